@@ -1,0 +1,24 @@
+// The one guard that runs a routine's body and turns a raised error into a report.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <source_location>
+
+namespace qx::platform {
+
+// Called with the routine's context text once Err() holds the caught error (number, text, line).
+using ErrorReporter = std::function<void(const QString &context)>;
+
+// The program sets its error reporter at start; until then failures go to qWarning.
+void SetErrorReporter(ErrorReporter reporter);
+const ErrorReporter &CurrentErrorReporter();
+
+// Runs body; a ComError or std::exception fills Err() and is reported with the context, then
+// control returns to the caller as if the routine had ended. Returns false when it caught one.
+bool Guard(const QString &context,
+           const std::function<void()> &body,
+           std::source_location where = std::source_location::current());
+
+} // namespace qx::platform
