@@ -9,6 +9,55 @@ bool Trap(const QString &context, const std::function<void()> &body, std::source
     return platform::Guard(context, body, where);
 }
 
-void ResetState() {}
+void ResetState()
+{
+    IsCompiled = false;
+    StartArgument.clear();
+    ThemesActive = false;
+    TimeFormat.clear();
+    DateTimeFormat.clear();
+    DateFormat.clear();
+    LongDateTimeFormat.clear();
+    CDateTimeFormat.clear();
+    ShortDateTimeFormat.clear();
+    InvalidFileNameChars.clear();
+    Settings = nullptr;
+    TaskMsgBox = nullptr;
+    MyTools = nullptr;
+    Tooltips = nullptr;
+    DBPath.clear();
+    SettingPath.clear();
+    IsNetworkClient = false;
+    UpdateFolder.clear();
+    TempFolder.clear();
+    StartedMinimized = 0;
+
+    StdFontNames = {};
+    StdFontSizes = {};
+    MScrBarPosTxt = MSelTxt = MScrBarPosSpr = MSelSpr = 0;
+    MaxMRUs = 0;
+    MinimizeOnEsc = 0;
+    VorlPath.clear();
+    AutoSave = MinAsIcon = RelatPath = false;
+    DesignStyle = 0;
+    TrePicAlign = 0;
+    AttH = 0;
+    CodeSyntax.clear();
+    CodeSfx.clear();
+    ArchIndexing = 0;
+    UseTrash = false;
+    DefTitles = {};
+    StorageFormat = 0;
+
+    CurrentMemoWindow = nullptr;
+    MainWindowInactive = false;
+    OleDragOverText = false;
+    DragSourceMemoWindow = nullptr;
+    ClientConfig.clear();
+    ArchNetPath.clear();
+    TapperAppDir.clear();
+    SchemeGridColor = 0;
+    GridDecimalChar.clear();
+}
 
 } // namespace qx::Global
