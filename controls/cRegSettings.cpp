@@ -62,7 +62,10 @@ QVariant readValue(quint32 root, const QString &path, const QString &key, const 
     return fallback;
 }
 
-bool writeValue(quint32 root, const QString &path, const QString &key, const QVariant &setting,
+bool writeValue(quint32 root,
+                const QString &path,
+                const QString &key,
+                const QVariant &setting,
                 bool isNumber)
 {
     const QString name = key == u"*"_s ? QString() : key;
@@ -110,25 +113,34 @@ QString cRegSettings::FullPath(const QString &strPath) const
     return strPath.isEmpty() ? m_defaultPath : m_defaultPath + u'\\' + strPath;
 }
 
-QVariant cRegSettings::GetSetting(const QString &strPath, const QString &Key, const QVariant &Default)
+QVariant cRegSettings::GetSetting(const QString &strPath,
+                                  const QString &Key,
+                                  const QVariant &Default)
 {
     return readValue(m_rootHKey, FullPath(strPath), Key, Default);
 }
 
-QVariant cRegSettings::GetKeyValue(HKeyRoot keyRoot, const QString &strPath, const QString &Key,
+QVariant cRegSettings::GetKeyValue(HKeyRoot keyRoot,
+                                   const QString &strPath,
+                                   const QString &Key,
                                    const QVariant &Default)
 {
     return readValue(keyRoot, strPath, Key, Default);
 }
 
-bool cRegSettings::SetSetting(const QString &strPath, const QString &Key, const QVariant &Setting,
+bool cRegSettings::SetSetting(const QString &strPath,
+                              const QString &Key,
+                              const QVariant &Setting,
                               bool IsNumberValue)
 {
     return writeValue(m_rootHKey, FullPath(strPath), Key, Setting, IsNumberValue);
 }
 
-bool cRegSettings::SetKeyValue(quint32 keyRoot, const QString &strPath, const QString &Key,
-                               const QVariant &Setting, bool IsNumberValue)
+bool cRegSettings::SetKeyValue(quint32 keyRoot,
+                               const QString &strPath,
+                               const QString &Key,
+                               const QVariant &Setting,
+                               bool IsNumberValue)
 {
     return writeValue(keyRoot, strPath, Key, Setting, IsNumberValue);
 }

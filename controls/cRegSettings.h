@@ -39,17 +39,26 @@ public:
     // Default when the key, the value or a convertible type is missing. An empty Key names the
     // unnamed default value; "*" is an ordinary name here. A store that cannot be read raises
     // qx::Error: its values are unknown, and the default would pass for them.
-    QVariant GetSetting(const QString &strPath, const QString &Key, const QVariant &Default = QString());
-    QVariant GetKeyValue(HKeyRoot keyRoot, const QString &strPath, const QString &Key,
+    QVariant GetSetting(const QString &strPath,
+                        const QString &Key,
+                        const QVariant &Default = QString());
+    QVariant GetKeyValue(HKeyRoot keyRoot,
+                         const QString &strPath,
+                         const QString &Key,
                          const QVariant &Default = QString());
 
     // Writers create missing keys and store a DWORD (IsNumberValue: the value rounded half to
     // even; a value that is no 32-bit number stores 0) or a string. "*" or an empty Key names
     // the unnamed default value. True only when the value was stored. Never raises.
-    bool SetSetting(const QString &strPath, const QString &Key, const QVariant &Setting,
+    bool SetSetting(const QString &strPath,
+                    const QString &Key,
+                    const QVariant &Setting,
                     bool IsNumberValue = false);
-    bool SetKeyValue(quint32 keyRoot, const QString &strPath, const QString &Key,
-                     const QVariant &Setting, bool IsNumberValue = false);
+    bool SetKeyValue(quint32 keyRoot,
+                     const QString &strPath,
+                     const QString &Key,
+                     const QVariant &Setting,
+                     bool IsNumberValue = false);
 
     // Removes a key that has no subkeys, or one value. The outcome is not reported; a store that
     // cannot be read or written raises qx::Error.

@@ -65,7 +65,8 @@ QString formShortName(const QWidget &form)
 int readNumberSetting(const QString &path, const QString &key, int defaultValue)
 {
     try {
-        return platform::vb::CLng(settingsObject().GetSetting(path, key, defaultValue)).value_or(defaultValue);
+        return platform::vb::CLng(settingsObject().GetSetting(path, key, defaultValue))
+                .value_or(defaultValue);
     } catch (const std::exception &) {
         platform::Err().Clear();
         return defaultValue;
@@ -74,24 +75,30 @@ int readNumberSetting(const QString &path, const QString &key, int defaultValue)
 
 QVariant ReadSetting(const QString &key, const QVariant &defaultValue)
 {
-    return accessOrEnd(kReadFailed, u"Read Error 2"_s, defaultValue,
-                       [&] { return settingsObject().GetSetting({}, key, defaultValue); });
+    return accessOrEnd(kReadFailed, u"Read Error 2"_s, defaultValue, [&] {
+        return settingsObject().GetSetting({}, key, defaultValue);
+    });
 }
 
 bool WriteSetting(const QString &key, const QString &value, bool isNumber)
 {
-    return accessOrEnd(kAccessFailed, u"Access Error 4"_s, false,
-                       [&] { return settingsObject().SetSetting({}, key, value, isNumber); });
+    return accessOrEnd(kAccessFailed, u"Access Error 4"_s, false, [&] {
+        return settingsObject().SetSetting({}, key, value, isNumber);
+    });
 }
 
-QVariant ReadRegValue(int root, const QString &path, const QString &name, const QVariant &defaultValue)
+QVariant ReadRegValue(int root,
+                      const QString &path,
+                      const QString &name,
+                      const QVariant &defaultValue)
 {
     return accessOrEnd(kReadFailed, u"Read Error 3"_s, defaultValue, [&] {
         return settingsObject().GetKeyValue(HKeyRoot(quint32(root)), path, name, defaultValue);
     });
 }
 
-bool WriteRegValue(int root, const QString &path, const QString &name, const QString &value, bool isNumber)
+bool WriteRegValue(
+        int root, const QString &path, const QString &name, const QString &value, bool isNumber)
 {
     return accessOrEnd(kAccessFailed, u"Error access 5"_s, false, [&] {
         return settingsObject().SetKeyValue(quint32(root), path, name, value, isNumber);

@@ -129,12 +129,14 @@ void centreForm(QWidget &form)
     }
     const QWidget *mainWindow = MainWindow();
     if (mainWindow && mainWindow != &form) {
-        const QPoint mainCentre(
-            platform::twipsToPixels(twips(mainWindow->x()) + twips(mainWindow->width()) / 2.0),
-            platform::twipsToPixels(twips(mainWindow->y()) + twips(mainWindow->height()) / 2.0));
+        const QPoint mainCentre(platform::twipsToPixels(twips(mainWindow->x())
+                                                        + twips(mainWindow->width()) / 2.0),
+                                platform::twipsToPixels(twips(mainWindow->y())
+                                                        + twips(mainWindow->height()) / 2.0));
         if (const auto monitor = platform::ScreenNearest(mainCentre)) {
             const QRect work = monitor->workArea;
-            moveToTwips(form, (work.x() + work.width() / 2.0) * TwipsPerPixel - formWidth / 2,
+            moveToTwips(form,
+                        (work.x() + work.width() / 2.0) * TwipsPerPixel - formWidth / 2,
                         (work.y() + work.height() / 2.0) * TwipsPerPixel - formHeight / 2);
             return;
         }

@@ -31,12 +31,12 @@ void standardEnd(int exitCode)
     }
     // Queued: the failing access returns first, and the close runs from the event loop.
     QMetaObject::invokeMethod(
-        mainWindow.data(),
-        [mainWindow] {
-            if (mainWindow)
-                mainWindow->close();
-        },
-        Qt::QueuedConnection);
+            mainWindow.data(),
+            [mainWindow] {
+                if (mainWindow)
+                    mainWindow->close();
+            },
+            Qt::QueuedConnection);
 }
 
 } // namespace

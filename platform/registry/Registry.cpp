@@ -58,7 +58,8 @@ Lookup<T> withKey(quint32 root, const QString &path, Read read)
     return read(*key);
 }
 
-Status changeKey(quint32 root, const QString &path,
+Status changeKey(quint32 root,
+                 const QString &path,
                  const std::function<Status(RegistryKey &tree, const QStringList &names)> &change)
 {
     const auto names = splitPath(path);
@@ -123,9 +124,12 @@ Status deleteKey(quint32 root, const QString &path)
 
 bool keyExists(quint32 root, const QString &path)
 {
-    return withKey<bool>(root, path, [](const RegistryKey &) -> Lookup<bool> {
-               return {Status::Ok, true};
-           }).ok();
+    return withKey<bool>(root,
+                         path,
+                         [](const RegistryKey &) -> Lookup<bool> {
+                             return {Status::Ok, true};
+                         })
+            .ok();
 }
 
 Lookup<QStringList> subkeyNames(quint32 root, const QString &path)
@@ -140,9 +144,10 @@ Lookup<QStringList> subkeyNames(quint32 root, const QString &path)
 
 Lookup<QList<NamedValue>> values(quint32 root, const QString &path)
 {
-    return withKey<QList<NamedValue>>(root, path, [](const RegistryKey &key) -> Lookup<QList<NamedValue>> {
-        return {Status::Ok, QList<NamedValue>(key.values.begin(), key.values.end())};
-    });
+    return withKey<QList<NamedValue>>(
+            root, path, [](const RegistryKey &key) -> Lookup<QList<NamedValue>> {
+                return {Status::Ok, QList<NamedValue>(key.values.begin(), key.values.end())};
+            });
 }
 
 QString storeFile(quint32 root)

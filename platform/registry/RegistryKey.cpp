@@ -18,8 +18,9 @@ bool sameName(const QString &a, const QString &b)
 template<typename List>
 auto findNamed(List &list, const QString &name)
 {
-    return std::find_if(list.begin(), list.end(),
-                        [&](const auto &entry) { return sameName(entry.name, name); });
+    return std::find_if(list.begin(), list.end(), [&](const auto &entry) {
+        return sameName(entry.name, name);
+    });
 }
 
 // keep-in-sync: registry-file-format

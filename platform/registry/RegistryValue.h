@@ -29,8 +29,14 @@ struct Value
     QByteArray bytes;    // Binary and every other type
 
     static Value string(const QString &text) { return {ValueType::String, text, {}, 0, {}}; }
-    static Value expandString(const QString &text) { return {ValueType::ExpandString, text, {}, 0, {}}; }
-    static Value multiString(const QStringList &strings) { return {ValueType::MultiString, {}, strings, 0, {}}; }
+    static Value expandString(const QString &text)
+    {
+        return {ValueType::ExpandString, text, {}, 0, {}};
+    }
+    static Value multiString(const QStringList &strings)
+    {
+        return {ValueType::MultiString, {}, strings, 0, {}};
+    }
     static Value dword(quint32 number) { return {ValueType::Dword, {}, {}, number, {}}; }
     static Value qword(quint64 number) { return {ValueType::Qword, {}, {}, number, {}}; }
     static Value binary(const QByteArray &bytes) { return {ValueType::Binary, {}, {}, 0, bytes}; }

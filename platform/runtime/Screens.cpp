@@ -30,8 +30,12 @@ QList<ScreenArea> realScreens()
 // Manhattan distance from a point to a rectangle, 0 inside it.
 int distanceTo(const QRect &rect, QPoint p)
 {
-    const int dx = p.x() < rect.left() ? rect.left() - p.x() : p.x() > rect.right() ? p.x() - rect.right() : 0;
-    const int dy = p.y() < rect.top() ? rect.top() - p.y() : p.y() > rect.bottom() ? p.y() - rect.bottom() : 0;
+    const int dx = p.x() < rect.left()    ? rect.left() - p.x()
+                   : p.x() > rect.right() ? p.x() - rect.right()
+                                          : 0;
+    const int dy = p.y() < rect.top()      ? rect.top() - p.y()
+                   : p.y() > rect.bottom() ? p.y() - rect.bottom()
+                                           : 0;
     return dx + dy;
 }
 } // namespace

@@ -140,7 +140,8 @@ QString formatDateTime(const QDateTime &dt, const QString &pattern)
             if (n == 1)
                 out += QString::number(date.dayOfYear());
             else if (n <= 3)
-                out += twoDigits(date.year() % 100) + (n == 3 ? QString::number(date.dayOfYear()) : QString());
+                out += twoDigits(date.year() % 100)
+                       + (n == 3 ? QString::number(date.dayOfYear()) : QString());
             else
                 out += QString::number(date.year()).rightJustified(4, u'0');
         } else if (lower == u'h') {
@@ -157,7 +158,8 @@ QString formatDateTime(const QDateTime &dt, const QString &pattern)
         } else if (lower == u's') {
             out += n == 1 ? QString::number(time.second()) : twoDigits(time.second());
         } else if (lower == u'w') {
-            out += n == 1 ? QString::number(date.dayOfWeek() % 7 + 1) : QString::number(weekOfYear(date));
+            out += n == 1 ? QString::number(date.dayOfWeek() % 7 + 1)
+                          : QString::number(weekOfYear(date));
         } else if (lower == u'q') {
             out += QString::number((date.month() - 1) / 3 + 1);
         } else if (lower == u't' && n == 5) {
@@ -382,9 +384,12 @@ QString namedDatePattern(const QString &pattern)
     static const struct
     {
         QString name, pattern;
-    } names[] = {{u"General Date"_s, u"c"_s},     {u"Long Date"_s, u"dddddd"_s},
-                 {u"Short Date"_s, u"ddddd"_s},   {u"Long Time"_s, u"ttttt"_s},
-                 {u"Short Time"_s, u"hh:nn"_s},   {u"Medium Time"_s, u"hh:nn AM/PM"_s}};
+    } names[] = {{u"General Date"_s, u"c"_s},
+                 {u"Long Date"_s, u"dddddd"_s},
+                 {u"Short Date"_s, u"ddddd"_s},
+                 {u"Long Time"_s, u"ttttt"_s},
+                 {u"Short Time"_s, u"hh:nn"_s},
+                 {u"Medium Time"_s, u"hh:nn AM/PM"_s}};
     for (const auto &n : names) {
         if (pattern.compare(n.name, Qt::CaseInsensitive) == 0)
             return n.pattern;

@@ -49,7 +49,10 @@ bool matchList(QChar c, const QString &pattern, qsizetype &p, CompareMethod comp
     return true;
 }
 
-bool likeFrom(const QString &text, qsizetype t, const QString &pattern, qsizetype p,
+bool likeFrom(const QString &text,
+              qsizetype t,
+              const QString &pattern,
+              qsizetype p,
               CompareMethod compare)
 {
     while (p < pattern.size()) {

@@ -10,12 +10,16 @@ enum CompareMethod { vbBinaryCompare = 0, vbTextCompare = 1 };
 
 // Position (from 1) of find in text at or after start (from 1); 0 when absent, when text is
 // empty or start lies past its end. An empty find gives start. A start below 1 counts as 1.
-qsizetype InStr(qsizetype start, const QString &text, const QString &find,
+qsizetype InStr(qsizetype start,
+                const QString &text,
+                const QString &find,
                 CompareMethod compare = vbBinaryCompare);
 qsizetype InStr(const QString &text, const QString &find, CompareMethod compare = vbBinaryCompare);
 
 // Last position (from 1) of find that ends at or before start; start -1 means the end.
-qsizetype InStrRev(const QString &text, const QString &find, qsizetype start = -1,
+qsizetype InStrRev(const QString &text,
+                   const QString &find,
+                   qsizetype start = -1,
                    CompareMethod compare = vbBinaryCompare);
 
 // length characters from position start (from 1); length -1 means the rest. Positions past the

@@ -68,25 +68,44 @@ TEST_F(cRegSettingsTest, ReadersConvertEachStoredTypeToText)
         QVariant defaultValue;
         QVariant expected;
     } cases[] = {
-        {"string", u"Text"_s, reg::Value::string(u"Grüße"_s), u"x"_s, u"Grüße"_s},
-        {"empty string is no default", u"Empty"_s, reg::Value::string({}), u"x"_s, u""_s},
-        {"string cut at zero", u"Zero"_s, reg::Value::string(u"ab\0cd"_s), u"x"_s, u"ab"_s},
-        {"expand string unexpanded", u"Exp"_s, reg::Value::expandString(u"%HOME%\\x"_s), {}, u"%HOME%\\x"_s},
-        {"multi string first", u"Multi"_s, reg::Value::multiString({u"first"_s, u"second"_s}), {}, u"first"_s},
-        {"dword FFFFFFFF", u"Minus"_s, reg::Value::dword(0xFFFFFFFF), {}, u"-1"_s},
-        {"dword 42", u"Answer"_s, reg::Value::dword(42), {}, u"42"_s},
-        {"binary", u"Bin"_s, reg::Value::binary(QByteArray("\x0A\x2A\x9A")), {}, u"0A 2A 9A "_s},
-        {"binary empty", u"NoBin"_s, reg::Value::binary({}), u"x"_s, u""_s},
-        {"qword not converted", u"Big"_s, reg::Value::qword(7), 5, 5},
-        {"big endian not converted", u"BE"_s, reg::Value::raw(reg::ValueType::DwordBigEndian, "\0\0\0\1"), 5, 5},
-        {"unknown type", u"Odd"_s, reg::Value::raw(reg::ValueType(99), "zz"), u"dflt"_s, u"dflt"_s},
+            {"string", u"Text"_s, reg::Value::string(u"Grüße"_s), u"x"_s, u"Grüße"_s},
+            {"empty string is no default", u"Empty"_s, reg::Value::string({}), u"x"_s, u""_s},
+            {"string cut at zero", u"Zero"_s, reg::Value::string(u"ab\0cd"_s), u"x"_s, u"ab"_s},
+            {"expand string unexpanded",
+             u"Exp"_s,
+             reg::Value::expandString(u"%HOME%\\x"_s),
+             {},
+             u"%HOME%\\x"_s},
+            {"multi string first",
+             u"Multi"_s,
+             reg::Value::multiString({u"first"_s, u"second"_s}),
+             {},
+             u"first"_s},
+            {"dword FFFFFFFF", u"Minus"_s, reg::Value::dword(0xFFFFFFFF), {}, u"-1"_s},
+            {"dword 42", u"Answer"_s, reg::Value::dword(42), {}, u"42"_s},
+            {"binary", u"Bin"_s, reg::Value::binary(QByteArray("\x0A\x2A\x9A")), {}, u"0A 2A 9A "_s},
+            {"binary empty", u"NoBin"_s, reg::Value::binary({}), u"x"_s, u""_s},
+            {"qword not converted", u"Big"_s, reg::Value::qword(7), 5, 5},
+            {"big endian not converted",
+             u"BE"_s,
+             reg::Value::raw(reg::ValueType::DwordBigEndian, "\0\0\0\1"),
+             5,
+             5},
+            {"unknown type",
+             u"Odd"_s,
+             reg::Value::raw(reg::ValueType(99), "zz"),
+             u"dflt"_s,
+             u"dflt"_s},
     };
     for (const auto &c : cases)
         ASSERT_EQ(reg::writeValue(reg::CurrentUser, kProductKey, c.name, c.value), reg::Status::Ok);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(settings.GetSetting({}, c.name, c.defaultValue), c.expected);
-        EXPECT_EQ(settings.GetKeyValue(HKY_CURRENT_USER, kProductKey, c.name.toUpper(), c.defaultValue),
+        EXPECT_EQ(settings.GetKeyValue(HKY_CURRENT_USER,
+                                       kProductKey,
+                                       c.name.toUpper(),
+                                       c.defaultValue),
                   c.expected);
     }
 }
@@ -122,8 +141,13 @@ TEST_F(cRegSettingsTest, NumberWritesRoundHalvesToEvenAndStoreZeroForNoNumber)
     {
         QVariant setting;
         quint32 dword;
-    } cases[] = {{12.5, 12},     {13.5, 14},   {u"abc"_s, 0}, {u"-7"_s, quint32(-7)},
-                 {u"12.5"_s, 12}, {4294967296.0, 0}, {true, 0xFFFFFFFF}};
+    } cases[] = {{12.5, 12},
+                 {13.5, 14},
+                 {u"abc"_s, 0},
+                 {u"-7"_s, quint32(-7)},
+                 {u"12.5"_s, 12},
+                 {4294967296.0, 0},
+                 {true, 0xFFFFFFFF}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.setting.toString().toStdString());
         ASSERT_TRUE(settings.SetSetting({}, u"Num"_s, c.setting, /*IsNumberValue*/ true));
@@ -141,7 +165,9 @@ TEST_F(cRegSettingsTest, TextWritesStoreStringsAndCreateMissingKeys)
     const reg::Value v = stored(kProductKey + u"\\One\\Two"_s, u"name"_s);
     EXPECT_EQ(v.type, reg::ValueType::String);
     EXPECT_EQ(v.text, u"O'Neil – Müller"_s);
-    ASSERT_TRUE(settings.SetKeyValue(HKY_CLASSES_ROOT, u"Quillbox.DB\\shell\\open\\command"_s, {},
+    ASSERT_TRUE(settings.SetKeyValue(HKY_CLASSES_ROOT,
+                                     u"Quillbox.DB\\shell\\open\\command"_s,
+                                     {},
                                      u"/opt/quillbox/quillmain %1"_s));
     EXPECT_EQ(settings.GetKeyValue(HKY_CLASSES_ROOT, u"quillbox.db\\SHELL\\open\\command"_s, {}),
               QVariant(u"/opt/quillbox/quillmain %1"_s));
@@ -149,7 +175,9 @@ TEST_F(cRegSettingsTest, TextWritesStoreStringsAndCreateMissingKeys)
 
 TEST_F(cRegSettingsTest, WritersReportFalseWhenTheValueWasNotStored)
 {
-    reg::setFailureHook([](reg::Operation op, quint32, const QString &) { return op == reg::Operation::Write; });
+    reg::setFailureHook([](reg::Operation op, quint32, const QString &) {
+        return op == reg::Operation::Write;
+    });
     EXPECT_FALSE(settings.SetSetting({}, u"Lost"_s, u"1"_s));
     EXPECT_FALSE(settings.SetKeyValue(HKY_CURRENT_USER, kProductKey, u"Lost"_s, 1, true));
     reg::setFailureHook({});
@@ -159,7 +187,8 @@ TEST_F(cRegSettingsTest, WritersReportFalseWhenTheValueWasNotStored)
 
 TEST_F(cRegSettingsTest, AnUnreadableStoreRaisesInsteadOfPassingTheDefaultOff)
 {
-    reg::setFailureHook([](reg::Operation op, quint32, const QString &) { return op == reg::Operation::Read; });
+    reg::setFailureHook(
+            [](reg::Operation op, quint32, const QString &) { return op == reg::Operation::Read; });
     EXPECT_THROW(settings.GetSetting({}, u"DBPath"_s), qx::Error);
     EXPECT_THROW(settings.GetKeyValue(HKY_CURRENT_USER, kProductKey, u"DBPath"_s), qx::Error);
     EXPECT_THROW(settings.GetAllSections(), qx::Error);

@@ -62,7 +62,8 @@ protected:
 
     static void failStore(reg::Operation failing)
     {
-        reg::setFailureHook([failing](reg::Operation op, quint32, const QString &) { return op == failing; });
+        reg::setFailureHook(
+                [failing](reg::Operation op, quint32, const QString &) { return op == failing; });
     }
 
     test::TestEnvironment env;
@@ -91,22 +92,33 @@ TEST_F(GlobalSettingsTest, WrittenSettingsReadBackAsText)
         QString value;
         bool isNumber;
         QString readBack;
-    } cases[] = {{u"12.5"_s, true, u"12"_s},   {u"13.5"_s, true, u"14"_s}, {u"abc"_s, true, u"0"_s},
-                 {u"-3"_s, true, u"-3"_s},     {u"12.5"_s, false, u"12.5"_s},
+    } cases[] = {{u"12.5"_s, true, u"12"_s},
+                 {u"13.5"_s, true, u"14"_s},
+                 {u"abc"_s, true, u"0"_s},
+                 {u"-3"_s, true, u"-3"_s},
+                 {u"12.5"_s, false, u"12.5"_s},
                  {u"C:\\Dokumente\\Müller's\\"_s, false, u"C:\\Dokumente\\Müller's\\"_s}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
         EXPECT_TRUE(Global::WriteSetting(u"Value"_s, c.value, c.isNumber));
         EXPECT_EQ(Global::ReadSetting(u"value"_s, u"default"_s), QVariant(c.readBack));
     }
-    EXPECT_TRUE(Global::WriteRegValue(Global::HKEY_CURRENT_USER, u"Control Panel\\International"_s,
-                                      u"iMeasure"_s, u"1"_s));
-    EXPECT_EQ(Global::ReadRegValue(Global::HKEY_CURRENT_USER, u"control panel\\international"_s,
-                                   u"IMEASURE"_s, u"0"_s),
+    EXPECT_TRUE(Global::WriteRegValue(Global::HKEY_CURRENT_USER,
+                                      u"Control Panel\\International"_s,
+                                      u"iMeasure"_s,
+                                      u"1"_s));
+    EXPECT_EQ(Global::ReadRegValue(Global::HKEY_CURRENT_USER,
+                                   u"control panel\\international"_s,
+                                   u"IMEASURE"_s,
+                                   u"0"_s),
               QVariant(u"1"_s));
-    Global::DeleteRegValue(Global::HKEY_CURRENT_USER, u"Control Panel\\International"_s, u"iMeasure"_s);
-    EXPECT_EQ(Global::ReadRegValue(Global::HKEY_CURRENT_USER, u"Control Panel\\International"_s,
-                                   u"iMeasure"_s, u"0"_s),
+    Global::DeleteRegValue(Global::HKEY_CURRENT_USER,
+                           u"Control Panel\\International"_s,
+                           u"iMeasure"_s);
+    EXPECT_EQ(Global::ReadRegValue(Global::HKEY_CURRENT_USER,
+                                   u"Control Panel\\International"_s,
+                                   u"iMeasure"_s,
+                                   u"0"_s),
               QVariant(u"0"_s));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(ends, 0);
@@ -121,16 +133,26 @@ TEST_F(GlobalSettingsTest, AFailedAccessShowsItsMessageAndEndsTheProgram)
         std::function<void()> access;
         QString text, title;
     } cases[] = {
-        {"ReadSetting", [] { EXPECT_EQ(Global::ReadSetting(u"A"_s, u"d"_s), QVariant(u"d"_s)); },
-         u"Read Error for Options"_s, u"Read Error 2"_s},
-        {"ReadRegValue", [&] { EXPECT_EQ(Global::ReadRegValue(HKCU, kProductKey, u"A"_s, 7), QVariant(7)); },
-         u"Read Error for Options"_s, u"Read Error 3"_s},
-        {"WriteSetting", [] { EXPECT_FALSE(Global::WriteSetting(u"A"_s, u"1"_s)); },
-         u"Access error for settings"_s, u"Access Error 4"_s},
-        {"WriteRegValue", [&] { EXPECT_FALSE(Global::WriteRegValue(HKCU, kProductKey, u"A"_s, u"1"_s)); },
-         u"Access error for settings"_s, u"Error access 5"_s},
-        {"DeleteRegValue", [&] { Global::DeleteRegValue(HKCU, kProductKey, u"A"_s); },
-         u"Access error for settings"_s, u"Access Error 1"_s},
+            {"ReadSetting",
+             [] { EXPECT_EQ(Global::ReadSetting(u"A"_s, u"d"_s), QVariant(u"d"_s)); },
+             u"Read Error for Options"_s,
+             u"Read Error 2"_s},
+            {"ReadRegValue",
+             [&] { EXPECT_EQ(Global::ReadRegValue(HKCU, kProductKey, u"A"_s, 7), QVariant(7)); },
+             u"Read Error for Options"_s,
+             u"Read Error 3"_s},
+            {"WriteSetting",
+             [] { EXPECT_FALSE(Global::WriteSetting(u"A"_s, u"1"_s)); },
+             u"Access error for settings"_s,
+             u"Access Error 4"_s},
+            {"WriteRegValue",
+             [&] { EXPECT_FALSE(Global::WriteRegValue(HKCU, kProductKey, u"A"_s, u"1"_s)); },
+             u"Access error for settings"_s,
+             u"Error access 5"_s},
+            {"DeleteRegValue",
+             [&] { Global::DeleteRegValue(HKCU, kProductKey, u"A"_s); },
+             u"Access error for settings"_s,
+             u"Access Error 1"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.accessor);
@@ -181,7 +203,8 @@ TEST_F(GlobalSettingsTest, FormSettingsAreNumbersUnderTheFormsShortName)
     form.setObjectName(u"frmSuchAssist"_s);
     EXPECT_EQ(Global::ReadFormSetting(form, u"Filter"_s, 3), 3);
     Global::WriteFormSetting(form, u"Filter"_s, -12);
-    const reg::Value stored = reg::readValue(reg::CurrentUser, kProductKey + u"\\SuchAssist"_s, u"Filter"_s).value;
+    const reg::Value stored
+            = reg::readValue(reg::CurrentUser, kProductKey + u"\\SuchAssist"_s, u"Filter"_s).value;
     EXPECT_EQ(stored.type, reg::ValueType::Dword);
     EXPECT_EQ(Global::ReadFormSetting(form, u"filter"_s, 3), -12);
 
@@ -296,12 +319,12 @@ TEST_F(PlacementTest, APositionOffTheScreenIsCentredInstead)
         bool restored;
         QPoint position;
     } cases[] = {
-        {"well inside", 9990, 1995, true, {666, 133}},
-        {"left beyond screen width - 440", 19005, 1995, false, {440, 362}},
-        {"right edge not past 220", -5790, 1995, false, {440, 362}},
-        {"top beyond screen height - 660", 9990, 14745, false, {440, 362}},
-        {"bottom edge not past 330", 9990, -4200, false, {440, 362}},
-        {"just inside on the right", 18750, 0, true, {1250, 0}},
+            {"well inside", 9990, 1995, true, {666, 133}},
+            {"left beyond screen width - 440", 19005, 1995, false, {440, 362}},
+            {"right edge not past 220", -5790, 1995, false, {440, 362}},
+            {"top beyond screen height - 660", 9990, 14745, false, {440, 362}},
+            {"bottom edge not past 330", 9990, -4200, false, {440, 362}},
+            {"just inside on the right", 18750, 0, true, {1250, 0}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -19,7 +19,8 @@ TEST(RegistryConcurrency, TwoProcessesWritingAtOnceLoseNoValue)
     other.start(QStringLiteral(QX_REGISTRY_WRITER), {key, u"other"_s, QString::number(count)});
     ASSERT_TRUE(other.waitForStarted(10000)) << other.errorString().toStdString();
     for (int n = 0; n < count; ++n)
-        ASSERT_EQ(writeValue(CurrentUser, key, u"mine"_s + QString::number(n), Value::dword(n)), Status::Ok);
+        ASSERT_EQ(writeValue(CurrentUser, key, u"mine"_s + QString::number(n), Value::dword(n)),
+                  Status::Ok);
     ASSERT_TRUE(other.waitForFinished(60000));
     ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
 
@@ -27,7 +28,9 @@ TEST(RegistryConcurrency, TwoProcessesWritingAtOnceLoseNoValue)
     ASSERT_TRUE(all.ok());
     EXPECT_EQ(all.value.size(), 2 * count);
     for (int n = 0; n < count; ++n) {
-        EXPECT_EQ(readValue(CurrentUser, key, u"mine"_s + QString::number(n)).value.number, quint64(n));
-        EXPECT_EQ(readValue(CurrentUser, key, u"other"_s + QString::number(n)).value.number, quint64(n));
+        EXPECT_EQ(readValue(CurrentUser, key, u"mine"_s + QString::number(n)).value.number,
+                  quint64(n));
+        EXPECT_EQ(readValue(CurrentUser, key, u"other"_s + QString::number(n)).value.number,
+                  quint64(n));
     }
 }

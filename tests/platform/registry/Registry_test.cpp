@@ -24,14 +24,14 @@ protected:
 TEST_F(RegistryTest, EveryValueTypeRoundTripsThroughTheFile)
 {
     const NamedValue stored[] = {
-        {u"Text"_s, Value::string(u"Grüße aus Köln, O'Neil"_s)},
-        {u"Path"_s, Value::expandString(u"%HOME%\\memos"_s)},
-        {u"List"_s, Value::multiString({u"eins"_s, u"zwei"_s})},
-        {u"Count"_s, Value::dword(0xFFFFFFFF)},
-        {u"Big"_s, Value::qword(0xFEDCBA9876543210ull)},
-        {u"Bytes"_s, Value::binary(QByteArray("\x00\x1A\xFF", 3))},
-        {u"Odd"_s, Value::raw(ValueType(42), QByteArray("xy"))},
-        {u""_s, Value::string(u"unnamed"_s)},
+            {u"Text"_s, Value::string(u"Grüße aus Köln, O'Neil"_s)},
+            {u"Path"_s, Value::expandString(u"%HOME%\\memos"_s)},
+            {u"List"_s, Value::multiString({u"eins"_s, u"zwei"_s})},
+            {u"Count"_s, Value::dword(0xFFFFFFFF)},
+            {u"Big"_s, Value::qword(0xFEDCBA9876543210ull)},
+            {u"Bytes"_s, Value::binary(QByteArray("\x00\x1A\xFF", 3))},
+            {u"Odd"_s, Value::raw(ValueType(42), QByteArray("xy"))},
+            {u""_s, Value::string(u"unnamed"_s)},
     };
     for (const NamedValue &v : stored)
         ASSERT_EQ(writeValue(CurrentUser, key, v.name, v.value), Status::Ok);
@@ -49,7 +49,9 @@ TEST_F(RegistryTest, EveryValueTypeRoundTripsThroughTheFile)
 TEST_F(RegistryTest, KeyAndValueNamesIgnoreCaseAndKeepTheirFirstSpelling)
 {
     ASSERT_EQ(writeValue(CurrentUser, key, u"AutoSave"_s, Value::string(u"1"_s)), Status::Ok);
-    ASSERT_EQ(writeValue(CurrentUser, u"software\\TARNWELL\\quillbox4"_s, u"AUTOSAVE"_s,
+    ASSERT_EQ(writeValue(CurrentUser,
+                         u"software\\TARNWELL\\quillbox4"_s,
+                         u"AUTOSAVE"_s,
                          Value::string(u"0"_s)),
               Status::Ok);
     EXPECT_EQ(readValue(CurrentUser, key, u"autosave"_s).value.text, u"0"_s);

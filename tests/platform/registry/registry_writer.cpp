@@ -19,7 +19,8 @@ int main(int argc, char **argv)
     }
     const int count = args[3].toInt();
     for (int n = 0; n < count; ++n) {
-        if (writeValue(CurrentUser, args[1], args[2] + QString::number(n), Value::dword(quint32(n))) != Status::Ok) {
+        if (writeValue(CurrentUser, args[1], args[2] + QString::number(n), Value::dword(quint32(n)))
+            != Status::Ok) {
             std::fprintf(stderr, "write %d failed\n", n);
             return 1;
         }

@@ -12,10 +12,22 @@ TEST(VBConvert, CLngRoundsHalvesToEvenAndRejectsWhatIsNoNumber)
         QVariant in;
         std::optional<qint32> out;
     } cases[] = {
-        {12.5, 12},           {13.5, 14},           {-2.5, -2},          {-3.5, -4},
-        {u"12.5"_s, 12},      {u" 42 "_s, 42},      {u"abc"_s, {}},      {u""_s, {}},
-        {u"&HFF"_s, 255},     {u"&HFFFF"_s, -1},    {true, -1},          {false, 0},
-        {2147483647.0, 2147483647}, {2147483648.0, {}}, {QVariant(), {}}, {u"1e3"_s, 1000},
+            {12.5, 12},
+            {13.5, 14},
+            {-2.5, -2},
+            {-3.5, -4},
+            {u"12.5"_s, 12},
+            {u" 42 "_s, 42},
+            {u"abc"_s, {}},
+            {u""_s, {}},
+            {u"&HFF"_s, 255},
+            {u"&HFFFF"_s, -1},
+            {true, -1},
+            {false, 0},
+            {2147483647.0, 2147483647},
+            {2147483648.0, {}},
+            {QVariant(), {}},
+            {u"1e3"_s, 1000},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.in.toString().toStdString());
@@ -37,9 +49,18 @@ TEST(VBConvert, ValReadsTheLeadingNumberOnly)
         QString in;
         double out;
     } cases[] = {
-        {u"12abc"_s, 12},   {u" 1 2 3"_s, 123}, {u"-3.75kg"_s, -3.75}, {u"abc"_s, 0},
-        {u""_s, 0},         {u"1,5"_s, 1},      {u"&H10"_s, 16},       {u"&O17"_s, 15},
-        {u"2e3x"_s, 2000},  {u"2e"_s, 2},       {u".5"_s, 0.5},        {u"+7"_s, 7},
+            {u"12abc"_s, 12},
+            {u" 1 2 3"_s, 123},
+            {u"-3.75kg"_s, -3.75},
+            {u"abc"_s, 0},
+            {u""_s, 0},
+            {u"1,5"_s, 1},
+            {u"&H10"_s, 16},
+            {u"&O17"_s, 15},
+            {u"2e3x"_s, 2000},
+            {u"2e"_s, 2},
+            {u".5"_s, 0.5},
+            {u"+7"_s, 7},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.in.toStdString());

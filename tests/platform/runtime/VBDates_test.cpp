@@ -19,10 +19,10 @@ TEST(VBDates, TimeIsTheFractionAndCountsAwayFromZeroBeforeTheEpoch)
         QDateTime dateTime;
         double ole;
     } cases[] = {
-        {QDateTime(QDate(1899, 12, 30), QTime(6, 0)), 0.25},
-        {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
-        {QDateTime(QDate(2001, 1, 1), QTime(18, 0)), 36892.75},
-        {QDateTime(QDate(1899, 12, 28), QTime(0, 0)), -2.0},
+            {QDateTime(QDate(1899, 12, 30), QTime(6, 0)), 0.25},
+            {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
+            {QDateTime(QDate(2001, 1, 1), QTime(18, 0)), 36892.75},
+            {QDateTime(QDate(1899, 12, 28), QTime(0, 0)), -2.0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.dateTime.toString(Qt::ISODate).toStdString());

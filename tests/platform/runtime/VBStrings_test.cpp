@@ -14,15 +14,15 @@ TEST(VBStrings, InStrCountsFromOne)
         CompareMethod compare;
         qsizetype out;
     } cases[] = {
-        {1, u"Hallo Welt"_s, u"Welt"_s, vbBinaryCompare, 7},
-        {1, u"Hallo Welt"_s, u"welt"_s, vbBinaryCompare, 0},
-        {1, u"Hallo Welt"_s, u"WELT"_s, vbTextCompare, 7},
-        {1, u"Straße Ärger"_s, u"ärger"_s, vbTextCompare, 8},
-        {3, u"abcabc"_s, u"a"_s, vbBinaryCompare, 4},
-        {0, u"abc"_s, u"a"_s, vbBinaryCompare, 1},
-        {3, u"abc"_s, u""_s, vbBinaryCompare, 3},
-        {4, u"abc"_s, u""_s, vbBinaryCompare, 0},
-        {1, u""_s, u""_s, vbBinaryCompare, 0},
+            {1, u"Hallo Welt"_s, u"Welt"_s, vbBinaryCompare, 7},
+            {1, u"Hallo Welt"_s, u"welt"_s, vbBinaryCompare, 0},
+            {1, u"Hallo Welt"_s, u"WELT"_s, vbTextCompare, 7},
+            {1, u"Straße Ärger"_s, u"ärger"_s, vbTextCompare, 8},
+            {3, u"abcabc"_s, u"a"_s, vbBinaryCompare, 4},
+            {0, u"abc"_s, u"a"_s, vbBinaryCompare, 1},
+            {3, u"abc"_s, u""_s, vbBinaryCompare, 3},
+            {4, u"abc"_s, u""_s, vbBinaryCompare, 0},
+            {1, u""_s, u""_s, vbBinaryCompare, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.text + u" / "_s + c.find).toStdString());
@@ -58,18 +58,18 @@ TEST(VBStrings, LikeMatchesWildcardsDigitsAndLists)
         CompareMethod compare;
         bool out;
     } cases[] = {
-        {u"Memo.qxr"_s, u"*.qxr"_s, vbBinaryCompare, true},
-        {u"Memo.QXR"_s, u"*.qxr"_s, vbBinaryCompare, false},
-        {u"Memo.QXR"_s, u"*.qxr"_s, vbTextCompare, true},
-        {u"a1"_s, u"?#"_s, vbBinaryCompare, true},
-        {u"ab"_s, u"?#"_s, vbBinaryCompare, false},
-        {u"F"_s, u"[A-Z]"_s, vbBinaryCompare, true},
-        {u"F"_s, u"[!A-Z]"_s, vbBinaryCompare, false},
-        {u"a*b"_s, u"a[*]b"_s, vbBinaryCompare, true},
-        {u"axb"_s, u"a[*]b"_s, vbBinaryCompare, false},
-        {u""_s, u"*"_s, vbBinaryCompare, true},
-        {u"abc"_s, u"a*c*"_s, vbBinaryCompare, true},
-        {u"abc"_s, u"[a"_s, vbBinaryCompare, false},
+            {u"Memo.qxr"_s, u"*.qxr"_s, vbBinaryCompare, true},
+            {u"Memo.QXR"_s, u"*.qxr"_s, vbBinaryCompare, false},
+            {u"Memo.QXR"_s, u"*.qxr"_s, vbTextCompare, true},
+            {u"a1"_s, u"?#"_s, vbBinaryCompare, true},
+            {u"ab"_s, u"?#"_s, vbBinaryCompare, false},
+            {u"F"_s, u"[A-Z]"_s, vbBinaryCompare, true},
+            {u"F"_s, u"[!A-Z]"_s, vbBinaryCompare, false},
+            {u"a*b"_s, u"a[*]b"_s, vbBinaryCompare, true},
+            {u"axb"_s, u"a[*]b"_s, vbBinaryCompare, false},
+            {u""_s, u"*"_s, vbBinaryCompare, true},
+            {u"abc"_s, u"a*c*"_s, vbBinaryCompare, true},
+            {u"abc"_s, u"[a"_s, vbBinaryCompare, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.text + u" like "_s + c.pattern).toStdString());
