@@ -54,9 +54,8 @@ QStringList processNames(const QString &procEntry)
 
 bool isProcessId(const QString &name)
 {
-    return !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
-        return c.isDigit();
-    });
+    return !name.isEmpty()
+           && std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isDigit(); });
 }
 
 } // namespace

@@ -93,7 +93,7 @@ void FastReplace(QString &result,
                  int start,
                  int count)
 {
-    QX_ASSERT(source.size() == searchIn.size(), result = source; return);
+    QX_ASSERT(source.size() == searchIn.size(), result = source; return );
     qsizetype at = find.isEmpty() || count < 1 ? -1 : searchIn.indexOf(find, qMax(start, 1) - 1);
     if (at < 0) {
         result = source;
@@ -130,7 +130,7 @@ void SortStrings(QStringList &items, qsizetype first, qsizetype last)
         return;
     if (last == 0)
         last = items.size() - 1;
-    QX_ASSERT(first >= 0 && last < items.size(), return);
+    QX_ASSERT(first >= 0 && last < items.size(), return );
     quickSort(items, first, last);
 }
 

@@ -134,10 +134,9 @@ QString MakeRelativePath(const QString &path, const QString &baseFolder, const Q
     const Qt::CaseSensitivity cs = caseOf(separator);
 
     const QStringList pathParts = withoutUncPrefix(path).split(separator);
-    const QStringList baseParts =
-        withoutUncPrefix(withoutTrailing(base, separator)).split(separator);
+    const QStringList baseParts = withoutUncPrefix(withoutTrailing(base, separator)).split(separator);
     if (pathParts.first().compare(baseParts.first(), cs) != 0)
-        return path;   // another drive or server, or already relative
+        return path; // another drive or server, or already relative
 
     // The base with its separator, so that "Memos" does not claim "MemosOld".
     const QString baseWithSeparator = base.endsWith(separator) ? base : base + separator;
@@ -149,7 +148,7 @@ QString MakeRelativePath(const QString &path, const QString &baseFolder, const Q
            && baseParts[k].compare(pathParts[k], cs) == 0)
         ++k;
     if (k == baseParts.size())
-        return u"."_s;   // the base folder itself
+        return u"."_s; // the base folder itself
     QString relative = u".."_s;
     for (qsizetype i = k; i < pathParts.size(); ++i)
         relative += separator + pathParts[i];

@@ -51,8 +51,8 @@ void makeOwnerAccessible(const QString &folder)
 bool removeTree(const QString &folder, QString *failedPath)
 {
     makeOwnerAccessible(folder);
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden
+                                                             | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         const QString path = entry.filePath();
         const bool removed = isRealFolder(entry) ? removeTree(path, failedPath)
@@ -176,7 +176,7 @@ int CreateFolderChain(const QString &path)
     QDir dir;
     for (const QString &part : parts) {
         accumulated += part + u'/';
-        dir.mkdir(accumulated);   // an existing folder or a refused one is passed over
+        dir.mkdir(accumulated); // an existing folder or a refused one is passed over
     }
     return int(parts.size());
 }
@@ -252,12 +252,11 @@ QString ShellRename(const QString &source, const QString &destination)
     if (destination == source)
         return source;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString target = entryExists(destination) ? freeNameBeside(destination)
-                                                        : destination;
+        const QString target = entryExists(destination) ? freeNameBeside(destination) : destination;
         if (renameEntry(source, target))
             return target;
         if (!entryExists(target))
-            return {};   // refused for another reason than a name taken meanwhile
+            return {}; // refused for another reason than a name taken meanwhile
     }
     return {};
 }

@@ -27,7 +27,8 @@ QByteArray entryName(const QString &folder)
 // A real folder (no link) of ours that nobody else may enter.
 bool isPrivateFolder(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::lstat(entryName(path).constData(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;

@@ -25,8 +25,7 @@ constexpr qsizetype kAutoTitleLength = 180;
 constexpr qsizetype kTitleLength = 254;
 
 // An automatic title ends before the first of these (the list separator "|" included).
-constexpr QStringView kAutoTitleStops =
-    u"©®™,;.:-_#+*~?ß\\/()[]{}<>°&%§!=^„…“»«¿¡\r\n\t|";
+constexpr QStringView kAutoTitleStops = u"©®™,;.:-_#+*~?ß\\/()[]{}<>°&%§!=^„…“»«¿¡\r\n\t|";
 
 [[noreturn]] void raiseInvalidArgument()
 {
@@ -109,9 +108,10 @@ QString GetField(const QString &text, int n, const QString &separator)
 
 QString DefaultTitle(int itemType)
 {
-    const QString title =
-        FileHandling::CleanFileName(expandTemplate(DefTitles[templateIndex(itemType)]), false)
-            .left(kTitleLength);
+    const QString title = FileHandling::CleanFileName(expandTemplate(
+                                                              DefTitles[templateIndex(itemType)]),
+                                                      false)
+                                  .left(kTitleLength);
     return title.isEmpty() ? u"[no Title]"_s : title;
 }
 
@@ -179,7 +179,9 @@ QString TrimLowChars(const QString &text)
         return text;
     // The code of the character itself: for every character of the Windows code page it equals
     // the ANSI code, and letters of other scripts are kept instead of counting as "?".
-    const auto low = [](QChar c) { return c.unicode() < 64; };
+    const auto low = [](QChar c) {
+        return c.unicode() < 64;
+    };
     qsizetype from = 0;
     qsizetype to = text.size();
     while (from < to && low(text[from]))

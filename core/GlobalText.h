@@ -24,21 +24,24 @@ QString GetField(const QString &text, int n, const QString &separator);
 QString DefaultTitle(int itemType);
 
 // The number of non-overlapping occurrences of find in text from the 1-based position start on.
-int CountOccurrences(const QString &text, const QString &find, int start = 1, bool ignoreCase = false);
+int CountOccurrences(const QString &text,
+                     const QString &find,
+                     int start = 1,
+                     bool ignoreCase = false);
 
 // The text of a list of ANSI character codes joined by "|" ("72|105" gives "Hi"). Raises
 // error 13 for a part that is no number and error 5 for a code outside 0 to 255.
 QString CodesToText(const QString &codes);
 
 // Upper bound of a list, -1 when it has no elements yet.
-template <class List>
+template<class List>
 qsizetype SafeUBound(const List &list)
 {
     return qsizetype(list.size()) - 1;
 }
 
 // True for a list that has never been given elements.
-template <class List>
+template<class List>
 bool IsArrayEmpty(const List &list)
 {
     return list.size() == 0;
@@ -64,7 +67,7 @@ QString TrimLowChars(const QString &text);
 QString FilterChars(const QString &text, const QString &set, bool keep, int compareMode = 0);
 
 // Adds every "|"-separated part of text, empty parts included, to a list or combo box.
-template <class ListControl>
+template<class ListControl>
 void FillListFromString(ListControl *list, const QString &text)
 {
     if (!list || text.isEmpty())
@@ -75,7 +78,7 @@ void FillListFromString(ListControl *list, const QString &text)
 
 // Index of the first checked button of an option group kept by index (null entries are gaps),
 // -1 when none is checked.
-template <class ButtonList>
+template<class ButtonList>
 int CheckedOptionIndex(const ButtonList &buttons)
 {
     int index = 0;

@@ -13,9 +13,9 @@ namespace qx {
 struct MemoWindowFacts
 {
     bool IsSQLDB = false;
-    QString DBPfad{};       // the memo database file; empty on a server database
+    QString DBPfad{}; // the memo database file; empty on a server database
     QString UserFullName{};
-    int RulerUnit = 0;      // measuring unit of the text ruler: 2 inches, anything else millimetres
+    int RulerUnit = 0; // measuring unit of the text ruler: 2 inches, anything else millimetres
 
     using Provider = std::function<std::optional<MemoWindowFacts>()>;
 

@@ -86,7 +86,7 @@ QString FormatDate(const QDateTime &value, const QString &p, const QLocale &loca
     const bool twelveHour = hasAmPm(p, locale);
     const int hour = twelveHour ? (time.hour() % 12 == 0 ? 12 : time.hour() % 12) : time.hour();
     QString out;
-    bool afterHour = false;   // an "m" right after an hour token means minutes
+    bool afterHour = false; // an "m" right after an hour token means minutes
     for (qsizetype i = 0; i < p.size();) {
         const QChar c = p[i];
         const QChar lc = c.toLower();

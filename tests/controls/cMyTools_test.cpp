@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <memory>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -28,16 +30,19 @@ class RunningChild
 {
 public:
     RunningChild()
-        // Beside the test binary: temp folders may be mounted without execute rights.
-        : m_dir(QCoreApplication::applicationDirPath() + u"/exe-XXXXXX"_s)
     {
         m_name = u"qxSleeper-"_s + QString::number(QRandomGenerator::global()->generate64(), 36);
         const QString sleep = QStandardPaths::findExecutable(u"sleep"_s);
-        const QString program = m_dir.filePath(m_name);
-        if (sleep.isEmpty() || !QFile::copy(sleep, program))
-            return;
-        m_process.start(program, {u"60"_s});
-        m_process.waitForStarted();
+        // Beside the test binary first: temp folders may be mounted without execute rights.
+        for (const QString &parent : {QCoreApplication::applicationDirPath(), QDir::tempPath()}) {
+            m_dir = std::make_unique<QTemporaryDir>(parent + u"/exe-XXXXXX"_s);
+            const QString program = m_dir->filePath(m_name);
+            if (sleep.isEmpty() || !m_dir->isValid() || !QFile::copy(sleep, program))
+                continue;
+            m_process.start(program, {u"60"_s});
+            if (m_process.waitForStarted())
+                return;
+        }
     }
     ~RunningChild() { stop(); }
 
@@ -52,7 +57,7 @@ public:
     QString name() const { return m_name; }
 
 private:
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;
     QString m_name;
     QProcess m_process;
 };
@@ -63,13 +68,13 @@ TEST(cMyTools, MakeGUIDIsTheRegistryFormInUpperCase)
 {
     const cMyTools tools;
     static const QRegularExpression form(
-        u"^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"_s);
+            u"^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"_s);
     QSet<QString> seen;
     for (int i = 0; i < 100; ++i) {
         const QString guid = tools.MakeGUID();
         ASSERT_EQ(guid.size(), 38);
         ASSERT_TRUE(form.match(guid).hasMatch()) << guid.toStdString();
-        EXPECT_EQ(guid.indexOf(u'-', 0) + 1, 10);   // 1-based hyphen positions 10, 15, 20, 25
+        EXPECT_EQ(guid.indexOf(u'-', 0) + 1, 10); // 1-based hyphen positions 10, 15, 20, 25
         seen.insert(guid);
     }
     EXPECT_EQ(seen.size(), 100);
@@ -95,11 +100,11 @@ TEST(cMyTools, IsEXERunningFindsAChildByItsWholeName)
         QString name;
         const char *why;
     } notRunning[] = {
-        {name.chopped(1), "a name that only begins the program's name"},
-        {name.left(15), "the kernel's shortened command name"},
-        {u"qxSleeper"_s, "the common beginning"},
-        {name + u".exe"_s, "a longer name"},
-        {QString(), "the empty name"},
+            {name.chopped(1), "a name that only begins the program's name"},
+            {name.left(15), "the kernel's shortened command name"},
+            {u"qxSleeper"_s, "the common beginning"},
+            {name + u".exe"_s, "a longer name"},
+            {QString(), "the empty name"},
     };
     for (const auto &c : notRunning) {
         SCOPED_TRACE(c.why);

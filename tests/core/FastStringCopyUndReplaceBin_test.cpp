@@ -53,16 +53,16 @@ TEST(FastReplace, ReplacesNonOverlappingOccurrences)
     {
         QString text, find, with, result;
     } cases[] = {
-        {u"no apostrophes"_s, u"'"_s, u"''"_s, u"no apostrophes"_s},
-        {u"'''"_s, u"'"_s, u"''"_s, u"''''''"_s},
-        {u"aaa"_s, u"aa"_s, u"b"_s, u"ba"_s},
-        {u"xaxbx"_s, u"x"_s, QString(), u"ab"_s},
-        {u"abab"_s, u"ab"_s, u"xyz"_s, u"xyzxyz"_s},
-        {u"a<b>&\"c\""_s, u"&"_s, u"&amp;"_s, u"a<b>&amp;\"c\""_s},
-        {u"Größe"_s, u"ö"_s, u"oe"_s, u"Groeße"_s},
-        {u"abcabc"_s, u"bc"_s, u"XY"_s, u"aXYaXY"_s},   // equal lengths
-        {u"abc"_s, QString(), u"x"_s, u"abc"_s},
-        {QString(), u"a"_s, u"b"_s, QString()},
+            {u"no apostrophes"_s, u"'"_s, u"''"_s, u"no apostrophes"_s},
+            {u"'''"_s, u"'"_s, u"''"_s, u"''''''"_s},
+            {u"aaa"_s, u"aa"_s, u"b"_s, u"ba"_s},
+            {u"xaxbx"_s, u"x"_s, QString(), u"ab"_s},
+            {u"abab"_s, u"ab"_s, u"xyz"_s, u"xyzxyz"_s},
+            {u"a<b>&\"c\""_s, u"&"_s, u"&amp;"_s, u"a<b>&amp;\"c\""_s},
+            {u"Größe"_s, u"ö"_s, u"oe"_s, u"Groeße"_s},
+            {u"abcabc"_s, u"bc"_s, u"XY"_s, u"aXYaXY"_s}, // equal lengths
+            {u"abc"_s, QString(), u"x"_s, u"abc"_s},
+            {QString(), u"a"_s, u"b"_s, QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.text + u" / "_s + c.find).toStdString());

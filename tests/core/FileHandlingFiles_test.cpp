@@ -44,7 +44,7 @@ protected:
 
 TEST_F(FileHandlingFiles, FileExistsIsTrueForFilesOnly)
 {
-    const QString file = makeFile(u"a"_s);   // one-character names count
+    const QString file = makeFile(u"a"_s); // one-character names count
     const QString hidden = makeFile(u".hidden Müller"_s);
     QDir(m_dir.path()).mkdir(u"folder"_s);
     EXPECT_TRUE(FileHandling::FileExists(file));
@@ -219,7 +219,7 @@ TEST_F(FileHandlingFiles, CopyFileToOverwritesAndKeepsTheOldOneOnFailure)
     EXPECT_EQ(contents(destination), "new contents");
     QDir(m_dir.path()).mkdir(u"folder"_s);
     EXPECT_FALSE(FileHandling::CopyFileTo(source, path(u"folder"_s)));
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);   // no partial copy left
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2); // no partial copy left
 }
 
 TEST_F(FileHandlingFiles, MoveFileToRefusesAnExistingDestination)
@@ -243,7 +243,7 @@ TEST_F(FileHandlingFiles, ShellDeleteRemovesExactlyThePath)
     const QString other = makeFile(u"other.txt"_s);
     EXPECT_TRUE(FileHandling::ShellDelete(star, false));
     EXPECT_FALSE(QFileInfo::exists(star));
-    EXPECT_TRUE(QFileInfo::exists(other));   // no wildcard expansion
+    EXPECT_TRUE(QFileInfo::exists(other)); // no wildcard expansion
     EXPECT_FALSE(FileHandling::ShellDelete(path(u"*.txt"_s), false));
     EXPECT_TRUE(QFileInfo::exists(other));
     EXPECT_FALSE(FileHandling::ShellDelete(path(u"missing"_s), false));
@@ -260,7 +260,8 @@ TEST_F(FileHandlingFiles, ShellDeleteToTheTrashAsksNothingAndMovesIt)
     const QString file = makeFile(u"in die Tonne.txt"_s);
     ASSERT_TRUE(FileHandling::ShellDelete(file, true));
     EXPECT_FALSE(QFileInfo::exists(file));
-    const QString trashed = qEnvironmentVariable("XDG_DATA_HOME") + u"/Trash/files/in die Tonne.txt"_s;
+    const QString trashed = qEnvironmentVariable("XDG_DATA_HOME")
+                            + u"/Trash/files/in die Tonne.txt"_s;
     EXPECT_TRUE(QFileInfo::exists(trashed)) << trashed.toStdString();
     EXPECT_FALSE(FileHandling::ShellDelete(path(u"missing"_s), true));
 }

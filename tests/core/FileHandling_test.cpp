@@ -92,7 +92,9 @@ TEST(FileHandlingPaths, GetLongPathLeavesPathsAsTheyAre)
 TEST(FileHandlingRelativePaths, WindowsTextsAgainstAnExplicitBase)
 {
     const QString base = uR"(C:\Data\Memos\)"_s;
-    const auto relative = [&](const QString &p) { return FileHandling::MakeRelativePath(p, base, bs); };
+    const auto relative = [&](const QString &p) {
+        return FileHandling::MakeRelativePath(p, base, bs);
+    };
     expectEach({{uR"(c:\data\memos\Pics\a.png)"_s, uR"(Pics\a.png)"_s},
                 {uR"(C:\Data\Pics\a.png)"_s, uR"(..\Pics\a.png)"_s},
                 {uR"(C:\Other\b.txt)"_s, uR"(..\..\Other\b.txt)"_s},
@@ -102,7 +104,9 @@ TEST(FileHandlingRelativePaths, WindowsTextsAgainstAnExplicitBase)
                 {uR"(\\srv\share\b.txt)"_s, uR"(\\srv\share\b.txt)"_s},
                 {QString(), QString()}},
                relative);
-    const auto absolute = [&](const QString &p) { return FileHandling::MakeAbsolutePath(p, base, bs); };
+    const auto absolute = [&](const QString &p) {
+        return FileHandling::MakeAbsolutePath(p, base, bs);
+    };
     expectEach({{uR"(..\Pics\a.png)"_s, uR"(C:\Data\Pics\a.png)"_s},
                 {uR"(..\..\x)"_s, uR"(C:\x)"_s},
                 {uR"(..\..\..\x)"_s, QString()},
@@ -128,7 +132,8 @@ TEST(FileHandlingRelativePaths, PathsOfThisSystemRoundTrip)
 {
     const QString base = u"/home/jürgen/Quillbox/"_s;
     const QString paths[] = {u"/home/jürgen/Quillbox/Bilder/ä b.png"_s,
-                             u"/home/jürgen/Anhänge/O'Neil.pdf"_s, u"/srv/x.txt"_s,
+                             u"/home/jürgen/Anhänge/O'Neil.pdf"_s,
+                             u"/srv/x.txt"_s,
                              u"/home/jürgen/Quillbox"_s};
     for (const QString &path : paths) {
         SCOPED_TRACE(path.toStdString());
@@ -149,8 +154,7 @@ TEST(FileHandlingRelativePaths, ClimbingPastTheRootGivesEmptyText)
 TEST(FileHandlingRelativePaths, SiblingFolderWithTheBaseAsPrefixIsNoChild)
 {
     // "Memos" must not claim "MemosOld/a": that one lies beside the base.
-    EXPECT_EQ(FileHandling::MakeRelativePath(u"/d/MemosOld/a"_s, u"/d/Memos"_s),
-              u"../MemosOld/a"_s);
+    EXPECT_EQ(FileHandling::MakeRelativePath(u"/d/MemosOld/a"_s, u"/d/Memos"_s), u"../MemosOld/a"_s);
 }
 
 TEST(FileHandlingRelativePaths, DotDotAfterAFolderClimbsOutOfThatFolder)

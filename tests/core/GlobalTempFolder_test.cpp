@@ -19,14 +19,16 @@ namespace {
 
 mode_t modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     ::lstat(QFile::encodeName(path).constData(), &st);
-    return st.st_mode;   // type and permission bits
+    return st.st_mode; // type and permission bits
 }
 
 uid_t ownerOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     ::lstat(QFile::encodeName(path).constData(), &st);
     return st.st_uid;
 }
@@ -36,7 +38,9 @@ class EnvironmentOverride
 {
 public:
     EnvironmentOverride(const char *name, const QByteArray &value)
-        : m_name(name), m_saved(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
+        : m_name(name)
+        , m_saved(qgetenv(name))
+        , m_wasSet(qEnvironmentVariableIsSet(name))
     {
         if (value.isNull())
             qunsetenv(name);
@@ -72,7 +76,7 @@ TEST_F(TempFolderTest, FolderIsPrivateAndInTheRuntimeFolder)
     const QString folder = Global::TempFolder;
     EXPECT_TRUE(folder.endsWith(u'/'));
     EXPECT_TRUE(folder.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/QXkitTmp-"_s))
-        << folder.toStdString();
+            << folder.toStdString();
     EXPECT_EQ(modeOf(folder.chopped(1)), mode_t(S_IFDIR | 0700));
     EXPECT_EQ(ownerOf(folder.chopped(1)), ::geteuid());
 }
@@ -96,13 +100,14 @@ TEST_F(TempFolderTest, WithoutRuntimeFolderItIsAFreshPrivateFolderUnderTheSystem
 TEST_F(TempFolderTest, RuntimeFolderOpenToOthersIsNotUsed)
 {
     QTemporaryDir runtimeDir;
-    QFile::setPermissions(runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                 | QFile::ReadOther | QFile::WriteOther
-                                                 | QFile::ExeOther);
+    QFile::setPermissions(runtimeDir.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                  | QFile::WriteOther | QFile::ExeOther);
     EnvironmentOverride runtime("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     EnvironmentOverride tmp("TMPDIR", QFile::encodeName(m_scratch.path()));
     ASSERT_TRUE(Global::SetUpTempFolder());
-    EXPECT_TRUE(Global::TempFolder.startsWith(m_scratch.path())) << Global::TempFolder.toStdString();
+    EXPECT_TRUE(Global::TempFolder.startsWith(m_scratch.path()))
+            << Global::TempFolder.toStdString();
 }
 
 TEST_F(TempFolderTest, EachRunGetsItsOwnFolder)

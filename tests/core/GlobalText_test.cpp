@@ -37,8 +37,11 @@ protected:
     void SetUp() override
     {
         Global::ResetState();
-        Global::DefTitles = {u"%Auto-title%"_s, u"New Folder"_s, u"New Text Memo"_s,
-                             u"New Calculation Memo"_s, u"New Code Memo"_s};
+        Global::DefTitles = {u"%Auto-title%"_s,
+                             u"New Folder"_s,
+                             u"New Text Memo"_s,
+                             u"New Calculation Memo"_s,
+                             u"New Code Memo"_s};
     }
     void TearDown() override { Global::ResetState(); }
 
@@ -55,13 +58,19 @@ TEST(GlobalGetField, ReadsFieldsAndMarksMissingOnesWithPipeEnd)
         int n;
         QString field;
     } cases[] = {
-        {u"a|b|c"_s, 1, u"a"_s},         {u"a|b|c"_s, 2, u"b"_s},
-        {u"a|b|c"_s, 3, u"c"_s},         {u"a|b|c"_s, 4, u"<PipeEnd>"_s},
-        {u"a|b|c"_s, 0, u"<PipeEnd>"_s}, {u"a||c"_s, 2, QString()},
-        {u"a"_s, 2, u"<PipeEnd>"_s},     {u"a|"_s, 2, QString()},
-        {u"a|"_s, 3, u"<PipeEnd>"_s},    {QString(), 1, QString()},
-        {QString(), 2, u"<PipeEnd>"_s},  {u"Müller|O'Neil"_s, 2, u"O'Neil"_s},
-        {u"x|y"_s, 255, u"<PipeEnd>"_s},
+            {u"a|b|c"_s, 1, u"a"_s},
+            {u"a|b|c"_s, 2, u"b"_s},
+            {u"a|b|c"_s, 3, u"c"_s},
+            {u"a|b|c"_s, 4, u"<PipeEnd>"_s},
+            {u"a|b|c"_s, 0, u"<PipeEnd>"_s},
+            {u"a||c"_s, 2, QString()},
+            {u"a"_s, 2, u"<PipeEnd>"_s},
+            {u"a|"_s, 2, QString()},
+            {u"a|"_s, 3, u"<PipeEnd>"_s},
+            {QString(), 1, QString()},
+            {QString(), 2, u"<PipeEnd>"_s},
+            {u"Müller|O'Neil"_s, 2, u"O'Neil"_s},
+            {u"x|y"_s, 255, u"<PipeEnd>"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.text + u" n="_s + QString::number(c.n)).toStdString());
@@ -85,18 +94,18 @@ TEST(GlobalCountOccurrences, CountsWithoutOverlapFromStart)
         bool ignoreCase;
         int count;
     } cases[] = {
-        {u"aaaa"_s, u"aa"_s, 1, false, 2},
-        {u"aAa"_s, u"a"_s, 1, true, 3},
-        {u"aAa"_s, u"a"_s, 1, false, 2},
-        {u"abc"_s, QString(), 1, false, 0},
-        {u"abcabc"_s, u"abc"_s, 2, false, 1},
-        {u"abcabc"_s, u"abc"_s, 0, false, 2},
-        {u"abcabc"_s, u"abc"_s, 99, false, 0},
-        {u"the quick brown fox jumps over the lazy dog, the end"_s, u"the"_s, 1, false, 3},
-        {u"Straße STRASSE straße"_s, u"straße"_s, 1, true, 2},
-        // Long finds (over eight characters) count the same way.
-        {u"abcdefghijabcdefghijabcdefghi"_s, u"abcdefghij"_s, 1, false, 2},
-        {u"xyzxyzxyzxyz"_s, u"xyzxyzxyz"_s, 1, false, 1},
+            {u"aaaa"_s, u"aa"_s, 1, false, 2},
+            {u"aAa"_s, u"a"_s, 1, true, 3},
+            {u"aAa"_s, u"a"_s, 1, false, 2},
+            {u"abc"_s, QString(), 1, false, 0},
+            {u"abcabc"_s, u"abc"_s, 2, false, 1},
+            {u"abcabc"_s, u"abc"_s, 0, false, 2},
+            {u"abcabc"_s, u"abc"_s, 99, false, 0},
+            {u"the quick brown fox jumps over the lazy dog, the end"_s, u"the"_s, 1, false, 3},
+            {u"Straße STRASSE straße"_s, u"straße"_s, 1, true, 2},
+            // Long finds (over eight characters) count the same way.
+            {u"abcdefghijabcdefghijabcdefghi"_s, u"abcdefghij"_s, 1, false, 2},
+            {u"xyzxyzxyzxyz"_s, u"xyzxyzxyz"_s, 1, false, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.text + u" / "_s + c.find).toStdString());
@@ -149,12 +158,12 @@ TEST(GlobalSmallHelpers, TrimLowCharsKeepsTheWordsBetween)
     {
         QString in, out;
     } cases[] = {
-        {u"12 Baker Street."_s, u"Baker Street"_s},
-        {u"a1"_s, u"a1"_s},
-        {u"  "_s, u"  "_s},
-        {u"123"_s, QString()},
-        {u" Zürich, "_s, u"Zürich"_s},
-        {u"1 Москва."_s, u"Москва"_s},
+            {u"12 Baker Street."_s, u"Baker Street"_s},
+            {u"a1"_s, u"a1"_s},
+            {u"  "_s, u"  "_s},
+            {u"123"_s, QString()},
+            {u" Zürich, "_s, u"Zürich"_s},
+            {u"1 Москва."_s, u"Москва"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.in.toStdString());
@@ -216,7 +225,7 @@ TEST(GlobalLengthUnits, ConvertsInTheRulerUnitOfTheCurrentMemoWindow)
         EXPECT_EQ(Global::LengthTextToUnits(u"1"_s), 14400);
         EXPECT_EQ(Global::LengthTextToUnits(u"0.5"_s), 7200);
         EXPECT_EQ(Global::UnitsToLengthText(14400), u"1.000"_s);
-        EXPECT_EQ(Global::UnitsToLengthText(144000000), u"10000.000"_s);   // no group separator
+        EXPECT_EQ(Global::UnitsToLengthText(144000000), u"10000.000"_s); // no group separator
     }
     {
         CurrentMemoWindow millimetres({.RulerUnit = 1});
@@ -245,7 +254,9 @@ TEST_F(DefaultTitleTest, UsesTheTemplateOfTheElementType)
     {
         int type;
         QString title;
-    } cases[] = {{2, u"New Folder"_s}, {10, u"New Text Memo"_s}, {15, u"New Calculation Memo"_s},
+    } cases[] = {{2, u"New Folder"_s},
+                 {10, u"New Text Memo"_s},
+                 {15, u"New Calculation Memo"_s},
                  {21, u"New Code Memo"_s}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
@@ -256,8 +267,8 @@ TEST_F(DefaultTitleTest, UsesTheTemplateOfTheElementType)
 TEST_F(DefaultTitleTest, AutoTitleTakesTheClipboardsFirstWords)
 {
     setClipboard(u"  Meeting with O'Neil: agenda\nsecond line"_s);
-    EXPECT_EQ(Global::DefaultTitle(18), u"Meeting with O'Neil"_s);   // PDF memo: template 0
-    setClipboard(u"Größe ändern"_s);   // "ß" is one of the stop characters
+    EXPECT_EQ(Global::DefaultTitle(18), u"Meeting with O'Neil"_s); // PDF memo: template 0
+    setClipboard(u"Größe ändern"_s); // "ß" is one of the stop characters
     EXPECT_EQ(Global::DefaultTitle(18), u"Grö"_s);
     setClipboard(u"a|b"_s);
     EXPECT_EQ(Global::DefaultTitle(18), u"a"_s);
@@ -279,13 +290,13 @@ TEST_F(DefaultTitleTest, ExpandsUserNameAndDatePatterns)
         EXPECT_EQ(Global::DefaultTitle(10), u"Jürgen O'Neil"_s);
     }
     Global::DefTitles[2] = u"%Benutzername%"_s;
-    EXPECT_EQ(Global::DefaultTitle(10), u"[no Title]"_s);   // no memo window
+    EXPECT_EQ(Global::DefaultTitle(10), u"[no Title]"_s); // no memo window
 
     Global::DefTitles[3] = u"%yyyy-mm-dd%"_s;
     const QString before = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
     const QString title = Global::DefaultTitle(15);
     EXPECT_TRUE(title == before || title == QDate::currentDate().toString(u"yyyy-MM-dd"_s))
-        << title.toStdString();
+            << title.toStdString();
 }
 
 TEST_F(DefaultTitleTest, TemplateWithoutPercentAtBothEndsIsTakenAsIs)
