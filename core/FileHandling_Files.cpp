@@ -197,6 +197,10 @@ void DeleteFolderTree(const QString &path)
     if (target.isEmpty() || !entryExists(target))
         return;
     const QFileInfo info(target);
+    // A path that came out as the root (an empty folder text with a separator added) would
+    // take the whole file system with it.
+    if (info.isRoot())
+        throw Error(75, u"Path/File access error: "_s + target);
     if (!isRealFolder(info)) {
         // A link is removed as the entry it is; its target stays untouched.
         if (info.isSymLink() && QFile::remove(target))

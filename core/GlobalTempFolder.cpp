@@ -79,10 +79,13 @@ QString UniqueTempFileName(const QString &suffix)
 {
     if (!EnsureTempFolder())
         return {};
+    // The suffix stays part of the file name: a separator in it cannot lead out of the folder.
+    QString nameEnd = suffix;
+    nameEnd.replace(u'/', u'_').replace(QChar(0), u'_');
     for (;;) {
         const QString path = TempFolder + u"qx"_s
                              + QString::number(QRandomGenerator::system()->generate64(), 16)
-                             + suffix;
+                             + nameEnd;
         if (!QFile::exists(path))
             return path;
     }

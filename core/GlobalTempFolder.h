@@ -18,7 +18,7 @@ bool SetUpTempFolder();
 bool EnsureTempFolder();
 
 // A path in TempFolder whose name nobody can guess and that does not exist yet, ending in
-// suffix (".txt", "-Report.pdf"). "" when there is no temp folder.
+// suffix (".txt", "-Report.pdf"; a "/" in it becomes "_"). "" when there is no temp folder.
 QString UniqueTempFileName(const QString &suffix = {});
 
 // Shutdown: deletes TempFolder with everything in it and clears it.

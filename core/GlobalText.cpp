@@ -9,6 +9,7 @@
 #include <platform/runtime/FormatDate.h>
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
 
@@ -34,8 +35,10 @@ constexpr QStringView kAutoTitleStops = u"©®™,;.:-_#+*~?ß\\/()[]{}<>°&%§!
 
 QString autoTitleFromClipboard()
 {
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    QString text = clipboard ? clipboard->text().left(kAutoTitleLength).trimmed() : QString();
+    // Programs without a GUI application (command-line tools) have no clipboard to read.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return {};
+    QString text = QGuiApplication::clipboard()->text().left(kAutoTitleLength);
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (kAutoTitleStops.contains(text[i])) {
             text.truncate(i);

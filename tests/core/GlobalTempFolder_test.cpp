@@ -132,6 +132,8 @@ TEST_F(TempFolderTest, UniqueNamesAreUnguessableAndUnused)
         names.insert(name);
     }
     EXPECT_EQ(names.size(), 200);
+    const QString escaping = Global::UniqueTempFileName(u"/../../evil"_s);
+    EXPECT_EQ(QFileInfo(escaping).absolutePath() + u'/', Global::TempFolder);
 }
 
 TEST_F(TempFolderTest, VanishedFolderIsMadeAgainPrivately)
