@@ -75,6 +75,8 @@ void frmMDI::createControls()
     m_tbTree = Dock->createToolBar(u"tbTree"_s, this);
     for (QToolBar *bar : {m_tbStandard, m_tbTree}) {
         bar->setIconSize(QSize(16, 16));
+        if (bar == m_tbTree)
+            addToolBarBreak(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, bar);
     }
     m_statusBar = Dock->createStatusBar(u"StatusBar"_s, this);

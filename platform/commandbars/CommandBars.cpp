@@ -200,7 +200,10 @@ void CommandBars::apply(CommandEntry *entry)
         action->setVisible(visible && !(r.inMenu && tool->kind() == ToolKind::WindowList));
     }
     if (auto *label = qobject_cast<QLabel *>(r.widget.data())) {
-        label->setText(tool->Text().isEmpty() && tool->kind() != ToolKind::StatusPane ? caption : tool->Text());
+        // A pane shows its caption until the program writes a text into it; an empty pane
+        // stays empty rather than showing its key.
+        const QString fallback = tool->kind() == ToolKind::StatusPane ? tool->Caption() : caption;
+        label->setText(tool->Text().isEmpty() ? fallback : tool->Text());
         label->setToolTip(toolTip);
         label->setEnabled(enabled);
         label->setVisible(visible);

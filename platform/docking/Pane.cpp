@@ -30,9 +30,11 @@ void Pane::Select()
         form->setFocus(Qt::OtherFocusReason);
 }
 
-bool Pane::Close()
+void Pane::Close()
 {
-    return close();
+    // The program's own close asks nobody; only the user's close raises the action event.
+    m_closed = true;
+    hide();
 }
 
 void Pane::closeEvent(QCloseEvent *event)

@@ -26,8 +26,9 @@ public:
     void attach(QWidget *form);
     // Opens the pane and gives it the focus.
     void Select();
-    // Asks to close: the host's action event may refuse.
-    bool Close();
+    // Closes the pane from the program. The user's close (its title-bar button) asks the
+    // host's action event first, which may refuse.
+    void Close();
     bool IsClosed() const { return m_closed; }
 
 protected:

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,7 +84,16 @@ void ensureTheme()
 {
     if (QIcon::hasThemeIcon(u"document-new"_s))
         return;
-    // Debian's default desktop theme; its legacy folder holds full-colour action icons.
+    // Without a desktop (a bare X server, the offscreen platform) Qt knows no icon folders
+    // and no theme: the freedesktop folders are added and Debian's default theme is taken,
+    // whose legacy folder holds full-colour action icons.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString icons = dir + u"/icons"_s;
+        if (!paths.contains(icons) && QFileInfo(icons).isDir())
+            paths.append(icons);
+    }
+    QIcon::setThemeSearchPaths(paths);
     QIcon::setThemeName(u"Adwaita"_s);
 }
 
