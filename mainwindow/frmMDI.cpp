@@ -336,6 +336,9 @@ void frmMDI::cTrack_SysCommand(int theCommand, int stateBefore)
     // Without a notification area the window stays minimised on the taskbar.
     if (theCommand != 1 || !Global::MinAsIcon || !m_tray->isAvailable())
         return;
+    // The platform may report the same minimise once more, also after the window is hidden.
+    if (TrayMinimizeMark != 0 || isHidden())
+        return;
     TrayMinimizeMark = quint8(100 + stateBefore);
     // The resize that follows a minimise finishes the move to the tray.
     QMetaObject::invokeMethod(this, &frmMDI::Form_Resize, Qt::QueuedConnection);
