@@ -345,6 +345,7 @@ const Text Pictures[] = {
     // pictures of the main window's picture list
     {u"Pin1", u"non-starred"}, {u"Pin2", u"starred"}, {u"SQL", u"network-server"}, {u"Info", u"dialog-information"},
     {u"TSearch", u"edit-find"}, {u"TableGrid", u"x-office-spreadsheet-template"},
+    {u"Quillbox", u"accessories-text-editor"},
 };
 
 void registerPictures()

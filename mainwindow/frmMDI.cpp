@@ -68,6 +68,7 @@ void frmMDI::createControls()
     DockSuch->setObjectName(u"DockSuch"_s);
     MainWindowLayout::BuildDock(*Dock);
     MainWindowLayout::BuildQuickSearch(*DockSuch);
+    setWindowIcon(platform::Icons::picture(u"Quillbox"_s));
 
     m_menuBar = Dock->createMenuBar(u"MenuBar"_s, this);
     setMenuBar(m_menuBar);
