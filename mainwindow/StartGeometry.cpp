@@ -7,7 +7,7 @@ namespace qx {
 namespace {
 // The margin the window keeps from the screen's edges when nothing is stored.
 constexpr int DefaultInset = 1200;
-}
+} // namespace
 
 StartGeometry RestoreStartGeometry(const SettingReader &read, const ScreenTwips &screen)
 {

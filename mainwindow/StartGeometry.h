@@ -19,10 +19,10 @@ struct StartGeometry
 
 struct ScreenTwips
 {
-    int width = 0;         // primary screen
+    int width = 0; // primary screen
     int height = 0;
     int monitors = 1;
-    int cursorX = 0;       // mouse on the desktop
+    int cursorX = 0; // mouse on the desktop
 };
 
 using SettingReader = std::function<QVariant(const QString &key, const QVariant &defaultValue)>;

@@ -42,11 +42,14 @@ void TrayIcon::show(const QIcon &icon, const QString &tip)
 {
     if (!m_icon) {
         m_icon = new QSystemTrayIcon(this);
-        connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            // A double click arrives as a click first; that click already restores.
-            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
-                release();
-        });
+        connect(m_icon,
+                &QSystemTrayIcon::activated,
+                this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    // A double click arrives as a click first; that click already restores.
+                    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+                        release();
+                });
     }
     m_icon->setIcon(icon);
     m_icon->setToolTip(tip);

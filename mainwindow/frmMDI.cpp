@@ -40,7 +40,9 @@ constexpr int LinksPaneId = 1;
 ScreenTwips screenTwips()
 {
     const QSize primary = platform::Screens::primarySize();
-    return {pixelsToTwips(primary.width()), pixelsToTwips(primary.height()), platform::Screens::monitorCount(),
+    return {pixelsToTwips(primary.width()),
+            pixelsToTwips(primary.height()),
+            platform::Screens::monitorCount(),
             pixelsToTwips(platform::Screens::cursorPos().x())};
 }
 
@@ -91,13 +93,13 @@ void frmMDI::createControls()
     Documents->setObjectName(u"Documents"_s);
     setCentralWidget(Documents);
     Dock->setWindowList(
-        [this] {
-            QList<platform::WindowListItem> items;
-            for (const QString &key : Documents->keys())
-                items.append({key, Documents->caption(key), key == Documents->activeKey()});
-            return items;
-        },
-        [this](const QString &key) { Documents->activate(key); });
+            [this] {
+                QList<platform::WindowListItem> items;
+                for (const QString &key : Documents->keys())
+                    items.append({key, Documents->caption(key), key == Documents->activeKey()});
+                return items;
+            },
+            [this](const QString &key) { Documents->activate(key); });
 
     Panes = new platform::PaneHost(*this);
     Panes->setObjectName(u"Panes"_s);
@@ -157,7 +159,8 @@ void frmMDI::Form_Load()
     restoreGeometry();
 
     Dock->tool(u"WoertbSuche"_s)->setPicture(u"ThesCom"_s, platform::Icons::picture(u"ThesCom"_s));
-    if (auto *combo = qobject_cast<QComboBox *>(DockSuch->widgetOf(DockSuch->bar(u"MenBar"_s)->entry(u"cboSuche"_s)))) {
+    if (auto *combo = qobject_cast<QComboBox *>(
+                DockSuch->widgetOf(DockSuch->bar(u"MenBar"_s)->entry(u"cboSuche"_s)))) {
         if (QLineEdit *edit = combo->lineEdit())
             edit->addAction(platform::Icons::picture(u"TSearch"_s), QLineEdit::LeadingPosition);
     }
@@ -240,9 +243,15 @@ int frmMDI::WindowState() const
 void frmMDI::setWindowStateNumber(int state)
 {
     switch (state) {
-    case 1: setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized); break;
-    case 2: setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); break;
-    default: setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)); break;
+    case 1:
+        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        break;
+    case 2:
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        break;
+    default:
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        break;
     }
 }
 
@@ -263,8 +272,12 @@ void frmMDI::ShowDocumentTools(bool show)
     enableRange(standard, 5, standard->count() - 1, show);
     platform::CommandBar *tree = Dock->bar(u"tbTree"_s);
     enableRange(tree, 1, tree->count(), show);
-    for (const auto &key : {u"Printing"_s, u"PrintPreview"_s, u"CloseOne"_s, u"CloseAll"_s, u"SubExport"_s,
-                              u"SubImport"_s})
+    for (const auto &key : {u"Printing"_s,
+                            u"PrintPreview"_s,
+                            u"CloseOne"_s,
+                            u"CloseAll"_s,
+                            u"SubExport"_s,
+                            u"SubImport"_s})
         Dock->tool(key)->setVisible(show);
 }
 
@@ -294,7 +307,9 @@ void frmMDI::resizeEvent(QResizeEvent *event)
                             pixelsToTwips(client ? client->height() : height()));
 }
 
-void frmMDI::Panes_Action(platform::PaneAction action, platform::Pane *pane, platform::PaneContainer container,
+void frmMDI::Panes_Action(platform::PaneAction action,
+                          platform::Pane *pane,
+                          platform::PaneContainer container,
                           bool &cancel)
 {
     switch (action) {
@@ -305,7 +320,8 @@ void frmMDI::Panes_Action(platform::PaneAction action, platform::Pane *pane, pla
         break;
     case platform::PaneAction::Docking:
         // The links pane docks at a side or floats; tab groups, top and bottom are refused.
-        if (container == platform::PaneContainer::Tabbed || container == platform::PaneContainer::Top
+        if (container == platform::PaneContainer::Tabbed
+            || container == platform::PaneContainer::Top
             || container == platform::PaneContainer::Bottom)
             cancel = true;
         break;
@@ -362,7 +378,8 @@ void frmMDI::SystemTray(bool bVerstecken)
             showMinimized();
             return;
         }
-        const QString active = Documents->count() > 0 ? Documents->caption(Documents->activeKey()) : QString();
+        const QString active = Documents->count() > 0 ? Documents->caption(Documents->activeKey())
+                                                      : QString();
         m_tray->show(windowIcon(), TrayIcon::TipText(active));
         hide();
         return;

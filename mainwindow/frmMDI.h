@@ -36,7 +36,8 @@ class frmMDI final : public QMainWindow
     Q_DISABLE_COPY(frmMDI)
 
 public:
-    explicit frmMDI(MainWindowSettings settings = MainWindowSettings::program(), QWidget *parent = nullptr);
+    explicit frmMDI(MainWindowSettings settings = MainWindowSettings::program(),
+                    QWidget *parent = nullptr);
     ~frmMDI() override;
 
     // The window's load: geometry, bars, panes, caption, window state. Runs once.
@@ -56,7 +57,10 @@ public:
     using CommandRouter = std::function<void(platform::CommandTool &tool)>;
     void setCommandRouter(CommandRouter router) { m_router = std::move(router); }
     // Opens the help at a topic number; set by whoever owns the help system.
-    void setHelpHandler(std::function<void(int helpContext)> handler) { m_help = std::move(handler); }
+    void setHelpHandler(std::function<void(int helpContext)> handler)
+    {
+        m_help = std::move(handler);
+    }
 
     platform::CommandBars *Dock = nullptr;
     platform::CommandBars *DockSuch = nullptr;
@@ -94,7 +98,9 @@ private:
     void cTrack_SysCommand(int theCommand, int stateBefore);
     void cTrack_FormFocus(bool bGotFocus);
     void Form_Resize();
-    void Panes_Action(platform::PaneAction action, platform::Pane *pane, platform::PaneContainer container,
+    void Panes_Action(platform::PaneAction action,
+                      platform::Pane *pane,
+                      platform::PaneContainer container,
                       bool &cancel);
     void Panes_ClientAreaChanged(int right, int bottom);
     void updateQuickSearchVisibility();

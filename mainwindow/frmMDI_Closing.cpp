@@ -62,7 +62,8 @@ void frmMDI::Form_QueryUnload(bool &Cancel)
     Dock->setRedraw(false);
 
     // Exempt documents stay; the loop ends when only they are left.
-    for (QString key = nextDocumentToClose(*Documents); !key.isEmpty(); key = nextDocumentToClose(*Documents)) {
+    for (QString key = nextDocumentToClose(*Documents); !key.isEmpty();
+         key = nextDocumentToClose(*Documents)) {
         if (!Documents->closeDocument(key)) {
             Cancel = true;
             m_closing = false;
@@ -83,10 +84,18 @@ void frmMDI::Form_QueryUnload(bool &Cancel)
     const int state = WindowState();
     m_settings.write(u"WinState"_s, QString::number(state), /*isNumber*/ true);
     if (state == 0) {
-        m_settings.write(u"StartT"_s, QString::number(platform::pixelsToTwips(y())), /*isNumber*/ true);
-        m_settings.write(u"StartL"_s, QString::number(platform::pixelsToTwips(x())), /*isNumber*/ true);
-        m_settings.write(u"StartW"_s, QString::number(platform::pixelsToTwips(width())), /*isNumber*/ true);
-        m_settings.write(u"StartH"_s, QString::number(platform::pixelsToTwips(height())), /*isNumber*/ true);
+        m_settings.write(u"StartT"_s,
+                         QString::number(platform::pixelsToTwips(y())),
+                         /*isNumber*/ true);
+        m_settings.write(u"StartL"_s,
+                         QString::number(platform::pixelsToTwips(x())),
+                         /*isNumber*/ true);
+        m_settings.write(u"StartW"_s,
+                         QString::number(platform::pixelsToTwips(width())),
+                         /*isNumber*/ true);
+        m_settings.write(u"StartH"_s,
+                         QString::number(platform::pixelsToTwips(height())),
+                         /*isNumber*/ true);
     }
 
     Global::CurrentMemoWindow = nullptr;

@@ -1,7 +1,7 @@
 // Quillmain's entry.
 #include <core/Global.h>
-#include <mainwindow/frmMDI.h>
 #include <mainwindow/TrayIcon.h>
+#include <mainwindow/frmMDI.h>
 #include <mainwindow/mdXpThemeSupport.h>
 
 #include <QApplication>

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -135,10 +134,8 @@ void CommandBars::setRedraw(bool on)
     const auto pending = std::exchange(m_pending, {});
     for (CommandEntry *entry : pending)
         apply(entry);
-    for (auto it = m_ownActions.cbegin(); it != m_ownActions.cend(); ++it) {
-        if (QAction *own = it.value())
-            own->setEnabled(it.key()->Enabled());
-    }
+    for (auto it = m_ownActions.cbegin(); it != m_ownActions.cend(); ++it)
+        syncOwnCommandAction(it.key());
 }
 
 void CommandBars::entryChanged(CommandEntry *entry)
@@ -258,19 +255,24 @@ QAction *CommandBars::ownCommandAction(CommandTool *tool)
     if (!own) {
         own = new QAction(tool);
         own->setObjectName(tool->key());
-        auto sync = [tool, action = own.data()] {
-            action->setText(tool->Caption().isEmpty() ? tool->key() : tool->Caption());
-            action->setIcon(tool->Picture());
-            action->setEnabled(tool->Enabled());
-        };
-        sync();
-        connect(tool, &CommandTool::changed, own, [this, sync] {
+        connect(tool, &CommandTool::changed, own, [this, tool] {
             if (m_redraw)
-                sync();
+                syncOwnCommandAction(tool);
         });
         connect(own, &QAction::triggered, this, [this, tool] { Execute(tool); });
     }
+    syncOwnCommandAction(tool);
     return own;
+}
+
+void CommandBars::syncOwnCommandAction(CommandTool *tool)
+{
+    QAction *own = m_ownActions.value(tool);
+    if (!own)
+        return;
+    own->setText(tool->Caption().isEmpty() ? tool->key() : tool->Caption());
+    own->setIcon(tool->Picture());
+    own->setEnabled(tool->Enabled());
 }
 
 QMenu *CommandBars::menuFor(CommandTool *tool, MenuForm form)
@@ -387,41 +389,13 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
         if (entry->BeginGroup() && entry != b->entries().constFirst())
             separator = toolBar->addSeparator();
         switch (tool->kind()) {
-        case ToolKind::Combo: {
-            auto *combo = new QComboBox(toolBar);
-            combo->setObjectName(tool->key());
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setMinimumContentsLength(16);
-            connect(combo, &QComboBox::textActivated, this, [this, entry](const QString &text) {
-                if (CommandTool *t = entry->tool()) {
-                    t->setText(text);
-                    if (entry->isEffectivelyEnabled())
-                        Q_EMIT CommandClick(t);
-                }
-            });
-            connect(combo, &QComboBox::editTextChanged, this, [entry](const QString &text) {
-                if (CommandTool *t = entry->tool()) {
-                    const QSignalBlocker block(t);
-                    t->setText(text);
-                }
-            });
-            Realised &r = m_realised[entry];
-            r.action = toolBar->addWidget(combo);
-            r.widget = combo;
-            connect(entry, &CommandEntry::changed, this, [this, entry] { entryChanged(entry); });
+        case ToolKind::Combo:
+            addComboEntry(toolBar, entry);
             break;
-        }
         case ToolKind::StatusPane:
-        case ToolKind::Label: {
-            auto *label = new QLabel(toolBar);
-            label->setObjectName(tool->key());
-            Realised &r = m_realised[entry];
-            r.action = toolBar->addWidget(label);
-            r.widget = label;
-            connect(entry, &CommandEntry::changed, this, [this, entry] { entryChanged(entry); });
+        case ToolKind::Label:
+            addLabelEntry(toolBar, entry);
             break;
-        }
         case ToolKind::WindowList:
             continue;
         default: {
@@ -447,6 +421,43 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
         apply(entry);
     }
     return toolBar;
+}
+
+void CommandBars::addComboEntry(QToolBar *toolBar, CommandEntry *entry)
+{
+    auto *combo = new QComboBox(toolBar);
+    combo->setObjectName(entry->key());
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMinimumContentsLength(16);
+    // Choosing an entry runs the command; typing only keeps the tool's text current.
+    connect(combo, &QComboBox::textActivated, this, [this, entry](const QString &text) {
+        if (CommandTool *t = entry->tool()) {
+            t->setText(text);
+            if (entry->isEffectivelyEnabled())
+                Q_EMIT CommandClick(t);
+        }
+    });
+    connect(combo, &QComboBox::editTextChanged, this, [entry](const QString &text) {
+        if (CommandTool *t = entry->tool()) {
+            const QSignalBlocker block(t);
+            t->setText(text);
+        }
+    });
+    Realised &r = m_realised[entry];
+    r.action = toolBar->addWidget(combo);
+    r.widget = combo;
+    connect(entry, &CommandEntry::changed, this, [this, entry] { entryChanged(entry); });
+}
+
+void CommandBars::addLabelEntry(QToolBar *toolBar, CommandEntry *entry)
+{
+    auto *label = new QLabel(toolBar);
+    label->setObjectName(entry->key());
+    Realised &r = m_realised[entry];
+    r.action = toolBar->addWidget(label);
+    r.widget = label;
+    connect(entry, &CommandEntry::changed, this, [this, entry] { entryChanged(entry); });
 }
 
 QStatusBar *CommandBars::createStatusBar(const QString &barKey, QWidget *parent)

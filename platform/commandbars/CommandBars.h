@@ -99,7 +99,7 @@ private:
     {
         QPointer<QAction> action;
         QPointer<QAction> separator;
-        QPointer<QWidget> widget;   // status pane label or combo box
+        QPointer<QWidget> widget; // status pane label or combo box
         bool inMenu = false;
     };
 
@@ -108,6 +108,9 @@ private:
     void rebuildMenu(CommandTool *tool, MenuForm form, QMenu *menu);
     void addWindowList(QMenu *menu);
     QAction *ownCommandAction(CommandTool *tool);
+    void syncOwnCommandAction(CommandTool *tool);
+    void addComboEntry(QToolBar *toolBar, CommandEntry *entry);
+    void addLabelEntry(QToolBar *toolBar, CommandEntry *entry);
     void entryChanged(CommandEntry *entry);
     void apply(CommandEntry *entry);
     void applyCombo(CommandTool *tool, QComboBox *combo);

@@ -35,18 +35,54 @@ void CommandTool::setAndNotify(auto &member, const auto &value)
     Q_EMIT changed();
 }
 
-void CommandTool::setCaption(const QString &caption) { setAndNotify(m_caption, caption); }
-void CommandTool::setDescription(const QString &description) { setAndNotify(m_description, description); }
-void CommandTool::setToolTip(const QString &toolTip) { setAndNotify(m_toolTip, toolTip); }
-void CommandTool::setCategory(const QString &category) { setAndNotify(m_category, category); }
-void CommandTool::setTag(const QVariant &tag) { setAndNotify(m_tag, tag); }
-void CommandTool::setParameter(const QVariant &parameter) { setAndNotify(m_parameter, parameter); }
-void CommandTool::setEnabled(bool enabled) { setAndNotify(m_enabled, enabled); }
-void CommandTool::setVisible(bool visible) { setAndNotify(m_visible, visible); }
-void CommandTool::setShortcuts(const QList<QKeySequence> &shortcuts) { setAndNotify(m_shortcuts, shortcuts); }
-void CommandTool::setText(const QString &text) { setAndNotify(m_text, text); }
-void CommandTool::setComboItems(const QStringList &items) { setAndNotify(m_comboItems, items); }
-void CommandTool::setFavourites(const QStringList &favourites) { setAndNotify(m_favourites, favourites); }
+void CommandTool::setCaption(const QString &caption)
+{
+    setAndNotify(m_caption, caption);
+}
+void CommandTool::setDescription(const QString &description)
+{
+    setAndNotify(m_description, description);
+}
+void CommandTool::setToolTip(const QString &toolTip)
+{
+    setAndNotify(m_toolTip, toolTip);
+}
+void CommandTool::setCategory(const QString &category)
+{
+    setAndNotify(m_category, category);
+}
+void CommandTool::setTag(const QVariant &tag)
+{
+    setAndNotify(m_tag, tag);
+}
+void CommandTool::setParameter(const QVariant &parameter)
+{
+    setAndNotify(m_parameter, parameter);
+}
+void CommandTool::setEnabled(bool enabled)
+{
+    setAndNotify(m_enabled, enabled);
+}
+void CommandTool::setVisible(bool visible)
+{
+    setAndNotify(m_visible, visible);
+}
+void CommandTool::setShortcuts(const QList<QKeySequence> &shortcuts)
+{
+    setAndNotify(m_shortcuts, shortcuts);
+}
+void CommandTool::setText(const QString &text)
+{
+    setAndNotify(m_text, text);
+}
+void CommandTool::setComboItems(const QStringList &items)
+{
+    setAndNotify(m_comboItems, items);
+}
+void CommandTool::setFavourites(const QStringList &favourites)
+{
+    setAndNotify(m_favourites, favourites);
+}
 
 void CommandTool::setChecked(int state)
 {

@@ -16,14 +16,14 @@ namespace qx::platform {
 class CommandEntry;
 
 enum class ToolKind {
-    Button,          // runs its key; may keep a check state
-    Popup,           // opens its item list
-    SplitButton,     // button part runs its key, the arrow opens its item list
-    DropDownWindow,  // runs its key; the arrow shows a form in a pop-up window
-    Combo,           // editable box with a favourites list above its items
-    Label,           // shows a text, runs nothing
-    WindowList,      // expands to the host's list of open documents
-    StatusPane,      // a pane of a status bar
+    Button,         // runs its key; may keep a check state
+    Popup,          // opens its item list
+    SplitButton,    // button part runs its key, the arrow opens its item list
+    DropDownWindow, // runs its key; the arrow shows a form in a pop-up window
+    Combo,          // editable box with a favourites list above its items
+    Label,          // shows a text, runs nothing
+    WindowList,     // expands to the host's list of open documents
+    StatusPane,     // a pane of a status bar
 };
 
 class CommandTool final : public QObject

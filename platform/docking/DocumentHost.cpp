@@ -139,7 +139,8 @@ int DocumentHost::indexOf(const QString &key) const
 
 void DocumentHost::currentChanged(int index)
 {
-    const QString key = index < 0 ? QString() : m_tabs->widget(index)->property(KeyProperty).toString();
+    const QString key = index < 0 ? QString()
+                                  : m_tabs->widget(index)->property(KeyProperty).toString();
     if (key == m_activeKey)
         return;
     m_activeKey = key;

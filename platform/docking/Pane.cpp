@@ -39,7 +39,9 @@ void Pane::Close()
 
 void Pane::closeEvent(QCloseEvent *event)
 {
-    if (!m_host.askAction(PaneAction::Closing, *this, isFloating() ? PaneContainer::Floating : PaneContainer::Side)) {
+    if (!m_host.askAction(PaneAction::Closing,
+                          *this,
+                          isFloating() ? PaneContainer::Floating : PaneContainer::Side)) {
         event->ignore();
         return;
     }

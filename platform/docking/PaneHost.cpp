@@ -26,10 +26,18 @@ Pane *PaneHost::CreatePane(int id, int width, int height, PaneDirection directio
     applyDockingRules(*pane);
     Qt::DockWidgetArea area = Qt::LeftDockWidgetArea;
     switch (direction) {
-    case PaneDirection::Left: area = Qt::LeftDockWidgetArea; break;
-    case PaneDirection::Right: area = Qt::RightDockWidgetArea; break;
-    case PaneDirection::Top: area = Qt::TopDockWidgetArea; break;
-    case PaneDirection::Bottom: area = Qt::BottomDockWidgetArea; break;
+    case PaneDirection::Left:
+        area = Qt::LeftDockWidgetArea;
+        break;
+    case PaneDirection::Right:
+        area = Qt::RightDockWidgetArea;
+        break;
+    case PaneDirection::Top:
+        area = Qt::TopDockWidgetArea;
+        break;
+    case PaneDirection::Bottom:
+        area = Qt::BottomDockWidgetArea;
+        break;
     }
     m_window.addDockWidget(area, pane);
     return pane;
@@ -63,7 +71,8 @@ void PaneHost::applyDockingRules(Pane &pane)
     if (askAction(PaneAction::Docking, pane, PaneContainer::Bottom))
         areas |= Qt::BottomDockWidgetArea;
     pane.setAllowedAreas(areas);
-    QDockWidget::DockWidgetFeatures features = QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable;
+    QDockWidget::DockWidgetFeatures features = QDockWidget::DockWidgetClosable
+                                               | QDockWidget::DockWidgetMovable;
     if (askAction(PaneAction::Docking, pane, PaneContainer::Floating))
         features |= QDockWidget::DockWidgetFloatable;
     pane.setFeatures(features);
@@ -77,16 +86,16 @@ QString PaneHost::placement(const Pane &pane) const
     if (pane.isFloating()) {
         const QRect frame = pane.frameGeometry();
         return u"1|0|%1|%2|%3|%4|%5"_s.arg(value)
-            .arg(pixelsToTwips(frame.left()))
-            .arg(pixelsToTwips(frame.top()))
-            .arg(pixelsToTwips(frame.right() + 1))
-            .arg(pixelsToTwips(frame.bottom() + 1));
+                .arg(pixelsToTwips(frame.left()))
+                .arg(pixelsToTwips(frame.top()))
+                .arg(pixelsToTwips(frame.right() + 1))
+                .arg(pixelsToTwips(frame.bottom() + 1));
     }
     const QRect docked = pane.geometry();
     return u"0|%1|%2|%3|300|%4|4500"_s.arg(pane.isHidden() ? 1 : 0)
-        .arg(value)
-        .arg(pixelsToTwips(docked.left()))
-        .arg(pixelsToTwips(docked.right() + 1));
+            .arg(value)
+            .arg(pixelsToTwips(docked.left()))
+            .arg(pixelsToTwips(docked.right() + 1));
 }
 
 bool PaneHost::restorePlacement(Pane &pane, const QString &text)

@@ -18,11 +18,11 @@ enum class PaneAction { Closing, Docking };
 
 // Where a pane can go. A handler that refuses a kind for a pane keeps it out of there.
 enum class PaneContainer {
-    Tabbed = 0,     // a tab group with another pane
-    Side = 1,       // docked at the left or right edge
+    Tabbed = 0, // a tab group with another pane
+    Side = 1,   // docked at the left or right edge
     Top = 2,
     Bottom = 3,
-    Floating = 4,   // its own frame window
+    Floating = 4, // its own frame window
 };
 
 // The side a new pane docks at first.
@@ -48,8 +48,10 @@ public:
     bool restorePlacement(Pane &pane, const QString &text);
 
 Q_SIGNALS:
-    void Action(qx::platform::PaneAction action, qx::platform::Pane *pane,
-                qx::platform::PaneContainer container, bool &cancel);
+    void Action(qx::platform::PaneAction action,
+                qx::platform::Pane *pane,
+                qx::platform::PaneContainer container,
+                bool &cancel);
 
 private:
     friend class Pane;

@@ -88,7 +88,8 @@ void ensureTheme()
     // and no theme: the freedesktop folders are added and Debian's default theme is taken,
     // whose legacy folder holds full-colour action icons.
     QStringList paths = QIcon::themeSearchPaths();
-    for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+    for (const QString &dir :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
         const QString icons = dir + u"/icons"_s;
         if (!paths.contains(icons) && QFileInfo(icons).isDir())
             paths.append(icons);

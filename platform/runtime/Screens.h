@@ -11,9 +11,9 @@ namespace qx::platform::Screens {
 
 struct Layout
 {
-    QSize primary;        // the primary screen, pixels
-    int monitors = 1;     // number of monitors of the desktop
-    QPoint cursor;        // the mouse on the desktop, pixels
+    QSize primary;    // the primary screen, pixels
+    int monitors = 1; // number of monitors of the desktop
+    QPoint cursor;    // the mouse on the desktop, pixels
 };
 
 QSize primarySize();

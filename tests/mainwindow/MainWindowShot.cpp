@@ -21,7 +21,9 @@ int main(int argc, char *argv[])
     qx::MainWindowSettings settings{[](const QString &key, const QVariant &def) {
                                         return key == u"WinState" ? QVariant(0) : def;
                                     },
-                                    [](const QString &, const QString &, bool) { return true; }};
+                                    [](const QString &, const QString &, bool) {
+                                        return true;
+                                    }};
     qx::frmMDI window(settings);
     window.Form_Load();
     window.ShowDocumentTools(true);

@@ -38,7 +38,9 @@ struct FakeSettings
 
     MainWindowSettings access()
     {
-        return {[this](const QString &key, const QVariant &defaultValue) { return values.value(key, defaultValue); },
+        return {[this](const QString &key, const QVariant &defaultValue) {
+                    return values.value(key, defaultValue);
+                },
                 [this](const QString &key, const QString &value, bool) {
                     writes << key;
                     values.insert(key, value);
@@ -76,7 +78,9 @@ protected:
 
     void addDocument(const QString &id, const QString &caption)
     {
-        window->Documents->addDocument(platform::DocumentHost::documentKey(id), new QLabel(caption), caption);
+        window->Documents->addDocument(platform::DocumentHost::documentKey(id),
+                                       new QLabel(caption),
+                                       caption);
     }
 
     platform::CommandEntry *entryOf(const QString &bar, const QString &key)
@@ -116,8 +120,13 @@ TEST_F(MainWindow, FirstLoadTakesTheDefaultsAndStartsMaximised)
 
 TEST_F(MainWindow, LoadTakesStoredSettings)
 {
-    settings.values = {{u"WinState"_s, 0}, {u"StartL"_s, 1500}, {u"StartT"_s, 3000}, {u"StartW"_s, 9000},
-                       {u"StartH"_s, 6000}, {u"Ruler"_s, 1}, {u"FontFav"_s, u"Arial|Courier"_s}};
+    settings.values = {{u"WinState"_s, 0},
+                       {u"StartL"_s, 1500},
+                       {u"StartT"_s, 3000},
+                       {u"StartW"_s, 9000},
+                       {u"StartH"_s, 6000},
+                       {u"Ruler"_s, 1},
+                       {u"FontFav"_s, u"Arial|Courier"_s}};
     frmMDI &w = load();
     EXPECT_EQ(w.WindowState(), 0);
     EXPECT_EQ(Global::StartedMinimized, 0);
@@ -130,20 +139,43 @@ TEST_F(MainWindow, LoadTakesStoredSettings)
 
 TEST_F(MainWindow, LoadClampsTheStoredPositionToTheScreens)
 {
-    const struct { const char *name; Layout screens; int appStartOnMousePos, left, top; QPoint expected; } cases[] = {
-        {"negative left and top", {QSize(1280, 768), 1, {}}, 0, -200, -100, {0, 0}},
-        {"negative top alone stays", {QSize(1280, 768), 1, {}}, 0, 300, -150, {20, -10}},
-        {"top below the screen", {QSize(1280, 768), 1, {}}, 0, 1200, 20000, {80, 608}},
-        {"one monitor, off to the right", {QSize(1280, 768), 1, {}}, 0, 18000, 1200, {80, 80}},
-        {"one monitor, at the limit", {QSize(1280, 768), 1, {}}, 0, 16800, 1200, {1120, 80}},
-        {"two monitors, mouse on the second", {QSize(1280, 768), 2, QPoint(1667, 10)}, 1, 1200, 1200, {1360, 80}},
-        {"two monitors, mouse on the first", {QSize(1280, 768), 2, QPoint(333, 10)}, 1, 25005, 1200, {387, 80}},
-        {"two monitors without the setting", {QSize(1280, 768), 2, QPoint(333, 10)}, 0, 25005, 1200, {1667, 80}},
+    const struct
+    {
+        const char *name;
+        Layout screens;
+        int appStartOnMousePos, left, top;
+        QPoint expected;
+    } cases[] = {
+            {"negative left and top", {QSize(1280, 768), 1, {}}, 0, -200, -100, {0, 0}},
+            {"negative top alone stays", {QSize(1280, 768), 1, {}}, 0, 300, -150, {20, -10}},
+            {"top below the screen", {QSize(1280, 768), 1, {}}, 0, 1200, 20000, {80, 608}},
+            {"one monitor, off to the right", {QSize(1280, 768), 1, {}}, 0, 18000, 1200, {80, 80}},
+            {"one monitor, at the limit", {QSize(1280, 768), 1, {}}, 0, 16800, 1200, {1120, 80}},
+            {"two monitors, mouse on the second",
+             {QSize(1280, 768), 2, QPoint(1667, 10)},
+             1,
+             1200,
+             1200,
+             {1360, 80}},
+            {"two monitors, mouse on the first",
+             {QSize(1280, 768), 2, QPoint(333, 10)},
+             1,
+             25005,
+             1200,
+             {387, 80}},
+            {"two monitors without the setting",
+             {QSize(1280, 768), 2, QPoint(333, 10)},
+             0,
+             25005,
+             1200,
+             {1667, 80}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         platform::Screens::setInjected(c.screens);
-        settings.values = {{u"WinState"_s, 0}, {u"StartL"_s, c.left}, {u"StartT"_s, c.top},
+        settings.values = {{u"WinState"_s, 0},
+                           {u"StartL"_s, c.left},
+                           {u"StartT"_s, c.top},
                            {u"AppStartOnMousePos"_s, c.appStartOnMousePos}};
         frmMDI &w = load();
         EXPECT_EQ(w.pos(), c.expected);
@@ -163,7 +195,12 @@ TEST_F(MainWindow, WithoutADatabaseOnlyTheDatabaseCommandsWork)
     EXPECT_FALSE(entryOf(u"tbStandard"_s, u"GoTray"_s)->isEffectivelyEnabled());
     for (const platform::CommandEntry *entry : w.Dock->bar(u"tbTree"_s)->entries())
         EXPECT_FALSE(entry->isEffectivelyEnabled()) << entry->key().toStdString();
-    for (const auto &key : {u"Printing"_s, u"PrintPreview"_s, u"CloseOne"_s, u"CloseAll"_s, u"SubExport"_s, u"SubImport"_s})
+    for (const auto &key : {u"Printing"_s,
+                            u"PrintPreview"_s,
+                            u"CloseOne"_s,
+                            u"CloseAll"_s,
+                            u"SubExport"_s,
+                            u"SubImport"_s})
         EXPECT_FALSE(w.Dock->tool(key)->Visible()) << key.toStdString();
     EXPECT_FALSE(w.isQuickSearchShown());
     w.ShowDocumentTools(true);
@@ -225,7 +262,9 @@ TEST_F(MainWindow, F1OpensTheHelpAndDoesNotReachTheFocusedControl)
     struct Spy : QObject
     {
         bool &seen;
-        explicit Spy(bool &s) : seen(s) {}
+        explicit Spy(bool &s)
+            : seen(s)
+        {}
         bool eventFilter(QObject *, QEvent *e) override
         {
             if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F1)
@@ -264,8 +303,11 @@ TEST_F(MainWindow, MinimiseWithMinAsIconGoesToTheTrayAndComesBackAsBefore)
 
 TEST_F(MainWindow, MinimiseStaysOnTheTaskbarWithoutMinAsIconOrWithoutATray)
 {
-    const struct { const char *name; bool minAsIcon, trayAvailable; } cases[] = {
-        {"MinAsIcon off", false, true}, {"no notification area", true, false}};
+    const struct
+    {
+        const char *name;
+        bool minAsIcon, trayAvailable;
+    } cases[] = {{"MinAsIcon off", false, true}, {"no notification area", true, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         settings.values = {{u"WinState"_s, 0}};
@@ -296,7 +338,10 @@ TEST_F(MainWindow, GoingToTheTrayWithoutAnyGivesAMinimisedWindow)
 
 TEST_F(MainWindow, FirstReturnFromTheTrayAfterAMinimisedStartUsesWinState)
 {
-    const struct { int winState, expected; } cases[] = {{2, 2}, {0, 0}, {1, 0}};
+    const struct
+    {
+        int winState, expected;
+    } cases[] = {{2, 2}, {0, 0}, {1, 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.winState);
         Global::StartedMinimized = 1;
@@ -343,7 +388,9 @@ TEST_F(MainWindow, RefusedDocumentCancelsTheClosingAndWritesNothing)
     addDocument(u"2"_s, u"Work"_s);
     addDocument(u"3"_s, u"Private"_s);
     w.Documents->activate(u"f3"_s);
-    QObject::connect(w.Documents, &platform::DocumentHost::DocumentClosing, &w,
+    QObject::connect(w.Documents,
+                     &platform::DocumentHost::DocumentClosing,
+                     &w,
                      [](const QString &key, bool &cancel) { cancel = key == u"f2"; });
     w.show();
     EXPECT_FALSE(w.close());
@@ -356,15 +403,23 @@ TEST_F(MainWindow, RefusedDocumentCancelsTheClosingAndWritesNothing)
 
 TEST_F(MainWindow, ClosingStoresStateAndGeometryOnlyWhenNormal)
 {
-    const struct { const char *name; int winState; QStringList writes; } cases[] = {
-        {"normal", 0, {u"WinState"_s, u"StartT"_s, u"StartL"_s, u"StartW"_s, u"StartH"_s}},
-        {"maximised", 2, {u"WinState"_s}},
+    const struct
+    {
+        const char *name;
+        int winState;
+        QStringList writes;
+    } cases[] = {
+            {"normal", 0, {u"WinState"_s, u"StartT"_s, u"StartL"_s, u"StartW"_s, u"StartH"_s}},
+            {"maximised", 2, {u"WinState"_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         settings = {};
-        settings.values = {{u"WinState"_s, c.winState}, {u"StartL"_s, 1500}, {u"StartT"_s, 3000},
-                           {u"StartW"_s, 9000}, {u"StartH"_s, 6000}};
+        settings.values = {{u"WinState"_s, c.winState},
+                           {u"StartL"_s, 1500},
+                           {u"StartT"_s, 3000},
+                           {u"StartW"_s, 9000},
+                           {u"StartH"_s, 6000}};
         frmMDI &w = load();
         addDocument(u"1"_s, u"Notes"_s);
         w.show();
@@ -413,9 +468,10 @@ TEST_F(MainWindow, ACloseRequestDuringTheClosingIsRefused)
     frmMDI &w = load();
     addDocument(u"1"_s, u"Notes"_s);
     bool nestedCancel = false;
-    QObject::connect(w.Documents, &platform::DocumentHost::DocumentClosing, &w, [&](const QString &, bool &) {
-        w.Form_QueryUnload(nestedCancel);
-    });
+    QObject::connect(w.Documents,
+                     &platform::DocumentHost::DocumentClosing,
+                     &w,
+                     [&](const QString &, bool &) { w.Form_QueryUnload(nestedCancel); });
     bool cancel = false;
     w.Form_QueryUnload(cancel);
     EXPECT_TRUE(nestedCancel);
@@ -426,9 +482,14 @@ TEST_F(MainWindow, ACloseRequestDuringTheClosingIsRefused)
 TEST_F(MainWindow, ClosingRemovesOnlyTheProgramsOwnTemporaryFolder)
 {
     QTemporaryDir base;
-    const struct { const char *name; QString folder; bool removed; } cases[] = {
-        {"own folder", base.filePath(u"QXkitTmp-a1b2"_s), true},
-        {"other folder", base.filePath(u"Documents"_s), false},
+    const struct
+    {
+        const char *name;
+        QString folder;
+        bool removed;
+    } cases[] = {
+            {"own folder", base.filePath(u"QXkitTmp-a1b2"_s), true},
+            {"other folder", base.filePath(u"Documents"_s), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -461,7 +522,7 @@ TEST_F(MainWindow, LinksPanePlacementIsWrittenOnceWhenTheUserClosesIt)
     platform::Pane *links = w.Panes->FindPane(1);
     links->attach(new QLabel(u"links"_s));
     links->Select();
-    links->close();   // the pane's close button
+    links->close(); // the pane's close button
     EXPECT_EQ(settings.writes.count(u"QXLinkProps"_s), 1);
     EXPECT_TRUE(settings.values.value(u"QXLinkProps"_s).toString().startsWith(u"0|"_s));
     bool cancel = false;
@@ -471,7 +532,12 @@ TEST_F(MainWindow, LinksPanePlacementIsWrittenOnceWhenTheUserClosesIt)
 
 TEST_F(MainWindow, LinksPanePlacementIsWrittenAtClosingOnlyWhenShownAndOpen)
 {
-    const struct { const char *name; bool shown; int writes; } cases[] = {{"never shown", false, 0}, {"open", true, 1}};
+    const struct
+    {
+        const char *name;
+        bool shown;
+        int writes;
+    } cases[] = {{"never shown", false, 0}, {"open", true, 1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         settings = {};

@@ -2,13 +2,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QLabel>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -44,8 +44,13 @@ QStringList texts(const QMenu *menu)
 
 TEST(CommandBars, EntryWorksOnlyWhileBothItAndItsToolAllowIt)
 {
-    const struct { bool toolOn, entryOn, expected; } cases[] = {
-        {true, true, true}, {false, true, false}, {true, false, false}, {false, false, false}};
+    const struct
+    {
+        bool toolOn, entryOn, expected;
+    } cases[] = {{true, true, true},
+                 {false, true, false},
+                 {true, false, false},
+                 {false, false, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.toolOn << c.entryOn);
         Host h;
@@ -201,8 +206,12 @@ TEST(CommandBars, WindowListExpandsToTheOpenDocuments)
     window->addItem(bars.addTool(u"TabHorGroup"_s, ToolKind::Button));
     window->addItem(bars.addTool(u"WindowList"_s, ToolKind::WindowList), true);
     QString activated;
-    bars.setWindowList([] { return QList<WindowListItem>{{u"f1"_s, u"Notes"_s, false}, {u"f2"_s, u"Work"_s, true}}; },
-                       [&](const QString &key) { activated = key; });
+    bars.setWindowList(
+            [] {
+                return QList<WindowListItem>{{u"f1"_s, u"Notes"_s, false},
+                                             {u"f2"_s, u"Work"_s, true}};
+            },
+            [&](const QString &key) { activated = key; });
     QMenu *menu = bars.popupMenu(u"mnuFenster"_s);
     EXPECT_EQ(texts(menu), (QStringList{u"TabHorGroup"_s, u"|"_s, u"Notes"_s, u"Work"_s}));
     EXPECT_TRUE(menu->actions().last()->isChecked());
@@ -271,7 +280,9 @@ TEST_F(ShortcutWindow, ShortcutRunsItsCommandOnceBeforeTheFocusedControl)
 TEST_F(ShortcutWindow, CancelledShortcutRunsNothing)
 {
     QSignalSpy clicks(&bars, &CommandBars::CommandClick);
-    QObject::connect(&bars, &CommandBars::ShortcutKey, &bars, [](CommandTool *, bool &cancel) { cancel = true; });
+    QObject::connect(&bars, &CommandBars::ShortcutKey, &bars, [](CommandTool *, bool &cancel) {
+        cancel = true;
+    });
     QTest::keyClick(edit, Qt::Key_F5);
     EXPECT_EQ(clicks.size(), 0);
 }

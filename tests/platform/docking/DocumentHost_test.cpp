@@ -18,20 +18,25 @@ struct EventLog
 {
     explicit EventLog(DocumentHost &host)
     {
-        QObject::connect(&host, &DocumentHost::DocumentAdded, &host,
-                         [&](const QString &k) { events << u"added "_s + k; });
-        QObject::connect(&host, &DocumentHost::DocumentClosing, &host, [&](const QString &k, bool &cancel) {
-            events << u"closing "_s + k;
-            cancel = refuse.contains(k);
+        QObject::connect(&host, &DocumentHost::DocumentAdded, &host, [&](const QString &k) {
+            events << u"added "_s + k;
         });
+        QObject::connect(&host,
+                         &DocumentHost::DocumentClosing,
+                         &host,
+                         [&](const QString &k, bool &cancel) {
+                             events << u"closing "_s + k;
+                             cancel = refuse.contains(k);
+                         });
         QObject::connect(&host, &DocumentHost::DocumentClosed, &host, [&](const QString &k) {
             events << u"closed %1 (%2)"_s.arg(k).arg(host.count());
         });
         QObject::connect(&host, &DocumentHost::DocumentRemoved, &host, [&](const QString &k) {
             events << u"removed %1 (%2)"_s.arg(k).arg(host.count());
         });
-        QObject::connect(&host, &DocumentHost::ActiveDocumentChanged, &host,
-                         [&](const QString &k) { events << u"active "_s + k; });
+        QObject::connect(&host, &DocumentHost::ActiveDocumentChanged, &host, [&](const QString &k) {
+            events << u"active "_s + k;
+        });
     }
     QStringList events;
     QStringList refuse;
@@ -67,7 +72,10 @@ TEST(DocumentHost, ClosingAsksThenReportsClosedWhileStillCountedThenRemoves)
     EventLog log(host);
     EXPECT_TRUE(host.closeDocument(u"f2"_s));
     EXPECT_EQ(log.events,
-              (QStringList{u"closing f2"_s, u"closed f2 (2)"_s, u"removed f2 (1)"_s, u"active f1"_s}));
+              (QStringList{u"closing f2"_s,
+                           u"closed f2 (2)"_s,
+                           u"removed f2 (1)"_s,
+                           u"active f1"_s}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
     log.events.clear();

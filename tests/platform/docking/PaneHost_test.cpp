@@ -17,7 +17,9 @@ struct Window
     Window()
     {
         window.setCentralWidget(new QLabel);
-        QObject::connect(&host, &PaneHost::Action, &host,
+        QObject::connect(&host,
+                         &PaneHost::Action,
+                         &host,
                          [this](PaneAction action, Pane *, PaneContainer container, bool &cancel) {
                              if (action == PaneAction::Closing) {
                                  ++closings;
@@ -39,7 +41,9 @@ struct Window
 TEST(PaneHost, RefusedContainersAreKeptFromThePane)
 {
     Window w;
-    w.refusedContainers = {int(PaneContainer::Tabbed), int(PaneContainer::Top), int(PaneContainer::Bottom)};
+    w.refusedContainers = {int(PaneContainer::Tabbed),
+                           int(PaneContainer::Top),
+                           int(PaneContainer::Bottom)};
     Pane *pane = w.host.CreatePane(1, 180, 450, PaneDirection::Right);
     EXPECT_EQ(pane->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     EXPECT_TRUE(pane->features().testFlag(QDockWidget::DockWidgetFloatable));
@@ -60,7 +64,7 @@ TEST(PaneHost, UserCloseAsksAndMayBeRefusedWhileTheProgramClosesSilently)
     pane->Select();
     EXPECT_FALSE(pane->IsClosed());
     w.refuseClose = true;
-    pane->close();   // the title bar's close button
+    pane->close(); // the title bar's close button
     EXPECT_EQ(w.closings, 1);
     EXPECT_FALSE(pane->IsClosed());
     EXPECT_TRUE(pane->isVisible());
@@ -95,7 +99,8 @@ TEST(PaneHost, MalformedPlacementChangesNothing)
 {
     Window w;
     Pane *pane = w.host.CreatePane(1, 180, 450, PaneDirection::Right);
-    for (const QString &text : {u""_s, u"1|0|1|30|30|180"_s, u"1|0|x|30|30|180|300"_s, u"7|0|1|30|30|180|300"_s}) {
+    for (const QString &text :
+         {u""_s, u"1|0|1|30|30|180"_s, u"1|0|x|30|30|180|300"_s, u"7|0|1|30|30|180|300"_s}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_FALSE(w.host.restorePlacement(*pane, text));
         EXPECT_FALSE(pane->isFloating());
