@@ -20,16 +20,22 @@ QString ReadProfileString(const QString &FileName,
                           int bufferSize)
 {
     const QString text = platform::ini::ReadValue(FileName, Section, Key)
-                             .value_or(withoutTrailingBlanks(Default));
+                                 .value_or(withoutTrailingBlanks(Default));
     return text.left(bufferSize - 1);
 }
 
-QString ReadIniValue(const QString &FileName, const QString &Section, const QString &Key, const QString &Default)
+QString ReadIniValue(const QString &FileName,
+                     const QString &Section,
+                     const QString &Key,
+                     const QString &Default)
 {
     return ReadProfileString(FileName, Section, Key, Default, /*bufferSize*/ 1024);
 }
 
-int WriteIniValue(const QString &FileName, const QString &Section, const QString &Key, const QString &Value)
+int WriteIniValue(const QString &FileName,
+                  const QString &Section,
+                  const QString &Key,
+                  const QString &Value)
 {
     const qsizetype zero = Value.indexOf(QChar(0));
     const QString written = zero < 0 ? Value : Value.left(zero);

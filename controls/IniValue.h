@@ -8,11 +8,17 @@ namespace qx::TWQXkit2 {
 
 // The value of Key in Section of FileName, at most 1023 characters; a missing key gives
 // Default (trailing blanks removed, as the profile functions do), a null Default an empty text.
-QString ReadIniValue(const QString &FileName, const QString &Section, const QString &Key, const QString &Default = {});
+QString ReadIniValue(const QString &FileName,
+                     const QString &Section,
+                     const QString &Key,
+                     const QString &Default = {});
 
 // Writes Key = Value; the value ends at a zero character, as the profile functions see it.
 // Returns non-zero when written, 0 on failure.
-int WriteIniValue(const QString &FileName, const QString &Section, const QString &Key, const QString &Value);
+int WriteIniValue(const QString &FileName,
+                  const QString &Section,
+                  const QString &Key,
+                  const QString &Value);
 
 // Shared with cIniSettings: what the profile functions deliver into a buffer of bufferSize
 // characters (the value, or the default without trailing blanks), cut to bufferSize - 1.

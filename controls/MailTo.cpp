@@ -11,8 +11,9 @@ QUrl MailToUrl(const QString &Address, const QString &Subject, const QString &Bo
     QString body = Body;
     body.replace(u'\t', u' ');
     body.replace(u'"', u'\'');
-    const QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(Address, "@") + "?subject="
-                               + QUrl::toPercentEncoding(Subject) + "&body=" + QUrl::toPercentEncoding(body);
+    const QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(Address, "@")
+                               + "?subject=" + QUrl::toPercentEncoding(Subject)
+                               + "&body=" + QUrl::toPercentEncoding(body);
     return QUrl::fromEncoded(encoded, QUrl::StrictMode);
 }
 

@@ -147,7 +147,8 @@ void SizeContent(const Input &in, MsgBoxGeometry &g)
             g.lblMsg.Width = float(W);
             g.OuterWidth = g.OuterWidth + intSum({W, p.spHleft, p.spHrightLabel}) - g.innerWidth();
         } else {
-            g.OuterWidth = (g.OuterWidth - g.innerWidth()) + intSum({BT, 2 * qint64(p.spHleftButtons)});
+            g.OuterWidth = (g.OuterWidth - g.innerWidth())
+                           + intSum({BT, 2 * qint64(p.spHleftButtons)});
             g.lblMsg.Width = float(BT);
         }
     });
@@ -248,8 +249,10 @@ void PlaceWindow(const MsgBoxProperties &props,
     // A modal box out of reach could never be answered: keep it on the work area, its top-left
     // corner first when it is larger than the screen.
     if (available.isValid()) {
-        g.Left = float(std::max(std::min(double(g.Left), available.right() - g.OuterWidth), available.left()));
-        g.Top = float(std::max(std::min(double(g.Top), available.bottom() - g.OuterHeight), available.top()));
+        g.Left = float(std::max(std::min(double(g.Left), available.right() - g.OuterWidth),
+                                available.left()));
+        g.Top = float(std::max(std::min(double(g.Top), available.bottom() - g.OuterHeight),
+                               available.top()));
     }
 }
 

@@ -15,7 +15,9 @@ QVariant PropertyBag::ReadProperty(const QString &name, const QVariant &defaultV
     return m_values.value(name, defaultValue);
 }
 
-void PropertyBag::WriteProperty(const QString &name, const QVariant &value, const QVariant &defaultValue)
+void PropertyBag::WriteProperty(const QString &name,
+                                const QVariant &value,
+                                const QVariant &defaultValue)
 {
     // Only values of one type can equal; a picture never equals a missing default.
     if (value.metaType() == defaultValue.metaType() && value == defaultValue)

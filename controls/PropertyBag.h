@@ -18,7 +18,9 @@ public:
     // The stored value, or defaultValue when name was not written.
     QVariant ReadProperty(const QString &name, const QVariant &defaultValue = {}) const;
     // Stores value, or forgets name when value equals defaultValue.
-    void WriteProperty(const QString &name, const QVariant &value, const QVariant &defaultValue = {});
+    void WriteProperty(const QString &name,
+                       const QVariant &value,
+                       const QVariant &defaultValue = {});
 
     bool contains(const QString &name) const { return m_values.contains(name); }
     QStringList names() const { return m_values.keys(); }

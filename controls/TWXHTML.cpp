@@ -22,12 +22,24 @@ QString normalisedMarkup(QString text)
     if (!text.contains(u"<HTML>"_s, Qt::CaseInsensitive))
         text = u"<HTML>"_s + text + u"</HTML>"_s;
     static const std::pair<QString, QString> references[] = {
-        {u"&lt;"_s, u"&#060;"_s},     {u"&gt;"_s, u"&#062;"_s},     {u"&quot;"_s, u"&#034;"_s},
-        {u"&copy;"_s, u"&#169;"_s},   {u"&deg;"_s, u"&#176;"_s},    {u"&amp;"_s, u"&#038;"_s},
-        {u"&middot;"_s, u"&#183;"_s}, {u"&agrave;"_s, u"&#224;"_s}, {u"&aacute;"_s, u"&#225;"_s},
-        {u"&egrave;"_s, u"&#232;"_s}, {u"&eacute;"_s, u"&#233;"_s}, {u"&euml;"_s, u"&#235;"_s},
-        {u"&auml;"_s, u"ä"_s},        {u"&ouml;"_s, u"ö"_s},        {u"&uuml;"_s, u"ü"_s},
-        {u"&Auml;"_s, u"Ä"_s},        {u"&Ouml;"_s, u"Ö"_s},        {u"&Uuml;"_s, u"Ü"_s},
+            {u"&lt;"_s, u"&#060;"_s},
+            {u"&gt;"_s, u"&#062;"_s},
+            {u"&quot;"_s, u"&#034;"_s},
+            {u"&copy;"_s, u"&#169;"_s},
+            {u"&deg;"_s, u"&#176;"_s},
+            {u"&amp;"_s, u"&#038;"_s},
+            {u"&middot;"_s, u"&#183;"_s},
+            {u"&agrave;"_s, u"&#224;"_s},
+            {u"&aacute;"_s, u"&#225;"_s},
+            {u"&egrave;"_s, u"&#232;"_s},
+            {u"&eacute;"_s, u"&#233;"_s},
+            {u"&euml;"_s, u"&#235;"_s},
+            {u"&auml;"_s, u"ä"_s},
+            {u"&ouml;"_s, u"ö"_s},
+            {u"&uuml;"_s, u"ü"_s},
+            {u"&Auml;"_s, u"Ä"_s},
+            {u"&Ouml;"_s, u"Ö"_s},
+            {u"&Uuml;"_s, u"Ü"_s},
     };
     for (const auto &[named, replacement] : references)
         text.replace(named, replacement);
@@ -59,7 +71,8 @@ void TWXHTML::setText(const QString &markup)
 
 QString TWXHTML::RawText() const
 {
-    static const QRegularExpression frameTags(u"</?(HTML|BODY)>"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression frameTags(u"</?(HTML|BODY)>"_s,
+                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression lineBreak(u"<BR>"_s, QRegularExpression::CaseInsensitiveOption);
     QString raw = m_Text;
     raw.remove(frameTags);
@@ -72,8 +85,10 @@ void TWXHTML::setDesign(const Design &design)
     m_design = design;
     setFrameShape(design.BorderStyle == 1 ? QFrame::Box : QFrame::NoFrame);
     setFrameShadow(design.Appearance == 0 ? QFrame::Plain : QFrame::Sunken);
-    const Qt::ScrollBarPolicy horizontal = (design.EnableScroll & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-    const Qt::ScrollBarPolicy vertical = (design.EnableScroll & 2) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    const Qt::ScrollBarPolicy horizontal = (design.EnableScroll & 1) ? Qt::ScrollBarAsNeeded
+                                                                     : Qt::ScrollBarAlwaysOff;
+    const Qt::ScrollBarPolicy vertical = (design.EnableScroll & 2) ? Qt::ScrollBarAsNeeded
+                                                                   : Qt::ScrollBarAlwaysOff;
     setHorizontalScrollBarPolicy(horizontal);
     setVerticalScrollBarPolicy(vertical);
 
@@ -81,8 +96,10 @@ void TWXHTML::setDesign(const Design &design)
     if (design.Gradient) {
         // The angle turns the colour axis counter-clockwise from left-to-right.
         const double radians = design.GradientAngle * M_PI / 180.0;
-        QLinearGradient gradient(0.5 - std::cos(radians) / 2, 0.5 + std::sin(radians) / 2,
-                                 0.5 + std::cos(radians) / 2, 0.5 - std::sin(radians) / 2);
+        QLinearGradient gradient(0.5 - std::cos(radians) / 2,
+                                 0.5 + std::sin(radians) / 2,
+                                 0.5 + std::cos(radians) / 2,
+                                 0.5 - std::sin(radians) / 2);
         gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
         gradient.setColorAt(0, design.BackColor);
         gradient.setColorAt(1, design.BackColor2);

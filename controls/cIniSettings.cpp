@@ -35,7 +35,11 @@ QStringList namesFittingBuffer(const QStringList &names, bool skipEmpty)
 
 QString cIniSettings::ReadValue()
 {
-    const QString text = TWQXkit2::ReadProfileString(m_Path, CurSection, CurKey, CurDefault, ValueBufferSize);
+    const QString text = TWQXkit2::ReadProfileString(m_Path,
+                                                     CurSection,
+                                                     CurKey,
+                                                     CurDefault,
+                                                     ValueBufferSize);
     LastResult = int(text.size());
     return text;
 }

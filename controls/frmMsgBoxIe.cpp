@@ -56,7 +56,10 @@ QString trimBlanks(const QString &text)
 QRect toPixels(const MsgBoxRect &r)
 {
     using platform::twipsToPixels;
-    return QRect(twipsToPixels(r.Left), twipsToPixels(r.Top), twipsToPixels(r.Width), twipsToPixels(r.Height));
+    return QRect(twipsToPixels(r.Left),
+                 twipsToPixels(r.Top),
+                 twipsToPixels(r.Width),
+                 twipsToPixels(r.Height));
 }
 
 QFont tahoma(double pointSize)
@@ -169,7 +172,14 @@ void frmMsgBoxIe::createControls()
     m_Timer1->setInterval(1000); // one countdown second
     connect(m_Timer1, &QTimer::timeout, this, &frmMsgBoxIe::Timer1_Timer);
 
-    m_tabOrder = {m_cmdSys[0], m_cmdSys[1], m_cmdSys[2], m_cmdSys[3], m_lblMsg, m_cmdDetail, m_cmdCopier, m_chkMsg};
+    m_tabOrder = {m_cmdSys[0],
+                  m_cmdSys[1],
+                  m_cmdSys[2],
+                  m_cmdSys[3],
+                  m_lblMsg,
+                  m_cmdDetail,
+                  m_cmdCopier,
+                  m_chkMsg};
 
     // Loaded centred on the screen; the box places itself before it shows.
     m_geometry.OuterWidth = 6630;
@@ -405,9 +415,10 @@ QString frmMsgBoxIe::reportText() const
     QString details = m_txtDetail->RawText();
     details.remove(u"<b>"_s); // lower case only: "<B>" stays, as it always did
     details.remove(u"</b>"_s);
-    return u"!> "_s + trimBlanks(windowTitle()) + u"\r\n\r\n"_s + m_lblMsgCaption + u"\r\n\r\n"_s + u'<'
-           + locale.toString(now.date(), QLocale::ShortFormat) + u'/'
-           + locale.toString(now.time(), locale.timeFormat(QLocale::LongFormat).remove(u't').trimmed())
+    return u"!> "_s + trimBlanks(windowTitle()) + u"\r\n\r\n"_s + m_lblMsgCaption + u"\r\n\r\n"_s
+           + u'<' + locale.toString(now.date(), QLocale::ShortFormat) + u'/'
+           + locale.toString(now.time(),
+                             locale.timeFormat(QLocale::LongFormat).remove(u't').trimmed())
            + u'>' + u"\r\n"_s + details;
 }
 

@@ -53,9 +53,21 @@ void msg::resizeEvent(QResizeEvent *event)
 void msg::setPicture(PictureSlot slot, const Picture &picture)
 {
     static const char16_t *const names[PictureSlotCount] = {
-        u"imCmdSend", u"imOk",        u"imCancel",    u"imAbort",          u"imRetry",
-        u"imIgnore",  u"imYes",       u"imNo",        u"imCmdMore",        u"imCmdHelp",
-        u"imgCritical", u"imgQuestion", u"imgExclamation", u"imgInformation", u"imDelete",
+            u"imCmdSend",
+            u"imOk",
+            u"imCancel",
+            u"imAbort",
+            u"imRetry",
+            u"imIgnore",
+            u"imYes",
+            u"imNo",
+            u"imCmdMore",
+            u"imCmdHelp",
+            u"imgCritical",
+            u"imgQuestion",
+            u"imgExclamation",
+            u"imgInformation",
+            u"imDelete",
     };
     m_pictures[slot] = picture;
     Q_EMIT PropertyChanged(QString::fromUtf16(names[slot]));

@@ -35,62 +35,74 @@ struct NumberField
 
 using P = MsgBoxProperties;
 
-// keep-in-sync: msg-ini-layout. Within a section the order is the order of the file's keys.
+// Within a section the order is the order of the keys in the file.
 constexpr TextField textFields[] = {
-    {u"strOk", &P::strOk, IniSection::String},
-    {u"strRetry", &P::strRetry, IniSection::String},
-    {u"strCancel", &P::strCancel, IniSection::String},
-    {u"strYes", &P::strYes, IniSection::String},
-    {u"strNo", &P::strNo, IniSection::String},
-    {u"strIgnore", &P::strIgnore, IniSection::String},
-    {u"strAbord", &P::strAbord, IniSection::String},
-    {u"strHelp", &P::strHelp, IniSection::String},
-    {u"strMoreOpen", &P::strMoreOpen, IniSection::String},
-    {u"strMoreClose", &P::strMoreClose, IniSection::String},
-    {u"strSend", &P::strSend, IniSection::String},
-    {u"strCopy", &P::strCopy, IniSection::String},
-    {u"strCheck", &P::strCheck, IniSection::String},
-    {u"strMailAdress", &P::strMailAdress, IniSection::String},
-    {u"strMailSubject", &P::strMailSubject, IniSection::String},
-    {u"strMailBody", &P::strMailBody, IniSection::None},
-    {u"strDelText", &P::strDelText, IniSection::None},
-    {u"AppPath", &P::AppPath, IniSection::None},
+        {u"strOk", &P::strOk, IniSection::String},
+        {u"strRetry", &P::strRetry, IniSection::String},
+        {u"strCancel", &P::strCancel, IniSection::String},
+        {u"strYes", &P::strYes, IniSection::String},
+        {u"strNo", &P::strNo, IniSection::String},
+        {u"strIgnore", &P::strIgnore, IniSection::String},
+        {u"strAbord", &P::strAbord, IniSection::String},
+        {u"strHelp", &P::strHelp, IniSection::String},
+        {u"strMoreOpen", &P::strMoreOpen, IniSection::String},
+        {u"strMoreClose", &P::strMoreClose, IniSection::String},
+        {u"strSend", &P::strSend, IniSection::String},
+        {u"strCopy", &P::strCopy, IniSection::String},
+        {u"strCheck", &P::strCheck, IniSection::String},
+        {u"strMailAdress", &P::strMailAdress, IniSection::String},
+        {u"strMailSubject", &P::strMailSubject, IniSection::String},
+        {u"strMailBody", &P::strMailBody, IniSection::None},
+        {u"strDelText", &P::strDelText, IniSection::None},
+        {u"AppPath", &P::AppPath, IniSection::None},
 };
 
 constexpr NumberField numberFields[] = {
-    {u"spHicon_Label", &P::spHicon_Label, IniSection::Space},
-    {u"spHbuttons", &P::spHbuttons, IniSection::Space},
-    {u"spHleftButtons", &P::spHleftButtons, IniSection::Space},
-    {u"spHrightLabel", &P::spHrightLabel, IniSection::Space},
-    {u"spVmiddle", &P::spVmiddle, IniSection::Space},
-    {u"spVup", &P::spVup, IniSection::Space},
-    {u"spVdown", &P::spVdown, IniSection::Space},
-    {u"spHleftCheck", &P::spHleftCheck, IniSection::Space},
-    {u"spVdownCheck", &P::spVdownCheck, IniSection::Space},
-    {u"spHleft", &P::spHleft, IniSection::Space},
-    {u"spHrightMore", &P::spHrightMore, IniSection::Space},
-    {u"spVdownMore", &P::spVdownMore, IniSection::Space},
-    {u"cmdSendWidth", &P::cmdSendWidth, IniSection::Size},
-    {u"cmdSendHeight", &P::cmdSendHeight, IniSection::Size},
-    {u"cmdMoreHeight", &P::cmdMoreHeight, IniSection::Size},
-    {u"cmdMoreWidth", &P::cmdMoreWidth, IniSection::Size},
-    {u"ButtonsWidth", &P::ButtonsWidth, IniSection::Size},
-    {u"ButtonsHeight", &P::ButtonsHeight, IniSection::Size},
-    {u"CheckWidth", &P::CheckWidth, IniSection::Size},
-    {u"CheckHeight", &P::CheckHeight, IniSection::Size},
-    {u"textMoreHeight", &P::textMoreHeight, IniSection::Size},
-    {u"formMaxWidth", &P::formMaxWidth, IniSection::Common},
-    {u"formMinWidth", &P::formMinWidth, IniSection::Common},
-    {u"FormTop", &P::FormTop, IniSection::Common},
-    {u"FormLeft", &P::FormLeft, IniSection::Common},
-    {u"DelaySec", &P::DelaySec, IniSection::Common},
-    {u"SendMethode", &P::SendMethode, IniSection::Common},
+        {u"spHicon_Label", &P::spHicon_Label, IniSection::Space},
+        {u"spHbuttons", &P::spHbuttons, IniSection::Space},
+        {u"spHleftButtons", &P::spHleftButtons, IniSection::Space},
+        {u"spHrightLabel", &P::spHrightLabel, IniSection::Space},
+        {u"spVmiddle", &P::spVmiddle, IniSection::Space},
+        {u"spVup", &P::spVup, IniSection::Space},
+        {u"spVdown", &P::spVdown, IniSection::Space},
+        {u"spHleftCheck", &P::spHleftCheck, IniSection::Space},
+        {u"spVdownCheck", &P::spVdownCheck, IniSection::Space},
+        {u"spHleft", &P::spHleft, IniSection::Space},
+        {u"spHrightMore", &P::spHrightMore, IniSection::Space},
+        {u"spVdownMore", &P::spVdownMore, IniSection::Space},
+        {u"cmdSendWidth", &P::cmdSendWidth, IniSection::Size},
+        {u"cmdSendHeight", &P::cmdSendHeight, IniSection::Size},
+        {u"cmdMoreHeight", &P::cmdMoreHeight, IniSection::Size},
+        {u"cmdMoreWidth", &P::cmdMoreWidth, IniSection::Size},
+        {u"ButtonsWidth", &P::ButtonsWidth, IniSection::Size},
+        {u"ButtonsHeight", &P::ButtonsHeight, IniSection::Size},
+        {u"CheckWidth", &P::CheckWidth, IniSection::Size},
+        {u"CheckHeight", &P::CheckHeight, IniSection::Size},
+        {u"textMoreHeight", &P::textMoreHeight, IniSection::Size},
+        {u"formMaxWidth", &P::formMaxWidth, IniSection::Common},
+        {u"formMinWidth", &P::formMinWidth, IniSection::Common},
+        {u"FormTop", &P::FormTop, IniSection::Common},
+        {u"FormLeft", &P::FormLeft, IniSection::Common},
+        {u"DelaySec", &P::DelaySec, IniSection::Common},
+        {u"SendMethode", &P::SendMethode, IniSection::Common},
 };
 
 constexpr const char16_t *pictureNames[msg::PictureSlotCount] = {
-    u"imCmdSend", u"imOk",        u"imCancel",    u"imAbort",          u"imRetry",
-    u"imIgnore",  u"imYes",       u"imNo",        u"imCmdMore",        u"imCmdHelp",
-    u"imgCritical", u"imgQuestion", u"imgExclamation", u"imgInformation", u"imDelete",
+        u"imCmdSend",
+        u"imOk",
+        u"imCancel",
+        u"imAbort",
+        u"imRetry",
+        u"imIgnore",
+        u"imYes",
+        u"imNo",
+        u"imCmdMore",
+        u"imCmdHelp",
+        u"imgCritical",
+        u"imgQuestion",
+        u"imgExclamation",
+        u"imgInformation",
+        u"imDelete",
 };
 
 constexpr char16_t GrayScaleName[] = u"GrayScale";
@@ -99,11 +111,16 @@ constexpr bool GrayScaleBagDefault = true;
 QString sectionName(IniSection section)
 {
     switch (section) {
-    case IniSection::String: return u"STRING"_s;
-    case IniSection::Space: return u"SPACE"_s;
-    case IniSection::Size: return u"SIZE"_s;
-    case IniSection::Common: return u"COMMON"_s;
-    case IniSection::None: break;
+    case IniSection::String:
+        return u"STRING"_s;
+    case IniSection::Space:
+        return u"SPACE"_s;
+    case IniSection::Size:
+        return u"SIZE"_s;
+    case IniSection::Common:
+        return u"COMMON"_s;
+    case IniSection::None:
+        break;
     }
     return {};
 }
@@ -116,8 +133,14 @@ QString sectionName(IniSection section)
 bool isNumberType(const QVariant &value)
 {
     switch (value.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
     case QMetaType::Bool:
         return true;
     default:
@@ -231,13 +254,16 @@ void msg::LoadProperties(const QString &FileIniName,
     MsgBoxProperties loaded = m_p;
     for (const TextField &f : textFields) {
         if (f.section != IniSection::None && selected(f.section))
-            loaded.*f.field = TWQXkit2::ReadIniValue(FileIniName, sectionName(f.section), QString::fromUtf16(f.name));
+            loaded.*f.field = TWQXkit2::ReadIniValue(FileIniName,
+                                                     sectionName(f.section),
+                                                     QString::fromUtf16(f.name));
     }
     for (const NumberField &f : numberFields) {
         if (!selected(f.section))
             continue;
         const QString name = QString::fromUtf16(f.name);
-        const std::optional<int> n = wholeNumber(TWQXkit2::ReadIniValue(FileIniName, sectionName(f.section), name));
+        const std::optional<int> n = wholeNumber(
+                TWQXkit2::ReadIniValue(FileIniName, sectionName(f.section), name));
         if (!n)
             raiseTypeMismatch(name);
         loaded.*f.field = *n;
@@ -260,11 +286,16 @@ void msg::SaveProperties(const QString &FileIniName,
     const auto write = [&](IniSection section) {
         for (const TextField &f : textFields) {
             if (f.section == section)
-                TWQXkit2::WriteIniValue(FileIniName, sectionName(section), QString::fromUtf16(f.name), m_p.*f.field);
+                TWQXkit2::WriteIniValue(FileIniName,
+                                        sectionName(section),
+                                        QString::fromUtf16(f.name),
+                                        m_p.*f.field);
         }
         for (const NumberField &f : numberFields) {
             if (f.section == section)
-                TWQXkit2::WriteIniValue(FileIniName, sectionName(section), QString::fromUtf16(f.name),
+                TWQXkit2::WriteIniValue(FileIniName,
+                                        sectionName(section),
+                                        QString::fromUtf16(f.name),
                                         QString::number(m_p.*f.field));
         }
     };

@@ -210,7 +210,10 @@ QStringList SectionNames(const QString &fileName)
     return names;
 }
 
-bool WriteValue(const QString &fileName, const QString &section, const QString &key, const QString &value)
+bool WriteValue(const QString &fileName,
+                const QString &section,
+                const QString &key,
+                const QString &value)
 {
     if (hasLineBreak(section) || section.contains(u']') || hasLineBreak(key) || key.contains(u'=')
         || key.trimmed().startsWith(u'[') || key.trimmed().startsWith(u';') || hasLineBreak(value))

@@ -17,7 +17,9 @@ QString ResolvePath(const QString &fileName);
 
 // The value of key in section, surrounding blanks and one pair of matching quotes removed;
 // nullopt when the file, the section or the key is missing. The first of duplicates wins.
-std::optional<QString> ReadValue(const QString &fileName, const QString &section, const QString &key);
+std::optional<QString> ReadValue(const QString &fileName,
+                                 const QString &section,
+                                 const QString &key);
 
 // Key names of a section and section names of the file, in file order, without duplicates.
 QStringList KeyNames(const QString &fileName, const QString &section);
@@ -27,7 +29,10 @@ QStringList SectionNames(const QString &fileName);
 // section is appended to the file, a missing file is created. The file is replaced atomically.
 // False when the file cannot be written, or when a name or value holds a line break (or a
 // section name a "]", a key an "="), which would change the file's structure.
-bool WriteValue(const QString &fileName, const QString &section, const QString &key, const QString &value);
+bool WriteValue(const QString &fileName,
+                const QString &section,
+                const QString &key,
+                const QString &value);
 // Removes one key, or a section with all its keys. True also when there was nothing to remove.
 bool RemoveKey(const QString &fileName, const QString &section, const QString &key);
 bool RemoveSection(const QString &fileName, const QString &section);

@@ -12,11 +12,14 @@ namespace {
 
 TEST(MailTo, SubjectAndBodySurviveEveryCharacter)
 {
-    const struct { QString subject, body, arrives; } cases[] = {
-        {u"Fehler #12 & 100%"_s, u"a&b #c 50% ?x=1+2"_s, u"a&b #c 50% ?x=1+2"_s},
-        {u"Grüße"_s, u"Zeile 1\r\nZeile 2\nlone LF"_s, u"Zeile 1\r\nZeile 2\nlone LF"_s},
-        {u"%20 stays"_s, u"tab\there \"quoted\""_s, u"tab here 'quoted'"_s},
-        {{}, {}, {}},
+    const struct
+    {
+        QString subject, body, arrives;
+    } cases[] = {
+            {u"Fehler #12 & 100%"_s, u"a&b #c 50% ?x=1+2"_s, u"a&b #c 50% ?x=1+2"_s},
+            {u"Grüße"_s, u"Zeile 1\r\nZeile 2\nlone LF"_s, u"Zeile 1\r\nZeile 2\nlone LF"_s},
+            {u"%20 stays"_s, u"tab\there \"quoted\""_s, u"tab here 'quoted'"_s},
+            {{}, {}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.subject.toStdString());

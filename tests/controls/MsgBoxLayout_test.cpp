@@ -75,10 +75,16 @@ TEST_F(Layout, OkBoxWithInitialPropertiesFollowsTheMinimumWidth)
 
 TEST_F(Layout, ButtonRowWidensTheWindowOnlyWhenWiderThanTheText)
 {
-    const struct { std::array<bool, 4> used; int minWidth; float inner; float label; } cases[] = {
-        {{true, true, true, false}, 4000, 4330, 4000}, // BT 3810 below W
-        {{true, true, true, true}, 4000, 5115 + 330, 5115}, // help button: BT 5115
-        {{true, true, true, false}, 3810, 3810 + 330, 3810}, // BT equal to W: text branch
+    const struct
+    {
+        std::array<bool, 4> used;
+        int minWidth;
+        float inner;
+        float label;
+    } cases[] = {
+            {{true, true, true, false}, 4000, 4330, 4000},       // BT 3810 below W
+            {{true, true, true, true}, 4000, 5115 + 330, 5115},  // help button: BT 5115
+            {{true, true, true, false}, 3810, 3810 + 330, 3810}, // BT equal to W: text branch
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.inner);
@@ -118,12 +124,15 @@ TEST_F(Layout, DetailsAndLongTitlesRaiseTheMinimumWidth)
 
 TEST_F(Layout, WrapsLongMessagesAtBlanks)
 {
-    const struct { QString prompt, wrapped; } cases[] = {
-        {u"short text"_s, u"short text"_s},
-        {u"aaaaaa bbbbbb"_s, u"aaaaaa \r\nbbbbbb "_s},
-        {u"abcdefghijklmno"_s, u"\r\nabcdefghijklmno "_s},
-        {u"ab cdefghijklmnop qr st"_s, u"ab \r\ncdefghijklmnop \r\nqr \r\nst "_s},
-        {u"a  b"_s, u"a  b"_s},
+    const struct
+    {
+        QString prompt, wrapped;
+    } cases[] = {
+            {u"short text"_s, u"short text"_s},
+            {u"aaaaaa bbbbbb"_s, u"aaaaaa \r\nbbbbbb "_s},
+            {u"abcdefghijklmno"_s, u"\r\nabcdefghijklmno "_s},
+            {u"ab cdefghijklmnop qr st"_s, u"ab \r\ncdefghijklmnop \r\nqr \r\nst "_s},
+            {u"a  b"_s, u"a  b"_s},
     };
     props.formMaxWidth = 1000;
     props.formMinWidth = 500;
@@ -231,9 +240,9 @@ TEST_F(Layout, OverflowingSumSkipsOnlyItsAssignment)
     props.spVup = std::numeric_limits<int>::max();
     MsgBoxGeometry g = loaded();
     MsgBoxLayout::SizeContent(input({true, false, false, false}), g);
-    EXPECT_EQ(g.cmdSys[0].Top, 0);     // spVup + H + spVmiddle overflows
-    EXPECT_EQ(g.OuterHeight, 5100);    // so does the window height
-    EXPECT_EQ(g.innerWidth(), 4330);   // the rest of the layout ran
+    EXPECT_EQ(g.cmdSys[0].Top, 0);   // spVup + H + spVmiddle overflows
+    EXPECT_EQ(g.OuterHeight, 5100);  // so does the window height
+    EXPECT_EQ(g.innerWidth(), 4330); // the rest of the layout ran
     EXPECT_EQ(g.cmdSys[0].Width, 1200);
 }
 

@@ -10,12 +10,16 @@ namespace {
 
 TEST(TWXHTML, TextIsWrappedAndNormalised)
 {
-    const struct { QString in, out; } cases[] = {
-        {u"plain"_s, u"<HTML><BODY>plain</BODY></HTML>"_s},
-        {u"<body>x</body>"_s, u"<HTML><body>x</body></HTML>"_s},
-        {u"<html><BODY>x</BODY></html>"_s, u"<html><BODY>x</BODY></html>"_s},
-        {u"a &lt;b&gt; &amp; &auml;&Uuml; &eacute;"_s, u"<HTML><BODY>a &#060;b&#062; &#038; äÜ &#233;</BODY></HTML>"_s},
-        {u"a\t\tb        c"_s, u"<HTML><BODY>a b c</BODY></HTML>"_s},
+    const struct
+    {
+        QString in, out;
+    } cases[] = {
+            {u"plain"_s, u"<HTML><BODY>plain</BODY></HTML>"_s},
+            {u"<body>x</body>"_s, u"<HTML><body>x</body></HTML>"_s},
+            {u"<html><BODY>x</BODY></html>"_s, u"<html><BODY>x</BODY></html>"_s},
+            {u"a &lt;b&gt; &amp; &auml;&Uuml; &eacute;"_s,
+             u"<HTML><BODY>a &#060;b&#062; &#038; äÜ &#233;</BODY></HTML>"_s},
+            {u"a\t\tb        c"_s, u"<HTML><BODY>a b c</BODY></HTML>"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.in.toStdString());

@@ -77,14 +77,18 @@ protected:
 
 TEST_F(MsgBoxEx, StyleSelectsButtonsAndEveryButtonReturnsItsCode)
 {
-    const struct { int style; QStringList buttons; } cases[] = {
-        {0, {u"OK=1"_s}},
-        {1, {u"OK=1"_s, u"Abbrechen=2"_s}},
-        {2, {u"&Abbrechen=3"_s, u"Wieder&holen=4"_s, u"&Ignorieren=5"_s}},
-        {3, {u"&Ja=6"_s, u"&Nein=7"_s, u"Abbrechen=2"_s}},
-        {4, {u"&Ja=6"_s, u"&Nein=7"_s}},
-        {5, {u"Wieder&holen=4"_s, u"Abbrechen=2"_s}},
-        {6, {u"OK=1"_s, u"Abbrechen=2"_s}}, // Retry/Cancel, then OK/Cancel over it
+    const struct
+    {
+        int style;
+        QStringList buttons;
+    } cases[] = {
+            {0, {u"OK=1"_s}},
+            {1, {u"OK=1"_s, u"Abbrechen=2"_s}},
+            {2, {u"&Abbrechen=3"_s, u"Wieder&holen=4"_s, u"&Ignorieren=5"_s}},
+            {3, {u"&Ja=6"_s, u"&Nein=7"_s, u"Abbrechen=2"_s}},
+            {4, {u"&Ja=6"_s, u"&Nein=7"_s}},
+            {5, {u"Wieder&holen=4"_s, u"Abbrechen=2"_s}},
+            {6, {u"OK=1"_s, u"Abbrechen=2"_s}}, // Retry/Cancel, then OK/Cancel over it
     };
     for (const auto &c : cases) {
         for (const QString &button : c.buttons) {
@@ -106,11 +110,16 @@ TEST_F(MsgBoxEx, StyleSelectsButtonsAndEveryButtonReturnsItsCode)
 
 TEST_F(MsgBoxEx, CloseBoxAndEscapeGiveTheSetsCloseResultOrAreRefused)
 {
-    const struct { int style; int closeResult; } cases[] = {
-        {0, 1}, {1, 2}, {2, 0}, {3, 2}, {4, 0}, {5, 2}, {6, 2}};
+    const struct
+    {
+        int style;
+        int closeResult;
+    } cases[] = {{0, 1}, {1, 2}, {2, 0}, {3, 2}, {4, 0}, {5, 2}, {6, 2}};
     for (const auto &c : cases) {
         for (const bool escape : {false, true}) {
-            SCOPED_TRACE(QString(u"style %1, %2"_s.arg(c.style).arg(escape ? u"Escape"_s : u"close box"_s)).toStdString());
+            SCOPED_TRACE(QString(u"style %1, %2"_s.arg(c.style).arg(escape ? u"Escape"_s
+                                                                           : u"close box"_s))
+                                 .toStdString());
             bool stayedOpen = false;
             bool closeButtonOffered = true;
             MsgBoxAnswers answers;
@@ -136,7 +145,11 @@ TEST_F(MsgBoxEx, CloseBoxAndEscapeGiveTheSetsCloseResultOrAreRefused)
 
 TEST_F(MsgBoxEx, DefaultButtonHasTheFocus)
 {
-    const struct { int style; int focused; } cases[] = {{1, 0}, {256 + 1, 1}, {512 + 3, 2}, {768 + 16384 + 1, 3}};
+    const struct
+    {
+        int style;
+        int focused;
+    } cases[] = {{1, 0}, {256 + 1, 1}, {512 + 3, 2}, {768 + 16384 + 1, 3}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.style);
         QWidget *focused = nullptr;
@@ -177,10 +190,16 @@ TEST_F(MsgBoxEx, IconsFollowStyleCallerAndDeleteTitle)
     m->setImgQuestion(solid(Qt::blue));
     m->setImgCritical(solid(Qt::red));
     m->setImDelete(solid(Qt::black));
-    const struct { int style; QString title; QPixmap icon; QColor shown; } cases[] = {
-        {36, u"Q"_s, {}, Qt::blue},
-        {16, u"Q"_s, solid(Qt::green), Qt::green},
-        {16, m->strDelText(), solid(Qt::green), Qt::black},
+    const struct
+    {
+        int style;
+        QString title;
+        QPixmap icon;
+        QColor shown;
+    } cases[] = {
+            {36, u"Q"_s, {}, Qt::blue},
+            {16, u"Q"_s, solid(Qt::green), Qt::green},
+            {16, m->strDelText(), solid(Qt::green), Qt::black},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.style);
@@ -268,11 +287,17 @@ TEST_F(MsgBoxEx, WaitingCountdownKeepsTheButtonsDisabledAndTheBoxOpen)
 
 TEST_F(MsgBoxEx, AutoCloseCountdownPressesTheDefaultButton)
 {
-    const struct { int style; int delay; int result; QString firstCaption; } cases[] = {
-        {256 + 3, 3, 7, u"&Nein 3"_s},
-        {0, 1, 1, u"OK 1"_s},
-        {768 + 3, 3, 2, {}},   // no button of the set is the default: the set's close result
-        {256 + 3, 0, 7, u"&Nein 1"_s}, // below one second: one second
+    const struct
+    {
+        int style;
+        int delay;
+        int result;
+        QString firstCaption;
+    } cases[] = {
+            {256 + 3, 3, 7, u"&Nein 3"_s},
+            {0, 1, 1, u"OK 1"_s},
+            {768 + 3, 3, 2, {}}, // no button of the set is the default: the set's close result
+            {256 + 3, 0, 7, u"&Nein 1"_s}, // below one second: one second
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.style);
@@ -324,9 +349,12 @@ TEST_F(MsgBoxEx, ManualSendReportsTheBoxAfterItClosed)
 {
     m->setSendMethode(msg::exSendManual);
     QStringList events;
-    QObject::connect(m, &msg::SendClick, m, [&](const QString &t, const QString &p, const QString &d) {
-        events << u"SendClick %1|%2|%3"_s.arg(t, p, d);
-    });
+    QObject::connect(m,
+                     &msg::SendClick,
+                     m,
+                     [&](const QString &t, const QString &p, const QString &d) {
+                         events << u"SendClick %1|%2|%3"_s.arg(t, p, d);
+                     });
     QObject::connect(m, &msg::Closed, m, [&](const QString &t) { events << u"Closed "_s + t; });
     bool openAfterSend = false;
     QString copierCaption;
@@ -354,7 +382,7 @@ TEST_F(MsgBoxEx, CopyPutsTheReportOnTheClipboard)
     m->MsgBoxEx(u"Text"_s, 0, u"Note"_s, {}, 0, 0, u"<b>Path</b><BR>C:\\x <B>kept</B>"_s, true);
     const QString copied = QGuiApplication::clipboard()->text();
     const QRegularExpression expected(
-        uR"(^!> Note\r\n\r\nText\r\n\r\n<[^/<>]+/[^/<>]+>\r\nPath\r\nC:\\x <B>kept</B>$)"_s);
+            uR"(^!> Note\r\n\r\nText\r\n\r\n<[^/<>]+/[^/<>]+>\r\nPath\r\nC:\\x <B>kept</B>$)"_s);
     EXPECT_TRUE(expected.match(copied).hasMatch()) << copied.toStdString();
     EXPECT_TRUE(opened.isEmpty()); // no send mode: copy only
 }
@@ -385,8 +413,9 @@ TEST_F(MsgBoxEx, AutomaticSendComposesTheReportMail)
         EXPECT_EQ(query.queryItemValue(u"subject"_s, QUrl::FullyDecoded), m->strMailSubject());
         const QString body = query.queryItemValue(u"body"_s, QUrl::FullyDecoded);
         EXPECT_TRUE(body.startsWith(u"Bitte eine möglichst genaue Fehlerbeschreibung angeben:"_s
-                                    + u"\r\n"_s.repeated(7) + QString(67, u'*') + u"\r\n!> Note\r\n\r\nText & more"_s))
-            << body.toStdString();
+                                    + u"\r\n"_s.repeated(7) + QString(67, u'*')
+                                    + u"\r\n!> Note\r\n\r\nText & more"_s))
+                << body.toStdString();
         EXPECT_TRUE(body.endsWith(u"\r\ndetail"_s));
     }
     EXPECT_EQ(sent.count(), 0);
@@ -425,7 +454,8 @@ TEST_F(MsgBoxEx, DetailsButtonOpensAndClosesThePane)
         });
         m->MsgBoxEx(u"Text"_s, 0, u"T"_s, {}, 0, 0, u"the details"_s, withCopier);
         EXPECT_EQ(copierShown, withCopier);
-        const int grow = qx::platform::twipsToPixels(withCopier ? 2070 + 120 + 360 + 60 : 2070 + 120);
+        const int grow = qx::platform::twipsToPixels(withCopier ? 2070 + 120 + 360 + 60
+                                                                : 2070 + 120);
         ASSERT_EQ(heights.size(), 3);
         EXPECT_NEAR(heights[1] - heights[0], grow, 1);
         EXPECT_EQ(heights[2], heights[0]);
@@ -448,8 +478,12 @@ TEST_F(MsgBoxEx, CopySendButtonNeedsDetails)
 TEST_F(MsgBoxEx, DisplayAgainFollowsTheCheckBoxOfTheLastBox)
 {
     EXPECT_FALSE(m->DisplayAgain());
-    const struct { int clicks; int options; bool displayAgain; } cases[] = {
-        {1, msg::exShowCheck, false}, {2, msg::exShowCheck, true}, {0, 0, true}};
+    const struct
+    {
+        int clicks;
+        int options;
+        bool displayAgain;
+    } cases[] = {{1, msg::exShowCheck, false}, {2, msg::exShowCheck, true}, {0, 0, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.clicks);
         QString checkCaption;
@@ -473,21 +507,31 @@ TEST_F(MsgBoxEx, DetailLinksOpenOnlyWebAndMailAddresses)
     MsgBoxAnswers answers;
     answers.answerWith([&](QDialog &d) {
         qx::TWXHTML *pane = form(d).txtDetail();
-        for (const QString &href : {u"https://example.org/x"_s, u"mailto:a@example.org"_s, u"file:///bin/sh"_s,
-                                    u"run.BAT"_s, u"javascript:alert(1)"_s})
+        for (const QString &href : {u"https://example.org/x"_s,
+                                    u"mailto:a@example.org"_s,
+                                    u"file:///bin/sh"_s,
+                                    u"run.BAT"_s,
+                                    u"javascript:alert(1)"_s})
             Q_EMIT pane->HyperlinkClick(QString(), href);
         EXPECT_TRUE(d.isVisible());
         d.done(1);
     });
     m->MsgBoxEx(u"Links"_s, 0, u"T"_s, {}, 0, 0, u"<a href='https://example.org/x'>x</a>"_s);
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl(u"https://example.org/x"_s), QUrl(u"mailto:a@example.org"_s)}));
+    EXPECT_EQ(opened,
+              (QList<QUrl>{QUrl(u"https://example.org/x"_s), QUrl(u"mailto:a@example.org"_s)}));
 }
 
 TEST_F(MsgBoxEx, PlacementKeepsTheBoxOnTheScreen)
 {
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-    const struct { int options; int left; int top; } cases[] = {
-        {msg::exManualPos, -200000, -200000}, {msg::exManualPos, 1000000, 1000000}, {msg::exManualPos, 1500, 3000}};
+    const struct
+    {
+        int options;
+        int left;
+        int top;
+    } cases[] = {{msg::exManualPos, -200000, -200000},
+                 {msg::exManualPos, 1000000, 1000000},
+                 {msg::exManualPos, 1500, 3000}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.left);
         m->setFormLeft(c.left);

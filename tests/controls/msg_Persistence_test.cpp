@@ -34,19 +34,52 @@ QRgb firstPixel(const msg::Picture &p)
 // Every saved value changed from its initial value, umlauts and apostrophes included.
 void changeEverything(msg &m)
 {
-    m.setStrOk(u"O&K'"_s); m.setStrCancel(u"Cancel ä"_s); m.setStrYes(u"&Yes"_s); m.setStrNo(u"&No"_s);
-    m.setStrRetry(u"&Retry"_s); m.setStrIgnore(u"&Ignore"_s); m.setStrAbord(u"&Abort"_s); m.setStrHelp(u"Help"_s);
-    m.setStrMoreOpen(u"More >>"_s); m.setStrMoreClose(u"<< Less"_s); m.setStrSend(u"Send report..."_s);
-    m.setStrCopy(u"Copy report"_s); m.setStrCheck(u"Don't show again"_s); m.setStrMailAdress(u"qx@example.org"_s);
-    m.setStrMailSubject(u"Fehler: Grüße"_s); m.setStrMailBody(u"body"_s); m.setStrDelText(u"Delete?"_s);
+    m.setStrOk(u"O&K'"_s);
+    m.setStrCancel(u"Cancel ä"_s);
+    m.setStrYes(u"&Yes"_s);
+    m.setStrNo(u"&No"_s);
+    m.setStrRetry(u"&Retry"_s);
+    m.setStrIgnore(u"&Ignore"_s);
+    m.setStrAbord(u"&Abort"_s);
+    m.setStrHelp(u"Help"_s);
+    m.setStrMoreOpen(u"More >>"_s);
+    m.setStrMoreClose(u"<< Less"_s);
+    m.setStrSend(u"Send report..."_s);
+    m.setStrCopy(u"Copy report"_s);
+    m.setStrCheck(u"Don't show again"_s);
+    m.setStrMailAdress(u"qx@example.org"_s);
+    m.setStrMailSubject(u"Fehler: Grüße"_s);
+    m.setStrMailBody(u"body"_s);
+    m.setStrDelText(u"Delete?"_s);
     m.setAppPath(u"/opt/ü"_s);
-    m.setSpHleft(1); m.setSpHicon_Label(2); m.setSpHrightLabel(3); m.setSpHbuttons(4); m.setSpHleftButtons(5);
-    m.setSpVup(6); m.setSpVmiddle(7); m.setSpVdown(8); m.setSpHleftCheck(9); m.setSpVdownCheck(10);
-    m.setSpHrightMore(11); m.setSpVdownMore(-12);
-    m.setButtonsWidth(13); m.setButtonsHeight(14); m.setCheckWidth(15); m.setCheckHeight(16);
-    m.setTextMoreHeight(17); m.setCmdMoreWidth(18); m.setCmdMoreHeight(19); m.setCmdSendWidth(20);
-    m.setCmdSendHeight(21); m.setFormMaxWidth(22); m.setFormMinWidth(23); m.setFormTop(-24); m.setFormLeft(25);
-    m.setDelaySec(26); m.setSendMethode(7); m.setGrayScale(false);
+    m.setSpHleft(1);
+    m.setSpHicon_Label(2);
+    m.setSpHrightLabel(3);
+    m.setSpHbuttons(4);
+    m.setSpHleftButtons(5);
+    m.setSpVup(6);
+    m.setSpVmiddle(7);
+    m.setSpVdown(8);
+    m.setSpHleftCheck(9);
+    m.setSpVdownCheck(10);
+    m.setSpHrightMore(11);
+    m.setSpVdownMore(-12);
+    m.setButtonsWidth(13);
+    m.setButtonsHeight(14);
+    m.setCheckWidth(15);
+    m.setCheckHeight(16);
+    m.setTextMoreHeight(17);
+    m.setCmdMoreWidth(18);
+    m.setCmdMoreHeight(19);
+    m.setCmdSendWidth(20);
+    m.setCmdSendHeight(21);
+    m.setFormMaxWidth(22);
+    m.setFormMinWidth(23);
+    m.setFormTop(-24);
+    m.setFormLeft(25);
+    m.setDelaySec(26);
+    m.setSendMethode(7);
+    m.setGrayScale(false);
     for (int slot = 0; slot < msg::PictureSlotCount; ++slot)
         m.setPicture(msg::PictureSlot(slot), solid(QColor(10 * slot, 0, 0)));
 }
@@ -55,16 +88,34 @@ void changeEverything(msg &m)
 auto savedValues(const msg &m)
 {
     const MsgBoxProperties &p = m.properties();
-    return std::make_tuple(
-        QStringList{p.strOk, p.strCancel, p.strYes, p.strNo, p.strRetry, p.strIgnore, p.strAbord, p.strHelp,
-                    p.strMoreOpen, p.strMoreClose, p.strSend, p.strCopy, p.strCheck, p.strMailAdress,
-                    p.strMailSubject, p.strMailBody, p.strDelText, p.AppPath},
-        QList<int>{p.spHleft, p.spHicon_Label, p.spHrightLabel, p.spHbuttons, p.spHleftButtons, p.spVup,
-                   p.spVmiddle, p.spVdown, p.spHleftCheck, p.spVdownCheck, p.spHrightMore, p.spVdownMore,
-                   p.ButtonsWidth, p.ButtonsHeight, p.CheckWidth, p.CheckHeight, p.textMoreHeight, p.cmdMoreWidth,
-                   p.cmdMoreHeight, p.cmdSendWidth, p.cmdSendHeight, p.formMaxWidth, p.formMinWidth, p.FormTop,
-                   p.FormLeft, p.DelaySec, p.SendMethode},
-        p.GrayScale);
+    return std::make_tuple(QStringList{p.strOk,
+                                       p.strCancel,
+                                       p.strYes,
+                                       p.strNo,
+                                       p.strRetry,
+                                       p.strIgnore,
+                                       p.strAbord,
+                                       p.strHelp,
+                                       p.strMoreOpen,
+                                       p.strMoreClose,
+                                       p.strSend,
+                                       p.strCopy,
+                                       p.strCheck,
+                                       p.strMailAdress,
+                                       p.strMailSubject,
+                                       p.strMailBody,
+                                       p.strDelText,
+                                       p.AppPath},
+                           QList<int>{p.spHleft,       p.spHicon_Label,  p.spHrightLabel,
+                                      p.spHbuttons,    p.spHleftButtons, p.spVup,
+                                      p.spVmiddle,     p.spVdown,        p.spHleftCheck,
+                                      p.spVdownCheck,  p.spHrightMore,   p.spVdownMore,
+                                      p.ButtonsWidth,  p.ButtonsHeight,  p.CheckWidth,
+                                      p.CheckHeight,   p.textMoreHeight, p.cmdMoreWidth,
+                                      p.cmdMoreHeight, p.cmdSendWidth,   p.cmdSendHeight,
+                                      p.formMaxWidth,  p.formMinWidth,   p.FormTop,
+                                      p.FormLeft,      p.DelaySec,       p.SendMethode},
+                           p.GrayScale);
 }
 
 TEST(msgProperties, NewControlHoldsTheInitialValues)
@@ -194,12 +245,16 @@ TEST_F(msgIni, SaveWritesFourSectionsThatLoadRestores)
     msg original;
     changeEverything(original);
     original.SaveProperties(file());
-    const struct { QString section; int keys; } sections[] = {
-        {u"STRING"_s, 15}, {u"SPACE"_s, 12}, {u"SIZE"_s, 9}, {u"COMMON"_s, 6}};
+    const struct
+    {
+        QString section;
+        int keys;
+    } sections[] = {{u"STRING"_s, 15}, {u"SPACE"_s, 12}, {u"SIZE"_s, 9}, {u"COMMON"_s, 6}};
     EXPECT_EQ(qx::platform::ini::SectionNames(file()),
               (QStringList{u"STRING"_s, u"SPACE"_s, u"SIZE"_s, u"COMMON"_s}));
     for (const auto &s : sections)
-        EXPECT_EQ(qx::platform::ini::KeyNames(file(), s.section).size(), s.keys) << s.section.toStdString();
+        EXPECT_EQ(qx::platform::ini::KeyNames(file(), s.section).size(), s.keys)
+                << s.section.toStdString();
     EXPECT_EQ(qx::TWQXkit2::ReadIniValue(file(), u"SPACE"_s, u"spVdownMore"_s), u"-12"_s);
 
     msg copy;
@@ -240,7 +295,11 @@ TEST_F(msgIni, MissingOrBadNumberFailsAndChangesNothing)
     msg source;
     changeEverything(source);
     source.SaveProperties(file());
-    const struct { QString key; QString value; } cases[] = {{u"spVup"_s, {}}, {u"spVdown"_s, u"wide"_s}};
+    const struct
+    {
+        QString key;
+        QString value;
+    } cases[] = {{u"spVup"_s, {}}, {u"spVdown"_s, u"wide"_s}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         if (c.value.isNull())

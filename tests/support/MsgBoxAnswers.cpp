@@ -22,13 +22,14 @@ QString trimmedTitle(const QDialog &dialog)
 QString describe(const QDialog &dialog)
 {
     return QStringLiteral("\"%1\": \"%2\"")
-        .arg(trimmedTitle(dialog), dialog.property(ModalPromptProperty).toString());
+            .arg(trimmedTitle(dialog), dialog.property(ModalPromptProperty).toString());
 }
 } // namespace
 
 MsgBoxAnswers::MsgBoxAnswers()
 {
-    platform::ModalWait::SetAnswerer([this](QDialog &dialog, const QString &kind) { onDialog(dialog, kind); });
+    platform::ModalWait::SetAnswerer(
+            [this](QDialog &dialog, const QString &kind) { onDialog(dialog, kind); });
 }
 
 MsgBoxAnswers::~MsgBoxAnswers()
@@ -41,8 +42,8 @@ MsgBoxAnswers &MsgBoxAnswers::answer(int code)
 {
     m_answers.append([code](QDialog &dialog) {
         if (!clickResult(dialog, code))
-            ADD_FAILURE() << "box " << describe(dialog).toStdString() << " has no enabled button for result "
-                          << code;
+            ADD_FAILURE() << "box " << describe(dialog).toStdString()
+                          << " has no enabled button for result " << code;
     });
     return *this;
 }
@@ -58,8 +59,8 @@ MsgBoxAnswers &MsgBoxAnswers::runCountdown(int maxTicks)
     m_answers.append([maxTicks](QDialog &dialog) {
         tickCountdown(dialog, maxTicks);
         if (dialog.isVisible())
-            ADD_FAILURE() << "box " << describe(dialog).toStdString() << " still open after " << maxTicks
-                          << " countdown ticks";
+            ADD_FAILURE() << "box " << describe(dialog).toStdString() << " still open after "
+                          << maxTicks << " countdown ticks";
     });
     return *this;
 }
@@ -69,7 +70,8 @@ bool MsgBoxAnswers::clickResult(QDialog &dialog, int code)
     const QList<QAbstractButton *> buttons = dialog.findChildren<QAbstractButton *>();
     for (QAbstractButton *button : buttons) {
         const QVariant result = button->property(ModalResultProperty);
-        if (result.isValid() && result.toInt() == code && !button->isHidden() && button->isEnabled()) {
+        if (result.isValid() && result.toInt() == code && !button->isHidden()
+            && button->isEnabled()) {
             button->click();
             return true;
         }
@@ -104,11 +106,13 @@ void MsgBoxAnswers::onDialog(QDialog &dialog, const QString &kind)
     QCoreApplication::processEvents();
     m_shown.append({kind, trimmedTitle(dialog), dialog.property(ModalPromptProperty).toString()});
     if (m_answers.isEmpty()) {
-        ADD_FAILURE() << "unexpected " << kind.toStdString() << " " << describe(dialog).toStdString();
+        ADD_FAILURE() << "unexpected " << kind.toStdString() << " "
+                      << describe(dialog).toStdString();
         // End it anyway so that the code under test goes on: the first button that can end it.
         const QList<QAbstractButton *> buttons = dialog.findChildren<QAbstractButton *>();
         for (QAbstractButton *button : buttons) {
-            if (button->property(ModalResultProperty).isValid() && !button->isHidden() && button->isEnabled()) {
+            if (button->property(ModalResultProperty).isValid() && !button->isHidden()
+                && button->isEnabled()) {
                 button->click();
                 return;
             }

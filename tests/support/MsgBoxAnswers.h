@@ -21,7 +21,7 @@ inline constexpr char ModalPromptProperty[] = "modalPrompt";
 
 struct ShownBox
 {
-    QString kind; // "msgbox", "taskdialog", ...
+    QString kind;  // "msgbox", "taskdialog", ...
     QString title; // window title, surrounding blanks removed
     QString prompt;
 };

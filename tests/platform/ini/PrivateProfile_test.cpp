@@ -36,7 +36,8 @@ protected:
 
 TEST_F(PrivateProfile, LooksUpSectionsAndKeysWithoutRegardToCase)
 {
-    writeFile("; comment\r\n[Main]\r\n  Name = Müller's \r\nquoted=\"  x  \"\r\nempty=\r\n[main]\r\nName=second\r\n");
+    writeFile("; comment\r\n[Main]\r\n  Name = Müller's \r\nquoted=\"  x  "
+              "\"\r\nempty=\r\n[main]\r\nName=second\r\n");
     EXPECT_EQ(ini::ReadValue(path(), u"MAIN"_s, u"name"_s), u"Müller's"_s);
     EXPECT_EQ(ini::ReadValue(path(), u"main"_s, u"QUOTED"_s), u"  x  "_s);
     EXPECT_EQ(ini::ReadValue(path(), u"Main"_s, u"empty"_s), QString());
@@ -76,12 +77,15 @@ TEST_F(PrivateProfile, BareFileNameLivesInTheConfigurationFolder)
 TEST_F(PrivateProfile, RefusesTextsThatWouldChangeTheFileStructure)
 {
     writeFile("[A]\nx=1\n");
-    const struct { QString section, key, value; } cases[] = {
-        {u"A"_s, u"x"_s, u"1\n[B]\ny=2"_s},
-        {u"A]x"_s, u"k"_s, u"v"_s},
-        {u"A"_s, u"k=v"_s, u"w"_s},
-        {u"A"_s, u"[B]"_s, u"v"_s},
-        {u"A\r\nB"_s, u"k"_s, u"v"_s},
+    const struct
+    {
+        QString section, key, value;
+    } cases[] = {
+            {u"A"_s, u"x"_s, u"1\n[B]\ny=2"_s},
+            {u"A]x"_s, u"k"_s, u"v"_s},
+            {u"A"_s, u"k=v"_s, u"w"_s},
+            {u"A"_s, u"[B]"_s, u"v"_s},
+            {u"A\r\nB"_s, u"k"_s, u"v"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
