@@ -9,6 +9,8 @@
 #include <support/MsgBoxAnswers.h>
 #include <support/QtGtest.h>
 
+#include <gtest/gtest-spi.h>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -563,6 +565,38 @@ TEST_F(MsgBoxEx, WindowTakesTheLayoutSizeFromTheInjectedMeasure)
     msg::SetTextMeasure({});
     using qx::platform::twipsToPixels;
     EXPECT_EQ(size, QSize(twipsToPixels(4330), twipsToPixels(165 + 195 + 255 + 360 + 165)));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MsgBoxAnswersHelper, UnexpectedBoxFailsTheTestAndIsEndedAnyway)
+{
+    QWidget host;
+    msg m(&host);
+    int result = -1;
+    EXPECT_NONFATAL_FAILURE(
+            {
+                MsgBoxAnswers answers;
+                result = m.MsgBoxEx(u"Delete everything?"_s, 4, u"Careful"_s);
+            },
+            "unexpected msgbox \"Careful\": \"Delete everything?\"");
+    EXPECT_EQ(result, 7); // No, the harmless answer
+}
+
+TEST(MsgBoxAnswersHelper, AnswerWithoutSuchButtonFails)
+{
+    QWidget host;
+    msg m(&host);
+    EXPECT_NONFATAL_FAILURE(
+            {
+                MsgBoxAnswers answers;
+                answers.answer(6).answer(1);
+                m.MsgBoxEx(u"Only OK here"_s);
+                m.MsgBoxEx(u"And here"_s);
+            },
+            "has no enabled button for result 6");
 }
 
 } // namespace

@@ -108,14 +108,10 @@ void MsgBoxAnswers::onDialog(QDialog &dialog, const QString &kind)
     if (m_answers.isEmpty()) {
         ADD_FAILURE() << "unexpected " << kind.toStdString() << " "
                       << describe(dialog).toStdString();
-        // End it anyway so that the code under test goes on: the first button that can end it.
-        const QList<QAbstractButton *> buttons = dialog.findChildren<QAbstractButton *>();
-        for (QAbstractButton *button : buttons) {
-            if (button->property(ModalResultProperty).isValid() && !button->isHidden()
-                && button->isEnabled()) {
-                button->click();
+        // End it anyway so that the code under test goes on, with the most harmless answer.
+        for (const int code : {2, 7, 1, 5, 3, 4, 6}) {
+            if (clickResult(dialog, code))
                 return;
-            }
         }
         dialog.done(QDialog::Rejected);
         return;

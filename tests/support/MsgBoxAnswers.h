@@ -27,7 +27,8 @@ struct ShownBox
 };
 
 // Installs itself as the modal-wait answerer for its lifetime; answers are used in order.
-// At its end, answers that no box used fail the test.
+// At its end, answers that no box used fail the test. A box without an answer fails the test
+// and is ended with its most harmless button (Cancel, No, OK, ...).
 class MsgBoxAnswers final
 {
 public:
