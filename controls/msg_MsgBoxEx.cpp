@@ -316,7 +316,9 @@ private:
             if (!m_customTexts[size_t(i)].isEmpty())
                 m_box->cmdSys(i)->setText(m_customTexts[size_t(i)]);
         }
-        m_buttonWidth = m_customWidth;
+        // A control made in code never got its width from a saved design: buttons of no width
+        // could not be answered, so they keep the standard width.
+        m_buttonWidth = m_customWidth > 0 ? m_customWidth : p.ButtonsWidth;
     }
 
     void layOut()

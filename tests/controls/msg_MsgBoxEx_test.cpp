@@ -345,6 +345,40 @@ TEST_F(MsgBoxEx, CustomCaptionsRenameButtonsOfTheSetOnly)
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(width, qx::platform::twipsToPixels(custom ? 2010 : 1200));
     }
+    m->setTempButtonsWidth(0); // as on a control made in code
+    int width = 0;
+    MsgBoxAnswers answers;
+    answers.answerWith([&](QDialog &d) {
+        width = form(d).cmdSys(0)->width();
+        MsgBoxAnswers::clickResult(d, 6);
+    });
+    m->MsgBoxEx(u"Now?"_s, 4, u"T"_s, {}, 0, 0, {}, false, {}, true);
+    EXPECT_EQ(width, qx::platform::twipsToPixels(1200));
+}
+
+TEST_F(MsgBoxEx, MessageAlignmentFollowsOptionsAndStyle)
+{
+    const struct
+    {
+        int style;
+        int options;
+        Qt::Alignment horizontal;
+    } cases[] = {
+            {0, 0, Qt::AlignLeft},
+            {0, msg::exMsgBoxCenter, Qt::AlignHCenter},
+            {524288, msg::exMsgBoxCenter, Qt::AlignRight},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options);
+        Qt::Alignment alignment;
+        MsgBoxAnswers answers;
+        answers.answerWith([&](QDialog &d) {
+            alignment = form(d).lblMsg()->alignment() & Qt::AlignHorizontal_Mask;
+            d.done(1);
+        });
+        m->MsgBoxEx(u"Line one\r\nline two, longer"_s, c.style, u"T"_s, {}, 0, c.options);
+        EXPECT_EQ(alignment, c.horizontal);
+    }
 }
 
 TEST_F(MsgBoxEx, ManualSendReportsTheBoxAfterItClosed)
@@ -533,7 +567,8 @@ TEST_F(MsgBoxEx, PlacementKeepsTheBoxOnTheScreen)
         int top;
     } cases[] = {{msg::exManualPos, -200000, -200000},
                  {msg::exManualPos, 1000000, 1000000},
-                 {msg::exManualPos, 1500, 3000}};
+                 {msg::exManualPos, 1500, 3000},
+                 {msg::exCenterOwner + msg::exManualPos, 1500, 3000}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.left);
         m->setFormLeft(c.left);
@@ -546,8 +581,12 @@ TEST_F(MsgBoxEx, PlacementKeepsTheBoxOnTheScreen)
         });
         m->MsgBoxEx(u"Where?"_s, 0, u"T"_s, {}, 0, c.options);
         EXPECT_TRUE(work.contains(shown)) << shown.x() << "," << shown.y();
-        if (c.left == 1500) {
+        if (c.options == msg::exManualPos && c.left == 1500) {
             EXPECT_EQ(shown.topLeft(), QPoint(100, 200));
+        }
+        if (c.options & msg::exCenterOwner) { // the host window's centre
+            EXPECT_NEAR(shown.center().x(), host.geometry().center().x(), 1);
+            EXPECT_NEAR(shown.center().y(), host.geometry().center().y(), 1);
         }
     }
 }
