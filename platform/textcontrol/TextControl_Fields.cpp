@@ -30,15 +30,6 @@ QTextCharFormat withoutField(QTextCharFormat format)
     return format;
 }
 
-// Fields live inside one paragraph: line breaks in a field text become soft breaks.
-QString fieldSafe(QString text)
-{
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u'\n', QChar::LineSeparator);
-    text.replace(u'\r', QChar::LineSeparator);
-    return text;
-}
-
 } // namespace
 
 QTextCharFormat TextControl::charFormatAt(int position) const
@@ -128,7 +119,7 @@ bool TextControl::fieldInsert(const QString &fieldText)
     format.setProperty(TextProperty::FieldKind, int(FieldPlain));
     format.setProperty(TextProperty::FieldData, QString());
     format.setProperty(TextProperty::FieldSetting, 0);
-    cursor.insertText(fieldSafe(fieldText), format);
+    cursor.insertText(TextProperty::singleParagraph(fieldText), format);
     setTextCursor(cursor);
     m_currentField = id;
     adjustTypingFormat(); // typing goes on behind the field, not in it
@@ -186,7 +177,7 @@ void TextControl::setFieldText(const QString &fieldText)
     cursor.setPosition(range.start);
     cursor.setPosition(range.end, QTextCursor::KeepAnchor);
     // An empty text would leave nothing to carry the field: it is removed with its text.
-    cursor.insertText(fieldSafe(fieldText), charFormatAt(range.start));
+    cursor.insertText(TextProperty::singleParagraph(fieldText), charFormatAt(range.start));
     if (fieldText.isEmpty())
         m_currentField = 0;
 }

@@ -341,17 +341,16 @@ void TextControl::insertFromMimeData(const QMimeData *source)
         FieldRange field;
         if (source->hasText()
             && lockedEditAllowed(cursor.selectionStart(), cursor.selectionEnd(), true, &field)) {
-            QString text = source->text();
-            text.replace(u"\r\n"_s, u"\n"_s);
-            text.replace(u'\n', QChar::LineSeparator);
-            cursor.insertText(text, charFormatAt(field.start));
+            cursor.insertText(TextProperty::singleParagraph(source->text()), charFormatAt(field.start));
             setTextCursor(cursor);
         }
         return;
     }
-    const QString internal = QString::fromLatin1(InternalMimeType);
-    if (source->hasFormat(internal)) {
-        try {
+    // An event handler: what cannot be read is reported, and the plainer forms that came
+    // with it are used instead.
+    try {
+        const QString internal = QString::fromLatin1(InternalMimeType);
+        if (source->hasFormat(internal)) {
             DocumentContent pasted = DocumentContainer::load(source->data(internal));
             renumberIds(*pasted.Body);
             for (auto it = pasted.Images.cbegin(); it != pasted.Images.cend(); ++it) {
@@ -361,20 +360,19 @@ void TextControl::insertFromMimeData(const QMimeData *source)
             cursor.insertFragment(QTextDocumentFragment(pasted.Body.get()));
             setTextCursor(cursor);
             return;
-        } catch (const ComError &error) {
-            bool cancelDisplay = false;
-            Q_EMIT Error(error.Number, error.Description, cancelDisplay);
-            if (!cancelDisplay)
-                qWarning("TextControl: %s", qPrintable(error.Description));
-            // falls back to the HTML or text that came with it
         }
-    }
-    if (source->hasImage() && !source->hasHtml()) {
-        const QImage image = qvariant_cast<QImage>(source->imageData());
-        if (!image.isNull()) {
-            imageInsert(encodePng(image));
-            return;
+        if (source->hasImage() && !source->hasHtml()) {
+            const QImage image = qvariant_cast<QImage>(source->imageData());
+            if (!image.isNull()) {
+                imageInsert(encodePng(image));
+                return;
+            }
         }
+    } catch (const ComError &error) {
+        bool cancelDisplay = false;
+        Q_EMIT Error(error.Number, error.Description, cancelDisplay);
+        if (!cancelDisplay)
+            qWarning("TextControl: %s", qPrintable(error.Description));
     }
     QTextEdit::insertFromMimeData(source);
 }

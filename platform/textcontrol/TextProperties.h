@@ -1,6 +1,7 @@
 // Custom text-format properties with which the text control marks fields, pictures and lists.
 #pragma once
 
+#include <QString>
 #include <QTextFormat>
 
 namespace qx::platform::TextProperty {
@@ -23,5 +24,14 @@ enum : int {
 };
 
 inline constexpr int ListAttributeCount = 16;
+
+// A field lives inside one paragraph: line breaks in its text become soft line breaks.
+inline QString singleParagraph(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\n', QChar::LineSeparator);
+    text.replace(u'\r', QChar::LineSeparator);
+    return text;
+}
 
 } // namespace qx::platform::TextProperty

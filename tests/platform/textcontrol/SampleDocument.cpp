@@ -145,7 +145,7 @@ void fillSampleDocument(TextControl &control)
     control.setFormatSelection(false);
 }
 
-void fillLargeDocument(TextControl &control, int textBytes)
+void fillLargeDocument(TextControl &control, int textBytes, bool tableAndPictures)
 {
     static const QString words = u"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do "
                                  "eiusmod tempor incididunt ut labore et dolore magna aliqua. Ut enim "
@@ -163,9 +163,9 @@ void fillLargeDocument(TextControl &control, int textBytes)
     int written = 0;
     int paragraph = 0;
     const int third = textBytes / 3;
-    bool tableDone = false;
-    bool firstPicture = false;
-    bool secondPicture = false;
+    bool tableDone = !tableAndPictures;
+    bool firstPicture = !tableAndPictures;
+    bool secondPicture = !tableAndPictures;
     while (written < textBytes) {
         if (paragraph > 0)
             cursor.insertBlock();

@@ -17,7 +17,8 @@ QByteArray samplePicture(int width, int height, const QColor &color, bool noise 
 // field, an input field, header, footer, page settings and a page colour.
 void fillSampleDocument(platform::TextControl &control);
 
-// About textBytes of formatted paragraphs with a table and two pictures in between.
-void fillLargeDocument(platform::TextControl &control, int textBytes);
+// About textBytes of formatted paragraphs, with a table and two photo-like pictures in between
+// when asked for.
+void fillLargeDocument(platform::TextControl &control, int textBytes, bool tableAndPictures);
 
 } // namespace qx::test

@@ -3,6 +3,7 @@
 
 #include <platform/runtime/ComError.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextControlError.h>
 #include <platform/textcontrol/TextProperties.h>
 
 #include <QApplication>
@@ -450,6 +451,23 @@ TEST_F(TextControlTest, CopyAndPasteCarryFieldsAndPicturesWithNewIds)
     EXPECT_TRUE(control.text().startsWith(u"Link"_s));
     control.clip(TextControl::ClipCut);
     EXPECT_FALSE(control.canCopy());
+}
+
+TEST_F(TextControlTest, DamagedInternalClipboardIsReportedAndItsTextPasted)
+{
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(TextControl::InternalMimeType),
+                  QByteArray("QXTD\x01\x00\x07\x00", 8) + QByteArray(40, char(0xFF)));
+    data->setText(u"Ersatz"_s);
+    QApplication::clipboard()->setMimeData(data);
+    QList<int> errors;
+    QObject::connect(&control, &TextControl::Error, [&](int number, const QString &, bool &cancel) {
+        errors.append(number);
+        cancel = true;
+    });
+    QTest::keyClick(&control, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(errors, QList<int>{TextControlError::InvalidDocument});
+    EXPECT_EQ(control.text(), u"Ersatz"_s);
 }
 
 TEST_F(TextControlTest, ClickOnAPictureSelectsItAndReportsItsId)
