@@ -31,8 +31,9 @@ constexpr auto StreamVersion = QDataStream::Qt_6_4;
 enum ChildKind : quint8 { EndOfContent = 0, BlockChild = 1, TableChild = 2, FrameChild = 3 };
 constexpr qint32 EndOfList = -1;
 
-// Limits that keep a damaged container from asking for absurd allocations.
+// Limits that keep a damaged container from asking for absurd allocations or recursion.
 constexpr qint32 MaxTableCells = 1'000'000;
+constexpr int MaxNesting = 256;
 
 bool storesUtf16(int formatTag)
 {
@@ -298,12 +299,15 @@ private:
 
     void readChildren(QTextCursor &cursor, Start start)
     {
+        if (++m_depth > MaxNesting)
+            raiseInvalid(u"tables or frames are nested too deeply"_s);
         for (;;) {
             quint8 kind = EndOfContent;
             m_in >> kind;
             check();
             switch (kind) {
             case EndOfContent:
+                --m_depth;
                 return;
             case BlockChild:
                 readBlock(cursor, start);
@@ -361,7 +365,10 @@ private:
         QTextTableFormat tableFormat = format(readInt(), &QTextFormat::isTableFormat).toTableFormat();
         const qint32 rows = readInt();
         const qint32 columns = readInt();
-        if (rows < 1 || columns < 1 || qint64(rows) * columns > MaxTableCells)
+        const qint64 cells = qint64(rows) * columns;
+        // A cell takes at least one stored byte, unless a span covers it.
+        if (rows < 1 || columns < 1 || cells > MaxTableCells
+            || (cells > 1024 && cells > m_in.device()->bytesAvailable()))
             raiseInvalid(u"a table size is out of range"_s);
         QTextTable *table = cursor.insertTable(rows, columns, tableFormat);
         for (qint32 row = readInt(); row != EndOfList; row = readInt()) {
@@ -396,6 +403,7 @@ private:
     QList<QTextFormat> m_formats;
     QList<QTextListFormat> m_listFormats;
     std::vector<QTextList *> m_lists;
+    int m_depth = 0;
 };
 
 void writePage(QDataStream &out, const PageSettings &page)

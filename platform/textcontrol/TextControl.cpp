@@ -46,6 +46,16 @@ bool isLockedKeyNavigation(QKeyEvent *event)
     }
 }
 
+// The character at the point: the one whose half the point lies in, on the line the point is.
+int characterAt(const QTextEdit &edit, const QPoint &pos)
+{
+    const QTextCursor cursor = edit.cursorForPosition(pos);
+    const QRect caret = edit.cursorRect(cursor);
+    if (pos.y() < caret.top() - 2 || pos.y() > caret.bottom() + 2)
+        return -1;
+    return pos.x() < caret.x() ? cursor.position() - 1 : cursor.position();
+}
+
 } // namespace
 
 TextControl::TextControl(QWidget *parent)
@@ -456,6 +466,7 @@ void TextControl::mousePressEvent(QMouseEvent *event)
         }
     }
     QTextEdit::mousePressEvent(event);
+    event->accept(); // reported as MouseDown, whatever the editor made of it
 }
 
 void TextControl::mouseMoveEvent(QMouseEvent *event)
@@ -512,16 +523,6 @@ void TextControl::dropEvent(QDropEvent *event)
         return;
     }
     QTextEdit::dropEvent(event);
-}
-
-// The character at the point: the one whose half the point lies in, on the line the point is.
-static int characterAt(const QTextEdit &edit, const QPoint &pos)
-{
-    const QTextCursor cursor = edit.cursorForPosition(pos);
-    const QRect caret = edit.cursorRect(cursor);
-    if (pos.y() < caret.top() - 2 || pos.y() > caret.bottom() + 2)
-        return -1;
-    return pos.x() < caret.x() ? cursor.position() - 1 : cursor.position();
 }
 
 int TextControl::hitField(const QPoint &viewportPos) const

@@ -149,6 +149,25 @@ TEST(TextControlStorage, DamagedBytesRaiseAnErrorAndKeepTheContent)
     }
 }
 
+TEST(TextControlStorage, FramesNestedDeeperThanTheReaderTakesAreRefused)
+{
+    for (const int depth : {200, 300}) {
+        SCOPED_TRACE(depth);
+        TextControl source;
+        QTextCursor cursor(source.document());
+        for (int i = 0; i < depth; ++i)
+            cursor.insertFrame(QTextFrameFormat());
+        cursor.insertText(u"innen"_s);
+        TextControl loaded;
+        if (depth < 256) {
+            loaded.loadFromMemory(source.saveToMemory(3), 3);
+            EXPECT_EQ(loaded.text().trimmed(), u"innen"_s);
+        } else {
+            EXPECT_THROW(loaded.loadFromMemory(source.saveToMemory(3), 3), ComError);
+        }
+    }
+}
+
 TEST(TextControlStorage, LoadStartsWithoutUndoHistoryOrChanges)
 {
     TextControl source;

@@ -253,6 +253,46 @@ TEST_F(TextControlTest, ContinuedNumberingJoinsTheListAboveAndRestartedDoesNot)
     }
 }
 
+// The way the format bar numbers several paragraphs: all continue, the first restarts, and the
+// whole change is one undo step.
+TEST_F(TextControlTest, NumberingSeveralParagraphsInOneUndoGroup)
+{
+    control.setText(u"eins\nzwei\ndrei"_s);
+    select(0, 14);
+    control.beginUndoGroup();
+    control.setListAttribute(0, 1);
+    control.setListAttribute(1, 5);
+    control.setListAttribute(4, 600.0);
+    control.setListAttribute(9, 1080.0);
+    control.setListAttribute(2, u"9"_s);
+    control.setListType(TextControl::NumberedList);
+    control.setSelLength(1);
+    control.setListAttribute(1, control.listAttribute(1));
+    control.setListAttribute(7, 1);
+    control.setListType(TextControl::NumberedList);
+    control.setListAttribute(2, 9);
+    control.setSelLength(14);
+    control.endUndoGroup();
+
+    EXPECT_EQ(control.selStart(), 0);
+    EXPECT_EQ(control.selLength(), 14);
+    const QTextBlock first = control.document()->begin();
+    ASSERT_TRUE(first.textList());
+    EXPECT_EQ(first.textList()->count(), 3);
+    EXPECT_EQ(first.textList()->format().style(), QTextListFormat::ListUpperAlpha);
+    int paragraph = 0;
+    for (QTextBlock block = first; block.isValid(); block = block.next(), ++paragraph) {
+        SCOPED_TRACE(paragraph);
+        control.setSelStart(block.position());
+        EXPECT_EQ(block.textList(), first.textList());
+        EXPECT_EQ(control.listAttribute(0).toInt(), 1);
+        EXPECT_EQ(control.listAttribute(7).toInt(), paragraph == 0 ? 1 : 0);
+    }
+    control.undo();
+    for (QTextBlock block = first; block.isValid(); block = block.next())
+        EXPECT_FALSE(block.textList());
+}
+
 TEST_F(TextControlTest, OneUndoRemovesAWholeUndoGroup)
 {
     control.setText(u"Text"_s);
@@ -405,6 +445,10 @@ TEST_F(TextControlTest, EditModesDecideWhatTypingChanges)
     QTest::keyClicks(&control, u"Eva"_s); // typing over the whole field replaces it
     EXPECT_EQ(control.fieldText(), u"Eva"_s);
     QTest::keyClick(&control, Qt::Key_Backspace);
+    EXPECT_EQ(control.fieldText(), u"Ev"_s);
+    QTest::keyClick(&control, Qt::Key_Return); // a soft break: the field stays one field
+    QTest::keyClick(&control, Qt::Key_Backspace);
+    EXPECT_EQ(control.fieldIds().size(), 1);
     EXPECT_EQ(control.fieldText(), u"Ev"_s);
 
     QApplication::clipboard()->setText(u"Zwischenablage"_s);
