@@ -1,8 +1,8 @@
 // Saving and loading text memos in the text control's own format, with Qt's HTML writer and
 // reader on the same documents for comparison. Targets: a 10 KB memo saves in under 5 ms; a
 // 1 MB memo with a table and two pictures saves and loads in under 100 ms each.
-#include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/SampleDocument.h>
+#include <platform/textcontrol/TextControl.h>
 
 #include <QApplication>
 #include <QTextDocument>

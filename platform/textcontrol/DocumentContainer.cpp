@@ -329,7 +329,8 @@ private:
 
     void readBlock(QTextCursor &cursor, Start start)
     {
-        const QTextBlockFormat blockFormat = format(readInt(), &QTextFormat::isBlockFormat).toBlockFormat();
+        const QTextBlockFormat blockFormat = format(readInt(), &QTextFormat::isBlockFormat)
+                                                     .toBlockFormat();
         const qint32 charRef = readInt();
         const qint32 listRef = readInt();
         if (listRef < EndOfList || listRef >= qint32(m_lists.size()))
@@ -344,7 +345,8 @@ private:
             cursor.setBlockFormat(blockFormat);
             break;
         case Start::None:
-            cursor.insertBlock(blockFormat, format(charRef, &QTextFormat::isCharFormat).toCharFormat());
+            cursor.insertBlock(blockFormat,
+                               format(charRef, &QTextFormat::isCharFormat).toCharFormat());
             break;
         }
         if (listRef != EndOfList) {
@@ -391,7 +393,8 @@ private:
 
     void readFrame(QTextCursor &cursor)
     {
-        const QTextFrameFormat frameFormat = format(readInt(), &QTextFormat::isFrameFormat).toFrameFormat();
+        const QTextFrameFormat frameFormat = format(readInt(), &QTextFormat::isFrameFormat)
+                                                     .toFrameFormat();
         QTextFrame *frame = cursor.insertFrame(frameFormat);
         readChildren(cursor, Start::Frame);
         cursor = frame->lastCursorPosition();

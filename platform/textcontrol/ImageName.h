@@ -10,7 +10,8 @@ namespace qx::platform {
 inline QString imageResourceName(const QByteArray &encoded)
 {
     return QStringLiteral("qximg/")
-           + QString::fromLatin1(QCryptographicHash::hash(encoded, QCryptographicHash::Sha1).toHex());
+           + QString::fromLatin1(
+                   QCryptographicHash::hash(encoded, QCryptographicHash::Sha1).toHex());
 }
 
 } // namespace qx::platform

@@ -36,9 +36,18 @@ bool isLockedKeyNavigation(QKeyEvent *event)
         || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
         return true;
     switch (event->key()) {
-    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
     case Qt::Key_Escape:
         return true;
     default:
@@ -73,7 +82,8 @@ TextControl::TextControl(QWidget *parent)
     connect(this, &QTextEdit::cursorPositionChanged, this, &TextControl::onCursorPositionChanged);
     // A selection collapsed in place moves no caret, yet typing starts anew there.
     connect(this, &QTextEdit::selectionChanged, this, &TextControl::adjustTypingFormat);
-    for (auto signal : {&QTextEdit::undoAvailable, &QTextEdit::redoAvailable, &QTextEdit::copyAvailable})
+    for (auto signal :
+         {&QTextEdit::undoAvailable, &QTextEdit::redoAvailable, &QTextEdit::copyAvailable})
         connect(this, signal, this, &TextControl::EditingStateChanged);
     connect(this, &QTextEdit::currentCharFormatChanged, this, &TextControl::EditingStateChanged);
 }
@@ -154,7 +164,7 @@ int TextControl::lineFromPosition(int position) const
         const bool last = !block.next().isValid();
         if (position < block.position() + block.length() || last) {
             const QTextLine textLine = textLayout->lineForTextPosition(
-                std::clamp(position - block.position(), 0, block.length() - 1));
+                    std::clamp(position - block.position(), 0, block.length() - 1));
             return line + (textLine.isValid() ? textLine.lineNumber() : 0);
         }
         line += std::max(1, textLayout->lineCount());
@@ -333,8 +343,10 @@ void TextControl::adjustTypingFormat()
             if (range.id != id)
                 range = fieldRangeAt(position - 1);
             if (range.id == id && (position == range.start || position == range.end)) {
-                for (int property : {TextProperty::FieldId, TextProperty::FieldKind,
-                                     TextProperty::FieldData, TextProperty::FieldSetting})
+                for (int property : {TextProperty::FieldId,
+                                     TextProperty::FieldKind,
+                                     TextProperty::FieldData,
+                                     TextProperty::FieldSetting})
                     typing.clearProperty(property);
                 setCurrentCharFormat(typing);
             }
@@ -353,8 +365,9 @@ void TextControl::keyPressEvent(QKeyEvent *event)
         }
     }
     const QString typed = event->text();
-    if (typed.size() == 1 && (typed.at(0).isPrint() || typed.at(0) == u'\r' || typed.at(0) == u'\t'
-                              || typed.at(0) == u'\b')) {
+    if (typed.size() == 1
+        && (typed.at(0).isPrint() || typed.at(0) == u'\r' || typed.at(0) == u'\t'
+            || typed.at(0) == u'\b')) {
         const int original = typed.at(0).unicode();
         int keyAscii = original;
         Q_EMIT KeyPress(keyAscii);
@@ -410,7 +423,8 @@ bool TextControl::handleLockedKey(QKeyEvent *event)
     int from = cursor.selectionStart();
     int to = cursor.selectionEnd();
     const bool backspace = event->key() == Qt::Key_Backspace;
-    const bool remove = backspace || event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut);
+    const bool remove = backspace || event->key() == Qt::Key_Delete
+                        || event->matches(QKeySequence::Cut);
     if (remove) {
         if (from == to) {
             // Word-wise deletion could reach past the field: only single characters here.
@@ -432,8 +446,8 @@ bool TextControl::handleLockedKey(QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         typed = QString(QChar::LineSeparator); // a field stays inside its paragraph
     FieldRange field;
-    if (!typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0) == u'\t'
-                             || typed.at(0) == QChar::LineSeparator)
+    if (!typed.isEmpty()
+        && (typed.at(0).isPrint() || typed.at(0) == u'\t' || typed.at(0) == QChar::LineSeparator)
         && lockedEditAllowed(from, to, true, &field)) {
         cursor.insertText(typed, charFormatAt(field.start));
         setTextCursor(cursor);
@@ -446,17 +460,18 @@ void TextControl::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     m_pressPos = pos;
-    m_pressButtons = VirtualKeys::buttonState(event->button());
-    Q_EMIT MouseDown(m_pressButtons, VirtualKeys::shiftState(event->modifiers()),
-                     pixelsToTwips(pos.x()), pixelsToTwips(pos.y()));
+    Q_EMIT MouseDown(VirtualKeys::buttonState(event->button()),
+                     VirtualKeys::shiftState(event->modifiers()),
+                     pixelsToTwips(pos.x()),
+                     pixelsToTwips(pos.y()));
     if (event->button() == Qt::LeftButton) {
         if (const int objectId = hitObject(pos)) {
             // A picture is selected as a whole, the way the user then moves or deletes it.
             QTextCursor cursor = cursorForPosition(pos);
             const int at = charFormatAt(cursor.position()).intProperty(TextProperty::ObjectId)
-                                   == objectId
-                               ? cursor.position()
-                               : cursor.position() - 1;
+                                           == objectId
+                                   ? cursor.position()
+                                   : cursor.position() - 1;
             cursor.setPosition(at);
             cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
             setTextCursor(cursor);
@@ -473,7 +488,8 @@ void TextControl::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     Q_EMIT MouseMove(VirtualKeys::buttonState(event->buttons()),
-                     VirtualKeys::shiftState(event->modifiers()), pixelsToTwips(pos.x()),
+                     VirtualKeys::shiftState(event->modifiers()),
+                     pixelsToTwips(pos.x()),
                      pixelsToTwips(pos.y()));
     QTextEdit::mouseMoveEvent(event);
     if (event->buttons() == Qt::NoButton) {
@@ -490,7 +506,8 @@ void TextControl::mouseReleaseEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     QTextEdit::mouseReleaseEvent(event);
     Q_EMIT MouseUp(VirtualKeys::buttonState(event->button()),
-                   VirtualKeys::shiftState(event->modifiers()), pixelsToTwips(pos.x()),
+                   VirtualKeys::shiftState(event->modifiers()),
+                   pixelsToTwips(pos.x()),
                    pixelsToTwips(pos.y()));
     const bool click = (pos - m_pressPos).manhattanLength() < QApplication::startDragDistance();
     if (event->button() != Qt::LeftButton || !click || textCursor().hasSelection())
@@ -541,7 +558,8 @@ int TextControl::hitObject(const QPoint &viewportPos) const
         if (format.isImageFormat()) {
             const QRect caret = cursorRect(cursor);
             const int height = int(format.toImageFormat().height());
-            if (viewportPos.y() >= caret.bottom() - height - 2 && viewportPos.y() <= caret.bottom() + 2)
+            if (viewportPos.y() >= caret.bottom() - height - 2
+                && viewportPos.y() <= caret.bottom() + 2)
                 return format.intProperty(TextProperty::ObjectId);
         }
     }

@@ -72,11 +72,11 @@ public:
     int selStart() const;
     void setSelStart(int position); // collapses the selection
     int selLength() const;
-    void setSelLength(int length);  // from the selection start
+    void setSelLength(int length); // from the selection start
     QString selText() const;
-    void setSelText(const QString &text); // replaces the selection, caret behind the text
-    int currentLine() const;   // 1-based display line of the caret
-    int currentColumn() const; // 0-based column in that line
+    void setSelText(const QString &text);     // replaces the selection, caret behind the text
+    int currentLine() const;                  // 1-based display line of the caret
+    int currentColumn() const;                // 0-based column in that line
     int lineFromPosition(int position) const; // 1-based
     int lineStartPosition(int line) const;    // -1 past the last line
     int positionAtPoint(int xTwips, int yTwips) const;
@@ -92,9 +92,9 @@ public:
     void setFontUnderline(bool on);
     QString fontName() const; // empty when mixed
     void setFontName(const QString &family);
-    double fontSize() const;  // points, 0 when mixed
+    double fontSize() const; // points, 0 when mixed
     void setFontSize(double points);
-    int foreColor() const;    // 0 when mixed
+    int foreColor() const; // 0 when mixed
     void setForeColor(int color);
     int textBackColor() const; // 0xFFFFFF without highlight, 0 when mixed
     void setTextBackColor(int color);
@@ -152,7 +152,7 @@ public:
     // leaves the content as it was.
     QByteArray saveToMemory(int format, bool selectionOnly = false) const;
     void loadFromMemory(const QByteArray &bytes, int format);
-    void resetContents(); // empty document, defaults of a new memo
+    void resetContents();            // empty document, defaults of a new memo
     QString plainTextExport() const; // the text without picture placeholders
     QString htmlExport() const;      // self-contained: pictures as data: URIs
 
@@ -223,9 +223,7 @@ private:
         int end = 0;   // behind the last character
     };
 
-    void attachDocument(QTextDocument *document);
     void applyContent(DocumentContent &&content);
-    DocumentContent contentForSave(bool selectionOnly) const;
     void renumberAfterLoad();
     void onCursorPositionChanged();
     void adjustTypingFormat();
@@ -265,7 +263,6 @@ private:
     int m_currentField = 0;
     int m_nextFieldId = 1;
     int m_nextObjectId = 1;
-    int m_pressButtons = 0;
     QPoint m_pressPos;
     QHash<int, QVariant> m_numberingAttributes;
     QHash<int, QVariant> m_bulletAttributes;

@@ -20,8 +20,10 @@ namespace qx::platform {
 
 namespace {
 
-constexpr int FieldProperties[] = {TextProperty::FieldId, TextProperty::FieldKind,
-                                   TextProperty::FieldData, TextProperty::FieldSetting};
+constexpr int FieldProperties[] = {TextProperty::FieldId,
+                                   TextProperty::FieldKind,
+                                   TextProperty::FieldData,
+                                   TextProperty::FieldSetting};
 
 QTextCharFormat withoutField(QTextCharFormat format)
 {
@@ -49,13 +51,17 @@ TextControl::FieldRange TextControl::fieldRangeAt(int position) const
 {
     if (position < 0)
         return {};
-    struct Piece { int start, end, id; };
+    struct Piece
+    {
+        int start, end, id;
+    };
     QVarLengthArray<Piece, 32> pieces;
     qsizetype hit = -1;
     const QTextBlock block = document()->findBlock(position);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        pieces.append({fragment.position(), fragment.position() + fragment.length(),
+        pieces.append({fragment.position(),
+                       fragment.position() + fragment.length(),
                        fragment.charFormat().intProperty(TextProperty::FieldId)});
         if (fragment.contains(position))
             hit = pieces.size() - 1;
@@ -134,7 +140,8 @@ bool TextControl::fieldDelete()
     // Each run keeps its own character format; only the field marks go.
     QList<std::pair<std::pair<int, int>, QTextCharFormat>> runs;
     for (QTextBlock block = document()->findBlock(range.start);
-         block.isValid() && block.position() < range.end; block = block.next()) {
+         block.isValid() && block.position() < range.end;
+         block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int start = std::max(fragment.position(), range.start);

@@ -41,11 +41,16 @@ int listTypeOf(const QTextList *list)
 QTextListFormat::Style numberStyle(int style)
 {
     switch (style) {
-    case 4: return QTextListFormat::ListLowerAlpha;
-    case 5: return QTextListFormat::ListUpperAlpha;
-    case 6: return QTextListFormat::ListUpperRoman;
-    case 7: return QTextListFormat::ListLowerRoman;
-    default: return QTextListFormat::ListDecimal;
+    case 4:
+        return QTextListFormat::ListLowerAlpha;
+    case 5:
+        return QTextListFormat::ListUpperAlpha;
+    case 6:
+        return QTextListFormat::ListUpperRoman;
+    case 7:
+        return QTextListFormat::ListLowerRoman;
+    default:
+        return QTextListFormat::ListDecimal;
     }
 }
 
@@ -56,8 +61,8 @@ bool isSwitch(int type, int index)
 
 // The list's visible parts that follow from an attribute: the number style and the indent of
 // the text, in whole indent steps of the document.
-void applyVisibleAttribute(QTextListFormat &format, int type, int index, const QVariant &value,
-                           qreal indentWidth)
+void applyVisibleAttribute(
+        QTextListFormat &format, int type, int index, const QVariant &value, qreal indentWidth)
 {
     if (type == TextControl::NumberedList && index == NumberStyle)
         format.setStyle(numberStyle(value.toInt()));
@@ -119,7 +124,8 @@ void TextControl::mergeSelectionFormat(const QTextCharFormat &modifier)
 
 int TextControl::fontBold() const
 {
-    return attributeState([](const QTextCharFormat &f) { return f.fontWeight() >= QFont::DemiBold; });
+    return attributeState(
+            [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::DemiBold; });
 }
 
 void TextControl::setFontBold(bool on)
@@ -259,7 +265,8 @@ QList<QTextBlock> TextControl::selectedBlocks() const
     QList<QTextBlock> blocks;
     for (QTextBlock block = document()->findBlock(start); block.isValid(); block = block.next()) {
         // A selection that ends at the start of a paragraph does not take that paragraph in.
-        if (!blocks.isEmpty() && (block.position() > end || (block.position() == end && end > start)))
+        if (!blocks.isEmpty()
+            && (block.position() > end || (block.position() == end && end > start)))
             break;
         blocks.append(block);
         if (block.position() + block.length() > end)
@@ -284,10 +291,18 @@ void TextControl::setParagraphAlignment(int alignment)
 {
     QTextBlockFormat modifier;
     switch (alignment) {
-    case AlignRight: modifier.setAlignment(Qt::AlignRight | Qt::AlignAbsolute); break;
-    case AlignCenter: modifier.setAlignment(Qt::AlignHCenter); break;
-    case AlignJustify: modifier.setAlignment(Qt::AlignJustify); break;
-    default: modifier.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
+    case AlignRight:
+        modifier.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        break;
+    case AlignCenter:
+        modifier.setAlignment(Qt::AlignHCenter);
+        break;
+    case AlignJustify:
+        modifier.setAlignment(Qt::AlignJustify);
+        break;
+    default:
+        modifier.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        break;
     }
     QTextCursor cursor = textCursor();
     cursor.mergeBlockFormat(modifier);
@@ -335,7 +350,7 @@ void TextControl::setListType(int type)
 QTextListFormat TextControl::listFormatFromAttributes(int type) const
 {
     const QHash<int, QVariant> &attributes = type == NumberedList ? m_numberingAttributes
-                                                                   : m_bulletAttributes;
+                                                                  : m_bulletAttributes;
     QTextListFormat format;
     format.setStyle(type == NumberedList ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
     format.setIndent(1);
@@ -356,7 +371,7 @@ void TextControl::applyList(int type)
     if (blocks.isEmpty())
         return;
     QHash<int, QVariant> &attributes = type == NumberedList ? m_numberingAttributes
-                                                             : m_bulletAttributes;
+                                                            : m_bulletAttributes;
     const QTextListFormat format = listFormatFromAttributes(type);
     QTextCursor edit(document());
     edit.beginEditBlock();
@@ -388,7 +403,8 @@ void TextControl::applyList(int type)
         QTextBlockFormat switches;
         for (int index : {ContinueSwitch, RestartSwitch}) {
             if (attributes.contains(index))
-                switches.setProperty(TextProperty::ListAttributeBase + index, attributes.value(index));
+                switches.setProperty(TextProperty::ListAttributeBase + index,
+                                     attributes.value(index));
         }
         for (const QTextBlock &block : blocks) {
             QTextCursor at(block);
@@ -423,8 +439,10 @@ QVariant TextControl::listAttribute(int index) const
     const QTextBlock block = textCursor().block();
     if (listTypeOf(block.textList()) == NumberedList) {
         const QVariant stored = isSwitch(NumberedList, index)
-                                    ? block.blockFormat().property(TextProperty::ListAttributeBase + index)
-                                    : block.textList()->format().property(TextProperty::ListAttributeBase + index);
+                                        ? block.blockFormat().property(
+                                                TextProperty::ListAttributeBase + index)
+                                        : block.textList()->format().property(
+                                                TextProperty::ListAttributeBase + index);
         if (stored.isValid())
             return stored;
     }

@@ -72,8 +72,8 @@ QString htmlOf(const QTextDocument &document, const QHash<QString, QByteArray> &
     QString html = document.toHtml();
     QMimeDatabase mimeTypes;
     for (auto it = images.cbegin(); it != images.cend(); ++it) {
-        const QString uri = u"data:%1;base64,%2"_s.arg(
-            mimeTypes.mimeTypeForData(it.value()).name(), QString::fromLatin1(it.value().toBase64()));
+        const QString uri = u"data:%1;base64,%2"_s.arg(mimeTypes.mimeTypeForData(it.value()).name(),
+                                                       QString::fromLatin1(it.value().toBase64()));
         html.replace(u"src=\""_s + it.key() + u'"', u"src=\""_s + uri + u'"');
     }
     return html;
@@ -341,7 +341,8 @@ void TextControl::insertFromMimeData(const QMimeData *source)
         FieldRange field;
         if (source->hasText()
             && lockedEditAllowed(cursor.selectionStart(), cursor.selectionEnd(), true, &field)) {
-            cursor.insertText(TextProperty::singleParagraph(source->text()), charFormatAt(field.start));
+            cursor.insertText(TextProperty::singleParagraph(source->text()),
+                              charFormatAt(field.start));
             setTextCursor(cursor);
         }
         return;

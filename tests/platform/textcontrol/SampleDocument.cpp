@@ -45,8 +45,8 @@ void typeText(TextControl &control, const QString &text)
     control.setSelText(text);
 }
 
-void insertField(TextControl &control, const QString &text, int kind, const QString &data,
-                 int setting)
+void insertField(
+        TextControl &control, const QString &text, int kind, const QString &data, int setting)
 {
     control.fieldInsert(text);
     control.setFieldKind(kind);
@@ -119,7 +119,11 @@ void fillSampleDocument(TextControl &control)
     typeText(control, u"Bild: "_s);
     control.imageInsert(samplePicture(60, 40, Qt::red), -1, 100);
     typeText(control, u"\nLink: "_s);
-    insertField(control, u"Quillbox-Seite"_s, TextControl::FieldLink, u"https://example.org/ä?q=1"_s, 171);
+    insertField(control,
+                u"Quillbox-Seite"_s,
+                TextControl::FieldLink,
+                u"https://example.org/ä?q=1"_s,
+                171);
     control.setFieldCurrent(control.fieldIds().constLast());
     control.setSelStart(control.fieldStart() - 1);
     control.setSelLength(control.fieldEnd() - control.fieldStart() + 1);
@@ -147,10 +151,11 @@ void fillSampleDocument(TextControl &control)
 
 void fillLargeDocument(TextControl &control, int textBytes, bool tableAndPictures)
 {
-    static const QString words = u"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do "
-                                 "eiusmod tempor incididunt ut labore et dolore magna aliqua. Ut enim "
-                                 "ad minim veniam, quis nostrud exercitation ullamco laboris nisi ut "
-                                 "aliquip ex ea commodo consequat. Größe – Übung. "_s;
+    static const QString words
+            = u"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do "
+              "eiusmod tempor incididunt ut labore et dolore magna aliqua. Ut enim "
+              "ad minim veniam, quis nostrud exercitation ullamco laboris nisi ut "
+              "aliquip ex ea commodo consequat. Größe – Übung. "_s;
     QTextDocument *document = control.document();
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
@@ -186,8 +191,9 @@ void fillLargeDocument(TextControl &control, int textBytes, bool tableAndPicture
             QTextTable *table = cursor.insertTable(20, 5);
             for (int row = 0; row < 20; ++row) {
                 for (int column = 0; column < 5; ++column)
-                    table->cellAt(row, column).firstCursorPosition().insertText(
-                        u"Zelle %1/%2"_s.arg(row).arg(column));
+                    table->cellAt(row, column)
+                            .firstCursorPosition()
+                            .insertText(u"Zelle %1/%2"_s.arg(row).arg(column));
             }
             cursor = table->lastCursorPosition();
             cursor.movePosition(QTextCursor::NextCharacter);

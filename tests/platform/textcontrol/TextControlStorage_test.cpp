@@ -43,8 +43,16 @@ TEST_P(TextControlStorage, SavedDocumentLoadsBackAndSavesToTheSameBytes)
     loaded.loadFromMemory(first, format);
     const QByteArray second = loaded.saveToMemory(format);
     EXPECT_TRUE(second == first) << "sizes " << first.size() << " and " << second.size();
-    { QFile f("/tmp/first.bin"); f.open(QIODevice::WriteOnly); f.write(first); }
-    { QFile f("/tmp/second.bin"); f.open(QIODevice::WriteOnly); f.write(second); }
+    {
+        QFile f("/tmp/first.bin");
+        f.open(QIODevice::WriteOnly);
+        f.write(first);
+    }
+    {
+        QFile f("/tmp/second.bin");
+        f.open(QIODevice::WriteOnly);
+        f.write(second);
+    }
     EXPECT_EQ(loaded.text(), original.text());
 
     // What the bytes hold, seen through the control.
@@ -89,15 +97,20 @@ TEST_P(TextControlStorage, SavedDocumentLoadsBackAndSavesToTheSameBytes)
     EXPECT_TRUE(pictureFound);
 }
 
-INSTANTIATE_TEST_SUITE_P(StorageFormats, TextControlStorage,
-                         testing::Values(TextControl::FormatStorageAnsi, TextControl::FormatOwn,
+INSTANTIATE_TEST_SUITE_P(StorageFormats,
+                         TextControlStorage,
+                         testing::Values(TextControl::FormatStorageAnsi,
+                                         TextControl::FormatOwn,
                                          TextControl::FormatStorageUnicode));
 
 TEST(TextControlStorage, DocumentLoadsUnderTheOtherStorageFormatNumber)
 {
     TextControl source;
     qx::test::fillSampleDocument(source);
-    const struct { int savedAs, loadedAs; } cases[] = {{3, 8}, {8, 3}, {3, 7}};
+    const struct
+    {
+        int savedAs, loadedAs;
+    } cases[] = {{3, 8}, {8, 3}, {3, 7}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.savedAs);
         TextControl loaded;
@@ -125,14 +138,19 @@ TEST(TextControlStorage, DamagedBytesRaiseAnErrorAndKeepTheContent)
     newer[4] = char(99);
     const QByteArray garbage = good.left(8) + QByteArray(200, char(0xFF));
 
-    const struct { const char *name; QByteArray bytes; int number; } cases[] = {
-        {"empty", {}, TextControlError::InvalidDocument},
-        {"no container", "plain words, no document", TextControlError::InvalidDocument},
-        {"header only", good.left(8), TextControlError::InvalidDocument},
-        {"cut in the pictures", good.left(200), TextControlError::InvalidDocument},
-        {"cut in the text", good.left(good.size() - 30), TextControlError::InvalidDocument},
-        {"newer version", newer, TextControlError::NewerDocument},
-        {"garbage behind the header", garbage, TextControlError::InvalidDocument},
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        int number;
+    } cases[] = {
+            {"empty", {}, TextControlError::InvalidDocument},
+            {"no container", "plain words, no document", TextControlError::InvalidDocument},
+            {"header only", good.left(8), TextControlError::InvalidDocument},
+            {"cut in the pictures", good.left(200), TextControlError::InvalidDocument},
+            {"cut in the text", good.left(good.size() - 30), TextControlError::InvalidDocument},
+            {"newer version", newer, TextControlError::NewerDocument},
+            {"garbage behind the header", garbage, TextControlError::InvalidDocument},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,7 +217,8 @@ TEST(TextControlStorage, PlainTextExportDropsPicturesAndKeepsParagraphs)
     control.setSelStart(control.textLength());
     control.imageInsert(qx::test::samplePicture(8, 8, Qt::red));
     EXPECT_EQ(control.plainTextExport(), u"Zeile 1\nZeile 2 "_s);
-    EXPECT_EQ(QString::fromUtf8(control.saveToMemory(TextControl::FormatText)), u"Zeile 1\nZeile 2 "_s);
+    EXPECT_EQ(QString::fromUtf8(control.saveToMemory(TextControl::FormatText)),
+              u"Zeile 1\nZeile 2 "_s);
 }
 
 TEST(TextControlStorage, HtmlExportEmbedsPicturesAndLoadsBack)
@@ -220,8 +239,10 @@ TEST(TextControlStorage, HtmlExportEmbedsPicturesAndLoadsBack)
     bool picture = false;
     for (const QTextFormat &f : again.document()->allFormats()) {
         if (f.isImageFormat())
-            picture = again.document()->resource(QTextDocument::ImageResource,
-                                                 QUrl(f.toImageFormat().name())).isValid();
+            picture = again.document()
+                              ->resource(QTextDocument::ImageResource,
+                                         QUrl(f.toImageFormat().name()))
+                              .isValid();
     }
     EXPECT_TRUE(picture);
 }
@@ -232,7 +253,7 @@ TEST(TextControlStorage, FormatsWithoutAConverterRaiseUnsupportedFormat)
     for (int format : {5, 9, 12, 13, 2}) {
         SCOPED_TRACE(format);
         try {
-            (void)control.saveToMemory(format);
+            (void) control.saveToMemory(format);
             ADD_FAILURE() << "save did not raise";
         } catch (const ComError &error) {
             EXPECT_EQ(error.Number, TextControlError::UnsupportedFormat);

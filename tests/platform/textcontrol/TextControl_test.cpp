@@ -122,22 +122,31 @@ TEST_F(TextControlTest, SelectionIsReadAndReplacedByPosition)
 
 TEST_F(TextControlTest, CharacterAttributesReportWholeNoneOrMixed)
 {
-    struct Attribute { const char *name; int (TextControl::*read)() const; void (TextControl::*write)(bool); };
+    struct Attribute
+    {
+        const char *name;
+        int (TextControl::*read)() const;
+        void (TextControl::*write)(bool);
+    };
     const Attribute attributes[] = {
-        {"bold", &TextControl::fontBold, &TextControl::setFontBold},
-        {"italic", &TextControl::fontItalic, &TextControl::setFontItalic},
-        {"underline", &TextControl::fontUnderline, &TextControl::setFontUnderline},
-        {"strikeout", &TextControl::fontStrikeout, &TextControl::setFontStrikeout},
+            {"bold", &TextControl::fontBold, &TextControl::setFontBold},
+            {"italic", &TextControl::fontItalic, &TextControl::setFontItalic},
+            {"underline", &TextControl::fontUnderline, &TextControl::setFontUnderline},
+            {"strikeout", &TextControl::fontStrikeout, &TextControl::setFontStrikeout},
     };
     for (const Attribute &a : attributes) {
         SCOPED_TRACE(a.name);
         control.setText(u"abcdef"_s);
         select(0, 3);
         (control.*a.write)(true);
-        const struct { int start, length, state; } cases[] = {
-            {0, 3, TextControl::AttributeOn}, {1, 1, TextControl::AttributeOn},
-            {2, 3, TextControl::AttributeMixed}, {3, 3, TextControl::AttributeOff},
-            {0, 6, TextControl::AttributeMixed}};
+        const struct
+        {
+            int start, length, state;
+        } cases[] = {{0, 3, TextControl::AttributeOn},
+                     {1, 1, TextControl::AttributeOn},
+                     {2, 3, TextControl::AttributeMixed},
+                     {3, 3, TextControl::AttributeOff},
+                     {0, 6, TextControl::AttributeMixed}};
         for (const auto &c : cases) {
             select(c.start, c.length);
             EXPECT_EQ((control.*a.read)(), c.state) << c.start << "+" << c.length;
@@ -173,7 +182,8 @@ TEST_F(TextControlTest, FormattingWithoutSelectionTakesTheWordUnlessFormatSelect
         control.setSelStart(7);
         control.setFontBold(true);
         select(5, 4);
-        EXPECT_EQ(control.fontBold(), formatSelection ? TextControl::AttributeOff : TextControl::AttributeOn);
+        EXPECT_EQ(control.fontBold(),
+                  formatSelection ? TextControl::AttributeOff : TextControl::AttributeOn);
         select(0, 4);
         EXPECT_EQ(control.fontBold(), TextControl::AttributeOff);
     }
@@ -203,10 +213,15 @@ TEST_F(TextControlTest, ParagraphAlignmentRoundTripsEachValue)
 
 TEST_F(TextControlTest, NumberingStylesAndListTypes)
 {
-    const struct { int style; QTextListFormat::Style qt; } styles[] = {
-        {3, QTextListFormat::ListDecimal}, {4, QTextListFormat::ListLowerAlpha},
-        {5, QTextListFormat::ListUpperAlpha}, {6, QTextListFormat::ListUpperRoman},
-        {7, QTextListFormat::ListLowerRoman}};
+    const struct
+    {
+        int style;
+        QTextListFormat::Style qt;
+    } styles[] = {{3, QTextListFormat::ListDecimal},
+                  {4, QTextListFormat::ListLowerAlpha},
+                  {5, QTextListFormat::ListUpperAlpha},
+                  {6, QTextListFormat::ListUpperRoman},
+                  {7, QTextListFormat::ListLowerRoman}};
     for (const auto &s : styles) {
         SCOPED_TRACE(s.style);
         control.setText(u"eins\nzwei\ndrei"_s);
@@ -478,7 +493,7 @@ TEST_F(TextControlTest, CopyAndPasteCarryFieldsAndPicturesWithNewIds)
     EXPECT_TRUE(control.canCopy());
     control.clip(TextControl::ClipCopy);
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(
-        QString::fromLatin1(TextControl::InternalMimeType)));
+            QString::fromLatin1(TextControl::InternalMimeType)));
 
     control.setSelStart(control.textLength());
     QTest::keyClick(&control, Qt::Key_V, Qt::ControlModifier);
