@@ -376,12 +376,19 @@ void TextControl::keyPressEvent(QKeyEvent *event)
             return;
         }
         if (keyAscii != original) {
-            QKeyEvent replaced(event->type(), 0, event->modifiers(), QString(QChar(keyAscii)));
-            keyPressEvent(&replaced);
+            // The receiver typed another character in place of this one.
+            QKeyEvent replaced(event->type(), Qt::Key_unknown, event->modifiers(),
+                               QString(QChar(keyAscii)));
+            editByKey(&replaced);
             event->accept();
             return;
         }
     }
+    editByKey(event);
+}
+
+void TextControl::editByKey(QKeyEvent *event)
+{
     if (m_editMode == ReadAndSelect && handleLockedKey(event))
         return;
     QTextEdit::keyPressEvent(event);

@@ -248,6 +248,7 @@ private:
     // Edit mode 1: an edit is allowed only inside one input field and never empties it.
     bool lockedEditAllowed(int from, int to, bool inserts, FieldRange *field) const;
     bool handleLockedKey(QKeyEvent *event);
+    void editByKey(QKeyEvent *event); // after the key notifications
 
     // Keeps the picture's bytes and returns its resource name; throws for unreadable bytes.
     QString registerImage(const QByteArray &encoded, QImage *decoded);

@@ -86,10 +86,12 @@ TEST_F(TextControlTest, KeyConsumedByAReceiverNeverReachesTheText)
     QObject::connect(&control, &TextControl::KeyPress, [](int &ascii) {
         if (ascii == 'x')
             ascii = 0;
+        else if (ascii == 'q')
+            ascii = 'Q'; // a receiver may type another character instead
     });
-    QTest::keyClicks(&control, u"axb"_s);
+    QTest::keyClicks(&control, u"axbq"_s);
     QTest::keyClick(&control, Qt::Key_Tab);
-    EXPECT_EQ(control.text(), u"ab"_s);
+    EXPECT_EQ(control.text(), u"abQ"_s);
 }
 
 TEST_F(TextControlTest, SelectionIsReadAndReplacedByPosition)
