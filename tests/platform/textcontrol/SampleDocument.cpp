@@ -134,7 +134,7 @@ void fillSampleDocument(TextControl &control)
     control.setFontUnderline(false);
     typeText(control, u" und Name: "_s);
     insertField(control, u"Jürgen"_s, TextControl::FieldInput, QString(), 0);
-    typeText(control, u" Ende."_s);
+    typeText(control, u" Ende Ω😀."_s);
 
     control.headerDocument(true)->setPlainText(u"Kopfzeile"_s);
     control.footerDocument(true)->setPlainText(u"Fußzeile – Seite"_s);
