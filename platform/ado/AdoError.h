@@ -63,4 +63,7 @@ public:
     AdoError toAdoError() const;
 };
 
+// Raises adErrObjectClosed for the named object ("ADODB.Recordset", ...).
+[[noreturn]] void raiseClosed(const QString &what);
+
 } // namespace qx::platform::ado

@@ -62,6 +62,4 @@ private:
 std::unique_ptr<Backend> openSqliteBackend(const ConnectionOptions &options);
 std::unique_ptr<Backend> openPostgresBackend(const ConnectionOptions &options);
 
-[[noreturn]] void raiseClosed(const QString &what);
-
 } // namespace qx::platform::ado

@@ -143,6 +143,7 @@ public:
 
     std::unique_ptr<Statement> createStatement(const QString &commandText) override
     {
+        deallocatePending();
         return std::make_unique<PgStatement>(this, commandText);
     }
     Recordset execute(const QString &commandText, int *recordsAffected) override;
@@ -264,7 +265,7 @@ Recordset PgBackend::toRecordset(PGresult *res, std::shared_ptr<const ColumnSet>
             names.append(QString::fromUtf8(PQfname(res, c)));
         columns = std::make_shared<const ColumnSet>(std::move(names));
     }
-    std::vector<Oid> types(size_t(count));
+    std::vector<Oid> types(static_cast<size_t>(count));
     for (int c = 0; c < count; ++c)
         types[size_t(c)] = PQftype(res, c);
     std::vector<QVariant> values;
@@ -345,7 +346,7 @@ Recordset PgStatement::run(const std::vector<Parameter> &parameters, int *record
         // from where the parameter stands.
         m_types.resize(parameters.size());
         for (size_t i = 0; i < parameters.size(); ++i)
-            m_types[i] = parameters[i].Type == adVarBinary || parameters[i].Type == adLongVarBinary ? kBytea : 0;
+            m_types[i] = parameters[i].Type == adVarBinary || parameters[i].Type == adLongVarBinary ? Oid(kBytea) : Oid(0);
         m_name = b->nextStatementName();
         PQclear(b->check(PQprepare(b->conn(), m_name.constData(), m_statement.text.toUtf8().constData(),
                                    int(m_types.size()), m_types.data())));

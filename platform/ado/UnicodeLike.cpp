@@ -17,14 +17,14 @@ struct Token
     char32_t c;
 };
 
-std::vector<Token> tokenize(const QList<char32_t> &pattern, std::optional<char32_t> escape)
+std::vector<Token> tokenize(const QList<uint> &pattern, std::optional<char32_t> escape)
 {
     std::vector<Token> tokens;
     tokens.reserve(size_t(pattern.size()));
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const char32_t c = pattern[i];
         if (escape && c == *escape && i + 1 < pattern.size())
-            tokens.push_back({Token::Literal, pattern[++i]});
+            tokens.push_back({Token::Literal, char32_t(pattern[++i])});
         else if (c == U'%')
             tokens.push_back({Token::AnyRun, 0});
         else if (c == U'_')
@@ -36,7 +36,7 @@ std::vector<Token> tokenize(const QList<char32_t> &pattern, std::optional<char32
 }
 
 // Greedy match with one back-track point: the last "%" seen, as glob matchers do.
-bool match(const std::vector<Token> &pattern, const QList<char32_t> &text)
+bool match(const std::vector<Token> &pattern, const QList<uint> &text)
 {
     size_t p = 0, t = 0;
     size_t starP = size_t(-1), starT = 0;
@@ -46,7 +46,7 @@ bool match(const std::vector<Token> &pattern, const QList<char32_t> &text)
             starP = p++;
             starT = t;
         } else if (p < pattern.size()
-                   && (pattern[p].kind == Token::AnyOne || pattern[p].c == text[qsizetype(t)])) {
+                   && (pattern[p].kind == Token::AnyOne || pattern[p].c == char32_t(text[qsizetype(t)]))) {
             ++p;
             ++t;
         } else if (starP != size_t(-1)) {
@@ -77,12 +77,12 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     }
     std::optional<char32_t> escape;
     if (argc == 3) {
-        const QList<char32_t> e = valueText(argv[2]).toUcs4();
+        const QList<uint> e = valueText(argv[2]).toUcs4();
         if (e.size() != 1) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
             return;
         }
-        escape = e.front();
+        escape = char32_t(e.front());
     }
     // like(X, Y) implements "Y LIKE X": the pattern comes first.
     sqlite3_result_int(context, unicodeLike(valueText(argv[0]), valueText(argv[1]), escape) ? 1 : 0);
@@ -92,10 +92,10 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 bool unicodeLike(QStringView pattern, QStringView text, std::optional<char32_t> escape)
 {
-    const QList<char32_t> p = pattern.toString().toCaseFolded().toUcs4();
-    const QList<char32_t> t = text.toString().toCaseFolded().toUcs4();
+    const QList<uint> p = pattern.toString().toCaseFolded().toUcs4();
+    const QList<uint> t = text.toString().toCaseFolded().toUcs4();
     if (escape)
-        escape = QString::fromUcs4(&*escape, 1).toCaseFolded().toUcs4().value(0, *escape);
+        escape = char32_t(QString::fromUcs4(&*escape, 1).toCaseFolded().toUcs4().value(0, uint(*escape)));
     return match(tokenize(p, escape), t);
 }
 
