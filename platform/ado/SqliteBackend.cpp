@@ -193,7 +193,10 @@ void SqliteBackend::run(const char *sql)
 {
     sqlite3_stmt *stmt = nullptr;
     int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (rc == SQLITE_OK) {
+        do
+            rc = sqlite3_step(stmt);
+        while (rc == SQLITE_ROW);
     }
     if (rc != SQLITE_DONE) {
         const AdoError e = sqliteError(rc, message(), m_path);
