@@ -74,11 +74,9 @@ void DatabaseErrorReport(ado::Connection *conn, const QString &name, const QStri
         conn->errors().Clear();
 }
 
-OpenFailure OpenFailureReport(const ado::AdoError &error, const QString &dataSource, bool isFile)
+OpenFailure OpenFailureReport(int n, const QString &d, const QString &dataSource, bool isFile)
 {
-    const QString &d = error.Description;
     const QString d_ = QString(d).replace(u' ', u'_');
-    const int n = error.Number;
     OpenFailure f;
     const bool notExistOrDenied = d_.contains(u"existiert_nicht_oder_Zugriff_verweigert"_s, Qt::CaseInsensitive)
                                   || d.contains(u"not exist or access denied"_s, Qt::CaseInsensitive);
@@ -128,7 +126,7 @@ bool OpenConnection(std::unique_ptr<ado::Connection> &conn, const QString &dataS
         opened->Open(options);
     } catch (const ado::DatabaseError &e) {
         noteError(e);
-        const OpenFailure f = OpenFailureReport(e.toAdoError(), dataSource, isFile);
+        const OpenFailure f = OpenFailureReport(e.Number, e.Description, dataSource, isFile);
         if (f.action == OpenFailure::ErrorReport)
             DatabaseErrorReport(opened.get(), u"Open Database"_s, e.Description);
         else if (f.action == OpenFailure::Warning)

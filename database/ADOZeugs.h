@@ -61,7 +61,8 @@ struct OpenFailure
     Message message;   // for Warning
 };
 
-// How a failed OpenConnection reports error (number, description, kind) for dataSource.
-OpenFailure OpenFailureReport(const platform::ado::AdoError &error, const QString &dataSource, bool isFile);
+// How a failed OpenConnection reports the error (number, description) for dataSource. The
+// branching follows the provider's numbers and texts, which our backends reproduce.
+OpenFailure OpenFailureReport(int number, const QString &description, const QString &dataSource, bool isFile);
 
 } // namespace qx::ADOZeugs

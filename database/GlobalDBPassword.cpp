@@ -43,6 +43,12 @@ bool check(ado::Connection *db, int aktDBID, const QString &pwd, bool isSQL)
 
 } // namespace
 
+QString CheckDBPasswordFailureContext(int number)
+{
+    return number == ObjectVariableNotSet ? u"The database could not be opened."_s
+                                          : u"Error during password verification."_s;
+}
+
 bool CheckDBPassword(ado::Connection *db, int aktDBID, const QString &pwd, bool isSQL)
 {
     try {
@@ -54,8 +60,7 @@ bool CheckDBPassword(ado::Connection *db, int aktDBID, const QString &pwd, bool 
         err.Source = e.Source;
         err.Line = int(e.Where.line());
         // The context depends on the error, so this trap is written out instead of Trap().
-        ErrorReport(e.Number == ObjectVariableNotSet ? u"The database could not be opened."_s
-                                                     : u"Error during password verification."_s);
+        ErrorReport(CheckDBPasswordFailureContext(e.Number));
         return false;
     }
 }

@@ -27,6 +27,9 @@ inline std::function<std::optional<CurrentMemoDatabase>()> CurrentMemoDatabaseHo
 // or connection, else "Error during password verification."). Writes nothing.
 bool CheckDBPassword(const QString &pwd, bool isSQL);
 
+// The context text of the check's error report for error number.
+QString CheckDBPasswordFailureContext(int number);
+
 // The same check on a given database (the password dialog's own connection, tests).
 bool CheckDBPassword(platform::ado::Connection *db, int aktDBID, const QString &pwd, bool isSQL);
 
