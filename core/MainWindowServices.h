@@ -24,6 +24,8 @@ struct OpenMemoWindow
 
 struct MainWindowServices
 {
+    // The visual-style start-up of the main window's module; true when styles are active.
+    std::function<bool()> ThemeSupport;
     // Start: frmAbout.Init with 0 (splash shown) or 2 (kept off-screen), and its unload.
     std::function<void(int mode)> AboutInit;
     std::function<void()> AboutUnload;
