@@ -20,6 +20,8 @@ enum class StartEnd { HandedOver, UpdateLauncherStarted, MainWindowRunning };
 
 // The program's entry; reads the command line itself.
 StartEnd Main();
+// The same with the command line's arguments (without the program) given.
+StartEnd Main(const QStringList &arguments);
 // Loads the program settings into the module variables; trayStart hides the splash screen.
 void LoadSettings(bool trayStart);
 // Creates the user's data folder tree with the example files and writes the folder settings.

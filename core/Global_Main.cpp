@@ -181,8 +181,13 @@ void SetRegionalLocale(std::optional<QLocale> locale)
 
 StartEnd Main()
 {
+    return Main(QCoreApplication::arguments().mid(1));
+}
+
+StartEnd Main(const QStringList &arguments)
+{
     IsCompiled = true;
-    StartArgument = StartArgumentFrom(QCoreApplication::arguments().mid(1));
+    StartArgument = StartArgumentFrom(arguments);
 
     if (IsCompiled && !instanceLock().tryLock()) {
         ModSubClass::SendToRunningInstance(StartArgument);
