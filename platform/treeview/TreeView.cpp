@@ -1,0 +1,550 @@
+#include "TreeView.h"
+
+#include "TreeNodeItem.h"
+#include "TreeSelectionModel.h"
+#include "TreeViewDelegate.h"
+#include "WindowsInput.h"
+
+#include <platform/runtime/ComError.h>
+#include <platform/runtime/Twips.h>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QTreeWidgetItemIterator>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::platform {
+
+namespace {
+
+const QString deletedKey = u"DELETED"_s;
+const QString errorSource = u"TreeView"_s;
+constexpr int tagPictureGap = 2;
+
+// Nodes without a key, and nodes whose key was given up, are not found by key.
+bool isIndexedKey(const QString &key)
+{
+    return !key.isEmpty() && key.compare(deletedKey, Qt::CaseInsensitive) != 0;
+}
+
+[[noreturn]] void raiseKeyTaken(const QString &key)
+{
+    throw ComError(35602, u"Key is not unique in collection: %1"_s.arg(key), errorSource);
+}
+
+} // namespace
+
+TreeView::TreeView(QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setColumnCount(1);
+    setHeaderHidden(true);
+    // Uniform rows keep a folder of thousands of nodes cheap to lay out.
+    setUniformRowHeights(true);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(EditKeyPressed | SelectedClicked);
+    setAnimated(false);
+    setItemDelegate(new TreeViewDelegate(*this));
+
+    QItemSelectionModel *standard = selectionModel();
+    m_selection = new TreeSelectionModel(model(), this);
+    setSelectionModel(m_selection);
+    delete standard;
+    m_selection->setGate([this](const QModelIndex &target) { return selectionGate(target); });
+    // Each completed change ends a step; the next change is asked about afresh.
+    connect(m_selection, &QItemSelectionModel::selectionChanged, this, [this] { m_askedTarget = 0; });
+
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *expanded) {
+        if (TreeNodeItem *node = nodeItem(expanded))
+            nodeExpandedChanged(*node, &TreeView::Expand);
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *collapsed) {
+        if (TreeNodeItem *node = nodeItem(collapsed))
+            nodeExpandedChanged(*node, &TreeView::Collapse);
+    });
+}
+
+TreeView::~TreeView()
+{
+    m_selection->setGate({});
+    // The items unregister themselves, so they must go while the indexes still exist.
+    clear();
+}
+
+// ---- nodes ----
+
+TreeNode TreeView::add(const TreeNode &relative,
+                       int relation,
+                       const QString &key,
+                       const QString &text,
+                       int picture,
+                       int selectedPicture,
+                       const QString &dataKey)
+{
+    TreeNodeItem *near = nullptr;
+    if (relative.m_id != 0) {
+        near = itemOf(relative);
+        if (!near)
+            throw ComError(35601, u"Element not found"_s, errorSource);
+        if (relation < TreeRelation::First || relation > TreeRelation::Child)
+            throw ComError(5, u"Invalid procedure call or argument"_s, errorSource);
+    }
+    const bool indexed = isIndexedKey(key);
+    if (indexed && m_keys.contains(key.toCaseFolded()))
+        raiseKeyTaken(key);
+
+    auto *item = new TreeNodeItem(*this, ++m_lastId);
+    item->setText(0, text);
+    item->key = key;
+    item->dataKey = dataKey;
+    item->picture = picture;
+    item->selectedPicture = selectedPicture;
+    m_items.insert(item->id, item);
+    if (indexed)
+        m_keys.insert(key.toCaseFolded(), item);
+
+    if (!near) {
+        addTopLevelItem(item);
+        return handle(item);
+    }
+    QTreeWidgetItem *parent = near->parent();
+    const int row = indexFromItem(near).row();
+    const int siblings = parent ? parent->childCount() : topLevelItemCount();
+    const int at = relation == TreeRelation::First      ? 0
+                   : relation == TreeRelation::Last     ? siblings
+                   : relation == TreeRelation::Next     ? row + 1
+                   : relation == TreeRelation::Previous ? row
+                                                        : -1;
+    if (at < 0)
+        near->addChild(item);
+    else if (parent)
+        parent->insertChild(at, item);
+    else
+        insertTopLevelItem(at, item);
+    return handle(item);
+}
+
+TreeNode TreeView::add(const QString &key, const QString &text, int picture, int selectedPicture,
+                       const QString &dataKey)
+{
+    return add(TreeNode(), TreeRelation::Last, key, text, picture, selectedPicture, dataKey);
+}
+
+void TreeView::remove(const TreeNode &node)
+{
+    delete itemOf(node);
+}
+
+TreeNode TreeView::node(const QString &key) const
+{
+    return isIndexedKey(key) ? handle(m_keys.value(key.toCaseFolded())) : TreeNode();
+}
+
+QList<TreeNode> TreeView::allNodes() const
+{
+    QList<TreeNode> nodes;
+    nodes.reserve(m_items.size());
+    for (QTreeWidgetItemIterator it(const_cast<TreeView *>(this)); *it; ++it)
+        nodes.append(handle(nodeItem(*it)));
+    return nodes;
+}
+
+TreeNode TreeView::firstNode() const
+{
+    return handle(nodeItem(topLevelItem(0)));
+}
+
+int TreeView::positionOf(const TreeNodeItem &item) const
+{
+    int position = 1;
+    for (QTreeWidgetItemIterator it(const_cast<TreeView *>(this)); *it; ++it, ++position) {
+        if (*it == &item)
+            return position;
+    }
+    return 0;
+}
+
+// Asked of the selection model: QTreeWidgetItem::isSelected() does not follow a replaced one.
+bool TreeView::isSelected(const TreeNodeItem &item) const
+{
+    return m_selection->isSelected(indexFromItem(&item));
+}
+
+TreeNodeItem *TreeView::itemOf(const TreeNode &node) const
+{
+    return node.m_tree == this ? m_items.value(node.m_id) : nullptr;
+}
+
+TreeNodeItem *TreeView::nodeItem(const QTreeWidgetItem *item) const
+{
+    return item && item->type() == QTreeWidgetItem::UserType
+               ? static_cast<TreeNodeItem *>(const_cast<QTreeWidgetItem *>(item))
+               : nullptr;
+}
+
+TreeNode TreeView::handle(const TreeNodeItem *item) const
+{
+    return item ? TreeNode(const_cast<TreeView *>(this), item->id) : TreeNode();
+}
+
+void TreeView::setNodeKey(TreeNodeItem &item, const QString &key)
+{
+    const QString folded = key.toCaseFolded();
+    if (isIndexedKey(key)) {
+        TreeNodeItem *holder = m_keys.value(folded);
+        if (holder && holder != &item)
+            raiseKeyTaken(key);
+    }
+    if (isIndexedKey(item.key))
+        m_keys.remove(item.key.toCaseFolded());
+    item.key = key;
+    if (isIndexedKey(key))
+        m_keys.insert(folded, &item);
+}
+
+void TreeView::unregister(TreeNodeItem &item)
+{
+    m_items.remove(item.id);
+    if (isIndexedKey(item.key)) {
+        const auto found = m_keys.constFind(item.key.toCaseFolded());
+        if (found != m_keys.cend() && found.value() == &item)
+            m_keys.erase(found);
+    }
+}
+
+void TreeView::nodeExpandedChanged(TreeNodeItem &item, void (TreeView::*event)(const TreeNode &))
+{
+    const quint64 id = item.id;
+    Q_EMIT(this->*event)(handle(&item));
+    // The handler may have added or removed children, collapsed the node again or removed it.
+    if (TreeNodeItem *still = m_items.value(id))
+        still->updateIndicator();
+}
+
+// ---- selection ----
+
+TreeNode TreeView::selectedNode() const
+{
+    const QModelIndexList selected = m_selection->selectedIndexes();
+    return selected.isEmpty() ? TreeNode() : handle(nodeItem(selected.first()));
+}
+
+void TreeView::setSelectedNode(const TreeNode &node)
+{
+    selectFromCode(itemOf(node));
+}
+
+void TreeView::selectFromCode(QTreeWidgetItem *item)
+{
+    const QScopedValueRollback fromCode(m_selectingFromCode, true);
+    if (item)
+        setCurrentItem(item);
+    else
+        m_selection->clearSelection();
+}
+
+// Asked before the current or selected node moves. Only a move the user makes is asked about,
+// once per step; the answer of BeforeSelectionChange decides.
+bool TreeView::selectionGate(const QModelIndex &target)
+{
+    if (m_selectingFromCode)
+        return true;
+    TreeNodeItem *item = nodeItem(target);
+    if (!item || isSelected(*item))
+        return true;
+    const quint64 id = item->id;
+    if (m_askedTarget == id)
+        return m_askedAllowed;
+    m_askedTarget = id;
+    m_askedAllowed = true;
+    bool cancel = false;
+    Q_EMIT BeforeSelectionChange(handle(item), cancel);
+    // The handler may have selected from code (which ends a step) or removed the node.
+    m_askedTarget = id;
+    m_askedAllowed = !cancel && m_items.contains(id);
+    if (m_askedAllowed)
+        m_userChosen = id;
+    return m_askedAllowed;
+}
+
+void TreeView::beginUserInput()
+{
+    m_askedTarget = 0;
+    m_userChosen = 0;
+}
+
+// A node the user selected in this input event gets its NodeClick now, after the view is done.
+void TreeView::endUserInput()
+{
+    const quint64 chosen = std::exchange(m_userChosen, 0);
+    m_askedTarget = 0;
+    TreeNodeItem *item = m_items.value(chosen);
+    if (item && isSelected(*item))
+        Q_EMIT NodeClick(handle(item));
+}
+
+TreeNode TreeView::dropHighlight() const
+{
+    return handle(m_items.value(m_dropHighlight));
+}
+
+void TreeView::setDropHighlight(const TreeNode &node)
+{
+    TreeNodeItem *before = m_items.value(m_dropHighlight);
+    TreeNodeItem *after = itemOf(node);
+    m_dropHighlight = after ? after->id : 0;
+    if (before != after) {
+        if (before)
+            before->changed();
+        if (after)
+            after->changed();
+    }
+}
+
+bool TreeView::isDropHighlight(const TreeNodeItem &item) const
+{
+    return item.id == m_dropHighlight;
+}
+
+void TreeView::setRedraw(bool on)
+{
+    setUpdatesEnabled(on);
+}
+
+// ---- label edit ----
+
+void TreeView::startLabelEdit()
+{
+    TreeNodeItem *item = itemOf(selectedNode());
+    if (item && !labelEditing())
+        editItem(item);
+}
+
+void TreeView::endLabelEdit()
+{
+    if (QWidget *editor = m_labelEditor.data()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+bool TreeView::labelEditing() const
+{
+    return state() == EditingState;
+}
+
+bool TreeView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (trigger == SelectedClicked && m_labelEditMode != 0)
+        return false;
+    return QTreeWidget::edit(index, trigger, event);
+}
+
+QWidget *TreeView::openLabelEditor(QWidget *parent)
+{
+    bool cancel = false;
+    Q_EMIT BeforeLabelEdit(cancel);
+    if (cancel)
+        return nullptr;
+    auto *editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    m_labelEditor = editor;
+    return editor;
+}
+
+void TreeView::commitLabel(TreeNodeItem &item, const QString &typed)
+{
+    const quint64 id = item.id;
+    bool cancel = false;
+    QString text = typed;
+    Q_EMIT AfterLabelEdit(cancel, text);
+    TreeNodeItem *still = m_items.value(id);
+    if (!cancel && still)
+        still->setText(0, text);
+}
+
+// ---- pictures ----
+
+void TreeView::setPictureSource(TreePictureSource source)
+{
+    m_pictureSource = std::move(source);
+    m_pictures.clear();
+    m_tagDecorations.clear();
+    viewport()->update();
+}
+
+QIcon TreeView::picture(int number) const
+{
+    if (number <= 0 || !m_pictureSource)
+        return {};
+    auto found = m_pictures.constFind(number);
+    if (found == m_pictures.cend())
+        found = m_pictures.insert(number, m_pictureSource(number));
+    return found.value();
+}
+
+int TreeView::pictureExtent() const
+{
+    const QSize size = iconSize();
+    return size.isValid() ? size.height() : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+}
+
+QSize TreeView::decorationSize(const TreeNodeItem &) const
+{
+    const int extent = pictureExtent();
+    return {2 * extent + tagPictureGap, extent};
+}
+
+// The picture of the node's state, with the tag picture drawn beside it when there is one.
+QIcon TreeView::decoration(const TreeNodeItem &item) const
+{
+    const int number = item.currentPicture();
+    if (item.tagPicture <= 0)
+        return picture(number);
+    const quint64 cacheKey = (quint64(quint32(number)) << 32) | quint32(item.tagPicture);
+    auto found = m_tagDecorations.constFind(cacheKey);
+    if (found != m_tagDecorations.cend())
+        return found.value();
+
+    const int extent = pictureExtent();
+    QPixmap both(decorationSize(item));
+    both.fill(Qt::transparent);
+    {
+        QPainter painter(&both);
+        picture(number).paint(&painter, QRect(0, 0, extent, extent));
+        picture(item.tagPicture).paint(&painter, QRect(extent + tagPictureGap, 0, extent, extent));
+    }
+    return m_tagDecorations.insert(cacheKey, QIcon(both)).value();
+}
+
+// ---- geometry ----
+
+TreeNode TreeView::nodeAt(double xTwips, double yTwips) const
+{
+    return handle(nodeItem(itemAt(twipsToPixels(xTwips), twipsToPixels(yTwips))));
+}
+
+TreeNode TreeView::firstVisibleNode() const
+{
+    return handle(nodeItem(itemAt(0, 0)));
+}
+
+void TreeView::setFirstVisibleNode(const TreeNode &node)
+{
+    if (TreeNodeItem *item = itemOf(node))
+        scrollToItem(item, PositionAtTop);
+}
+
+int TreeView::visibleCount() const
+{
+    QTreeWidgetItem *first = itemAt(0, 0);
+    const int rowHeight = first ? visualItemRect(first).height() : sizeHintForRow(0);
+    return rowHeight > 0 ? viewport()->height() / rowHeight : 0;
+}
+
+TreeNode TreeView::visibleNode(int row) const
+{
+    if (row < 1 || row > visibleCount())
+        return {};
+    QTreeWidgetItem *item = itemAt(0, 0);
+    for (int i = 1; item && i < row; ++i)
+        item = itemBelow(item);
+    return handle(nodeItem(item));
+}
+
+// ---- input ----
+
+void TreeView::emitMouse(void (TreeView::*event)(int, int, double, double),
+                         Qt::MouseButtons buttons,
+                         const QMouseEvent &mouse)
+{
+    const QPointF at = mouse.position();
+    Q_EMIT(this->*event)(WindowsInput::buttons(buttons),
+                         WindowsInput::shiftState(mouse.modifiers()),
+                         at.x() * TwipsPerPixel,
+                         at.y() * TwipsPerPixel);
+}
+
+// MouseDown comes first, so that its handler can select and open the node itself; then the
+// view selects (asking BeforeSelectionChange) and a press on a selected node is a NodeClick.
+void TreeView::mousePressEvent(QMouseEvent *event)
+{
+    emitMouse(&TreeView::MouseDown, event->button(), *event);
+    beginUserInput();
+    const QPoint at = event->position().toPoint();
+    QTreeWidgetItem *hit = itemAt(at);
+    // A press left of the label (on the expand button) opens or closes, it does not click.
+    const TreeNodeItem *pressed = hit && at.x() >= visualItemRect(hit).left() ? nodeItem(hit) : nullptr;
+    const quint64 pressedId = pressed ? pressed->id : 0;
+    QTreeWidget::mousePressEvent(event);
+    m_userChosen = 0;
+    TreeNodeItem *still = m_items.value(pressedId);
+    if (still && isSelected(*still))
+        Q_EMIT NodeClick(handle(still));
+    endUserInput();
+}
+
+// Moving with a button held neither selects nor drags here: a drag is the caller's to start.
+void TreeView::mouseMoveEvent(QMouseEvent *event)
+{
+    emitMouse(&TreeView::MouseMove, event->buttons(), *event);
+    if (event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+void TreeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    emitMouse(&TreeView::MouseUp, event->button(), *event);
+    beginUserInput();
+    QTreeWidget::mouseReleaseEvent(event);
+    endUserInput();
+}
+
+void TreeView::keyPressEvent(QKeyEvent *event)
+{
+    int keyCode = WindowsInput::keyCode(*event);
+    if (keyCode != 0) {
+        Q_EMIT KeyDown(keyCode, WindowsInput::shiftState(event->modifiers()));
+        if (keyCode == 0) {
+            event->accept();
+            return;
+        }
+    }
+    beginUserInput();
+    QTreeWidget::keyPressEvent(event);
+    endUserInput();
+}
+
+void TreeView::keyReleaseEvent(QKeyEvent *event)
+{
+    int keyCode = WindowsInput::keyCode(*event);
+    if (keyCode != 0) {
+        Q_EMIT KeyUp(keyCode, WindowsInput::shiftState(event->modifiers()));
+        if (keyCode == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QTreeWidget::keyReleaseEvent(event);
+}
+
+void TreeView::focusInEvent(QFocusEvent *event)
+{
+    QTreeWidget::focusInEvent(event);
+    Q_EMIT GotFocus();
+}
+
+void TreeView::focusOutEvent(QFocusEvent *event)
+{
+    QTreeWidget::focusOutEvent(event);
+    Q_EMIT LostFocus();
+}
+
+} // namespace qx::platform

@@ -1,0 +1,170 @@
+// The tree control: nodes by key with pictures, colours and expand buttons, on QTreeWidget.
+#pragma once
+
+#include "TreeNode.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QLineEdit;
+QT_END_NAMESPACE
+
+namespace qx::platform {
+
+class TreeNodeItem;
+class TreeSelectionModel;
+class TreeViewDelegate;
+
+// Picture number -> picture; the tree asks once per number and keeps the answer.
+using TreePictureSource = std::function<QIcon(int picture)>;
+
+// Events fire only for what the user does, except Expand and Collapse, which also fire for
+// changes from code. Positions are twips in the tree's client area.
+class TreeView final : public QTreeWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(TreeView)
+
+public:
+    explicit TreeView(QWidget *parent = nullptr);
+    ~TreeView() override;
+
+    // Adds a node next to relative by relation (TreeRelation); without a relative it becomes the
+    // last top-level node. Raises ComError 35602 for a key another node holds and 35601 for a
+    // relative that is gone. An empty key or "DELETED" gives a node that no key finds.
+    TreeNode add(const TreeNode &relative,
+                 int relation,
+                 const QString &key,
+                 const QString &text,
+                 int picture = 0,
+                 int selectedPicture = 0,
+                 const QString &dataKey = {});
+    TreeNode add(const QString &key, const QString &text, int picture = 0, int selectedPicture = 0,
+                 const QString &dataKey = {});
+    // Removes the node with its subtree.
+    void remove(const TreeNode &node);
+    // The node with that key (without regard to case); invalid when there is none.
+    TreeNode node(const QString &key) const;
+    int count() const { return int(m_items.size()); }
+    // All nodes, each before its children.
+    QList<TreeNode> allNodes() const;
+    TreeNode firstNode() const;
+
+    TreeNode selectedNode() const;
+    // Raises no NodeClick and no BeforeSelectionChange; an invalid node clears the selection.
+    void setSelectedNode(const TreeNode &node);
+    TreeNode dropHighlight() const;
+    void setDropHighlight(const TreeNode &node);
+
+    bool redraw() const { return updatesEnabled(); }
+    void setRedraw(bool on);
+
+    // Starts editing the selected node's label (BeforeLabelEdit may refuse).
+    void startLabelEdit();
+    // Ends a running label edit as Enter would: AfterLabelEdit decides about the text.
+    void endLabelEdit();
+    bool labelEditing() const;
+    // 0: a click on the selected node starts a label edit; 1: it does not.
+    int labelEditMode() const { return m_labelEditMode; }
+    void setLabelEditMode(int mode) { m_labelEditMode = mode; }
+
+    TreeNode nodeAt(double xTwips, double yTwips) const;
+    TreeNode firstVisibleNode() const;
+    void setFirstVisibleNode(const TreeNode &node);
+    // Rows that fit whole into the client area.
+    int visibleCount() const;
+    // The node shown in visible row 1 .. visibleCount(); invalid for an empty row.
+    TreeNode visibleNode(int row) const;
+
+    void setPictureSource(TreePictureSource source);
+
+    // Busy mark of the callers: "x" while they move the selection or change many nodes.
+    QString Tag;
+
+Q_SIGNALS:
+    void Expand(const qx::platform::TreeNode &Node);
+    void Collapse(const qx::platform::TreeNode &Node);
+    void NodeClick(const qx::platform::TreeNode &Node);
+    // KeyCode is a virtual-key code; a handler that sets it to 0 discards the key.
+    void KeyDown(int &KeyCode, int Shift);
+    void KeyUp(int &KeyCode, int Shift);
+    void BeforeLabelEdit(bool &Cancel);
+    // NewString is what the user typed; the node shows what the handler leaves in it, or keeps
+    // its old text when Cancel is set.
+    void AfterLabelEdit(bool &Cancel, QString &NewString);
+    void BeforeSelectionChange(const qx::platform::TreeNode &Node, bool &Cancel);
+    void MouseDown(int Button, int Shift, double X, double Y);
+    void MouseMove(int Button, int Shift, double X, double Y);
+    void MouseUp(int Button, int Shift, double X, double Y);
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    friend class TreeNode;
+    friend class TreeNodeItem;
+    friend class TreeViewDelegate;
+
+    TreeNodeItem *itemOf(const TreeNode &node) const;
+    TreeNodeItem *nodeItem(const QTreeWidgetItem *item) const;
+    TreeNodeItem *nodeItem(const QModelIndex &index) const { return nodeItem(itemFromIndex(index)); }
+    int positionOf(const TreeNodeItem &item) const;
+    bool isSelected(const TreeNodeItem &item) const;
+    TreeNode handle(const TreeNodeItem *item) const;
+    void registerKey(TreeNodeItem &item, const QString &key);
+    void unregister(TreeNodeItem &item);
+    void setNodeKey(TreeNodeItem &item, const QString &key);
+    void selectFromCode(QTreeWidgetItem *item);
+
+    // Pictures as the delegate draws them.
+    QIcon decoration(const TreeNodeItem &item) const;
+    QIcon picture(int number) const;
+    QSize decorationSize(const TreeNodeItem &item) const;
+    int pictureExtent() const;
+    bool isDropHighlight(const TreeNodeItem &item) const;
+
+    // Label edit, called by the delegate.
+    QWidget *openLabelEditor(QWidget *parent);
+    void commitLabel(TreeNodeItem &item, const QString &typed);
+
+    bool selectionGate(const QModelIndex &target);
+    void beginUserInput();
+    void endUserInput();
+    void nodeExpandedChanged(TreeNodeItem &item, void (TreeView::*event)(const TreeNode &));
+    void emitMouse(void (TreeView::*event)(int, int, double, double),
+                   Qt::MouseButtons buttons,
+                   const QMouseEvent &mouse);
+
+    QHash<quint64, TreeNodeItem *> m_items;
+    QHash<QString, TreeNodeItem *> m_keys; // case-folded key -> node
+    quint64 m_lastId = 0;
+    quint64 m_dropHighlight = 0;
+    int m_labelEditMode = 0;
+    QPointer<QLineEdit> m_labelEditor;
+
+    TreePictureSource m_pictureSource;
+    mutable QHash<int, QIcon> m_pictures;
+    mutable QHash<quint64, QIcon> m_tagDecorations;
+
+    TreeSelectionModel *m_selection = nullptr;
+    bool m_selectingFromCode = false;
+    quint64 m_askedTarget = 0; // the node the gate asked about in this step
+    bool m_askedAllowed = true;
+    quint64 m_userChosen = 0; // the node the user moved the selection to in this input event
+};
+
+} // namespace qx::platform
