@@ -32,8 +32,13 @@ void addChildren(TreeView &tree, const TreeNode &folder, const QStringList &keys
 {
     for (int i = 0; i < keys.size(); ++i) {
         const bool isFolder = i % 4 == 0;
-        const TreeNode node = tree.add(folder, TreeRelation::Child, keys[i], u"Element %1"_s.arg(i),
-                                       isFolder ? 2 : 10, isFolder ? 0 : 11, keys[i]);
+        const TreeNode node = tree.add(folder,
+                                       TreeRelation::Child,
+                                       keys[i],
+                                       u"Element %1"_s.arg(i),
+                                       isFolder ? 2 : 10,
+                                       isFolder ? 0 : 11,
+                                       keys[i]);
         if (isFolder) {
             node.setExpandButtonMode(TreeExpandButton::OnDemand);
             node.setExpandedPicture(3);

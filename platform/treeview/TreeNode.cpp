@@ -9,11 +9,12 @@ namespace qx::platform {
 
 namespace {
 
-// The sibling offset places away, or null past either end.
+// The sibling offset places away, or null past either end. The row comes from the model, which
+// remembers it, so walking a folder of thousands of nodes stays linear.
 QTreeWidgetItem *sibling(const TreeView &tree, QTreeWidgetItem *item, int offset)
 {
     QTreeWidgetItem *parent = item->parent();
-    const int row = (parent ? parent->indexOfChild(item) : tree.indexOfTopLevelItem(item)) + offset;
+    const int row = tree.indexFromItem(item).row() + offset;
     return parent ? parent->child(row) : tree.topLevelItem(row);
 }
 
@@ -40,85 +41,182 @@ TreeNode TreeNode::handle(const TreeNodeItem *node) const
 }
 
 // Getters of a removed node answer empty values, as the callers' "pass over" handling expects.
-#define QX_NODE_GET(expr, fallback) \
-    const TreeNodeItem *node = item(); \
-    return node ? (expr) : (fallback)
+template<typename T>
+T TreeNode::field(T TreeNodeItem::*member, T fallback) const
+{
+    const TreeNodeItem *node = item();
+    return node ? node->*member : fallback;
+}
 
 // Setters of a removed node are a caller's mistake: warn and leave everything as it is.
-#define QX_NODE_SET \
-    TreeNodeItem *node = item(); \
-    QX_ASSERT(node, return)
+TreeNodeItem *TreeNode::changeableItem() const
+{
+    TreeNodeItem *node = item();
+    QX_ASSERT(node, return nullptr);
+    return node;
+}
 
-QString TreeNode::text() const { QX_NODE_GET(node->text(0), QString()); }
+// A field that the node shows: set it, then redraw the row.
+template<typename T>
+void TreeNode::setShownField(T TreeNodeItem::*member, T value) const
+{
+    TreeNodeItem *node = changeableItem();
+    if (!node || node->*member == value)
+        return;
+    node->*member = value;
+    node->changed();
+}
+
+QString TreeNode::text() const
+{
+    const TreeNodeItem *node = item();
+    return node ? node->text(0) : QString();
+}
+
 void TreeNode::setText(const QString &text) const
 {
-    QX_NODE_SET;
-    node->setText(0, text);
+    if (TreeNodeItem *node = changeableItem())
+        node->setText(0, text);
 }
 
-QString TreeNode::key() const { QX_NODE_GET(node->key, QString()); }
+QString TreeNode::key() const
+{
+    return field(&TreeNodeItem::key, QString());
+}
+
 void TreeNode::setKey(const QString &key) const
 {
-    QX_NODE_SET;
-    m_tree->setNodeKey(*node, key);
+    if (TreeNodeItem *node = changeableItem())
+        m_tree->setNodeKey(*node, key);
 }
 
-QString TreeNode::dataKey() const { QX_NODE_GET(node->dataKey, QString()); }
+QString TreeNode::dataKey() const
+{
+    return field(&TreeNodeItem::dataKey, QString());
+}
+
 void TreeNode::setDataKey(const QString &dataKey) const
 {
-    QX_NODE_SET;
-    node->dataKey = dataKey;
+    if (TreeNodeItem *node = changeableItem())
+        node->dataKey = dataKey;
 }
 
-// Each shown field: set it, then redraw the row.
-#define QX_NODE_DISPLAY_SETTER(Setter, field, Type) \
-    void TreeNode::Setter(Type value) const \
-    { \
-        QX_NODE_SET; \
-        if (node->field == value) \
-            return; \
-        node->field = value; \
-        node->changed(); \
-    }
+int TreeNode::picture() const
+{
+    return field(&TreeNodeItem::picture, 0);
+}
 
-int TreeNode::picture() const { QX_NODE_GET(node->picture, 0); }
-QX_NODE_DISPLAY_SETTER(setPicture, picture, int)
-int TreeNode::selectedPicture() const { QX_NODE_GET(node->selectedPicture, 0); }
-QX_NODE_DISPLAY_SETTER(setSelectedPicture, selectedPicture, int)
-int TreeNode::expandedPicture() const { QX_NODE_GET(node->expandedPicture, 0); }
-QX_NODE_DISPLAY_SETTER(setExpandedPicture, expandedPicture, int)
-int TreeNode::tagPicture() const { QX_NODE_GET(node->tagPicture, 0); }
-QX_NODE_DISPLAY_SETTER(setTagPicture, tagPicture, int)
-int TreeNode::backColor() const { QX_NODE_GET(node->backColor, -1); }
-QX_NODE_DISPLAY_SETTER(setBackColor, backColor, int)
-int TreeNode::foreColor() const { QX_NODE_GET(node->foreColor, -1); }
-QX_NODE_DISPLAY_SETTER(setForeColor, foreColor, int)
-bool TreeNode::bold() const { QX_NODE_GET(node->bold, false); }
-QX_NODE_DISPLAY_SETTER(setBold, bold, bool)
-bool TreeNode::underline() const { QX_NODE_GET(node->underline, false); }
-QX_NODE_DISPLAY_SETTER(setUnderline, underline, bool)
+void TreeNode::setPicture(int picture) const
+{
+    setShownField(&TreeNodeItem::picture, picture);
+}
 
-#undef QX_NODE_DISPLAY_SETTER
+int TreeNode::selectedPicture() const
+{
+    return field(&TreeNodeItem::selectedPicture, 0);
+}
 
-int TreeNode::expandButtonMode() const { QX_NODE_GET(node->expandButtonMode, 0); }
+void TreeNode::setSelectedPicture(int picture) const
+{
+    setShownField(&TreeNodeItem::selectedPicture, picture);
+}
+
+int TreeNode::expandedPicture() const
+{
+    return field(&TreeNodeItem::expandedPicture, 0);
+}
+
+void TreeNode::setExpandedPicture(int picture) const
+{
+    setShownField(&TreeNodeItem::expandedPicture, picture);
+}
+
+int TreeNode::tagPicture() const
+{
+    return field(&TreeNodeItem::tagPicture, 0);
+}
+
+void TreeNode::setTagPicture(int picture) const
+{
+    setShownField(&TreeNodeItem::tagPicture, picture);
+}
+
+int TreeNode::backColor() const
+{
+    return field(&TreeNodeItem::backColor, -1);
+}
+
+void TreeNode::setBackColor(int color) const
+{
+    setShownField(&TreeNodeItem::backColor, color);
+}
+
+int TreeNode::foreColor() const
+{
+    return field(&TreeNodeItem::foreColor, -1);
+}
+
+void TreeNode::setForeColor(int color) const
+{
+    setShownField(&TreeNodeItem::foreColor, color);
+}
+
+bool TreeNode::bold() const
+{
+    return field(&TreeNodeItem::bold, false);
+}
+
+void TreeNode::setBold(bool bold) const
+{
+    setShownField(&TreeNodeItem::bold, bold);
+}
+
+bool TreeNode::underline() const
+{
+    return field(&TreeNodeItem::underline, false);
+}
+
+void TreeNode::setUnderline(bool underline) const
+{
+    setShownField(&TreeNodeItem::underline, underline);
+}
+
+int TreeNode::expandButtonMode() const
+{
+    return field(&TreeNodeItem::expandButtonMode, 0);
+}
+
 void TreeNode::setExpandButtonMode(int mode) const
 {
-    QX_NODE_SET;
-    node->expandButtonMode = mode;
-    node->updateIndicator();
+    if (TreeNodeItem *node = changeableItem()) {
+        node->expandButtonMode = mode;
+        node->updateIndicator();
+    }
 }
 
-bool TreeNode::expanded() const { QX_NODE_GET(node->isExpanded(), false); }
+bool TreeNode::expanded() const
+{
+    const TreeNodeItem *node = item();
+    return node && node->isExpanded();
+}
+
 void TreeNode::setExpanded(bool expanded) const
 {
-    QX_NODE_SET;
-    node->setExpanded(expanded);
+    if (TreeNodeItem *node = changeableItem())
+        node->setExpanded(expanded);
 }
 
-bool TreeNode::selected() const { QX_NODE_GET(m_tree->isSelected(*node), false); }
+bool TreeNode::selected() const
+{
+    const TreeNodeItem *node = item();
+    return node && m_tree->isSelected(*node);
+}
+
 void TreeNode::setSelected(bool selected) const
 {
-    QX_NODE_SET;
+    TreeNodeItem *node = changeableItem();
+    if (!node)
+        return;
     if (selected)
         m_tree->setSelectedNode(*this);
     else if (m_tree->isSelected(*node))
@@ -127,12 +225,14 @@ void TreeNode::setSelected(bool selected) const
 
 TreeNode TreeNode::parent() const
 {
-    QX_NODE_GET(handle(m_tree->nodeItem(node->parent())), TreeNode());
+    const TreeNodeItem *node = item();
+    return node ? handle(m_tree->nodeItem(node->parent())) : TreeNode();
 }
 
 TreeNode TreeNode::firstChild() const
 {
-    QX_NODE_GET(handle(m_tree->nodeItem(node->child(0))), TreeNode());
+    const TreeNodeItem *node = item();
+    return node ? handle(m_tree->nodeItem(node->child(0))) : TreeNode();
 }
 
 TreeNode TreeNode::next() const
@@ -158,7 +258,11 @@ TreeNode TreeNode::lastSibling() const
     return handle(m_tree->nodeItem(last));
 }
 
-int TreeNode::children() const { QX_NODE_GET(node->childCount(), 0); }
+int TreeNode::children() const
+{
+    const TreeNodeItem *node = item();
+    return node ? node->childCount() : 0;
+}
 
 TreeNode TreeNode::root() const
 {
@@ -173,9 +277,8 @@ TreeNode TreeNode::root() const
 
 int TreeNode::level() const
 {
-    const TreeNodeItem *node = item();
     int level = 0;
-    for (const QTreeWidgetItem *at = node; at; at = at->parent())
+    for (const QTreeWidgetItem *at = item(); at; at = at->parent())
         ++level;
     return level;
 }
@@ -188,20 +291,16 @@ int TreeNode::index() const
 
 QString TreeNode::fullPath() const
 {
-    const TreeNodeItem *node = item();
     QStringList texts;
-    for (const QTreeWidgetItem *at = node; at; at = at->parent())
+    for (const QTreeWidgetItem *at = item(); at; at = at->parent())
         texts.prepend(at->text(0));
     return texts.join(u'\\');
 }
 
 void TreeNode::ensureVisible() const
 {
-    QX_NODE_SET;
-    m_tree->scrollToItem(node);
+    if (TreeNodeItem *node = changeableItem())
+        m_tree->scrollToItem(node);
 }
-
-#undef QX_NODE_GET
-#undef QX_NODE_SET
 
 } // namespace qx::platform

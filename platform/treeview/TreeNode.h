@@ -34,7 +34,10 @@ public:
 
     bool isValid() const;
     explicit operator bool() const { return isValid(); }
-    bool operator==(const TreeNode &other) const { return m_id == other.m_id && m_tree == other.m_tree; }
+    bool operator==(const TreeNode &other) const
+    {
+        return m_id == other.m_id && m_tree == other.m_tree;
+    }
 
     TreeView *tree() const;
 
@@ -98,9 +101,17 @@ public:
 
 private:
     friend class TreeView;
-    TreeNode(TreeView *tree, quint64 id) : m_tree(tree), m_id(id) {}
+    TreeNode(TreeView *tree, quint64 id)
+        : m_tree(tree)
+        , m_id(id)
+    {}
     TreeNodeItem *item() const;
+    TreeNodeItem *changeableItem() const;
     TreeNode handle(const TreeNodeItem *item) const;
+    template<typename T>
+    T field(T TreeNodeItem::*member, T fallback) const;
+    template<typename T>
+    void setShownField(T TreeNodeItem::*member, T value) const;
 
     QPointer<TreeView> m_tree;
     quint64 m_id = 0;

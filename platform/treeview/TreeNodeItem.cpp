@@ -63,7 +63,8 @@ void TreeNodeItem::updateIndicator()
 {
     const bool onDemand = expandButtonMode == TreeExpandButton::OnDemand
                           || expandButtonMode == TreeExpandButton::Kept;
-    setChildIndicatorPolicy(onDemand && !isExpanded() ? ShowIndicator : DontShowIndicatorWhenChildless);
+    setChildIndicatorPolicy(onDemand && !isExpanded() ? ShowIndicator
+                                                      : DontShowIndicatorWhenChildless);
 }
 
 int TreeNodeItem::currentPicture() const

@@ -31,7 +31,8 @@ void TreeSelectionModel::select(const QModelIndex &index, SelectionFlags command
 
 void TreeSelectionModel::select(const QItemSelection &selection, SelectionFlags command)
 {
-    const QModelIndex target = selection.isEmpty() ? QModelIndex() : QModelIndex(selection.first().topLeft());
+    const QModelIndex target = selection.isEmpty() ? QModelIndex()
+                                                   : QModelIndex(selection.first().topLeft());
     if (pass(target, command))
         QItemSelectionModel::select(selection, command);
 }

@@ -22,9 +22,11 @@ public:
 
     void setGate(Gate gate) { m_gate = std::move(gate); }
 
-    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override;
+    void setCurrentIndex(const QModelIndex &index,
+                         QItemSelectionModel::SelectionFlags command) override;
     void select(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override;
-    void select(const QItemSelection &selection, QItemSelectionModel::SelectionFlags command) override;
+    void select(const QItemSelection &selection,
+                QItemSelectionModel::SelectionFlags command) override;
 
 private:
     bool pass(const QModelIndex &target, QItemSelectionModel::SelectionFlags command) const;

@@ -56,7 +56,9 @@ TreeView::TreeView(QWidget *parent)
     delete standard;
     m_selection->setGate([this](const QModelIndex &target) { return selectionGate(target); });
     // Each completed change ends a step; the next change is asked about afresh.
-    connect(m_selection, &QItemSelectionModel::selectionChanged, this, [this] { m_askedTarget = 0; });
+    connect(m_selection, &QItemSelectionModel::selectionChanged, this, [this] {
+        m_askedTarget = 0;
+    });
 
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *expanded) {
         if (TreeNodeItem *node = nodeItem(expanded))
@@ -128,7 +130,10 @@ TreeNode TreeView::add(const TreeNode &relative,
     return handle(item);
 }
 
-TreeNode TreeView::add(const QString &key, const QString &text, int picture, int selectedPicture,
+TreeNode TreeView::add(const QString &key,
+                       const QString &text,
+                       int picture,
+                       int selectedPicture,
                        const QString &dataKey)
 {
     return add(TreeNode(), TreeRelation::Last, key, text, picture, selectedPicture, dataKey);
@@ -182,8 +187,8 @@ TreeNodeItem *TreeView::itemOf(const TreeNode &node) const
 TreeNodeItem *TreeView::nodeItem(const QTreeWidgetItem *item) const
 {
     return item && item->type() == QTreeWidgetItem::UserType
-               ? static_cast<TreeNodeItem *>(const_cast<QTreeWidgetItem *>(item))
-               : nullptr;
+                   ? static_cast<TreeNodeItem *>(const_cast<QTreeWidgetItem *>(item))
+                   : nullptr;
 }
 
 TreeNode TreeView::handle(const TreeNodeItem *item) const
@@ -390,7 +395,8 @@ QIcon TreeView::picture(int number) const
 int TreeView::pictureExtent() const
 {
     const QSize size = iconSize();
-    return size.isValid() ? size.height() : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    return size.isValid() ? size.height()
+                          : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
 }
 
 QSize TreeView::decorationSize(const TreeNodeItem &) const
@@ -425,7 +431,14 @@ QIcon TreeView::decoration(const TreeNodeItem &item) const
 
 TreeNode TreeView::nodeAt(double xTwips, double yTwips) const
 {
-    return handle(nodeItem(itemAt(twipsToPixels(xTwips), twipsToPixels(yTwips))));
+    return handle(nodeItemAt(QPoint(twipsToPixels(xTwips), twipsToPixels(yTwips))));
+}
+
+// A point left of a node's picture (its expand button, the indentation) hits no node.
+TreeNodeItem *TreeView::nodeItemAt(const QPoint &at) const
+{
+    QTreeWidgetItem *item = itemAt(at);
+    return item && at.x() >= visualItemRect(item).left() ? nodeItem(item) : nullptr;
 }
 
 TreeNode TreeView::firstVisibleNode() const
@@ -463,10 +476,11 @@ void TreeView::emitMouse(void (TreeView::*event)(int, int, double, double),
                          const QMouseEvent &mouse)
 {
     const QPointF at = mouse.position();
-    Q_EMIT(this->*event)(WindowsInput::buttons(buttons),
-                         WindowsInput::shiftState(mouse.modifiers()),
-                         at.x() * TwipsPerPixel,
-                         at.y() * TwipsPerPixel);
+    Q_EMIT(this->*event)
+    (WindowsInput::buttons(buttons),
+     WindowsInput::shiftState(mouse.modifiers()),
+     at.x() * TwipsPerPixel,
+     at.y() * TwipsPerPixel);
 }
 
 // MouseDown comes first, so that its handler can select and open the node itself; then the
@@ -475,10 +489,8 @@ void TreeView::mousePressEvent(QMouseEvent *event)
 {
     emitMouse(&TreeView::MouseDown, event->button(), *event);
     beginUserInput();
-    const QPoint at = event->position().toPoint();
-    QTreeWidgetItem *hit = itemAt(at);
-    // A press left of the label (on the expand button) opens or closes, it does not click.
-    const TreeNodeItem *pressed = hit && at.x() >= visualItemRect(hit).left() ? nodeItem(hit) : nullptr;
+    // A press on the expand button opens or closes, it does not click.
+    const TreeNodeItem *pressed = nodeItemAt(event->position().toPoint());
     const quint64 pressedId = pressed ? pressed->id : 0;
     QTreeWidget::mousePressEvent(event);
     m_userChosen = 0;

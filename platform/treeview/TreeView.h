@@ -44,7 +44,10 @@ public:
                  int picture = 0,
                  int selectedPicture = 0,
                  const QString &dataKey = {});
-    TreeNode add(const QString &key, const QString &text, int picture = 0, int selectedPicture = 0,
+    TreeNode add(const QString &key,
+                 const QString &text,
+                 int picture = 0,
+                 int selectedPicture = 0,
                  const QString &dataKey = {});
     // Removes the node with its subtree.
     void remove(const TreeNode &node);
@@ -73,6 +76,7 @@ public:
     int labelEditMode() const { return m_labelEditMode; }
     void setLabelEditMode(int mode) { m_labelEditMode = mode; }
 
+    // The node whose row holds the point, from its picture rightwards; invalid elsewhere.
     TreeNode nodeAt(double xTwips, double yTwips) const;
     TreeNode firstVisibleNode() const;
     void setFirstVisibleNode(const TreeNode &node);
@@ -121,7 +125,11 @@ private:
 
     TreeNodeItem *itemOf(const TreeNode &node) const;
     TreeNodeItem *nodeItem(const QTreeWidgetItem *item) const;
-    TreeNodeItem *nodeItem(const QModelIndex &index) const { return nodeItem(itemFromIndex(index)); }
+    TreeNodeItem *nodeItem(const QModelIndex &index) const
+    {
+        return nodeItem(itemFromIndex(index));
+    }
+    TreeNodeItem *nodeItemAt(const QPoint &at) const;
     int positionOf(const TreeNodeItem &item) const;
     bool isSelected(const TreeNodeItem &item) const;
     TreeNode handle(const TreeNodeItem *item) const;

@@ -21,7 +21,9 @@ QWidget *TreeViewDelegate::createEditor(QWidget *parent,
 }
 
 // Enter, focus loss and endLabelEdit() come here; Esc closes the editor without passing here.
-void TreeViewDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
+void TreeViewDelegate::setModelData(QWidget *editor,
+                                    QAbstractItemModel *,
+                                    const QModelIndex &index) const
 {
     auto *lineEdit = qobject_cast<QLineEdit *>(editor);
     TreeNodeItem *item = m_tree.nodeItem(index);

@@ -35,7 +35,10 @@ protected:
         }
         return nullptr;
     }
-    QPoint centreOf(const platform::TreeNode &node) { return tree.visualItemRect(itemOf(node)).center(); }
+    QPoint centreOf(const platform::TreeNode &node)
+    {
+        return tree.visualItemRect(itemOf(node)).center();
+    }
     void press(const platform::TreeNode &node, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mousePress(tree.viewport(), button, {}, centreOf(node));

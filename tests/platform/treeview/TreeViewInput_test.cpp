@@ -19,13 +19,20 @@ public:
         QObject::connect(&tree, &TreeView::NodeClick, &m_context, [this](const TreeNode &n) {
             add(u"NodeClick"_s, n);
         });
-        QObject::connect(&tree, &TreeView::BeforeSelectionChange, &m_context, [this](const TreeNode &n, bool &cancel) {
-            add(u"BeforeSelectionChange"_s, n);
-            cancel = vetoSelection;
-        });
-        QObject::connect(&tree, &TreeView::MouseDown, &m_context, [this, &tree](int button, int, double, double) {
-            entries << u"MouseDown%1:%2"_s.arg(button).arg(tree.selectedNode().text());
-        });
+        QObject::connect(&tree,
+                         &TreeView::BeforeSelectionChange,
+                         &m_context,
+                         [this](const TreeNode &n, bool &cancel) {
+                             add(u"BeforeSelectionChange"_s, n);
+                             cancel = vetoSelection;
+                         });
+        QObject::connect(&tree,
+                         &TreeView::MouseDown,
+                         &m_context,
+                         [this, &tree](int button, int, double, double) {
+                             entries << u"MouseDown%1:%2"_s.arg(button).arg(
+                                     tree.selectedNode().text());
+                         });
     }
     void add(const QString &event, const TreeNode &node) { entries << event + u':' + node.text(); }
 
@@ -61,9 +68,9 @@ TEST_F(TreeSelection, UserMovesAskFirstAndClickAfterwards)
         std::function<void()> act;
         TreeNode target;
     } cases[] = {
-        {"mouse", [&] { click(b); }, b},
-        {"right button", [&] { click(b, Qt::RightButton); }, b},
-        {"arrow key", [&] { QTest::keyClick(&tree, Qt::Key_Down); }, a},
+            {"mouse", [&] { click(b); }, b},
+            {"right button", [&] { click(b, Qt::RightButton); }, b},
+            {"arrow key", [&] { QTest::keyClick(&tree, Qt::Key_Down); }, a},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
@@ -75,7 +82,8 @@ TEST_F(TreeSelection, UserMovesAskFirstAndClickAfterwards)
         const QString name = c.target.text();
         QStringList expected{u"BeforeSelectionChange:"_s + name, u"NodeClick:"_s + name};
         if (QString::fromLatin1(c.how) != u"arrow key"_s)
-            expected.prepend(u"MouseDown%1:Home"_s.arg(QString::fromLatin1(c.how) == u"mouse"_s ? 1 : 2));
+            expected.prepend(
+                    u"MouseDown%1:Home"_s.arg(QString::fromLatin1(c.how) == u"mouse"_s ? 1 : 2));
         EXPECT_EQ(log.entries, expected);
     }
 }
@@ -87,8 +95,14 @@ TEST_F(TreeSelection, AVetoKeepsTheSelectionAndRaisesNoClick)
         const char *how;
         std::function<void()> act;
     } cases[] = {
-        {"mouse", [&] { click(c); }},
-        {"arrow key", [&] { QTest::keyClick(&tree, Qt::Key_Down); }},
+            {"mouse",
+             [&] {
+                 click(c);
+             }},
+            {"arrow key",
+             [&] {
+                 QTest::keyClick(&tree, Qt::Key_Down);
+             }},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.how);
@@ -96,7 +110,8 @@ TEST_F(TreeSelection, AVetoKeepsTheSelectionAndRaisesNoClick)
         log.vetoSelection = true;
         row.act();
         EXPECT_EQ(tree.selectedNode(), root);
-        EXPECT_EQ(log.entries.filter(u"BeforeSelectionChange"_s).size(), 1) << "asked once per step";
+        EXPECT_EQ(log.entries.filter(u"BeforeSelectionChange"_s).size(), 1)
+                << "asked once per step";
         EXPECT_TRUE(log.entries.filter(u"NodeClick"_s).isEmpty());
     }
 }
@@ -121,8 +136,12 @@ TEST_F(TreeSelection, MouseEventsReportButtonShiftAndTwips)
         double x, y;
     };
     QList<Report> downs, ups;
-    QObject::connect(&tree, &TreeView::MouseDown, [&](int b, int s, double x, double y) { downs << Report{b, s, x, y}; });
-    QObject::connect(&tree, &TreeView::MouseUp, [&](int b, int s, double x, double y) { ups << Report{b, s, x, y}; });
+    QObject::connect(&tree, &TreeView::MouseDown, [&](int b, int s, double x, double y) {
+        downs << Report{b, s, x, y};
+    });
+    QObject::connect(&tree, &TreeView::MouseUp, [&](int b, int s, double x, double y) {
+        ups << Report{b, s, x, y};
+    });
     const QPoint at = centreOf(c);
     QTest::mouseClick(tree.viewport(), Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, at);
     ASSERT_EQ(downs.size(), 1);
@@ -179,20 +198,25 @@ TEST_F(TreeLabelEdit, TypedTextPassesTheHandlerBeforeTheNodeShowsIt)
         QString shown;
         int endKey; // 0: ended from code
     } cases[] = {
-        {"kept", [](bool &, QString &) {}, u" Müller's *notes* "_s, Qt::Key_Return},
-        {"changed", [](bool &, QString &t) { t = t.trimmed().remove(u'*'); }, u"Müller's notes"_s, Qt::Key_Enter},
-        {"cancelled", [](bool &cancel, QString &) { cancel = true; }, u"Beta"_s, Qt::Key_Return},
-        {"ended from code", [](bool &, QString &) {}, u" Müller's *notes* "_s, 0},
+            {"kept", [](bool &, QString &) {}, u" Müller's *notes* "_s, Qt::Key_Return},
+            {"changed",
+             [](bool &, QString &t) { t = t.trimmed().remove(u'*'); },
+             u"Müller's notes"_s,
+             Qt::Key_Enter},
+            {"cancelled", [](bool &cancel, QString &) { cancel = true; }, u"Beta"_s, Qt::Key_Return},
+            {"ended from code", [](bool &, QString &) {}, u" Müller's *notes* "_s, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         b.setText(u"Beta"_s);
         tree.setSelectedNode(b);
         QStringList typed;
-        const auto connection = QObject::connect(&tree, &TreeView::AfterLabelEdit, [&](bool &cancel, QString &text) {
-            typed << text;
-            c.handler(cancel, text);
-        });
+        const auto connection = QObject::connect(&tree,
+                                                 &TreeView::AfterLabelEdit,
+                                                 [&](bool &cancel, QString &text) {
+                                                     typed << text;
+                                                     c.handler(cancel, text);
+                                                 });
         QTest::keyClick(&tree, Qt::Key_F2);
         ASSERT_TRUE(tree.labelEditing());
         QLineEdit *editor = labelEditor(tree);

@@ -35,11 +35,11 @@ TEST_F(TreeNodes, AddPlacesTheNodeByRelationToItsRelative)
         QStringList rootChildren;
         QStringList betaChildren;
     } cases[] = {
-        {TreeRelation::First, {u"New"_s, u"Alpha"_s, u"Beta"_s, u"Gamma"_s}, {}},
-        {TreeRelation::Last, {u"Alpha"_s, u"Beta"_s, u"Gamma"_s, u"New"_s}, {}},
-        {TreeRelation::Next, {u"Alpha"_s, u"Beta"_s, u"New"_s, u"Gamma"_s}, {}},
-        {TreeRelation::Previous, {u"Alpha"_s, u"New"_s, u"Beta"_s, u"Gamma"_s}, {}},
-        {TreeRelation::Child, {u"Alpha"_s, u"Beta"_s, u"Gamma"_s}, {u"New"_s}},
+            {TreeRelation::First, {u"New"_s, u"Alpha"_s, u"Beta"_s, u"Gamma"_s}, {}},
+            {TreeRelation::Last, {u"Alpha"_s, u"Beta"_s, u"Gamma"_s, u"New"_s}, {}},
+            {TreeRelation::Next, {u"Alpha"_s, u"Beta"_s, u"New"_s, u"Gamma"_s}, {}},
+            {TreeRelation::Previous, {u"Alpha"_s, u"New"_s, u"Beta"_s, u"Gamma"_s}, {}},
+            {TreeRelation::Child, {u"Alpha"_s, u"Beta"_s, u"Gamma"_s}, {u"New"_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.relation);
@@ -239,7 +239,10 @@ TEST_F(TreeExpansion, ClickOnTheExpandButtonRaisesExpandWithoutSelecting)
     });
     QObject::connect(&tree, &TreeView::NodeClick, [&](const TreeNode &node) { clicked << node; });
     const QRect row = tree.visualItemRect(itemOf(a));
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(row.left() - tree.indentation() / 2, row.center().y()));
+    QTest::mouseClick(tree.viewport(),
+                      Qt::LeftButton,
+                      {},
+                      QPoint(row.left() - tree.indentation() / 2, row.center().y()));
     EXPECT_EQ(expanded, QList<TreeNode>{a});
     EXPECT_TRUE(a.expanded());
     EXPECT_EQ(a.children(), 1);
@@ -258,7 +261,9 @@ TEST_F(TreeDisplay, ShowsThePictureOfTheNodesState)
     });
     a.setExpandedPicture(3);
     const auto shownColour = [&](const TreeNode &node) {
-        const QIcon icon = tree.model()->data(tree.indexFromItem(itemOf(node)), Qt::DecorationRole).value<QIcon>();
+        const QIcon icon = tree.model()
+                                   ->data(tree.indexFromItem(itemOf(node)), Qt::DecorationRole)
+                                   .value<QIcon>();
         return icon.pixmap(16, 16).toImage().pixelColor(4, 8);
     };
     const struct
@@ -268,12 +273,12 @@ TEST_F(TreeDisplay, ShowsThePictureOfTheNodesState)
         TreeNode node;
         int picture;
     } cases[] = {
-        {"memo", [] {}, b, 10},
-        {"selected memo", [&] { tree.setSelectedNode(b); }, b, 11},
-        {"folder", [] {}, a, 2},
-        {"open folder", [&] { a.setExpanded(true); }, a, 3},
-        {"closed again", [&] { a.setExpanded(false); }, a, 2},
-        {"selected root keeps its one picture", [&] { tree.setSelectedNode(root); }, root, 1},
+            {"memo", [] {}, b, 10},
+            {"selected memo", [&] { tree.setSelectedNode(b); }, b, 11},
+            {"folder", [] {}, a, 2},
+            {"open folder", [&] { a.setExpanded(true); }, a, 3},
+            {"closed again", [&] { a.setExpanded(false); }, a, 2},
+            {"selected root keeps its one picture", [&] { tree.setSelectedNode(root); }, root, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.state);
@@ -333,6 +338,9 @@ TEST_F(TreeDisplay, HitTestsAndVisibleRowsWorkInTwips)
     const QPoint centre = centreOf(b);
     EXPECT_EQ(tree.nodeAt(centre.x() * 15.0, centre.y() * 15.0), b);
     EXPECT_FALSE(tree.nodeAt(centre.x() * 15.0, (tree.viewport()->height() - 2) * 15.0));
+    const QRect row = tree.visualItemRect(itemOf(b));
+    EXPECT_FALSE(tree.nodeAt((row.left() - 3) * 15.0, centre.y() * 15.0))
+            << "the expand-button column";
     EXPECT_EQ(tree.firstVisibleNode(), root);
     const int rowHeight = tree.visualItemRect(itemOf(root)).height();
     EXPECT_EQ(tree.visibleCount(), tree.viewport()->height() / rowHeight);
