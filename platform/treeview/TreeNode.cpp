@@ -209,7 +209,7 @@ void TreeNode::setExpanded(bool expanded) const
 bool TreeNode::selected() const
 {
     const TreeNodeItem *node = item();
-    return node && m_tree->isSelected(*node);
+    return node && node->isSelected();
 }
 
 void TreeNode::setSelected(bool selected) const
@@ -219,7 +219,7 @@ void TreeNode::setSelected(bool selected) const
         return;
     if (selected)
         m_tree->setSelectedNode(*this);
-    else if (m_tree->isSelected(*node))
+    else if (node->isSelected())
         m_tree->setSelectedNode({});
 }
 

@@ -71,7 +71,7 @@ int TreeNodeItem::currentPicture() const
 {
     if (expandedPicture > 0 && isExpanded())
         return expandedPicture;
-    if (selectedPicture > 0 && tree.isSelected(*this))
+    if (selectedPicture > 0 && isSelected())
         return selectedPicture;
     return picture;
 }

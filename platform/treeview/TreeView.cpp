@@ -1,7 +1,6 @@
 #include "TreeView.h"
 
 #include "TreeNodeItem.h"
-#include "TreeSelectionModel.h"
 #include "TreeViewDelegate.h"
 #include "WindowsInput.h"
 
@@ -50,15 +49,8 @@ TreeView::TreeView(QWidget *parent)
     setAnimated(false);
     setItemDelegate(new TreeViewDelegate(*this));
 
-    QItemSelectionModel *standard = selectionModel();
-    m_selection = new TreeSelectionModel(model(), this);
-    setSelectionModel(m_selection);
-    delete standard;
-    m_selection->setGate([this](const QModelIndex &target) { return selectionGate(target); });
     // Each completed change ends a step; the next change is asked about afresh.
-    connect(m_selection, &QItemSelectionModel::selectionChanged, this, [this] {
-        m_askedTarget = 0;
-    });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { m_askedTarget = 0; });
 
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *expanded) {
         if (TreeNodeItem *node = nodeItem(expanded))
@@ -72,7 +64,6 @@ TreeView::TreeView(QWidget *parent)
 
 TreeView::~TreeView()
 {
-    m_selection->setGate({});
     // The items unregister themselves, so they must go while the indexes still exist.
     clear();
 }
@@ -173,12 +164,6 @@ int TreeView::positionOf(const TreeNodeItem &item) const
     return 0;
 }
 
-// Asked of the selection model: QTreeWidgetItem::isSelected() does not follow a replaced one.
-bool TreeView::isSelected(const TreeNodeItem &item) const
-{
-    return m_selection->isSelected(indexFromItem(&item));
-}
-
 TreeNodeItem *TreeView::itemOf(const TreeNode &node) const
 {
     return node.m_tree == this ? m_items.value(node.m_id) : nullptr;
@@ -234,7 +219,7 @@ void TreeView::nodeExpandedChanged(TreeNodeItem &item, void (TreeView::*event)(c
 
 TreeNode TreeView::selectedNode() const
 {
-    const QModelIndexList selected = m_selection->selectedIndexes();
+    const QList<QTreeWidgetItem *> selected = selectedItems();
     return selected.isEmpty() ? TreeNode() : handle(nodeItem(selected.first()));
 }
 
@@ -249,7 +234,7 @@ void TreeView::selectFromCode(QTreeWidgetItem *item)
     if (item)
         setCurrentItem(item);
     else
-        m_selection->clearSelection();
+        clearSelection();
 }
 
 // Asked before the current or selected node moves. Only a move the user makes is asked about,
@@ -259,7 +244,7 @@ bool TreeView::selectionGate(const QModelIndex &target)
     if (m_selectingFromCode)
         return true;
     TreeNodeItem *item = nodeItem(target);
-    if (!item || isSelected(*item))
+    if (!item || item->isSelected())
         return true;
     const quint64 id = item->id;
     if (m_askedTarget == id)
@@ -273,22 +258,42 @@ bool TreeView::selectionGate(const QModelIndex &target)
     m_askedAllowed = !cancel && m_items.contains(id);
     if (m_askedAllowed)
         m_userChosen = id;
+    else
+        m_vetoed = true;
     return m_askedAllowed;
+}
+
+// The view asks for the command right before it moves the selection, also for the moves the
+// user makes with keys; the function is const only because the view never expected a veto.
+QItemSelectionModel::SelectionFlags TreeView::selectionCommand(const QModelIndex &index,
+                                                               const QEvent *event) const
+{
+    if (!const_cast<TreeView *>(this)->selectionGate(index))
+        return QItemSelectionModel::NoUpdate;
+    return QTreeWidget::selectionCommand(index, event);
 }
 
 void TreeView::beginUserInput()
 {
     m_askedTarget = 0;
     m_userChosen = 0;
+    m_vetoed = false;
 }
 
 // A node the user selected in this input event gets its NodeClick now, after the view is done.
+// After a veto the view may still have moved its current (focus) row: it goes back.
 void TreeView::endUserInput()
 {
     const quint64 chosen = std::exchange(m_userChosen, 0);
     m_askedTarget = 0;
+    if (std::exchange(m_vetoed, false)) {
+        const QList<QTreeWidgetItem *> selected = selectedItems();
+        if (!selected.isEmpty() && currentItem() != selected.first())
+            selectionModel()->setCurrentIndex(indexFromItem(selected.first()),
+                                              QItemSelectionModel::NoUpdate);
+    }
     TreeNodeItem *item = m_items.value(chosen);
-    if (item && isSelected(*item))
+    if (item && item->isSelected())
         Q_EMIT NodeClick(handle(item));
 }
 
@@ -490,12 +495,18 @@ void TreeView::mousePressEvent(QMouseEvent *event)
     emitMouse(&TreeView::MouseDown, event->button(), *event);
     beginUserInput();
     // A press on the expand button opens or closes, it does not click.
-    const TreeNodeItem *pressed = nodeItemAt(event->position().toPoint());
+    TreeNodeItem *pressed = nodeItemAt(event->position().toPoint());
     const quint64 pressedId = pressed ? pressed->id : 0;
+    // The view would move its current row before it asks for the selection: ask first.
+    if (pressed && !selectionGate(indexFromItem(pressed))) {
+        event->accept();
+        endUserInput();
+        return;
+    }
     QTreeWidget::mousePressEvent(event);
     m_userChosen = 0;
     TreeNodeItem *still = m_items.value(pressedId);
-    if (still && isSelected(*still))
+    if (still && still->isSelected())
         Q_EMIT NodeClick(handle(still));
     endUserInput();
 }

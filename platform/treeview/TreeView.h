@@ -17,7 +17,6 @@ QT_END_NAMESPACE
 namespace qx::platform {
 
 class TreeNodeItem;
-class TreeSelectionModel;
 class TreeViewDelegate;
 
 // Picture number -> picture; the tree asks once per number and keeps the answer.
@@ -109,6 +108,8 @@ Q_SIGNALS:
     void LostFocus();
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -131,7 +132,6 @@ private:
     }
     TreeNodeItem *nodeItemAt(const QPoint &at) const;
     int positionOf(const TreeNodeItem &item) const;
-    bool isSelected(const TreeNodeItem &item) const;
     TreeNode handle(const TreeNodeItem *item) const;
     void registerKey(TreeNodeItem &item, const QString &key);
     void unregister(TreeNodeItem &item);
@@ -168,11 +168,11 @@ private:
     mutable QHash<int, QIcon> m_pictures;
     mutable QHash<quint64, QIcon> m_tagDecorations;
 
-    TreeSelectionModel *m_selection = nullptr;
     bool m_selectingFromCode = false;
     quint64 m_askedTarget = 0; // the node the gate asked about in this step
     bool m_askedAllowed = true;
     quint64 m_userChosen = 0; // the node the user moved the selection to in this input event
+    bool m_vetoed = false;    // BeforeSelectionChange refused a move in this input event
 };
 
 } // namespace qx::platform
