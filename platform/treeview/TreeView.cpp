@@ -86,8 +86,8 @@ TreeNode TreeView::add(const TreeNode &relative,
         if (relation < TreeRelation::First || relation > TreeRelation::Child)
             throw ComError(5, u"Invalid procedure call or argument"_s, errorSource);
     }
-    const bool indexed = isIndexedKey(key);
-    if (indexed && m_keys.contains(key.toCaseFolded()))
+    const QString folded = isIndexedKey(key) ? key.toCaseFolded() : QString();
+    if (!folded.isEmpty() && m_keys.contains(folded))
         raiseKeyTaken(key);
 
     auto *item = new TreeNodeItem(*this, ++m_lastId);
@@ -97,28 +97,34 @@ TreeNode TreeView::add(const TreeNode &relative,
     item->picture = picture;
     item->selectedPicture = selectedPicture;
     m_items.insert(item->id, item);
-    if (indexed)
-        m_keys.insert(key.toCaseFolded(), item);
-
-    if (!near) {
+    if (!folded.isEmpty())
+        m_keys.insert(folded, item);
+    if (near)
+        insertNear(*near, relation, item);
+    else
         addTopLevelItem(item);
-        return handle(item);
+    return handle(item);
+}
+
+void TreeView::insertNear(TreeNodeItem &near, int relation, TreeNodeItem *item)
+{
+    if (relation == TreeRelation::Child) {
+        near.addChild(item);
+        return;
     }
-    QTreeWidgetItem *parent = near->parent();
-    const int row = indexFromItem(near).row();
-    const int siblings = parent ? parent->childCount() : topLevelItemCount();
-    const int at = relation == TreeRelation::First      ? 0
-                   : relation == TreeRelation::Last     ? siblings
-                   : relation == TreeRelation::Next     ? row + 1
-                   : relation == TreeRelation::Previous ? row
-                                                        : -1;
-    if (at < 0)
-        near->addChild(item);
-    else if (parent)
+    QTreeWidgetItem *parent = near.parent();
+    const int row = indexFromItem(&near).row();
+    int at = row + 1; // Next
+    if (relation == TreeRelation::First)
+        at = 0;
+    else if (relation == TreeRelation::Last)
+        at = parent ? parent->childCount() : topLevelItemCount();
+    else if (relation == TreeRelation::Previous)
+        at = row;
+    if (parent)
         parent->insertChild(at, item);
     else
         insertTopLevelItem(at, item);
-    return handle(item);
 }
 
 TreeNode TreeView::add(const QString &key,
@@ -404,7 +410,7 @@ int TreeView::pictureExtent() const
                           : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
 }
 
-QSize TreeView::decorationSize(const TreeNodeItem &) const
+QSize TreeView::tagDecorationSize() const
 {
     const int extent = pictureExtent();
     return {2 * extent + tagPictureGap, extent};
@@ -422,7 +428,7 @@ QIcon TreeView::decoration(const TreeNodeItem &item) const
         return found.value();
 
     const int extent = pictureExtent();
-    QPixmap both(decorationSize(item));
+    QPixmap both(tagDecorationSize());
     both.fill(Qt::transparent);
     {
         QPainter painter(&both);

@@ -23,7 +23,8 @@ class TreeViewDelegate;
 using TreePictureSource = std::function<QIcon(int picture)>;
 
 // Events fire only for what the user does, except Expand and Collapse, which also fire for
-// changes from code. Positions are twips in the tree's client area.
+// changes from code. Positions are twips in the tree's client area. Nodes come and go through
+// add(), remove() and clear(); QTreeWidget's own item calls are not for callers.
 class TreeView final : public QTreeWidget
 {
     Q_OBJECT
@@ -133,15 +134,15 @@ private:
     TreeNodeItem *nodeItemAt(const QPoint &at) const;
     int positionOf(const TreeNodeItem &item) const;
     TreeNode handle(const TreeNodeItem *item) const;
-    void registerKey(TreeNodeItem &item, const QString &key);
     void unregister(TreeNodeItem &item);
+    void insertNear(TreeNodeItem &near, int relation, TreeNodeItem *item);
     void setNodeKey(TreeNodeItem &item, const QString &key);
     void selectFromCode(QTreeWidgetItem *item);
 
     // Pictures as the delegate draws them.
     QIcon decoration(const TreeNodeItem &item) const;
     QIcon picture(int number) const;
-    QSize decorationSize(const TreeNodeItem &item) const;
+    QSize tagDecorationSize() const;
     int pictureExtent() const;
     bool isDropHighlight(const TreeNodeItem &item) const;
 

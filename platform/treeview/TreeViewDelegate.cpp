@@ -39,7 +39,7 @@ void TreeViewDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
         return;
     // The decoration of a node with a tag picture is both pictures side by side.
     if (item->tagPicture > 0 && !option->icon.isNull())
-        option->decorationSize = m_tree.decorationSize(*item);
+        option->decorationSize = m_tree.tagDecorationSize();
     if (m_tree.isDropHighlight(*item))
         option->state |= QStyle::State_Selected;
 }
