@@ -20,7 +20,7 @@ enum Mode : int {
     Auto = 0,     // a button while child nodes are loaded
     OnDemand = 1, // a button although no child nodes are loaded yet
     Kept = 2,     // as OnDemand: a left folder keeps its button until it is known to be empty
-    None = 3,     // no button while the node has no child nodes
+    None = 3,     // no button, and the user cannot open the node (code still can)
 };
 }
 

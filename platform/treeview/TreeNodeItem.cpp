@@ -61,10 +61,14 @@ QVariant TreeNodeItem::data(int column, int role) const
 // leaves the node without a button.
 void TreeNodeItem::updateIndicator()
 {
-    const bool onDemand = expandButtonMode == TreeExpandButton::OnDemand
-                          || expandButtonMode == TreeExpandButton::Kept;
-    setChildIndicatorPolicy(onDemand && !isExpanded() ? ShowIndicator
-                                                      : DontShowIndicatorWhenChildless);
+    ChildIndicatorPolicy policy = DontShowIndicatorWhenChildless;
+    if (expandButtonMode == TreeExpandButton::None)
+        policy = DontShowIndicator;
+    else if ((expandButtonMode == TreeExpandButton::OnDemand
+              || expandButtonMode == TreeExpandButton::Kept)
+             && !isExpanded())
+        policy = ShowIndicator;
+    setChildIndicatorPolicy(policy);
 }
 
 int TreeNodeItem::currentPicture() const

@@ -38,6 +38,7 @@ public:
     bool bold = false;
     bool underline = false;
     int expandButtonMode = 0;
+    bool childrenRequested = false; // load on demand: the tree asked for this node's children
 };
 
 } // namespace qx::platform

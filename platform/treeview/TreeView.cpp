@@ -23,6 +23,7 @@ namespace {
 const QString deletedKey = u"DELETED"_s;
 const QString errorSource = u"TreeView"_s;
 constexpr int tagPictureGap = 2;
+constexpr int nodesPerRequest = 256;
 
 // Nodes without a key, and nodes whose key was given up, are not found by key.
 bool isIndexedKey(const QString &key)
@@ -54,11 +55,11 @@ TreeView::TreeView(QWidget *parent)
 
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *expanded) {
         if (TreeNodeItem *node = nodeItem(expanded))
-            nodeExpandedChanged(*node, &TreeView::Expand);
+            nodeExpanded(*node);
     });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *collapsed) {
         if (TreeNodeItem *node = nodeItem(collapsed))
-            nodeExpandedChanged(*node, &TreeView::Collapse);
+            nodeCollapsed(*node);
     });
 }
 
@@ -212,13 +213,73 @@ void TreeView::unregister(TreeNodeItem &item)
     }
 }
 
-void TreeView::nodeExpandedChanged(TreeNodeItem &item, void (TreeView::*event)(const TreeNode &))
+// Qt has expanded the node already; the handler of Expand then finds it open. A node without
+// expand button is closed again when the user opened it.
+void TreeView::nodeExpanded(TreeNodeItem &item)
 {
+    if (m_userInput && item.expandButtonMode == TreeExpandButton::None) {
+        const QScopedValueRollback refusing(m_refusingExpand, true);
+        item.setExpanded(false);
+        return;
+    }
+    // What the handlers do from here on is code, not the user.
+    const QScopedValueRollback fromCode(m_userInput, false);
     const quint64 id = item.id;
-    Q_EMIT(this->*event)(handle(&item));
-    // The handler may have added or removed children, collapsed the node again or removed it.
+    if (m_loadOnDemand && !item.childrenRequested)
+        requestChildren(&item);
+    // The handlers may have added or removed children, collapsed the node again or removed it.
+    if (TreeNodeItem *still = m_items.value(id))
+        Q_EMIT Expand(handle(still));
     if (TreeNodeItem *still = m_items.value(id))
         still->updateIndicator();
+}
+
+void TreeView::nodeCollapsed(TreeNodeItem &item)
+{
+    if (m_refusingExpand)
+        return;
+    const QScopedValueRollback fromCode(m_userInput, false);
+    const quint64 id = item.id;
+    Q_EMIT Collapse(handle(&item));
+    if (TreeNodeItem *still = m_items.value(id))
+        still->updateIndicator();
+}
+
+// ---- load on demand ----
+
+void TreeView::refill()
+{
+    clear();
+    requestChildren(nullptr);
+}
+
+// Asks for one level in rounds of nodesPerRequest until a round brings fewer.
+void TreeView::requestChildren(TreeNodeItem *parent)
+{
+    const quint64 parentId = parent ? parent->id : 0;
+    if (parent)
+        parent->childrenRequested = true;
+    const auto currentParent = [&]() -> QTreeWidgetItem * {
+        return parentId ? static_cast<QTreeWidgetItem *>(m_items.value(parentId))
+                        : invisibleRootItem();
+    };
+    bool none = false;
+    Q_EMIT ChildrenWanted(handle(parent), none);
+    TreeNode reference;
+    while (!none) {
+        QTreeWidgetItem *level = currentParent();
+        if (!level)
+            return; // the handler removed the node
+        const int before = level->childCount();
+        Q_EMIT NodesWanted(handle(parent ? nodeItem(level) : nullptr), reference, nodesPerRequest);
+        level = currentParent();
+        if (!level)
+            return;
+        const int after = level->childCount();
+        if (after - before < nodesPerRequest)
+            return;
+        reference = handle(nodeItem(level->child(after - 1)));
+    }
 }
 
 // ---- selection ----
@@ -258,7 +319,10 @@ bool TreeView::selectionGate(const QModelIndex &target)
     m_askedTarget = id;
     m_askedAllowed = true;
     bool cancel = false;
-    Q_EMIT BeforeSelectionChange(handle(item), cancel);
+    {
+        const QScopedValueRollback fromCode(m_userInput, false);
+        Q_EMIT BeforeSelectionChange(handle(item), cancel);
+    }
     // The handler may have selected from code (which ends a step) or removed the node.
     m_askedTarget = id;
     m_askedAllowed = !cancel && m_items.contains(id);
@@ -509,7 +573,7 @@ void TreeView::mousePressEvent(QMouseEvent *event)
         endUserInput();
         return;
     }
-    QTreeWidget::mousePressEvent(event);
+    userGesture([&] { QTreeWidget::mousePressEvent(event); });
     m_userChosen = 0;
     TreeNodeItem *still = m_items.value(pressedId);
     if (still && still->isSelected())
@@ -532,7 +596,15 @@ void TreeView::mouseReleaseEvent(QMouseEvent *event)
 {
     emitMouse(&TreeView::MouseUp, event->button(), *event);
     beginUserInput();
-    QTreeWidget::mouseReleaseEvent(event);
+    userGesture([&] { QTreeWidget::mouseReleaseEvent(event); });
+    endUserInput();
+}
+
+// A double click opens or closes the node, unless it has no expand button.
+void TreeView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    beginUserInput();
+    userGesture([&] { QTreeWidget::mouseDoubleClickEvent(event); });
     endUserInput();
 }
 
@@ -547,7 +619,7 @@ void TreeView::keyPressEvent(QKeyEvent *event)
         }
     }
     beginUserInput();
-    QTreeWidget::keyPressEvent(event);
+    userGesture([&] { QTreeWidget::keyPressEvent(event); });
     endUserInput();
 }
 

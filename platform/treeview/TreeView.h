@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 #include <functional>
@@ -87,6 +88,13 @@ public:
 
     void setPictureSource(TreePictureSource source);
 
+    // Load on demand: instead of being filled, the tree asks for the nodes of a level when it
+    // is first expanded (ChildrenWanted, then NodesWanted).
+    bool loadOnDemand() const { return m_loadOnDemand; }
+    void setLoadOnDemand(bool on) { m_loadOnDemand = on; }
+    // Drops all nodes and asks for the top level again before it returns.
+    void refill();
+
     // Busy mark of the callers: "x" while they move the selection or change many nodes.
     QString Tag;
 
@@ -107,6 +115,15 @@ Q_SIGNALS:
     void MouseUp(int Button, int Shift, double X, double Y);
     void GotFocus();
     void LostFocus();
+    // Load on demand: the nodes below Node (invalid: the top level) are wanted; a handler that
+    // sets None leaves the level empty.
+    void ChildrenWanted(const qx::platform::TreeNode &Node, bool &None);
+    // Then up to Count nodes that follow Reference (invalid: from the first one on), which the
+    // handler adds below Parent (invalid: at the top level) with add(). Fewer than Count added
+    // ends the level.
+    void NodesWanted(const qx::platform::TreeNode &Parent,
+                     const qx::platform::TreeNode &Reference,
+                     int Count);
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
@@ -115,6 +132,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -152,8 +170,17 @@ private:
 
     bool selectionGate(const QModelIndex &target);
     void beginUserInput();
+    // Runs what the view does for a mouse or key event; expansions in it are the user's.
+    template<typename Body>
+    void userGesture(Body body)
+    {
+        const QScopedValueRollback gesture(m_userInput, true);
+        body();
+    }
     void endUserInput();
-    void nodeExpandedChanged(TreeNodeItem &item, void (TreeView::*event)(const TreeNode &));
+    void nodeExpanded(TreeNodeItem &item);
+    void nodeCollapsed(TreeNodeItem &item);
+    void requestChildren(TreeNodeItem *parent);
     void emitMouse(void (TreeView::*event)(int, int, double, double),
                    Qt::MouseButtons buttons,
                    const QMouseEvent &mouse);
@@ -168,6 +195,10 @@ private:
     TreePictureSource m_pictureSource;
     mutable QHash<int, QIcon> m_pictures;
     mutable QHash<quint64, QIcon> m_tagDecorations;
+
+    bool m_loadOnDemand = false;
+    bool m_userInput = false;      // the view is handling a mouse or key event
+    bool m_refusingExpand = false; // closing a node the user may not open
 
     bool m_selectingFromCode = false;
     quint64 m_askedTarget = 0; // the node the gate asked about in this step

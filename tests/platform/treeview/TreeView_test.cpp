@@ -223,10 +223,50 @@ TEST_F(TreeExpansion, ExpandButtonFollowsTheMode)
     EXPECT_FALSE(showsButton(a));
     a.setExpanded(false);
     EXPECT_TRUE(showsButton(a));
-    // Loaded children show a button in every mode.
+    // Loaded children show a button, except in the mode without one.
+    tree.add(b, TreeRelation::Child, {}, u"Inner"_s);
+    EXPECT_TRUE(showsButton(b));
+    b.setExpandButtonMode(TreeExpandButton::None);
+    EXPECT_FALSE(showsButton(b));
+}
+
+TEST_F(TreeExpansion, TheUserCannotOpenANodeWithoutExpandButton)
+{
     tree.add(b, TreeRelation::Child, {}, u"Inner"_s);
     b.setExpandButtonMode(TreeExpandButton::None);
-    EXPECT_TRUE(showsButton(b));
+    int events = 0;
+    QObject::connect(&tree, &TreeView::Expand, [&](const TreeNode &) { ++events; });
+    QObject::connect(&tree, &TreeView::Collapse, [&](const TreeNode &) { ++events; });
+    const struct
+    {
+        const char *gesture;
+        std::function<void()> act;
+    } gestures[] = {
+            {"double click",
+             [&] {
+                 QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, centreOf(b));
+             }},
+            {"Right key",
+             [&] {
+                 tree.setSelectedNode(b);
+                 QTest::keyClick(&tree, Qt::Key_Right);
+             }},
+            {"plus key",
+             [&] {
+                 tree.setSelectedNode(b);
+                 QTest::keyClick(&tree, Qt::Key_Plus);
+             }},
+    };
+    for (const auto &g : gestures) {
+        SCOPED_TRACE(g.gesture);
+        tree.setCurrentItem(itemOf(b));
+        g.act();
+        EXPECT_FALSE(b.expanded());
+        EXPECT_EQ(events, 0);
+    }
+    b.setExpanded(true);
+    EXPECT_TRUE(b.expanded()) << "code still opens it";
+    EXPECT_EQ(events, 1);
 }
 
 TEST_F(TreeExpansion, ClickOnTheExpandButtonRaisesExpandWithoutSelecting)
@@ -379,4 +419,109 @@ TEST_F(TreeDisplay, DropHighlightIsShownAsSelected)
     EXPECT_TRUE(shown == highlight || shown == active) << shown.name().toStdString();
     tree.setDropHighlight({});
     EXPECT_FALSE(tree.dropHighlight());
+}
+
+using TreeLoadOnDemand = TreeViewFixture;
+
+namespace {
+
+// A source of folder rows that answers the tree's requests as a recordset would: from the row
+// after the reference node, up to the count asked for.
+struct FolderSource
+{
+    TreeView &tree;
+    QHash<QString, QStringList> childrenOf; // parent key ("" = top level) -> child keys
+    QStringList log;
+
+    void connectTo()
+    {
+        QObject::connect(&tree, &TreeView::ChildrenWanted, [this](const TreeNode &node, bool &none) {
+            log << u"ChildrenWanted:"_s + node.key();
+            none = childrenOf.value(node.key()).isEmpty();
+        });
+        QObject::connect(&tree,
+                         &TreeView::NodesWanted,
+                         [this](const TreeNode &parent, const TreeNode &reference, int count) {
+                             const QStringList keys = childrenOf.value(parent.key());
+                             log << u"NodesWanted:%1 after %2"_s.arg(parent.key(), reference.key());
+                             for (qsizetype i = keys.indexOf(reference.key()) + 1;
+                                  i < keys.size() && count > 0;
+                                  ++i, --count) {
+                                 // Without a parent the node goes to the top level.
+                                 const TreeNode node = tree.add(parent,
+                                                                TreeRelation::Child,
+                                                                keys[i],
+                                                                keys[i],
+                                                                2,
+                                                                3,
+                                                                keys[i]);
+                                 if (childrenOf.contains(keys[i]))
+                                     node.setExpandButtonMode(TreeExpandButton::OnDemand);
+                             }
+                         });
+    }
+};
+
+} // namespace
+
+TEST_F(TreeLoadOnDemand, RefillAsksForTheTopLevelBeforeItReturns)
+{
+    FolderSource source{tree, {{{}, {u"{R}"_s}}, {u"{R}"_s, {u"{F1}"_s}}}, {}};
+    tree.setLoadOnDemand(true);
+    source.connectTo();
+    tree.refill();
+    EXPECT_EQ(source.log, (QStringList{u"ChildrenWanted:"_s, u"NodesWanted: after "_s}));
+    EXPECT_EQ(tree.count(), 1);
+    EXPECT_FALSE(tree.node(u"{ROOT}"_s)) << "the old nodes are gone";
+    EXPECT_EQ(tree.firstNode().key(), u"{R}"_s);
+    EXPECT_EQ(tree.firstNode().children(), 0) << "deeper levels wait for their expansion";
+}
+
+TEST_F(TreeLoadOnDemand, ExpandingAsksOnceForTheLevelInRounds)
+{
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many << u"{K%1}"_s.arg(i);
+    FolderSource source{tree, {{{}, {u"{R}"_s}}, {u"{R}"_s, many}}, {}};
+    tree.setLoadOnDemand(true);
+    source.connectTo();
+    tree.refill();
+    source.log.clear();
+    int childrenAtExpand = -1;
+    QObject::connect(&tree, &TreeView::Expand, [&](const TreeNode &node) {
+        childrenAtExpand = node.children();
+    });
+    const TreeNode top = tree.firstNode();
+    top.setExpanded(true);
+    EXPECT_EQ(top.children(), 300);
+    EXPECT_EQ(childrenAtExpand, 300) << "Expand comes after the level is there";
+    EXPECT_EQ(source.log,
+              (QStringList{u"ChildrenWanted:{R}"_s,
+                           u"NodesWanted:{R} after "_s,
+                           u"NodesWanted:{R} after {K255}"_s}));
+    top.setExpanded(false);
+    top.setExpanded(true);
+    EXPECT_EQ(source.log.size(), 3) << "a level is asked for once";
+}
+
+TEST_F(TreeLoadOnDemand, ALevelWithoutNodesLeavesTheButtonOff)
+{
+    FolderSource source{tree, {{{}, {u"{R}"_s}}, {u"{R}"_s, {u"{F1}"_s}}, {u"{F1}"_s, {}}}, {}};
+    tree.setLoadOnDemand(true);
+    source.connectTo();
+    tree.refill();
+    tree.firstNode().setExpanded(true);
+    const TreeNode folder = tree.node(u"{F1}"_s);
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder.expandButtonMode(), TreeExpandButton::OnDemand);
+    source.log.clear();
+    const QRect row = tree.visualItemRect(itemOf(folder));
+    QTest::mouseClick(tree.viewport(),
+                      Qt::LeftButton,
+                      {},
+                      QPoint(row.left() - tree.indentation() / 2, row.center().y()));
+    EXPECT_EQ(source.log, QStringList{u"ChildrenWanted:{F1}"_s});
+    EXPECT_TRUE(folder.expanded());
+    EXPECT_EQ(folder.children(), 0);
+    EXPECT_FALSE(tree.model()->hasChildren(tree.indexFromItem(itemOf(folder))));
 }
