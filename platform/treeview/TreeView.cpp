@@ -7,8 +7,11 @@
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Twips.h>
 
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -24,6 +27,23 @@ const QString deletedKey = u"DELETED"_s;
 const QString errorSource = u"TreeView"_s;
 constexpr int tagPictureGap = 2;
 constexpr int nodesPerRequest = 256;
+
+enum DragState { DragEnter = 0, DragLeave = 1, DragMove = 2 };
+
+// The effects are the same numbers as Qt's copy, move and link actions.
+constexpr int effectMask = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+
+// Marks a node drag and names the tree it started in; never leaves the program.
+class NodeDragData final : public QMimeData
+{
+public:
+    explicit NodeDragData(TreeView *source)
+        : source(source)
+    {
+        setData(u"application/x-quillbox-tree-node"_s, {});
+    }
+    const QPointer<TreeView> source;
+};
 
 // Nodes without a key, and nodes whose key was given up, are not found by key.
 bool isIndexedKey(const QString &key)
@@ -41,6 +61,8 @@ bool isIndexedKey(const QString &key)
 TreeView::TreeView(QWidget *parent)
     : QTreeWidget(parent)
 {
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setColumnCount(1);
     setHeaderHidden(true);
     // Uniform rows keep a folder of thousands of nodes cheap to lay out.
@@ -542,6 +564,121 @@ TreeNode TreeView::visibleNode(int row) const
     for (int i = 1; item && i < row; ++i)
         item = itemBelow(item);
     return handle(nodeItem(item));
+}
+
+// ---- drag and drop ----
+
+QMimeData *TreeView::createNodeDragData()
+{
+    return new NodeDragData(this);
+}
+
+TreeView *TreeView::nodeDragSource(const QMimeData *data)
+{
+    const auto *nodeDrag = dynamic_cast<const NodeDragData *>(data);
+    return nodeDrag ? nodeDrag->source.data() : nullptr;
+}
+
+void TreeView::startNodeDrag()
+{
+    auto *drag = new QDrag(this);
+    drag->setMimeData(createNodeDragData());
+    if (!m_dragIcon.isNull()) {
+        drag->setPixmap(m_dragIcon);
+        drag->setHotSpot(QPoint(m_dragIcon.width() / 2, m_dragIcon.height() / 2));
+    }
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+void TreeView::dragEnterEvent(QDragEnterEvent *event)
+{
+    m_dragOverSource = nodeDragSource(event->mimeData());
+    m_oleDragOver = !m_dragOverSource && m_oleDropMode == 1;
+    dragOverEvent(*event, DragEnter);
+}
+
+void TreeView::dragMoveEvent(QDragMoveEvent *event)
+{
+    dragOverEvent(*event, DragMove);
+}
+
+// A node drag is always taken: its drop handler decides by the drop highlight. Other data is
+// taken with the effect that OLEDragOver chose.
+void TreeView::dragOverEvent(QDragMoveEvent &event, int state)
+{
+    const QPointF at = event.position();
+    m_dragPosition = at;
+    if (m_dragOverSource) {
+        Q_EMIT DragOver(m_dragOverSource, at.x() * TwipsPerPixel, at.y() * TwipsPerPixel, state);
+        event.acceptProposedAction();
+        return;
+    }
+    if (!m_oleDragOver) {
+        event.ignore();
+        return;
+    }
+    int effect = int(event.possibleActions()) & effectMask;
+    Q_EMIT OLEDragOver(event.mimeData(),
+                       effect,
+                       WindowsInput::buttons(event.buttons()),
+                       WindowsInput::shiftState(event.modifiers()),
+                       at.x() * TwipsPerPixel,
+                       at.y() * TwipsPerPixel,
+                       state);
+    effect &= effectMask;
+    if (effect == 0) {
+        event.ignore();
+        return;
+    }
+    event.setDropAction(Qt::DropAction(effect));
+    event.accept();
+}
+
+void TreeView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    const double x = m_dragPosition.x() * TwipsPerPixel;
+    const double y = m_dragPosition.y() * TwipsPerPixel;
+    if (TreeView *source = m_dragOverSource.data()) {
+        Q_EMIT DragOver(source, x, y, DragLeave);
+    } else if (m_oleDragOver) {
+        int effect = 0;
+        Q_EMIT OLEDragOver(nullptr, effect, 0, 0, x, y, DragLeave);
+    }
+    m_dragOverSource = nullptr;
+    m_oleDragOver = false;
+    event->accept();
+}
+
+void TreeView::dropEvent(QDropEvent *event)
+{
+    const QPointF at = event->position();
+    const QPointer<TreeView> source = m_dragOverSource;
+    const bool ole = m_oleDragOver;
+    m_dragOverSource = nullptr;
+    m_oleDragOver = false;
+    if (source) {
+        event->acceptProposedAction();
+        Q_EMIT DragDrop(source, at.x() * TwipsPerPixel, at.y() * TwipsPerPixel);
+        return;
+    }
+    if (!ole) {
+        event->ignore();
+        return;
+    }
+    int effect = int(event->dropAction()) & effectMask;
+    Q_EMIT OLEDragDrop(event->mimeData(),
+                       effect,
+                       WindowsInput::buttons(event->buttons()),
+                       WindowsInput::shiftState(event->modifiers()),
+                       at.x() * TwipsPerPixel,
+                       at.y() * TwipsPerPixel);
+    effect &= effectMask;
+    if (effect == 0) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::DropAction(effect));
+    event->accept();
 }
 
 // ---- input ----

@@ -13,6 +13,7 @@
 
 QT_BEGIN_NAMESPACE
 class QLineEdit;
+class QMimeData;
 QT_END_NAMESPACE
 
 namespace qx::platform {
@@ -95,6 +96,19 @@ public:
     // Drops all nodes and asks for the top level again before it returns.
     void refill();
 
+    // Drops from other programs and other controls: 1 raises OLEDragOver and OLEDragDrop,
+    // 0 refuses them. Node drags between trees are always reported (DragOver, DragDrop).
+    int oleDropMode() const { return m_oleDropMode; }
+    void setOLEDropMode(int mode) { m_oleDropMode = mode; }
+    // The picture that follows the mouse during a node drag.
+    QPixmap dragIcon() const { return m_dragIcon; }
+    void setDragIcon(const QPixmap &icon) { m_dragIcon = icon; }
+    // Drags this tree's selected node; returns when it was dropped or given up.
+    void startNodeDrag();
+    // The data a node drag from this tree carries, and the tree a drag's data came from.
+    QMimeData *createNodeDragData();
+    static TreeView *nodeDragSource(const QMimeData *data);
+
     // Busy mark of the callers: "x" while they move the selection or change many nodes.
     QString Tag;
 
@@ -124,6 +138,19 @@ Q_SIGNALS:
     void NodesWanted(const qx::platform::TreeNode &Parent,
                      const qx::platform::TreeNode &Reference,
                      int Count);
+    // A node drag from Source: State 0 entering, 1 leaving, 2 moving over the tree.
+    void DragOver(qx::platform::TreeView *Source, double X, double Y, int State);
+    void DragDrop(qx::platform::TreeView *Source, double X, double Y);
+    // Other data: Effect brings the allowed effects (1 copy, 2 move, 4 link, added up) and
+    // takes the one chosen, 0 refusing the drop. Data is null when leaving.
+    void OLEDragOver(const QMimeData *Data,
+                     int &Effect,
+                     int Button,
+                     int Shift,
+                     double X,
+                     double Y,
+                     int State);
+    void OLEDragDrop(const QMimeData *Data, int &Effect, int Button, int Shift, double X, double Y);
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
@@ -137,6 +164,10 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     friend class TreeNode;
@@ -181,6 +212,7 @@ private:
     void nodeExpanded(TreeNodeItem &item);
     void nodeCollapsed(TreeNodeItem &item);
     void requestChildren(TreeNodeItem *parent);
+    void dragOverEvent(QDragMoveEvent &event, int state);
     void emitMouse(void (TreeView::*event)(int, int, double, double),
                    Qt::MouseButtons buttons,
                    const QMouseEvent &mouse);
@@ -197,6 +229,11 @@ private:
     mutable QHash<quint64, QIcon> m_tagDecorations;
 
     bool m_loadOnDemand = false;
+    int m_oleDropMode = 0;
+    QPixmap m_dragIcon;
+    QPointer<TreeView> m_dragOverSource; // the source of the node drag over this tree
+    bool m_oleDragOver = false;          // other data is being dragged over this tree
+    QPointF m_dragPosition;
     bool m_userInput = false;      // the view is handling a mouse or key event
     bool m_refusingExpand = false; // closing a node the user may not open
 
