@@ -163,6 +163,21 @@ TEST_F(TreeExpansion, ExpandingFromCodeRaisesExpandBeforeItReturns)
     EXPECT_EQ(events, 1);
 }
 
+TEST(TreeExpansionHidden, ATreeNotYetShownRaisesExpandToo)
+{
+    TreeView hidden;
+    const TreeNode top = hidden.add(u"{R}"_s, u"Home"_s);
+    int events = 0;
+    QObject::connect(&hidden, &TreeView::Expand, [&](const TreeNode &node) {
+        ++events;
+        hidden.add(node, TreeRelation::Child, u"{C}"_s, u"Child"_s);
+    });
+    top.setExpanded(true);
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(top.children(), 1);
+    EXPECT_TRUE(top.expanded());
+}
+
 TEST_F(TreeExpansion, AnEmptyFolderWithoutButtonStillRaisesExpand)
 {
     int events = 0;
