@@ -105,7 +105,8 @@ public:
     void setDragIcon(const QPixmap &icon) { m_dragIcon = icon; }
     // Drags this tree's selected node; returns when it was dropped or given up.
     void startNodeDrag();
-    // The data a node drag from this tree carries, and the tree a drag's data came from.
+    // The data a node drag from this tree carries (the caller owns it), and the tree that the
+    // data of a drag came from (null for other data).
     QMimeData *createNodeDragData();
     static TreeView *nodeDragSource(const QMimeData *data);
 
