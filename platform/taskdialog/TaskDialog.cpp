@@ -37,7 +37,10 @@ QIcon iconFor(int iconCode)
     case TaskDialogIcon::Information: return style->standardIcon(QStyle::SP_MessageBoxInformation);
     case TaskDialogIcon::Shield: {
         const QIcon shield = style->standardIcon(QStyle::SP_VistaShield);
-        return shield.isNull() ? QIcon::fromTheme(u"security-high"_s) : shield;
+        if (!shield.isNull())
+            return shield;
+        return QIcon::fromTheme(u"security-high"_s,
+                                style->standardIcon(QStyle::SP_MessageBoxInformation));
     }
     case TaskDialogIcon::None: break;
     }
@@ -226,7 +229,9 @@ void TaskDialog::setAllowCancellation(bool allow)
 void TaskDialog::setDialogWidth(int dialogUnits)
 {
     if (dialogUnits <= 0) {
-        setMinimumWidth(0);
+        // Automatic: wide enough that wrapped texts read as lines, not as a column.
+        constexpr int AutomaticDialogUnits = 240;
+        setMinimumWidth(AutomaticDialogUnits * fontMetrics().averageCharWidth() / 4);
         setMaximumWidth(QWIDGETSIZE_MAX);
         return;
     }
