@@ -8,7 +8,7 @@
 
 namespace qx {
 
-enum EMsgResponse { emrConsume = 0, emrPostProcess = 1, emrPreprocess = 2 };
+enum EMsgResponse : int { emrConsume = 0, emrPostProcess = 1, emrPreprocess = 2 };
 
 namespace MSubclass {
 struct ClientCall;

@@ -56,9 +56,11 @@ public:
     int WindowProc(int, int iMsg, int wParam, int) override
     {
         m_log << u"%1:%2:%3"_s.arg(m_name).arg(iMsg).arg(wParam);
-        if (onMessage)
-            onMessage();
-        return m_result;
+        // Copies first: the hook may end this client.
+        const int result = m_result;
+        if (const auto hook = onMessage)
+            hook();
+        return result;
     }
 
     std::function<void()> onMessage;
@@ -334,4 +336,28 @@ TEST(MSubclassDragFormByCaption, OnlyTheLeftButtonLetsGoOfTheMouse)
     MSubclass::DragFormByCaption(&form, 1);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     MSubclass::DragFormByCaption(nullptr, 1);
+}
+
+TEST(MSubclassOwnedClient, ClientInsideTheWindowEndsWithItInEitherOrder)
+{
+    // The drop-down tool window pattern: the client is a child of the window it watches, so
+    // window, hook and client end together and in Qt's order.
+    class ChildClient final : public QWidget, public ISubclass
+    {
+    public:
+        using QWidget::QWidget;
+    };
+    for (const bool clientFirst : {true, false}) {
+        SCOPED_TRACE(clientFirst ? "client older than the hook" : "hook older than the client");
+        ISubclass outside;   // attaches first, so that the hook exists before the second client
+        auto owner = std::make_unique<QWidget>();
+        const int hOwner = platform::WindowHandle(owner.get());
+        ChildClient *client = clientFirst ? new ChildClient(owner.get()) : nullptr;
+        MSubclass::AttachMessage(&outside, hOwner, WM_KILLFOCUS);
+        if (!client)
+            client = new ChildClient(owner.get());
+        MSubclass::AttachMessage(client, hOwner, WM_ACTIVATE);
+        owner.reset();
+        EXPECT_EQ(MSubclass::AttachmentCount(hOwner), 0);
+    }
 }
