@@ -117,7 +117,7 @@ int ShowMsg(const QString &prompt,
             const QPixmap &icon,
             bool useCustomButtonText)
 {
-    IMainWindow *mainWindow = MainWindow;
+    IMainWindow *mainWindow = MainWindowInterface();
     if (!mainWindow) {
         qWarning().noquote() << "ShowMsg without a main window:" << title << prompt;
         return 0;
@@ -143,7 +143,8 @@ void ErrorReport(const QString &context, const QString &extraText, int number)
     const ErrorReportText report =
         ComposeErrorReport(context, extraText, number, platform::Err(), ProgramVersion());
     MSubclass::Hourglass(false);
-    const QPixmap icon = MainWindow ? MainWindow->img32x32(u"MsgError"_s) : QPixmap();
+    IMainWindow *mainWindow = MainWindowInterface();
+    const QPixmap icon = mainWindow ? mainWindow->img32x32(u"MsgError"_s) : QPixmap();
     ShowMsg(report.Prompt, ExclamationOk, report.Title, {}, 0, 0, report.Details,
             /*detailsCopySendButton*/ true, icon, /*useCustomButtonText*/ false);
 }

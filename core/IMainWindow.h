@@ -1,13 +1,12 @@
 // What the application core needs of the main window, so that the core neither includes nor
-// waits for it. The main window implements it and registers itself while it exists.
+// waits for it. The main window implements it and registers itself (Global::SetMainWindow).
 #pragma once
+
+#include <core/MainWindowHook.h>
 
 #include <QPixmap>
 #include <QString>
-
-QT_BEGIN_NAMESPACE
-class QWidget;
-QT_END_NAMESPACE
+#include <QWidget>
 
 namespace qx {
 
@@ -22,8 +21,6 @@ class IMainWindow
 public:
     virtual ~IMainWindow() = default;
 
-    // The window itself: the owner of the program's message boxes and task dialogs.
-    virtual QWidget *window() = 0;
     // Makes the menus and tool bars visible again (they hide with the window in the tray).
     virtual void showDock() = 0;
     // The 32-pixel picture stored under key ("MsgError", "MsgSave"); null when there is none.
@@ -33,8 +30,12 @@ public:
 };
 
 namespace Global {
-// Set by the main window for its lifetime; null before and after (messages then show nothing).
-inline IMainWindow *MainWindow = nullptr;
+// The registered main window as the core uses it; null before and after its lifetime (messages
+// then show nothing).
+inline IMainWindow *MainWindowInterface()
+{
+    return dynamic_cast<IMainWindow *>(MainWindow());
+}
 } // namespace Global
 
 } // namespace qx

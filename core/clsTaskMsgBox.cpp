@@ -23,7 +23,7 @@ int clsTaskMsgBox::Show()
 
     const clsTaskMsgBox shown = std::move(*this);
     *this = clsTaskMsgBox();
-    IMainWindow *mainWindow = Global::MainWindow;
+    IMainWindow *mainWindow = Global::MainWindowInterface();
     if (!mainWindow)
         return shown.DefaultReturnID;
 
@@ -52,8 +52,7 @@ int clsTaskMsgBox::Show()
     dialog.setFooterIcon(shown.FooterIcon);
     dialog.setFooter(shown.FooterText);
 
-    if (QWidget *owner = mainWindow->window())
-        owner->activateWindow();
+    Global::MainWindow()->activateWindow();
     const int result = dialog.showModal();
     return result < FirstLinkId ? shown.DefaultReturnID : result;
 }

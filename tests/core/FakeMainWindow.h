@@ -17,15 +17,14 @@ public:
     FakeMainWindow()
     {
         resize(640, 480);
-        Global::MainWindow = this;
+        Global::SetMainWindow(this);
     }
     ~FakeMainWindow() override
     {
-        if (Global::MainWindow == this)
-            Global::MainWindow = nullptr;
+        if (Global::MainWindow() == this)
+            Global::SetMainWindow(nullptr);
     }
 
-    QWidget *window() override { return this; }
     void showDock() override { ++dockShown; }
     QPixmap img32x32(const QString &key) override
     {

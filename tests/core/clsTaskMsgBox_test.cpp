@@ -163,7 +163,7 @@ TEST_F(TaskMsgBoxTest, ExpanderShowsOneTextInBothStates)
 
 TEST_F(TaskMsgBoxTest, WithoutMainWindowShowReturnsDefaultReturnIdAndResets)
 {
-    Global::MainWindow = nullptr;
+    Global::SetMainWindow(nullptr);
     clsTaskMsgBox box;
     box.DefaultReturnID = 6;
     box.WindowTitle = u"x"_s;

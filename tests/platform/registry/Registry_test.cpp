@@ -1,0 +1,152 @@
+#include <platform/registry/Registry.h>
+
+#include <support/QtGtest.h>
+#include <support/TestEnvironment.h>
+
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx::platform::registry;
+
+namespace {
+
+class RegistryTest : public testing::Test
+{
+protected:
+    ~RegistryTest() override { setFailureHook({}); }
+
+    qx::test::TestEnvironment env;
+    const QString key = u"SOFTWARE\\Tarnwell\\Quillbox4"_s;
+};
+
+} // namespace
+
+TEST_F(RegistryTest, EveryValueTypeRoundTripsThroughTheFile)
+{
+    const NamedValue stored[] = {
+            {u"Text"_s, Value::string(u"Grüße aus Köln, O'Neil"_s)},
+            {u"Path"_s, Value::expandString(u"%HOME%\\memos"_s)},
+            {u"List"_s, Value::multiString({u"eins"_s, u"zwei"_s})},
+            {u"Count"_s, Value::dword(0xFFFFFFFF)},
+            {u"Big"_s, Value::qword(0xFEDCBA9876543210ull)},
+            {u"Bytes"_s, Value::binary(QByteArray("\x00\x1A\xFF", 3))},
+            {u"Odd"_s, Value::raw(ValueType(42), QByteArray("xy"))},
+            {u""_s, Value::string(u"unnamed"_s)},
+    };
+    for (const NamedValue &v : stored)
+        ASSERT_EQ(writeValue(CurrentUser, key, v.name, v.value), Status::Ok);
+    for (const NamedValue &v : stored) {
+        SCOPED_TRACE(v.name.toStdString());
+        const Lookup<Value> read = readValue(CurrentUser, key, v.name);
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.value, v.value);
+    }
+    const Lookup<QList<NamedValue>> all = values(CurrentUser, key);
+    ASSERT_TRUE(all.ok());
+    EXPECT_EQ(all.value.size(), qsizetype(std::size(stored)));
+}
+
+TEST_F(RegistryTest, KeyAndValueNamesIgnoreCaseAndKeepTheirFirstSpelling)
+{
+    ASSERT_EQ(writeValue(CurrentUser, key, u"AutoSave"_s, Value::string(u"1"_s)), Status::Ok);
+    ASSERT_EQ(writeValue(CurrentUser,
+                         u"software\\TARNWELL\\quillbox4"_s,
+                         u"AUTOSAVE"_s,
+                         Value::string(u"0"_s)),
+              Status::Ok);
+    EXPECT_EQ(readValue(CurrentUser, key, u"autosave"_s).value.text, u"0"_s);
+    EXPECT_EQ(subkeyNames(CurrentUser, u"Software"_s).value, QStringList{u"Tarnwell"_s});
+    EXPECT_EQ(values(CurrentUser, key).value.value(0).name, u"AutoSave"_s);
+    // Umlauts fold too.
+    ASSERT_EQ(writeValue(CurrentUser, key + u"\\Ärger"_s, u"x"_s, Value::dword(1)), Status::Ok);
+    EXPECT_TRUE(keyExists(CurrentUser, key + u"\\äRGER"_s));
+}
+
+TEST_F(RegistryTest, MissingKeysAndValuesAreNotFoundAndMalformedPathsAreRefused)
+{
+    EXPECT_EQ(readValue(CurrentUser, key, u"Nothing"_s).status, Status::NotFound);
+    ASSERT_EQ(writeValue(CurrentUser, key, u"Some"_s, Value::string({})), Status::Ok);
+    EXPECT_EQ(readValue(CurrentUser, key, u"Nothing"_s).status, Status::NotFound);
+    EXPECT_EQ(readValue(CurrentUser, key + u"\\Sub"_s, u"Some"_s).status, Status::NotFound);
+    for (const QString &bad : {u"\\SOFTWARE"_s, u"SOFTWARE\\\\Tarnwell"_s, u"SOFTWARE\\"_s}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_EQ(readValue(CurrentUser, bad, u"Some"_s).status, Status::Refused);
+        EXPECT_EQ(writeValue(CurrentUser, bad, u"Some"_s, Value::dword(1)), Status::Refused);
+    }
+    EXPECT_EQ(writeValue(PerformanceData, key, u"x"_s, Value::dword(1)), Status::Refused);
+    EXPECT_EQ(writeValue(0x12345678, key, u"x"_s, Value::dword(1)), Status::Refused);
+}
+
+TEST_F(RegistryTest, RootsAreSeparateStores)
+{
+    ASSERT_EQ(writeValue(ClassesRoot, u".qxr"_s, {}, Value::string(u"Quillbox.DB"_s)), Status::Ok);
+    EXPECT_EQ(readValue(CurrentUser, u".qxr"_s, {}).status, Status::NotFound);
+    EXPECT_TRUE(QFile::exists(storeFile(ClassesRoot)));
+    EXPECT_FALSE(QFile::exists(storeFile(CurrentUser)));
+    EXPECT_TRUE(storeFile(ClassesRoot).startsWith(env.configHome() + u"/quillbox/registry/"_s));
+}
+
+TEST_F(RegistryTest, DeletingAKeyNeedsItToHaveNoSubkeys)
+{
+    ASSERT_EQ(writeValue(CurrentUser, key + u"\\PrintPrev"_s, u"L"_s, Value::dword(10)), Status::Ok);
+    EXPECT_EQ(deleteKey(CurrentUser, key), Status::Refused);
+    EXPECT_TRUE(keyExists(CurrentUser, key));
+    EXPECT_EQ(deleteKey(CurrentUser, key + u"\\printprev"_s), Status::Ok);
+    EXPECT_FALSE(keyExists(CurrentUser, key + u"\\PrintPrev"_s));
+    EXPECT_EQ(deleteKey(CurrentUser, key + u"\\PrintPrev"_s), Status::NotFound);
+    EXPECT_EQ(deleteKey(CurrentUser, {}), Status::Refused);
+}
+
+TEST_F(RegistryTest, DeletingAValueLeavesTheOthers)
+{
+    ASSERT_EQ(writeValue(CurrentUser, key, u"A"_s, Value::dword(1)), Status::Ok);
+    ASSERT_EQ(writeValue(CurrentUser, key, u"B"_s, Value::dword(2)), Status::Ok);
+    EXPECT_EQ(deleteValue(CurrentUser, key, u"a"_s), Status::Ok);
+    EXPECT_EQ(deleteValue(CurrentUser, key, u"a"_s), Status::NotFound);
+    EXPECT_EQ(readValue(CurrentUser, key, u"B"_s).value.number, 2u);
+}
+
+TEST_F(RegistryTest, EveryCallSeesWhatAnotherWriterPutInTheFile)
+{
+    ASSERT_EQ(writeValue(CurrentUser, key, u"Shared"_s, Value::string(u"old"_s)), Status::Ok);
+    QFile file(storeFile(CurrentUser));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray content = file.readAll().replace("\"old\"", "\"new\"");
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+    EXPECT_EQ(readValue(CurrentUser, key, u"Shared"_s).value.text, u"new"_s);
+}
+
+TEST_F(RegistryTest, ADamagedFileFailsAndIsNeverOverwritten)
+{
+    ASSERT_EQ(writeValue(CurrentUser, key, u"DBPath"_s, Value::string(u"/home/x/"_s)), Status::Ok);
+    QFile file(storeFile(CurrentUser));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{ \"format\": \"quillbox-registry 1\", \"key\": {");
+    file.close();
+    EXPECT_EQ(readValue(CurrentUser, key, u"DBPath"_s).status, Status::Failed);
+    EXPECT_EQ(writeValue(CurrentUser, key, u"Other"_s, Value::dword(1)), Status::Failed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("{ \"format\": \"quillbox-registry 1\", \"key\": {"));
+}
+
+TEST_F(RegistryTest, InjectedFailuresHitOnlyTheChosenOperation)
+{
+    ASSERT_EQ(writeValue(CurrentUser, key, u"A"_s, Value::dword(1)), Status::Ok);
+    int writes = 0;
+    setFailureHook([&](Operation op, quint32, const QString &) {
+        return op == Operation::Write && ++writes == 2; // the second write fails
+    });
+    EXPECT_EQ(writeValue(CurrentUser, key, u"B"_s, Value::dword(2)), Status::Ok);
+    EXPECT_EQ(writeValue(CurrentUser, key, u"C"_s, Value::dword(3)), Status::Failed);
+    EXPECT_EQ(writeValue(CurrentUser, key, u"D"_s, Value::dword(4)), Status::Ok);
+    EXPECT_EQ(readValue(CurrentUser, key, u"C"_s).status, Status::NotFound);
+
+    setFailureHook([](Operation op, quint32, const QString &) { return op == Operation::Read; });
+    EXPECT_EQ(readValue(CurrentUser, key, u"A"_s).status, Status::Failed);
+    EXPECT_EQ(subkeyNames(CurrentUser, u"SOFTWARE"_s).status, Status::Failed);
+    setFailureHook({});
+    EXPECT_EQ(readValue(CurrentUser, key, u"D"_s).value.number, 4u);
+}
