@@ -17,7 +17,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace qx::platform {
 
 namespace {
-constexpr char LinkIdProperty[] = "taskDialogLinkId";
+// keep-in-sync: modal-answer-properties (tests/support/MsgBoxAnswers.h)
+// Tests answer a modal wait by the result a button carries and read the text it asks.
+constexpr char LinkIdProperty[] = "modalResult";
+constexpr char PromptProperty[] = "modalPrompt";
 
 QLabel *plainLabel(QWidget *parent)
 {
@@ -240,6 +243,9 @@ void TaskDialog::setDialogWidth(int dialogUnits)
 
 int TaskDialog::showModal()
 {
+    QStringList asked{m_mainInstruction->text(), m_content->text()};
+    asked.removeAll(QString());
+    setProperty(PromptProperty, asked.join(u'\n'));
     return ModalWait::Exec(*this, u"taskdialog"_s);
 }
 
