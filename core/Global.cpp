@@ -50,6 +50,8 @@ void ResetState()
     StorageFormat = 0;
 
     CurrentMemoWindow = nullptr;
+    FormatPainterTool = nullptr;
+    RightsToolRead = RightsToolEdit = RightsToolDel = RightsToolExp = RightsToolChg = nullptr;
     MainWindowInactive = false;
     OleDragOverText = false;
     DragSourceMemoWindow = nullptr;

@@ -19,6 +19,10 @@ class cTooltips;
 class frmMemo;
 } // namespace qx
 
+namespace qx::platform {
+class CommandTool;
+} // namespace qx::platform
+
 namespace qx::Global {
 
 // Runs a routine's body; a raised error is reported as "context" with its line through the
@@ -77,6 +81,13 @@ inline qint16 StorageFormat = 0;
 
 // --- maintained by the user interface ----------------------------------------------------------
 inline frmMemo *CurrentMemoWindow = nullptr;   // main window and memo windows
+// Tools of the main window's command bars: taken by its load, released by its closing.
+inline platform::CommandTool *FormatPainterTool = nullptr;
+inline platform::CommandTool *RightsToolRead = nullptr;
+inline platform::CommandTool *RightsToolEdit = nullptr;
+inline platform::CommandTool *RightsToolDel = nullptr;
+inline platform::CommandTool *RightsToolExp = nullptr;
+inline platform::CommandTool *RightsToolChg = nullptr;
 
 // --- written and read by several subsystems ----------------------------------------------------
 inline bool MainWindowInactive = false;

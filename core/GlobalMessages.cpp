@@ -1,5 +1,6 @@
 #include "GlobalMessages.h"
 
+#include <controls/msg.h>
 #include <core/IMainWindow.h>
 #include <core/MSubclass.h>
 #include <core/ScreenPointer.h>
@@ -130,10 +131,10 @@ int ShowMsg(const QString &prompt,
     mainWindow->showDock();
     QCoreApplication::processEvents();
 
-    Q_UNUSED(buttons) Q_UNUSED(helpFile) Q_UNUSED(context) Q_UNUSED(exOptions)
-    Q_UNUSED(detailsCopySendButton) Q_UNUSED(icon) Q_UNUSED(useCustomButtonText)
-    qWarning().noquote() << "TEMP" << DetailsMarkup(details);
-    const int result = 0;
+    const int result = mainWindow->msg().MsgBoxEx(prompt, buttons, title, helpFile, context,
+                                                  exOptions | msg::exCenterOwner,
+                                                  DetailsMarkup(details), detailsCopySendButton,
+                                                  icon, useCustomButtonText);
     ScreenPointer::Set(pointer);
     return result;
 }

@@ -25,6 +25,8 @@ public:
     virtual void showDock() = 0;
     // The 32-pixel picture stored under key ("MsgError", "MsgSave"); null when there is none.
     virtual QPixmap img32x32(const QString &key) = 0;
+    // The message box control through which every message box of the program shows.
+    virtual qx::msg &msg() = 0;
     // The task dialog that clsTaskMsgBox fills and shows.
     virtual platform::TaskDialog &tskDlg() = 0;
 };

@@ -1,15 +1,19 @@
 // Quillmain's entry.
-#include <QApplication>
-#include <QMainWindow>
+#include <core/Global.h>
+#include <mainwindow/TrayIcon.h>
+#include <mainwindow/frmMDI.h>
+#include <mainwindow/mdXpThemeSupport.h>
 
-using namespace Qt::Literals::StringLiterals;
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(u"Quillbox\u00A0"_s);
-    window.resize(1000, 700);
-    window.show();
+    qx::mdXpThemeSupport::InitCommonControlsXP();
+    qx::Global::ThemesActive = qx::mdXpThemeSupport::ThemesActive();
+    qx::frmMDI window;
+    window.Form_Load();
+    if (!window.trayIcon().isShown())
+        window.show();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "Screens.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -11,6 +12,12 @@ namespace {
 ScreenProvider &providerSlot()
 {
     static ScreenProvider provider;
+    return provider;
+}
+
+CursorProvider &cursorSlot()
+{
+    static CursorProvider provider;
     return provider;
 }
 
@@ -72,6 +79,18 @@ std::optional<ScreenArea> ScreenNearest(QPoint point)
 void SetScreenProvider(ScreenProvider provider)
 {
     providerSlot() = std::move(provider);
+}
+
+QPoint CursorPos()
+{
+    if (const CursorProvider &provider = cursorSlot())
+        return provider();
+    return QCursor::pos();
+}
+
+void SetCursorProvider(CursorProvider provider)
+{
+    cursorSlot() = std::move(provider);
 }
 
 } // namespace qx::platform

@@ -29,4 +29,9 @@ std::optional<ScreenArea> ScreenNearest(QPoint point);
 using ScreenProvider = std::function<QList<ScreenArea>()>;
 void SetScreenProvider(ScreenProvider provider);
 
+// The mouse position on the desktop in pixels; an empty provider restores QCursor::pos().
+QPoint CursorPos();
+using CursorProvider = std::function<QPoint()>;
+void SetCursorProvider(CursorProvider provider);
+
 } // namespace qx::platform

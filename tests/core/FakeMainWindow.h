@@ -2,6 +2,7 @@
 // record of what the core asked of it. It registers itself as the main window while it lives.
 #pragma once
 
+#include <controls/msg.h>
 #include <core/IMainWindow.h>
 
 #include <platform/taskdialog/TaskDialog.h>
@@ -32,11 +33,13 @@ public:
         picture.fill(key == QStringLiteral("MsgError") ? Qt::red : Qt::gray);
         return picture;
     }
+    qx::msg &msg() override { return *m_msg; }
     platform::TaskDialog &tskDlg() override { return m_tskDlg; }
 
     int dockShown = 0;
 
 private:
+    qx::msg *m_msg = new qx::msg(this);
     platform::TaskDialog m_tskDlg{this};
 };
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <support/MsgBoxAnswers.h>
 #include <support/QtGtest.h>
 
 #include <functional>
@@ -42,7 +43,7 @@ protected:
             seen = {};
             seen.title = task.windowTitle();
             for (QCommandLinkButton *link : task.commandLinks()) {
-                const int id = link->objectName().mid(int(qstrlen("commandLink"))).toInt();
+                const int id = link->property(test::ModalResultProperty).toInt();
                 seen.links << u"%1: %2 / %3"_s.arg(id).arg(link->text(), link->description());
                 if (link->isDefault())
                     seen.defaultLink = id;
@@ -169,4 +170,20 @@ TEST_F(TaskMsgBoxTest, WithoutMainWindowShowReturnsDefaultReturnIdAndResets)
     box.WindowTitle = u"x"_s;
     EXPECT_EQ(box.Show(), 6);
     EXPECT_EQ(box.WindowTitle, u"How do you want to continue?"_s);
+}
+
+TEST(TaskMsgBoxAnswers, LinksAnswerByTheirIdLikeButtonsOfAMessageBox)
+{
+    test::FakeMainWindow mainWindow;
+    test::MsgBoxAnswers answers;
+    answers.answer(11);
+    clsTaskMsgBox box;
+    box.MainInstructionText = u"The memo was changed."_s;
+    box.AddButtonText(10, u"Keep"_s, {}, false);
+    box.AddButtonText(11, u"Discard"_s, {}, false);
+    EXPECT_EQ(box.Show(), 11);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].kind, u"taskdialog"_s);
+    EXPECT_EQ(answers.shown()[0].title, u"How do you want to continue?"_s);
+    EXPECT_EQ(answers.shown()[0].prompt, u"The memo was changed."_s);
 }

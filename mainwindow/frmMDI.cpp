@@ -1,0 +1,398 @@
+#include "frmMDI.h"
+
+#include "MainWindowLayout.h"
+#include "StartGeometry.h"
+#include "TrayIcon.h"
+
+#include <core/Global.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/docking/DocumentHost.h>
+#include <platform/docking/Pane.h>
+#include <platform/docking/PaneHost.h>
+#include <platform/icons/Icons.h>
+#include <platform/runtime/Screens.h>
+#include <platform/runtime/Twips.h>
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QWindowStateChangeEvent>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+using platform::CommandTool;
+using platform::pixelsToTwips;
+
+namespace {
+
+// The client width at or below which the quick search bar gives way (twips).
+constexpr int QuickSearchMinClientWidth = 8040;
+constexpr int QuickSearchOffsetPixels = 204;
+constexpr int LinksPaneId = 1;
+
+ScreenTwips screenTwips()
+{
+    const QList<platform::ScreenArea> screens = platform::Screens();
+    const QSize primary = screens.isEmpty() ? QSize() : screens.first().geometry.size();
+    return {pixelsToTwips(primary.width()),
+            pixelsToTwips(primary.height()),
+            int(screens.size()),
+            pixelsToTwips(platform::CursorPos().x())};
+}
+
+} // namespace
+
+frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
+    : QMainWindow(parent)
+    , m_settings(std::move(settings))
+{
+    setObjectName(u"frmMDI"_s);
+    createControls();
+}
+
+frmMDI::~frmMDI()
+{
+    releaseToolReferences();
+}
+
+void frmMDI::createControls()
+{
+    platform::Icons::ensureTheme();
+    Dock = new platform::CommandBars(this);
+    Dock->setObjectName(u"Dock"_s);
+    DockSuch = new platform::CommandBars(this);
+    DockSuch->setObjectName(u"DockSuch"_s);
+    MainWindowLayout::BuildDock(*Dock);
+    MainWindowLayout::BuildQuickSearch(*DockSuch);
+    setWindowIcon(platform::Icons::picture(u"Quillbox"_s));
+
+    m_menuBar = Dock->createMenuBar(u"MenuBar"_s, this);
+    setMenuBar(m_menuBar);
+    m_tbStandard = Dock->createToolBar(u"tbStandard"_s, this);
+    m_tbTree = Dock->createToolBar(u"tbTree"_s, this);
+    for (QToolBar *bar : {m_tbStandard, m_tbTree}) {
+        bar->setIconSize(QSize(16, 16));
+        if (bar == m_tbTree)
+            addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, bar);
+    }
+    m_statusBar = Dock->createStatusBar(u"StatusBar"_s, this);
+    setStatusBar(m_statusBar);
+    // The quick search bar sits at the right end of the menu bar.
+    m_quickSearchBar = DockSuch->createToolBar(u"MenBar"_s, m_menuBar);
+    m_quickSearchBar->setIconSize(QSize(16, 16));
+    m_menuBar->setCornerWidget(m_quickSearchBar, Qt::TopRightCorner);
+
+    Documents = new platform::DocumentHost(this);
+    Documents->setObjectName(u"Documents"_s);
+    setCentralWidget(Documents);
+    Dock->setWindowList(
+            [this] {
+                QList<platform::WindowListItem> items;
+                for (const QString &key : Documents->keys())
+                    items.append({key, Documents->caption(key), key == Documents->activeKey()});
+                return items;
+            },
+            [this](const QString &key) { Documents->activate(key); });
+
+    Panes = new platform::PaneHost(*this);
+    Panes->setObjectName(u"Panes"_s);
+    connect(Panes, &platform::PaneHost::Action, this, &frmMDI::Panes_Action);
+
+    m_tray = new TrayIcon(this);
+    connect(m_tray, &TrayIcon::Released, this, [this] {
+        if (isHidden())
+            SystemTray(false);
+    });
+
+    connect(Dock, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
+    connect(DockSuch, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
+    Dock->installShortcutFilter(this);
+
+    // F1 opens the help and goes no further.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (m_help)
+            m_help(HelpContextID);
+    });
+}
+
+void frmMDI::Dock_CommandClick(CommandTool *tool)
+{
+    // The command router plugs in here; without one a click does nothing.
+    if (tool && m_router)
+        m_router(*tool);
+}
+
+void frmMDI::Form_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Dock->setRedraw(false);
+
+    Dock->tool(u"OpenPinMenu"_s)->setVisible(true);
+    Global::GridDecimalChar = QLocale().decimalPoint();
+    fillMarkupPictures();
+
+    m_quickSearchOffset = pixelsToTwips(QuickSearchOffsetPixels);
+    // A second start finds the running window by this caption prefix.
+    setWindowTitle(u"Quillbox\u00A0"_s);
+
+    cboSuche = DockSuch->tool(u"cboSuche"_s);
+    TextSucheNext = DockSuch->tool(u"TextSucheNext"_s);
+    TextSuchePrev = DockSuch->tool(u"TextSuchePrev"_s);
+    Global::RightsToolRead = Dock->tool(u"rRead"_s);
+    Global::RightsToolEdit = Dock->tool(u"rEdit"_s);
+    Global::RightsToolDel = Dock->tool(u"rDel"_s);
+    Global::RightsToolExp = Dock->tool(u"rExp"_s);
+    Global::RightsToolChg = Dock->tool(u"rChg"_s);
+    Global::FormatPainterTool = Dock->tool(u"FormatUE"_s);
+
+    FontFavList = m_settings.read(u"FontFav"_s, QString()).toString();
+    restoreGeometry();
+
+    Dock->tool(u"WoertbSuche"_s)->setPicture(u"ThesCom"_s, platform::Icons::picture(u"ThesCom"_s));
+    if (auto *combo = qobject_cast<QComboBox *>(
+                DockSuch->widgetOf(DockSuch->bar(u"MenBar"_s)->entry(u"cboSuche"_s)))) {
+        if (QLineEdit *edit = combo->lineEdit())
+            edit->addAction(platform::Icons::picture(u"TSearch"_s), QLineEdit::LeadingPosition);
+    }
+    Dock->tool(u"Ruler"_s)->setChecked(m_settings.read(u"Ruler"_s, 0).toInt());
+    Dock->tool(u"CtrlChars"_s)->setChecked(m_settings.read(u"CtrlChars"_s, 0).toInt());
+
+    platform::Pane *links = Panes->CreatePane(LinksPaneId, 180, 450, platform::PaneDirection::Right);
+    links->setTitle(u"Memo-Link-Assistant"_s);
+    links->setTabCaption(u"Memo-Link-Assistant"_s);
+    links->Close();
+
+    Dock->tool(u"OpenSQLDB"_s)->setVisible(true);
+    ShowDocumentTools(false);
+    Dock->setRedraw(true);
+
+    placeOnDesktop();
+    applyStartWindowState();
+}
+
+void frmMDI::fillMarkupPictures()
+{
+    using platform::Icons::addMarkupPicture;
+    using platform::Icons::picture;
+    addMarkupPicture(1, picture(u"Pin1"_s));
+    addMarkupPicture(2, picture(u"Pin2"_s));
+    addMarkupPicture(3, picture(u"SQL"_s));
+    addMarkupPicture(5, picture(u"Info"_s));
+    addMarkupPicture(6, Dock->tool(u"QXPass"_s)->Picture());
+    addMarkupPicture(9, picture(u"TableGrid"_s));
+    addMarkupPicture(14, Dock->tool(u"NeuMemo"_s)->Picture());
+    addMarkupPicture(15, Dock->tool(u"NeuMemoGrid"_s)->Picture());
+    addMarkupPicture(16, Dock->tool(u"NeuMemoCode"_s)->Picture());
+    addMarkupPicture(17, Dock->tool(u"NeuMemoAusDok"_s)->Picture());
+}
+
+void frmMDI::restoreGeometry()
+{
+    const StartGeometry g = RestoreStartGeometry(m_settings.read, screenTwips());
+    move(platform::twipsToPixels(g.left), platform::twipsToPixels(g.top));
+    resize(platform::twipsToPixels(g.width), platform::twipsToPixels(g.height));
+}
+
+void frmMDI::placeOnDesktop()
+{
+    const bool followMouse = m_settings.read(u"AppStartOnMousePos"_s, 0).toInt() != 0;
+    const int left = PlaceLeftEdge(pixelsToTwips(x()), screenTwips(), followMouse);
+    move(platform::twipsToPixels(left), y());
+}
+
+void frmMDI::applyStartWindowState()
+{
+    switch (Global::StartedMinimized) {
+    case 1:
+        // Hidden into the tray, so that the window can be found again; where the desktop
+        // has no notification area it stays minimised on the taskbar.
+        setWindowStateNumber(1);
+        SystemTray(true);
+        break;
+    case 2:
+        setWindowStateNumber(2);
+        break;
+    default:
+        if (m_settings.read(u"WinState"_s, 2).toInt() == 2)
+            setWindowStateNumber(2);
+        Global::StartedMinimized = quint8(WindowState());
+        break;
+    }
+}
+
+int frmMDI::WindowState() const
+{
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized)
+        return 1;
+    if (state & Qt::WindowMaximized)
+        return 2;
+    return 0;
+}
+
+void frmMDI::setWindowStateNumber(int state)
+{
+    switch (state) {
+    case 1:
+        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        break;
+    case 2:
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        break;
+    default:
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        break;
+    }
+}
+
+void frmMDI::ShowDocumentTools(bool show)
+{
+    Dock->setRedraw(false);
+    m_documentToolsShown = show;
+    updateQuickSearchVisibility();
+    const auto enableRange = [](platform::CommandBar *bar, int from, int to, bool enabled) {
+        for (int i = from; i <= to; ++i) {
+            if (platform::CommandEntry *entry = bar->entryAt(i))
+                entry->setEnabled(enabled);
+        }
+    };
+    platform::CommandBar *menuBar = Dock->bar(u"MenuBar"_s);
+    enableRange(menuBar, 2, menuBar->count() - 1, show);
+    platform::CommandBar *standard = Dock->bar(u"tbStandard"_s);
+    enableRange(standard, 5, standard->count() - 1, show);
+    platform::CommandBar *tree = Dock->bar(u"tbTree"_s);
+    enableRange(tree, 1, tree->count(), show);
+    for (const auto &key : {u"Printing"_s,
+                            u"PrintPreview"_s,
+                            u"CloseOne"_s,
+                            u"CloseAll"_s,
+                            u"SubExport"_s,
+                            u"SubImport"_s})
+        Dock->tool(key)->setVisible(show);
+}
+
+bool frmMDI::isQuickSearchShown() const
+{
+    return !m_quickSearchBar->isHidden();
+}
+
+void frmMDI::updateQuickSearchVisibility()
+{
+    m_quickSearchBar->setVisible(m_documentToolsShown && m_wideEnoughForQuickSearch);
+}
+
+void frmMDI::Panes_ClientAreaChanged(int right, int /*bottom*/)
+{
+    // The bar sits at the menu bar's right end, so its left edge follows by itself; only
+    // whether there is room for it is decided here.
+    m_wideEnoughForQuickSearch = right > QuickSearchMinClientWidth;
+    updateQuickSearchVisibility();
+}
+
+void frmMDI::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    const QWidget *client = centralWidget();
+    Panes_ClientAreaChanged(pixelsToTwips(client ? client->width() : width()),
+                            pixelsToTwips(client ? client->height() : height()));
+}
+
+void frmMDI::Panes_Action(platform::PaneAction action,
+                          platform::Pane *pane,
+                          platform::PaneContainer container,
+                          bool &cancel)
+{
+    switch (action) {
+    case platform::PaneAction::Closing:
+        // The only place a pane that the user closes has its placement written.
+        if (pane && pane->Id() == LinksPaneId)
+            m_settings.write(u"QXLinkProps"_s, Panes->placement(*pane), /*isNumber*/ false);
+        break;
+    case platform::PaneAction::Docking:
+        // The links pane docks at a side or floats; tab groups, top and bottom are refused.
+        if (container == platform::PaneContainer::Tabbed
+            || container == platform::PaneContainer::Top
+            || container == platform::PaneContainer::Bottom)
+            cancel = true;
+        break;
+    }
+}
+
+void frmMDI::cTrack_FormFocus(bool bGotFocus)
+{
+    Global::OleDragOverText = false;
+    Global::MainWindowInactive = !bGotFocus;
+}
+
+void frmMDI::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        cTrack_FormFocus(isActiveWindow());
+    } else if (event->type() == QEvent::WindowStateChange) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        const bool nowMinimised = windowState() & Qt::WindowMinimized;
+        const bool wasMinimised = change->oldState() & Qt::WindowMinimized;
+        if (nowMinimised && !wasMinimised)
+            cTrack_SysCommand(1, change->oldState() & Qt::WindowMaximized ? 2 : 0);
+    }
+}
+
+void frmMDI::cTrack_SysCommand(int theCommand, int stateBefore)
+{
+    // Without a notification area the window stays minimised on the taskbar.
+    if (theCommand != 1 || !Global::MinAsIcon || !m_tray->isAvailable())
+        return;
+    // The platform may report the same minimise once more, also after the window is hidden.
+    if (TrayMinimizeMark != 0 || isHidden())
+        return;
+    TrayMinimizeMark = quint8(100 + stateBefore);
+    // The resize that follows a minimise finishes the move to the tray.
+    QMetaObject::invokeMethod(this, &frmMDI::Form_Resize, Qt::QueuedConnection);
+}
+
+void frmMDI::Form_Resize()
+{
+    if (TrayMinimizeMark == 0)
+        return;
+    const int stateBefore = TrayMinimizeMark - 100;
+    TrayMinimizeMark = 0;
+    SystemTray(true);
+    setWindowStateNumber(stateBefore);
+}
+
+void frmMDI::SystemTray(bool bVerstecken)
+{
+    if (bVerstecken) {
+        if (!m_tray->isAvailable()) {
+            showMinimized();
+            return;
+        }
+        const QString active = Documents->count() > 0 ? Documents->caption(Documents->activeKey())
+                                                      : QString();
+        m_tray->show(windowIcon(), TrayIcon::TipText(active));
+        hide();
+        return;
+    }
+    m_tray->remove();
+    if (Global::StartedMinimized != 0) {
+        setWindowStateNumber(m_settings.read(u"WinState"_s, 2).toInt() == 2 ? 2 : 0);
+        Global::StartedMinimized = 0;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace qx

@@ -1,0 +1,128 @@
+// The main window: menus, toolbars and status bar on its command host Dock, the quick search
+// bar DockSuch, the memo windows as tabbed documents, the docking panes, the tray icon and
+// the program's orderly end when it closes.
+#pragma once
+
+#include "MainWindowSettings.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QMenuBar;
+class QStatusBar;
+class QToolBar;
+QT_END_NAMESPACE
+
+namespace qx::platform {
+class CommandBars;
+class CommandTool;
+class DocumentHost;
+class Pane;
+class PaneHost;
+enum class PaneAction;
+enum class PaneContainer;
+} // namespace qx::platform
+
+namespace qx {
+
+class TrayIcon;
+
+class frmMDI final : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(frmMDI)
+
+public:
+    explicit frmMDI(MainWindowSettings settings = MainWindowSettings::program(),
+                    QWidget *parent = nullptr);
+    ~frmMDI() override;
+
+    // The window's load: geometry, bars, panes, caption, window state. Runs once.
+    void Form_Load();
+    // The close request: closes every document (any may refuse, which cancels the whole
+    // closing), stores the window's state and geometry and releases what the window holds.
+    void Form_QueryUnload(bool &Cancel);
+    // True hides the window into the notification area (or minimises it where the desktop
+    // has none); false brings it back.
+    void SystemTray(bool bVerstecken);
+    // Shows or hides the commands that need an open memo database. Leaves redrawing off.
+    void ShowDocumentTools(bool show);
+
+    // Every command click of the main window's hosts arrives here, and from here at the
+    // command router.
+    void Dock_CommandClick(platform::CommandTool *tool);
+    using CommandRouter = std::function<void(platform::CommandTool &tool)>;
+    void setCommandRouter(CommandRouter router) { m_router = std::move(router); }
+    // Opens the help at a topic number; set by whoever owns the help system.
+    void setHelpHandler(std::function<void(int helpContext)> handler)
+    {
+        m_help = std::move(handler);
+    }
+
+    platform::CommandBars *Dock = nullptr;
+    platform::CommandBars *DockSuch = nullptr;
+    platform::DocumentHost *Documents = nullptr;
+    platform::PaneHost *Panes = nullptr;
+
+    QString FontFavList;
+    int HelpContextID = 0;
+    // 100 plus the window state of a minimise that is to end in the tray; 0 otherwise.
+    quint8 TrayMinimizeMark = 0;
+
+    TrayIcon &trayIcon() const { return *m_tray; }
+    // The quick search bar's offset from the client area's right edge, twips.
+    int quickSearchOffset() const { return m_quickSearchOffset; }
+    bool isQuickSearchShown() const;
+
+    // 0 normal, 1 minimised, 2 maximised.
+    int WindowState() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createControls();
+    void fillMarkupPictures();
+    void restoreGeometry();
+    void placeOnDesktop();
+    void applyStartWindowState();
+    void setWindowStateNumber(int state);
+    void removeTemporaryFolder();
+    void releaseToolReferences();
+
+    void cTrack_SysCommand(int theCommand, int stateBefore);
+    void cTrack_FormFocus(bool bGotFocus);
+    void Form_Resize();
+    void Panes_Action(platform::PaneAction action,
+                      platform::Pane *pane,
+                      platform::PaneContainer container,
+                      bool &cancel);
+    void Panes_ClientAreaChanged(int right, int bottom);
+    void updateQuickSearchVisibility();
+
+    MainWindowSettings m_settings;
+    CommandRouter m_router;
+    std::function<void(int)> m_help;
+    TrayIcon *m_tray = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    QToolBar *m_tbStandard = nullptr;
+    QToolBar *m_tbTree = nullptr;
+    QToolBar *m_quickSearchBar = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QPointer<platform::CommandTool> cboSuche;
+    QPointer<platform::CommandTool> TextSucheNext;
+    QPointer<platform::CommandTool> TextSuchePrev;
+    int m_quickSearchOffset = 0;
+    bool m_documentToolsShown = true;
+    bool m_wideEnoughForQuickSearch = true;
+    bool m_loaded = false;
+    bool m_closing = false;
+    bool m_closed = false;
+};
+
+} // namespace qx

@@ -1,0 +1,18 @@
+// Visual-styles support: whether the program's controls are drawn in the desktop's themed
+// look or in the flat classic look.
+#pragma once
+
+namespace qx::mdXpThemeSupport {
+
+// True: the widget style in use draws themed controls (every Qt style here does).
+bool IsComCtl6Loaded();
+// Prepares the styles once per run; later calls do nothing.
+void InitCommonControlsXP();
+// True when the application's style is a themed one, false for the classic "Windows" look.
+bool ThemesActive();
+
+// For tests: whether the once flag is set, and a way back to a fresh start.
+bool IsInitialised();
+void ResetForTest();
+
+} // namespace qx::mdXpThemeSupport

@@ -1,0 +1,38 @@
+#include "CommandBar.h"
+
+#include "CommandEntry.h"
+
+namespace qx::platform {
+
+CommandBar::CommandBar(const QString &key, BarKind kind, QObject *parent)
+    : QObject(parent)
+    , m_key(key)
+    , m_kind(kind)
+{
+    setObjectName(key);
+}
+
+CommandEntry *CommandBar::addEntry(CommandTool *tool, bool beginGroup)
+{
+    auto *entry = new CommandEntry(tool, beginGroup, this);
+    m_entries.append(entry);
+    return entry;
+}
+
+CommandEntry *CommandBar::entry(const QString &key) const
+{
+    for (CommandEntry *e : m_entries) {
+        if (e->key() == key)
+            return e;
+    }
+    return nullptr;
+}
+
+CommandEntry *CommandBar::entryAt(int position) const
+{
+    if (position < 1 || position > m_entries.size())
+        return nullptr;
+    return m_entries.at(position - 1);
+}
+
+} // namespace qx::platform

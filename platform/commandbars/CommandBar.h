@@ -1,0 +1,43 @@
+// A bar of a command host (menu bar, toolbar or status bar): its entries in order.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace qx::platform {
+
+class CommandEntry;
+class CommandTool;
+
+enum class BarKind { MenuBar, ToolBar, StatusBar };
+
+class CommandBar final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(CommandBar)
+
+public:
+    CommandBar(const QString &key, BarKind kind, QObject *parent);
+
+    const QString &key() const { return m_key; }
+    BarKind kind() const { return m_kind; }
+    QString Title() const { return m_title; }
+    void setTitle(const QString &title) { m_title = title; }
+
+    CommandEntry *addEntry(CommandTool *tool, bool beginGroup = false);
+    const QList<CommandEntry *> &entries() const { return m_entries; }
+    // The first entry of the tool with this key, or nullptr.
+    CommandEntry *entry(const QString &key) const;
+    // Entries counted from 1, as the bars number them; nullptr outside 1..count.
+    CommandEntry *entryAt(int position) const;
+    int count() const { return int(m_entries.size()); }
+
+private:
+    QString m_key;
+    BarKind m_kind;
+    QString m_title;
+    QList<CommandEntry *> m_entries;
+};
+
+} // namespace qx::platform

@@ -1,0 +1,512 @@
+#include "CommandBars.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::platform {
+
+// Sees every key press of the host's window before the focused control does. A key event
+// that nobody accepts is offered again to each parent widget, so one press is recognised by
+// its object identity and handled once.
+class ShortcutFilter final : public QObject
+{
+public:
+    ShortcutFilter(CommandBars &host, QWidget *window)
+        : QObject(&host)
+        , m_host(host)
+        , m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShortcutFilter() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !m_window)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != m_window)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key == m_lastEvent && key->timestamp() == m_lastTimestamp)
+            return false;
+        m_lastEvent = key;
+        m_lastTimestamp = key->timestamp();
+        if (key->key() == Qt::Key_unknown || key->isAutoRepeat())
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+            return false;
+        default:
+            break;
+        }
+        return m_host.shortcutPressed(QKeySequence(key->keyCombination()));
+    }
+
+private:
+    CommandBars &m_host;
+    QPointer<QWidget> m_window;
+    const QKeyEvent *m_lastEvent = nullptr;
+    quint64 m_lastTimestamp = 0;
+};
+
+namespace {
+
+QString plainText(QString caption)
+{
+    caption.remove(QRegularExpression(u"&(?!&)"_s));
+    return caption;
+}
+
+} // namespace
+
+CommandBars::CommandBars(QObject *parent)
+    : QObject(parent)
+{}
+
+CommandBars::~CommandBars()
+{
+    // Menus have no widget parent (they are shared by several bars); they go with the host.
+    for (const auto &menu : std::as_const(m_menus))
+        delete menu.data();
+    for (const auto &menu : std::as_const(m_menusWithCommand))
+        delete menu.data();
+}
+
+CommandTool *CommandBars::addTool(const QString &key, ToolKind kind)
+{
+    if (CommandTool *existing = m_toolByKey.value(key))
+        return existing;
+    auto *tool = new CommandTool(key, kind, this);
+    m_tools.append(tool);
+    m_toolByKey.insert(key, tool);
+    connect(tool, &CommandTool::itemsChanged, this, [this, tool] {
+        if (m_redraw)
+            popupMenu(tool->key());
+    });
+    return tool;
+}
+
+CommandTool *CommandBars::tool(const QString &key) const
+{
+    return m_toolByKey.value(key);
+}
+
+CommandBar *CommandBars::addBar(const QString &key, BarKind kind)
+{
+    if (CommandBar *existing = bar(key))
+        return existing;
+    auto *bar = new CommandBar(key, kind, this);
+    m_bars.append(bar);
+    return bar;
+}
+
+CommandBar *CommandBars::bar(const QString &key) const
+{
+    for (CommandBar *b : m_bars) {
+        if (b->key() == key)
+            return b;
+    }
+    return nullptr;
+}
+
+void CommandBars::setRedraw(bool on)
+{
+    m_redraw = on;
+    if (!on)
+        return;
+    const auto pending = std::exchange(m_pending, {});
+    for (CommandEntry *entry : pending)
+        apply(entry);
+    for (auto it = m_ownActions.cbegin(); it != m_ownActions.cend(); ++it)
+        syncOwnCommandAction(it.key());
+}
+
+void CommandBars::entryChanged(CommandEntry *entry)
+{
+    if (m_redraw)
+        apply(entry);
+    else
+        m_pending.insert(entry);
+}
+
+QAction *CommandBars::realiseAction(CommandEntry *entry, bool inMenu)
+{
+    Realised &r = m_realised[entry];
+    if (r.action)
+        return r.action;
+    auto *action = new QAction(entry);
+    action->setObjectName(entry->key());
+    r.action = action;
+    r.inMenu = inMenu;
+    connect(action, &QAction::triggered, this, [this, entry] { triggered(entry); });
+    connect(action, &QAction::hovered, this, [this, entry] {
+        if (entry->tool())
+            Q_EMIT ToolHover(entry->tool());
+    });
+    connect(entry, &CommandEntry::changed, this, [this, entry] { entryChanged(entry); });
+    CommandTool *tool = entry->tool();
+    if (tool->kind() == ToolKind::Popup)
+        action->setMenu(menuFor(tool, MenuForm::ItemsOnly));
+    else if (tool->kind() == ToolKind::SplitButton)
+        action->setMenu(menuFor(tool, inMenu ? MenuForm::WithOwnCommand : MenuForm::ItemsOnly));
+    apply(entry);
+    return action;
+}
+
+void CommandBars::apply(CommandEntry *entry)
+{
+    const auto it = m_realised.constFind(entry);
+    if (it == m_realised.cend() || !entry->tool())
+        return;
+    const Realised &r = it.value();
+    CommandTool *tool = entry->tool();
+    const bool visible = entry->isEffectivelyVisible();
+    const bool enabled = entry->isEffectivelyEnabled();
+    const QString caption = entry->effectiveCaption();
+    const QString toolTip = tool->ToolTip().isEmpty() ? plainText(caption) : tool->ToolTip();
+    if (r.separator)
+        r.separator->setVisible(visible);
+    if (QAction *action = r.action) {
+        QString text = caption;
+        if (r.inMenu && !tool->Shortcuts().isEmpty())
+            text += u'\t' + tool->Shortcuts().constFirst().toString(QKeySequence::NativeText);
+        action->setText(text);
+        action->setIcon(tool->Picture());
+        action->setToolTip(toolTip);
+        action->setStatusTip(tool->Description());
+        action->setCheckable(tool->isCheckable());
+        action->setChecked(tool->Checked() == 1);
+        action->setEnabled(enabled && tool->kind() != ToolKind::Label);
+        action->setVisible(visible && !(r.inMenu && tool->kind() == ToolKind::WindowList));
+    }
+    if (auto *label = qobject_cast<QLabel *>(r.widget.data())) {
+        // A pane shows its caption until the program writes a text into it; an empty pane
+        // stays empty rather than showing its key.
+        const QString fallback = tool->kind() == ToolKind::StatusPane ? tool->Caption() : caption;
+        label->setText(tool->Text().isEmpty() ? fallback : tool->Text());
+        label->setToolTip(toolTip);
+        label->setEnabled(enabled);
+        label->setVisible(visible);
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(r.widget.data())) {
+        applyCombo(tool, combo);
+        combo->setEnabled(enabled);
+        combo->setToolTip(toolTip);
+    }
+}
+
+void CommandBars::applyCombo(CommandTool *tool, QComboBox *combo)
+{
+    // Favourites first, a separator, then the items; rebuilt only when either list changed.
+    const QStringList lists = tool->Favourites() + QStringList{u"\x1f"_s} + tool->ComboItems();
+    if (combo->property("qxLists").toStringList() != lists) {
+        const QSignalBlocker block(combo);
+        combo->clear();
+        combo->addItems(tool->Favourites());
+        if (!tool->Favourites().isEmpty() && !tool->ComboItems().isEmpty())
+            combo->insertSeparator(combo->count());
+        combo->addItems(tool->ComboItems());
+        combo->setProperty("qxLists", lists);
+    }
+    if (combo->isEditable() && combo->currentText() != tool->Text()) {
+        const QSignalBlocker block(combo);
+        combo->setEditText(tool->Text());
+    }
+}
+
+void CommandBars::triggered(CommandEntry *entry)
+{
+    CommandTool *tool = entry->tool();
+    if (!tool)
+        return;
+    if (entry->isEffectivelyEnabled() && tool->runsCommand())
+        Q_EMIT CommandClick(tool);
+    // The check state belongs to the program: a click alone does not change it.
+    if (m_realised.contains(entry))
+        apply(entry);
+}
+
+void CommandBars::Execute(CommandTool *tool)
+{
+    if (tool && tool->Enabled() && tool->runsCommand())
+        Q_EMIT CommandClick(tool);
+}
+
+QAction *CommandBars::ownCommandAction(CommandTool *tool)
+{
+    QPointer<QAction> &own = m_ownActions[tool];
+    if (!own) {
+        own = new QAction(tool);
+        own->setObjectName(tool->key());
+        connect(tool, &CommandTool::changed, own, [this, tool] {
+            if (m_redraw)
+                syncOwnCommandAction(tool);
+        });
+        connect(own, &QAction::triggered, this, [this, tool] { Execute(tool); });
+    }
+    syncOwnCommandAction(tool);
+    return own;
+}
+
+void CommandBars::syncOwnCommandAction(CommandTool *tool)
+{
+    QAction *own = m_ownActions.value(tool);
+    if (!own)
+        return;
+    own->setText(tool->Caption().isEmpty() ? tool->key() : tool->Caption());
+    own->setIcon(tool->Picture());
+    own->setEnabled(tool->Enabled());
+}
+
+QMenu *CommandBars::menuFor(CommandTool *tool, MenuForm form)
+{
+    auto &cache = form == MenuForm::ItemsOnly ? m_menus : m_menusWithCommand;
+    QPointer<QMenu> &menu = cache[tool];
+    if (!menu) {
+        menu = new QMenu();
+        menu->setObjectName(tool->key());
+        menu->setToolTipsVisible(true);
+        QMenu *raw = menu;
+        connect(menu, &QMenu::aboutToShow, this, [this, tool, form, raw] {
+            Q_EMIT PopupOpening(tool);
+            rebuildMenu(tool, form, raw);
+        });
+        connect(menu, &QMenu::aboutToHide, this, [this, tool] { Q_EMIT PopupClosed(tool); });
+        rebuildMenu(tool, form, menu);
+    }
+    return menu;
+}
+
+void CommandBars::rebuildMenu(CommandTool *tool, MenuForm form, QMenu *menu)
+{
+    menu->clear();
+    menu->setTitle(tool->Caption());
+    if (form == MenuForm::WithOwnCommand) {
+        menu->addAction(ownCommandAction(tool));
+        if (!tool->items().isEmpty())
+            menu->addSeparator();
+    }
+    bool first = true;
+    for (CommandEntry *item : tool->items()) {
+        if (!item->tool())
+            continue;
+        if (item->BeginGroup() && !first)
+            menu->addSeparator();
+        first = false;
+        if (item->tool()->kind() == ToolKind::WindowList) {
+            addWindowList(menu);
+            continue;
+        }
+        menu->addAction(realiseAction(item, /*inMenu*/ true));
+    }
+}
+
+void CommandBars::addWindowList(QMenu *menu)
+{
+    if (!m_windowList)
+        return;
+    for (const WindowListItem &item : m_windowList()) {
+        QAction *action = menu->addAction(item.caption);
+        action->setCheckable(true);
+        action->setChecked(item.active);
+        connect(action, &QAction::triggered, this, [this, key = item.key] {
+            if (m_activateWindow)
+                m_activateWindow(key);
+        });
+    }
+}
+
+QMenu *CommandBars::popupMenu(const QString &key)
+{
+    CommandTool *popup = tool(key);
+    if (!popup || !popup->hasItems())
+        return nullptr;
+    QMenu *menu = menuFor(popup, MenuForm::ItemsOnly);
+    rebuildMenu(popup, MenuForm::ItemsOnly, menu);
+    if (QMenu *other = m_menusWithCommand.value(popup))
+        rebuildMenu(popup, MenuForm::WithOwnCommand, other);
+    return menu;
+}
+
+void CommandBars::ShowPopup(const QString &key, const QPoint &globalPos)
+{
+    if (QMenu *menu = popupMenu(key))
+        menu->popup(globalPos);
+}
+
+QAction *CommandBars::actionOf(const CommandEntry *entry) const
+{
+    return m_realised.value(entry).action;
+}
+
+QWidget *CommandBars::widgetOf(const CommandEntry *entry) const
+{
+    return m_realised.value(entry).widget;
+}
+
+QMenuBar *CommandBars::createMenuBar(const QString &barKey, QWidget *parent)
+{
+    CommandBar *b = bar(barKey);
+    if (!b)
+        return nullptr;
+    auto *menuBar = new QMenuBar(parent);
+    menuBar->setObjectName(barKey);
+    for (CommandEntry *entry : b->entries()) {
+        if (entry->BeginGroup() && entry != b->entries().constFirst())
+            m_realised[entry].separator = menuBar->addSeparator();
+        menuBar->addAction(realiseAction(entry, /*inMenu*/ true));
+    }
+    return menuBar;
+}
+
+QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
+{
+    CommandBar *b = bar(barKey);
+    if (!b)
+        return nullptr;
+    auto *toolBar = new QToolBar(b->Title().isEmpty() ? barKey : b->Title(), parent);
+    toolBar->setObjectName(barKey);
+    for (CommandEntry *entry : b->entries()) {
+        CommandTool *tool = entry->tool();
+        QPointer<QAction> separator;
+        if (entry->BeginGroup() && entry != b->entries().constFirst())
+            separator = toolBar->addSeparator();
+        switch (tool->kind()) {
+        case ToolKind::Combo:
+            addComboEntry(toolBar, entry);
+            break;
+        case ToolKind::StatusPane:
+        case ToolKind::Label:
+            addLabelEntry(toolBar, entry);
+            break;
+        case ToolKind::WindowList:
+            continue;
+        default: {
+            QAction *action = realiseAction(entry, /*inMenu*/ false);
+            if (tool->kind() == ToolKind::DropDownWindow && tool->popupWindow() && !action->menu()) {
+                auto *menu = new QMenu(toolBar);
+                auto *host = new QWidgetAction(menu);
+                host->setDefaultWidget(tool->popupWindow());
+                menu->addAction(host);
+                action->setMenu(menu);
+            }
+            toolBar->addAction(action);
+            if (auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action))) {
+                if (tool->kind() == ToolKind::Popup)
+                    button->setPopupMode(QToolButton::InstantPopup);
+                else if (action->menu())
+                    button->setPopupMode(QToolButton::MenuButtonPopup);
+            }
+            break;
+        }
+        }
+        m_realised[entry].separator = separator;
+        apply(entry);
+    }
+    return toolBar;
+}
+
+void CommandBars::addComboEntry(QToolBar *toolBar, CommandEntry *entry)
+{
+    auto *combo = new QComboBox(toolBar);
+    combo->setObjectName(entry->key());
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMinimumContentsLength(16);
+    // Choosing an entry runs the command; typing only keeps the tool's text current.
+    connect(combo, &QComboBox::textActivated, this, [this, entry](const QString &text) {
+        if (CommandTool *t = entry->tool()) {
+            t->setText(text);
+            if (entry->isEffectivelyEnabled())
+                Q_EMIT CommandClick(t);
+        }
+    });
+    connect(combo, &QComboBox::editTextChanged, this, [entry](const QString &text) {
+        if (CommandTool *t = entry->tool()) {
+            const QSignalBlocker block(t);
+            t->setText(text);
+        }
+    });
+    Realised &r = m_realised[entry];
+    r.action = toolBar->addWidget(combo);
+    r.widget = combo;
+    connect(entry, &CommandEntry::changed, this, [this, entry] { entryChanged(entry); });
+}
+
+void CommandBars::addLabelEntry(QToolBar *toolBar, CommandEntry *entry)
+{
+    auto *label = new QLabel(toolBar);
+    label->setObjectName(entry->key());
+    Realised &r = m_realised[entry];
+    r.action = toolBar->addWidget(label);
+    r.widget = label;
+    connect(entry, &CommandEntry::changed, this, [this, entry] { entryChanged(entry); });
+}
+
+QStatusBar *CommandBars::createStatusBar(const QString &barKey, QWidget *parent)
+{
+    CommandBar *b = bar(barKey);
+    if (!b)
+        return nullptr;
+    auto *statusBar = new QStatusBar(parent);
+    statusBar->setObjectName(barKey);
+    bool first = true;
+    for (CommandEntry *entry : b->entries()) {
+        auto *label = new QLabel(statusBar);
+        label->setObjectName(entry->key());
+        label->setContentsMargins(4, 0, 4, 0);
+        // The first pane takes the spare width, as a message pane does.
+        statusBar->addWidget(label, first ? 1 : 0);
+        first = false;
+        m_realised[entry].widget = label;
+        connect(entry, &CommandEntry::changed, this, [this, entry] { entryChanged(entry); });
+        apply(entry);
+    }
+    return statusBar;
+}
+
+void CommandBars::installShortcutFilter(QWidget *window)
+{
+    delete m_shortcutFilter.data();
+    m_shortcutFilter = new ShortcutFilter(*this, window);
+}
+
+void CommandBars::setWindowList(WindowListSource source, WindowActivator activate)
+{
+    m_windowList = std::move(source);
+    m_activateWindow = std::move(activate);
+}
+
+bool CommandBars::shortcutPressed(const QKeySequence &sequence)
+{
+    for (CommandTool *tool : std::as_const(m_tools)) {
+        if (!tool->Shortcuts().contains(sequence))
+            continue;
+        bool cancel = false;
+        Q_EMIT ShortcutKey(tool, cancel);
+        if (cancel)
+            return false;
+        Execute(tool);
+        return true;
+    }
+    return false;
+}
+
+} // namespace qx::platform

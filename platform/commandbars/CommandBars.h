@@ -1,0 +1,134 @@
+// A command host: tools by key, bars by key, their Qt widgets, the redraw switch and the
+// events the program answers (command click, pop-up opening and closed, hover, shortcut).
+#pragma once
+
+#include "CommandBar.h"
+#include "CommandEntry.h"
+#include "CommandTool.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QToolBar;
+class QWidget;
+QT_END_NAMESPACE
+
+namespace qx::platform {
+
+class ShortcutFilter;
+
+// One open document as the window list shows it.
+struct WindowListItem
+{
+    QString key;
+    QString caption;
+    bool active = false;
+};
+
+class CommandBars final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(CommandBars)
+
+public:
+    explicit CommandBars(QObject *parent = nullptr);
+    ~CommandBars() override;
+
+    // A key exists once; adding it again returns the existing tool unchanged.
+    CommandTool *addTool(const QString &key, ToolKind kind);
+    CommandTool *tool(const QString &key) const;
+    const QList<CommandTool *> &tools() const { return m_tools; }
+
+    CommandBar *addBar(const QString &key, BarKind kind);
+    CommandBar *bar(const QString &key) const;
+    const QList<CommandBar *> &bars() const { return m_bars; }
+
+    // Off: state changes are collected and shown together when it is switched on again.
+    bool Redraw() const { return m_redraw; }
+    void setRedraw(bool on);
+
+    // The widgets of a bar; each bar is made once, the host keeps them in step with the tools.
+    QMenuBar *createMenuBar(const QString &barKey, QWidget *parent);
+    QToolBar *createToolBar(const QString &barKey, QWidget *parent);
+    QStatusBar *createStatusBar(const QString &barKey, QWidget *parent);
+
+    // The menu of a pop-up or split-button tool, built from its current items.
+    QMenu *popupMenu(const QString &key);
+    // Shows a pop-up (a context menu) at a screen position.
+    void ShowPopup(const QString &key, const QPoint &globalPos);
+    // The Qt action that stands for an entry, once its bar or pop-up has been made.
+    QAction *actionOf(const CommandEntry *entry) const;
+    QWidget *widgetOf(const CommandEntry *entry) const;
+
+    // Runs a tool as a click would: only while it is enabled and runs a command.
+    void Execute(CommandTool *tool);
+
+    // Key presses in this window (and its children) are matched against the tools'
+    // shortcuts before the focused control sees them.
+    void installShortcutFilter(QWidget *window);
+
+    using WindowListSource = std::function<QList<WindowListItem>()>;
+    using WindowActivator = std::function<void(const QString &key)>;
+    void setWindowList(WindowListSource source, WindowActivator activate);
+
+Q_SIGNALS:
+    void CommandClick(qx::platform::CommandTool *tool);
+    void PopupOpening(qx::platform::CommandTool *popup);
+    void PopupClosed(qx::platform::CommandTool *popup);
+    void ToolHover(qx::platform::CommandTool *tool);
+    // Set cancel to keep the shortcut from running its command; the key then goes on to
+    // the focused control.
+    void ShortcutKey(qx::platform::CommandTool *tool, bool &cancel);
+
+private:
+    friend class ShortcutFilter;
+    enum class MenuForm { ItemsOnly, WithOwnCommand };
+    struct Realised
+    {
+        QPointer<QAction> action;
+        QPointer<QAction> separator;
+        QPointer<QWidget> widget; // status pane label or combo box
+        bool inMenu = false;
+    };
+
+    QAction *realiseAction(CommandEntry *entry, bool inMenu);
+    QMenu *menuFor(CommandTool *tool, MenuForm form);
+    void rebuildMenu(CommandTool *tool, MenuForm form, QMenu *menu);
+    void addWindowList(QMenu *menu);
+    QAction *ownCommandAction(CommandTool *tool);
+    void syncOwnCommandAction(CommandTool *tool);
+    void addComboEntry(QToolBar *toolBar, CommandEntry *entry);
+    void addLabelEntry(QToolBar *toolBar, CommandEntry *entry);
+    void entryChanged(CommandEntry *entry);
+    void apply(CommandEntry *entry);
+    void applyCombo(CommandTool *tool, QComboBox *combo);
+    void triggered(CommandEntry *entry);
+    bool shortcutPressed(const QKeySequence &sequence);
+
+    QList<CommandTool *> m_tools;
+    QHash<QString, CommandTool *> m_toolByKey;
+    QList<CommandBar *> m_bars;
+    QHash<const CommandEntry *, Realised> m_realised;
+    QHash<CommandTool *, QPointer<QMenu>> m_menus;
+    QHash<CommandTool *, QPointer<QMenu>> m_menusWithCommand;
+    QHash<CommandTool *, QPointer<QAction>> m_ownActions;
+    QSet<CommandEntry *> m_pending;
+    bool m_redraw = true;
+    WindowListSource m_windowList;
+    WindowActivator m_activateWindow;
+    QPointer<ShortcutFilter> m_shortcutFilter;
+};
+
+} // namespace qx::platform

@@ -1,0 +1,154 @@
+#include "CommandTool.h"
+
+#include "CommandEntry.h"
+
+#include <QWidget>
+
+namespace qx::platform {
+
+CommandTool::CommandTool(const QString &key, ToolKind kind, QObject *parent)
+    : QObject(parent)
+    , m_key(key)
+    , m_kind(kind)
+{
+    setObjectName(key);
+}
+
+CommandTool::~CommandTool() = default;
+
+bool CommandTool::hasItems() const
+{
+    return m_kind == ToolKind::Popup || m_kind == ToolKind::SplitButton;
+}
+
+bool CommandTool::runsCommand() const
+{
+    return m_kind != ToolKind::Label && m_kind != ToolKind::StatusPane && m_kind != ToolKind::Popup
+           && m_kind != ToolKind::WindowList;
+}
+
+void CommandTool::setAndNotify(auto &member, const auto &value)
+{
+    if (member == value)
+        return;
+    member = value;
+    Q_EMIT changed();
+}
+
+void CommandTool::setCaption(const QString &caption)
+{
+    setAndNotify(m_caption, caption);
+}
+void CommandTool::setDescription(const QString &description)
+{
+    setAndNotify(m_description, description);
+}
+void CommandTool::setToolTip(const QString &toolTip)
+{
+    setAndNotify(m_toolTip, toolTip);
+}
+void CommandTool::setCategory(const QString &category)
+{
+    setAndNotify(m_category, category);
+}
+void CommandTool::setTag(const QVariant &tag)
+{
+    setAndNotify(m_tag, tag);
+}
+void CommandTool::setParameter(const QVariant &parameter)
+{
+    setAndNotify(m_parameter, parameter);
+}
+void CommandTool::setEnabled(bool enabled)
+{
+    setAndNotify(m_enabled, enabled);
+}
+void CommandTool::setVisible(bool visible)
+{
+    setAndNotify(m_visible, visible);
+}
+void CommandTool::setShortcuts(const QList<QKeySequence> &shortcuts)
+{
+    setAndNotify(m_shortcuts, shortcuts);
+}
+void CommandTool::setText(const QString &text)
+{
+    setAndNotify(m_text, text);
+}
+void CommandTool::setComboItems(const QStringList &items)
+{
+    setAndNotify(m_comboItems, items);
+}
+void CommandTool::setFavourites(const QStringList &favourites)
+{
+    setAndNotify(m_favourites, favourites);
+}
+
+void CommandTool::setChecked(int state)
+{
+    // A check state is only ever 1 or 0; any other value reads as checked.
+    const int normalised = state != 0 ? 1 : 0;
+    if (normalised)
+        m_checkable = true;
+    setAndNotify(m_checked, normalised);
+}
+
+void CommandTool::setCheckable(bool checkable)
+{
+    setAndNotify(m_checkable, checkable);
+}
+
+void CommandTool::setPicture(const QString &name, const QIcon &icon)
+{
+    m_pictureName = name;
+    m_picture = icon;
+    Q_EMIT changed();
+}
+
+CommandEntry *CommandTool::addItem(CommandTool *tool, bool beginGroup)
+{
+    auto *entry = new CommandEntry(tool, beginGroup, this);
+    m_items.append(entry);
+    Q_EMIT itemsChanged();
+    return entry;
+}
+
+CommandEntry *CommandTool::item(const QString &key) const
+{
+    for (CommandEntry *entry : m_items) {
+        if (entry->key() == key)
+            return entry;
+    }
+    return nullptr;
+}
+
+void CommandTool::removeItem(CommandEntry *item)
+{
+    if (!m_items.removeOne(item))
+        return;
+    item->deleteLater();
+    Q_EMIT itemsChanged();
+}
+
+void CommandTool::clearItems()
+{
+    if (m_items.isEmpty())
+        return;
+    for (CommandEntry *entry : std::as_const(m_items))
+        entry->deleteLater();
+    m_items.clear();
+    Q_EMIT itemsChanged();
+}
+
+QWidget *CommandTool::popupWindow() const
+{
+    return m_popupWindow;
+}
+
+void CommandTool::setPopupWindow(QWidget *window)
+{
+    m_popupWindow = window;
+    Q_EMIT changed();
+}
+
+} // namespace qx::platform

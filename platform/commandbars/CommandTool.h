@@ -1,0 +1,125 @@
+// One tool of a command host: a command found by its key, shown by any number of bar and
+// pop-up entries, with its own state that holds wherever it is shown.
+#pragma once
+
+#include <QIcon>
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace qx::platform {
+
+class CommandEntry;
+
+enum class ToolKind {
+    Button,         // runs its key; may keep a check state
+    Popup,          // opens its item list
+    SplitButton,    // button part runs its key, the arrow opens its item list
+    DropDownWindow, // runs its key; the arrow shows a form in a pop-up window
+    Combo,          // editable box with a favourites list above its items
+    Label,          // shows a text, runs nothing
+    WindowList,     // expands to the host's list of open documents
+    StatusPane,     // a pane of a status bar
+};
+
+class CommandTool final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(CommandTool)
+
+public:
+    CommandTool(const QString &key, ToolKind kind, QObject *parent = nullptr);
+    ~CommandTool() override;
+
+    const QString &key() const { return m_key; }
+    ToolKind kind() const { return m_kind; }
+    // True for the kinds that own an item list.
+    bool hasItems() const;
+    // True for the kinds whose click reaches the command router.
+    bool runsCommand() const;
+
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+    QString Description() const { return m_description; }
+    void setDescription(const QString &description);
+    QString ToolTip() const { return m_toolTip; }
+    void setToolTip(const QString &toolTip);
+    QString Category() const { return m_category; }
+    void setCategory(const QString &category);
+    QVariant Tag() const { return m_tag; }
+    void setTag(const QVariant &tag);
+    QVariant Parameter() const { return m_parameter; }
+    void setParameter(const QVariant &parameter);
+    bool Enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    bool Visible() const { return m_visible; }
+    void setVisible(bool visible);
+    // Check state: 1 checked, 0 not.
+    int Checked() const { return m_checked; }
+    void setChecked(int state);
+    bool isCheckable() const { return m_checkable; }
+    void setCheckable(bool checkable);
+
+    // The picture: a name of the picture registry and the icon found for it.
+    QString PictureName() const { return m_pictureName; }
+    QIcon Picture() const { return m_picture; }
+    void setPicture(const QString &name, const QIcon &icon);
+
+    QList<QKeySequence> Shortcuts() const { return m_shortcuts; }
+    void setShortcuts(const QList<QKeySequence> &shortcuts);
+
+    // The text of a combo box or a status pane.
+    QString Text() const { return m_text; }
+    void setText(const QString &text);
+    // Combo boxes: the item list and the favourites list shown above it.
+    QStringList ComboItems() const { return m_comboItems; }
+    void setComboItems(const QStringList &items);
+    QStringList Favourites() const { return m_favourites; }
+    void setFavourites(const QStringList &favourites);
+
+    // Item list of pop-ups, split buttons and drop-down tools, in order. Items are entries
+    // with their own caption and visibility over this tool's items.
+    const QList<CommandEntry *> &items() const { return m_items; }
+    CommandEntry *addItem(CommandTool *tool, bool beginGroup = false);
+    CommandEntry *item(const QString &key) const;
+    void removeItem(CommandEntry *item);
+    void clearItems();
+
+    // The form a drop-down tool shows under its arrow; not owned.
+    QWidget *popupWindow() const;
+    void setPopupWindow(QWidget *window);
+
+Q_SIGNALS:
+    void changed();
+    void itemsChanged();
+
+private:
+    void setAndNotify(auto &member, const auto &value);
+
+    QString m_key;
+    ToolKind m_kind;
+    QString m_caption;
+    QString m_description;
+    QString m_toolTip;
+    QString m_category;
+    QVariant m_tag;
+    QVariant m_parameter;
+    bool m_enabled = true;
+    bool m_visible = true;
+    int m_checked = 0;
+    bool m_checkable = false;
+    QString m_pictureName;
+    QIcon m_picture;
+    QList<QKeySequence> m_shortcuts;
+    QString m_text;
+    QStringList m_comboItems;
+    QStringList m_favourites;
+    QList<CommandEntry *> m_items;
+    QPointer<QWidget> m_popupWindow;
+};
+
+} // namespace qx::platform

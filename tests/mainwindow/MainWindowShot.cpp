@@ -1,0 +1,44 @@
+// Shows the main window as a user meets it with a memo database open, opens the File menu
+// and saves a picture of the screen: scripts/screenshot runs it on a virtual X server.
+#include <mainwindow/frmMDI.h>
+
+#include <platform/commandbars/CommandBars.h>
+#include <platform/docking/DocumentHost.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"mainwindow.png"_s;
+    const bool withMenu = argc > 2 && QByteArray(argv[2]) == "menu";
+    qx::MainWindowSettings settings{[](const QString &key, const QVariant &def) {
+                                        return key == u"WinState" ? QVariant(0) : def;
+                                    },
+                                    [](const QString &, const QString &, bool) {
+                                        return true;
+                                    }};
+    qx::frmMDI window(settings);
+    window.Form_Load();
+    window.ShowDocumentTools(true);
+    window.Dock->setRedraw(true);
+    window.Documents->addDocument(u"f1"_s, new QLabel(u"  Memo window"_s), u"Notes.qxr"_s);
+    window.Dock->tool(u"StatMsg"_s)->setText(u"Notes.qxr \\ Ideas"_s);
+    window.show();
+    QTimer::singleShot(600, &window, [&] {
+        if (withMenu)
+            window.menuBar()->setActiveAction(window.menuBar()->actions().constFirst());
+    });
+    QTimer::singleShot(1500, &window, [&] {
+        window.screen()->grabWindow(0).save(out);
+        window.hide();
+        app.quit();
+    });
+    return app.exec();
+}

@@ -1,0 +1,296 @@
+#include <platform/commandbars/CommandBars.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <support/QtGtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx::platform;
+
+namespace {
+
+struct Host
+{
+    CommandBars bars;
+    CommandTool *tool = bars.addTool(u"NewDB"_s, ToolKind::Button);
+    CommandBar *bar = bars.addBar(u"tbStandard"_s, BarKind::ToolBar);
+    CommandEntry *entry = bar->addEntry(tool);
+    std::unique_ptr<QToolBar> toolBar;
+
+    QAction *action() { return bars.actionOf(entry); }
+    void realise() { toolBar.reset(bars.createToolBar(u"tbStandard"_s, nullptr)); }
+};
+
+QStringList texts(const QMenu *menu)
+{
+    QStringList result;
+    for (const QAction *a : menu->actions())
+        result.append(a->isSeparator() ? u"|"_s : a->text());
+    return result;
+}
+
+} // namespace
+
+TEST(CommandBars, EntryWorksOnlyWhileBothItAndItsToolAllowIt)
+{
+    const struct
+    {
+        bool toolOn, entryOn, expected;
+    } cases[] = {{true, true, true},
+                 {false, true, false},
+                 {true, false, false},
+                 {false, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.toolOn << c.entryOn);
+        Host h;
+        h.realise();
+        h.tool->setEnabled(c.toolOn);
+        h.entry->setEnabled(c.entryOn);
+        EXPECT_EQ(h.action()->isEnabled(), c.expected);
+        h.tool->setVisible(c.toolOn);
+        h.entry->setVisible(c.entryOn);
+        EXPECT_EQ(h.action()->isVisible(), c.expected);
+    }
+}
+
+TEST(CommandBars, ToolStateHoldsOnEveryBarButEntryStateOnlyOnItsOwn)
+{
+    CommandBars bars;
+    CommandTool *cut = bars.addTool(u"Cut"_s, ToolKind::Button);
+    CommandEntry *onA = bars.addBar(u"A"_s, BarKind::ToolBar)->addEntry(cut);
+    CommandEntry *onB = bars.addBar(u"B"_s, BarKind::ToolBar)->addEntry(cut);
+    std::unique_ptr<QToolBar> a(bars.createToolBar(u"A"_s, nullptr));
+    std::unique_ptr<QToolBar> b(bars.createToolBar(u"B"_s, nullptr));
+    onA->setEnabled(false);
+    EXPECT_FALSE(bars.actionOf(onA)->isEnabled());
+    EXPECT_TRUE(bars.actionOf(onB)->isEnabled());
+    cut->setVisible(false);
+    EXPECT_FALSE(bars.actionOf(onA)->isVisible());
+    EXPECT_FALSE(bars.actionOf(onB)->isVisible());
+}
+
+TEST(CommandBars, ChangesWithRedrawOffShowWhenItIsSwitchedOn)
+{
+    Host h;
+    h.realise();
+    h.bars.setRedraw(false);
+    h.tool->setEnabled(false);
+    h.tool->setCaption(u"&New"_s);
+    EXPECT_TRUE(h.action()->isEnabled());
+    h.bars.setRedraw(true);
+    EXPECT_FALSE(h.action()->isEnabled());
+    EXPECT_EQ(h.action()->text(), u"&New"_s);
+}
+
+TEST(CommandBars, ClickReachesCommandClickOnlyForEnabledCommands)
+{
+    Host h;
+    h.realise();
+    CommandTool *label = h.bars.addTool(u"KeinVorschlag"_s, ToolKind::Label);
+    QSignalSpy clicks(&h.bars, &CommandBars::CommandClick);
+    h.action()->trigger();
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).value<CommandTool *>(), h.tool);
+    h.tool->setEnabled(false);
+    h.action()->trigger();
+    h.bars.Execute(label);
+    EXPECT_EQ(clicks.size(), 1);
+}
+
+TEST(CommandBars, ClickLeavesTheCheckStateToTheProgram)
+{
+    Host h;
+    h.tool->setCheckable(true);
+    h.realise();
+    h.action()->trigger();
+    EXPECT_EQ(h.tool->Checked(), 0);
+    EXPECT_FALSE(h.action()->isChecked());
+    h.tool->setChecked(1);
+    EXPECT_TRUE(h.action()->isChecked());
+}
+
+TEST(CommandBars, PopupOpeningMayChangeItemsBeforeTheMenuShows)
+{
+    CommandBars bars;
+    bars.addTool(u"hisBack"_s, ToolKind::SplitButton);
+    QObject::connect(&bars, &CommandBars::PopupOpening, &bars, [&](CommandTool *popup) {
+        popup->clearItems();
+        popup->addItem(bars.addTool(u"H1"_s, ToolKind::Button))->setCaption(u"First memo"_s);
+    });
+    QSignalSpy closed(&bars, &CommandBars::PopupClosed);
+    QMenu *menu = bars.popupMenu(u"hisBack"_s);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions().isEmpty());
+    menu->popup(QPoint(10, 10));
+    EXPECT_EQ(texts(menu), QStringList{u"First memo"_s});
+    menu->hide();
+    EXPECT_EQ(closed.size(), 1);
+}
+
+TEST(CommandBars, ItemCaptionAndVisibilityBelongToThatItemAlone)
+{
+    CommandBars bars;
+    CommandTool *paste = bars.addTool(u"InsertText"_s, ToolKind::Button);
+    paste->setCaption(u"Insert Text Only"_s);
+    CommandTool *field = bars.addTool(u"ktxFeldPopup"_s, ToolKind::Popup);
+    CommandTool *edit = bars.addTool(u"Insert"_s, ToolKind::SplitButton);
+    field->addItem(paste)->setCaption(u"Paste"_s);
+    CommandEntry *inEdit = edit->addItem(paste);
+    EXPECT_EQ(texts(bars.popupMenu(u"ktxFeldPopup"_s)), QStringList{u"Paste"_s});
+    EXPECT_EQ(texts(bars.popupMenu(u"Insert"_s)), QStringList{u"Insert Text Only"_s});
+    inEdit->setVisible(false);
+    EXPECT_FALSE(bars.actionOf(inEdit)->isVisible());
+    EXPECT_TRUE(bars.actionOf(field->items().constFirst())->isVisible());
+}
+
+TEST(CommandBars, MenusShowGroupsAndSplitButtonsOfferTheirOwnCommandFirst)
+{
+    CommandBars bars;
+    CommandTool *file = bars.addTool(u"mnuDatei"_s, ToolKind::Popup);
+    file->setCaption(u"&File"_s);
+    CommandTool *send = bars.addTool(u"SendMemoAsMailMSG"_s, ToolKind::SplitButton);
+    send->setCaption(u"Send as E-&mail"_s);
+    send->addItem(bars.addTool(u"SendMemoAsMailTXT"_s, ToolKind::Button));
+    file->addItem(bars.addTool(u"NewDB"_s, ToolKind::Button));
+    file->addItem(send, /*beginGroup*/ true);
+    bars.addBar(u"MenuBar"_s, BarKind::MenuBar)->addEntry(file);
+    std::unique_ptr<QMenuBar> menuBar(bars.createMenuBar(u"MenuBar"_s, nullptr));
+    ASSERT_EQ(menuBar->actions().size(), 1);
+    EXPECT_EQ(menuBar->actions().constFirst()->text(), u"&File"_s);
+    QMenu *fileMenu = menuBar->actions().constFirst()->menu();
+    EXPECT_EQ(texts(fileMenu), (QStringList{u"NewDB"_s, u"|"_s, u"Send as E-&mail"_s}));
+    QMenu *sub = fileMenu->actions().last()->menu();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(texts(sub), (QStringList{u"Send as E-&mail"_s, u"|"_s, u"SendMemoAsMailTXT"_s}));
+    QSignalSpy clicks(&bars, &CommandBars::CommandClick);
+    sub->actions().constFirst()->trigger();
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).value<CommandTool *>(), send);
+}
+
+TEST(CommandBars, ComboShowsFavouritesAboveItsItems)
+{
+    CommandBars bars;
+    CommandTool *font = bars.addTool(u"FontName"_s, ToolKind::Combo);
+    CommandEntry *entry = bars.addBar(u"Format"_s, BarKind::ToolBar)->addEntry(font);
+    font->setComboItems({u"Arial"_s, u"Courier"_s, u"Times"_s});
+    font->setFavourites({u"Times"_s});
+    std::unique_ptr<QToolBar> bar(bars.createToolBar(u"Format"_s, nullptr));
+    auto *combo = qobject_cast<QComboBox *>(bars.widgetOf(entry));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 5);
+    EXPECT_EQ(combo->itemText(0), u"Times"_s);
+    EXPECT_EQ(combo->itemText(2), u"Arial"_s);
+    QSignalSpy clicks(&bars, &CommandBars::CommandClick);
+    combo->setCurrentIndex(3);
+    Q_EMIT combo->textActivated(combo->currentText());
+    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_EQ(font->Text(), u"Courier"_s);
+}
+
+TEST(CommandBars, WindowListExpandsToTheOpenDocuments)
+{
+    CommandBars bars;
+    CommandTool *window = bars.addTool(u"mnuFenster"_s, ToolKind::Popup);
+    window->addItem(bars.addTool(u"TabHorGroup"_s, ToolKind::Button));
+    window->addItem(bars.addTool(u"WindowList"_s, ToolKind::WindowList), true);
+    QString activated;
+    bars.setWindowList(
+            [] {
+                return QList<WindowListItem>{{u"f1"_s, u"Notes"_s, false},
+                                             {u"f2"_s, u"Work"_s, true}};
+            },
+            [&](const QString &key) { activated = key; });
+    QMenu *menu = bars.popupMenu(u"mnuFenster"_s);
+    EXPECT_EQ(texts(menu), (QStringList{u"TabHorGroup"_s, u"|"_s, u"Notes"_s, u"Work"_s}));
+    EXPECT_TRUE(menu->actions().last()->isChecked());
+    menu->actions().at(2)->trigger();
+    EXPECT_EQ(activated, u"f1"_s);
+}
+
+TEST(CommandBars, HoverReportsTheTool)
+{
+    Host h;
+    h.realise();
+    QSignalSpy hover(&h.bars, &CommandBars::ToolHover);
+    h.action()->hover();
+    ASSERT_EQ(hover.size(), 1);
+    EXPECT_EQ(hover.at(0).at(0).value<CommandTool *>(), h.tool);
+}
+
+TEST(CommandBars, StatusPanesShowTextOrCaption)
+{
+    CommandBars bars;
+    CommandTool *row = bars.addTool(u"StatZe"_s, ToolKind::StatusPane);
+    CommandTool *msg = bars.addTool(u"StatMsg"_s, ToolKind::StatusPane);
+    row->setCaption(u"Ln"_s);
+    CommandBar *bar = bars.addBar(u"StatusBar"_s, BarKind::StatusBar);
+    CommandEntry *msgEntry = bar->addEntry(msg);
+    CommandEntry *rowEntry = bar->addEntry(row, true);
+    std::unique_ptr<QStatusBar> status(bars.createStatusBar(u"StatusBar"_s, nullptr));
+    EXPECT_EQ(qobject_cast<QLabel *>(bars.widgetOf(rowEntry))->text(), u"Ln"_s);
+    EXPECT_EQ(qobject_cast<QLabel *>(bars.widgetOf(msgEntry))->text(), QString());
+    row->setText(u"12"_s);
+    EXPECT_EQ(qobject_cast<QLabel *>(bars.widgetOf(rowEntry))->text(), u"12"_s);
+}
+
+class ShortcutWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto *layout = new QVBoxLayout(&window);
+        edit = new QLineEdit(&window);
+        layout->addWidget(edit);
+        tool = bars.addTool(u"Refresh"_s, ToolKind::Button);
+        tool->setShortcuts({QKeySequence(Qt::Key_F5)});
+        bars.installShortcutFilter(&window);
+        window.show();
+        edit->setFocus();
+        QApplication::setActiveWindow(&window);
+    }
+
+    QWidget window;
+    QLineEdit *edit = nullptr;
+    CommandBars bars;
+    CommandTool *tool = nullptr;
+};
+
+TEST_F(ShortcutWindow, ShortcutRunsItsCommandOnceBeforeTheFocusedControl)
+{
+    QSignalSpy clicks(&bars, &CommandBars::CommandClick);
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_EQ(clicks.size(), 1);
+    QTest::keyClicks(edit, u"ab"_s);
+    EXPECT_EQ(edit->text(), u"ab"_s);
+    EXPECT_EQ(clicks.size(), 1);
+}
+
+TEST_F(ShortcutWindow, CancelledShortcutRunsNothing)
+{
+    QSignalSpy clicks(&bars, &CommandBars::CommandClick);
+    QObject::connect(&bars, &CommandBars::ShortcutKey, &bars, [](CommandTool *, bool &cancel) {
+        cancel = true;
+    });
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_EQ(clicks.size(), 0);
+}
+
+TEST_F(ShortcutWindow, DisabledToolTakesItsShortcutButRunsNothing)
+{
+    tool->setEnabled(false);
+    QSignalSpy clicks(&bars, &CommandBars::CommandClick);
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_EQ(clicks.size(), 0);
+}

@@ -1,0 +1,112 @@
+#include <platform/docking/DocumentHost.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+
+#include <support/QtGtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx::platform;
+
+namespace {
+
+// Records the host's events in order, with the document count at each.
+struct EventLog
+{
+    explicit EventLog(DocumentHost &host)
+    {
+        QObject::connect(&host, &DocumentHost::DocumentAdded, &host, [&](const QString &k) {
+            events << u"added "_s + k;
+        });
+        QObject::connect(&host,
+                         &DocumentHost::DocumentClosing,
+                         &host,
+                         [&](const QString &k, bool &cancel) {
+                             events << u"closing "_s + k;
+                             cancel = refuse.contains(k);
+                         });
+        QObject::connect(&host, &DocumentHost::DocumentClosed, &host, [&](const QString &k) {
+            events << u"closed %1 (%2)"_s.arg(k).arg(host.count());
+        });
+        QObject::connect(&host, &DocumentHost::DocumentRemoved, &host, [&](const QString &k) {
+            events << u"removed %1 (%2)"_s.arg(k).arg(host.count());
+        });
+        QObject::connect(&host, &DocumentHost::ActiveDocumentChanged, &host, [&](const QString &k) {
+            events << u"active "_s + k;
+        });
+    }
+    QStringList events;
+    QStringList refuse;
+};
+
+} // namespace
+
+TEST(DocumentHost, DocumentsAreFoundByKeyAndAnnouncedWhenAdded)
+{
+    DocumentHost host;
+    EventLog log(host);
+    EXPECT_EQ(DocumentHost::documentKey(u"7"_s), u"f7"_s);
+    EXPECT_TRUE(host.addDocument(u"f1"_s, new QLabel, u"Notes"_s));
+    EXPECT_TRUE(host.addDocument(u"f2"_s, new QLabel, u"Work"_s));
+    auto *duplicate = new QLabel;
+    EXPECT_FALSE(host.addDocument(u"f1"_s, duplicate, u"Again"_s));
+    delete duplicate;
+    EXPECT_EQ(host.count(), 2);
+    EXPECT_EQ(host.keys(), (QStringList{u"f1"_s, u"f2"_s}));
+    EXPECT_EQ(host.caption(u"f2"_s), u"Work"_s);
+    EXPECT_EQ(log.events, (QStringList{u"added f1"_s, u"active f1"_s, u"added f2"_s}));
+    host.activate(u"f2"_s);
+    EXPECT_EQ(host.activeKey(), u"f2"_s);
+}
+
+TEST(DocumentHost, ClosingAsksThenReportsClosedWhileStillCountedThenRemoves)
+{
+    DocumentHost host;
+    host.addDocument(u"f1"_s, new QLabel, u"Notes"_s);
+    QPointer<QWidget> form = new QLabel;
+    host.addDocument(u"f2"_s, form, u"Work"_s);
+    host.activate(u"f2"_s);
+    EventLog log(host);
+    EXPECT_TRUE(host.closeDocument(u"f2"_s));
+    EXPECT_EQ(log.events,
+              (QStringList{u"closing f2"_s,
+                           u"closed f2 (2)"_s,
+                           u"removed f2 (1)"_s,
+                           u"active f1"_s}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    log.events.clear();
+    EXPECT_TRUE(host.closeDocument(u"f1"_s));
+    EXPECT_EQ(log.events.last(), u"active "_s);
+    EXPECT_EQ(host.count(), 0);
+}
+
+TEST(DocumentHost, RefusedOrExemptDocumentStaysOpen)
+{
+    DocumentHost host;
+    host.addDocument(u"f1"_s, new QLabel, u"Notes"_s);
+    host.addDocument(u"f2"_s, new QLabel, u"Work"_s);
+    EventLog log(host);
+    log.refuse << u"f1"_s;
+    EXPECT_FALSE(host.closeDocument(u"f1"_s));
+    EXPECT_EQ(log.events, QStringList{u"closing f1"_s});
+    host.setCloseExempt(u"f2"_s, true);
+    EXPECT_FALSE(host.closeDocument(u"f2"_s));
+    EXPECT_EQ(host.count(), 2);
+}
+
+TEST(DocumentHost, TabCloseButtonAsksLikeACloseRequest)
+{
+    DocumentHost host;
+    host.addDocument(u"f1"_s, new QLabel, u"Notes"_s);
+    EventLog log(host);
+    log.refuse << u"f1"_s;
+    Q_EMIT host.tabs()->tabCloseRequested(0);
+    EXPECT_EQ(host.count(), 1);
+    log.refuse.clear();
+    Q_EMIT host.tabs()->tabCloseRequested(0);
+    EXPECT_EQ(host.count(), 0);
+}
