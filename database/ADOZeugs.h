@@ -1,0 +1,68 @@
+// The module ADOZeugs: opening connections and recordsets, reporting database failures and
+// the apostrophe quoting of SQL text.
+#pragma once
+
+#include <platform/ado/Connection.h>
+#include <platform/ado/Recordset.h>
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace qx::ADOZeugs {
+
+// The central connection of a network installation, shared by every server memo window and
+// closed by the main window.
+inline std::unique_ptr<platform::ado::Connection> Connection;
+
+// Opens a memo database file (user "~.~"; the password argument has no use on SQLite files)
+// or the server's central database (any other user; data source = server). conn is replaced
+// only on success. Failures are shown as their kind demands; never raises.
+bool OpenConnection(std::unique_ptr<platform::ado::Connection> &conn,
+                    const QString &dataSource,
+                    const QString &password,
+                    const QString &user);
+
+// Runs source on conn into rs (closed first when open). The cursor arguments are kept for the
+// callers' sake: every recordset is a static snapshot. Never raises.
+bool OpenRecordset(platform::ado::Connection &conn,
+                   platform::ado::Recordset &rs,
+                   const QString &source,
+                   platform::ado::CursorType cursorType = platform::ado::adOpenStatic,
+                   platform::ado::LockType lockType = platform::ado::adLockReadOnly,
+                   platform::ado::CursorLocation cursorLocation = platform::ado::adUseClient,
+                   bool reportErrors = true);
+
+// Shows the current error (platform::Err()) of a database operation "name" with the
+// connection's error list, then clears both. conn may be null.
+void DatabaseErrorReport(platform::ado::Connection *conn, const QString &name, const QString &errorText);
+
+// Every apostrophe doubled, so that text can stand inside an SQL string literal.
+QString DoubleApostrophes(const QString &text);
+
+// --- the texts of the reports above, as pure functions ------------------------------------------
+
+struct Message
+{
+    QString title;
+    QString text;
+};
+
+// What DatabaseErrorReport shows for error number/text; errors = the connection's list.
+Message DatabaseErrorMessage(const QString &name,
+                             int number,
+                             const QString &errorText,
+                             const platform::ado::Errors *errors);
+
+struct OpenFailure
+{
+    enum Action { ErrorReport, Warning, Nothing } action = Nothing;
+    Message message;   // for Warning
+};
+
+// How a failed OpenConnection reports the error (number, description) for dataSource. The
+// branching follows the provider's numbers and texts, which our backends reproduce.
+OpenFailure OpenFailureReport(int number, const QString &description, const QString &dataSource, bool isFile);
+
+} // namespace qx::ADOZeugs

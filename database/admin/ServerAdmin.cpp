@@ -1,0 +1,181 @@
+#include "ServerAdmin.h"
+#include "ServerSchema.h"
+
+#include <database/DatabasePassword.h>
+#include <database/MemoSchema.h>
+#include <platform/ado/Command.h>
+
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::admin {
+
+namespace ado = platform::ado;
+
+namespace {
+
+QString quotedDatabaseName(const QString &name)
+{
+    static const QRegularExpression plain(u"^[A-Za-z_][A-Za-z0-9_]{0,62}$"_s);
+    if (!plain.match(name).hasMatch())
+        throw ado::DatabaseError(ado::AdoError{ado::DB_E_ERRORSOCCURRED,
+                                               u"'%1' is no valid database name."_s.arg(name), u"42602"_s,
+                                               u"quillboxadm"_s, ado::ErrorKind::BadValue});
+    return u"\""_s + name + u"\""_s;
+}
+
+QString lookUp(ado::Connection &conn, const QString &sql, const QString &key)
+{
+    ado::Command select(conn, sql);
+    select.Append(ado::adVarChar, 255);
+    select.Parameters(0).Value = key;
+    const ado::Recordset rs = select.Execute();
+    return rs.IsEOF() ? QString() : rs.Fields(0).Value.toString();
+}
+
+} // namespace
+
+ServerAdmin::ServerAdmin(ado::Connection &conn)
+    : m_conn(conn)
+{}
+
+template<typename Body>
+void ServerAdmin::inTransaction(Body body)
+{
+    m_conn.BeginTrans();
+    try {
+        body();
+        m_conn.CommitTrans();
+    } catch (...) {
+        try {
+            m_conn.RollbackTrans();
+        } catch (...) {
+            // The first error is the one to report.
+        }
+        throw;
+    }
+}
+
+void ServerAdmin::Init(bool usersAutoReg, const QString &archNetPath, const QString &updNetPath)
+{
+    inTransaction([&] {
+        m_conn.ExecuteScript(ServerSchema::CentralTables());
+        ado::Command update(m_conn, u"UPDATE Konfig SET UsersAutoReg=?, ArchNetPath=?, UpdNetPath=?"_s);
+        update.Append(ado::adSmallInt);
+        update.Append(ado::adVarChar);
+        update.Append(ado::adVarChar);
+        update.Parameters(0).Value = usersAutoReg ? 1 : 0;
+        update.Parameters(1).Value = archNetPath.isEmpty() ? QVariant() : QVariant(archNetPath);
+        update.Parameters(2).Value = updNetPath.isEmpty() ? QVariant() : QVariant(updNetPath);
+        update.Execute();
+    });
+}
+
+QString ServerAdmin::AddUser(const UserSpec &user)
+{
+    const QString id = MemoSchema::NewGuid();
+    // A new user starts from the template user's layout values.
+    ado::Command insert(m_conn,
+                        u"INSERT INTO Benutzer (ID, WinUsr, Fullname, Setting, ViewMode, TextWrap, PageSize, "
+                        "PageSizeGrd, PageSizeCode, TableGrid, SuchOption, PLT, CanInsDB, CanDelDB, Admin, Aktiv) "
+                        "SELECT ?, ?, ?, Setting, ViewMode, TextWrap, PageSize, PageSizeGrd, PageSizeCode, "
+                        "TableGrid, SuchOption, 0, ?, ?, ?, ? FROM Benutzer WHERE ID=?"_s);
+    insert.Append(ado::adGUID);
+    insert.Append(ado::adVarChar, 255);
+    insert.Append(ado::adVarChar, 255);
+    insert.Append(ado::adTinyInt);
+    insert.Append(ado::adTinyInt);
+    insert.Append(ado::adBoolean);
+    insert.Append(ado::adSmallInt);
+    insert.Append(ado::adGUID);
+    insert.Parameters(0).Value = id;
+    insert.Parameters(1).Value = user.winUsr;
+    insert.Parameters(2).Value = user.fullname.isEmpty() ? user.winUsr : user.fullname;
+    insert.Parameters(3).Value = user.canInsDB;
+    insert.Parameters(4).Value = user.canDelDB;
+    insert.Parameters(5).Value = user.admin;
+    insert.Parameters(6).Value = user.active ? 1 : 0;
+    insert.Parameters(7).Value = MemoSchema::RootID;
+    int inserted = 0;
+    insert.Execute(&inserted);
+    if (inserted != 1)
+        throw ado::DatabaseError(ado::AdoError{ado::E_FAIL, u"The template user is missing; run init first."_s,
+                                               u"02000"_s, u"quillboxadm"_s, ado::ErrorKind::Other});
+    return id;
+}
+
+QString ServerAdmin::AddGroup(const QString &name)
+{
+    const QString id = MemoSchema::NewGuid();
+    ado::Command insert(m_conn, u"INSERT INTO Gruppen (ID, Bez) VALUES (?, ?)"_s);
+    insert.Append(ado::adGUID);
+    insert.Append(ado::adVarChar, 255);
+    insert.Parameters(0).Value = id;
+    insert.Parameters(1).Value = name;
+    insert.Execute();
+    return id;
+}
+
+void ServerAdmin::AddMember(const QString &userId, const QString &groupId)
+{
+    ado::Command insert(m_conn, u"INSERT INTO Benutzer_Gruppen (UserID, GrpID) VALUES (?, ?)"_s);
+    insert.Append(ado::adGUID);
+    insert.Append(ado::adGUID);
+    insert.Parameters(0).Value = userId;
+    insert.Parameters(1).Value = groupId;
+    insert.Execute();
+}
+
+QString ServerAdmin::UserIdOf(const QString &winUsr)
+{
+    return lookUp(m_conn, u"SELECT ID FROM Benutzer WHERE WinUsr=?"_s, winUsr);
+}
+
+QString ServerAdmin::GroupIdOf(const QString &name)
+{
+    return lookUp(m_conn, u"SELECT ID FROM Gruppen WHERE Bez=?"_s, name);
+}
+
+int ServerAdmin::AddCatalogueEntry(const CatalogueSpec &entry)
+{
+    int id = 0;
+    inTransaction([&] {
+        ado::Command insert(m_conn, u"INSERT INTO DBList (Bez, MInf, OwnerID, PWD, Privat) VALUES (?, ?, ?, ?, ?) "
+                                    "RETURNING ID"_s);
+        insert.Append(ado::adVarChar, 255);
+        insert.Append(ado::adLongVarWChar);
+        insert.Append(ado::adGUID);
+        insert.Append(ado::adVarChar, 128);
+        insert.Append(ado::adSmallInt);
+        insert.Parameters(0).Value = entry.title;
+        insert.Parameters(1).Value = entry.info;
+        insert.Parameters(2).Value = entry.ownerId.isEmpty() ? QVariant() : QVariant(entry.ownerId);
+        insert.Parameters(3).Value = DatabasePassword::StoredForm(entry.password, DatabasePassword::Store::Server);
+        insert.Parameters(4).Value = entry.personal ? 1 : 0;
+        const ado::Recordset rs = insert.Execute();
+        id = rs.Fields(0).Value.toInt();
+        m_conn.ExecuteScript(ServerSchema::FamilyTables(id));
+        ado::Command group(m_conn, u"INSERT INTO DBList_Gruppen (DBListID, GrpID) VALUES (?, ?)"_s);
+        group.Append(ado::adInteger);
+        group.Append(ado::adGUID);
+        for (const QString &groupId : entry.groupIds) {
+            group.Parameters(0).Value = id;
+            group.Parameters(1).Value = groupId;
+            group.Execute();
+        }
+    });
+    return id;
+}
+
+void ServerAdmin::CreateDatabase(ado::Connection &maintenance, const QString &name)
+{
+    maintenance.Execute(u"CREATE DATABASE "_s + quotedDatabaseName(name) + u" ENCODING 'UTF8' TEMPLATE template0"_s);
+}
+
+void ServerAdmin::DropDatabase(ado::Connection &maintenance, const QString &name)
+{
+    maintenance.Execute(u"DROP DATABASE IF EXISTS "_s + quotedDatabaseName(name) + u" WITH (FORCE)"_s);
+}
+
+} // namespace qx::admin

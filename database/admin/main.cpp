@@ -1,0 +1,175 @@
+// quillboxadm: sets up and maintains the server database of a network installation.
+#include "ServerAdmin.h"
+
+#include <database/MemoSchema.h>
+#include <platform/ado/AdoError.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+namespace ado = qx::platform::ado;
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+// The password is read from standard input, never taken from the command line (where every
+// user of the machine could see it).
+QString readPassword()
+{
+    QTextStream in(stdin);
+    return in.readLine();
+}
+
+int run(QCommandLineParser &parser)
+{
+    const QStringList args = parser.positionalArguments();
+    if (args.isEmpty()) {
+        err() << "quillboxadm: no command given (see --help)\n";
+        return 2;
+    }
+    const QString command = args.first();
+    ado::ConnectionOptions options;
+    options.provider = ado::Provider::PostgreSQL;
+    options.dataSource = parser.value(u"server"_s);
+    options.catalog = parser.value(u"catalog"_s);
+    options.user = parser.value(u"user"_s);
+
+    if (command == u"create-db"_s) {
+        ado::ConnectionOptions maintenance = options;
+        maintenance.catalog = u"postgres"_s;
+        ado::Connection conn;
+        conn.Open(maintenance);
+        qx::admin::ServerAdmin::CreateDatabase(conn, options.catalog);
+        return 0;
+    }
+
+    ado::Connection conn;
+    conn.Open(options);
+    qx::admin::ServerAdmin admin(conn);
+    auto need = [&](int count) {
+        if (args.size() < count + 1) {
+            err() << "quillboxadm: " << command << " needs " << count << " argument(s)\n";
+            return false;
+        }
+        return true;
+    };
+    if (command == u"init"_s) {
+        admin.Init(parser.isSet(u"auto-register"_s), parser.value(u"archive"_s), parser.value(u"updates"_s));
+    } else if (command == u"add-user"_s) {
+        if (!need(1))
+            return 2;
+        qx::admin::UserSpec user;
+        user.winUsr = args.at(1);
+        user.fullname = parser.value(u"fullname"_s);
+        user.canInsDB = quint8(parser.value(u"can-create"_s).toUInt() & 3);
+        user.canDelDB = quint8(parser.value(u"can-delete"_s).toUInt() & 3);
+        user.admin = parser.isSet(u"admin"_s);
+        user.active = !parser.isSet(u"inactive"_s);
+        out() << admin.AddUser(user) << '\n';
+    } else if (command == u"add-group"_s) {
+        if (!need(1))
+            return 2;
+        out() << admin.AddGroup(args.at(1)) << '\n';
+    } else if (command == u"add-member"_s) {
+        if (!need(2))
+            return 2;
+        const QString userId = admin.UserIdOf(args.at(1));
+        const QString groupId = admin.GroupIdOf(args.at(2));
+        if (userId.isEmpty() || groupId.isEmpty()) {
+            err() << "quillboxadm: unknown " << (userId.isEmpty() ? "user " : "group ")
+                  << (userId.isEmpty() ? args.at(1) : args.at(2)) << '\n';
+            return 1;
+        }
+        admin.AddMember(userId, groupId);
+    } else if (command == u"add-catalogue"_s) {
+        if (!need(1))
+            return 2;
+        qx::admin::CatalogueSpec entry;
+        entry.title = args.at(1);
+        entry.info = parser.value(u"info"_s);
+        entry.personal = parser.isSet(u"private"_s);
+        if (parser.isSet(u"owner"_s)) {
+            entry.ownerId = admin.UserIdOf(parser.value(u"owner"_s));
+            if (entry.ownerId.isEmpty()) {
+                err() << "quillboxadm: unknown user " << parser.value(u"owner"_s) << '\n';
+                return 1;
+            }
+        }
+        for (const QString &name : parser.values(u"group"_s)) {
+            const QString groupId = admin.GroupIdOf(name);
+            if (groupId.isEmpty()) {
+                err() << "quillboxadm: unknown group " << name << '\n';
+                return 1;
+            }
+            entry.groupIds.append(groupId);
+        }
+        if (parser.isSet(u"password-stdin"_s))
+            entry.password = readPassword();
+        out() << admin.AddCatalogueEntry(entry) << '\n';
+    } else {
+        err() << "quillboxadm: unknown command " << command << '\n';
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"quillboxadm"_s);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Sets up the server database of a Quillbox network installation.\n\n"
+        "Commands:\n"
+        "  create-db                  create the database named by --catalog\n"
+        "  init                       create the central tables, configuration and template user\n"
+        "  add-user LOGIN             add a user (prints the ID)\n"
+        "  add-group NAME             add a group (prints the ID)\n"
+        "  add-member LOGIN GROUP     make a user a member of a group\n"
+        "  add-catalogue TITLE        add a memo database with its tables (prints the number)\n\n"
+        "Passwords come from libpq's usual places (PGPASSWORD, ~/.pgpass)."_s);
+    parser.addHelpOption();
+    parser.addPositionalArgument(u"command"_s, u"What to do (see above)."_s);
+    parser.addOptions({
+        {u"server"_s, u"Server: host, host:port or a libpq connection string."_s, u"server"_s, u"localhost"_s},
+        {u"catalog"_s, u"Database name."_s, u"name"_s, u"Quillmain"_s},
+        {u"user"_s, u"Server login (default: the operating-system login)."_s, u"login"_s},
+        {u"auto-register"_s, u"init: unknown users may register themselves."_s},
+        {u"archive"_s, u"init: root folder of the document archive."_s, u"path"_s},
+        {u"updates"_s, u"init: network folder with program updates."_s, u"path"_s},
+        {u"fullname"_s, u"add-user: display name."_s, u"name"_s},
+        {u"can-create"_s, u"add-user: may create memo databases (0-3)."_s, u"n"_s, u"0"_s},
+        {u"can-delete"_s, u"add-user: may delete memo databases (0-3)."_s, u"n"_s, u"0"_s},
+        {u"admin"_s, u"add-user: administrator."_s},
+        {u"inactive"_s, u"add-user: account deactivated."_s},
+        {u"info"_s, u"add-catalogue: description."_s, u"text"_s},
+        {u"owner"_s, u"add-catalogue: owning user's login."_s, u"login"_s},
+        {u"private"_s, u"add-catalogue: only the owner may open it."_s},
+        {u"group"_s, u"add-catalogue: a group that may open it (repeatable)."_s, u"name"_s},
+        {u"password-stdin"_s, u"add-catalogue: read the database password from standard input."_s},
+    });
+    parser.process(app);
+    try {
+        return run(parser);
+    } catch (const ado::DatabaseError &e) {
+        err() << "quillboxadm: " << e.Description << " (" << e.SQLState << ")\n";
+        return 1;
+    }
+}

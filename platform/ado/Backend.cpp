@@ -1,0 +1,62 @@
+#include "Backend.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::platform::ado {
+
+Statement::Statement(Backend *backend)
+    : m_backend(backend)
+{
+    if (m_backend)
+        m_backend->registerStatement(this);
+}
+
+Statement::~Statement()
+{
+    // The derived class released its handle in its own destructor through detach().
+    if (m_backend)
+        m_backend->unregisterStatement(this);
+}
+
+Recordset Statement::execute(const std::vector<Parameter> &parameters, int *recordsAffected)
+{
+    if (!m_backend)
+        raiseClosed(u"ADODB.Command"_s);
+    m_backend->errors.Clear();
+    return run(parameters, recordsAffected);
+}
+
+void Statement::detach()
+{
+    if (!m_backend)
+        return;
+    release();
+    m_backend->unregisterStatement(this);
+    m_backend = nullptr;
+}
+
+Backend::~Backend() = default;
+
+void Backend::fail(AdoError error)
+{
+    errors.Clear();
+    errors.Append(error);
+    throw DatabaseError(error);
+}
+
+void Backend::detachStatements()
+{
+    const auto statements = m_statements;
+    for (Statement *statement : statements)
+        statement->detach();
+    m_statements.clear();
+}
+
+void raiseClosed(const QString &what)
+{
+    throw DatabaseError(AdoError{adErrObjectClosed,
+                                 u"Operation is not allowed when the object is closed."_s, {}, what,
+                                 ErrorKind::Closed});
+}
+
+} // namespace qx::platform::ado

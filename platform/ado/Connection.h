@@ -1,0 +1,69 @@
+// A connection to a memo database: a SQLite file or a PostgreSQL server database.
+#pragma once
+
+#include "AdoError.h"
+#include "AdoTypes.h"
+#include "Recordset.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace qx::platform::ado {
+
+class Backend;
+class Statement;
+
+struct ConnectionOptions
+{
+    Provider provider = Provider::SQLite;
+    // SQLite: the file path (never created by opening). PostgreSQL: a host name, "host:port",
+    // or a libpq connection string ("host=... port=..."); its dbname wins over catalog.
+    QString dataSource;
+    QString catalog;    // PostgreSQL database name when dataSource names none
+    QString user;       // PostgreSQL; empty with an empty password = the operating-system login
+    QString password;
+    int busyTimeoutMs = 5000;   // SQLite: how long a statement waits for another connection's lock
+};
+
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Raises DatabaseError (and fills Errors()) when the database cannot be opened.
+    void Open(const ConnectionOptions &options);
+    void Close();
+    ObjectState State() const;
+    Provider provider() const { return m_provider; }
+    bool isServer() const { return m_provider == Provider::PostgreSQL; }
+    const QString &dataSource() const { return m_dataSource; }
+
+    // One statement without parameters. recordsAffected as for Command::Execute.
+    Recordset Execute(const QString &commandText, int *recordsAffected = nullptr);
+    // Several statements separated by ";" (schema scripts); no parameters, no rows.
+    void ExecuteScript(const QString &script);
+
+    // Nested calls use savepoints; returns the new nesting level (1 for the outermost).
+    int BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    int transactionLevel() const { return m_transactionLevel; }
+
+    Errors &errors();
+
+private:
+    friend class Command;
+    Backend &openBackend();
+
+    std::unique_ptr<Backend> m_backend;
+    Errors m_closedErrors;
+    Provider m_provider = Provider::SQLite;
+    QString m_dataSource;
+    int m_transactionLevel = 0;
+};
+
+} // namespace qx::platform::ado

@@ -1,0 +1,379 @@
+// The SQLite backend: memo database files.
+#include "Backend.h"
+#include "BoundValue.h"
+#include "UnicodeLike.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::platform::ado {
+
+namespace {
+
+const QString kSource = u"SQLite"_s;
+
+AdoError sqliteError(int rc, const QString &message, const QString &path)
+{
+    AdoError e;
+    e.Source = kSource;
+    e.Description = message;
+    switch (rc) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_ROWID:
+        e = {E_FAIL, message, u"23505"_s, kSource, ErrorKind::DuplicateKey};
+        break;
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        e = {DB_E_INTEGRITYVIOLATION, message, u"23503"_s, kSource, ErrorKind::IntegrityViolation};
+        break;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        e = {DB_E_INTEGRITYVIOLATION, message, u"23502"_s, kSource, ErrorKind::IntegrityViolation};
+        break;
+    case SQLITE_CONSTRAINT_CHECK:
+        e = {DB_E_INTEGRITYVIOLATION, message, u"23514"_s, kSource, ErrorKind::IntegrityViolation};
+        break;
+    case SQLITE_NOTADB:
+        e = {E_FAIL, u"Unrecognized database format '%1'."_s.arg(path), u"58000"_s, kSource,
+             ErrorKind::UnrecognizedFormat};
+        break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_READONLY:
+        e = {E_FAIL, message, u"42501"_s, kSource, ErrorKind::NotFoundOrDenied};
+        break;
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+    case SQLITE_TOOBIG:
+        e = {DB_E_ERRORSOCCURRED, message, u"22000"_s, kSource, ErrorKind::BadValue};
+        break;
+    case SQLITE_ERROR:
+        if (message.startsWith(u"no such table"_s) || message.startsWith(u"no such column"_s))
+            e = {DB_E_NOTABLE, message, u"42P01"_s, kSource, ErrorKind::Syntax};
+        else
+            e = {DB_E_ERRORSINCOMMAND, message, u"42601"_s, kSource, ErrorKind::Syntax};
+        break;
+    default:
+        switch (rc & 0xff) {
+        case SQLITE_CONSTRAINT:
+            e = {DB_E_INTEGRITYVIOLATION, message, u"23000"_s, kSource, ErrorKind::IntegrityViolation};
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            e = {E_FAIL, message, u"55P03"_s, kSource, ErrorKind::Busy};
+            break;
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+            e = {E_FAIL, message, u"42501"_s, kSource, ErrorKind::NotFoundOrDenied};
+            break;
+        case SQLITE_CORRUPT:
+            e = {E_FAIL, message, u"XX001"_s, kSource, ErrorKind::Other};
+            break;
+        default:
+            e = {E_FAIL, message, u"58030"_s, kSource, ErrorKind::Other};
+        }
+    }
+    return e;
+}
+
+// How a column's values are read, decided once from its declared type.
+enum class ColumnKind { Plain, Bool, Date, BigInt };
+
+ColumnKind columnKind(const char *declared)
+{
+    if (!declared)
+        return ColumnKind::Plain;
+    const QByteArray t = QByteArray(declared).toUpper();
+    if (t.contains("BOOL") || t == "BIT")
+        return ColumnKind::Bool;
+    if (t.contains("DATE") || t.contains("TIME"))
+        return ColumnKind::Date;
+    if (t.contains("BIGINT"))
+        return ColumnKind::BigInt;
+    return ColumnKind::Plain;
+}
+
+class SqliteBackend;
+
+class SqliteStatement final : public Statement
+{
+public:
+    SqliteStatement(SqliteBackend *backend, QString commandText, bool persistent);
+    ~SqliteStatement() override { detach(); }
+
+protected:
+    Recordset run(const std::vector<Parameter> &parameters, int *recordsAffected) override;
+    void release() override;
+
+private:
+    void prepare();
+    QVariant columnValue(int column) const;
+    [[noreturn]] void fail(int rc);
+
+    QString m_commandText;
+    bool m_persistent;
+    sqlite3_stmt *m_stmt = nullptr;
+    std::shared_ptr<const ColumnSet> m_columns;
+    std::vector<ColumnKind> m_kinds;
+};
+
+class SqliteBackend final : public Backend
+{
+public:
+    explicit SqliteBackend(const ConnectionOptions &options);
+    ~SqliteBackend() override;
+
+    std::unique_ptr<Statement> createStatement(const QString &commandText) override
+    {
+        return std::make_unique<SqliteStatement>(this, commandText, /*persistent*/ true);
+    }
+    Recordset execute(const QString &commandText, int *recordsAffected) override
+    {
+        SqliteStatement statement(this, commandText, /*persistent*/ false);
+        return statement.execute({}, recordsAffected);
+    }
+    void executeScript(const QString &script) override;
+
+    sqlite3 *db() const { return m_db; }
+    [[noreturn]] void failWith(int rc) { fail(sqliteError(rc, message(), m_path)); }
+    QString message() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
+
+private:
+    void run(const char *sql);
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+};
+
+SqliteBackend::SqliteBackend(const ConnectionOptions &options)
+    : m_path(options.dataSource)
+{
+    const QFileInfo file(m_path);
+    // Opening never creates a database: a missing file is an error, as is a folder.
+    if (!file.exists() || file.isDir())
+        throw DatabaseError(AdoError{E_FAIL, u"Could not find file '%1'."_s.arg(m_path), u"58P01"_s,
+                                     kSource, ErrorKind::NotFoundOrDenied});
+    // SQLite takes an empty file for an empty database; for us it is no memo database.
+    if (file.size() == 0)
+        throw DatabaseError(sqliteError(SQLITE_NOTADB, {}, m_path));
+    const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const AdoError e = sqliteError(rc, m_db ? message() : QString(), m_path);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw DatabaseError(e);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, options.busyTimeoutMs);
+    try {
+        // The journal mode read also checks the file header: a foreign file fails here.
+        run("PRAGMA journal_mode=DELETE");
+        run("PRAGMA foreign_keys=ON");
+        if (registerUnicodeLike(m_db) != SQLITE_OK)
+            failWith(sqlite3_errcode(m_db));
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+SqliteBackend::~SqliteBackend()
+{
+    detachStatements();
+    sqlite3_close_v2(m_db);
+}
+
+void SqliteBackend::run(const char *sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        do
+            rc = sqlite3_step(stmt);
+        while (rc == SQLITE_ROW);
+    }
+    if (rc != SQLITE_DONE) {
+        const AdoError e = sqliteError(rc, message(), m_path);
+        sqlite3_finalize(stmt);
+        fail(e);
+    }
+    sqlite3_finalize(stmt);
+}
+
+void SqliteBackend::executeScript(const QString &script)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
+        sqlite3_free(error);
+        fail(sqliteError(sqlite3_extended_errcode(m_db), text, m_path));
+    }
+}
+
+SqliteStatement::SqliteStatement(SqliteBackend *backend, QString commandText, bool persistent)
+    : Statement(backend)
+    , m_commandText(std::move(commandText))
+    , m_persistent(persistent)
+{}
+
+void SqliteStatement::release()
+{
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+}
+
+void SqliteStatement::fail(int rc)
+{
+    auto *b = static_cast<SqliteBackend *>(backend());
+    const AdoError e = sqliteError(rc, b->message(), {});
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+    b->fail(e);
+}
+
+void SqliteStatement::prepare()
+{
+    auto *b = static_cast<SqliteBackend *>(backend());
+    const QByteArray sql = m_commandText.toUtf8();
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v3(b->db(), sql.constData(), int(sql.size()),
+                                      m_persistent ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt, &tail);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    // One statement per command: a second one would run unseen.
+    for (; tail && *tail; ++tail) {
+        if (*tail != ';' && *tail != ' ' && *tail != '\n' && *tail != '\r' && *tail != '\t') {
+            release();
+            b->fail(AdoError{DB_E_ERRORSINCOMMAND, u"Characters found after end of SQL statement."_s,
+                             u"42601"_s, kSource, ErrorKind::Syntax});
+        }
+    }
+    if (!m_stmt)   // only blanks or a comment
+        b->fail(AdoError{DB_E_ERRORSINCOMMAND, u"The command text is empty."_s, u"42601"_s, kSource,
+                         ErrorKind::Syntax});
+    const int count = sqlite3_column_count(m_stmt);
+    QStringList names;
+    names.reserve(count);
+    m_kinds.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        names.append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
+        m_kinds[size_t(i)] = columnKind(sqlite3_column_decltype(m_stmt, i));
+    }
+    m_columns = std::make_shared<const ColumnSet>(std::move(names));
+}
+
+QVariant SqliteStatement::columnValue(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(m_stmt, column);
+        switch (m_kinds[size_t(column)]) {
+        case ColumnKind::Bool:
+            return QVariant(v != 0);
+        case ColumnKind::BigInt:
+            return QVariant(qlonglong(v));
+        default:
+            return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(qlonglong(v));
+        }
+    }
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        const int size = sqlite3_column_bytes(m_stmt, column);
+        if (m_kinds[size_t(column)] == ColumnKind::Date) {
+            const QDateTime when = parseDateText(QByteArrayView(text, size));
+            if (when.isValid())
+                return QVariant(when);
+        }
+        return QVariant(QString::fromUtf8(text, size));
+    }
+    default: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, column)));
+    }
+    }
+}
+
+Recordset SqliteStatement::run(const std::vector<Parameter> &parameters, int *recordsAffected)
+{
+    if (!m_stmt)
+        prepare();
+    auto *b = static_cast<SqliteBackend *>(backend());
+    const int expected = sqlite3_bind_parameter_count(m_stmt);
+    if (expected != int(parameters.size()))
+        b->fail(AdoError{DB_E_PARAMNOTOPTIONAL,
+                         u"The statement has %1 parameters, the command %2."_s.arg(expected).arg(parameters.size()),
+                         u"07001"_s, kSource, ErrorKind::BadValue});
+    // Bound values must live until the step; SQLITE_STATIC saves a copy per parameter.
+    std::vector<BoundValue> bound;
+    bound.reserve(parameters.size());
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        try {
+            bound.push_back(bindValue(parameters[i], int(i)));
+        } catch (const DatabaseError &e) {
+            sqlite3_clear_bindings(m_stmt);
+            b->fail(e.toAdoError());
+        }
+        const BoundValue &v = bound.back();
+        const int at = int(i) + 1;
+        int rc = SQLITE_OK;
+        switch (v.kind) {
+        case BoundValue::Null:
+            rc = sqlite3_bind_null(m_stmt, at);
+            break;
+        case BoundValue::Integer:
+            rc = sqlite3_bind_int64(m_stmt, at, v.integer);
+            break;
+        case BoundValue::Real:
+            rc = sqlite3_bind_double(m_stmt, at, v.real);
+            break;
+        case BoundValue::Text:
+            rc = sqlite3_bind_text(m_stmt, at, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
+            break;
+        case BoundValue::Blob:
+            rc = sqlite3_bind_blob(m_stmt, at, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            fail(rc);
+    }
+
+    const int columns = m_columns->count();
+    std::vector<QVariant> values;
+    int rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            values.push_back(columnValue(c));
+        ++rows;
+    }
+    if (rc != SQLITE_DONE) {
+        values.clear();
+        sqlite3_clear_bindings(m_stmt);
+        fail(rc);
+    }
+    if (recordsAffected)
+        *recordsAffected = sqlite3_stmt_readonly(m_stmt) ? -1 : int(sqlite3_changes64(b->db()));
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    return Recordset(m_columns, std::move(values), rows);
+}
+
+} // namespace
+
+std::unique_ptr<Backend> openSqliteBackend(const ConnectionOptions &options)
+{
+    return std::make_unique<SqliteBackend>(options);
+}
+
+} // namespace qx::platform::ado

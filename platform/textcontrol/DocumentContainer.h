@@ -1,0 +1,35 @@
+// The text control's own document format: a versioned binary container of a DocumentContent.
+#pragma once
+
+#include "DocumentContent.h"
+
+#include <QByteArray>
+
+namespace qx::platform {
+
+// Layout: the magic "QXTD", a 16-bit container version and the 16-bit format tag that the
+// document was saved under, then a QDataStream (Qt 6.4) with page settings, page colour,
+// pictures and the body, header and footer sections. A section holds the document's default
+// font, the formats its runs use (each once), its lists and its frame tree: blocks with their
+// runs, tables with their cells, and nested frames. Every format property survives, so fields
+// and picture ids written as custom properties come back as they were.
+//
+// The tag tells the reader how run texts are encoded: tag 8 stores UTF-16 (the "Unicode"
+// storage format), every other tag UTF-8. Because it is stored, a document saved under one
+// storage format loads under the other.
+class DocumentContainer final
+{
+public:
+    static constexpr quint16 Version = 1;
+
+    static bool isContainer(const QByteArray &bytes);
+    // The tag a container was saved with; 0 when bytes are no container.
+    static int formatTag(const QByteArray &bytes);
+
+    static QByteArray save(const DocumentParts &parts, int formatTag);
+    // Throws ComError (TextControlError::InvalidDocument, NewerDocument) for bytes it cannot
+    // read; nothing is half-loaded then.
+    static DocumentContent load(const QByteArray &bytes);
+};
+
+} // namespace qx::platform

@@ -1,0 +1,576 @@
+#include "TextControl.h"
+
+#include "OleColor.h"
+#include "TextProperties.h"
+#include "VirtualKeys.h"
+
+#include <platform/runtime/Twips.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::platform {
+
+namespace {
+
+QString withLineFeeds(QString text)
+{
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
+bool isLockedKeyNavigation(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll)
+        || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        return true;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The character at the point: the one whose half the point lies in, on the line the point is.
+int characterAt(const QTextEdit &edit, const QPoint &pos)
+{
+    const QTextCursor cursor = edit.cursorForPosition(pos);
+    const QRect caret = edit.cursorRect(cursor);
+    if (pos.y() < caret.top() - 2 || pos.y() > caret.bottom() + 2)
+        return -1;
+    return pos.x() < caret.x() ? cursor.position() - 1 : cursor.position();
+}
+
+} // namespace
+
+TextControl::TextControl(QWidget *parent)
+    : QTextEdit(parent)
+{
+    // The owner shows its own context menus on MouseUp.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptRichText(true);
+    viewport()->setMouseTracking(true);
+    document()->setUndoRedoEnabled(true);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            Q_EMIT Change();
+    });
+    connect(this, &QTextEdit::cursorPositionChanged, this, &TextControl::onCursorPositionChanged);
+    // A selection collapsed in place moves no caret, yet typing starts anew there.
+    connect(this, &QTextEdit::selectionChanged, this, &TextControl::adjustTypingFormat);
+    for (auto signal :
+         {&QTextEdit::undoAvailable, &QTextEdit::redoAvailable, &QTextEdit::copyAvailable})
+        connect(this, signal, this, &TextControl::EditingStateChanged);
+    connect(this, &QTextEdit::currentCharFormatChanged, this, &TextControl::EditingStateChanged);
+}
+
+TextControl::~TextControl() = default;
+
+// ---- text and positions ----
+
+QString TextControl::text() const
+{
+    return document()->toPlainText();
+}
+
+void TextControl::setText(const QString &plainText)
+{
+    // Plain text replaces the whole content, formats and lists included.
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(QTextCharFormat());
+    cursor.insertText(plainText, QTextCharFormat());
+    cursor.endEditBlock();
+}
+
+int TextControl::textLength() const
+{
+    return document()->characterCount() - 1;
+}
+
+int TextControl::selStart() const
+{
+    return textCursor().selectionStart();
+}
+
+void TextControl::setSelStart(int position)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::clamp(position, 0, textLength()));
+    setTextCursor(cursor);
+}
+
+int TextControl::selLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void TextControl::setSelLength(int length)
+{
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    cursor.setPosition(start);
+    cursor.setPosition(std::clamp(start + length, 0, textLength()), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+QString TextControl::selText() const
+{
+    return withLineFeeds(textCursor().selectedText());
+}
+
+void TextControl::setSelText(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text);
+    setTextCursor(cursor);
+}
+
+int TextControl::lineFromPosition(int position) const
+{
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    int line = 1;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block); // lays the block out when it is not yet
+        const QTextLayout *textLayout = block.layout();
+        const bool last = !block.next().isValid();
+        if (position < block.position() + block.length() || last) {
+            const QTextLine textLine = textLayout->lineForTextPosition(
+                    std::clamp(position - block.position(), 0, block.length() - 1));
+            return line + (textLine.isValid() ? textLine.lineNumber() : 0);
+        }
+        line += std::max(1, textLayout->lineCount());
+    }
+    return line;
+}
+
+int TextControl::lineStartPosition(int line) const
+{
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    int first = 1;
+    for (QTextBlock block = document()->begin(); block.isValid() && line >= first;
+         block = block.next()) {
+        layout->blockBoundingRect(block);
+        const QTextLayout *textLayout = block.layout();
+        const int lines = std::max(1, textLayout->lineCount());
+        if (line < first + lines) {
+            const QTextLine textLine = textLayout->lineAt(line - first);
+            return block.position() + (textLine.isValid() ? textLine.textStart() : 0);
+        }
+        first += lines;
+    }
+    return -1;
+}
+
+int TextControl::currentLine() const
+{
+    return lineFromPosition(textCursor().position());
+}
+
+int TextControl::currentColumn() const
+{
+    const int position = textCursor().position();
+    return position - lineStartPosition(lineFromPosition(position));
+}
+
+int TextControl::positionAtPoint(int xTwips, int yTwips) const
+{
+    return cursorForPosition(QPoint(twipsToPixels(xTwips), twipsToPixels(yTwips))).position();
+}
+
+// ---- editing ----
+
+void TextControl::setEditMode(int mode)
+{
+    m_editMode = std::clamp(mode, int(Editable), int(ReadOnly));
+    applyEditMode();
+}
+
+void TextControl::applyEditMode()
+{
+    // Read-and-select stays writable for the widget: the key, paste and drop handlers let
+    // through only what edits an input field.
+    setReadOnly(m_editMode == ReadOnly);
+    setTextInteractionFlags(m_editMode == ReadOnly ? Qt::NoTextInteraction
+                                                   : Qt::TextEditorInteraction);
+}
+
+void TextControl::clip(int action)
+{
+    const QTextCursor cursor = textCursor();
+    const bool removes = action == ClipCut || action == ClipDelete;
+    if (removes && cursor.hasSelection()) {
+        if (m_editMode == ReadOnly)
+            return;
+        if (m_editMode == ReadAndSelect
+            && !lockedEditAllowed(cursor.selectionStart(), cursor.selectionEnd(), false, nullptr))
+            return;
+    }
+    switch (action) {
+    case ClipCut:
+        cut();
+        break;
+    case ClipCopy:
+        copy();
+        break;
+    case ClipPaste:
+        if (m_editMode != ReadOnly)
+            paste();
+        break;
+    case ClipDelete: {
+        QTextCursor edit = textCursor();
+        edit.removeSelectedText();
+        setTextCursor(edit);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool TextControl::canCopy() const
+{
+    return textCursor().hasSelection();
+}
+
+bool TextControl::canUndo() const
+{
+    return document()->isUndoAvailable();
+}
+
+bool TextControl::canRedo() const
+{
+    return document()->isRedoAvailable();
+}
+
+void TextControl::beginUndoGroup()
+{
+    if (m_undoGroupDepth++ == 0) {
+        m_undoGroupCursor = QTextCursor(document());
+        m_undoGroupCursor.beginEditBlock();
+    }
+}
+
+void TextControl::endUndoGroup()
+{
+    if (m_undoGroupDepth == 0)
+        return; // an end without a begin: nothing is open
+    if (--m_undoGroupDepth == 0) {
+        m_undoGroupCursor.endEditBlock();
+        m_undoGroupCursor = QTextCursor();
+    }
+}
+
+void TextControl::setBulkUpdate(bool on)
+{
+    if (m_bulkUpdate == on)
+        return;
+    m_bulkUpdate = on;
+    viewport()->setUpdatesEnabled(!on);
+    if (!on)
+        viewport()->update();
+}
+
+bool TextControl::undoRecording() const
+{
+    return document()->isUndoRedoEnabled();
+}
+
+void TextControl::setUndoRecording(bool on)
+{
+    document()->setUndoRedoEnabled(on);
+}
+
+int TextControl::backColor() const
+{
+    return oleFromColor(palette().color(QPalette::Base));
+}
+
+void TextControl::setBackColor(int color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, colorFromOle(color));
+    setPalette(p);
+}
+
+// ---- notifications ----
+
+void TextControl::onCursorPositionChanged()
+{
+    adjustTypingFormat();
+    Q_EMIT PosChange();
+}
+
+void TextControl::adjustTypingFormat()
+{
+    // Typing at the border of a link must not lengthen the link; an input field grows from
+    // its ends, since that is how the user fills it.
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        QTextCharFormat typing = cursor.charFormat();
+        const int id = typing.intProperty(TextProperty::FieldId);
+        if (id != 0 && typing.intProperty(TextProperty::FieldKind) != FieldInput) {
+            const int position = cursor.position();
+            FieldRange range = fieldRangeAt(position);
+            if (range.id != id)
+                range = fieldRangeAt(position - 1);
+            if (range.id == id && (position == range.start || position == range.end)) {
+                for (int property : {TextProperty::FieldId,
+                                     TextProperty::FieldKind,
+                                     TextProperty::FieldData,
+                                     TextProperty::FieldSetting})
+                    typing.clearProperty(property);
+                setCurrentCharFormat(typing);
+            }
+        }
+    }
+}
+
+void TextControl::keyPressEvent(QKeyEvent *event)
+{
+    int keyCode = VirtualKeys::fromQtKey(event->key());
+    if (keyCode != 0) {
+        Q_EMIT KeyDown(keyCode, VirtualKeys::shiftState(event->modifiers()));
+        if (keyCode == 0) {
+            event->accept();
+            return;
+        }
+    }
+    const QString typed = event->text();
+    if (typed.size() == 1
+        && (typed.at(0).isPrint() || typed.at(0) == u'\r' || typed.at(0) == u'\t'
+            || typed.at(0) == u'\b')) {
+        const int original = typed.at(0).unicode();
+        int keyAscii = original;
+        Q_EMIT KeyPress(keyAscii);
+        if (keyAscii == 0) {
+            event->accept();
+            return;
+        }
+        if (keyAscii != original) {
+            // The receiver typed another character in place of this one.
+            QKeyEvent replaced(event->type(), Qt::Key_unknown, event->modifiers(),
+                               QString(QChar(keyAscii)));
+            editByKey(&replaced);
+            event->accept();
+            return;
+        }
+    }
+    editByKey(event);
+}
+
+void TextControl::editByKey(QKeyEvent *event)
+{
+    if (m_editMode == ReadAndSelect && handleLockedKey(event))
+        return;
+    QTextEdit::keyPressEvent(event);
+}
+
+void TextControl::keyReleaseEvent(QKeyEvent *event)
+{
+    int keyCode = VirtualKeys::fromQtKey(event->key());
+    if (keyCode != 0) {
+        Q_EMIT KeyUp(keyCode, VirtualKeys::shiftState(event->modifiers()));
+        if (keyCode == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::keyReleaseEvent(event);
+}
+
+void TextControl::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (m_editMode == ReadAndSelect) {
+        const QTextCursor cursor = textCursor();
+        FieldRange field;
+        if (event->commitString().isEmpty() && event->preeditString().isEmpty())
+            return QTextEdit::inputMethodEvent(event);
+        if (!lockedEditAllowed(cursor.selectionStart(), cursor.selectionEnd(), true, &field)) {
+            event->ignore();
+            return;
+        }
+    }
+    QTextEdit::inputMethodEvent(event);
+}
+
+bool TextControl::handleLockedKey(QKeyEvent *event)
+{
+    if (isLockedKeyNavigation(event))
+        return false;
+    QTextCursor cursor = textCursor();
+    int from = cursor.selectionStart();
+    int to = cursor.selectionEnd();
+    const bool backspace = event->key() == Qt::Key_Backspace;
+    const bool remove = backspace || event->key() == Qt::Key_Delete
+                        || event->matches(QKeySequence::Cut);
+    if (remove) {
+        if (from == to) {
+            // Word-wise deletion could reach past the field: only single characters here.
+            if (event->modifiers() & Qt::ControlModifier) {
+                event->accept();
+                return true;
+            }
+            (backspace ? from : to) += backspace ? -1 : 1;
+        }
+        if (lockedEditAllowed(std::max(from, 0), to, false, nullptr))
+            return false; // the editor removes it; the rest of the field keeps its format
+        event->accept();
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste))
+        return false; // checked in insertFromMimeData
+
+    QString typed = event->text();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        typed = QString(QChar::LineSeparator); // a field stays inside its paragraph
+    FieldRange field;
+    if (!typed.isEmpty()
+        && (typed.at(0).isPrint() || typed.at(0) == u'\t' || typed.at(0) == QChar::LineSeparator)
+        && lockedEditAllowed(from, to, true, &field)) {
+        cursor.insertText(typed, charFormatAt(field.start));
+        setTextCursor(cursor);
+    }
+    event->accept();
+    return true;
+}
+
+void TextControl::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    m_pressPos = pos;
+    Q_EMIT MouseDown(VirtualKeys::buttonState(event->button()),
+                     VirtualKeys::shiftState(event->modifiers()),
+                     pixelsToTwips(pos.x()),
+                     pixelsToTwips(pos.y()));
+    if (event->button() == Qt::LeftButton) {
+        if (const int objectId = hitObject(pos)) {
+            // A picture is selected as a whole, the way the user then moves or deletes it.
+            QTextCursor cursor = cursorForPosition(pos);
+            const int at = charFormatAt(cursor.position()).intProperty(TextProperty::ObjectId)
+                                           == objectId
+                                   ? cursor.position()
+                                   : cursor.position() - 1;
+            cursor.setPosition(at);
+            cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+            setTextCursor(cursor);
+            Q_EMIT ObjectClicked(objectId);
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::mousePressEvent(event);
+    event->accept(); // reported as MouseDown, whatever the editor made of it
+}
+
+void TextControl::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    Q_EMIT MouseMove(VirtualKeys::buttonState(event->buttons()),
+                     VirtualKeys::shiftState(event->modifiers()),
+                     pixelsToTwips(pos.x()),
+                     pixelsToTwips(pos.y()));
+    QTextEdit::mouseMoveEvent(event);
+    if (event->buttons() == Qt::NoButton) {
+        int cursorKind = FieldCursorDefault;
+        if (const int fieldId = hitField(pos))
+            Q_EMIT FieldMouseOver(fieldId, cursorKind);
+        viewport()->setCursor(cursorKind == FieldCursorHand ? Qt::PointingHandCursor
+                                                            : Qt::IBeamCursor);
+    }
+}
+
+void TextControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    QTextEdit::mouseReleaseEvent(event);
+    Q_EMIT MouseUp(VirtualKeys::buttonState(event->button()),
+                   VirtualKeys::shiftState(event->modifiers()),
+                   pixelsToTwips(pos.x()),
+                   pixelsToTwips(pos.y()));
+    const bool click = (pos - m_pressPos).manhattanLength() < QApplication::startDragDistance();
+    if (event->button() != Qt::LeftButton || !click || textCursor().hasSelection())
+        return;
+    if (const int fieldId = hitField(pos)) {
+        Q_EMIT FieldClicked(fieldId);
+        const FieldRange range = fieldRangeById(fieldId);
+        const QTextCharFormat format = charFormatAt(range.start);
+        const int kind = format.intProperty(TextProperty::FieldKind);
+        if (kind == FieldLink) {
+            Q_EMIT LinkActivated(fieldId, kind, format.stringProperty(TextProperty::FieldData));
+        }
+    }
+}
+
+void TextControl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (const int objectId = hitObject(event->position().toPoint())) {
+        Q_EMIT ObjectDblClicked(objectId);
+        event->accept();
+        return;
+    }
+    QTextEdit::mouseDoubleClickEvent(event);
+}
+
+void TextControl::dropEvent(QDropEvent *event)
+{
+    if (m_editMode != Editable) {
+        event->ignore();
+        return;
+    }
+    QTextEdit::dropEvent(event);
+}
+
+int TextControl::hitField(const QPoint &viewportPos) const
+{
+    const int at = characterAt(*this, viewportPos);
+    return at < 0 ? 0 : charFormatAt(at).intProperty(TextProperty::FieldId);
+}
+
+int TextControl::hitObject(const QPoint &viewportPos) const
+{
+    const QTextCursor cursor = cursorForPosition(viewportPos);
+    for (int at : {cursor.position(), cursor.position() - 1}) {
+        if (at < 0)
+            continue;
+        const QTextCharFormat format = charFormatAt(at);
+        if (format.isImageFormat()) {
+            const QRect caret = cursorRect(cursor);
+            const int height = int(format.toImageFormat().height());
+            if (viewportPos.y() >= caret.bottom() - height - 2
+                && viewportPos.y() <= caret.bottom() + 2)
+                return format.intProperty(TextProperty::ObjectId);
+        }
+    }
+    return 0;
+}
+
+} // namespace qx::platform

@@ -1,0 +1,13 @@
+// Error numbers that the text control raises.
+#pragma once
+
+namespace qx::platform::TextControlError {
+
+enum : int {
+    InvalidDocument = 30501,   // bytes are no readable document of the format asked for
+    NewerDocument = 30502,     // saved by a newer container version
+    UnsupportedFormat = 30503, // a format number this control cannot read or write
+    FileNotFound = 30504,      // a picture file that cannot be read
+};
+
+} // namespace qx::platform::TextControlError

@@ -1,0 +1,364 @@
+// Fields, tables, pictures and the editing rules of the field lock.
+#include "TextControl.h"
+
+#include "ImageName.h"
+#include "TextControlError.h"
+#include "TextProperties.h"
+
+#include <platform/runtime/ComError.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QVarLengthArray>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::platform {
+
+namespace {
+
+constexpr int FieldProperties[] = {TextProperty::FieldId,
+                                   TextProperty::FieldKind,
+                                   TextProperty::FieldData,
+                                   TextProperty::FieldSetting};
+
+QTextCharFormat withoutField(QTextCharFormat format)
+{
+    for (int property : FieldProperties)
+        format.clearProperty(property);
+    return format;
+}
+
+} // namespace
+
+QTextCharFormat TextControl::charFormatAt(int position) const
+{
+    if (position < 0)
+        return {};
+    const QTextBlock block = document()->findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.contains(position))
+            return fragment.charFormat();
+    }
+    return {};
+}
+
+TextControl::FieldRange TextControl::fieldRangeAt(int position) const
+{
+    if (position < 0)
+        return {};
+    struct Piece
+    {
+        int start, end, id;
+    };
+    QVarLengthArray<Piece, 32> pieces;
+    qsizetype hit = -1;
+    const QTextBlock block = document()->findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        pieces.append({fragment.position(),
+                       fragment.position() + fragment.length(),
+                       fragment.charFormat().intProperty(TextProperty::FieldId)});
+        if (fragment.contains(position))
+            hit = pieces.size() - 1;
+    }
+    if (hit < 0 || pieces[hit].id == 0)
+        return {};
+    const int id = pieces[hit].id;
+    qsizetype first = hit;
+    qsizetype last = hit;
+    while (first > 0 && pieces[first - 1].id == id)
+        --first;
+    while (last + 1 < pieces.size() && pieces[last + 1].id == id)
+        ++last;
+    return {id, pieces[first].start, pieces[last].end};
+}
+
+TextControl::FieldRange TextControl::fieldRangeById(int fieldId) const
+{
+    if (fieldId <= 0)
+        return {};
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().intProperty(TextProperty::FieldId) == fieldId)
+                return fieldRangeAt(fragment.position());
+        }
+    }
+    return {};
+}
+
+TextControl::FieldRange TextControl::currentFieldRange() const
+{
+    return fieldRangeById(m_currentField);
+}
+
+int TextControl::fieldAtInputPos() const
+{
+    const QTextCursor cursor = textCursor();
+    const int position = cursor.position();
+    if (const FieldRange range = fieldRangeAt(position); range.id != 0)
+        return range.id;
+    // The caret right behind a field's last character is still in the field.
+    if (position > cursor.block().position())
+        return fieldRangeAt(position - 1).id;
+    return 0;
+}
+
+void TextControl::setFieldCurrent(int fieldId)
+{
+    m_currentField = fieldRangeById(fieldId).id;
+}
+
+bool TextControl::fieldInsert(const QString &fieldText)
+{
+    if (fieldText.isEmpty())
+        return false;
+    QTextCursor cursor = textCursor();
+    QTextCharFormat format = withoutField(cursor.charFormat());
+    const int id = m_nextFieldId++;
+    format.setProperty(TextProperty::FieldId, id);
+    format.setProperty(TextProperty::FieldKind, int(FieldPlain));
+    format.setProperty(TextProperty::FieldData, QString());
+    format.setProperty(TextProperty::FieldSetting, 0);
+    cursor.insertText(TextProperty::singleParagraph(fieldText), format);
+    setTextCursor(cursor);
+    m_currentField = id;
+    adjustTypingFormat(); // typing goes on behind the field, not in it
+    return true;
+}
+
+bool TextControl::fieldDelete()
+{
+    const FieldRange range = currentFieldRange();
+    if (range.id == 0)
+        return false;
+    // Each run keeps its own character format; only the field marks go.
+    QList<std::pair<std::pair<int, int>, QTextCharFormat>> runs;
+    for (QTextBlock block = document()->findBlock(range.start);
+         block.isValid() && block.position() < range.end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = std::max(fragment.position(), range.start);
+            const int end = std::min(fragment.position() + fragment.length(), range.end);
+            if (start < end)
+                runs.append({{start, end}, withoutField(fragment.charFormat())});
+        }
+    }
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (const auto &[span, format] : std::as_const(runs)) {
+        edit.setPosition(span.first);
+        edit.setPosition(span.second, QTextCursor::KeepAnchor);
+        edit.setCharFormat(format);
+    }
+    edit.endEditBlock();
+    m_currentField = 0;
+    return true;
+}
+
+QString TextControl::fieldText() const
+{
+    const FieldRange range = currentFieldRange();
+    if (range.id == 0)
+        return {};
+    QTextCursor cursor(document());
+    cursor.setPosition(range.start);
+    cursor.setPosition(range.end, QTextCursor::KeepAnchor);
+    QString text = cursor.selectedText();
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+void TextControl::setFieldText(const QString &fieldText)
+{
+    const FieldRange range = currentFieldRange();
+    if (range.id == 0)
+        return;
+    QTextCursor cursor(document());
+    cursor.setPosition(range.start);
+    cursor.setPosition(range.end, QTextCursor::KeepAnchor);
+    // An empty text would leave nothing to carry the field: it is removed with its text.
+    cursor.insertText(TextProperty::singleParagraph(fieldText), charFormatAt(range.start));
+    if (fieldText.isEmpty())
+        m_currentField = 0;
+}
+
+int TextControl::fieldStart() const
+{
+    const FieldRange range = currentFieldRange();
+    return range.id == 0 ? 0 : range.start + 1;
+}
+
+int TextControl::fieldEnd() const
+{
+    const FieldRange range = currentFieldRange();
+    return range.id == 0 ? 0 : range.end;
+}
+
+void TextControl::mergeFieldFormat(const FieldRange &range, const QTextCharFormat &modifier)
+{
+    if (range.id == 0)
+        return;
+    QTextCursor cursor(document());
+    cursor.setPosition(range.start);
+    cursor.setPosition(range.end, QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(modifier);
+}
+
+QString TextControl::fieldData() const
+{
+    return charFormatAt(currentFieldRange().start).stringProperty(TextProperty::FieldData);
+}
+
+void TextControl::setFieldData(const QString &data)
+{
+    QTextCharFormat modifier;
+    modifier.setProperty(TextProperty::FieldData, data);
+    mergeFieldFormat(currentFieldRange(), modifier);
+}
+
+int TextControl::fieldKind() const
+{
+    const FieldRange range = currentFieldRange();
+    return range.id == 0 ? 0 : charFormatAt(range.start).intProperty(TextProperty::FieldKind);
+}
+
+void TextControl::setFieldKind(int kind)
+{
+    QTextCharFormat modifier;
+    modifier.setProperty(TextProperty::FieldKind, kind);
+    mergeFieldFormat(currentFieldRange(), modifier);
+}
+
+int TextControl::fieldSetting() const
+{
+    const FieldRange range = currentFieldRange();
+    return range.id == 0 ? 0 : charFormatAt(range.start).intProperty(TextProperty::FieldSetting);
+}
+
+void TextControl::setFieldSetting(int setting)
+{
+    QTextCharFormat modifier;
+    modifier.setProperty(TextProperty::FieldSetting, setting);
+    mergeFieldFormat(currentFieldRange(), modifier);
+}
+
+QList<int> TextControl::fieldIds() const
+{
+    QList<int> ids;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const int id = it.fragment().charFormat().intProperty(TextProperty::FieldId);
+            if (id != 0 && !ids.contains(id))
+                ids.append(id);
+        }
+    }
+    return ids;
+}
+
+bool TextControl::lockedEditAllowed(int from, int to, bool inserts, FieldRange *field) const
+{
+    // The input field under the edit's start, or the one that ends right there (typing at
+    // the end of a field fills it).
+    for (const FieldRange &range : {fieldRangeAt(from), fieldRangeAt(from - 1)}) {
+        if (range.id == 0 || from < range.start || to > range.end
+            || charFormatAt(range.start).intProperty(TextProperty::FieldKind) != FieldInput)
+            continue;
+        if (!inserts && from == range.start && to == range.end)
+            return false; // the field would vanish with its last character
+        if (field)
+            *field = range;
+        return true;
+    }
+    return false;
+}
+
+// ---- tables and pictures ----
+
+bool TextControl::tableInsert(int rows, int columns, int position)
+{
+    if (rows < 1 || columns < 1)
+        return false;
+    QTextCursor cursor = textCursor();
+    if (position >= 0)
+        cursor.setPosition(std::min(position, textLength()));
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderCollapse(true);
+    format.setCellPadding(3);
+    format.setCellSpacing(0);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    if (!cursor.insertTable(rows, columns, format))
+        return false;
+    if (position < 0)
+        setTextCursor(cursor); // the caret goes into the first cell
+    return true;
+}
+
+QString TextControl::registerImage(const QByteArray &encoded, QImage *decoded)
+{
+    if (!decoded->loadFromData(encoded)) {
+        throw ComError(TextControlError::InvalidDocument,
+                       u"The picture cannot be read: its format is unknown or it is damaged."_s,
+                       u"TextControl"_s);
+    }
+    const QString name = imageResourceName(encoded);
+    m_images.insert(name, encoded);
+    document()->addResource(QTextDocument::ImageResource, QUrl(name), *decoded);
+    return name;
+}
+
+int TextControl::imageInsert(const QString &path, int position, int scalePercent)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw ComError(TextControlError::FileNotFound,
+                       u"The picture file \"%1\" cannot be read: %2"_s.arg(path, file.errorString()),
+                       u"TextControl"_s);
+    }
+    return imageInsert(file.readAll(), position, scalePercent);
+}
+
+int TextControl::imageInsert(const QByteArray &encoded, int position, int scalePercent)
+{
+    QImage image;
+    const QString name = registerImage(encoded, &image);
+    const int id = m_nextObjectId++;
+    const double scale = std::max(scalePercent, 1) / 100.0;
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(image.width() * scale);
+    format.setHeight(image.height() * scale);
+    format.setProperty(TextProperty::ObjectId, id);
+    QTextCursor cursor = textCursor();
+    const bool atCaret = position < 0;
+    if (!atCaret)
+        cursor.setPosition(std::min(position, textLength()));
+    const QTextCharFormat typing = cursor.charFormat();
+    cursor.insertImage(format);
+    // Text typed behind the picture takes the text format, not the picture's properties.
+    cursor.setCharFormat(typing);
+    if (atCaret)
+        setTextCursor(cursor);
+    return id;
+}
+
+int TextControl::objectSelected(int kind) const
+{
+    if (kind != AnyObject && kind != PictureObject)
+        return 0;
+    const QTextCursor cursor = textCursor();
+    if (cursor.selectionEnd() - cursor.selectionStart() != 1)
+        return 0;
+    const QTextCharFormat format = charFormatAt(cursor.selectionStart());
+    return format.isImageFormat() ? format.intProperty(TextProperty::ObjectId) : 0;
+}
+
+} // namespace qx::platform

@@ -1,0 +1,37 @@
+// Custom text-format properties with which the text control marks fields, pictures and lists.
+#pragma once
+
+#include <QString>
+#include <QTextFormat>
+
+namespace qx::platform::TextProperty {
+
+// keep-in-sync: text-properties. These numbers are stored in documents: never renumber one.
+enum : int {
+    // Character runs of a field: every character of a field carries all four.
+    FieldId = QTextFormat::UserProperty + 1,
+    FieldKind = QTextFormat::UserProperty + 2,
+    FieldData = QTextFormat::UserProperty + 3,
+    FieldSetting = QTextFormat::UserProperty + 4,
+    // An embedded picture: its object id (a QTextImageFormat run of one character).
+    ObjectId = QTextFormat::UserProperty + 10,
+    // Paragraph settings kept for the program: a frame value and a style name.
+    ParagraphFrame = QTextFormat::UserProperty + 20,
+    StyleName = QTextFormat::UserProperty + 21,
+    // Indexed list attributes as the caller set them (QTextListFormat); the visible parts
+    // (style, indents) are also mapped onto Qt's own list and block properties.
+    ListAttributeBase = QTextFormat::UserProperty + 100, // + index 0 .. 15
+};
+
+inline constexpr int ListAttributeCount = 16;
+
+// A field lives inside one paragraph: line breaks in its text become soft line breaks.
+inline QString singleParagraph(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\n', QChar::LineSeparator);
+    text.replace(u'\r', QChar::LineSeparator);
+    return text;
+}
+
+} // namespace qx::platform::TextProperty

@@ -1,0 +1,263 @@
+// Saving and loading text documents: the own container, plain text and HTML.
+#include "SampleDocument.h"
+
+#include <platform/runtime/ComError.h>
+#include <platform/textcontrol/DocumentContainer.h>
+#include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextControlError.h>
+#include <platform/textcontrol/TextProperties.h>
+
+#include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+
+#include <support/QtGtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx::platform;
+
+namespace {
+
+int fieldKindOf(TextControl &control, int id)
+{
+    control.setFieldCurrent(id);
+    return control.fieldKind();
+}
+
+} // namespace
+
+class TextControlStorage : public testing::TestWithParam<int>
+{};
+
+TEST_P(TextControlStorage, SavedDocumentLoadsBackAndSavesToTheSameBytes)
+{
+    const int format = GetParam();
+    TextControl original;
+    qx::test::fillSampleDocument(original);
+    const QByteArray first = original.saveToMemory(format);
+    EXPECT_EQ(DocumentContainer::formatTag(first), format);
+
+    TextControl loaded;
+    loaded.loadFromMemory(first, format);
+    const QByteArray second = loaded.saveToMemory(format);
+    EXPECT_TRUE(second == first) << "sizes " << first.size() << " and " << second.size();
+    {
+        QFile f("/tmp/first.bin");
+        f.open(QIODevice::WriteOnly);
+        f.write(first);
+    }
+    {
+        QFile f("/tmp/second.bin");
+        f.open(QIODevice::WriteOnly);
+        f.write(second);
+    }
+    EXPECT_EQ(loaded.text(), original.text());
+
+    // What the bytes hold, seen through the control.
+    EXPECT_EQ(loaded.pageSettings(), original.pageSettings());
+    EXPECT_EQ(loaded.pageColor(), std::optional<int>(0xE5F1F3));
+    EXPECT_EQ(loaded.headerDocument()->toPlainText(), u"Kopfzeile"_s);
+    EXPECT_EQ(loaded.footerDocument()->toPlainText(), u"Fußzeile – Seite"_s);
+
+    const QList<int> fields = loaded.fieldIds();
+    ASSERT_EQ(fields.size(), 2);
+    EXPECT_EQ(fieldKindOf(loaded, fields[0]), TextControl::FieldLink);
+    EXPECT_EQ(loaded.fieldData(), u"https://example.org/ä?q=1"_s);
+    EXPECT_EQ(loaded.fieldSetting(), 171);
+    EXPECT_EQ(loaded.fieldText(), u"Quillbox-Seite"_s);
+    EXPECT_EQ(fieldKindOf(loaded, fields[1]), TextControl::FieldInput);
+    EXPECT_EQ(loaded.fieldText(), u"Jürgen"_s);
+
+    QTextDocument *document = loaded.document();
+    QTextTable *table = nullptr;
+    const QTextList *list = nullptr;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QTextCursor at(block);
+        table = table ? table : at.currentTable();
+        list = list ? list : block.textList();
+    }
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->cellAt(0, 1).columnSpan(), 2);
+    EXPECT_EQ(table->cellAt(1, 0).format().background().color(), QColor(0xE0, 0xF0, 0xFF));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->format().style(), QTextListFormat::ListUpperAlpha);
+
+    bool pictureFound = false;
+    for (const QTextFormat &f : document->allFormats()) {
+        if (f.isImageFormat()) {
+            const QVariant resource = document->resource(QTextDocument::ImageResource,
+                                                         QUrl(f.toImageFormat().name()));
+            pictureFound = resource.isValid();
+        }
+    }
+    EXPECT_TRUE(pictureFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(StorageFormats,
+                         TextControlStorage,
+                         testing::Values(TextControl::FormatStorageAnsi,
+                                         TextControl::FormatOwn,
+                                         TextControl::FormatStorageUnicode));
+
+TEST(TextControlStorage, DocumentLoadsUnderTheOtherStorageFormatNumber)
+{
+    TextControl source;
+    qx::test::fillSampleDocument(source);
+    const struct
+    {
+        int savedAs, loadedAs;
+    } cases[] = {{3, 8}, {8, 3}, {3, 7}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.savedAs);
+        TextControl loaded;
+        loaded.loadFromMemory(source.saveToMemory(c.savedAs), c.loadedAs);
+        EXPECT_EQ(loaded.text(), source.text());
+        EXPECT_TRUE(loaded.saveToMemory(c.savedAs) == source.saveToMemory(c.savedAs));
+    }
+}
+
+TEST(TextControlStorage, UnicodeFormatTakesAboutTwiceTheSpaceOfTheAnsiFormat)
+{
+    TextControl control;
+    control.setText(QString(5000, u'x'));
+    const auto ansi = control.saveToMemory(TextControl::FormatStorageAnsi).size();
+    const auto unicode = control.saveToMemory(TextControl::FormatStorageUnicode).size();
+    EXPECT_GT(unicode, ansi * 3 / 2);
+}
+
+TEST(TextControlStorage, DamagedBytesRaiseAnErrorAndKeepTheContent)
+{
+    TextControl source;
+    qx::test::fillSampleDocument(source);
+    const QByteArray good = source.saveToMemory(TextControl::FormatStorageAnsi);
+    QByteArray newer = good;
+    newer[4] = char(99);
+    const QByteArray garbage = good.left(8) + QByteArray(200, char(0xFF));
+
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        int number;
+    } cases[] = {
+            {"empty", {}, TextControlError::InvalidDocument},
+            {"no container", "plain words, no document", TextControlError::InvalidDocument},
+            {"header only", good.left(8), TextControlError::InvalidDocument},
+            {"cut in the pictures", good.left(200), TextControlError::InvalidDocument},
+            {"cut in the text", good.left(good.size() - 30), TextControlError::InvalidDocument},
+            {"newer version", newer, TextControlError::NewerDocument},
+            {"garbage behind the header", garbage, TextControlError::InvalidDocument},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextControl control;
+        control.setText(u"bleibt"_s);
+        try {
+            control.loadFromMemory(c.bytes, TextControl::FormatStorageAnsi);
+            ADD_FAILURE() << "no error raised";
+        } catch (const ComError &error) {
+            EXPECT_EQ(error.Number, c.number);
+            EXPECT_FALSE(error.Description.isEmpty());
+        }
+        EXPECT_EQ(control.text(), u"bleibt"_s);
+    }
+}
+
+TEST(TextControlStorage, FramesNestedDeeperThanTheReaderTakesAreRefused)
+{
+    for (const int depth : {200, 300}) {
+        SCOPED_TRACE(depth);
+        TextControl source;
+        QTextCursor cursor(source.document());
+        for (int i = 0; i < depth; ++i)
+            cursor.insertFrame(QTextFrameFormat());
+        cursor.insertText(u"innen"_s);
+        TextControl loaded;
+        if (depth < 256) {
+            loaded.loadFromMemory(source.saveToMemory(3), 3);
+            EXPECT_EQ(loaded.text().trimmed(), u"innen"_s);
+        } else {
+            EXPECT_THROW(loaded.loadFromMemory(source.saveToMemory(3), 3), ComError);
+        }
+    }
+}
+
+TEST(TextControlStorage, LoadStartsWithoutUndoHistoryOrChanges)
+{
+    TextControl source;
+    qx::test::fillSampleDocument(source);
+    TextControl control;
+    control.setText(u"alt"_s);
+    ASSERT_TRUE(control.canUndo());
+    control.loadFromMemory(source.saveToMemory(3), 3);
+    EXPECT_FALSE(control.canUndo());
+    EXPECT_FALSE(control.document()->isModified());
+}
+
+TEST(TextControlStorage, SelectionOnlySavesTheSelectedPart)
+{
+    TextControl control;
+    control.setText(u"eins zwei drei"_s);
+    control.setSelStart(5);
+    control.setSelLength(4);
+    TextControl part;
+    part.loadFromMemory(control.saveToMemory(TextControl::FormatOwn, true), TextControl::FormatOwn);
+    EXPECT_EQ(part.text(), u"zwei"_s);
+    EXPECT_EQ(control.saveToMemory(TextControl::FormatText, true), "zwei");
+}
+
+TEST(TextControlStorage, PlainTextExportDropsPicturesAndKeepsParagraphs)
+{
+    TextControl control;
+    control.setText(u"Zeile 1\nZeile 2 "_s);
+    control.setSelStart(control.textLength());
+    control.imageInsert(qx::test::samplePicture(8, 8, Qt::red));
+    EXPECT_EQ(control.plainTextExport(), u"Zeile 1\nZeile 2 "_s);
+    EXPECT_EQ(QString::fromUtf8(control.saveToMemory(TextControl::FormatText)),
+              u"Zeile 1\nZeile 2 "_s);
+}
+
+TEST(TextControlStorage, HtmlExportEmbedsPicturesAndLoadsBack)
+{
+    TextControl control;
+    qx::test::fillSampleDocument(control);
+    const QByteArray html = control.saveToMemory(TextControl::FormatHtml);
+    EXPECT_TRUE(html.contains("src=\"data:image/png;base64,"));
+    EXPECT_FALSE(html.contains("src=\"qximg/"));
+
+    TextControl loaded;
+    loaded.loadFromMemory(html, TextControl::FormatHtml);
+    // Qt's HTML reader adds an empty paragraph behind a table; the text is the same.
+    EXPECT_EQ(loaded.plainTextExport().simplified(), control.plainTextExport().simplified());
+    // The picture comes back into the own store: it survives a save in the own format.
+    TextControl again;
+    again.loadFromMemory(loaded.saveToMemory(3), 3);
+    bool picture = false;
+    for (const QTextFormat &f : again.document()->allFormats()) {
+        if (f.isImageFormat())
+            picture = again.document()
+                              ->resource(QTextDocument::ImageResource,
+                                         QUrl(f.toImageFormat().name()))
+                              .isValid();
+    }
+    EXPECT_TRUE(picture);
+}
+
+TEST(TextControlStorage, FormatsWithoutAConverterRaiseUnsupportedFormat)
+{
+    TextControl control;
+    for (int format : {5, 9, 12, 13, 2}) {
+        SCOPED_TRACE(format);
+        try {
+            (void) control.saveToMemory(format);
+            ADD_FAILURE() << "save did not raise";
+        } catch (const ComError &error) {
+            EXPECT_EQ(error.Number, TextControlError::UnsupportedFormat);
+        }
+        EXPECT_THROW(control.loadFromMemory("x", format), ComError);
+    }
+}

@@ -1,0 +1,67 @@
+#include "MemoDatabaseFixture.h"
+#include "TestEnvironment.h"
+
+#include <database/admin/ServerAdmin.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::test {
+
+namespace ado = platform::ado;
+
+TempMemoFile::TempMemoFile()
+    : m_path(m_dir.filePath(u"Test memos ä.qxr"_s))
+{
+    QFile::copy(binDir() + u"/res/mem.tpl"_s, m_path);
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    m_conn = std::make_unique<ado::Connection>();
+    ado::ConnectionOptions options;
+    options.dataSource = m_path;
+    m_conn->Open(options);
+}
+
+TempMemoFile::~TempMemoFile() = default;
+
+namespace {
+ado::ConnectionOptions serverOptions(const QString &dataSource)
+{
+    ado::ConnectionOptions options;
+    options.provider = ado::Provider::PostgreSQL;
+    options.dataSource = dataSource;
+    return options;
+}
+} // namespace
+
+TempServerDatabase::TempServerDatabase(const QString &testConnection)
+    : m_testConnection(testConnection)
+    , m_name(u"qx_test_%1"_s.arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0')))
+{
+    ado::Connection maintenance;
+    maintenance.Open(serverOptions(m_testConnection));
+    admin::ServerAdmin::CreateDatabase(maintenance, m_name);
+    m_conn = std::make_unique<ado::Connection>();
+    m_conn->Open(serverOptions(dataSource()));
+    admin::ServerAdmin(*m_conn).Init();
+}
+
+TempServerDatabase::~TempServerDatabase()
+{
+    m_conn.reset();
+    try {
+        ado::Connection maintenance;
+        maintenance.Open(serverOptions(m_testConnection));
+        admin::ServerAdmin::DropDatabase(maintenance, m_name);
+    } catch (const ado::DatabaseError &) {
+        // A database left behind dies with the throwaway server.
+    }
+}
+
+QString TempServerDatabase::dataSource() const
+{
+    return m_testConnection + u" dbname="_s + m_name;
+}
+
+} // namespace qx::test
