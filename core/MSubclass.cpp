@@ -133,13 +133,12 @@ int runClients(const QPointer<WindowHook> &hook,
         if (!call.clientDied)
             result = client->WindowProc(hWnd, m.Msg, m.wParam, m.lParam);
         if (call.clientDied)
-            continue;
+            continue;   // never touch a client that ended inside its call
+        ClientAccess::runningCall(*client) = call.outer;
         if (i == n && client->MsgResponse == emrPostProcess && !called) {
             result = previous();
             called = true;
         }
-        if (!call.clientDied)
-            ClientAccess::runningCall(*client) = call.outer;
     }
     return result;
 }
