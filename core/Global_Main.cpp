@@ -9,6 +9,7 @@
 #include "PendingUpdate.h"
 #include "ProgramFolder.h"
 #include "UpdateReminder.h"
+#include "clsTaskMsgBox.h"
 
 #include <controls/cRegSettings.h>
 #include <platform/ipc/InstanceLock.h>
@@ -186,6 +187,7 @@ StartEnd Main()
 
 StartEnd Main(const QStringList &arguments)
 {
+    InstallErrorReporter();
     IsCompiled = true;
     StartArgument = StartArgumentFrom(arguments);
 
@@ -212,7 +214,7 @@ StartEnd Main(const QStringList &arguments)
     if (handOverPendingUpdate())
         return StartEnd::UpdateLauncherStarted;
 
-    UpdateReminder::CreateTaskMsgBox();
+    TaskMsgBox = new clsTaskMsgBox;
     const bool trayStart = StartArgument == u"/tray"_s;
     LoadSettings(trayStart);
     showMainWindow(trayStart);

@@ -3,6 +3,7 @@
 #include "GlobalCompanions.h"
 #include "GlobalSettings.h"
 #include "GlobalText.h"
+#include "clsTaskMsgBox.h"
 
 #include <platform/runtime/VBConvert.h>
 
@@ -13,18 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace qx::UpdateReminder {
 
 namespace {
-
-Presenter &presenterSlot()
-{
-    static Presenter presenter;
-    return presenter;
-}
-
-int standardPresenter(const Dialog &dialog)
-{
-    Q_UNUSED(dialog)
-    return 0; // TODO: show through Global::TaskMsgBox once the task dialog layer is in
-}
 
 int settingNumber(const QString &key, const QVariant &defaultValue)
 {
@@ -38,8 +27,6 @@ void writeNumber(const QString &key, int value)
 
 } // namespace
 
-void CreateTaskMsgBox() {}
-
 void Offer(const QDate &today)
 {
     const int day = Global::DateToDayNumber(QDateTime(today, QTime(0, 0)));
@@ -49,7 +36,9 @@ void Offer(const QDate &today)
     if (settingNumber(u"UpdRemember"_s, 1) != 1)
         return;
 
-    Dialog dialog;
+    if (!Global::TaskMsgBox)
+        return;
+    clsTaskMsgBox &dialog = *Global::TaskMsgBox;
     if (lastCheck != 0) {
         dialog.WindowTitle = u"Is your version still up-to-date?"_s;
         dialog.ContentText = u"For over one month, there has not been a check whether a new "
@@ -65,8 +54,12 @@ void Offer(const QDate &today)
     dialog.MainInstructionText = u"Would you like to perform the automatic update check now?"_s;
     dialog.FooterText = u"To check for updates, you need an Internet connection."_s;
 
-    const Presenter &presenter = presenterSlot();
-    switch (presenter ? presenter(dialog) : standardPresenter(dialog)) {
+    dialog.AddButtonText(CheckNow, u"Yes, start the check for updates now."_s, {}, true);
+    dialog.AddButtonText(AskInOneWeek, u"Ask again in one week"_s, {}, false);
+    dialog.AddButtonText(AskInOneMonth, u"Ask again in one month"_s, {}, false);
+    dialog.AddButtonText(DisableReminder, u"Disable this Reminder Message"_s, {}, false);
+
+    switch (dialog.Show()) {
     case CheckNow:
         if (Global::ReadSetting(u"AktUpdDir"_s, QString()).toString() != Global::UpdateFolder)
             Global::WriteSetting(u"AktUpdDir"_s, Global::UpdateFolder);
@@ -84,11 +77,6 @@ void Offer(const QDate &today)
         writeNumber(u"LastUpdateCheck"_s, day);
         break;
     }
-}
-
-void SetPresenter(Presenter presenter)
-{
-    presenterSlot() = std::move(presenter);
 }
 
 } // namespace qx::UpdateReminder

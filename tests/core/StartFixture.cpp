@@ -6,7 +6,7 @@
 #include <core/GlobalTempFolder.h>
 #include <core/MainWindowServices.h>
 #include <core/ProgramFolder.h>
-#include <core/UpdateReminder.h>
+#include <core/clsTaskMsgBox.h>
 #include <platform/shell/Programs.h>
 
 #include <QCryptographicHash>
@@ -47,10 +47,6 @@ StartFixture::StartFixture()
                 startedPrograms.append(QStringList{program} + arguments + QStringList{folder});
                 return true;
             });
-    UpdateReminder::SetPresenter([this](const UpdateReminder::Dialog &dialog) {
-        calls << u"Reminder "_s + dialog.WindowTitle;
-        return int(UpdateReminder::AskInOneMonth);
-    });
 }
 
 StartFixture::~StartFixture()
@@ -58,11 +54,11 @@ StartFixture::~StartFixture()
     Global::CleanUpTempFolder();
     delete Global::Settings;
     delete Global::MyTools;
+    delete Global::TaskMsgBox;
     Global::ResetState();
     Global::SetProgramFolder({});
     Global::SetMainWindowServices({});
     platform::shell::SetProgramStarter({});
-    UpdateReminder::SetPresenter({});
 }
 
 QString StartFixture::dataFolder() const

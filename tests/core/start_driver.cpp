@@ -5,7 +5,6 @@
 #include <core/GlobalStart.h>
 #include <core/MainWindowServices.h>
 #include <core/ProgramFolder.h>
-#include <core/UpdateReminder.h>
 
 #include <QApplication>
 #include <QFile>
@@ -46,9 +45,6 @@ int main(int argc, char *argv[])
     };
     Global::SetMainWindowServices(services);
     Global::SetProgramFolder(qEnvironmentVariable("QX_PROGRAM_FOLDER"));
-    UpdateReminder::SetPresenter([](const UpdateReminder::Dialog &) {
-        return int(UpdateReminder::AskInOneMonth);
-    });
 
     const Global::StartEnd end = Global::Main();
     record(u"end %1 settings %2"_s.arg(int(end)).arg(Global::Settings ? 1 : 0));
