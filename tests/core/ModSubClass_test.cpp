@@ -1,8 +1,11 @@
+#include "FakeMainWindow.h"
+
 #include <core/FormXtend.h>
 #include <core/Global.h>
 #include <core/MainWindowServices.h>
 #include <core/ModSubClass.h>
 
+#include <support/MsgBoxAnswers.h>
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
 
@@ -166,4 +169,63 @@ TEST(FormExtender, WindowStateChangesRaiseSystemCommands)
     track.RaiseSysCommand(13);
     EXPECT_EQ(commands.size(), 4);
     track.FormExtender_Stop();
+}
+
+namespace {
+
+class HandOverQuestionTest : public HandOverReceiverTest
+{
+protected:
+    HandOverQuestionTest()
+    {
+        for (const QString &name : {u"Work"_s, u"Home"_s}) {
+            OpenMemoWindow window;
+            window.DBPfad = u"/home/u/"_s + name + u".qxr"_s;
+            window.Caption = name;
+            window.CurrentNodeTitle = name + u" memo"_s;
+            window.SaveEnabled = true;
+            window.MemoSave = [this, name] { calls << u"MemoSave "_s + name; };
+            changed.append(window);
+        }
+        MainWindowServices services = Global::MainWindowServicesInUse();
+        services.MemoWindows = [this] { return changed; };
+        Global::SetMainWindowServices(services);
+    }
+
+    test::FakeMainWindow mainWindow;
+    QList<OpenMemoWindow> changed;
+};
+
+} // namespace
+
+TEST_F(HandOverQuestionTest, CancelAtAnyQuestionEndsTheHandOver)
+{
+    test::MsgBoxAnswers answers;
+    answers.answer(6).answer(2); // Yes for the first memo, Cancel for the second
+    ModSubClass::OnCopyData(ModSubClass::InstanceMessage, "/home/u/New.qxr");
+    EXPECT_EQ(calls, QStringList{u"MemoSave Work"_s});
+    EXPECT_TRUE(inTray);
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_EQ(answers.shown()[0].title, u"Changes in Work Database"_s);
+    EXPECT_EQ(answers.shown()[0].prompt, u"Would you like to save the changes in 'Work memo'?"_s);
+}
+
+TEST_F(HandOverQuestionTest, NoToEveryQuestionOpensWithoutSaving)
+{
+    test::MsgBoxAnswers answers;
+    answers.answer(7).answer(7);
+    ModSubClass::OnCopyData(ModSubClass::InstanceMessage, "/home/u/New.qxr");
+    EXPECT_EQ(calls, (QStringList{u"OeffneMemo /home/u/New.qxr"_s, u"SystemTray 0"_s}));
+}
+
+TEST_F(HandOverReceiverTest, MemoDocumentWithoutOpenDatabaseIsNotImported)
+{
+    test::FakeMainWindow mainWindow;
+    documents = 0;
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
+    ModSubClass::OnCopyData(ModSubClass::InstanceMessage, "/home/u/Memo.qxo");
+    EXPECT_EQ(calls, QStringList{u"SystemTray 0"_s});
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].title, u"Memo Document import errors."_s);
 }

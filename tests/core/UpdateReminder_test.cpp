@@ -68,8 +68,9 @@ TEST_F(UpdateReminderTest, AnswersWriteTheirSettings)
         ASSERT_EQ(answers.shown().size(), 1) << c.answer;
         EXPECT_EQ(answers.shown()[0].kind, u"taskdialog"_s);
         EXPECT_EQ(answers.shown()[0].title, u"Is your version still up-to-date?"_s);
-        EXPECT_EQ(answers.shown()[0].prompt,
-                  u"Would you like to perform the automatic update check now?"_s);
+        EXPECT_TRUE(answers.shown()[0].prompt.startsWith(
+                u"Would you like to perform the automatic update check now?"_s));
+        EXPECT_TRUE(answers.shown()[0].prompt.contains(u"For over one month"_s));
         EXPECT_EQ(setting(u"LastUpdateCheck"_s).toInt(), c.lastCheck.toInt()) << c.answer;
         EXPECT_EQ(setting(u"UpdRemember"_s), c.remember.isNull() ? QVariant() : u"0"_s)
                 << c.answer;
@@ -99,6 +100,7 @@ TEST_F(UpdateReminderTest, NeverCheckedWritesTodayBeforeAsking)
     UpdateReminder::Offer(today);
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown()[0].title, u"Stay up to date."_s);
+    EXPECT_TRUE(answers.shown()[0].prompt.contains(u"You are starting Quillbox for the first"_s));
 }
 
 TEST_F(UpdateReminderTest, NotDueOrSwitchedOffShowsNothing)
