@@ -9,7 +9,13 @@
 
 #include <functional>
 
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
 namespace qx {
+
+class frmMemo;
 
 // One open memo database document of the main window, in document order.
 struct OpenMemoWindow
@@ -44,6 +50,12 @@ struct MainWindowServices
     std::function<QPixmap(const QString &key)> Picture;
     // The client configuration reader of a network installation.
     std::function<void()> ReadClientConfig;
+
+    // The current memo window's parts that the window helpers reach: its document becomes
+    // the active one, its format command bar, the title of its side pane.
+    std::function<void(frmMemo *memoWindow)> ActivateMemoDocument;
+    std::function<QWidget *()> MemoCommandBar;
+    std::function<void(const QString &title)> SetSidePaneTitle;
 };
 
 namespace Global {
