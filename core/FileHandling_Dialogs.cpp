@@ -1,6 +1,6 @@
 // FileHandling: the file and folder dialogs, shortcuts, and opening files for the user.
-#include "FileHandlingDialogs.h"
 #include "FileHandling.h"
+#include "FileHandlingDialogs.h"
 #include "Global.h"
 #include "GlobalCompanions.h"
 #include "GlobalMessages.h"
@@ -110,9 +110,9 @@ QString ShowFileDialog(bool isOpen,
     dialog.setObjectName(u"comDlg"_s);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(isOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(!isOpen             ? QFileDialog::AnyFile
-                       : multiSelect       ? QFileDialog::ExistingFiles
-                                           : QFileDialog::ExistingFile);
+    dialog.setFileMode(!isOpen       ? QFileDialog::AnyFile
+                       : multiSelect ? QFileDialog::ExistingFiles
+                                     : QFileDialog::ExistingFile);
     // Choosing a new database file is no overwrite: that dialog asks nothing.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, title == u"Create new Memo Database"_s);
     const QStringList filters = nameFilters(filter);
@@ -166,8 +166,13 @@ bool CreateShortcut(const QString &defaultName,
     Q_UNUSED(hotKey)
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const QString folder = Global::ReadSetting(u"CreateLink"_s, desktop).toString();
-    QString path = ShowFileDialog(false, folder, defaultName, u"Save Link..."_s,
-                                  u"Desktop Entry|*.desktop"_s, 1, false);
+    QString path = ShowFileDialog(false,
+                                  folder,
+                                  defaultName,
+                                  u"Save Link..."_s,
+                                  u"Desktop Entry|*.desktop"_s,
+                                  1,
+                                  false);
     if (path.size() < 2)
         return false;
     if (!path.toLower().endsWith(u".desktop"_s))
@@ -185,7 +190,8 @@ bool CreateShortcut(const QString &defaultName,
     if (platform::shell::WriteDesktopEntry(path, entry))
         return true;
     Global::ShowMsg(u"Error while creating shortcut.\rNecessary rights may be missing."_s,
-                    /*vbExclamation*/ 48, u"No Link was produced."_s);
+                    /*vbExclamation*/ 48,
+                    u"No Link was produced."_s);
     return false;
 }
 
@@ -201,9 +207,9 @@ void ShellRunFile(const QString &path)
         QString shownPath = path;
         if (!Global::TempFolder.isEmpty())
             shownPath.remove(Global::TempFolder);
-        Global::ShowMsg(message + u"\r\n\r\nPlease check the following data path:\r\n"_s
-                                + shownPath,
-                        /*vbExclamation*/ 48, u"Error during file access"_s);
+        Global::ShowMsg(message + u"\r\n\r\nPlease check the following data path:\r\n"_s + shownPath,
+                        /*vbExclamation*/ 48,
+                        u"Error during file access"_s);
     });
 }
 

@@ -59,8 +59,7 @@ void FormXtend::RaiseGlobalMouseMove(QWidget *&hwndUnder)
     const QPoint position = QCursor::pos();
     hwndUnder = QApplication::widgetAt(position);
     const QString caption = hwndUnder ? hwndUnder->window()->windowTitle().left(200) : QString();
-    Q_EMIT GlobalMouseMove(hwndUnder, caption.section(QChar(0), 0, 0), position.x(),
-                           position.y());
+    Q_EMIT GlobalMouseMove(hwndUnder, caption.section(QChar(0), 0, 0), position.x(), position.y());
 }
 
 // Passes every event on: the extender never swallows one.

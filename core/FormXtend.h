@@ -42,7 +42,9 @@ public:
 Q_SIGNALS:
     // The widget under the mouse, its window's caption (at most 200 characters) and the
     // mouse position in screen pixels.
-    void GlobalMouseMove(QWidget *hwndUnder, const QString &windowCaption, int mouseXpos,
+    void GlobalMouseMove(QWidget *hwndUnder,
+                         const QString &windowCaption,
+                         int mouseXpos,
                          int mouseYpos);
     // Declared for the main window's handler; nothing raises it.
     void MouseButtonInPDF(int button);

@@ -25,20 +25,22 @@ bool isTapper(const QString &prefix)
 
 void showCompanionMissing(const QString &prefix)
 {
-    const QString text = isTapper(prefix)
-            ? u"Für diese Funktion benötigen Sie das kostenlose 'Quillbox-Tapper'.\r"
-              "Quillbox-Tapper ist auf diesem PC jedoch nicht installiert.\r\r"
-              "Weitere Informationen zu Quillbox-Tapper: "_s
-            : u"For this feature you need Ledgerly.\rLedgerly is not installed on this PC.\r\r"
-              "Learn more about Ledgerly: "_s;
+    const QString text
+            = isTapper(prefix)
+                      ? u"Für diese Funktion benötigen Sie das kostenlose 'Quillbox-Tapper'.\r"
+                        "Quillbox-Tapper ist auf diesem PC jedoch nicht installiert.\r\r"
+                        "Weitere Informationen zu Quillbox-Tapper: "_s
+                      : u"For this feature you need Ledgerly.\rLedgerly is not installed on this "
+                        u"PC.\r\r"
+                        "Learn more about Ledgerly: "_s;
     ShowMsg(text + MakerAddress, /*vbInformation*/ 64, u"Action not executable."_s);
 }
 
 bool confirmRun(const QString &path)
 {
     const int answer = ShowMsg(u"'%1' is a program or a script. Opening it may run it, and "
-                               "with it whatever it contains.\r\rDo you want to open it?"_s
-                                       .arg(path),
+                               "with it whatever it contains.\r\rDo you want to open it?"_s.arg(
+                                       path),
                                /*vbYesNo + vbExclamation + vbDefaultButton2*/ 4 + 48 + 256,
                                u"Open a program?"_s);
     return answer == /*vbYes*/ 6;
@@ -49,8 +51,10 @@ bool confirmRun(const QString &path)
 QString CompanionProgramFile(const QString &prefix)
 {
     if (isTapper(prefix)) {
-        const QString dir = ReadRegValue(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Tarnwell\\QXTapper"_s,
-                                         u"AppDir"_s, QString())
+        const QString dir = ReadRegValue(HKEY_LOCAL_MACHINE,
+                                         u"SOFTWARE\\Tarnwell\\QXTapper"_s,
+                                         u"AppDir"_s,
+                                         QString())
                                     .toString();
         return dir + u"QXTapper.exe"_s;
     }
@@ -58,7 +62,8 @@ QString CompanionProgramFile(const QString &prefix)
         const QString dir = ReadRegValue(HKEY_LOCAL_MACHINE,
                                          u"SOFTWARE\\Tarnwell\\Ledgerly"_s
                                                  + QString::number(version),
-                                         u"AppDir"_s, QString())
+                                         u"AppDir"_s,
+                                         QString())
                                     .toString();
         if (!dir.isEmpty())
             return dir + u"LedgerlyTray.exe"_s;
@@ -66,18 +71,18 @@ QString CompanionProgramFile(const QString &prefix)
     return {};
 }
 
-bool SendToCompanion(const QString &prefix,
-                     const QString &text,
-                     bool activate,
-                     bool startIfAbsent)
+bool SendToCompanion(const QString &prefix, const QString &text, bool activate, bool startIfAbsent)
 {
     const QString program = CompanionProgramFile(prefix);
     if (!FileHandling::FileExists(program)) {
         showCompanionMissing(prefix);
         return false;
     }
-    // The companions read a code-page text in their 255-byte buffer.
-    const QByteArray bytes = platform::ToWin1252(text).left(platform::ipc::MaxCopyDataBytes - 1);
+    // The companions read a code-page text with its terminating zero in a 255-byte buffer; a
+    // longer text is not cut into another command.
+    const QByteArray bytes = platform::ToWin1252(text);
+    if (bytes.size() >= platform::ipc::MaxCopyDataBytes)
+        return false;
     if (platform::ipc::SendCopyData(prefix, {3, bytes, activate}))
         return true;
     if (!startIfAbsent)
@@ -101,7 +106,8 @@ void StartUpdateCheck()
     if (IsNetworkClient) {
         ShowMsg(u"The update check in the Zelcrest-Edition is \ronly possible through the "
                 "administration.\r\rPlease contact your system administrator."_s,
-                /*vbExclamation*/ 48, u"Checking for updates is not possible."_s);
+                /*vbExclamation*/ 48,
+                u"Checking for updates is not possible."_s);
         return;
     }
     if (!AskToSaveChangedMemos(/*activateEach*/ true))

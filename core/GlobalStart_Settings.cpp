@@ -1,8 +1,8 @@
 // Global::LoadSettings and Global::FirstRunSetup.
-#include "GlobalStart.h"
 #include "FileHandling.h"
 #include "Global.h"
 #include "GlobalSettings.h"
+#include "GlobalStart.h"
 #include "GlobalTempFolder.h"
 #include "MainWindowServices.h"
 #include "ProgramFolder.h"

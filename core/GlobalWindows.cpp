@@ -155,8 +155,7 @@ void SyncPaneFocus()
     running = false;
 }
 
-void ShowToolHintInPaneTitle(const platform::CommandTool *tool, const QWidget *panelForm,
-                             int state)
+void ShowToolHintInPaneTitle(const platform::CommandTool *tool, const QWidget *panelForm, int state)
 {
     const MainWindowServices &mdi = MainWindowServicesInUse();
     if (!mdi.SetSidePaneTitle)
@@ -171,8 +170,7 @@ void ShowToolHintInPaneTitle(const platform::CommandTool *tool, const QWidget *p
 int ShowColorDialog(QWidget *owner, const QString &suffix, int initialColor)
 {
     const QString key = suffix + u"CustFarb"_s;
-    const QString stored = ReadSetting(key, QStringList(CustomColourCount + 1, u"0"_s)
-                                                    .join(u'|'))
+    const QString stored = ReadSetting(key, QStringList(CustomColourCount + 1, u"0"_s).join(u'|'))
                                    .toString();
     if (initialColor == -1)
         initialColor = colourField(stored, 1);

@@ -1,9 +1,9 @@
 // Global::Main: the program's start from the command line to the running main window.
-#include "GlobalStart.h"
 #include "FileHandling.h"
 #include "Global.h"
 #include "GlobalMessages.h"
 #include "GlobalSettings.h"
+#include "GlobalStart.h"
 #include "MainWindowServices.h"
 #include "ModSubClass.h"
 #include "PendingUpdate.h"
@@ -103,9 +103,9 @@ bool handOverPendingUpdate()
         return true;
     // Ending now would end every later start the same way: go on with the installed version.
     createSettingsObject();
-    ShowMsg(u"The update launcher could not be started:\r\r"_s + ProgramFolder()
-                    + u"/kickoff"_s,
-            48, u"The downloaded update is not installed."_s);
+    ShowMsg(u"The update launcher could not be started:\r\r"_s + ProgramFolder() + u"/kickoff"_s,
+            48,
+            u"The downloaded update is not installed."_s);
     return false;
 }
 
@@ -127,10 +127,11 @@ void warnAboutMemoDocument()
     const MainWindowServices &mdi = MainWindowServicesInUse();
     const int documents = mdi.DocumentCount ? mdi.DocumentCount() : 0;
     const QString hint = documents == 0
-            ? u"Please repeat the process by having a Memo Database open."_s
-            : u"Select the destination folder now and repeat the process."_s;
+                                 ? u"Please repeat the process by having a Memo Database open."_s
+                                 : u"Select the destination folder now and repeat the process."_s;
     ShowMsg(u"You may only be able to import in an already opened Memo- database.\r\r"_s + hint,
-            /*vbExclamation*/ 48, u"Memo Document import errors."_s);
+            /*vbExclamation*/ 48,
+            u"Memo Document import errors."_s);
 }
 
 } // namespace
@@ -199,8 +200,7 @@ StartEnd Main(const QStringList &arguments)
     const MainWindowServices &mdi = MainWindowServicesInUse();
     if (mdi.ThemeSupport)
         ThemesActive = mdi.ThemeSupport();
-    SetDateTimeFormats(injectedLocale().value_or(QLocale::system()),
-                       QDateTime::currentDateTime());
+    SetDateTimeFormats(injectedLocale().value_or(QLocale::system()), QDateTime::currentDateTime());
 
     createSettingsObject();
     DBPath = ReadSetting(u"DBPath"_s, QString()).toString();

@@ -1,5 +1,6 @@
 #include "MainWindowServices.h"
 #include "GlobalMessages.h"
+#include "IMainWindow.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,12 +35,18 @@ bool AskToSaveChangedMemos(bool activateEach)
             continue;
         if (activateEach && window.Activate)
             window.Activate();
-        const QPixmap picture = mdi.Picture ? mdi.Picture(u"MsgSave"_s) : QPixmap();
+        IMainWindow *mainWindow = MainWindowInterface();
+        const QPixmap picture = mainWindow ? mainWindow->img32x32(u"MsgSave"_s) : QPixmap();
         const int answer = ShowMsg(u"Would you like to save the changes in '"_s
                                            + window.CurrentNodeTitle + u"'?"_s,
                                    /*vbYesNoCancel*/ 3,
                                    u"Changes in "_s + window.Caption + u" Database"_s,
-                                   {}, 0, 0, {}, false, picture);
+                                   {},
+                                   0,
+                                   0,
+                                   {},
+                                   false,
+                                   picture);
         if (answer == /*vbYes*/ 6) {
             if (window.MemoSave)
                 window.MemoSave();

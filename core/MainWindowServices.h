@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QList>
-#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -20,12 +19,12 @@ class frmMemo;
 // One open memo database document of the main window, in document order.
 struct OpenMemoWindow
 {
-    QString DBPfad;             // compared exactly with a path handed over
+    QString DBPfad; // compared exactly with a path handed over
     QString Caption;
     QString CurrentNodeTitle;
-    bool SaveEnabled = false;   // the memo has unsaved changes
-    std::function<void()> Activate;   // the document becomes the current memo window
-    std::function<void()> MemoSave;   // saves without forcing an insert
+    bool SaveEnabled = false;       // the memo has unsaved changes
+    std::function<void()> Activate; // the document becomes the current memo window
+    std::function<void()> MemoSave; // saves without forcing an insert
 };
 
 struct MainWindowServices
@@ -46,8 +45,6 @@ struct MainWindowServices
     std::function<void(const QString &path)> OeffneMemo;
     // Focuses the main window and imports the memo document into the current memo window.
     std::function<void(const QString &file)> ImportMemoDocument;
-    // A picture of the main window's image list ("MsgSave").
-    std::function<QPixmap(const QString &key)> Picture;
     // The client configuration reader of a network installation.
     std::function<void()> ReadClientConfig;
 

@@ -75,7 +75,8 @@ void importMemoDocument(const QString &file)
     }
     Global::ShowMsg(u"A memo document can only be imported into an already opened Memo "
                     "database.\r\rPlease open a Memo database and repeat the process."_s,
-                    /*vbExclamation*/ 48, MemoDocumentWarningTitle);
+                    /*vbExclamation*/ 48,
+                    MemoDocumentWarningTitle);
 }
 
 } // namespace
@@ -91,8 +92,10 @@ bool SendToRunningInstance(const QString &text)
     const QByteArray bytes = text.toUtf8();
     if (bytes.size() > MaxArgumentBytes) {
         Global::ShowMsg(u"The start argument is too long to be handed to the running Quillbox "
-                        "(at most %1 bytes):\r\r%2"_s.arg(MaxArgumentBytes).arg(text),
-                        /*vbExclamation*/ 48, u"Quillbox is already running."_s);
+                        "(at most %1 bytes):\r\r%2"_s.arg(MaxArgumentBytes)
+                                .arg(text),
+                        /*vbExclamation*/ 48,
+                        u"Quillbox is already running."_s);
         return false;
     }
     return platform::ipc::SendCopyData(InstanceCaptionPrefix(),
@@ -162,9 +165,9 @@ void OnCopyData(quint32 dwData, const QByteArray &data)
 bool IsWellFormedMemoLink(const QString &link)
 {
     static const QRegularExpression integer(u"^-?[0-9]{1,10}$"_s);
-    static const QRegularExpression guid(
-            u"^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"_s,
-            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression
+            guid(u"^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"_s,
+                 QRegularExpression::CaseInsensitiveOption);
     const QStringList fields = link.split(u'|');
     if (fields.size() < 4 || fields[0] != u"L"_s || fields[1].isEmpty())
         return false;

@@ -73,8 +73,7 @@ Result<QString> VerifiedSetup(const QString &updateFolder)
     if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
         return Failure{RefusedTitle, u"The setup %1 cannot be read."_s.arg(setup)};
     if (QString::fromLatin1(hash.result().toHex()) != expected)
-        return Failure{RefusedTitle,
-                       u"The setup %1 does not match its checksum."_s.arg(setup)};
+        return Failure{RefusedTitle, u"The setup %1 does not match its checksum."_s.arg(setup)};
     return setup;
 }
 
@@ -82,7 +81,8 @@ bool StartLauncher(const QString &programFolder, const QString &updateFolder)
 {
     // One argument, no shell: the folder comes from a setting.
     return platform::shell::StartProgram(programFolder + u"/kickoff"_s,
-                                         {u"Update0"_s + updateFolder}, u"/"_s);
+                                         {u"Update0"_s + updateFolder},
+                                         u"/"_s);
 }
 
 } // namespace qx::PendingUpdate

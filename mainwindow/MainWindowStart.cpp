@@ -6,6 +6,7 @@
 #include <core/FormXtend.h>
 #include <core/Global.h>
 #include <core/MainWindowServices.h>
+#include <platform/docking/DocumentHost.h>
 
 namespace qx {
 
@@ -16,12 +17,19 @@ MainWindowStart::MainWindowStart()
         mdXpThemeSupport::InitCommonControlsXP();
         return mdXpThemeSupport::ThemesActive();
     };
-    services.LoadMainWindow = [this](bool show) { load(show); };
+    services.LoadMainWindow = [this](bool show) {
+        load(show);
+    };
     services.SystemTray = [this](bool toTray) {
         if (m_window)
             m_window->SystemTray(toTray);
     };
-    services.IsInTray = [this] { return m_window && m_window->trayIcon().isShown(); };
+    services.IsInTray = [this] {
+        return m_window && m_window->trayIcon().isShown();
+    };
+    services.DocumentCount = [this] {
+        return m_window && m_window->Documents ? m_window->Documents->count() : 0;
+    };
     Global::SetMainWindowServices(std::move(services));
 }
 

@@ -26,9 +26,9 @@ bool isPrivateFolder(const QString &path)
 QString ChannelFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = runtime.isEmpty()
-            ? QDir::tempPath() + u"/quillbox-ipc-"_s + QString::number(::geteuid())
-            : runtime + u"/quillbox-ipc"_s;
+    const QString folder = runtime.isEmpty() ? QDir::tempPath() + u"/quillbox-ipc-"_s
+                                                       + QString::number(::geteuid())
+                                             : runtime + u"/quillbox-ipc"_s;
     // mkdir with 0700 is atomic: a folder somebody else made first fails the check below.
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
     return isPrivateFolder(folder) ? folder : QString();

@@ -13,7 +13,7 @@ struct CopyData
 {
     quint32 dwData = 0;
     QByteArray data;
-    bool activate = false;   // restore the window when minimised and bring it to the front
+    bool activate = false; // restore the window when minimised and bring it to the front
 };
 
 // The frame for message; data over MaxCopyDataBytes is the caller's error (QX_ASSERT).

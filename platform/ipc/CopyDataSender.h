@@ -10,8 +10,8 @@ namespace qx::platform::ipc {
 
 struct ListedWindow
 {
-    QString channel;   // the socket path
-    QString caption;   // at most 255 characters
+    QString channel; // the socket path
+    QString caption; // at most 255 characters
 };
 
 // The reachable windows of this user, oldest first.

@@ -15,11 +15,20 @@ QString escapeStringValue(const QString &text)
     escaped.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'\\': escaped += u"\\\\"_s; break;
-        case u'\n': escaped += u"\\n"_s; break;
-        case u'\r': escaped += u"\\r"_s; break;
-        case u'\t': escaped += u"\\t"_s; break;
-        default: escaped += c;
+        case u'\\':
+            escaped += u"\\\\"_s;
+            break;
+        case u'\n':
+            escaped += u"\\n"_s;
+            break;
+        case u'\r':
+            escaped += u"\\r"_s;
+            break;
+        case u'\t':
+            escaped += u"\\t"_s;
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;

@@ -12,8 +12,7 @@ ProgramStarter &starterSlot()
 }
 } // namespace
 
-bool StartProgram(const QString &program, const QStringList &arguments,
-                  const QString &workingFolder)
+bool StartProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
     if (const ProgramStarter &starter = starterSlot())
         return starter(program, arguments, workingFolder);

@@ -65,18 +65,19 @@ bool IsProgramOrScript(const QString &path)
         return false;
     if (info.isExecutable())
         return true;
-    static const QStringList suffixes = {u"sh"_s,  u"bash"_s, u"zsh"_s,      u"csh"_s,
-                                         u"py"_s,  u"pl"_s,   u"rb"_s,       u"run"_s,
-                                         u"bin"_s, u"jar"_s,  u"desktop"_s,  u"appimage"_s,
-                                         u"exe"_s, u"com"_s,  u"bat"_s,      u"cmd"_s,
-                                         u"msi"_s, u"ps1"_s,  u"vbs"_s,      u"scr"_s};
+    static const QStringList suffixes = {u"sh"_s,      u"bash"_s,     u"zsh"_s, u"csh"_s, u"py"_s,
+                                         u"pl"_s,      u"rb"_s,       u"run"_s, u"bin"_s, u"jar"_s,
+                                         u"desktop"_s, u"appimage"_s, u"exe"_s, u"com"_s, u"bat"_s,
+                                         u"cmd"_s,     u"msi"_s,      u"ps1"_s, u"vbs"_s, u"scr"_s};
     if (suffixes.contains(info.suffix().toLower()))
         return true;
-    static const QStringList programTypes = {
-            u"application/x-executable"_s,     u"application/x-sharedlib"_s,
-            u"application/x-shellscript"_s,    u"application/x-desktop"_s,
-            u"application/x-ms-dos-executable"_s, u"application/x-msdownload"_s,
-            u"application/vnd.appimage"_s};
+    static const QStringList programTypes = {u"application/x-executable"_s,
+                                             u"application/x-sharedlib"_s,
+                                             u"application/x-shellscript"_s,
+                                             u"application/x-desktop"_s,
+                                             u"application/x-ms-dos-executable"_s,
+                                             u"application/x-msdownload"_s,
+                                             u"application/vnd.appimage"_s};
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
     for (const QString &programType : programTypes) {
         if (type.inherits(programType))
@@ -104,8 +105,7 @@ int ShellExecute(const ShellRequest &request)
         // since some desktops run what they are given.
         if (request.verb.compare(u"Edit"_s, Qt::CaseInsensitive) != 0)
             return runProgram(request, info);
-        if (!request.trustedProgram
-            && !(request.confirmRun && request.confirmRun(info.filePath())))
+        if (!request.trustedProgram && !(request.confirmRun && request.confirmRun(info.filePath())))
             return SeCancelled;
     }
     return handToDesktop(QUrl::fromLocalFile(info.absoluteFilePath())) ? SeOk : SeNoAssociation;

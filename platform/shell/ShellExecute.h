@@ -17,7 +17,7 @@ enum ShellResult : int {
     SePathNotFound = 3,
     SeAccessDenied = 5,
     SeNoAssociation = 31,
-    SeCancelled = 1223,   // the user declined to run a program
+    SeCancelled = 1223, // the user declined to run a program
     SeOk = 42,
 };
 
@@ -26,13 +26,13 @@ using RunConfirmation = std::function<bool(const QString &path)>;
 
 struct ShellRequest
 {
-    QString verb;          // "Open", "Edit"; others act as "Open"
-    QString file;          // a path, or an http, https or mailto address
-    QString parameters;    // passed to a program as one argument; "" for none
+    QString verb;       // "Open", "Edit"; others act as "Open"
+    QString file;       // a path, or an http, https or mailto address
+    QString parameters; // passed to a program as one argument; "" for none
     QString workingFolder;
     // Trusted callers (the program's own companions) start programs without asking.
     bool trustedProgram = false;
-    RunConfirmation confirmRun;   // asked for an untrusted program; none: it is refused
+    RunConfirmation confirmRun; // asked for an untrusted program; none: it is refused
 };
 
 int ShellExecute(const ShellRequest &request);

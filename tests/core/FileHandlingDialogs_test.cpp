@@ -83,8 +83,8 @@ TEST_F(FileDialogTest, ExportDialogStartsWhereTheLastAcceptedOneEnded)
 {
     putSetting(u"ExpPfad"_s, folderB);
     choose({folderA + u"first.csv"_s});
-    EXPECT_EQ(FileHandling::ShowFileDialog(false, u"<LastExpPfad>"_s, u"first"_s, u"Export"_s,
-                                           u"CSV|*.csv"_s, 1, false),
+    EXPECT_EQ(FileHandling::ShowFileDialog(
+                      false, u"<LastExpPfad>"_s, u"first"_s, u"Export"_s, u"CSV|*.csv"_s, 1, false),
               folderA + u"first.csv"_s);
     FileHandling::ShowFileDialog(false, u"<LastExpPfad>"_s, {}, u"Export"_s, {}, 1, false);
     FileHandling::ShowFileDialog(false, u"<LastImpPfad>"_s, {}, u"Import"_s, {}, 1, false);
@@ -98,8 +98,7 @@ TEST_F(FileDialogTest, CancelledDialogRemembersNothing)
 {
     putSetting(u"ExpPfad"_s, folderB);
     choose({});
-    EXPECT_EQ(FileHandling::ShowFileDialog(false, u"<LastExpPfad>"_s, {}, u"Export"_s, {}, 1,
-                                           false),
+    EXPECT_EQ(FileHandling::ShowFileDialog(false, u"<LastExpPfad>"_s, {}, u"Export"_s, {}, 1, false),
               QString());
     FileHandling::ShowFileDialog(false, u"<LastExpPfad>"_s, {}, u"Export"_s, {}, 1, false);
     EXPECT_EQ(seen[1].folder, folderB);
@@ -126,8 +125,7 @@ TEST_F(FileDialogTest, MultipleSelectionEndsEveryNameWithABar)
     writeFile(folderA + u"one.txt"_s, "1");
     writeFile(folderA + u"two.txt"_s, "2");
     choose({u"one.txt"_s, u"two.txt"_s});
-    EXPECT_EQ(FileHandling::ShowFileDialog(true, folderA, {}, u"Open"_s, u"Text\0*.txt"_s, 1,
-                                           true),
+    EXPECT_EQ(FileHandling::ShowFileDialog(true, folderA, {}, u"Open"_s, u"Text\0*.txt"_s, 1, true),
               folderA + u"one.txt|"_s + folderA + u"two.txt|"_s);
 }
 
@@ -149,8 +147,11 @@ TEST_F(FileDialogTest, ShortcutGetsItsExtensionOnceAndRemembersItsFolder)
     } cases[] = {{u"Memo"_s, u"Memo.desktop"_s}, {u"Memo2.DESKTOP"_s, u"Memo2.DESKTOP"_s}};
     for (const auto &c : cases) {
         choose({folderA + c.typed});
-        EXPECT_TRUE(FileHandling::CreateShortcut(u"Memo"_s, u"L|/x.qxr|1|{G}|0"_s,
-                                                 u"Quillbox Direct Link"_s, {}, {}));
+        EXPECT_TRUE(FileHandling::CreateShortcut(u"Memo"_s,
+                                                 u"L|/x.qxr|1|{G}|0"_s,
+                                                 u"Quillbox Direct Link"_s,
+                                                 {},
+                                                 {}));
         const QByteArray text = readFile(folderA + c.saved);
         EXPECT_TRUE(text.contains("Comment=Quillbox Direct Link")) << qPrintable(c.saved);
         EXPECT_TRUE(text.contains("\"L|/x.qxr|1|{G}|0\"")) << text.constData();
@@ -171,7 +172,8 @@ TEST_F(FileDialogTest, FileThatCannotBeOpenedIsShownWithItsPath)
         QString path, message, shownPath;
     } cases[] = {
             {Global::TempFolder + u"gone.pdf"_s, u"The file was not found."_s, u"gone.pdf"_s},
-            {env.root() + u"/nowhere/x.pdf"_s, u"The file was not found in this data path."_s,
+            {env.root() + u"/nowhere/x.pdf"_s,
+             u"The file was not found in this data path."_s,
              env.root() + u"/nowhere/x.pdf"_s},
     };
     QDir().mkpath(Global::TempFolder);

@@ -41,7 +41,8 @@ protected:
     {
         Global::WriteRegValue(Global::HKEY_LOCAL_MACHINE,
                               u"SOFTWARE\\Tarnwell\\Ledgerly"_s + QString::number(version),
-                              u"AppDir"_s, dir);
+                              u"AppDir"_s,
+                              dir);
     }
 
     QString ledgerly;
@@ -69,8 +70,10 @@ TEST_F(CompanionTest, AbsentTrayWindowStartsTheCompanionWithTheTextAsItsArgument
 
 TEST_F(CompanionTest, RunningTrayWindowGetsTheCommandText)
 {
-    Global::WriteRegValue(Global::HKEY_LOCAL_MACHINE, u"SOFTWARE\\Tarnwell\\QXTapper"_s,
-                          u"AppDir"_s, ledgerly);
+    Global::WriteRegValue(Global::HKEY_LOCAL_MACHINE,
+                          u"SOFTWARE\\Tarnwell\\QXTapper"_s,
+                          u"AppDir"_s,
+                          ledgerly);
     writeFile(ledgerly + u"QXTapper.exe"_s, "");
     QWidget tray;
     tray.setWindowTitle(u"QXTapper_Tray"_s);
@@ -122,7 +125,8 @@ TEST_F(CompanionTest, ShellOpenGivesDocumentsToTheDesktopAndAsksBeforePrograms)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Global::ShellOpen(c.file, {}, u"Open"_s), c.code) << qPrintable(c.file);
-    EXPECT_EQ(opened, (QStringList{QUrl::fromLocalFile(document).toString(),
-                                   u"https://example.org/a?b=1"_s}));
+    EXPECT_EQ(opened,
+              (QStringList{QUrl::fromLocalFile(document).toString(),
+                           u"https://example.org/a?b=1"_s}));
     EXPECT_TRUE(startedPrograms.isEmpty());
 }

@@ -37,7 +37,8 @@ TEST_F(GlobalStartTest, StartArgumentLosesQuotesAndReadsMemoLinkFiles)
             {{env.root() + u"/Missing.qxkit"_s}, QString()},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Global::StartArgumentFrom(c.arguments), c.expected) << qPrintable(c.arguments.join(u' '));
+        EXPECT_EQ(Global::StartArgumentFrom(c.arguments), c.expected)
+                << qPrintable(c.arguments.join(u' '));
 }
 
 TEST_F(GlobalStartTest, RegionalFormatsDecideDateOrderAndClock)
@@ -47,15 +48,24 @@ TEST_F(GlobalStartTest, RegionalFormatsDecideDateOrderAndClock)
         QLocale locale;
         QString date, longDateTime, time, cDateTime, shortDateTime;
     } cases[] = {
-            {QLocale(QLocale::German, QLocale::Germany), u"dd.mm.yyyy"_s,
-             u"ddd, d. mmmm yy · hh:nn"_s, u"hh:nn:ss"_s, u"%d.%m.%y %H:%M"_s,
+            {QLocale(QLocale::German, QLocale::Germany),
+             u"dd.mm.yyyy"_s,
+             u"ddd, d. mmmm yy · hh:nn"_s,
+             u"hh:nn:ss"_s,
+             u"%d.%m.%y %H:%M"_s,
              u"ddd, dd.mm.yy hh:nn"_s},
-            {QLocale(QLocale::English, QLocale::UnitedKingdom), u"dd/mm/yyyy"_s,
-             u"ddd, d mmmm, yy · hh:nn"_s, u"hh:nn:ss"_s, u"%d/%m/%y %H:%M"_s,
+            {QLocale(QLocale::English, QLocale::UnitedKingdom),
+             u"dd/mm/yyyy"_s,
+             u"ddd, d mmmm, yy · hh:nn"_s,
+             u"hh:nn:ss"_s,
+             u"%d/%m/%y %H:%M"_s,
              u"ddd, dd/mm/yy hh:nn"_s},
-            {QLocale(QLocale::English, QLocale::UnitedStates), u"mm/dd/yyyy"_s,
-             u"ddd, mmmm d, yy · hh:nn AM/PM"_s, u"hh:nn:ss AM/PM"_s,
-             u"%m/%d/%y %I:%M %p"_s, u"ddd, mm/dd/yy hh:nn AM/PM"_s},
+            {QLocale(QLocale::English, QLocale::UnitedStates),
+             u"mm/dd/yyyy"_s,
+             u"ddd, mmmm d, yy · hh:nn AM/PM"_s,
+             u"hh:nn:ss AM/PM"_s,
+             u"%m/%d/%y %I:%M %p"_s,
+             u"ddd, mm/dd/yy hh:nn AM/PM"_s},
     };
     for (const auto &c : cases) {
         Global::SetDateTimeFormats(c.locale, QDateTime(QDate(2026, 12, 19), QTime(15, 4)));

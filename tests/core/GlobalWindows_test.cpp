@@ -108,15 +108,18 @@ TEST(FontEnumeration, FacesTheListOffers)
         bool raster;
         bool listed;
     } cases[] = {
-            {u"Courier"_s, true, true},      {u"Fixedsys"_s, true, false},
-            {u"@MS Gothic"_s, false, false}, {u"Roman"_s, false, false},
-            {u"Roman Serif"_s, false, true}, {u"Script"_s, false, false},
-            {u"DejaVu Sans"_s, false, true}, {u"Modern No. 20"_s, false, true},
+            {u"Courier"_s, true, true},
+            {u"Fixedsys"_s, true, false},
+            {u"@MS Gothic"_s, false, false},
+            {u"Roman"_s, false, false},
+            {u"Roman Serif"_s, false, true},
+            {u"Script"_s, false, false},
+            {u"DejaVu Sans"_s, false, true},
+            {u"Modern No. 20"_s, false, true},
     };
     for (const auto &c : cases) {
         QString previous;
-        EXPECT_EQ(Global::FontEnumProc(c.face, c.raster, previous), c.listed)
-                << qPrintable(c.face);
+        EXPECT_EQ(Global::FontEnumProc(c.face, c.raster, previous), c.listed) << qPrintable(c.face);
         EXPECT_FALSE(Global::FontEnumProc(c.face, c.raster, previous)) << "repeat";
     }
 }

@@ -26,18 +26,32 @@ protected:
     {
         Global::ResetState();
         open.DBPfad = u"/home/u/Open.qxr"_s;
-        open.Activate = [this] { calls << u"Activate "_s + open.DBPfad; };
+        open.Activate = [this] {
+            calls << u"Activate "_s + open.DBPfad;
+        };
         MainWindowServices services;
-        services.MemoWindows = [this] { return QList<OpenMemoWindow>{open}; };
-        services.OeffneMemo = [this](const QString &path) { calls << u"OeffneMemo "_s + path; };
-        services.Jump2Bookmark = [this](const QString &link) { calls << u"Jump "_s + link; };
-        services.IsInTray = [this] { return inTray; };
+        services.MemoWindows = [this] {
+            return QList<OpenMemoWindow>{open};
+        };
+        services.OeffneMemo = [this](const QString &path) {
+            calls << u"OeffneMemo "_s + path;
+        };
+        services.Jump2Bookmark = [this](const QString &link) {
+            calls << u"Jump "_s + link;
+        };
+        services.IsInTray = [this] {
+            return inTray;
+        };
         services.SystemTray = [this](bool toTray) {
             calls << u"SystemTray %1"_s.arg(toTray);
             inTray = toTray;
         };
-        services.DocumentCount = [this] { return documents; };
-        services.ImportMemoDocument = [this](const QString &file) { calls << u"Import "_s + file; };
+        services.DocumentCount = [this] {
+            return documents;
+        };
+        services.ImportMemoDocument = [this](const QString &file) {
+            calls << u"Import "_s + file;
+        };
         Global::SetMainWindowServices(services);
     }
     ~HandOverReceiverTest() override
@@ -69,13 +83,16 @@ TEST_F(HandOverReceiverTest, EachArgumentReachesItsService)
             {"/home/u/New.qxr", {u"OeffneMemo /home/u/New.qxr"_s, u"SystemTray 0"_s}, QString()},
             {openLink.toUtf8(), {u"Activate /home/u/Open.qxr"_s, u"Jump "_s + openLink}, openLink},
             {otherLink.toUtf8(), {u"Jump "_s + otherLink, u"SystemTray 0"_s}, otherLink},
-            {"/home/u/Memo.qxo", {u"SystemTray 0"_s, u"Import /home/u/Memo.qxo"_s},
+            {"/home/u/Memo.qxo",
+             {u"SystemTray 0"_s, u"Import /home/u/Memo.qxo"_s},
              u"/home/u/Memo.qxo"_s},
             {"/tray", {u"SystemTray 0"_s}, u"/tray"_s},
             {QByteArray("/home/u/New.qxr\0/etc/passwd", 27),
-             {u"OeffneMemo /home/u/New.qxr"_s, u"SystemTray 0"_s}, QString()},
+             {u"OeffneMemo /home/u/New.qxr"_s, u"SystemTray 0"_s},
+             QString()},
             {QString(u"/home/u/Überall.qxr"_s).toUtf8(),
-             {u"OeffneMemo /home/u/Überall.qxr"_s, u"SystemTray 0"_s}, QString()},
+             {u"OeffneMemo /home/u/Überall.qxr"_s, u"SystemTray 0"_s},
+             QString()},
     };
     for (const auto &c : cases) {
         calls.clear();
@@ -91,8 +108,10 @@ TEST_F(HandOverReceiverTest, OtherMessageNumbersAndBadLinksAreIgnored)
     Global::StartArgument = u"unchanged"_s;
     ModSubClass::OnCopyData(5, "/home/u/New.qxr");
     EXPECT_EQ(Global::StartArgument, u"unchanged"_s);
-    for (const QString &link : {u"L|/x.qxr|1; DROP TABLE|"_s + Guid, u"L|/x.qxr|1|not-a-guid"_s,
-                                u"L|/x.qxr"_s, u"L||1|"_s + Guid})
+    for (const QString &link : {u"L|/x.qxr|1; DROP TABLE|"_s + Guid,
+                                u"L|/x.qxr|1|not-a-guid"_s,
+                                u"L|/x.qxr"_s,
+                                u"L||1|"_s + Guid})
         ModSubClass::OnCopyData(ModSubClass::InstanceMessage, link.toUtf8());
     EXPECT_TRUE(calls.isEmpty());
 }
@@ -184,11 +203,15 @@ protected:
             window.Caption = name;
             window.CurrentNodeTitle = name + u" memo"_s;
             window.SaveEnabled = true;
-            window.MemoSave = [this, name] { calls << u"MemoSave "_s + name; };
+            window.MemoSave = [this, name] {
+                calls << u"MemoSave "_s + name;
+            };
             changed.append(window);
         }
         MainWindowServices services = Global::MainWindowServicesInUse();
-        services.MemoWindows = [this] { return changed; };
+        services.MemoWindows = [this] {
+            return changed;
+        };
         Global::SetMainWindowServices(services);
     }
 

@@ -39,8 +39,7 @@ TEST(PendingUpdateVersionFile, MajorVersionBuildAndChecksumFields)
     EXPECT_FALSE(PendingUpdate::IsOfThisMajorVersion(u"QX4|250|"_s));
     EXPECT_EQ(PendingUpdate::BuildNumber(u"|QX4| 250 |x"_s), 250);
     EXPECT_EQ(PendingUpdate::BuildNumber(u"|QX4"_s), 0);
-    EXPECT_EQ(PendingUpdate::SetupChecksum(u"|QX4|250|sha256="_s + sum.toUpper() + u"|\r\n"_s),
-              sum);
+    EXPECT_EQ(PendingUpdate::SetupChecksum(u"|QX4|250|sha256="_s + sum.toUpper() + u"|\r\n"_s), sum);
     EXPECT_TRUE(PendingUpdate::SetupChecksum(u"|QX4|250|sha256=abc|"_s).isEmpty());
     // The build field itself is never taken for a checksum.
     EXPECT_TRUE(PendingUpdate::SetupChecksum(u"|QX4|sha256="_s + sum).isEmpty());

@@ -33,10 +33,18 @@ StartFixture::StartFixture()
     Global::ResetState();
     Global::SetProgramFolder(programFolder());
     MainWindowServices services;
-    services.AboutInit = [this](int mode) { calls << u"AboutInit %1"_s.arg(mode); };
-    services.AboutUnload = [this] { calls << u"AboutUnload"_s; };
-    services.LoadMainWindow = [this](bool show) { calls << u"Load %1"_s.arg(show); };
-    services.SystemTray = [this](bool toTray) { calls << u"SystemTray %1"_s.arg(toTray); };
+    services.AboutInit = [this](int mode) {
+        calls << u"AboutInit %1"_s.arg(mode);
+    };
+    services.AboutUnload = [this] {
+        calls << u"AboutUnload"_s;
+    };
+    services.LoadMainWindow = [this](bool show) {
+        calls << u"Load %1"_s.arg(show);
+    };
+    services.SystemTray = [this](bool toTray) {
+        calls << u"SystemTray %1"_s.arg(toTray);
+    };
     services.DocumentCount = [this] {
         calls << u"DocumentCount"_s;
         return 0;
@@ -102,15 +110,17 @@ void StartFixture::provideExampleFiles()
     writeFile(programFolder() + u"/res/Example Template.qxv"_s, "template");
 }
 
-void StartFixture::provideUpdate(const QString &updateFolder, int build, int installedBuild,
+void StartFixture::provideUpdate(const QString &updateFolder,
+                                 int build,
+                                 int installedBuild,
                                  const QString &checksumOverride)
 {
     const QByteArray setup = "#!/bin/sh\necho setup\n";
     writeFile(updateFolder + u"/QXUpdate.exe"_s, setup);
-    const QString checksum = checksumOverride.isEmpty()
-            ? QString::fromLatin1(QCryptographicHash::hash(setup, QCryptographicHash::Sha256)
-                                          .toHex())
-            : checksumOverride;
+    const QString checksum
+            = checksumOverride.isEmpty() ? QString::fromLatin1(
+                      QCryptographicHash::hash(setup, QCryptographicHash::Sha256).toHex())
+                                         : checksumOverride;
     writeFile(updateFolder + u"/ver.txt"_s,
               u"|QX4|%1|sha256=%2|\r\n"_s.arg(build).arg(checksum).toUtf8());
     writeFile(programFolder() + u"/ver.txt"_s, u"|QX4|%1|\r\n"_s.arg(installedBuild).toUtf8());

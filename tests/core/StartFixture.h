@@ -32,11 +32,13 @@ protected:
     void provideExampleFiles();
     // An update folder holding a setup and a version file of build with the setup's checksum
     // (or checksumOverride); the program folder's version file carries installedBuild.
-    void provideUpdate(const QString &updateFolder, int build, int installedBuild,
+    void provideUpdate(const QString &updateFolder,
+                       int build,
+                       int installedBuild,
                        const QString &checksumOverride = {});
 
     TestEnvironment env;
-    QStringList calls;               // main window services, in call order
+    QStringList calls;                  // main window services, in call order
     QList<QStringList> startedPrograms; // program, its arguments, then the working folder
 
 private:

@@ -72,8 +72,7 @@ TEST_F(UpdateReminderTest, AnswersWriteTheirSettings)
                 u"Would you like to perform the automatic update check now?"_s));
         EXPECT_TRUE(answers.shown()[0].prompt.contains(u"For over one month"_s));
         EXPECT_EQ(setting(u"LastUpdateCheck"_s).toInt(), c.lastCheck.toInt()) << c.answer;
-        EXPECT_EQ(setting(u"UpdRemember"_s), c.remember.isNull() ? QVariant() : u"0"_s)
-                << c.answer;
+        EXPECT_EQ(setting(u"UpdRemember"_s), c.remember.isNull() ? QVariant() : u"0"_s) << c.answer;
         EXPECT_EQ(setting(u"AktUpdDir"_s), c.aktUpdDir) << c.answer;
         EXPECT_EQ(startedPrograms.size(), c.launches) << c.answer;
     }

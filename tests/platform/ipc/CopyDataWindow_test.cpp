@@ -46,8 +46,9 @@ TEST_F(CopyDataWindowTest, ChannelFolderIsPrivateToTheUser)
 {
     const QString folder = ChannelFolder();
     ASSERT_FALSE(folder.isEmpty());
-    EXPECT_EQ(QFile::permissions(folder) & (QFile::ReadOther | QFile::WriteOther
-                                            | QFile::ReadGroup | QFile::WriteGroup),
+    EXPECT_EQ(QFile::permissions(folder)
+                      & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup
+                         | QFile::WriteGroup),
               QFile::Permissions());
 }
 

@@ -20,11 +20,11 @@ protected:
             opened << url.toString();
             return true;
         });
-        SetProgramStarter([this](const QString &program, const QStringList &arguments,
-                                 const QString &folder) {
-            started << (QStringList{program} + arguments + QStringList{folder});
-            return true;
-        });
+        SetProgramStarter(
+                [this](const QString &program, const QStringList &arguments, const QString &folder) {
+                    started << (QStringList{program} + arguments + QStringList{folder});
+                    return true;
+                });
     }
     ~ShellExecuteTest() override
     {
@@ -83,7 +83,9 @@ TEST_F(ShellExecuteTest, ProgramRunsOnlyWhenTrustedOrConfirmed)
         return false;
     };
     EXPECT_EQ(ShellExecute(request), SeCancelled);
-    request.confirmRun = [](const QString &) { return true; };
+    request.confirmRun = [](const QString &) {
+        return true;
+    };
     EXPECT_EQ(ShellExecute(request), SeOk);
     request.confirmRun = {};
     request.trustedProgram = true;
@@ -98,7 +100,9 @@ TEST_F(ShellExecuteTest, ProgramRunsOnlyWhenTrustedOrConfirmed)
 TEST_F(ShellExecuteTest, EditingAScriptShowsItOnlyAfterTheQuestion)
 {
     const QString batch = file(u"run.bat"_s, "@echo off\n");
-    ShellRequest request{u"Edit"_s, batch, {}, {}, false, [](const QString &) { return true; }};
+    ShellRequest request{u"Edit"_s, batch, {}, {}, false, [](const QString &) {
+                             return true;
+                         }};
     EXPECT_EQ(ShellExecute(request), SeOk);
     EXPECT_TRUE(started.isEmpty());
     EXPECT_EQ(opened, QStringList{QUrl::fromLocalFile(batch).toString()});
