@@ -9,6 +9,8 @@
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -251,4 +253,33 @@ TEST_F(HandOverReceiverTest, MemoDocumentWithoutOpenDatabaseIsNotImported)
     EXPECT_EQ(calls, QStringList{u"SystemTray 0"_s});
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown()[0].title, u"Memo Document import errors."_s);
+}
+
+TEST(FormExtender, DeactivationAndMouseMovesRaiseTheirEvents)
+{
+    test::TestEnvironment env;
+    QWidget window;
+    window.setWindowTitle(u"Quillbox\u00A0Notes"_s);
+    auto *child = new QWidget(&window);
+    window.show();
+    FormXtend track;
+    track.FormExtender_Start(&window);
+    QSignalSpy focus(&track, &FormXtend::FormFocus);
+    QSignalSpy moves(&track, &FormXtend::GlobalMouseMove);
+
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&window, &deactivate);
+    QEvent activate(QEvent::WindowActivate); // by the keyboard: no button is down
+    QCoreApplication::sendEvent(&window, &activate);
+    ASSERT_EQ(focus.size(), 1);
+    EXPECT_FALSE(focus.at(0).at(0).toBool());
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(child, &move);
+    EXPECT_EQ(moves.size(), 1);
+    QWidget other;
+    QCoreApplication::sendEvent(&other, &move); // not the extended window's
+    EXPECT_EQ(moves.size(), 1);
+    track.FormExtender_Stop();
 }
