@@ -147,7 +147,6 @@ QString StartArgumentFrom(const QStringList &arguments)
 
 void SetDateTimeFormats(const QLocale &locale, const QDateTime &now)
 {
-    Q_UNUSED(now) // the regional formats decide; the date they are applied to does not
     const bool twelveHour = usesTwelveHourClock(locale);
     TimeFormat = twelveHour ? u"hh:nn:ss AM/PM"_s : u"hh:nn:ss"_s;
     DateTimeFormat = twelveHour ? u"ddddd hh:nn AM/PM"_s : u"ddddd hh:nn"_s;
