@@ -143,3 +143,15 @@ TEST_F(CopyDataWindowTest, SecondInstanceLockIsRefusedUntilTheFirstEnds)
     first.reset();
     EXPECT_TRUE(second.tryLock());
 }
+
+TEST_F(CopyDataWindowTest, MinimisedWindowIsRestoredOnlyWhenAskedTo)
+{
+    QWidget window;
+    window.setWindowTitle(u"LEDGERLY_TRAY"_s);
+    window.showMinimized();
+    CopyDataWindow reachable(&window, [](quint32, const QByteArray &) {});
+    EXPECT_TRUE(sendAndServe(u"LEDGERLY_TRAY"_s, {3, "LD:-1x", false}));
+    EXPECT_TRUE(window.isMinimized());
+    EXPECT_TRUE(sendAndServe(u"LEDGERLY_TRAY"_s, {3, "LD:-1x", true}));
+    EXPECT_FALSE(window.isMinimized());
+}
