@@ -53,9 +53,7 @@ bool usesTwelveHourClock(const QLocale &locale)
 void createSettingsObject()
 {
     Settings = new cRegSettings;
-    Settings->setAppName(u"Quillbox4"_s);
-    Settings->setRootHKey(HKY_CURRENT_USER);
-    Settings->setDefaultPath(u"SOFTWARE\\Tarnwell\\Quillbox4"_s);
+    ConfigureProgramSettings(*Settings);
 }
 
 void releaseSettingsObject()
