@@ -112,6 +112,7 @@ void frmMDI::createControls()
             SystemTray(false);
     });
 
+    wireDocuments();
     connect(Dock, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
     connect(DockSuch, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
     Dock->installShortcutFilter(this);
@@ -177,6 +178,7 @@ void frmMDI::Form_Load()
     ShowDocumentTools(false);
     Dock->setRedraw(true);
 
+    OpenStartDatabases();
     placeOnDesktop();
     applyStartWindowState();
 }
