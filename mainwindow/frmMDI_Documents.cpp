@@ -164,9 +164,7 @@ void frmMDI::Documents_DocumentAdded(const QString &)
 void frmMDI::OpenStartDatabases()
 {
     StartDatabases::Actions actions;
-    actions.readSetting = [](const QString &key, const QVariant &defaultValue) {
-        return Global::ReadSetting(key, defaultValue);
-    };
+    actions.readSetting = m_settings.read;
     actions.fileExists = [](const QString &path) { return FileHandling::FileExists(path, false); };
     actions.openFile = [this](const QString &path) { OeffneMemo(path); };
     actions.openServer = [this](const QString &id) {

@@ -479,6 +479,11 @@ void frmMemo::SessionExpired()
         MemoWindowHooks::ExitApp();
 }
 
+void frmMemo::ResetSessionExpiredNotice()
+{
+    sessionExpiredShown() = false;
+}
+
 void frmMemo::SetStatusMemoText(const QString &sTxt)
 {
     const QString shown = qx::SetStatusMemoText(*this, sTxt);

@@ -48,6 +48,8 @@ public:
     // once in the program run and ends the program; returns false unless the session is current.
     bool CheckSessionNow();
     void SessionExpired();
+    // A new program run may show the expired-session notice again (tests start many runs).
+    static void ResetSessionExpiredNotice();
     void SetStatusMemoText(const QString &sTxt);
     // Saves through the storage routine; false when nothing was stored.
     bool MemoSave(bool ErzwingeInsert);

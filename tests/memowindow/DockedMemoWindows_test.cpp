@@ -1,0 +1,140 @@
+// Memo windows docked in the main window: opening files, the window menu, switching tabs and
+// closing tabs with unsaved changes.
+#include <core/Global.h>
+#include <mainwindow/frmMDI.h>
+#include <memowindow/MemoWindowHooks.h>
+#include <memowindow/frmMemo.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/docking/DocumentHost.h>
+
+#include <support/MemoDatabaseFixture.h>
+#include <support/QtGtest.h>
+
+#include <QCloseEvent>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+
+namespace {
+
+struct Asked
+{
+    QString title;
+    QString prompt;
+};
+
+class DockedMemoWindows : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Global::StartArgument.clear();
+        window = std::make_unique<frmMDI>();
+        window->Form_Load();
+        MemoWindowHooks::ShowMsg = [this](const MemoWindowHooks::MsgRequest &r) {
+            asked.append({r.title, r.prompt});
+            return answers.isEmpty() ? 0 : answers.takeFirst();
+        };
+    }
+    void TearDown() override
+    {
+        MemoWindowHooks::ShowMsg = {};
+        answers.clear();
+        window.reset();
+        Global::CurrentMemoWindow = nullptr;
+    }
+
+    frmMemo *openFile(test::TempMemoFile &file)
+    {
+        const int before = window->Documents->count();
+        window->OeffneMemo(file.path());
+        EXPECT_EQ(window->Documents->count(), before + 1);
+        return Global::CurrentMemoWindow;
+    }
+    bool windowMenuShown() const { return window->Dock->tool(u"mnuFenster"_s)->Visible(); }
+
+    std::unique_ptr<frmMDI> window;
+    QList<int> answers;
+    QList<Asked> asked;
+};
+
+TEST_F(DockedMemoWindows, SecondDatabaseShowsTheWindowMenuAndTabsSwitchTheCurrentWindow)
+{
+    test::TempMemoFile a, b;
+    frmMemo *first = openFile(a);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), QFileInfo(a.path()).completeBaseName());
+    EXPECT_FALSE(windowMenuShown());
+    EXPECT_TRUE(window->Dock->tool(u"SubAttach"_s)->Visible());
+    EXPECT_FALSE(window->Dock->tool(u"SubArchiv"_s)->Visible());
+
+    frmMemo *second = openFile(b);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(windowMenuShown());
+    EXPECT_EQ(window->Documents->activeKey(), u"f "_s + QString::number(second->WindowHandle()));
+
+    first->TextWrap = 0;
+    window->Documents->activate(u"f "_s + QString::number(first->WindowHandle()));
+    EXPECT_EQ(Global::CurrentMemoWindow, first);
+    EXPECT_EQ(window->Dock->tool(u"TextWrap"_s)->Checked(), 0);
+    window->Documents->activate(u"f "_s + QString::number(second->WindowHandle()));
+    EXPECT_EQ(Global::CurrentMemoWindow, second);
+    EXPECT_EQ(window->Dock->tool(u"TextWrap"_s)->Checked(), 1);
+
+    // Closing the second-last hides the menu again; closing the last leaves no current window.
+    EXPECT_TRUE(window->Documents->closeDocument(window->Documents->activeKey()));
+    EXPECT_FALSE(windowMenuShown());
+    EXPECT_EQ(Global::CurrentMemoWindow, first);
+    EXPECT_TRUE(window->Documents->closeDocument(window->Documents->activeKey()));
+    EXPECT_EQ(Global::CurrentMemoWindow, nullptr);
+    EXPECT_TRUE(asked.isEmpty());   // nothing was changed
+}
+
+TEST_F(DockedMemoWindows, ClosingChangedTabsAnsweredNoThenCancelKeepsTheMainWindow)
+{
+    test::TempMemoFile a, b, c;
+    QList<QPointer<frmMemo>> memos;
+    for (test::TempMemoFile *file : {&a, &b, &c}) {
+        memos.append(openFile(*file));
+        memos.last()->DockFormat->tool(u"Save"_s)->setEnabled(true);   // unsaved changes
+    }
+    window->show();
+    const QString title = memos.at(2)->aktNode.Text;
+    const QString caption = memos.at(2)->windowTitle();
+    answers = {7, 2};
+    EXPECT_FALSE(window->close());
+
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.at(0).title, u"Changes in "_s + caption + u" Database"_s);
+    EXPECT_EQ(asked.at(0).prompt, u"Would you like to save the changes in '"_s + title + u"'?"_s);
+    EXPECT_EQ(window->Documents->count(), 2);
+    EXPECT_TRUE(memos.at(2)->isUnloaded());
+    EXPECT_FALSE(memos.at(1)->isUnloaded());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(Global::CurrentMemoWindow, memos.at(2).data());
+}
+
+TEST_F(DockedMemoWindows, YesWithoutAStoredSaveKeepsTheTabOpen)
+{
+    test::TempMemoFile a;
+    frmMemo *memo = openFile(a);
+    memo->DockFormat->tool(u"Save"_s)->setEnabled(true);
+    answers = {6};
+    EXPECT_FALSE(window->Documents->closeDocument(window->Documents->activeKey()));
+    EXPECT_EQ(window->Documents->count(), 1);
+}
+
+TEST_F(DockedMemoWindows, StartArgumentOpensTheFileDocked)
+{
+    test::TempMemoFile a;
+    window.reset();
+    Global::StartArgument = a.path();
+    window = std::make_unique<frmMDI>();
+    window->Form_Load();
+    EXPECT_EQ(window->Documents->count(), 1);
+    EXPECT_TRUE(Global::StartArgument.isEmpty());
+    ASSERT_NE(Global::CurrentMemoWindow, nullptr);
+    EXPECT_EQ(Global::CurrentMemoWindow->DBPfad, a.path());
+}
+
+} // namespace
