@@ -26,12 +26,8 @@ inline std::function<QWidget *(frmMemo &window)> CreateDetailsPanel;
 inline std::function<QWidget *(frmMemo &window)> CreateAttachmentPanel;
 // Loads a tree node's children.
 inline std::function<void(frmMemo &window, const MemoNode &node)> LoadChildNodes;
-// Opens a node into the editors (MyNodeClick).
-inline std::function<void(frmMemo &window, const MemoNode &node, bool memoVisible)> MyNodeClick;
 // Selects and opens a remembered element; true when it was found and selected.
 inline std::function<bool(frmMemo &window, const QString &memoId)> Jump2TreeNode;
-// Saves the current element (MemoSave); true when it is stored.
-inline std::function<bool(frmMemo &window, bool erzwingeInsert)> MemoSave;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
 // The message boxes of memo windows and of their documents: Global::ShowMsg unless a test or

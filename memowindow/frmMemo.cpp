@@ -91,6 +91,7 @@ frmMemo::frmMemo(QWidget *parent)
     setObjectName(u"frmMemo"_s);
     setWindowFlags(Qt::Widget);
     createControls();
+    createTextEditor();
 }
 
 frmMemo::~frmMemo()
@@ -335,8 +336,7 @@ void frmMemo::openStartElement()
     if (MerkeLastDataKey.isEmpty() || !Global::StartArgument.isEmpty() || !MemoWindowHooks::Jump2TreeNode) {
         // Without the tree's jump the remembered element stays remembered for a later run.
         aktNode = root;
-        if (MemoWindowHooks::MyNodeClick)
-            MemoWindowHooks::MyNodeClick(*this, aktNode, true);
+        MyNodeClick(aktNode, true);
         return;
     }
     const bool found = MemoWindowHooks::Jump2TreeNode(*this, MerkeLastDataKey);
@@ -489,11 +489,6 @@ void frmMemo::SetStatusMemoText(const QString &sTxt)
     const QString shown = qx::SetStatusMemoText(*this, sTxt);
     if (CommandTool *pane = mainTool(u"StatMemo"_s))
         pane->setText(shown);
-}
-
-bool frmMemo::MemoSave(bool ErzwingeInsert)
-{
-    return MemoWindowHooks::MemoSave && MemoWindowHooks::MemoSave(*this, ErzwingeInsert);
 }
 
 int MemoWindowHooks::Ask(const MsgRequest &r)

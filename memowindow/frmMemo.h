@@ -19,6 +19,7 @@ QT_END_NAMESPACE
 
 namespace qx::platform {
 class CommandBars;
+class TextControl;
 class Pane;
 class PaneHost;
 } // namespace qx::platform
@@ -51,8 +52,20 @@ public:
     // A new program run may show the expired-session notice again (tests start many runs).
     static void ResetSessionExpiredNotice();
     void SetStatusMemoText(const QString &sTxt);
-    // Saves through the storage routine; false when nothing was stored.
+    // Saves the current element. False when nothing was stored: the session expired, another
+    // workstation changed the memo meanwhile (reported; the edits stay in the editor) or the
+    // database failed (reported). True after a save and after the vanished-element repair.
     bool MemoSave(bool ErzwingeInsert);
+    // Opens a node of the tree: rights, notice panels, folder lists, the memo in its editor.
+    void MyNodeClick(MemoNode &Node, bool MemoVisible);
+    // Before another element becomes current: saves (or asks to save) unsaved changes and
+    // remembers the view position. False: the caller stays where it is.
+    bool MemoChange(MemoNode &Node);
+    // False (after repairing the view) when another workstation deleted the element.
+    bool IsNodeStillExist(MemoNode &nod);
+    // The Save command's state, which is the window's flag for unsaved changes.
+    void SaveButtonStatus(bool enabled);
+    bool hasUnsavedChanges() const;
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
 
@@ -70,6 +83,7 @@ public:
     QWidget *PaneF = nullptr;
     QFrame *fraRTF = nullptr;
     QLabel *NoAccess = nullptr;
+    platform::TextControl *rtfText = nullptr;
     QPointer<QWidget> fDetails;
     QPointer<QWidget> fAnhang;
     // The widths of bars "Format" and "FormatXL" in one row, twips.
@@ -91,6 +105,44 @@ private:
     void SetTrashState();
     int MeasureToolbarWidth(const QString &barKey);
     void releaseOwnLocks();
+
+    // frmMemo_Open.cpp
+    struct MemoPosEntry
+    {
+        QString Key;
+        qint16 Sheet = 0;
+        int Col = 0;
+        int Row = 0;
+        int LeftCol = 0;
+        int Top = 0;
+        int Col2 = 0;
+        int Row2 = 0;
+    };
+    void createTextEditor();
+    void ReadRights(const MemoNode &node);
+    void showNotice(bool noReadRight);
+    void showPage(QWidget *page);
+    void LoadTextMemo(const MemoNode &node);
+    void restoreTextPosition(const QString &elementId);
+    void finishOpening(const MemoNode &node);
+    QTreeWidgetItem *itemOf(const QString &dataKey) const;
+    MemoNode nodeOf(const QTreeWidgetItem *item) const;
+    MemoNode parentOf(const MemoNode &node) const;
+    bool inRecycleBin(const MemoNode &node) const;
+    void removeNode(const MemoNode &node);
+    // frmMemo_Storage.cpp
+    bool saveCurrentElement(bool erzwingeInsert);
+    bool resolveConflict();
+    void reportVanished(bool folderGone);
+    // frmMemo_Change.cpp
+    int askToSave();
+    void rememberViewPosition();
+
+    bool NotTopLevel = false;
+    bool IsFolderNode = false;
+    QList<MemoPosEntry> MemoPosList{MemoPosEntry{}};
+    int MemoPosCurrent = 0;
+    int CurrentFormatBarWidth = 0;
 
     QTreeWidgetItem *m_rootItem = nullptr;
     QTreeWidgetItem *m_binItem = nullptr;
