@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextTable>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -368,5 +369,39 @@ TEST_P(MemoWindowStorage, RightsAreTheUnionOfTheUsersAndHisGroupsReadingRows)
 }
 
 QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(MemoWindowStorage);
+
+} // namespace
+
+namespace {
+
+TEST(ExampleDatabase, OpensWithItsFoldersAndReadableTextMemos)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"ExampleDatabase.qxr"_s);
+    ASSERT_TRUE(QFile::copy(test::binDir() + u"/res/ExampleDatabase.qxr"_s, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    auto own = std::make_unique<platform::ado::Connection>();
+    platform::ado::ConnectionOptions options;
+    options.dataSource = path;
+    own->Open(options);
+    platform::ado::Connection &db = *own;
+    OpenedMemoDatabase d = test::openedDatabase(db, false, 0, path);
+    d.sharedConnection = nullptr;
+    d.ownConnection = std::move(own);
+    SqlSessionNumber = 0;
+    frmMemo w;
+    ASSERT_TRUE(w.Init(std::move(d)));
+
+    const platform::ado::Recordset memos = db.Execute(u"SELECT ID, Titel FROM Memos WHERE Typ=10 ORDER BY Pos"_s);
+    int count = 0;
+    for (platform::ado::Recordset rs = memos; !rs.IsEOF(); rs.MoveNext(), ++count) {
+        MemoNode node{rs.Value(0).toString(), rs.Value(0).toString(), rs.Value(1).toString(), MemoContent::TextMemo};
+        SCOPED_TRACE(node.Text.toStdString());
+        w.MyNodeClick(node, true);
+        EXPECT_TRUE(w.rtfText->Tag.isEmpty());
+        EXPECT_TRUE(w.rtfText->text().startsWith(node.Text == u"Welcome"_s ? u"Welcome to Quillbox"_s : node.Text));
+    }
+    EXPECT_GE(count, 3);
+}
 
 } // namespace
