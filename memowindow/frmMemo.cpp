@@ -402,6 +402,10 @@ void frmMemo::Form_Activate()
         fraRTF->setVisible(false);
     treMemo->setFocus();
     PaneF->setVisible(true);
+    // The docks were sized while the editor area was hidden and took its room: the tree gets
+    // its own width back now that the editor area shows.
+    if (platform::Pane *tree = Panes->FindPane(TreePaneId))
+        resizeDocks({tree}, {qRound(double(TreeWidth) / platform::TwipsPerPixel)}, Qt::Horizontal);
 }
 
 void frmMemo::Form_QueryUnload()
