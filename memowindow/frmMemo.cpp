@@ -398,6 +398,9 @@ void frmMemo::Form_Activate()
     if (m_rulerTag.compare(u"INIT"_s, Qt::CaseInsensitive) != 0)
         return;
     m_rulerTag.clear();
+    // Dock sizes hold only once the window has its size.
+    if (platform::Pane *tree = Panes->FindPane(TreePaneId))
+        resizeDocks({tree}, {qRound(double(TreeWidth) / platform::TwipsPerPixel)}, Qt::Horizontal);
     if (m_rootItem && treMemo->currentItem() == m_rootItem)
         fraRTF->setVisible(false);
     treMemo->setFocus();
