@@ -12,7 +12,6 @@
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
-#include <platform/icons/Icons.h>
 
 #include <QFile>
 #include <QFontDatabase>
@@ -121,11 +120,11 @@ void frmMDI::Documents_DocumentClosing(const QString &key, bool &cancel)
         return;
     }
     Dock->setRedraw(true);
-    const int answer = MemoWindowHooks::Ask({u"Would you like to save the changes in '"_s + f->aktNode.Text + u"'?"_s,
-                                             MsgYesNoCancel,
-                                             u"Changes in "_s + f->windowTitle() + u" Database"_s,
-                                             {},
-                                             platform::Icons::picture(u"MsgSave"_s).pixmap(32, 32)});
+    const int answer = Global::ShowMsg(u"Would you like to save the changes in '"_s + f->aktNode.Text + u"'?"_s,
+                                       MsgYesNoCancel,
+                                       u"Changes in "_s + f->windowTitle() + u" Database"_s,
+                                       {}, 0, 0, {}, false,
+                                       img32x32(u"MsgSave"_s));
     if (answer == AnswerCancel) {
         cancel = true;
     } else if (answer == AnswerYes && !f->MemoSave(false)) {
@@ -177,12 +176,12 @@ void frmMDI::OpenStartDatabases()
     };
     actions.reportMissingFile = [this](const QString &path) {
         Dock->setRedraw(true);
-        MemoWindowHooks::Ask({u"The Memo Database was not found."_s,
-                              MsgExclamation,
-                              u"Error while opening..."_s,
-                              u"Meanwhile, the file has been deleted or has been moved.<br><br>Path: '"_s
-                                      + path.toHtmlEscaped() + u"'"_s,
-                              {}});
+        Global::ShowMsg(u"The Memo Database was not found."_s,
+                        MsgExclamation,
+                        u"Error while opening..."_s,
+                        {}, 0, 0,
+                        u"Meanwhile, the file has been deleted or has been moved.<br><br>Path: '"_s
+                                + path.toHtmlEscaped() + u"'"_s);
     };
     StartDatabases::Open(Global::StartArgument, actions);
 }

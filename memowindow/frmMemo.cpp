@@ -8,7 +8,6 @@
 
 #include <controls/cMyTools.h>
 #include <core/Global.h>
-#include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
 #include <core/MainWindowHook.h>
 #include <core/MemoWindowFacts.h>
@@ -497,13 +496,6 @@ void frmMemo::SetStatusMemoText(const QString &sTxt)
 bool frmMemo::MemoSave(bool ErzwingeInsert)
 {
     return MemoWindowHooks::MemoSave && MemoWindowHooks::MemoSave(*this, ErzwingeInsert);
-}
-
-int MemoWindowHooks::Ask(const MsgRequest &r)
-{
-    if (ShowMsg)
-        return ShowMsg(r);
-    return Global::ShowMsg(r.prompt, r.buttons, r.title, {}, 0, 0, r.details, false, r.icon);
 }
 
 void frmMemo::InstallProviders()

@@ -8,6 +8,7 @@
 #include <platform/docking/DocumentHost.h>
 
 #include <support/MemoDatabaseFixture.h>
+#include <support/MsgBoxAnswers.h>
 #include <support/QtGtest.h>
 
 #include <QCloseEvent>
@@ -17,12 +18,6 @@ using namespace qx;
 
 namespace {
 
-struct Asked
-{
-    QString title;
-    QString prompt;
-};
-
 class DockedMemoWindows : public testing::Test
 {
 protected:
@@ -31,15 +26,9 @@ protected:
         Global::StartArgument.clear();
         window = std::make_unique<frmMDI>();
         window->Form_Load();
-        MemoWindowHooks::ShowMsg = [this](const MemoWindowHooks::MsgRequest &r) {
-            asked.append({r.title, r.prompt});
-            return answers.isEmpty() ? 0 : answers.takeFirst();
-        };
     }
     void TearDown() override
     {
-        MemoWindowHooks::ShowMsg = {};
-        answers.clear();
         window.reset();
         Global::CurrentMemoWindow = nullptr;
     }
@@ -53,9 +42,9 @@ protected:
     }
     bool windowMenuShown() const { return window->Dock->tool(u"mnuFenster"_s)->Visible(); }
 
+    // Fails the test on any box nobody expected.
+    test::MsgBoxAnswers answers;
     std::unique_ptr<frmMDI> window;
-    QList<int> answers;
-    QList<Asked> asked;
 };
 
 TEST_F(DockedMemoWindows, SecondDatabaseShowsTheWindowMenuAndTabsSwitchTheCurrentWindow)
@@ -87,7 +76,7 @@ TEST_F(DockedMemoWindows, SecondDatabaseShowsTheWindowMenuAndTabsSwitchTheCurren
     EXPECT_EQ(Global::CurrentMemoWindow, first);
     EXPECT_TRUE(window->Documents->closeDocument(window->Documents->activeKey()));
     EXPECT_EQ(Global::CurrentMemoWindow, nullptr);
-    EXPECT_TRUE(asked.isEmpty());   // nothing was changed
+    EXPECT_TRUE(answers.shown().isEmpty());   // nothing was changed
 }
 
 TEST_F(DockedMemoWindows, ClosingChangedTabsAnsweredNoThenCancelKeepsTheMainWindow)
@@ -101,9 +90,10 @@ TEST_F(DockedMemoWindows, ClosingChangedTabsAnsweredNoThenCancelKeepsTheMainWind
     window->show();
     const QString title = memos.at(2)->aktNode.Text;
     const QString caption = memos.at(2)->windowTitle();
-    answers = {7, 2};
+    answers.answer(7).answer(2);
     EXPECT_FALSE(window->close());
 
+    const QList<test::ShownBox> &asked = answers.shown();
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked.at(0).title, u"Changes in "_s + caption + u" Database"_s);
     EXPECT_EQ(asked.at(0).prompt, u"Would you like to save the changes in '"_s + title + u"'?"_s);
@@ -119,9 +109,36 @@ TEST_F(DockedMemoWindows, YesWithoutAStoredSaveKeepsTheTabOpen)
     test::TempMemoFile a;
     frmMemo *memo = openFile(a);
     memo->DockFormat->tool(u"Save"_s)->setEnabled(true);
-    answers = {6};
+    answers.answer(6);
     EXPECT_FALSE(window->Documents->closeDocument(window->Documents->activeKey()));
     EXPECT_EQ(window->Documents->count(), 1);
+}
+
+TEST_F(DockedMemoWindows, StartArgumentNamingAMissingFileSaysSoAndOpensNothing)
+{
+    window.reset();
+    Global::StartArgument = u"/nicht/da/Müller's.qxr"_s;
+    answers.answer(1);
+    window = std::make_unique<frmMDI>();
+    window->Form_Load();
+    EXPECT_EQ(window->Documents->count(), 0);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown().first().title, u"Error while opening..."_s);
+    EXPECT_EQ(answers.shown().first().prompt, u"The Memo Database was not found."_s);
+}
+
+TEST_F(DockedMemoWindows, FavouriteFontsAreTheNamesEndedByTheMark)
+{
+    test::TempMemoFile a;
+    frmMemo *memo = openFile(a);
+    const struct { QString list; QStringList favourites; } cases[] = {
+            {u"Arial¿Verdana¿"_s, {u"Arial"_s, u"Verdana"_s}}, {{}, {}}, {u"Arial¿Verdana"_s, {u"Arial"_s}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.list.toStdString());
+        window->FontFavList = c.list;
+        Q_EMIT window->Documents->ActiveDocumentChanged(window->Documents->activeKey());
+        EXPECT_EQ(memo->DockFormat->tool(u"FontName"_s)->Favourites(), c.favourites);
+    }
 }
 
 TEST_F(DockedMemoWindows, StartArgumentOpensTheFileDocked)
