@@ -1,6 +1,8 @@
 // Memo windows docked in the main window: opening files, the window menu, switching tabs and
 // closing tabs with unsaved changes.
 #include <core/Global.h>
+#include <database/MemoSchema.h>
+#include <database/admin/ServerAdmin.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
@@ -10,6 +12,7 @@
 #include <support/MemoDatabaseFixture.h>
 #include <support/MsgBoxAnswers.h>
 #include <support/QtGtest.h>
+#include <support/TestEnvironment.h>
 
 #include <QCloseEvent>
 
@@ -139,6 +142,38 @@ TEST_F(DockedMemoWindows, FavouriteFontsAreTheNamesEndedByTheMark)
         Q_EMIT window->Documents->ActiveDocumentChanged(window->Documents->activeKey());
         EXPECT_EQ(memo->DockFormat->tool(u"FontName"_s)->Favourites(), c.favourites);
     }
+}
+
+TEST_F(DockedMemoWindows, ServerAndFileSideBySideSwapArchiveAndAttachments)
+{
+    QX_REQUIRE_PG(pg);
+    test::TempServerDatabase server(pg);
+    admin::CatalogueSpec entry;
+    entry.title = u"Team"_s;
+    const int id = admin::ServerAdmin(server.conn()).AddCatalogueEntry(entry);
+    SqlSessionNumber = 0;
+    OpenedMemoDatabase database;
+    database.sharedConnection = &server.conn();
+    database.IsSQL = true;
+    database.sPfad_or_SQLMemoDB = MemoSchema::FamilyBaseName(id);
+    database.sCaption = entry.title;
+    database.sDBID = QString::number(id);
+    frmMemo *onServer = frmMemo::Create(std::move(database));
+    ASSERT_NE(onServer, nullptr);
+    ASSERT_TRUE(window->DockMemoWindow(onServer));
+    test::TempMemoFile a;
+    frmMemo *file = openFile(a);
+
+    const struct { frmMemo *memo; bool archive; } cases[] = {{onServer, true}, {file, false}, {onServer, true}};
+    for (const auto &c : cases) {
+        window->Documents->activate(u"f "_s + QString::number(c.memo->WindowHandle()));
+        EXPECT_EQ(Global::CurrentMemoWindow, c.memo);
+        EXPECT_EQ(window->Dock->tool(u"SubArchiv"_s)->Visible(), c.archive);
+        EXPECT_EQ(window->Dock->tool(u"SubAttach"_s)->Visible(), !c.archive);
+    }
+    // Closing the server window keeps the shared connection open.
+    EXPECT_TRUE(window->Documents->closeDocument(u"f "_s + QString::number(onServer->WindowHandle())));
+    EXPECT_EQ(server.conn().State(), platform::ado::adStateOpen);
 }
 
 TEST_F(DockedMemoWindows, StartArgumentOpensTheFileDocked)

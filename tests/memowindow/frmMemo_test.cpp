@@ -4,6 +4,8 @@
 #include <controls/cMyTools.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <core/MemoWindowFacts.h>
+#include <database/GlobalDBPassword.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
@@ -128,6 +130,66 @@ TEST_P(MemoWindow, MissingRootStopsTheSetUp)
     run(u"DELETE FROM %1 WHERE ID=?"_s.arg(table()), {qx::MemoSchema::RootID});
     auto w = std::make_unique<frmMemo>();
     EXPECT_FALSE(w->Init(qx::test::openedDatabase(conn(), isSQL(), aktDBID)));
+}
+
+TEST_P(MemoWindow, OnlyTheFirstActivationMovesTheFocusAndShowsTheEditorArea)
+{
+    const auto w = open();
+    EXPECT_FALSE(w->PaneF->isVisibleTo(w.get()));
+    w->show();   // the first activation
+    EXPECT_TRUE(w->PaneF->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->fraRTF->isVisibleTo(w.get()));   // the root is selected
+    w->fraRTF->setVisible(true);
+    w->Form_Activate();
+    EXPECT_TRUE(w->fraRTF->isVisibleTo(w.get()));
+}
+
+TEST_P(MemoWindow, TextStylesSettingShowsTheStyleTools)
+{
+    const struct { QString value; bool shown; } cases[] = {{u"1"_s, true}, {u"0"_s, false}, {u"ja"_s, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        qx::Global::WriteSetting(u"TxTextStyles"_s, c.value);
+        const auto w = open();
+        EXPECT_EQ(w->DockFormat->tool(u"StyleDlg"_s)->Visible(), c.shown);
+        EXPECT_EQ(w->DockFormat->tool(u"cboStyles"_s)->Visible(), c.shown);
+        EXPECT_EQ(w->DockFormat->bar(u"Format"_s)->entry(u"FontName"_s)->BeginGroup(), !c.shown);
+    }
+    qx::Global::WriteSetting(u"TxTextStyles"_s, u"1"_s);
+}
+
+TEST_P(MemoWindow, FormatShortcutsAndMeasuredBarWidths)
+{
+    const auto w = open();
+    const struct { QString key; QKeySequence keys; } cases[] = {
+            {u"Blocktxt"_s, QKeySequence(Qt::CTRL | Qt::Key_J)},
+            {u"CodeMemberList"_s, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)},
+            {u"Bold"_s, QKeySequence(Qt::CTRL | Qt::Key_B)},
+            {u"Italic"_s, QKeySequence(Qt::CTRL | Qt::Key_I)},
+            {u"Underline"_s, QKeySequence(Qt::CTRL | Qt::Key_U)}};
+    for (const auto &c : cases)
+        EXPECT_EQ(w->DockFormat->tool(c.key)->Shortcuts(), QList<QKeySequence>{c.keys}) << c.key.toStdString();
+    // Five pixels of slack on top of the bar's own width.
+    EXPECT_GT(w->FormatBarWidth, 5 * 15);
+    EXPECT_EQ(w->FormatBarWidth % 15, 0);
+}
+
+TEST_P(MemoWindow, CurrentWindowFactsFollowTheCurrentWindow)
+{
+    frmMemo::InstallProviders();
+    EXPECT_FALSE(qx::MemoWindowFacts::current().has_value());
+    const auto w = open();
+    qx::Global::CurrentMemoWindow = w.get();
+    const auto facts = qx::MemoWindowFacts::current();
+    ASSERT_TRUE(facts.has_value());
+    EXPECT_EQ(facts->IsSQLDB, isSQL());
+    EXPECT_EQ(facts->DBPfad, w->DBPfad);
+    const auto database = qx::Global::CurrentMemoDatabaseHook();
+    ASSERT_TRUE(database.has_value());
+    EXPECT_EQ(database->DB, &conn());
+    EXPECT_EQ(database->aktDBID, isSQL() ? aktDBID : 0);
+    w->Form_QueryUnload();
+    EXPECT_EQ(qx::Global::CurrentMemoWindow, nullptr);
 }
 
 QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(MemoWindow);
