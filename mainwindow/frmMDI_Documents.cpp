@@ -51,12 +51,25 @@ QStringList memoFontList()
 void frmMDI::wireDocuments()
 {
     frmMemo::InstallProviders();
-    MemoWindowHooks::ExitApp = [this] { Dock_CommandClick(Dock->tool(u"ExitApp"_s)); };
-    connect(Documents, &platform::DocumentHost::ActiveDocumentChanged, this,
+    MemoWindowHooks::ExitApp = [this] {
+        Dock_CommandClick(Dock->tool(u"ExitApp"_s));
+    };
+    connect(Documents,
+            &platform::DocumentHost::ActiveDocumentChanged,
+            this,
             &frmMDI::Documents_ActiveDocumentChanged);
-    connect(Documents, &platform::DocumentHost::DocumentClosing, this, &frmMDI::Documents_DocumentClosing);
-    connect(Documents, &platform::DocumentHost::DocumentClosed, this, &frmMDI::Documents_DocumentClosed);
-    connect(Documents, &platform::DocumentHost::DocumentAdded, this, &frmMDI::Documents_DocumentAdded);
+    connect(Documents,
+            &platform::DocumentHost::DocumentClosing,
+            this,
+            &frmMDI::Documents_DocumentClosing);
+    connect(Documents,
+            &platform::DocumentHost::DocumentClosed,
+            this,
+            &frmMDI::Documents_DocumentClosed);
+    connect(Documents,
+            &platform::DocumentHost::DocumentAdded,
+            this,
+            &frmMDI::Documents_DocumentAdded);
 }
 
 frmMemo *frmMDI::memoWindow(const QString &key) const
@@ -77,7 +90,8 @@ bool frmMDI::DockMemoWindow(frmMemo *f)
     }
     if (CommandTool *fonts = f->DockFormat->tool(u"FontName"_s))
         fonts->setComboItems(memoFontList());
-    const QString key = platform::DocumentHost::documentKey(u' ' + QString::number(f->WindowHandle()));
+    const QString key = platform::DocumentHost::documentKey(u' '
+                                                            + QString::number(f->WindowHandle()));
     if (Documents->contains(key)) {
         Documents->activate(key);
         return true;
@@ -91,7 +105,7 @@ void frmMDI::Documents_ActiveDocumentChanged(const QString &key)
 {
     frmMemo *f = memoWindow(key);
     if (!f)
-        return;   // the last document closed: its closing already cleared the current window
+        return; // the last document closed: its closing already cleared the current window
     Global::CurrentMemoWindow = f;
     Dock->tool(u"PageLayout"_s)->setChecked(f->ViewMode == 2 ? 1 : 0);
     Dock->tool(u"TextWrap"_s)->setChecked(f->TextWrap == 0 ? 0 : 1);
@@ -120,10 +134,15 @@ void frmMDI::Documents_DocumentClosing(const QString &key, bool &cancel)
         return;
     }
     Dock->setRedraw(true);
-    const int answer = Global::ShowMsg(u"Would you like to save the changes in '"_s + f->aktNode.Text + u"'?"_s,
+    const int answer = Global::ShowMsg(u"Would you like to save the changes in '"_s
+                                               + f->aktNode.Text + u"'?"_s,
                                        MsgYesNoCancel,
                                        u"Changes in "_s + f->windowTitle() + u" Database"_s,
-                                       {}, 0, 0, {}, false,
+                                       {},
+                                       0,
+                                       0,
+                                       {},
+                                       false,
                                        img32x32(u"MsgSave"_s));
     if (answer == AnswerCancel) {
         cancel = true;
@@ -164,8 +183,12 @@ void frmMDI::OpenStartDatabases()
 {
     StartDatabases::Actions actions;
     actions.readSetting = m_settings.read;
-    actions.fileExists = [](const QString &path) { return FileHandling::FileExists(path, false); };
-    actions.openFile = [this](const QString &path) { OeffneMemo(path); };
+    actions.fileExists = [](const QString &path) {
+        return FileHandling::FileExists(path, false);
+    };
+    actions.openFile = [this](const QString &path) {
+        OeffneMemo(path);
+    };
     actions.openServer = [this](const QString &id) {
         if (OpenSQLMemoDBHook)
             OpenSQLMemoDBHook(id, false);
@@ -179,7 +202,9 @@ void frmMDI::OpenStartDatabases()
         Global::ShowMsg(u"The Memo Database was not found."_s,
                         MsgExclamation,
                         u"Error while opening..."_s,
-                        {}, 0, 0,
+                        {},
+                        0,
+                        0,
                         u"Meanwhile, the file has been deleted or has been moved.<br><br>Path: '"_s
                                 + path.toHtmlEscaped() + u"'"_s);
     };

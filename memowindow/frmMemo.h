@@ -25,7 +25,9 @@ class PaneHost;
 
 namespace qx {
 
-class frmMemo final : public QMainWindow, public MemoSession
+class frmMemo final
+    : public QMainWindow
+    , public MemoSession
 {
     Q_OBJECT
     Q_DISABLE_COPY(frmMemo)
@@ -87,6 +89,7 @@ private:
     void applyMainWindowTools();
     void buildTree();
     void openStartElement();
+    MemoNode rootNode() const;
     void placePanes();
     void SetTrashState();
     int MeasureToolbarWidth(const QString &barKey);

@@ -79,7 +79,7 @@ TEST_F(DockedMemoWindows, SecondDatabaseShowsTheWindowMenuAndTabsSwitchTheCurren
     EXPECT_EQ(Global::CurrentMemoWindow, first);
     EXPECT_TRUE(window->Documents->closeDocument(window->Documents->activeKey()));
     EXPECT_EQ(Global::CurrentMemoWindow, nullptr);
-    EXPECT_TRUE(answers.shown().isEmpty());   // nothing was changed
+    EXPECT_TRUE(answers.shown().isEmpty()); // nothing was changed
 }
 
 TEST_F(DockedMemoWindows, ClosingChangedTabsAnsweredNoThenCancelKeepsTheMainWindow)
@@ -88,7 +88,7 @@ TEST_F(DockedMemoWindows, ClosingChangedTabsAnsweredNoThenCancelKeepsTheMainWind
     QList<QPointer<frmMemo>> memos;
     for (test::TempMemoFile *file : {&a, &b, &c}) {
         memos.append(openFile(*file));
-        memos.last()->DockFormat->tool(u"Save"_s)->setEnabled(true);   // unsaved changes
+        memos.last()->DockFormat->tool(u"Save"_s)->setEnabled(true); // unsaved changes
     }
     window->show();
     const QString title = memos.at(2)->aktNode.Text;
@@ -134,8 +134,13 @@ TEST_F(DockedMemoWindows, FavouriteFontsAreTheNamesEndedByTheMark)
 {
     test::TempMemoFile a;
     frmMemo *memo = openFile(a);
-    const struct { QString list; QStringList favourites; } cases[] = {
-            {u"Arial¿Verdana¿"_s, {u"Arial"_s, u"Verdana"_s}}, {{}, {}}, {u"Arial¿Verdana"_s, {u"Arial"_s}}};
+    const struct
+    {
+        QString list;
+        QStringList favourites;
+    } cases[] = {{u"Arial¿Verdana¿"_s, {u"Arial"_s, u"Verdana"_s}},
+                 {{}, {}},
+                 {u"Arial¿Verdana"_s, {u"Arial"_s}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.list.toStdString());
         window->FontFavList = c.list;
@@ -164,7 +169,11 @@ TEST_F(DockedMemoWindows, ServerAndFileSideBySideSwapArchiveAndAttachments)
     test::TempMemoFile a;
     frmMemo *file = openFile(a);
 
-    const struct { frmMemo *memo; bool archive; } cases[] = {{onServer, true}, {file, false}, {onServer, true}};
+    const struct
+    {
+        frmMemo *memo;
+        bool archive;
+    } cases[] = {{onServer, true}, {file, false}, {onServer, true}};
     for (const auto &c : cases) {
         window->Documents->activate(u"f "_s + QString::number(c.memo->WindowHandle()));
         EXPECT_EQ(Global::CurrentMemoWindow, c.memo);
@@ -172,7 +181,8 @@ TEST_F(DockedMemoWindows, ServerAndFileSideBySideSwapArchiveAndAttachments)
         EXPECT_EQ(window->Dock->tool(u"SubAttach"_s)->Visible(), !c.archive);
     }
     // Closing the server window keeps the shared connection open.
-    EXPECT_TRUE(window->Documents->closeDocument(u"f "_s + QString::number(onServer->WindowHandle())));
+    EXPECT_TRUE(
+            window->Documents->closeDocument(u"f "_s + QString::number(onServer->WindowHandle())));
     EXPECT_EQ(server.conn().State(), platform::ado::adStateOpen);
 }
 

@@ -62,8 +62,11 @@ TEST_P(MemoWindow, ShowsTheRootInBoldAndTheRecycleBin)
 TEST_P(MemoWindow, RecycleBinCountsTheUsersElements)
 {
     const QString user = bind(u"Jürgen O'Neil"_s)->UserID;
-    for (const QString &e : {u"{AAAAAAAA-0000-4000-8000-000000000001}"_s, u"{AAAAAAAA-0000-4000-8000-000000000002}"_s})
-        run(u"INSERT INTO %1 (ID, Parent, Pos, Typ, Titel, Del) VALUES (?, ?, 1, 10, 'x', ?)"_s.arg(table()), {e, TrashID, user});
+    for (const QString &e :
+         {u"{AAAAAAAA-0000-4000-8000-000000000001}"_s, u"{AAAAAAAA-0000-4000-8000-000000000002}"_s})
+        run(u"INSERT INTO %1 (ID, Parent, Pos, Typ, Titel, Del) VALUES (?, ?, 1, 10, 'x', ?)"_s.arg(
+                    table()),
+            {e, TrashID, user});
     qx::Global::WriteSetting(u"ClearTrash"_s, u"0"_s, true);
     const auto w = std::make_unique<frmMemo>();
     qx::SqlSessionNumber = 0;
@@ -80,10 +83,12 @@ TEST_P(MemoWindow, ExpiredSessionAsksOnceAndEndsTheProgramOnce)
     const auto w = open();
     frmMemo::ResetSessionExpiredNotice();
     int exits = 0;
-    qx::MemoWindowHooks::ExitApp = [&] { ++exits; };
+    qx::MemoWindowHooks::ExitApp = [&] {
+        ++exits;
+    };
     EXPECT_TRUE(w->CheckSessionNow());
     qx::SqlSessionNumber = 0;
-    bind(qx::cMyTools().WinUserName());   // the same login starts again elsewhere
+    bind(qx::cMyTools().WinUserName()); // the same login starts again elsewhere
 
     qx::test::MsgBoxAnswers answers;
     answers.answer(1);
@@ -98,16 +103,19 @@ TEST_P(MemoWindow, ClosingStoresTheSettingsAndOnlyItsOwnLocks)
 {
     const auto w = open();
     const QString other = u"{BBBBBBBB-0000-4000-8000-000000000001}"_s;
-    for (const QString &memo : {u"{AAAAAAAA-0000-4000-8000-000000000001}"_s, u"{AAAAAAAA-0000-4000-8000-000000000002}"_s}) {
+    for (const QString &memo : {u"{AAAAAAAA-0000-4000-8000-000000000001}"_s,
+                                u"{AAAAAAAA-0000-4000-8000-000000000002}"_s}) {
         w->Commands.cmdLockInsert->Parameters(0).Value = memo;
         w->Commands.cmdLockInsert->Execute();
     }
     w->OwnLocks.append(u"{AAAAAAAA-0000-4000-8000-000000000001}"_s);
-    run(u"INSERT INTO BMPng (MemoID, UsrID, Png) VALUES (?, ?, 0)"_s, {u"{AAAAAAAA-0000-4000-8000-000000000003}"_s, other});
+    run(u"INSERT INTO BMPng (MemoID, UsrID, Png) VALUES (?, ?, 0)"_s,
+        {u"{AAAAAAAA-0000-4000-8000-000000000003}"_s, other});
     w->TreeWidth = 2999;
 
     w->Form_QueryUnload();
-    EXPECT_EQ(value(u"SELECT Setting FROM Benutzer WHERE ID=?"_s, {w->UserID}).toString(), u"2999"_s);
+    EXPECT_EQ(value(u"SELECT Setting FROM Benutzer WHERE ID=?"_s, {w->UserID}).toString(),
+              u"2999"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM BMPng"_s).toInt(), 2);
     EXPECT_FALSE(qx::Global::ReadSetting(u"QXDetailsProps"_s, QString()).toString().isEmpty());
     EXPECT_EQ(w->DB, nullptr);
@@ -136,9 +144,9 @@ TEST_P(MemoWindow, OnlyTheFirstActivationMovesTheFocusAndShowsTheEditorArea)
 {
     const auto w = open();
     EXPECT_FALSE(w->PaneF->isVisibleTo(w.get()));
-    w->show();   // the first activation
+    w->show(); // the first activation
     EXPECT_TRUE(w->PaneF->isVisibleTo(w.get()));
-    EXPECT_FALSE(w->fraRTF->isVisibleTo(w.get()));   // the root is selected
+    EXPECT_FALSE(w->fraRTF->isVisibleTo(w.get())); // the root is selected
     w->fraRTF->setVisible(true);
     w->Form_Activate();
     EXPECT_TRUE(w->fraRTF->isVisibleTo(w.get()));
@@ -146,7 +154,11 @@ TEST_P(MemoWindow, OnlyTheFirstActivationMovesTheFocusAndShowsTheEditorArea)
 
 TEST_P(MemoWindow, TextStylesSettingShowsTheStyleTools)
 {
-    const struct { QString value; bool shown; } cases[] = {{u"1"_s, true}, {u"0"_s, false}, {u"ja"_s, false}};
+    const struct
+    {
+        QString value;
+        bool shown;
+    } cases[] = {{u"1"_s, true}, {u"0"_s, false}, {u"ja"_s, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
         qx::Global::WriteSetting(u"TxTextStyles"_s, c.value);
@@ -161,14 +173,18 @@ TEST_P(MemoWindow, TextStylesSettingShowsTheStyleTools)
 TEST_P(MemoWindow, FormatShortcutsAndMeasuredBarWidths)
 {
     const auto w = open();
-    const struct { QString key; QKeySequence keys; } cases[] = {
-            {u"Blocktxt"_s, QKeySequence(Qt::CTRL | Qt::Key_J)},
-            {u"CodeMemberList"_s, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)},
-            {u"Bold"_s, QKeySequence(Qt::CTRL | Qt::Key_B)},
-            {u"Italic"_s, QKeySequence(Qt::CTRL | Qt::Key_I)},
-            {u"Underline"_s, QKeySequence(Qt::CTRL | Qt::Key_U)}};
+    const struct
+    {
+        QString key;
+        QKeySequence keys;
+    } cases[] = {{u"Blocktxt"_s, QKeySequence(Qt::CTRL | Qt::Key_J)},
+                 {u"CodeMemberList"_s, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)},
+                 {u"Bold"_s, QKeySequence(Qt::CTRL | Qt::Key_B)},
+                 {u"Italic"_s, QKeySequence(Qt::CTRL | Qt::Key_I)},
+                 {u"Underline"_s, QKeySequence(Qt::CTRL | Qt::Key_U)}};
     for (const auto &c : cases)
-        EXPECT_EQ(w->DockFormat->tool(c.key)->Shortcuts(), QList<QKeySequence>{c.keys}) << c.key.toStdString();
+        EXPECT_EQ(w->DockFormat->tool(c.key)->Shortcuts(), QList<QKeySequence>{c.keys})
+                << c.key.toStdString();
     // Five pixels of slack on top of the bar's own width.
     EXPECT_GT(w->FormatBarWidth, 5 * 15);
     EXPECT_EQ(w->FormatBarWidth % 15, 0);
