@@ -235,7 +235,10 @@ bool frmMemo::Init(OpenedMemoDatabase database)
 {
     Form_Load();
     setWindowTitle(database.sCaption);
-    const QString context = database.sPfad_or_SQLMemoDB + u", Memo-Init"_s;
+    // The report names the table family and the day the session started from.
+    const QString context = (database.IsSQL ? database.sPfad_or_SQLMemoDB
+                                            : MemoSchema::FamilyBaseName(0))
+                            + u", Memo-Init: "_s + QString::number(database.ServerDatum + 16000);
     return Global::Trap(context, [&] {
         if (CommandTool *search = DockFormat->tool(u"cboSuch"_s)) {
             const QString history = Global::ReadSetting(u"SuchHis"_s, QString()).toString();

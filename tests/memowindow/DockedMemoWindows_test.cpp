@@ -73,10 +73,18 @@ TEST_F(DockedMemoWindows, SecondDatabaseShowsTheWindowMenuAndTabsSwitchTheCurren
     EXPECT_EQ(Global::CurrentMemoWindow, second);
     EXPECT_EQ(window->Dock->tool(u"TextWrap"_s)->Checked(), 1);
 
+    // Each window shows its own status text again when it becomes active.
+    window->Documents->activate(u"f "_s + QString::number(first->WindowHandle()));
+    first->SetStatusMemoText(u"Folder:  'Müller'"_s);
+    window->Documents->activate(u"f "_s + QString::number(second->WindowHandle()));
+    EXPECT_EQ(window->Dock->tool(u"StatMemo"_s)->Text(), QString());
+    window->Documents->activate(u"f "_s + QString::number(first->WindowHandle()));
+    EXPECT_EQ(window->Dock->tool(u"StatMemo"_s)->Text(), u"Folder:  'Müller'"_s);
+
     // Closing the second-last hides the menu again; closing the last leaves no current window.
     EXPECT_TRUE(window->Documents->closeDocument(window->Documents->activeKey()));
     EXPECT_FALSE(windowMenuShown());
-    EXPECT_EQ(Global::CurrentMemoWindow, first);
+    EXPECT_EQ(Global::CurrentMemoWindow, second);
     EXPECT_TRUE(window->Documents->closeDocument(window->Documents->activeKey()));
     EXPECT_EQ(Global::CurrentMemoWindow, nullptr);
     EXPECT_TRUE(answers.shown().isEmpty()); // nothing was changed

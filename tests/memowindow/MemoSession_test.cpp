@@ -196,6 +196,55 @@ TEST_P(PreparedCommands, ChildQueriesAndRightsRunWithTheSessionsValues)
     EXPECT_EQ(lock.Value(1).toString(), s->UserID);
 }
 
+TEST_P(PreparedCommands, StampCommandsClaimOnlyWhatStillHoldsTheLoadedStamp)
+{
+    const auto s = bind(kLogin);
+    auto &c = s->Commands;
+    const QString root = qx::MemoSchema::RootID;
+    run(u"UPDATE %1 SET LastEdit=?, LastUsr=? WHERE ID=?"_s.arg(table()),
+        {u"2026-03-01 10:20:30"_s, s->UserID, root});
+    const QDateTime loaded(QDate(2026, 3, 1), QTime(10, 20, 30));
+    const auto stampCheck = [&](const QDateTime &when) {
+        c.cmdStampCheck->Parameters(0).Value = when;
+        c.cmdStampCheck->Parameters(1).Value = s->UserID;
+        c.cmdStampCheck->Parameters(2).Value = root;
+        int affected = -1;
+        c.cmdStampCheck->Execute(&affected);
+        return affected;
+    };
+    EXPECT_EQ(stampCheck(loaded), 1);
+    EXPECT_EQ(stampCheck(loaded.addSecs(1)), 0);
+
+    const QDateTime saved(QDate(2026, 3, 2), QTime(8, 0, 0));
+    const QVariant values[] = {saved, s->UserID, loaded, s->UserID, root};
+    for (int i = 0; i < 5; ++i)
+        c.cmdSaveStamp->Parameters(i).Value = values[i];
+    int affected = -1;
+    c.cmdSaveStamp->Execute(&affected);
+    EXPECT_EQ(affected, 1);
+    c.cmdSaveStamp->Execute(&affected); // the loaded stamp is gone now
+    EXPECT_EQ(affected, 0);
+    EXPECT_EQ(stampCheck(saved), 1);
+}
+
+TEST_P(PreparedCommands, RightsCountTheUsersGroupsOnAServer)
+{
+    if (!isSQL())
+        GTEST_SKIP() << "groups exist on a server only";
+    qx::admin::ServerAdmin admin(conn());
+    const QString group = admin.AddGroup(u"Redaktion Süd"_s);
+    const QString member = bind(kLogin)->UserID;
+    admin.AddMember(member, group);
+    const auto s = bind(kLogin); // the groups are read at set-up
+    run(u"INSERT INTO %1_Rechte (MemoID, GrpID, rRead, rEdit, rDel, rExp, rChg) VALUES (?, ?, 1, 0, 1, 0, 0)"_s
+                .arg(table()),
+        {qx::MemoSchema::RootID, group});
+    s->Commands.cmdRights->Parameters(0).Value = qx::MemoSchema::RootID;
+    ado::Recordset rights = s->Commands.cmdRights->Execute();
+    ASSERT_EQ(rights.RecordCount(), 1);
+    EXPECT_EQ(rights.Value(1).toInt(), 1);
+}
+
 QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(PreparedCommands);
 
 } // namespace
