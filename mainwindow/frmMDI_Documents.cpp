@@ -7,7 +7,6 @@
 #include <core/FileHandling.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
-#include <core/GlobalSettings.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
@@ -30,9 +29,9 @@ constexpr int AnswerCancel = 2;
 constexpr int AnswerYes = 6;
 
 // The font list of a memo window's FontName box: every font, or the user's own font file.
-QStringList memoFontList()
+QStringList memoFontList(const MainWindowSettings &settings)
 {
-    if (Global::ReadSetting(u"UseAllFonts"_s, 0).toInt() == 1)
+    if (settings.read(u"UseAllFonts"_s, 0).toInt() == 1)
         return QFontDatabase::families();
     QFile file(Global::SettingPath + u"System/UserFont.fcf"_s);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -51,8 +50,10 @@ QStringList memoFontList()
 void frmMDI::wireDocuments()
 {
     frmMemo::InstallProviders();
-    MemoWindowHooks::ExitApp = [this] {
-        Dock_CommandClick(Dock->tool(u"ExitApp"_s));
+    // A memo window may outlive a main window of a test; the hook then does nothing.
+    MemoWindowHooks::ExitApp = [window = QPointer<frmMDI>(this)] {
+        if (window)
+            window->Dock_CommandClick(window->Dock->tool(u"ExitApp"_s));
     };
     connect(Documents,
             &platform::DocumentHost::ActiveDocumentChanged,
@@ -89,7 +90,7 @@ bool frmMDI::DockMemoWindow(frmMemo *f)
         return false;
     }
     if (CommandTool *fonts = f->DockFormat->tool(u"FontName"_s))
-        fonts->setComboItems(memoFontList());
+        fonts->setComboItems(memoFontList(m_settings));
     const QString key = platform::DocumentHost::documentKey(u' '
                                                             + QString::number(f->WindowHandle()));
     if (Documents->contains(key)) {
