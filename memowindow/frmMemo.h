@@ -26,7 +26,9 @@ class PaneHost;
 
 namespace qx {
 
-class frmMemo final : public QMainWindow, public MemoSession
+class frmMemo final
+    : public QMainWindow
+    , public MemoSession
 {
     Q_OBJECT
     Q_DISABLE_COPY(frmMemo)
@@ -101,6 +103,7 @@ private:
     void applyMainWindowTools();
     void buildTree();
     void openStartElement();
+    MemoNode rootNode() const;
     void placePanes();
     void SetTrashState();
     int MeasureToolbarWidth(const QString &barKey);

@@ -27,16 +27,23 @@ protected:
         me = bind(u"Jürgen O'Neil"_s);
     }
 
-    void element(const QString &elementId, const QString &parent, const QVariant &del = {}, int typ = 10)
+    void element(const QString &elementId,
+                 const QString &parent,
+                 const QVariant &del = {},
+                 int typ = 10)
     {
-        ado::Command insert(conn(), u"INSERT INTO %1 (ID, Parent, Pos, Typ, Titel, Del) VALUES (?, ?, 1, ?, ?, ?)"_s.arg(table()));
+        ado::Command insert(
+                conn(),
+                u"INSERT INTO %1 (ID, Parent, Pos, Typ, Titel, Del) VALUES (?, ?, 1, ?, ?, ?)"_s.arg(
+                        table()));
         insert.Parameters(insert.Append(ado::adGUID)).Value = elementId;
         insert.Parameters(insert.Append(ado::adGUID)).Value = parent;
         insert.Parameters(insert.Append(ado::adTinyInt)).Value = typ;
         insert.Parameters(insert.Append(ado::adVarChar)).Value = u"Müller's Notiz"_s;
         insert.Parameters(insert.Append(ado::adGUID)).Value = del;
         insert.Execute();
-        ado::Command content(conn(), u"INSERT INTO %1_Texte (MemoID, RTF) VALUES (?, ?)"_s.arg(table()));
+        ado::Command content(conn(),
+                             u"INSERT INTO %1_Texte (MemoID, RTF) VALUES (?, ?)"_s.arg(table()));
         content.Parameters(content.Append(ado::adGUID)).Value = elementId;
         content.Parameters(content.Append(ado::adLongVarBinary)).Value = QByteArray("x");
         content.Execute();
@@ -44,7 +51,10 @@ protected:
 
     void expiry(const QString &elementId, const QString &user, int day, int action)
     {
-        ado::Command insert(conn(), u"INSERT INTO %1_Verfall (MemoID, UserID, Verfall, Aktion) VALUES (?, ?, ?, ?)"_s.arg(table()));
+        ado::Command insert(
+                conn(),
+                u"INSERT INTO %1_Verfall (MemoID, UserID, Verfall, Aktion) VALUES (?, ?, ?, ?)"_s
+                        .arg(table()));
         insert.Parameters(insert.Append(ado::adGUID)).Value = elementId;
         insert.Parameters(insert.Append(ado::adGUID)).Value = user;
         insert.Parameters(insert.Append(ado::adInteger)).Value = day;
@@ -54,7 +64,8 @@ protected:
 
     bool exists(const QString &elementId)
     {
-        return value(u"SELECT COUNT(*) FROM %1 WHERE ID=?"_s.arg(table()), {elementId}).toInt() == 1;
+        return value(u"SELECT COUNT(*) FROM %1 WHERE ID=?"_s.arg(table()), {elementId}).toInt()
+               == 1;
     }
     QString parentOf(const QString &elementId)
     {
@@ -83,7 +94,8 @@ TEST_P(Maintenance, ClearTrashEmptiesOnlyTheUsersBinWithWhatLiesBelow)
     qx::MemoMaintenance::Run(*me, /*clearTrash*/ true);
     EXPECT_FALSE(exists(id(1)));
     EXPECT_FALSE(exists(id(2)));
-    EXPECT_EQ(value(u"SELECT COUNT(*) FROM %1_Texte WHERE MemoID=?"_s.arg(table()), {id(2)}).toInt(), 0);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM %1_Texte WHERE MemoID=?"_s.arg(table()), {id(2)}).toInt(),
+              0);
     EXPECT_TRUE(exists(id(3)));
     EXPECT_TRUE(exists(id(4)));
     EXPECT_TRUE(exists(TrashID));
@@ -97,9 +109,9 @@ TEST_P(Maintenance, DueExpiriesAreCarriedOutAndTodaysWait)
     element(id(3), RootID);
     element(id(4), RootID, {}, 2);
     element(id(5), id(4));
-    expiry(id(1), me->UserID, today - 1, 1);   // delete, due
-    expiry(id(3), me->UserID, today, 1);       // due only from tomorrow on
-    expiry(id(4), other, today - 3, 0);        // into the bin of whoever set it
+    expiry(id(1), me->UserID, today - 1, 1); // delete, due
+    expiry(id(3), me->UserID, today, 1);     // due only from tomorrow on
+    expiry(id(4), other, today - 3, 0);      // into the bin of whoever set it
 
     qx::MemoMaintenance::Run(*me, false);
     EXPECT_FALSE(exists(id(1)));
@@ -108,7 +120,7 @@ TEST_P(Maintenance, DueExpiriesAreCarriedOutAndTodaysWait)
     EXPECT_EQ(parentOf(id(4)), TrashID);
     EXPECT_EQ(delOf(id(4)), other);
     EXPECT_EQ(delOf(id(5)), other);
-    EXPECT_EQ(expiries(), 1);   // today's stays
+    EXPECT_EQ(expiries(), 1); // today's stays
 }
 
 TEST_P(Maintenance, ServerExpiryNeedsTheDeleteRightOfWhoSetIt)
@@ -120,13 +132,16 @@ TEST_P(Maintenance, ServerExpiryNeedsTheDeleteRightOfWhoSetIt)
     element(id(2), RootID);
     // Only the current user may delete both; the expiries were set by the other user.
     for (const QString &e : {id(1), id(2)})
-        run(u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rDel) VALUES (?, ?, 1, 1)"_s.arg(table()), {e, me->UserID});
-    run(u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rDel) VALUES (?, ?, 1, 1)"_s.arg(table()), {id(2), other});
+        run(u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rDel) VALUES (?, ?, 1, 1)"_s.arg(
+                    table()),
+            {e, me->UserID});
+    run(u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rDel) VALUES (?, ?, 1, 1)"_s.arg(table()),
+        {id(2), other});
     expiry(id(1), other, today - 1, 1);
     expiry(id(2), other, today - 1, 1);
 
     qx::MemoMaintenance::Run(*me, false);
-    EXPECT_TRUE(exists(id(1)));    // the setter has no delete right: left, and so is its entry
+    EXPECT_TRUE(exists(id(1))); // the setter has no delete right: left, and so is its entry
     EXPECT_FALSE(exists(id(2)));
     EXPECT_EQ(expiries(), 1);
 }

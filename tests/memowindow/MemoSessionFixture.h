@@ -18,7 +18,9 @@ inline int todayDayNumber()
 }
 
 // Facts as the openers hand them over, borrowing the fixture's connection.
-inline OpenedMemoDatabase openedDatabase(platform::ado::Connection &conn, bool isSQL, int aktDBID,
+inline OpenedMemoDatabase openedDatabase(platform::ado::Connection &conn,
+                                         bool isSQL,
+                                         int aktDBID,
                                          const QString &path = QStringLiteral("/tmp/Prüfung.qxr"))
 {
     OpenedMemoDatabase d;
@@ -64,8 +66,9 @@ protected:
         platform::ado::Command cmd(conn(), sql);
         for (const QVariant &p : params)
             cmd.Parameters(cmd.Append(p.typeId() == QMetaType::Int ? platform::ado::adInteger
-                                                                  : platform::ado::adVarChar))
-                    .Value = p;
+                                                                   : platform::ado::adVarChar))
+                    .Value
+                    = p;
         cmd.Execute();
     }
 };

@@ -36,8 +36,10 @@ TEST_P(UserRow, NewLoginGetsItsRowWithTheDefaults)
     EXPECT_EQ(value(u"SELECT ID"_s + where, {kLogin}).toString(), s->UserID);
     EXPECT_EQ(value(u"SELECT Fullname"_s + where, {kLogin}).toString(), kLogin);
     EXPECT_EQ(value(u"SELECT Setting"_s + where, {kLogin}).toString(), u"3345"_s);
-    EXPECT_EQ(value(u"SELECT PageSizeGrd"_s + where, {kLogin}).toString(), u"1418|1134|1134|1418|1|0|0|0"_s);
-    EXPECT_EQ(value(u"SELECT PageSizeCode"_s + where, {kLogin}).toString(), u"1000|1000|1000|1000|0|0|0"_s);
+    EXPECT_EQ(value(u"SELECT PageSizeGrd"_s + where, {kLogin}).toString(),
+              u"1418|1134|1134|1418|1|0|0|0"_s);
+    EXPECT_EQ(value(u"SELECT PageSizeCode"_s + where, {kLogin}).toString(),
+              u"1000|1000|1000|1000|0|0|0"_s);
     EXPECT_EQ(value(u"SELECT TableGrid"_s + where, {kLogin}).toInt(), 1);
     EXPECT_EQ(value(u"SELECT PLT"_s + where, {kLogin}).toInt(), s->SessionNumber);
     EXPECT_GT(s->SessionNumber, 0);
@@ -46,7 +48,8 @@ TEST_P(UserRow, NewLoginGetsItsRowWithTheDefaults)
 TEST_P(UserRow, ExistingLoginIsReadAndGetsANewSessionNumber)
 {
     const QString id = bind(kLogin)->UserID;
-    run(u"UPDATE Benutzer SET Setting='2880|17', TextWrap=0, ViewMode=2, TableGrid=0, SuchOption=2, "
+    run(u"UPDATE Benutzer SET Setting='2880|17', TextWrap=0, ViewMode=2, TableGrid=0, "
+        u"SuchOption=2, "
         u"PageSize='1|2|3|4|5|6', Fullname='Jürgen'"_s);
     const int before = value(u"SELECT PLT FROM Benutzer WHERE ID=?"_s, {id}).toInt();
 
@@ -60,7 +63,8 @@ TEST_P(UserRow, ExistingLoginIsReadAndGetsANewSessionNumber)
     EXPECT_FALSE(s->TableGrid);
     EXPECT_EQ(s->SuchOption, 2);
     // Six stored numbers are read as seven.
-    EXPECT_EQ(s->PageSizeList, QStringList({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"0"_s}));
+    EXPECT_EQ(s->PageSizeList,
+              QStringList({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"0"_s}));
     EXPECT_NE(s->SessionNumber, before);
     EXPECT_EQ(value(u"SELECT PLT FROM Benutzer WHERE ID=?"_s, {id}).toInt(), s->SessionNumber);
 }
@@ -68,8 +72,15 @@ TEST_P(UserRow, ExistingLoginIsReadAndGetsANewSessionNumber)
 TEST_P(UserRow, SettingTextGivesTheTreeWidth)
 {
     MemoSession s;
-    const struct { QString text; int width; } cases[] = {
-            {{}, 3345}, {u"2880"_s, 2880}, {u"2880|x|y"_s, 2880}, {u"abc|5"_s, 0}, {u"1234.6"_s, 1235}};
+    const struct
+    {
+        QString text;
+        int width;
+    } cases[] = {{{}, 3345},
+                 {u"2880"_s, 2880},
+                 {u"2880|x|y"_s, 2880},
+                 {u"abc|5"_s, 0},
+                 {u"1234.6"_s, 1235}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         qx::UserSettingsRow::UserSetting(s, c.text);
@@ -82,13 +93,15 @@ TEST_P(UserRow, SaveWritesTheTreeWidth)
     const auto s = bind(kLogin);
     s->TreeWidth = 4010;
     qx::UserSettingsRow::UserSetting(*s, u"save"_s);
-    EXPECT_EQ(value(u"SELECT Setting FROM Benutzer WHERE ID=?"_s, {s->UserID}).toString(), u"4010"_s);
+    EXPECT_EQ(value(u"SELECT Setting FROM Benutzer WHERE ID=?"_s, {s->UserID}).toString(),
+              u"4010"_s);
 }
 
 TEST_P(UserRow, EmptyLoginStopsTheSetUpWithoutARow)
 {
     EXPECT_THROW(bind(QString()), std::exception);
-    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Benutzer WHERE Fullname IS NULL OR Fullname=''"_s).toInt(), 0);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Benutzer WHERE Fullname IS NULL OR Fullname=''"_s).toInt(),
+              0);
 }
 
 TEST_P(UserRow, ServerWindowsOfOneRunShareTheirSessionNumber)
@@ -98,7 +111,7 @@ TEST_P(UserRow, ServerWindowsOfOneRunShareTheirSessionNumber)
     const auto first = bind(kLogin);
     auto second = std::make_unique<MemoSession>();
     qx::OpenedMemoDatabase d = qx::test::openedDatabase(conn(), true, aktDBID);
-    qx::MemoSessionSetup::BindDatabase(*second, d, kLogin);   // same run: SqlSessionNumber kept
+    qx::MemoSessionSetup::BindDatabase(*second, d, kLogin); // same run: SqlSessionNumber kept
     EXPECT_EQ(second->SessionNumber, first->SessionNumber);
     EXPECT_EQ(qx::CheckSession(*first, u"test"_s), SessionCheckResult::Current);
 }
@@ -120,9 +133,11 @@ TEST_P(SessionCheck, ALaterLoginOfTheSameUserExpiresTheFirstSession)
 TEST_P(SessionCheck, EveryFourthOpeningChecks)
 {
     const auto first = bind(kLogin);
-    bind(kLogin);   // replaces the first session
-    const SessionCheckResult expected[] = {SessionCheckResult::Current, SessionCheckResult::Current,
-                                           SessionCheckResult::Current, SessionCheckResult::Expired,
+    bind(kLogin); // replaces the first session
+    const SessionCheckResult expected[] = {SessionCheckResult::Current,
+                                           SessionCheckResult::Current,
+                                           SessionCheckResult::Current,
+                                           SessionCheckResult::Expired,
                                            SessionCheckResult::Expired};
     for (const SessionCheckResult e : expected)
         EXPECT_EQ(qx::CountOpeningAndCheck(*first, u"test"_s), e);
@@ -163,7 +178,8 @@ TEST_P(PreparedCommands, ChildQueriesAndRightsRunWithTheSessionsValues)
     c.cmdBinChildNodes->Parameters(0).Value = qx::MemoSchema::RootID;
     EXPECT_EQ(c.cmdBinChildNodes->Execute().RecordCount(), 0);
 
-    run(u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rEdit, rDel, rExp, rChg) VALUES (?, ?, 1, 1, 0, 0, 0)"_s.arg(table()),
+    run(u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rEdit, rDel, rExp, rChg) VALUES (?, ?, 1, 1, 0, 0, 0)"_s
+                .arg(table()),
         {qx::MemoSchema::RootID, s->UserID});
     c.cmdRights->Parameters(0).Value = qx::MemoSchema::RootID;
     ado::Recordset rights = c.cmdRights->Execute();
@@ -178,6 +194,55 @@ TEST_P(PreparedCommands, ChildQueriesAndRightsRunWithTheSessionsValues)
     ado::Recordset lock = c.cmdLockRead->Execute();
     ASSERT_FALSE(lock.IsEOF());
     EXPECT_EQ(lock.Value(1).toString(), s->UserID);
+}
+
+TEST_P(PreparedCommands, StampCommandsClaimOnlyWhatStillHoldsTheLoadedStamp)
+{
+    const auto s = bind(kLogin);
+    auto &c = s->Commands;
+    const QString root = qx::MemoSchema::RootID;
+    run(u"UPDATE %1 SET LastEdit=?, LastUsr=? WHERE ID=?"_s.arg(table()),
+        {u"2026-03-01 10:20:30"_s, s->UserID, root});
+    const QDateTime loaded(QDate(2026, 3, 1), QTime(10, 20, 30));
+    const auto stampCheck = [&](const QDateTime &when) {
+        c.cmdStampCheck->Parameters(0).Value = when;
+        c.cmdStampCheck->Parameters(1).Value = s->UserID;
+        c.cmdStampCheck->Parameters(2).Value = root;
+        int affected = -1;
+        c.cmdStampCheck->Execute(&affected);
+        return affected;
+    };
+    EXPECT_EQ(stampCheck(loaded), 1);
+    EXPECT_EQ(stampCheck(loaded.addSecs(1)), 0);
+
+    const QDateTime saved(QDate(2026, 3, 2), QTime(8, 0, 0));
+    const QVariant values[] = {saved, s->UserID, loaded, s->UserID, root};
+    for (int i = 0; i < 5; ++i)
+        c.cmdSaveStamp->Parameters(i).Value = values[i];
+    int affected = -1;
+    c.cmdSaveStamp->Execute(&affected);
+    EXPECT_EQ(affected, 1);
+    c.cmdSaveStamp->Execute(&affected); // the loaded stamp is gone now
+    EXPECT_EQ(affected, 0);
+    EXPECT_EQ(stampCheck(saved), 1);
+}
+
+TEST_P(PreparedCommands, RightsCountTheUsersGroupsOnAServer)
+{
+    if (!isSQL())
+        GTEST_SKIP() << "groups exist on a server only";
+    qx::admin::ServerAdmin admin(conn());
+    const QString group = admin.AddGroup(u"Redaktion Süd"_s);
+    const QString member = bind(kLogin)->UserID;
+    admin.AddMember(member, group);
+    const auto s = bind(kLogin); // the groups are read at set-up
+    run(u"INSERT INTO %1_Rechte (MemoID, GrpID, rRead, rEdit, rDel, rExp, rChg) VALUES (?, ?, 1, 0, 1, 0, 0)"_s
+                .arg(table()),
+        {qx::MemoSchema::RootID, group});
+    s->Commands.cmdRights->Parameters(0).Value = qx::MemoSchema::RootID;
+    ado::Recordset rights = s->Commands.cmdRights->Execute();
+    ASSERT_EQ(rights.RecordCount(), 1);
+    EXPECT_EQ(rights.Value(1).toInt(), 1);
 }
 
 QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(PreparedCommands);

@@ -2,6 +2,6 @@
 #include <support/ProgramSettings.h>
 
 namespace {
-const testing::Environment *const settingsEnvironment =
-        testing::AddGlobalTestEnvironment(new qx::test::ProgramSettingsEnvironment);
+const testing::Environment *const settingsEnvironment = testing::AddGlobalTestEnvironment(
+        new qx::test::ProgramSettingsEnvironment);
 }

@@ -15,16 +15,30 @@ struct Opened
     QString argumentAfter;
 };
 
-Opened openWith(QString argument, const QHash<QString, QString> &settings, const QStringList &existing)
+Opened openWith(QString argument,
+                const QHash<QString, QString> &settings,
+                const QStringList &existing)
 {
     Opened run;
     qx::StartDatabases::Actions a;
-    a.readSetting = [&](const QString &key, const QVariant &def) { return QVariant(settings.value(key, def.toString())); };
-    a.fileExists = [&](const QString &path) { return existing.contains(path); };
-    a.openFile = [&](const QString &path) { run.calls.append(u"file:"_s + path); };
-    a.openServer = [&](const QString &id) { run.calls.append(u"server:"_s + id); };
-    a.jumpToLink = [&](const QString &link) { run.calls.append(u"link:"_s + link); };
-    a.reportMissingFile = [&](const QString &path) { run.calls.append(u"missing:"_s + path); };
+    a.readSetting = [&](const QString &key, const QVariant &def) {
+        return QVariant(settings.value(key, def.toString()));
+    };
+    a.fileExists = [&](const QString &path) {
+        return existing.contains(path);
+    };
+    a.openFile = [&](const QString &path) {
+        run.calls.append(u"file:"_s + path);
+    };
+    a.openServer = [&](const QString &id) {
+        run.calls.append(u"server:"_s + id);
+    };
+    a.jumpToLink = [&](const QString &link) {
+        run.calls.append(u"link:"_s + link);
+    };
+    a.reportMissingFile = [&](const QString &path) {
+        run.calls.append(u"missing:"_s + path);
+    };
     qx::StartDatabases::Open(argument, a);
     run.argumentAfter = argument;
     return run;
@@ -32,12 +46,19 @@ Opened openWith(QString argument, const QHash<QString, QString> &settings, const
 
 TEST(StartDatabases, OpensTheArgumentOrTheAutostartList)
 {
-    const QHash<QString, QString> list{{u"AStartE1"_s, u"/m/a.qxr"_s}, {u"AStartE2"_s, u"7|Team"_s},
-                                       {u"AStartE3"_s, u"|Ohne"_s}, {u"AStartE4"_s, u"/m/fehlt.qxr"_s},
+    const QHash<QString, QString> list{{u"AStartE1"_s, u"/m/a.qxr"_s},
+                                       {u"AStartE2"_s, u"7|Team"_s},
+                                       {u"AStartE3"_s, u"|Ohne"_s},
+                                       {u"AStartE4"_s, u"/m/fehlt.qxr"_s},
                                        {u"AStartE5"_s, u"/m/b.qxr"_s}};
     const QStringList files{u"/m/a.qxr"_s, u"/m/b.qxr"_s, u"/m/Groß.QXR"_s};
     const QStringList autostart{u"file:/m/a.qxr"_s, u"server:7"_s, u"server:"_s, u"file:/m/b.qxr"_s};
-    const struct { QString argument; QStringList calls; QString after; } cases[] = {
+    const struct
+    {
+        QString argument;
+        QStringList calls;
+        QString after;
+    } cases[] = {
             {u"/m/Groß.QXR"_s, {u"file:/m/Groß.QXR"_s}, {}},
             {u"/m/weg.qxr"_s, {u"missing:/m/weg.qxr"_s}, {}},
             {u"L|T|x|1|{A}|0"_s, {u"link:L|T|x|1|{A}|0"_s}, u"L|T|x|1|{A}|0"_s},
