@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
                                     }};
     qx::frmMDI window(settings);
     window.Form_Load();
-    window.ShowDocumentTools(true);
+    window.ShowDatabaseCommands(true);
     window.Dock->setRedraw(true);
     window.Documents->addDocument(u"f1"_s, new QLabel(u"  Memo window"_s), u"Notes.qxr"_s);
     window.Dock->tool(u"StatMsg"_s)->setText(u"Notes.qxr \\ Ideas"_s);

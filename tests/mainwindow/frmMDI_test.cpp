@@ -27,96 +27,10 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
 
-namespace {
+#include "MainWindowFixture.h"
 
-// A desktop for the start-geometry rules: the primary screen, how many monitors, the mouse.
-struct Layout
-{
-    QSize primary;
-    int monitors = 1;
-    QPoint cursor;
-};
+using namespace qx::test;
 
-void injectScreens(const Layout &layout)
-{
-    QList<platform::ScreenArea> screens;
-    for (int i = 0; i < layout.monitors; ++i) {
-        const QRect r(i * layout.primary.width(), 0, layout.primary.width(), layout.primary.height());
-        screens.append({r, r});
-    }
-    platform::SetScreenProvider([screens] { return screens; });
-    platform::SetCursorProvider([cursor = layout.cursor] { return cursor; });
-}
-
-void restoreScreens()
-{
-    platform::SetScreenProvider({});
-    platform::SetCursorProvider({});
-}
-
-// The settings as the window sees them: stored values and every write, in order.
-struct FakeSettings
-{
-    QHash<QString, QVariant> values;
-    QStringList writes;
-
-    MainWindowSettings access()
-    {
-        return {[this](const QString &key, const QVariant &defaultValue) {
-                    return values.value(key, defaultValue);
-                },
-                [this](const QString &key, const QString &value, bool) {
-                    writes << key;
-                    values.insert(key, value);
-                    return true;
-                }};
-    }
-};
-
-class MainWindow : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Global::ResetState();
-        injectScreens(Layout{QSize(1280, 768), 1, QPoint(0, 0)});
-    }
-    void TearDown() override
-    {
-        if (window) {
-            window->Documents->disconnect();
-            bool cancel = false;
-            window->Form_QueryUnload(cancel);
-        }
-        window.reset();
-        restoreScreens();
-        Global::ResetState();
-    }
-
-    frmMDI &load()
-    {
-        window = std::make_unique<frmMDI>(settings.access());
-        window->Form_Load();
-        return *window;
-    }
-
-    void addDocument(const QString &id, const QString &caption)
-    {
-        window->Documents->addDocument(platform::DocumentHost::documentKey(id),
-                                       new QLabel(caption),
-                                       caption);
-    }
-
-    platform::CommandEntry *entryOf(const QString &bar, const QString &key)
-    {
-        return window->Dock->bar(bar)->entry(key);
-    }
-
-    FakeSettings settings;
-    std::unique_ptr<frmMDI> window;
-};
-
-} // namespace
 
 TEST_F(MainWindow, FirstLoadTakesTheDefaultsAndStartsMaximised)
 {
@@ -207,18 +121,21 @@ TEST_F(MainWindow, LoadClampsTheStoredPositionToTheScreens)
     }
 }
 
-TEST_F(MainWindow, WithoutADatabaseOnlyTheDatabaseCommandsWork)
+TEST_F(MainWindow, WithoutADatabaseOnlyTheDatabaseCommandsShow)
 {
     frmMDI &w = load();
-    EXPECT_TRUE(entryOf(u"MenuBar"_s, u"mnuDatei"_s)->isEffectivelyEnabled());
-    EXPECT_TRUE(entryOf(u"MenuBar"_s, u"mnuHilfe"_s)->isEffectivelyEnabled());
-    EXPECT_FALSE(entryOf(u"MenuBar"_s, u"mnuBearbeiten"_s)->isEffectivelyEnabled());
-    EXPECT_FALSE(entryOf(u"MenuBar"_s, u"mnuTabelle"_s)->isEffectivelyEnabled());
-    for (const auto &key : {u"NewDB"_s, u"OpenPinMenu"_s, u"Help"_s})
-        EXPECT_TRUE(entryOf(u"tbStandard"_s, key)->isEffectivelyEnabled()) << key.toStdString();
-    EXPECT_FALSE(entryOf(u"tbStandard"_s, u"GoTray"_s)->isEffectivelyEnabled());
-    for (const platform::CommandEntry *entry : w.Dock->bar(u"tbTree"_s)->entries())
-        EXPECT_FALSE(entry->isEffectivelyEnabled()) << entry->key().toStdString();
+    const auto shown = [&](const QString &bar) {
+        QStringList keys;
+        for (const platform::CommandEntry *entry : w.Dock->bar(bar)->entries()) {
+            if (entry->isEffectivelyVisible())
+                keys << entry->key();
+        }
+        return keys;
+    };
+    EXPECT_EQ(shown(u"MenuBar"_s), (QStringList{u"mnuDatei"_s, u"mnuHilfe"_s}));
+    EXPECT_EQ(shown(u"tbStandard"_s),
+              (QStringList{u"NewDB"_s, u"OpenPinMenu"_s, u"OpenSQLDB"_s, u"Help"_s}));
+    EXPECT_TRUE(shown(u"tbTree"_s).isEmpty());
     for (const auto &key : {u"Printing"_s,
                             u"PrintPreview"_s,
                             u"CloseOne"_s,
@@ -227,17 +144,47 @@ TEST_F(MainWindow, WithoutADatabaseOnlyTheDatabaseCommandsWork)
                             u"SubImport"_s})
         EXPECT_FALSE(w.Dock->tool(key)->Visible()) << key.toStdString();
     EXPECT_FALSE(w.isQuickSearchShown());
-    w.ShowDocumentTools(true);
-    w.Dock->setRedraw(true);
+    // What the File menu offers without a database.
+    QStringList fileMenu;
+    for (const platform::CommandEntry *item : w.Dock->tool(u"mnuDatei"_s)->items()) {
+        if (item->isEffectivelyVisible())
+            fileMenu << item->key();
+    }
+    EXPECT_EQ(fileMenu,
+              (QStringList{u"NewDB"_s, u"OpenPinMenu"_s, u"OpenSQLDB"_s, u"PrintSetting"_s,
+                           u"ExitApp"_s}));
+}
+
+TEST_F(MainWindow, TheFirstDocumentShowsTheDatabaseCommandsAndTheLastClosedHidesThem)
+{
+    settings.values = {{u"WinState"_s, 0}};
+    frmMDI &w = load();
+    w.show();
+    w.resize(1000, 600);
+    addDocument(u"1"_s, u"Eins"_s);
+    EXPECT_TRUE(w.Dock->Redraw());
+    EXPECT_TRUE(entryOf(u"MenuBar"_s, u"mnuBearbeiten"_s)->isEffectivelyVisible());
+    EXPECT_TRUE(entryOf(u"tbTree"_s, u"hisBack"_s)->isEffectivelyVisible());
+    EXPECT_TRUE(entryOf(u"tbStandard"_s, u"GoTray"_s)->isEffectivelyVisible());
+    EXPECT_TRUE(w.Dock->tool(u"CloseAll"_s)->Visible());
     EXPECT_TRUE(w.isQuickSearchShown());
-    EXPECT_TRUE(entryOf(u"MenuBar"_s, u"mnuBearbeiten"_s)->isEffectivelyEnabled());
+    // Hidden in the design stays hidden.
+    EXPECT_FALSE(entryOf(u"tbStandard"_s, u"WordDirekt"_s)->isEffectivelyVisible());
+    addDocument(u"2"_s, u"Zwei"_s);
+    EXPECT_TRUE(w.Documents->closeDocument(u"f2"_s));
+    EXPECT_TRUE(entryOf(u"MenuBar"_s, u"mnuBearbeiten"_s)->isEffectivelyVisible());
+    EXPECT_TRUE(w.Documents->closeDocument(u"f1"_s));
+    EXPECT_FALSE(entryOf(u"MenuBar"_s, u"mnuBearbeiten"_s)->isEffectivelyVisible());
+    EXPECT_FALSE(w.Dock->tool(u"CloseAll"_s)->Visible());
+    EXPECT_FALSE(w.isQuickSearchShown());
+    EXPECT_TRUE(w.Dock->Redraw());
 }
 
 TEST_F(MainWindow, QuickSearchBarGivesWayInANarrowWindow)
 {
     settings.values = {{u"WinState"_s, 0}};
     frmMDI &w = load();
-    w.ShowDocumentTools(true);
+    w.ShowDatabaseCommands(true);
     w.show();
     w.resize(900, 500);
     QCoreApplication::processEvents();
