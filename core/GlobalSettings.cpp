@@ -134,4 +134,16 @@ void WriteFormSetting(const QWidget &form, const QString &key, int value)
     }
 }
 
+QString ProductKey()
+{
+    return u"SOFTWARE\\Tarnwell\\Quillbox4"_s;
+}
+
+void ConfigureProgramSettings(cRegSettings &settings)
+{
+    settings.setAppName(u"Quillbox4"_s);
+    settings.setRootHKey(HKY_CURRENT_USER);
+    settings.setDefaultPath(ProductKey());
+}
+
 } // namespace qx::Global

@@ -8,7 +8,18 @@ QT_BEGIN_NAMESPACE
 class QWidget;
 QT_END_NAMESPACE
 
+namespace qx {
+class cRegSettings;
+}
+
 namespace qx::Global {
+
+// The product's own key under HKEY_CURRENT_USER: "SOFTWARE\Tarnwell\Quillbox4".
+QString ProductKey();
+
+// Gives a settings object the program's application name, root and default path, as start-up
+// does for Global::Settings; other tools that share the program's settings do the same.
+void ConfigureProgramSettings(cRegSettings &settings);
 
 // Registry roots as the platform numbers them.
 inline constexpr int HKEY_CLASSES_ROOT = int(0x80000000);

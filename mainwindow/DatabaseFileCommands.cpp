@@ -7,12 +7,12 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalText.h>
+#include <core/MSubclass.h>
 #include <core/MainWindowHook.h>
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/ModalWait.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -52,14 +52,6 @@ CopyOutcome copyToNewFile(const QString &source, const QString &destination)
     return CopyOutcome::Created;
 }
 
-void lastCallWinsHourglass(bool on)
-{
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
 bool askWithSystemBox(const QString &title, const QString &text)
 {
     QMessageBox box(QMessageBox::Question,
@@ -78,7 +70,7 @@ DatabaseFileServices DatabaseFileServices::standard()
     DatabaseFileServices s;
     s.fileDialog = ShowMemoDatabaseDialog;
     s.askYesNo = askWithSystemBox;
-    s.Hourglass = lastCallWinsHourglass;
+    s.Hourglass = MSubclass::Hourglass;
     s.showMsg = [](const QString &prompt, int buttons, const QString &title) {
         return Global::ShowMsg(prompt, buttons, title);
     };

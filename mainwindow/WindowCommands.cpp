@@ -121,7 +121,7 @@ void WindowCommands::CloseAll()
 
 QString WindowCommands::versionText()
 {
-    const QVersionNumber v = QVersionNumber::fromString(QStringLiteral(QX_PROGRAM_VERSION_TEXT));
+    const QVersionNumber v = QVersionNumber::fromString(Global::ProgramVersion());
     return u"%1.%2.%3"_s.arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
 }
 

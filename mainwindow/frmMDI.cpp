@@ -9,6 +9,7 @@
 #include "WindowCommands.h"
 
 #include <core/Global.h>
+#include <core/MainWindowHook.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <platform/docking/Pane.h>
@@ -59,6 +60,7 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
 {
     setObjectName(u"frmMDI"_s);
     createControls();
+    Global::SetMainWindow(this);
 
     m_commandRouter = std::make_unique<CommandRouter>(m_owners, m_memoWindows);
     m_router = [this](CommandTool &tool) { m_commandRouter->Dock_CommandClick(tool); };
@@ -102,6 +104,8 @@ void frmMDI::ShowHelp()
 
 frmMDI::~frmMDI()
 {
+    if (Global::MainWindow() == this)
+        Global::SetMainWindow(nullptr);
     releaseToolReferences();
 }
 

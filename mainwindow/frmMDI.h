@@ -7,6 +7,8 @@
 #include "IMemoWindow.h"
 #include "MainWindowSettings.h"
 
+#include <core/IMainWindow.h>
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -39,7 +41,7 @@ class WindowCommands;
 struct DatabaseFileServices;
 struct WindowCommandServices;
 
-class frmMDI final : public QMainWindow
+class frmMDI final : public QMainWindow, public IMainWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY(frmMDI)
@@ -111,6 +113,12 @@ public:
     // 0 normal, 1 minimised, 2 maximised.
     int WindowState() const;
 
+    // What the application core uses of the main window (messages, task dialog, pictures).
+    void showDock() override;
+    QPixmap img32x32(const QString &key) override;
+    qx::msg &msg() override;
+    platform::TaskDialog &tskDlg() override;
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -151,6 +159,8 @@ private:
     RouterHook m_router;
     std::function<void(int)> m_help;
     TrayIcon *m_tray = nullptr;
+    qx::msg *m_msg = nullptr;
+    platform::TaskDialog *m_taskDialog = nullptr;
     QMenuBar *m_menuBar = nullptr;
     QToolBar *m_tbStandard = nullptr;
     QToolBar *m_tbTree = nullptr;

@@ -1,5 +1,6 @@
 // Quillmain's entry.
 #include <core/Global.h>
+#include <core/GlobalMessages.h>
 #include <mainwindow/TrayIcon.h>
 #include <mainwindow/frmMDI.h>
 #include <mainwindow/mdXpThemeSupport.h>
@@ -9,6 +10,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    qx::Global::InstallErrorReporter();
     qx::mdXpThemeSupport::InitCommonControlsXP();
     qx::Global::ThemesActive = qx::mdXpThemeSupport::ThemesActive();
     qx::frmMDI window;

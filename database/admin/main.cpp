@@ -1,6 +1,9 @@
 // quillboxadm: sets up and maintains the server database of a network installation.
 #include "ServerAdmin.h"
 
+#include <controls/cRegSettings.h>
+#include <core/Global.h>
+#include <core/GlobalSettings.h>
 #include <database/MemoSchema.h>
 #include <platform/ado/AdoError.h>
 
@@ -134,6 +137,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"quillboxadm"_s);
+    // The tool shares the program's settings (password hashing limits, scrambler parameters).
+    qx::cRegSettings settings;
+    qx::Global::ConfigureProgramSettings(settings);
+    qx::Global::Settings = &settings;
     QCommandLineParser parser;
     parser.setApplicationDescription(
         u"Sets up the server database of a Quillbox network installation.\n\n"

@@ -3,6 +3,8 @@
 
 #include <support/QtGtest.h>
 
+#include <array>
+
 using namespace Qt::Literals::StringLiterals;
 using qx::Global::Decrypt;
 using qx::Global::Encrypt;
@@ -30,10 +32,15 @@ QString fromCodes(std::initializer_list<int> codes)
     return codesText(QList<int>(codes));
 }
 
-const ScramblerParameters sets[] = {qx::Global::PasswordParameterSet(), qx::Global::ConfigParameterSet()};
+// Read when a test runs, not at load time: the parameter sets come from the settings.
+std::array<ScramblerParameters, 2> parameterSets()
+{
+    return {qx::Global::PasswordParameterSet(), qx::Global::ConfigParameterSet()};
+}
 
 TEST(Scrambler, KnownVectorsOfBothParameterSets)
 {
+    const auto sets = parameterSets();
     const QString text = u"Quillbox"_s + fromCodes({0xC4, 0xD6, 0xDC, 0x80});
     EXPECT_EQ(Encrypt(text, sets[0]), fromCodes({12, 91, 193, 4, 119, 230, 126, 1, 215, 100, 245, 21}));
     EXPECT_EQ(Encrypt(text, sets[1]), fromCodes({23, 139, 125, 177, 38, 211, 128, 9, 254, 157, 95, 167}));
@@ -41,6 +48,7 @@ TEST(Scrambler, KnownVectorsOfBothParameterSets)
 
 TEST(Scrambler, EveryCodeFromOneTo255ComesBack)
 {
+    const auto sets = parameterSets();
     QList<int> codes;
     for (int c = 1; c <= 255; ++c)
         codes.append(c);
@@ -57,6 +65,7 @@ TEST(Scrambler, EveryCodeFromOneTo255ComesBack)
 
 TEST(Scrambler, CodeZeroComesBackAs255AndMissingCharactersAsQuestionMarks)
 {
+    const auto sets = parameterSets();
     for (const auto &set : sets) {
         EXPECT_EQ(Decrypt(Encrypt(fromCodes({0, 65}), set), set), fromCodes({255, 65}));
         EXPECT_EQ(Decrypt(Encrypt(u"a→b"_s, set), set), u"a?b"_s);
@@ -79,6 +88,7 @@ TEST(Scrambler, ShiftAndKeyValuesAreClamped)
 
 TEST(Scrambler, EqualBeginningsGiveEqualBeginnings)
 {
+    const auto sets = parameterSets();
     for (const auto &set : sets) {
         const QString abc = Encrypt(u"abc"_s, set);
         const QString abd = Encrypt(u"abd"_s, set);
@@ -90,6 +100,7 @@ TEST(Scrambler, EqualBeginningsGiveEqualBeginnings)
 // keep-in-sync: scrambler-defaults
 TEST(Scrambler, DefaultSetsHoldOverTheLongestText)
 {
+    const auto sets = parameterSets();
     const QString longest(32766, u'x');
     for (const auto &set : sets)
         EXPECT_EQ(Decrypt(Encrypt(longest, set), set), longest);
