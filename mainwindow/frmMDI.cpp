@@ -336,6 +336,17 @@ void frmMDI::ShowDatabaseCommands(bool bShow)
         if (CommandTool *tool = Dock->tool(key))
             tool->setVisible(bShow);
     }
+    // A toolbar whose every tool is hidden would stay on screen as an empty strip.
+    for (QToolBar *toolBar : {m_tbStandard, m_tbTree}) {
+        const platform::CommandBar *bar = Dock->bar(toolBar->objectName());
+        const bool anyShown = bar
+                              && std::any_of(bar->entries().cbegin(),
+                                             bar->entries().cend(),
+                                             [](const platform::CommandEntry *entry) {
+                                                 return entry->isEffectivelyVisible();
+                                             });
+        toolBar->setVisible(anyShown);
+    }
 }
 
 void frmMDI::Dock_DocumentAdded()

@@ -161,7 +161,11 @@ TEST_F(MainWindow, TheFirstDocumentShowsTheDatabaseCommandsAndTheLastClosedHides
     frmMDI &w = load();
     w.show();
     w.resize(1000, 600);
+    auto *treeBar = w.findChild<QToolBar *>(u"tbTree"_s);
+    ASSERT_NE(treeBar, nullptr);
+    EXPECT_FALSE(treeBar->isVisible());
     addDocument(u"1"_s, u"Eins"_s);
+    EXPECT_TRUE(treeBar->isVisible());
     EXPECT_TRUE(w.Dock->Redraw());
     EXPECT_TRUE(entryOf(u"MenuBar"_s, u"mnuBearbeiten"_s)->isEffectivelyVisible());
     EXPECT_TRUE(entryOf(u"tbTree"_s, u"hisBack"_s)->isEffectivelyVisible());
@@ -177,6 +181,8 @@ TEST_F(MainWindow, TheFirstDocumentShowsTheDatabaseCommandsAndTheLastClosedHides
     EXPECT_FALSE(entryOf(u"MenuBar"_s, u"mnuBearbeiten"_s)->isEffectivelyVisible());
     EXPECT_FALSE(w.Dock->tool(u"CloseAll"_s)->Visible());
     EXPECT_FALSE(w.isQuickSearchShown());
+    EXPECT_FALSE(treeBar->isVisible());
+    EXPECT_TRUE(w.findChild<QToolBar *>(u"tbStandard"_s)->isVisible());
     EXPECT_TRUE(w.Dock->Redraw());
 }
 
