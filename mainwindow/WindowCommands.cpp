@@ -77,9 +77,10 @@ void WindowCommands::run(platform::CommandTool &Command)
         CloseOne();
     else if (key == u"CloseAll")
         CloseAll();
-    else if (key == u"TabHorGroup" || key == u"TabVerGroup")
-        // The document host shows its documents in one tab group.
-        CommandOwners::NotAvailableYet(Command);
+    else if (key == u"TabHorGroup")
+        m_mdi.Documents->NewTabGroup(platform::TabGroupSplit::Horizontal);
+    else if (key == u"TabVerGroup")
+        m_mdi.Documents->NewTabGroup(platform::TabGroupSplit::Vertical);
     else if (key == u"ExitApp")
         m_mdi.close();
     else if (key == u"GoTray")

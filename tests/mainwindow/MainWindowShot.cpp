@@ -33,6 +33,11 @@ int main(int argc, char *argv[])
         window.Documents->addDocument(u"f1"_s, new QLabel(u"  Memo window"_s), u"Notes.qxr"_s);
         window.Dock->tool(u"StatMsg"_s)->setText(u"Notes.qxr \\ Ideas"_s);
     }
+    if (mode == "groups") {
+        window.Documents->addDocument(u"f2"_s, new QLabel(u"  Second memo window"_s), u"Work.qxr"_s);
+        window.Documents->activate(u"f2"_s);
+        window.Dock_CommandClick(window.Dock->tool(u"TabVerGroup"_s));
+    }
     window.show();
     QTimer::singleShot(600, &window, [&] {
         if (withMenu)

@@ -6,6 +6,8 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QUrlQuery>
 
 using namespace Qt::Literals::StringLiterals;
@@ -175,4 +177,28 @@ TEST_F(WindowCommandsTest, GoTrayAndExitApp)
     click(u"ExitApp"_s);
     EXPECT_TRUE(w.isHidden());
     EXPECT_TRUE(settings.writes.contains(u"WinState"_s));
+}
+
+TEST_F(WindowCommandsTest, TabGroupCommandsSplitTheActiveDocumentOffAndFocusPicksTheGroup)
+{
+    settings.values = {{u"WinState"_s, 0}};
+    frmMDI &w = loadWithServices();
+    auto *first = new QLineEdit;
+    auto *second = new QLineEdit;
+    w.Documents->addDocument(u"f1"_s, first, u"Eins"_s);
+    w.Documents->addDocument(u"f2"_s, second, u"Zwei"_s);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.Documents->activate(u"f2"_s);
+    click(u"TabVerGroup"_s);
+    EXPECT_EQ(w.Documents->groupCount(), 2);
+    EXPECT_EQ(w.Documents->activeKey(), u"f2"_s);
+    // One document in its group: nothing more to split.
+    click(u"TabHorGroup"_s);
+    EXPECT_EQ(w.Documents->groupCount(), 2);
+    first->setFocus();
+    EXPECT_EQ(w.Documents->activeKey(), u"f1"_s);
+    click(u"CloseOne"_s);
+    EXPECT_EQ(w.Documents->groupCount(), 1);
+    EXPECT_EQ(w.Documents->activeKey(), u"f2"_s);
 }
