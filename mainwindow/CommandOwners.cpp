@@ -33,34 +33,62 @@ CommandOwners::NoticeReporter &noticeReporter()
 QString ownerName(CommandOwner owner)
 {
     switch (owner) {
-    case CommandOwner::DatabaseFiles: return u"DatabaseFiles"_s;
-    case CommandOwner::WindowCommands: return u"WindowCommands"_s;
-    case CommandOwner::Tree: return u"Tree"_s;
-    case CommandOwner::TextEditor: return u"TextEditor"_s;
-    case CommandOwner::GridEditor: return u"GridEditor"_s;
-    case CommandOwner::CodeEditor: return u"CodeEditor"_s;
-    case CommandOwner::MemoWindow: return u"MemoWindow"_s;
-    case CommandOwner::ServerDatabases: return u"ServerDatabases"_s;
-    case CommandOwner::Options: return u"Options"_s;
-    case CommandOwner::UpdateCheck: return u"UpdateCheck"_s;
-    case CommandOwner::WritingAids: return u"WritingAids"_s;
-    case CommandOwner::VatCalculator: return u"VatCalculator"_s;
-    case CommandOwner::Dialling: return u"Dialling"_s;
-    case CommandOwner::FormatPainter: return u"FormatPainter"_s;
-    case CommandOwner::ViewSwitches: return u"ViewSwitches"_s;
-    case CommandOwner::ClipboardWatch: return u"ClipboardWatch"_s;
-    case CommandOwner::HeaderFooter: return u"HeaderFooter"_s;
-    case CommandOwner::Printing: return u"Printing"_s;
-    case CommandOwner::MailSending: return u"MailSending"_s;
-    case CommandOwner::Attachments: return u"Attachments"_s;
-    case CommandOwner::AttachmentPane: return u"AttachmentPane"_s;
-    case CommandOwner::Archive: return u"Archive"_s;
-    case CommandOwner::ImportExport: return u"ImportExport"_s;
-    case CommandOwner::DocumentImport: return u"DocumentImport"_s;
-    case CommandOwner::Pictures: return u"Pictures"_s;
-    case CommandOwner::MemoLinks: return u"MemoLinks"_s;
-    case CommandOwner::ElementDetails: return u"ElementDetails"_s;
-    case CommandOwner::Templates: return u"Templates"_s;
+    case CommandOwner::DatabaseFiles:
+        return u"DatabaseFiles"_s;
+    case CommandOwner::WindowCommands:
+        return u"WindowCommands"_s;
+    case CommandOwner::Tree:
+        return u"Tree"_s;
+    case CommandOwner::TextEditor:
+        return u"TextEditor"_s;
+    case CommandOwner::GridEditor:
+        return u"GridEditor"_s;
+    case CommandOwner::CodeEditor:
+        return u"CodeEditor"_s;
+    case CommandOwner::MemoWindow:
+        return u"MemoWindow"_s;
+    case CommandOwner::ServerDatabases:
+        return u"ServerDatabases"_s;
+    case CommandOwner::Options:
+        return u"Options"_s;
+    case CommandOwner::UpdateCheck:
+        return u"UpdateCheck"_s;
+    case CommandOwner::WritingAids:
+        return u"WritingAids"_s;
+    case CommandOwner::VatCalculator:
+        return u"VatCalculator"_s;
+    case CommandOwner::Dialling:
+        return u"Dialling"_s;
+    case CommandOwner::FormatPainter:
+        return u"FormatPainter"_s;
+    case CommandOwner::ViewSwitches:
+        return u"ViewSwitches"_s;
+    case CommandOwner::ClipboardWatch:
+        return u"ClipboardWatch"_s;
+    case CommandOwner::HeaderFooter:
+        return u"HeaderFooter"_s;
+    case CommandOwner::Printing:
+        return u"Printing"_s;
+    case CommandOwner::MailSending:
+        return u"MailSending"_s;
+    case CommandOwner::Attachments:
+        return u"Attachments"_s;
+    case CommandOwner::AttachmentPane:
+        return u"AttachmentPane"_s;
+    case CommandOwner::Archive:
+        return u"Archive"_s;
+    case CommandOwner::ImportExport:
+        return u"ImportExport"_s;
+    case CommandOwner::DocumentImport:
+        return u"DocumentImport"_s;
+    case CommandOwner::Pictures:
+        return u"Pictures"_s;
+    case CommandOwner::MemoLinks:
+        return u"MemoLinks"_s;
+    case CommandOwner::ElementDetails:
+        return u"ElementDetails"_s;
+    case CommandOwner::Templates:
+        return u"Templates"_s;
     }
     return {};
 }

@@ -15,34 +15,34 @@ class CommandTool;
 namespace qx {
 
 enum class CommandOwner {
-    DatabaseFiles,     // creating, opening, protecting and compacting memo database files
-    WindowCommands,    // documents, tab groups, tray, exit, help, mail, web site, system tools
-    Tree,              // frmMDI.EditTree
-    TextEditor,        // frmMDI.EditRTF
-    GridEditor,        // frmMemo.EditGRD
-    CodeEditor,        // frmMemo.EditCode
-    MemoWindow,        // the memo window's own routines (page setup, search wizard, bin)
-    ServerDatabases,   // frmOpenSQLDB
-    Options,           // frmEinstellungen, its autostart list, frmAbout
-    UpdateCheck,       // Global.StartUpdateCheck
-    WritingAids,       // frmWordCount, frmSpellCheck
-    VatCalculator,     // frmMwStCalc
-    Dialling,          // the contact-management program
+    DatabaseFiles,   // creating, opening, protecting and compacting memo database files
+    WindowCommands,  // documents, tab groups, tray, exit, help, mail, web site, system tools
+    Tree,            // frmMDI.EditTree
+    TextEditor,      // frmMDI.EditRTF
+    GridEditor,      // frmMemo.EditGRD
+    CodeEditor,      // frmMemo.EditCode
+    MemoWindow,      // the memo window's own routines (page setup, search wizard, bin)
+    ServerDatabases, // frmOpenSQLDB
+    Options,         // frmEinstellungen, its autostart list, frmAbout
+    UpdateCheck,     // Global.StartUpdateCheck
+    WritingAids,     // frmWordCount, frmSpellCheck
+    VatCalculator,   // frmMwStCalc
+    Dialling,        // the contact-management program
     FormatPainter,
-    ViewSwitches,      // rulers, control characters, page view, word wrap, page colour, panes
+    ViewSwitches, // rulers, control characters, page view, word wrap, page colour, panes
     ClipboardWatch,
     HeaderFooter,
-    Printing,          // frmHeaderFooterOptions
-    MailSending,       // the current element by e-mail
-    Attachments,       // favourites and new file attachments
-    AttachmentPane,    // sidAnhang of the memo window
-    Archive,           // frmMemo.arch...
-    ImportExport,      // the import and export wizards
-    DocumentImport,    // new memos from document files
-    Pictures,          // pictures of the text editor
-    MemoLinks,         // frmMDI.SetBookmark
-    ElementDetails,    // frmVerfall
-    Templates,         // new memo from a template ("VLM" keys)
+    Printing,       // frmHeaderFooterOptions
+    MailSending,    // the current element by e-mail
+    Attachments,    // favourites and new file attachments
+    AttachmentPane, // sidAnhang of the memo window
+    Archive,        // frmMemo.arch...
+    ImportExport,   // the import and export wizards
+    DocumentImport, // new memos from document files
+    Pictures,       // pictures of the text editor
+    MemoLinks,      // frmMDI.SetBookmark
+    ElementDetails, // frmVerfall
+    Templates,      // new memo from a template ("VLM" keys)
 };
 
 // A readable name of an owner, for messages and test output.

@@ -74,8 +74,12 @@ DatabaseFileServices DatabaseFileServices::standard()
     s.showMsg = [](const QString &prompt, int buttons, const QString &title) {
         return Global::ShowMsg(prompt, buttons, title);
     };
-    s.processEvents = [] { QCoreApplication::processEvents(); };
-    s.programFolder = [] { return QCoreApplication::applicationDirPath(); };
+    s.processEvents = [] {
+        QCoreApplication::processEvents();
+    };
+    s.programFolder = [] {
+        return QCoreApplication::applicationDirPath();
+    };
     return s;
 }
 
@@ -118,8 +122,8 @@ void DatabaseFileCommands::NewDB()
 
     const auto refuseExisting = [this] {
         showMsg(u"A Memo database with this name already exists."_s,
-                        MsgExclamation,
-                        u"Write error!"_s);
+                MsgExclamation,
+                u"Write error!"_s);
     };
     if (FileHandling::FileExists(path)) {
         refuseExisting();
@@ -132,9 +136,7 @@ void DatabaseFileCommands::NewDB()
         refuseExisting();
         return;
     case CopyOutcome::Failed:
-        showMsg(u"The Memo Database could not be created."_s,
-                        MsgExclamation,
-                        u"Access error!"_s);
+        showMsg(u"The Memo Database could not be created."_s, MsgExclamation, u"Access error!"_s);
         return;
     case CopyOutcome::Created:
         break;

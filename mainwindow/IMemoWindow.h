@@ -73,14 +73,17 @@ public:
 // as "no memo window".
 struct MemoWindowAccess
 {
-    std::function<IMemoWindow *()> current;                 // Global.CurrentMemoWindow
-    std::function<QList<IMemoWindow *>()> loaded;           // every loaded memo window
-    std::function<void(IMemoWindow &window)> makeCurrent;   // Global.SetCurrentMemoWindow
+    std::function<IMemoWindow *()> current;               // Global.CurrentMemoWindow
+    std::function<QList<IMemoWindow *>()> loaded;         // every loaded memo window
+    std::function<void(IMemoWindow &window)> makeCurrent; // Global.SetCurrentMemoWindow
     // The memo window shown by a document of the main window ("f" and the window's id).
     std::function<IMemoWindow *(const QString &documentKey)> ofDocument;
 
     IMemoWindow *currentWindow() const { return current ? current() : nullptr; }
-    QList<IMemoWindow *> loadedWindows() const { return loaded ? loaded() : QList<IMemoWindow *>{}; }
+    QList<IMemoWindow *> loadedWindows() const
+    {
+        return loaded ? loaded() : QList<IMemoWindow *>{};
+    }
     IMemoWindow *windowOf(const QString &documentKey) const
     {
         return ofDocument ? ofDocument(documentKey) : nullptr;

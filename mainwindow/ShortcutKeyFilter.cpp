@@ -99,7 +99,8 @@ ShortcutKeyFilter::ShortcutKeyFilter(const MemoWindowAccess &memoWindows, Clock 
     if (!m_clock)
         m_clock = [] {
             using namespace std::chrono;
-            return qint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+            return qint64(
+                    duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
         };
 }
 
@@ -107,8 +108,7 @@ ShortcutFacts ShortcutKeyFilter::currentFacts() const
 {
     ShortcutFacts f;
     const QWidget *focus = QApplication::focusWidget();
-    f.flatEditFocused = qobject_cast<const QLineEdit *>(focus)
-                        && focus->objectName() != u"txtFunc";
+    f.flatEditFocused = qobject_cast<const QLineEdit *>(focus) && focus->objectName() != u"txtFunc";
     if (const QMimeData *data = QGuiApplication::clipboard()->mimeData())
         f.clipboardHasText = data->hasText() && !data->text().isEmpty();
     IMemoWindow *memo = m_memoWindows.currentWindow();

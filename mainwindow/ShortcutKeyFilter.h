@@ -21,7 +21,7 @@ struct MemoWindowAccess;
 struct ShortcutFacts
 {
     bool hasMemoWindow = false;
-    QString activeControl;        // the memo window's active control ("treMemo", "txtFunc", ...)
+    QString activeControl; // the memo window's active control ("treMemo", "txtFunc", ...)
     bool treeLabelEdited = false;
     bool flatEditFocused = false; // an edit box of a form or panel has the focus
     int elementType = 0;

@@ -28,9 +28,7 @@ const QStringList CalculatorPrograms{u"gnome-calculator"_s,
                                      u"mate-calc"_s,
                                      u"galculator"_s,
                                      u"xcalc"_s};
-const QStringList CharacterMapPrograms{u"gucharmap"_s,
-                                       u"gnome-characters"_s,
-                                       u"kcharselect"_s};
+const QStringList CharacterMapPrograms{u"gucharmap"_s, u"gnome-characters"_s, u"kcharselect"_s};
 
 // Settings of the system with their defaults: the maker's support address and the host of
 // the product's web site.
@@ -53,7 +51,9 @@ WindowCommandServices WindowCommandServices::standard()
         }
         return QString();
     };
-    s.startProgram = [](const QString &program) { return QProcess::startDetached(program, {}); };
+    s.startProgram = [](const QString &program) {
+        return QProcess::startDetached(program, {});
+    };
     s.showMsg = [](const QString &prompt, int buttons, const QString &title) {
         return Global::ShowMsg(prompt, buttons, title);
     };
@@ -173,9 +173,9 @@ void WindowCommands::runSystemTool(const QStringList &programs)
     if (!m_services.showMsg)
         return;
     m_services.showMsg(u"The file was not found.\r\n\r\nPlease check the following data path:\r\n"_s
-                            + named,
-                    MsgExclamation,
-                    u"Error during file access"_s);
+                               + named,
+                       MsgExclamation,
+                       u"Error during file access"_s);
 }
 
 void WindowCommands::NodeHistoryStep(int step)

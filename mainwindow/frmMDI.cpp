@@ -63,7 +63,9 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     Global::SetMainWindow(this);
 
     m_commandRouter = std::make_unique<CommandRouter>(m_owners, m_memoWindows);
-    m_router = [this](CommandTool &tool) { m_commandRouter->Dock_CommandClick(tool); };
+    m_router = [this](CommandTool &tool) {
+        m_commandRouter->Dock_CommandClick(tool);
+    };
     setDatabaseFileServices(DatabaseFileServices::standard());
     setWindowCommandServices(WindowCommandServices::standard());
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);
@@ -170,11 +172,15 @@ void frmMDI::createControls()
     connect(Dock, &platform::CommandBars::ToolHover, this, [this](CommandTool *tool) {
         Dock_ToolHover(tool, 1);
     });
-    connect(Documents, &platform::DocumentHost::ActiveDocumentChanged,
-            this, &frmMDI::Dock_ActiveDocumentChanged);
+    connect(Documents,
+            &platform::DocumentHost::ActiveDocumentChanged,
+            this,
+            &frmMDI::Dock_ActiveDocumentChanged);
     connect(Documents, &platform::DocumentHost::DocumentAdded, this, &frmMDI::Dock_DocumentAdded);
-    connect(Documents, &platform::DocumentHost::DocumentRemoved,
-            this, &frmMDI::Dock_DocumentRemoved);
+    connect(Documents,
+            &platform::DocumentHost::DocumentRemoved,
+            this,
+            &frmMDI::Dock_DocumentRemoved);
 }
 
 void frmMDI::Dock_CommandClick(CommandTool *tool)

@@ -78,41 +78,72 @@ void frmMDI::Dock_ToolHover(CommandTool *tool, int state)
 QString frmMDI::UndoRedoActionName(int iNumber)
 {
     switch (iNumber) {
-    case 0: return u"not possible"_s;
+    case 0:
+        return u"not possible"_s;
     case 1:
-    case 10: return u"Input"_s;
+    case 10:
+        return u"Input"_s;
     case 2:
-    case 11: return u"Delete"_s;
+    case 11:
+        return u"Delete"_s;
     case 3:
-    case 12: return u"Text Formatting"_s;
-    case 15: return u"Style Change"_s;
-    case 16: return u"Delete Style"_s;
-    case 17: return u"Style Attribute"_s;
-    case 18: return u"Style"_s;
-    case 19: return u"Insert Picture Element"_s;
-    case 20: return u"Delete Item"_s;
-    case 21: return u"Format Picture Element"_s;
-    case 22: return u"Table P&roperties..."_s;
+    case 12:
+        return u"Text Formatting"_s;
+    case 15:
+        return u"Style Change"_s;
+    case 16:
+        return u"Delete Style"_s;
+    case 17:
+        return u"Style Attribute"_s;
+    case 18:
+        return u"Style"_s;
+    case 19:
+        return u"Insert Picture Element"_s;
+    case 20:
+        return u"Delete Item"_s;
+    case 21:
+        return u"Format Picture Element"_s;
+    case 22:
+        return u"Table P&roperties..."_s;
     case 23:
-    case 27: return u"Insert Table"_s;
-    case 24: return u"Delete column"_s;
-    case 25: return u"Insert Table Column"_s;
-    case 26: return u"Delete Table"_s;
-    case 28: return u"Font Formatting"_s;
-    case 29: return u"Paragraph formatting"_s;
-    case 30: return u"Standard enumeration"_s;
-    case 31: return u"Field Attributes"_s;
-    case 32: return u"Insert Text Field"_s;
-    case 33: return u"Delete the Text Field"_s;
-    case 34: return u"Replace"_s;
-    case 35: return u"Insert Text Frame"_s;
-    case 36: return u"Delete Text Frame"_s;
-    case 37: return u"Text Frame Properties"_s;
-    case 38: return u"Change Text Frame"_s;
-    case 39: return u"Insert Object"_s;
-    case 40: return u"Delete Object"_s;
-    case 41: return u"Object Properties"_s;
-    default: return {};
+    case 27:
+        return u"Insert Table"_s;
+    case 24:
+        return u"Delete column"_s;
+    case 25:
+        return u"Insert Table Column"_s;
+    case 26:
+        return u"Delete Table"_s;
+    case 28:
+        return u"Font Formatting"_s;
+    case 29:
+        return u"Paragraph formatting"_s;
+    case 30:
+        return u"Standard enumeration"_s;
+    case 31:
+        return u"Field Attributes"_s;
+    case 32:
+        return u"Insert Text Field"_s;
+    case 33:
+        return u"Delete the Text Field"_s;
+    case 34:
+        return u"Replace"_s;
+    case 35:
+        return u"Insert Text Frame"_s;
+    case 36:
+        return u"Delete Text Frame"_s;
+    case 37:
+        return u"Text Frame Properties"_s;
+    case 38:
+        return u"Change Text Frame"_s;
+    case 39:
+        return u"Insert Object"_s;
+    case 40:
+        return u"Delete Object"_s;
+    case 41:
+        return u"Object Properties"_s;
+    default:
+        return {};
     }
 }
 

@@ -36,7 +36,9 @@ const ErrorReporter &CurrentErrorReporter()
 namespace {
 
 // Runs body; a caught error fills Err() and gives false.
-bool runCatching(const QString &source, const std::function<void()> &body, std::source_location where)
+bool runCatching(const QString &source,
+                 const std::function<void()> &body,
+                 std::source_location where)
 {
     try {
         body();

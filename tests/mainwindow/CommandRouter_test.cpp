@@ -215,8 +215,8 @@ TEST_F(Router, CellReferencePickingEndsBeforeAnyCommand)
 TEST_F(Router, MemoWindowCommandsWithoutAMemoWindowEndWithAMenuLineReport)
 {
     windows.currentWindow = nullptr;
-    for (const QString &key : {u"PrintSetting"_s, u"archAdd"_s, u"hisBack"_s, u"Reorg"_s,
-                               u"PasswortSet"_s, u"Chars"_s}) {
+    for (const QString &key :
+         {u"PrintSetting"_s, u"archAdd"_s, u"hisBack"_s, u"Reorg"_s, u"PasswortSet"_s, u"Chars"_s}) {
         SCOPED_TRACE(key.toStdString());
         reports.clear();
         click(key);

@@ -61,7 +61,9 @@ protected:
             question = text;
             return yes;
         };
-        s.OeffneMemo = [this](const QString &path) { calls << u"OeffneMemo "_s + path; };
+        s.OeffneMemo = [this](const QString &path) {
+            calls << u"OeffneMemo "_s + path;
+        };
         s.OpenSQLMemoDB = [this](int id, bool fromList) {
             calls << u"OpenSQLMemoDB %1 %2"_s.arg(id).arg(fromList);
         };
@@ -74,13 +76,18 @@ protected:
         s.CompactMemoDB = [this](const QString &path, bool keep) {
             calls << u"CompactMemoDB %1 %2"_s.arg(path).arg(keep);
         };
-        s.Hourglass = [this](bool on) { hourglass = on; };
-        s.processEvents = [] {};
+        s.Hourglass = [this](bool on) {
+            hourglass = on;
+        };
+        s.processEvents = [] {
+        };
         s.showMsg = [this](const QString &prompt, int buttons, const QString &title) {
             calls << u"msg %1 %2 %3"_s.arg(title).arg(buttons).arg(prompt);
             return 1;
         };
-        s.programFolder = [this] { return program; };
+        s.programFolder = [this] {
+            return program;
+        };
         return s;
     }
 
@@ -305,7 +312,8 @@ TEST_F(DatabaseFiles, PasswordCommandsNameTheKindOfDatabase)
     memo.isSql = true;
     run(u"PasswortDel"_s);
     EXPECT_EQ(calls,
-              (QStringList{u"PasswortInit PasswortSet [] []"_s, u"PasswortInit PasswortDel [-] []"_s}));
+              (QStringList{u"PasswortInit PasswortSet [] []"_s,
+                           u"PasswortInit PasswortDel [-] []"_s}));
 }
 
 TEST_F(DatabaseFiles, ReorgKeepsTheFileEncryptedOnlyWhenTheSettingSaysCrypt)

@@ -59,7 +59,10 @@ public:
         calls << QStringLiteral("overwrite %1").arg(overwrite);
     }
     bool isFolderListVisible() const override { return folderListVisible; }
-    void selectFolderListDataRows() override { calls << QStringLiteral("selectFolderListDataRows"); }
+    void selectFolderListDataRows() override
+    {
+        calls << QStringLiteral("selectFolderListDataRows");
+    }
     QStringList fontFavourites() const override { return favourites; }
     void setFontFavourites(const QStringList &fonts) override { favourites = fonts; }
     int NodeHistoriePointer() const override { return historyPointer; }
@@ -89,7 +92,9 @@ struct FakeMemoWindows
                     return list;
                 },
                 [this](IMemoWindow &w) { currentWindow = static_cast<FakeMemoWindow *>(&w); },
-                [this](const QString &key) -> IMemoWindow * { return byDocument.value(key); }};
+                [this](const QString &key) -> IMemoWindow * {
+                    return byDocument.value(key);
+                }};
     }
 };
 

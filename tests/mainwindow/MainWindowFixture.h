@@ -5,8 +5,8 @@
 #include <mainwindow/frmMDI.h>
 
 #include <core/Global.h>
-#include <platform/docking/DocumentHost.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/docking/DocumentHost.h>
 #include <platform/runtime/Screens.h>
 
 #include <QHash>
@@ -32,7 +32,10 @@ inline void injectScreens(const Layout &layout)
 {
     QList<platform::ScreenArea> screens;
     for (int i = 0; i < layout.monitors; ++i) {
-        const QRect r(i * layout.primary.width(), 0, layout.primary.width(), layout.primary.height());
+        const QRect r(i * layout.primary.width(),
+                      0,
+                      layout.primary.width(),
+                      layout.primary.height());
         screens.append({r, r});
     }
     platform::SetScreenProvider([screens] { return screens; });
@@ -106,6 +109,5 @@ protected:
     FakeSettings settings;
     std::unique_ptr<frmMDI> window;
 };
-
 
 } // namespace qx::test

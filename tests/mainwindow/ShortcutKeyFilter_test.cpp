@@ -64,7 +64,9 @@ TEST(ShortcutDecision, FollowsTheDecisionTable)
     const Case cases[] = {
             // Insert toggle: always cancelled, the editor follows the key.
             {"insert key", u"HotKeyInsertKey"_s, text, {true, ShortcutAction::FollowInsertToggle}},
-            {"insert key without memo", u"HotKeyInsertKey"_s, noMemoWindow(),
+            {"insert key without memo",
+             u"HotKeyInsertKey"_s,
+             noMemoWindow(),
              {true, ShortcutAction::FollowInsertToggle}},
             // Without a memo window only five keys pass.
             {"no memo: ctrl+tab", u"HotKeyStrgTab"_s, noMemoWindow(), Runs},
@@ -78,64 +80,99 @@ TEST(ShortcutDecision, FollowsTheDecisionTable)
             // The tree has the focus.
             {"tree: copy moves the focus", u"Copy"_s, tree, {true, ShortcutAction::FocusEditor}},
             {"tree: cut moves the focus", u"Cut"_s, tree, {true, ShortcutAction::FocusEditor}},
-            {"tree: paste moves the focus", u"HotKeyEinfügen"_s, tree,
+            {"tree: paste moves the focus",
+             u"HotKeyEinfügen"_s,
+             tree,
              {true, ShortcutAction::FocusEditor}},
-            {"tree: label edit keeps paste", u"HotKeyEinfügen"_s,
-             with(tree, [](auto &f) { f.treeLabelEdited = true; }), Cancels},
+            {"tree: label edit keeps paste",
+             u"HotKeyEinfügen"_s,
+             with(tree, [](auto &f) { f.treeLabelEdited = true; }),
+             Cancels},
             {"tree: new memo", u"NeuMemo"_s, tree, Runs},
             {"tree: print", u"Printing"_s, tree, Runs},
             {"tree: select all", u"SelectNone"_s, tree, Cancels},
             {"tree: undo", u"Undo"_s, tree, Cancels},
             // An edit box of a form has the focus.
-            {"edit box: copy", u"Copy"_s, with(text, [](auto &f) { f.flatEditFocused = true; }),
+            {"edit box: copy",
+             u"Copy"_s,
+             with(text, [](auto &f) { f.flatEditFocused = true; }),
              Cancels},
-            {"edit box: print", u"Printing"_s,
-             with(grid, [](auto &f) { f.flatEditFocused = true; }), Cancels},
+            {"edit box: print",
+             u"Printing"_s,
+             with(grid, [](auto &f) { f.flatEditFocused = true; }),
+             Cancels},
             // Calculation memos.
             {"grid: copy", u"Copy"_s, grid, Runs},
-            {"grid: formula box copy", u"Copy"_s, with(grid, [](auto &f) {
-                 f.activeControl = u"txtFunc"_s;
-             }),
+            {"grid: formula box copy",
+             u"Copy"_s,
+             with(grid, [](auto &f) { f.activeControl = u"txtFunc"_s; }),
              Cancels},
-            {"grid: cell edit paste", u"HotKeyEinfügen"_s,
-             with(grid, [](auto &f) { f.gridCellEdited = true; }), Cancels},
-            {"grid: paste without text", u"HotKeyEinfügen"_s,
-             with(grid, [](auto &f) { f.clipboardHasText = false; }), Cancels},
-            {"grid: copy without text", u"Copy"_s,
-             with(grid, [](auto &f) { f.clipboardHasText = false; }), Runs},
-            {"grid: copy with export right only", u"Copy"_s,
-             with(grid, [](auto &f) { f.rEdit = false; }), Runs},
-            {"grid: cut with export right only", u"Cut"_s,
-             with(grid, [](auto &f) { f.rEdit = false; }), Cancels},
-            {"grid: paste with export right only", u"HotKeyEinfügen"_s,
-             with(grid, [](auto &f) { f.rEdit = false; }), Cancels},
-            {"grid: copy without any right", u"Copy"_s, with(grid, [](auto &f) {
-                 f.rEdit = false;
-                 f.rExp = false;
-             }),
+            {"grid: cell edit paste",
+             u"HotKeyEinfügen"_s,
+             with(grid, [](auto &f) { f.gridCellEdited = true; }),
              Cancels},
-            {"grid: cut with edit right only", u"Cut"_s,
-             with(grid, [](auto &f) { f.rExp = false; }), Runs},
+            {"grid: paste without text",
+             u"HotKeyEinfügen"_s,
+             with(grid, [](auto &f) { f.clipboardHasText = false; }),
+             Cancels},
+            {"grid: copy without text",
+             u"Copy"_s,
+             with(grid, [](auto &f) { f.clipboardHasText = false; }),
+             Runs},
+            {"grid: copy with export right only",
+             u"Copy"_s,
+             with(grid, [](auto &f) { f.rEdit = false; }),
+             Runs},
+            {"grid: cut with export right only",
+             u"Cut"_s,
+             with(grid, [](auto &f) { f.rEdit = false; }),
+             Cancels},
+            {"grid: paste with export right only",
+             u"HotKeyEinfügen"_s,
+             with(grid, [](auto &f) { f.rEdit = false; }),
+             Cancels},
+            {"grid: copy without any right",
+             u"Copy"_s,
+             with(grid,
+                  [](auto &f) {
+                      f.rEdit = false;
+                      f.rExp = false;
+                  }),
+             Cancels},
+            {"grid: cut with edit right only",
+             u"Cut"_s,
+             with(grid, [](auto &f) { f.rExp = false; }),
+             Runs},
             {"grid: select all", u"SelectAll"_s, grid, Cancels},
             {"grid: select none", u"SelectNone"_s, grid, Cancels},
             {"grid: line", u"InsertLine"_s, grid, Cancels},
             {"grid: undo", u"Undo"_s, grid, Runs},
             // Other elements.
-            {"text: tab in a table", u"HotKeyStrgTab"_s,
-             with(text, [](auto &f) { f.caretInTable = true; }), {false, ShortcutAction::InsertTab}},
+            {"text: tab in a table",
+             u"HotKeyStrgTab"_s,
+             with(text, [](auto &f) { f.caretInTable = true; }),
+             {false, ShortcutAction::InsertTab}},
             {"text: tab outside a table", u"HotKeyStrgTab"_s, text, Runs},
             {"text: select all with export right", u"SelectNone"_s, text, Runs},
-            {"text: select all without export right", u"SelectNone"_s,
-             with(text, [](auto &f) { f.rExp = false; }), Cancels},
-            {"pdf: select all without export right", u"SelectAll"_s,
-             with(inElement(18), [](auto &f) { f.rExp = false; }), Cancels},
-            {"folder: list shown", u"SelectNone"_s,
-             with(folder, [](auto &f) {
-                 f.folderListVisible = true;
-                 f.rExp = false;
-             }),
+            {"text: select all without export right",
+             u"SelectNone"_s,
+             with(text, [](auto &f) { f.rExp = false; }),
+             Cancels},
+            {"pdf: select all without export right",
+             u"SelectAll"_s,
+             with(inElement(18), [](auto &f) { f.rExp = false; }),
+             Cancels},
+            {"folder: list shown",
+             u"SelectNone"_s,
+             with(folder,
+                  [](auto &f) {
+                      f.folderListVisible = true;
+                      f.rExp = false;
+                  }),
              {false, ShortcutAction::SelectFolderListRows}},
-            {"folder: list hidden", u"SelectAll"_s, with(folder, [](auto &f) { f.rExp = false; }),
+            {"folder: list hidden",
+             u"SelectAll"_s,
+             with(folder, [](auto &f) { f.rExp = false; }),
              Runs},
             {"text: copy", u"Copy"_s, text, Runs},
             {"text: paste", u"HotKeyEinfügen"_s, text, Runs},
@@ -154,7 +191,9 @@ struct FilterFixture
     test::FakeMemoWindow memo;
     test::FakeMemoWindows windows;
     MemoWindowAccess access = windows.access();
-    ShortcutKeyFilter filter{access, [this] { return now; }};
+    ShortcutKeyFilter filter{access, [this] {
+                                 return now;
+                             }};
 
     bool cancelled(const QString &key)
     {

@@ -64,8 +64,10 @@ TEST_F(WindowCommandsTest, CloseAllClosesAsManyTimesAsThereWereDocuments)
     for (const auto &id : {u"1"_s, u"2"_s, u"3"_s})
         addDocument(id, u"Datenbank "_s + id);
     QStringList asked;
-    QObject::connect(w.Documents, &platform::DocumentHost::DocumentClosing, &w,
-            [&](const QString &key, bool &) { asked << key; });
+    QObject::connect(w.Documents,
+                     &platform::DocumentHost::DocumentClosing,
+                     &w,
+                     [&](const QString &key, bool &) { asked << key; });
     click(u"CloseAll"_s);
     EXPECT_EQ(asked.size(), 3);
     EXPECT_EQ(w.Documents->count(), 0);
@@ -81,11 +83,13 @@ TEST_F(WindowCommandsTest, CloseAllStopsAtTheFirstDocumentThatStaysOpen)
         addDocument(id, u"Datenbank "_s + id);
     w.Documents->activate(u"f2"_s);
     QStringList asked;
-    QObject::connect(w.Documents, &platform::DocumentHost::DocumentClosing, &w,
-            [&](const QString &key, bool &cancel) {
-                asked << key;
-                cancel = key == u"f2";
-            });
+    QObject::connect(w.Documents,
+                     &platform::DocumentHost::DocumentClosing,
+                     &w,
+                     [&](const QString &key, bool &cancel) {
+                         asked << key;
+                         cancel = key == u"f2";
+                     });
     click(u"CloseAll"_s);
     EXPECT_EQ(asked, QStringList{u"f2"_s});
     EXPECT_EQ(w.Documents->count(), 3);
@@ -152,8 +156,7 @@ TEST_F(WindowCommandsTest, HistoryStepsMoveThePointerAndBringTheTreeTabBack)
     memoWindows.currentWindow = &memo;
     click(u"hisBack"_s);
     click(u"hisForw"_s);
-    EXPECT_EQ(memo.calls,
-              (QStringList{u"Jump2Node 3"_s, u"ShowTreeTab"_s, u"Jump2Node 5"_s}));
+    EXPECT_EQ(memo.calls, (QStringList{u"Jump2Node 3"_s, u"ShowTreeTab"_s, u"Jump2Node 5"_s}));
 }
 
 TEST_F(WindowCommandsTest, HelpGoesToTheHelpAtTheWindowsTopic)

@@ -31,7 +31,6 @@ using namespace qx;
 
 using namespace qx::test;
 
-
 TEST_F(MainWindow, FirstLoadTakesTheDefaultsAndStartsMaximised)
 {
     frmMDI &w = load();
@@ -151,7 +150,10 @@ TEST_F(MainWindow, WithoutADatabaseOnlyTheDatabaseCommandsShow)
             fileMenu << item->key();
     }
     EXPECT_EQ(fileMenu,
-              (QStringList{u"NewDB"_s, u"OpenPinMenu"_s, u"OpenSQLDB"_s, u"PrintSetting"_s,
+              (QStringList{u"NewDB"_s,
+                           u"OpenPinMenu"_s,
+                           u"OpenSQLDB"_s,
+                           u"PrintSetting"_s,
                            u"ExitApp"_s}));
 }
 

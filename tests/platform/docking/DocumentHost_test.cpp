@@ -117,8 +117,9 @@ TEST(DocumentHost, NewTabGroupMovesTheActiveDocumentBesideItsGroup)
     host.resize(800, 600);
     host.show();
     QStringList active;
-    QObject::connect(&host, &DocumentHost::ActiveDocumentChanged, &host,
-                     [&](const QString &key) { active << key; });
+    QObject::connect(&host, &DocumentHost::ActiveDocumentChanged, &host, [&](const QString &key) {
+        active << key;
+    });
     for (const QString &id : {u"1"_s, u"2"_s, u"3"_s})
         host.addDocument(DocumentHost::documentKey(id), new QLabel(id), u"Ablage "_s + id);
     host.activate(u"f2"_s);
@@ -156,8 +157,9 @@ TEST(DocumentHost, AGroupGoesAwayWithItsLastDocument)
     host.activate(u"f2"_s);
     ASSERT_TRUE(host.NewTabGroup(TabGroupSplit::Horizontal));
     QStringList active;
-    QObject::connect(&host, &DocumentHost::ActiveDocumentChanged, &host,
-                     [&](const QString &key) { active << key; });
+    QObject::connect(&host, &DocumentHost::ActiveDocumentChanged, &host, [&](const QString &key) {
+        active << key;
+    });
     EXPECT_TRUE(host.closeDocument(u"f2"_s));
     EXPECT_EQ(host.groupCount(), 1);
     EXPECT_EQ(active, QStringList{u"f1"_s});
