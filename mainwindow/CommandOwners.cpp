@@ -89,6 +89,8 @@ QString ownerName(CommandOwner owner)
         return u"ElementDetails"_s;
     case CommandOwner::Templates:
         return u"Templates"_s;
+    case CommandOwner::QuickSearch:
+        return u"QuickSearch"_s;
     }
     return {};
 }

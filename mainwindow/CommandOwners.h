@@ -43,6 +43,7 @@ enum class CommandOwner {
     MemoLinks,      // frmMDI.SetBookmark
     ElementDetails, // frmVerfall
     Templates,      // new memo from a template ("VLM" keys)
+    QuickSearch,    // frmMDI.DockSuch.CommandClick: the quick search bar's own commands
 };
 
 // A readable name of an owner, for messages and test output.

@@ -162,7 +162,7 @@ void frmMDI::createControls()
     });
 
     connect(Dock, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
-    connect(DockSuch, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
+    connect(DockSuch, &platform::CommandBars::CommandClick, this, &frmMDI::DockSuch_CommandClick);
     Dock->installShortcutFilter(this);
 
     // F1 opens the help and goes no further.
@@ -172,6 +172,11 @@ void frmMDI::createControls()
     connect(Dock, &platform::CommandBars::ToolHover, this, [this](CommandTool *tool) {
         Dock_ToolHover(tool, 1);
     });
+    // The host reports entering a tool; leaving its bar puts the default text back.
+    for (QWidget *bar : {static_cast<QWidget *>(m_menuBar),
+                         static_cast<QWidget *>(m_tbStandard),
+                         static_cast<QWidget *>(m_tbTree)})
+        bar->installEventFilter(this);
     connect(Documents,
             &platform::DocumentHost::ActiveDocumentChanged,
             this,
@@ -183,11 +188,26 @@ void frmMDI::createControls()
             &frmMDI::Dock_DocumentRemoved);
 }
 
+void frmMDI::DockSuch_CommandClick(CommandTool *tool)
+{
+    // The quick search bar has its own commands, outside the router's vocabulary.
+    if (tool)
+        m_owners.run(CommandOwner::QuickSearch, *tool);
+}
+
 void frmMDI::Dock_CommandClick(CommandTool *tool)
 {
     // The command router plugs in here; without one a click does nothing.
     if (tool && m_router)
         m_router(*tool);
+}
+
+bool frmMDI::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Leave
+        && (watched == m_menuBar || watched == m_tbStandard || watched == m_tbTree))
+        Dock_ToolHover(nullptr, 0);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMDI::Form_Load()

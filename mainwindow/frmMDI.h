@@ -65,6 +65,8 @@ public:
     // Every command click of the main window's hosts arrives here, and from here at the
     // command router.
     void Dock_CommandClick(platform::CommandTool *tool);
+    // The quick search bar's command clicks go to the quick search's entry point.
+    void DockSuch_CommandClick(platform::CommandTool *tool);
     // Replaces the command router (tests); an empty one makes clicks do nothing.
     using RouterHook = std::function<void(platform::CommandTool &tool)>;
     void setCommandRouter(RouterHook router) { m_router = std::move(router); }
@@ -120,6 +122,7 @@ public:
     platform::TaskDialog &tskDlg() override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         MainWindowLayout::BuildDock(host);
-        for (int o = int(O::DatabaseFiles); o <= int(O::Templates); ++o) {
+        for (int o = int(O::DatabaseFiles); o <= int(O::QuickSearch); ++o) {
             owners.setEntryPoint(O(o), [this, o](platform::CommandTool &tool) {
                 reached.append({tool.key(), O(o)});
             });

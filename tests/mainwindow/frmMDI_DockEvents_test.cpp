@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolBar>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -93,6 +94,10 @@ TEST_F(DockEvents, HoverShowsTheToolsHelpTextOrTheDefault)
     // Hovering a menu entry goes the same way.
     w.Dock->actionOf(w.Dock->bar(u"tbStandard"_s)->entry(u"NewDB"_s))->hover();
     EXPECT_EQ(statusText(w), u"Creates a new memo database"_s);
+    // Leaving the bar is leaving the tool.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w.findChild<QToolBar *>(u"tbStandard"_s), &leave);
+    EXPECT_EQ(statusText(w), u"Press <F1> for help."_s);
 }
 
 TEST(UndoRedoActionName, NamesTheEditorsActionCodes)

@@ -216,11 +216,17 @@ TEST_F(MainWindow, EveryCommandClickReachesTheOneRouterEntry)
         if (a->objectName() == u"ExitApp")
             a->trigger();
     }
+    // The quick search bar's commands go to the quick search, not to the router.
+    QStringList searched;
+    w.commandOwners().setEntryPoint(CommandOwner::QuickSearch, [&](platform::CommandTool &tool) {
+        searched << tool.key();
+    });
     w.DockSuch->actionOf(w.DockSuch->bar(u"MenBar"_s)->entry(u"Hitlist"_s))->trigger();
-    EXPECT_EQ(routed, (QStringList{u"NewDB"_s, u"ExitApp"_s, u"Hitlist"_s}));
+    EXPECT_EQ(routed, (QStringList{u"NewDB"_s, u"ExitApp"_s}));
+    EXPECT_EQ(searched, QStringList{u"Hitlist"_s});
     // Disabled tools never reach it.
     w.Dock->actionOf(entryOf(u"tbStandard"_s, u"Cut"_s))->trigger();
-    EXPECT_EQ(routed.size(), 3);
+    EXPECT_EQ(routed.size(), 2);
     w.setCommandRouter({});
     w.Dock->actionOf(entryOf(u"tbStandard"_s, u"NewDB"_s))->trigger();
 }
