@@ -108,6 +108,8 @@ frmMDI::~frmMDI()
 {
     if (Global::MainWindow() == this)
         Global::SetMainWindow(nullptr);
+    // The documents go with the window's children, after the commands they would reach.
+    Documents->disconnect(this);
     releaseToolReferences();
 }
 

@@ -46,7 +46,14 @@ DocumentHost::DocumentHost(QWidget *parent)
     });
 }
 
-DocumentHost::~DocumentHost() = default;
+DocumentHost::~DocumentHost()
+{
+    // The groups die after this body; nothing they or the focus report may reach the host.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    for (QTabWidget *group : std::as_const(m_groups))
+        group->disconnect(this);
+    m_groups.clear();
+}
 
 QTabWidget *DocumentHost::makeGroup()
 {
