@@ -1,14 +1,15 @@
 #include "DatabaseFileCommands.h"
 #include "CommandOwners.h"
 #include "IMemoWindow.h"
-#include "MemoDatabaseFileDialog.h"
 
 #include <core/FileHandling.h>
+#include <core/FileHandlingDialogs.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalText.h>
 #include <core/MSubclass.h>
 #include <core/MainWindowHook.h>
+#include <core/ProgramFolder.h>
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/ModalWait.h>
@@ -25,6 +26,20 @@ namespace qx {
 namespace {
 
 constexpr int MsgExclamation = 48;
+
+// keep-in-sync: memo-database-filter
+const QString MemoDatabaseFilter = u"Quillbox Databases (*.qxr)|*.qxr"_s;
+
+QString memoDatabaseDialog(bool isOpen, const QString &folder, const QString &title)
+{
+    return FileHandling::ShowFileDialog(isOpen,
+                                        folder,
+                                        /*defaultName*/ {},
+                                        title,
+                                        MemoDatabaseFilter,
+                                        /*filterIndex*/ 1,
+                                        /*multiSelect*/ false);
+}
 
 enum class CopyOutcome { Created, Exists, Failed };
 
@@ -68,7 +83,7 @@ bool askWithSystemBox(const QString &title, const QString &text)
 DatabaseFileServices DatabaseFileServices::standard()
 {
     DatabaseFileServices s;
-    s.fileDialog = ShowMemoDatabaseDialog;
+    s.fileDialog = memoDatabaseDialog;
     s.askYesNo = askWithSystemBox;
     s.Hourglass = MSubclass::Hourglass;
     s.showMsg = [](const QString &prompt, int buttons, const QString &title) {
@@ -77,9 +92,7 @@ DatabaseFileServices DatabaseFileServices::standard()
     s.processEvents = [] {
         QCoreApplication::processEvents();
     };
-    s.programFolder = [] {
-        return QCoreApplication::applicationDirPath();
-    };
+    s.programFolder = Global::ProgramFolder;
     return s;
 }
 

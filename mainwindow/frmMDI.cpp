@@ -9,6 +9,7 @@
 #include "WindowCommands.h"
 
 #include <core/Global.h>
+#include <core/HelpSystem.h>
 #include <core/MainWindowHook.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
@@ -101,7 +102,7 @@ void frmMDI::ShowHelp()
     if (m_help)
         m_help(HelpContextID);
     else
-        CommandOwners::NotAvailableYet(u"The help"_s);
+        HelpSystem::ShowHelp(HelpContextID, u"Main"_s);
 }
 
 frmMDI::~frmMDI()

@@ -79,7 +79,7 @@ public:
     // The shortcut filter's millisecond clock (tests).
     void setShortcutClock(std::function<qint64()> clock);
 
-    // Opens the help at a topic number; set by whoever owns the help system.
+    // Opens the help at a topic number instead of the help system (tests).
     void setHelpHandler(std::function<void(int helpContext)> handler)
     {
         m_help = std::move(handler);

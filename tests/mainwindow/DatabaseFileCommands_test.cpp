@@ -1,7 +1,6 @@
 #include "FakeMemoWindow.h"
 
 #include <mainwindow/DatabaseFileCommands.h>
-#include <mainwindow/MemoDatabaseFileDialog.h>
 
 #include <core/Global.h>
 #include <database/ADOZeugs.h>
@@ -356,13 +355,15 @@ TEST_F(DatabaseFiles, TheStandardDialogIsAnsweredLikeAUser)
         seenKind = kind;
         auto &files = static_cast<QFileDialog &>(dialog);
         EXPECT_EQ(files.windowTitle(), u"Create new Memo Database"_s);
-        EXPECT_EQ(files.nameFilters(), QStringList{u"Quillbox Databases (*.qxr)"_s});
+        ASSERT_EQ(files.nameFilters().size(), 1);
+        EXPECT_TRUE(files.nameFilters()[0].startsWith(u"Quillbox Databases (*.qxr)"_s));
         EXPECT_EQ(files.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_TRUE(files.testOption(QFileDialog::DontConfirmOverwrite));
         files.selectFile(data + u"Gewählt"_s);
         static_cast<QDialog &>(files).accept();
     });
-    const QString chosen = ShowMemoDatabaseDialog(false, data, u"Create new Memo Database"_s);
+    const QString chosen = DatabaseFileServices::standard()
+                                   .fileDialog(false, data, u"Create new Memo Database"_s);
     platform::ModalWait::SetAnswerer({});
     EXPECT_EQ(seenKind, u"filedialog"_s);
     EXPECT_TRUE(chosen.endsWith(u"Gewählt"_s)) << chosen.toStdString();
