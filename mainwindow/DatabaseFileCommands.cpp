@@ -27,7 +27,7 @@ namespace {
 
 constexpr int MsgExclamation = 48;
 
-// keep-in-sync: memo-database-filter
+// The one file type of the memo database dialogs.
 const QString MemoDatabaseFilter = u"Quillbox Databases (*.qxr)|*.qxr"_s;
 
 QString memoDatabaseDialog(bool isOpen, const QString &folder, const QString &title)

@@ -12,7 +12,6 @@ using platform::CommandTool;
 
 namespace {
 
-// keep-in-sync: font-favourites-separator
 constexpr QChar FavouriteEnd = u'\u00BF';
 
 QString joinFavourites(const QStringList &fonts)
@@ -26,7 +25,7 @@ QString joinFavourites(const QStringList &fonts)
 QStringList splitFavourites(const QString &text)
 {
     QStringList fonts = text.split(FavouriteEnd);
-    // The piece after the last separator is empty.
+    // Each favourite ends in "¿", so the piece after the last one is empty.
     if (!fonts.isEmpty() && fonts.constLast().isEmpty())
         fonts.removeLast();
     return fonts;

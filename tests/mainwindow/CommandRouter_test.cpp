@@ -73,6 +73,7 @@ struct Expected
     O owner;
 };
 
+// keep-in-sync: command-vocabulary (mainwindow/CommandRouter.cpp)
 // The vocabulary as the main window's commands are specified: each key and who runs it.
 const Expected Vocabulary[] = {
         {u"NewDB OpenPinMenu OpenDBFromDragDrop PasswortSet PasswortDel Reorg", O::DatabaseFiles},
