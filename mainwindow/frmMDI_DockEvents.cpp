@@ -25,7 +25,7 @@ QString joinFavourites(const QStringList &fonts)
 QStringList splitFavourites(const QString &text)
 {
     QStringList fonts = text.split(FavouriteEnd);
-    // Each favourite ends in "¿", so the piece after the last one is empty.
+    // Each favourite ends in "¿", so the text after the last one is empty.
     if (!fonts.isEmpty() && fonts.constLast().isEmpty())
         fonts.removeLast();
     return fonts;

@@ -74,7 +74,7 @@ struct Expected
 };
 
 // keep-in-sync: command-vocabulary (mainwindow/CommandRouter.cpp)
-// The vocabulary as the main window's commands are specified: each key and who runs it.
+// Each key of the vocabulary and the owner that runs it.
 const Expected Vocabulary[] = {
         {u"NewDB OpenPinMenu OpenDBFromDragDrop PasswortSet PasswortDel Reorg", O::DatabaseFiles},
         {u"OpenSQLDB", O::ServerDatabases},
