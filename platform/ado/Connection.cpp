@@ -80,8 +80,11 @@ void Connection::CommitTrans()
 {
     Backend &backend = openBackend();
     if (m_transactionLevel <= 0)
-        backend.fail(AdoError{E_FAIL, u"No transaction is active."_s, u"25P01"_s,
-                              u"ADODB.Connection"_s, ErrorKind::Other});
+        backend.fail(AdoError{E_FAIL,
+                              u"No transaction is active."_s,
+                              u"25P01"_s,
+                              u"ADODB.Connection"_s,
+                              ErrorKind::Other});
     if (m_transactionLevel == 1)
         backend.execute(u"COMMIT"_s, nullptr);
     else
@@ -93,8 +96,11 @@ void Connection::RollbackTrans()
 {
     Backend &backend = openBackend();
     if (m_transactionLevel <= 0)
-        backend.fail(AdoError{E_FAIL, u"No transaction is active."_s, u"25P01"_s,
-                              u"ADODB.Connection"_s, ErrorKind::Other});
+        backend.fail(AdoError{E_FAIL,
+                              u"No transaction is active."_s,
+                              u"25P01"_s,
+                              u"ADODB.Connection"_s,
+                              ErrorKind::Other});
     // The level drops even when the rollback fails: the server has ended the transaction then.
     const int level = m_transactionLevel--;
     if (level == 1) {

@@ -20,10 +20,10 @@ struct ConnectionOptions
     // SQLite: the file path (never created by opening). PostgreSQL: a host name, "host:port",
     // or a libpq connection string ("host=... port=..."); its dbname wins over catalog.
     QString dataSource;
-    QString catalog;    // PostgreSQL database name when dataSource names none
-    QString user;       // PostgreSQL; empty with an empty password = the operating-system login
+    QString catalog; // PostgreSQL database name when dataSource names none
+    QString user;    // PostgreSQL; empty with an empty password = the operating-system login
     QString password;
-    int busyTimeoutMs = 5000;   // SQLite: how long a statement waits for another connection's lock
+    int busyTimeoutMs = 5000; // SQLite: how long a statement waits for another connection's lock
 };
 
 class Connection
