@@ -48,6 +48,7 @@ Limits CurrentLimits()
     limits.memory = size_t(
             Global::ReadSetting(u"PwdHashMem"_s, qulonglong(crypto_pwhash_MEMLIMIT_INTERACTIVE))
                     .toULongLong());
+    // The upper bounds keep a mistyped setting from freezing every password check.
     limits.ops = qBound<unsigned long long>(crypto_pwhash_OPSLIMIT_MIN, limits.ops, 16ULL);
     limits.memory = qBound<size_t>(size_t(crypto_pwhash_MEMLIMIT_MIN),
                                    limits.memory,

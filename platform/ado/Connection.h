@@ -12,7 +12,6 @@
 namespace qx::platform::ado {
 
 class Backend;
-class Statement;
 
 struct ConnectionOptions
 {

@@ -10,8 +10,6 @@ using qx::Global::ScramblerParameters;
 
 namespace {
 
-QString fromCodes(std::initializer_list<int> codes);
-
 // Windows-1252 codes as text: the scrambler works on these codes.
 QString codesText(const QList<int> &codes)
 {
