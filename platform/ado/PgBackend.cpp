@@ -197,6 +197,7 @@ PgBackend::PgBackend(const ConnectionOptions &options)
         values.push_back(value.toUtf8());
     };
     bool namesDatabase = false;
+    QString serverOptions; // the data source's own, kept before ours
     if (options.dataSource.contains(u'=')) {
         char *error = nullptr;
         PQconninfoOption *parsed = PQconninfoParse(options.dataSource.toUtf8().constData(), &error);
@@ -213,6 +214,10 @@ PgBackend::PgBackend(const ConnectionOptions &options)
         for (PQconninfoOption *o = parsed; o->keyword; ++o) {
             if (!o->val)
                 continue;
+            if (qstrcmp(o->keyword, "options") == 0) {
+                serverOptions = QString::fromUtf8(o->val) + u' ';
+                continue;
+            }
             add(o->keyword, QString::fromUtf8(o->val));
             namesDatabase = namesDatabase || qstrcmp(o->keyword, "dbname") == 0;
         }
@@ -235,8 +240,9 @@ PgBackend::PgBackend(const ConnectionOptions &options)
         add("connect_timeout", u"10"_s);
     // Dates are stored and compared in the workstation's local time, as text "yyyy-MM-dd ...".
     add("options",
-        u"-c DateStyle=ISO,MDY -c TimeZone=%1 -c standard_conforming_strings=on"_s.arg(
-                QString::fromUtf8(QTimeZone::systemTimeZoneId())));
+        serverOptions
+                + u"-c DateStyle=ISO,MDY -c TimeZone=%1 -c standard_conforming_strings=on"_s.arg(
+                        QString::fromUtf8(QTimeZone::systemTimeZoneId())));
     std::vector<const char *> k, v;
     for (size_t i = 0; i < keys.size(); ++i) {
         k.push_back(keys[i].constData());
