@@ -55,10 +55,16 @@ protected:
             options.provider = ado::Provider::PostgreSQL;
             options.dataSource = pg;
             conn.Open(options);
-            conn.ExecuteScript(u"CREATE SCHEMA %1; SET search_path TO %1; "
-                               "CREATE TABLE Elem (ID varchar(38) PRIMARY KEY, Titel varchar(255), "
-                               "Pos smallint, Flag boolean, Big bigint, Content bytea, Note text, "
-                               "Stamp timestamp(0) DEFAULT LOCALTIMESTAMP(0))"_s.arg(m_schema));
+            conn.ExecuteScript(u"CREATE SCHEMA "_s + m_schema);
+            // The data source's own server options survive the ones the layer adds.
+            options.dataSource = pg + u" options='-c search_path=%1'"_s.arg(m_schema);
+            conn.Open(options);
+            conn.ExecuteScript(
+                    u"CREATE TABLE Elem (ID varchar(38) PRIMARY KEY, Titel varchar(255), "
+                    "Pos smallint, Flag boolean, Big bigint, Content bytea, Note text, "
+                    "Stamp timestamp(0) DEFAULT LOCALTIMESTAMP(0))"_s);
+            ASSERT_EQ(conn.Execute(u"SELECT current_schema()"_s).Fields(0).Value.toString(),
+                      m_schema);
         }
     }
 
