@@ -25,6 +25,7 @@ struct ConnectionOptions
     int busyTimeoutMs = 5000; // SQLite: how long a statement waits for another connection's lock
 };
 
+// A connection and its commands belong to the thread that opened it (the UI thread).
 class Connection
 {
 public:

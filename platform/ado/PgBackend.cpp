@@ -185,6 +185,7 @@ private:
 
     PGconn *m_conn = nullptr;
     quint64 m_statementSerial = 0;
+    bool m_closing = false;
     QList<QByteArray> m_pendingDeallocations;
 };
 
@@ -264,7 +265,7 @@ PgBackend::PgBackend(const ConnectionOptions &options)
 PgBackend::~PgBackend()
 {
     // The statements die with the session; no DEALLOCATE needed on close.
-    m_pendingDeallocations.clear();
+    m_closing = true;
     detachStatements();
     PQfinish(m_conn);
 }
@@ -341,6 +342,8 @@ void PgBackend::executeScript(const QString &script)
 
 void PgBackend::deallocate(const QByteArray &name)
 {
+    if (m_closing)
+        return;
     PGresult *res = PQexec(m_conn, ("DEALLOCATE " + name).constData());
     // Inside a failed transaction the server refuses it; try again later.
     if (PQresultStatus(res) != PGRES_COMMAND_OK)
