@@ -112,4 +112,26 @@ void Connection::RollbackTrans()
     }
 }
 
+bool Connection::TryStatements(const std::function<void()> &body)
+{
+    const bool guarded = m_transactionLevel > 0;
+    if (guarded)
+        BeginTrans();
+    try {
+        body();
+    } catch (const DatabaseError &e) {
+        if (guarded) {
+            const AdoError error = e.toAdoError();
+            RollbackTrans();
+            // The rollback's own success cleared the list: keep the failure that counts.
+            errors().Clear();
+            errors().Append(error);
+        }
+        return false;
+    }
+    if (guarded)
+        CommitTrans();
+    return true;
+}
+
 } // namespace qx::platform::ado

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace qx::platform::ado {
@@ -52,6 +53,11 @@ public:
     void CommitTrans();
     void RollbackTrans();
     int transactionLevel() const { return m_transactionLevel; }
+
+    // Runs body so that its failure undoes only its own work and the transaction goes on: a
+    // failed statement would otherwise end a PostgreSQL transaction. Returns false, with the
+    // error in errors(), when body raised a DatabaseError; other exceptions pass.
+    bool TryStatements(const std::function<void()> &body);
 
     Errors &errors();
 

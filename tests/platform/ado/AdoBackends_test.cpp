@@ -265,6 +265,20 @@ TEST_P(AdoBackend, TransactionsRollBackAndNestWithSavepoints)
     EXPECT_THROW(conn.CommitTrans(), ado::DatabaseError);
 }
 
+TEST_P(AdoBackend, FailedStepInsideATransactionLeavesTheRestStanding)
+{
+    conn.BeginTrans();
+    insert(kId1, u"erste"_s, 1);
+    EXPECT_FALSE(conn.TryStatements([&] { insert(kId1, u"doppelt"_s, 2); }));
+    EXPECT_EQ(conn.errors().Item(0).Kind, ado::ErrorKind::DuplicateKey);
+    EXPECT_TRUE(conn.TryStatements([&] { insert(kId2, u"zweite"_s, 3); }));
+    conn.CommitTrans();
+    EXPECT_EQ(count(), 2);
+    // Outside a transaction a failure is just reported.
+    EXPECT_FALSE(conn.TryStatements([&] { insert(kId2, u"wieder"_s, 4); }));
+    EXPECT_EQ(count(), 2);
+}
+
 TEST_P(AdoBackend, DefaultStampIsLocalTime)
 {
     insert(kId1, u"x"_s, 1);
