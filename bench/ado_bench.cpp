@@ -222,8 +222,7 @@ struct SqliteBare
         // The pragmas the layer sets when it opens a memo file.
         sqlite3_exec(
                 db,
-                "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536; "
-                "PRAGMA mmap_size=268435456",
+                "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536",
                 nullptr,
                 nullptr,
                 nullptr);

@@ -197,7 +197,6 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
         run("PRAGMA foreign_keys=ON");
         // A large transaction (an import, a copy of a tree) must not spill to the file midway.
         run("PRAGMA cache_size=-65536");
-        run("PRAGMA mmap_size=268435456");
         if (registerUnicodeLike(m_db) != SQLITE_OK)
             failWith(sqlite3_errcode(m_db));
     } catch (...) {
