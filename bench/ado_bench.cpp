@@ -147,7 +147,12 @@ void layerInsertRows(benchmark::State &state, ado::Connection &conn, const QStri
                                                   benchmark::Counter::kIsRate);
 }
 
-void layerLookups(benchmark::State &state, ado::Connection &conn, const QString &table)
+// inTransaction: the look-ups share one read transaction, as a tree load does; otherwise each
+// takes and drops the file lock on its own (autocommit).
+void layerLookups(benchmark::State &state,
+                  ado::Connection &conn,
+                  const QString &table,
+                  bool inTransaction = false)
 {
     const std::vector<QString> ids = makeIds(kLookupRows);
     {
@@ -161,12 +166,16 @@ void layerLookups(benchmark::State &state, ado::Connection &conn, const QString 
     select.Append(ado::adGUID);
     int i = 0;
     qint64 sum = 0;
+    if (inTransaction)
+        conn.BeginTrans();
     for (auto _ : state) {
         select.Parameters(0).Value = ids[size_t(i++ % kLookupRows)];
         const ado::Recordset rs = select.Execute();
         const QString title = rs.Fields(4).Value.toString();
         sum += rs.Fields(2).Value.toInt() + title.size() + rs.Fields(0).Value.toString().size();
     }
+    if (inTransaction)
+        conn.CommitTrans();
     benchmark::DoNotOptimize(sum);
     state.counters["lookups/s"] = benchmark::Counter(double(state.iterations()),
                                                      benchmark::Counter::kIsRate);
@@ -189,7 +198,7 @@ void BM_SqliteLookup_Layer(benchmark::State &state)
     ado::ConnectionOptions o;
     o.dataSource = file.path;
     conn.Open(o);
-    layerLookups(state, conn, u"Memos"_s);
+    layerLookups(state, conn, u"Memos"_s, /*inTransaction*/ state.range(0) != 0);
 }
 
 void BM_PostgresInsert_Layer(benchmark::State &state)
@@ -220,12 +229,11 @@ struct SqliteBare
     {
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         // The pragmas the layer sets when it opens a memo file.
-        sqlite3_exec(
-                db,
-                "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536",
-                nullptr,
-                nullptr,
-                nullptr);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536",
+                     nullptr,
+                     nullptr,
+                     nullptr);
         const QByteArray insertSql = kInsert.arg(u"Memos"_s).toUtf8();
         const QByteArray selectSql = kSelect.arg(u"Memos"_s).toUtf8();
         sqlite3_prepare_v3(db,
@@ -295,6 +303,9 @@ void BM_SqliteLookup_Bare(benchmark::State &state)
     for (int i = 0; i < kLookupRows; ++i)
         bare.insertRow(ids[size_t(i)], i);
     sqlite3_exec(bare.db, "COMMIT", nullptr, nullptr, nullptr);
+    const bool inTransaction = state.range(0) != 0;
+    if (inTransaction)
+        sqlite3_exec(bare.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     int i = 0;
     qint64 sum = 0;
     for (auto _ : state) {
@@ -312,6 +323,8 @@ void BM_SqliteLookup_Bare(benchmark::State &state)
         }
         sqlite3_reset(bare.select);
     }
+    if (inTransaction)
+        sqlite3_exec(bare.db, "COMMIT", nullptr, nullptr, nullptr);
     benchmark::DoNotOptimize(sum);
     state.counters["lookups/s"] = benchmark::Counter(double(state.iterations()),
                                                      benchmark::Counter::kIsRate);
@@ -402,8 +415,20 @@ void BM_PostgresLookup_Bare(benchmark::State &state)
 // pair does the same work.
 BENCHMARK(BM_SqliteInsert_Layer)->Iterations(200000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SqliteInsert_Bare)->Iterations(200000)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_SqliteLookup_Layer)->Iterations(300000)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_SqliteLookup_Bare)->Iterations(300000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SqliteLookup_Layer)
+        ->ArgName("inTransaction")
+        ->Arg(0)
+        ->Arg(1)
+        ->Iterations(300000)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+BENCHMARK(BM_SqliteLookup_Bare)
+        ->ArgName("inTransaction")
+        ->Arg(0)
+        ->Arg(1)
+        ->Iterations(300000)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
 BENCHMARK(BM_PostgresInsert_Layer)->Iterations(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PostgresInsert_Bare)->Iterations(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PostgresLookup_Layer)->Iterations(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();

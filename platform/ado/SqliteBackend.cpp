@@ -103,6 +103,14 @@ ColumnKind columnKind(const char *declared)
     return ColumnKind::Plain;
 }
 
+// The text is decoded straight into the variant: no reference-count traffic on the hot path.
+QVariant textVariant(const char *text, int size)
+{
+    QVariant v(QMetaType::fromType<QString>());
+    *static_cast<QString *>(v.data()) = QString::fromUtf8(text, size);
+    return v;
+}
+
 class SqliteBackend;
 
 class SqliteStatement final : public Statement
@@ -328,7 +336,7 @@ QVariant SqliteStatement::columnValue(int column) const
             if (when.isValid())
                 return QVariant(when);
         }
-        return QVariant(QString::fromUtf8(text, size));
+        return textVariant(text, size);
     }
     default: {
         const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
