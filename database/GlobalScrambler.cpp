@@ -15,10 +15,10 @@ namespace {
 
 // Windows-1252 codes 0x80..0x9F; the five codes the code page leaves free map to the C1
 // controls of the same number, as the system's conversion does, so every code round-trips.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 int codeOf(QChar c)
 {
@@ -69,10 +69,13 @@ QString scramble(const QString &text, ScramblerParameters set, Direction directi
     result.reserve(text.size());
     for (const QChar ch : text) {
         const int c = codeOf(ch);
-        const int code = direction == Direction::Encrypt ? (c + shift <= 255 ? c + shift : c + shift - 255)
-                                                         : (c - shift >= 1 ? c - shift : c - shift + 255);
+        const int code = direction == Direction::Encrypt
+                                 ? (c + shift <= 255 ? c + shift : c + shift - 255)
+                                 : (c - shift >= 1 ? c - shift : c - shift + 255);
         if (code < 0 || code > 255)
-            throw platform::ComError(5, u"Invalid procedure call or argument"_s, u"Global.Encrypt"_s);
+            throw platform::ComError(5,
+                                     u"Invalid procedure call or argument"_s,
+                                     u"Global.Encrypt"_s);
         result += charOf(code);
 
         // Products with a division are computed in double, left to right; sums and differences of
@@ -116,8 +119,16 @@ ScramblerParameters fromSetting(const QString &key, const ScramblerParameters &f
     return ok ? set : fallback;
 }
 
-ScramblerParameters make(qint16 shift, qint16 k0, qint16 k1, qint16 k2, qint16 k3, qint16 k4,
-                         qint16 k5, qint16 k6, qint16 k7, qint16 k8)
+ScramblerParameters make(qint16 shift,
+                         qint16 k0,
+                         qint16 k1,
+                         qint16 k2,
+                         qint16 k3,
+                         qint16 k4,
+                         qint16 k5,
+                         qint16 k6,
+                         qint16 k7,
+                         qint16 k8)
 {
     return ScramblerParameters{shift, {k0, k1, k2, k3, k4, k5, k6, k7, k8}};
 }
@@ -134,14 +145,32 @@ QString Decrypt(const QString &text, const ScramblerParameters &set)
     return scramble(text, set, Direction::Decrypt);
 }
 
-QString Encrypt(const QString &text, qint16 shift, qint16 k0, qint16 k1, qint16 k2, qint16 k3,
-                qint16 k4, qint16 k5, qint16 k6, qint16 k7, qint16 k8)
+QString Encrypt(const QString &text,
+                qint16 shift,
+                qint16 k0,
+                qint16 k1,
+                qint16 k2,
+                qint16 k3,
+                qint16 k4,
+                qint16 k5,
+                qint16 k6,
+                qint16 k7,
+                qint16 k8)
 {
     return Encrypt(text, make(shift, k0, k1, k2, k3, k4, k5, k6, k7, k8));
 }
 
-QString Decrypt(const QString &text, qint16 shift, qint16 k0, qint16 k1, qint16 k2, qint16 k3,
-                qint16 k4, qint16 k5, qint16 k6, qint16 k7, qint16 k8)
+QString Decrypt(const QString &text,
+                qint16 shift,
+                qint16 k0,
+                qint16 k1,
+                qint16 k2,
+                qint16 k3,
+                qint16 k4,
+                qint16 k5,
+                qint16 k6,
+                qint16 k7,
+                qint16 k8)
 {
     return Decrypt(text, make(shift, k0, k1, k2, k3, k4, k5, k6, k7, k8));
 }
