@@ -1,8 +1,8 @@
 #include "ServerAdmin.h"
-#include "ServerSchema.h"
 
 #include <database/DatabasePassword.h>
 #include <database/MemoSchema.h>
+#include <database/ServerSchema.h>
 #include <platform/ado/Command.h>
 
 #include <QRegularExpression>
