@@ -145,8 +145,8 @@ TEST_F(RightsDialog, MovingAHolderGivesFullAccessAndTheReadRuleHolds)
     tick(box(*dialog, 1));
     tick(box(*dialog, 2));   // clearing read clears the rest
     EXPECT_EQ(boxes(*dialog), u"000000"_s);
-    for (int n : {1, 2, 3, 4, 5})
-        QTest::mouseClick(box(*dialog, n), Qt::LeftButton);
+    for (int n : {1, 3, 4, 5})   // read comes with the first of them
+        tick(box(*dialog, n));
     EXPECT_EQ(boxes(*dialog), u"11-1-1-1-1-"_s);   // all five lock themselves under full access
     EXPECT_TRUE(dialog->Changed());
 }
