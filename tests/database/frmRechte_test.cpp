@@ -230,8 +230,7 @@ TEST_F(RightsDialog, ASetWithoutChangerIsRefusedWithTheMessage)
 TEST_F(RightsDialog, OkSavesForSubElementsAndTheMemoWindowReopensTheElement)
 {
     int reopened = 0;
-    qx::platform::ModalWait::SetAnswerer([&](QDialog &dialog, const QString &kind) {
-        ASSERT_EQ(kind, u"frmRechte"_s);
+    answers.answerWith([&](QDialog &dialog) {
         auto &rights = static_cast<frmRechte &>(dialog);
         selectByName(rights, 0, {u"Ambulanz Ärzte"_s});
         QTest::mouseClick(button(rights, u"cmdMove(0)"_s), Qt::LeftButton);
@@ -240,7 +239,7 @@ TEST_F(RightsDialog, OkSavesForSubElementsAndTheMemoWindowReopensTheElement)
     });
     const int result = frmRechte::Init(conn(), table, {folder, u"Befunde"_s, 2}, RightsHolder{anna, {doctors}},
                                        [&] { ++reopened; }, &mainWindow);
-    qx::platform::ModalWait::SetAnswerer({});
+    EXPECT_EQ(answers.shown().value(0).kind, u"frmRechte"_s);
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(reopened, 1);
     EXPECT_EQ(rowsOf(folder), 1);
