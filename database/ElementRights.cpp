@@ -63,16 +63,20 @@ QString GrantCondition(const QString &alias, const QList<Right> &rights, const R
         if (right != Right::Read)
             granted += u" AND "_s + alias + u"."_s + Column(right) + u"=1"_s;
     }
-    return u"("_s + alias + u".ID IS NULL OR ("_s + granted + u" AND "_s + HolderCondition(alias, holder) + u"))"_s;
+    return u"("_s + alias + u".ID IS NULL OR ("_s + granted + u" AND "_s
+           + HolderCondition(alias, holder) + u"))"_s;
 }
 
 QString IDFilter(const QString &memoTable, Right right, const RightsHolder &holder)
 {
-    return u"SELECT F.ID FROM %1 F LEFT JOIN %2 FR ON F.ID=FR.MemoID WHERE %3 GROUP BY F.ID"_s.arg(
-        memoTable, RightsTable(memoTable), GrantCondition(u"FR"_s, {right}, holder));
+    return u"SELECT F.ID FROM %1 F LEFT JOIN %2 FR ON F.ID=FR.MemoID WHERE %3 GROUP BY F.ID"_s
+            .arg(memoTable, RightsTable(memoTable), GrantCondition(u"FR"_s, {right}, holder));
 }
 
-Evaluator::Evaluator(ado::Connection &conn, const QString &memoTable, RightsHolder holder, bool isSQLDB)
+Evaluator::Evaluator(ado::Connection &conn,
+                     const QString &memoTable,
+                     RightsHolder holder,
+                     bool isSQLDB)
     : m_conn(conn)
     , m_memoTable(memoTable)
     , m_holder(std::move(holder))
@@ -88,11 +92,12 @@ UserRights Evaluator::Evaluate(const QString &elementId, bool inRecycleBin)
     if (!m_isSQLDB) {
         rights = UserRights::all(isRoot);
     } else {
-        bool hasRows = true;   // a failed count counts as rows: it must never open the element
+        bool hasRows = true; // a failed count counts as rows: it must never open the element
         try {
             if (!m_rowCount) {
-                m_rowCount = std::make_unique<ado::Command>(
-                    m_conn, u"SELECT COUNT(*) FROM %1 WHERE MemoID=?"_s.arg(RightsTable(m_memoTable)));
+                m_rowCount = std::make_unique<ado::Command>(m_conn,
+                                                            u"SELECT COUNT(*) FROM %1 WHERE MemoID=?"_s
+                                                                    .arg(RightsTable(m_memoTable)));
                 m_rowCount->Append(ado::adGUID, 0, u"@MemoID"_s);
             }
             m_rowCount->Parameters(0).Value = elementId;
@@ -106,8 +111,10 @@ UserRights Evaluator::Evaluate(const QString &elementId, bool inRecycleBin)
             try {
                 if (!m_userRows) {
                     m_userRows = std::make_unique<ado::Command>(
-                        m_conn, u"SELECT R.rEdit, R.rDel, R.rExp, R.rChg FROM %1 R WHERE R.MemoID=? AND R.rRead=1 AND %2"_s
-                                    .arg(RightsTable(m_memoTable), HolderCondition(u"R"_s, m_holder)));
+                            m_conn,
+                            u"SELECT R.rEdit, R.rDel, R.rExp, R.rChg FROM %1 R WHERE R.MemoID=? AND R.rRead=1 AND %2"_s
+                                    .arg(RightsTable(m_memoTable),
+                                         HolderCondition(u"R"_s, m_holder)));
                     m_userRows->Append(ado::adGUID, 0, u"@MemoID"_s);
                     BindHolder(*m_userRows, m_holder);
                 }
@@ -142,8 +149,10 @@ bool Evaluator::MayChangeRights(const QString &elementId)
         // Rows of users or groups that no longer exist count as rows: an element closed by
         // them stays closed instead of being open to anybody who comes along.
         m_changeRight = std::make_unique<ado::Command>(
-            m_conn, u"SELECT COUNT(*), COALESCE(SUM(CASE WHEN R.rChg=1 AND %2 THEN 1 ELSE 0 END), 0) "
-                    "FROM %1 R WHERE R.MemoID=?"_s.arg(RightsTable(m_memoTable), HolderCondition(u"R"_s, m_holder)));
+                m_conn,
+                u"SELECT COUNT(*), COALESCE(SUM(CASE WHEN R.rChg=1 AND %2 THEN 1 ELSE 0 END), 0) "
+                "FROM %1 R WHERE R.MemoID=?"_s.arg(RightsTable(m_memoTable),
+                                                   HolderCondition(u"R"_s, m_holder)));
         BindHolder(*m_changeRight, m_holder);
         m_changeRight->Append(ado::adGUID, 0, u"@MemoID"_s);
     }
@@ -157,9 +166,11 @@ bool Evaluator::MayDeleteAll(const QStringList &elementIds)
     if (!m_isSQLDB || elementIds.isEmpty())
         return true;
     // One query per element keeps the statement prepared and the parameter list bounded.
-    ado::Command refused(m_conn, u"SELECT COUNT(*) FROM %1 A WHERE A.MemoID=? AND NOT EXISTS "
-                                 "(SELECT 1 FROM %1 R WHERE R.MemoID=A.MemoID AND R.rRead=1 AND R.rDel=1 AND %2)"_s
-                                     .arg(RightsTable(m_memoTable), HolderCondition(u"R"_s, m_holder)));
+    ado::Command
+            refused(m_conn,
+                    u"SELECT COUNT(*) FROM %1 A WHERE A.MemoID=? AND NOT EXISTS "
+                    "(SELECT 1 FROM %1 R WHERE R.MemoID=A.MemoID AND R.rRead=1 AND R.rDel=1 AND %2)"_s
+                            .arg(RightsTable(m_memoTable), HolderCondition(u"R"_s, m_holder)));
     refused.Append(ado::adGUID, 0, u"@MemoID"_s);
     BindHolder(refused, m_holder);
     for (const QString &id : elementIds) {

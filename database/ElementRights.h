@@ -67,7 +67,10 @@ class Evaluator
 {
 public:
     // isSQLDB false: a memo file, whose rights table is never read.
-    Evaluator(platform::ado::Connection &conn, const QString &memoTable, RightsHolder holder, bool isSQLDB);
+    Evaluator(platform::ado::Connection &conn,
+              const QString &memoTable,
+              RightsHolder holder,
+              bool isSQLDB);
     ~Evaluator();
     Evaluator(const Evaluator &) = delete;
     Evaluator &operator=(const Evaluator &) = delete;

@@ -17,13 +17,18 @@ constexpr int FolderType = 2;
 
 } // namespace
 
-RightsWriter::RightsWriter(ado::Connection &conn, const QString &memoTable, ElementRights::RightsHolder holder)
+RightsWriter::RightsWriter(ado::Connection &conn,
+                           const QString &memoTable,
+                           ElementRights::RightsHolder holder)
     : m_conn(conn)
     , m_memoTable(memoTable)
     , m_evaluator(conn, memoTable, std::move(holder), /*isSQLDB*/ true)
-    , ChildQuery(std::make_unique<ado::Command>(conn, u"SELECT ID, Typ FROM %1 WHERE Parent=?"_s.arg(memoTable)))
-    , RowCountQuery(std::make_unique<ado::Command>(
-          conn, u"SELECT COUNT(*) FROM %1 WHERE MemoID=?"_s.arg(RightsTable(memoTable))))
+    , ChildQuery(std::make_unique<ado::Command>(conn,
+                                                u"SELECT ID, Typ FROM %1 WHERE Parent=?"_s.arg(
+                                                        memoTable)))
+    , RowCountQuery(std::make_unique<ado::Command>(conn,
+                                                   u"SELECT COUNT(*) FROM %1 WHERE MemoID=?"_s.arg(
+                                                           RightsTable(memoTable))))
 {
     ChildQuery->Append(ado::adGUID, 0, u"@Parent"_s);
     RowCountQuery->Append(ado::adGUID, 0, u"@MemoID"_s);
@@ -35,8 +40,9 @@ bool RightsWriter::IsValidSet(const QList<RightsAssignment> &assignments)
 {
     if (assignments.isEmpty())
         return true;
-    return std::any_of(assignments.begin(), assignments.end(),
-                       [](const RightsAssignment &a) { return a.rights.rChg; });
+    return std::any_of(assignments.begin(), assignments.end(), [](const RightsAssignment &a) {
+        return a.rights.rChg;
+    });
 }
 
 RightsWriter::Outcome RightsWriter::Save(const QString &elementId,
@@ -90,13 +96,15 @@ void RightsWriter::replaceRows(const QList<RightsAssignment> &assignments, const
     const QString table = RightsTable(m_memoTable);
     // One statement for all elements; the IDs are bound, never written into the text.
     QStringList marks(m_elementIDs.size(), u"?"_s);
-    ado::Command remove(m_conn, u"DELETE FROM %1 WHERE MemoID IN (%2)"_s.arg(table, marks.join(u',')));
+    ado::Command remove(m_conn,
+                        u"DELETE FROM %1 WHERE MemoID IN (%2)"_s.arg(table, marks.join(u',')));
     for (const QString &id : std::as_const(m_elementIDs))
         remove.Parameters(remove.Append(ado::adGUID)).Value = id;
     remove.Execute();
 
-    ado::Command insert(m_conn, u"INSERT INTO %1 (MemoID,GrpID,UserID,rEdit,rRead,rDel,rExp,rChg) "
-                                "VALUES(?,?,?,?,?,?,?,?)"_s.arg(table));
+    ado::Command insert(m_conn,
+                        u"INSERT INTO %1 (MemoID,GrpID,UserID,rEdit,rRead,rDel,rExp,rChg) "
+                        "VALUES(?,?,?,?,?,?,?,?)"_s.arg(table));
     for (const char16_t *name : {u"@MemoID", u"@GrpID", u"@UserID"})
         insert.Append(ado::adGUID, 0, QString::fromUtf16(name));
     for (const char16_t *name : {u"@rEdit", u"@rRead", u"@rDel", u"@rExp", u"@rChg"})
@@ -108,7 +116,11 @@ void RightsWriter::replaceRows(const QList<RightsAssignment> &assignments, const
         const RightsAssignment &a = assignments.at(row);
         insert.Parameters(1).Value = a.isGroup ? QVariant(a.holderId) : QVariant();
         insert.Parameters(2).Value = a.isGroup ? QVariant() : QVariant(a.holderId);
-        const bool bits[] = {a.rights.rEdit, a.rights.rRead, a.rights.rDel, a.rights.rExp, a.rights.rChg};
+        const bool bits[] = {a.rights.rEdit,
+                             a.rights.rRead,
+                             a.rights.rDel,
+                             a.rights.rExp,
+                             a.rights.rChg};
         for (int i = 0; i < 5; ++i)
             insert.Parameters(3 + i).Value = bits[i] ? 1 : 0;
         for (const QString &id : std::as_const(m_elementIDs)) {

@@ -31,14 +31,16 @@ class RightsWriter final
 public:
     enum class Outcome {
         Saved,
-        NoChangerLeft,   // rows listed, none with the change right: nothing written
-        NotAllowed,      // the holder may not change the element's rights (any more)
+        NoChangerLeft, // rows listed, none with the change right: nothing written
+        NotAllowed,    // the holder may not change the element's rights (any more)
     };
     // Progress of the inserts: value of maximum (maximum = the number of assignments).
     using Progress = std::function<void(int value, int maximum)>;
 
     // The three queries are prepared on conn for memoTable and the current user holder.
-    RightsWriter(platform::ado::Connection &conn, const QString &memoTable, ElementRights::RightsHolder holder);
+    RightsWriter(platform::ado::Connection &conn,
+                 const QString &memoTable,
+                 ElementRights::RightsHolder holder);
     ~RightsWriter();
     RightsWriter(const RightsWriter &) = delete;
     RightsWriter &operator=(const RightsWriter &) = delete;

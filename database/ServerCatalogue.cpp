@@ -20,7 +20,6 @@ namespace ado = platform::ado;
 
 namespace {
 
-// keep-in-sync: catalogue-visibility (List and listedEntry)
 const QString ListQuery = uR"sql(
 SELECT D.ID, D.Bez, D.PWD, D.Privat, D.Created, COALESCE(B.Fullname, '<None>') AS Fullname, D.MInf
 FROM DBList D LEFT JOIN Benutzer B ON B.ID = D.OwnerID
@@ -92,15 +91,18 @@ std::optional<CatalogueEntry> ServerCatalogue::listedEntry(int id)
 
 bool ServerCatalogue::TitleTaken(const QString &title, bool personal)
 {
-    ado::Command select(m_conn, personal ? u"SELECT Bez FROM DBList WHERE Bez=? AND Privat=1 AND OwnerID=?"_s
-                                         : u"SELECT Bez FROM DBList WHERE Bez=? AND Privat=0"_s);
+    ado::Command select(m_conn,
+                        personal
+                                ? u"SELECT Bez FROM DBList WHERE Bez=? AND Privat=1 AND OwnerID=?"_s
+                                : u"SELECT Bez FROM DBList WHERE Bez=? AND Privat=0"_s);
     select.Parameters(select.Append(ado::adVarChar, 255)).Value = title;
     if (personal)
         select.Parameters(select.Append(ado::adGUID)).Value = m_user.id;
     return !select.Execute().IsEOF();
 }
 
-ServerCatalogue::Outcome ServerCatalogue::SaveProperties(int id, const CatalogueProperties &properties,
+ServerCatalogue::Outcome ServerCatalogue::SaveProperties(int id,
+                                                         const CatalogueProperties &properties,
                                                          const QString &loadedTitle)
 {
     const std::optional<CatalogueEntry> entry = listedEntry(id);
@@ -115,21 +117,26 @@ ServerCatalogue::Outcome ServerCatalogue::SaveProperties(int id, const Catalogue
     if (properties.password && !entry->personal && !m_user.IsAdmin)
         return Outcome::NotAllowed;
     const bool typeChanged = properties.personal != entry->personal;
-    if ((properties.title != loadedTitle || typeChanged) && TitleTaken(properties.title, properties.personal))
+    if ((properties.title != loadedTitle || typeChanged)
+        && TitleTaken(properties.title, properties.personal))
         return Outcome::TitleTaken;
 
     const QString description = properties.description.trimmed();
-    ado::Command update(m_conn, properties.password
-                                    ? u"UPDATE DBList SET Bez=?, Privat=?, OwnerID=?, MInf=?, PWD=? WHERE ID=?"_s
-                                    : u"UPDATE DBList SET Bez=?, Privat=?, OwnerID=?, MInf=? WHERE ID=?"_s);
+    ado::Command update(
+            m_conn,
+            properties.password
+                    ? u"UPDATE DBList SET Bez=?, Privat=?, OwnerID=?, MInf=?, PWD=? WHERE ID=?"_s
+                    : u"UPDATE DBList SET Bez=?, Privat=?, OwnerID=?, MInf=? WHERE ID=?"_s);
     update.Parameters(update.Append(ado::adVarChar, 255)).Value = properties.title;
     update.Parameters(update.Append(ado::adSmallInt)).Value = properties.personal ? 1 : 0;
-    update.Parameters(update.Append(ado::adGUID)).Value = properties.personal ? QVariant(m_user.id) : QVariant();
+    update.Parameters(update.Append(ado::adGUID)).Value = properties.personal ? QVariant(m_user.id)
+                                                                              : QVariant();
     // MInf is NOT NULL on our server: an empty description is stored as the empty text.
     update.Parameters(update.Append(ado::adLongVarWChar)).Value = description;
     if (properties.password)
-        update.Parameters(update.Append(ado::adVarChar, 128)).Value =
-            DatabasePassword::StoredForm(*properties.password, DatabasePassword::Store::Server);
+        update.Parameters(update.Append(ado::adVarChar, 128)).Value
+                = DatabasePassword::StoredForm(*properties.password,
+                                               DatabasePassword::Store::Server);
     update.Parameters(update.Append(ado::adInteger)).Value = id;
     int updated = 0;
     update.Execute(&updated);
@@ -173,7 +180,8 @@ ServerCatalogue::Outcome ServerCatalogue::Delete(int id, const QString &archiveR
     if (folder.isEmpty() || !QFileInfo(folder).exists())
         return Outcome::Done;
     // ShellDelete removes links inside the folder, never what they point to.
-    return FileHandling::ShellDelete(folder, /*toRecycleBin*/ false) ? Outcome::Done : Outcome::ArchiveRemains;
+    return FileHandling::ShellDelete(folder, /*toRecycleBin*/ false) ? Outcome::Done
+                                                                     : Outcome::ArchiveRemains;
 }
 
 int ServerCatalogue::InsertEntry(ado::Connection &conn,
@@ -181,13 +189,16 @@ int ServerCatalogue::InsertEntry(ado::Connection &conn,
                                  const QString &ownerId,
                                  const QStringList &groupIds)
 {
-    ado::Command insert(conn, u"INSERT INTO DBList (Bez, MInf, OwnerID, PWD, Privat) VALUES (?, ?, ?, ?, ?)"_s
-                                  + SqlDialect::ReturningIdentity(u"ID"_s, /*isSQL*/ true));
+    ado::Command insert(conn,
+                        u"INSERT INTO DBList (Bez, MInf, OwnerID, PWD, Privat) VALUES (?, ?, ?, ?, ?)"_s
+                                + SqlDialect::ReturningIdentity(u"ID"_s, /*isSQL*/ true));
     insert.Parameters(insert.Append(ado::adVarChar, 255)).Value = properties.title;
     insert.Parameters(insert.Append(ado::adLongVarWChar)).Value = properties.description;
-    insert.Parameters(insert.Append(ado::adGUID)).Value = ownerId.isEmpty() ? QVariant() : QVariant(ownerId);
-    insert.Parameters(insert.Append(ado::adVarChar, 128)).Value =
-        DatabasePassword::StoredForm(properties.password.value_or(QString()), DatabasePassword::Store::Server);
+    insert.Parameters(insert.Append(ado::adGUID)).Value = ownerId.isEmpty() ? QVariant()
+                                                                            : QVariant(ownerId);
+    insert.Parameters(insert.Append(ado::adVarChar, 128)).Value
+            = DatabasePassword::StoredForm(properties.password.value_or(QString()),
+                                           DatabasePassword::Store::Server);
     insert.Parameters(insert.Append(ado::adSmallInt)).Value = properties.personal ? 1 : 0;
     const int id = insert.Execute().Fields(0).Value.toInt();
     conn.ExecuteScript(ServerSchema::FamilyTables(id));

@@ -23,10 +23,10 @@ struct CatalogueEntry
     int id = 0;
     QString title;         // DBList.Bez
     bool personal = false; // DBList.Privat
-    QString ownerName;     // the owner's full name, "<None>" without a user row; "<none>" when public
+    QString ownerName; // the owner's full name, "<None>" without a user row; "<none>" when public
     bool hasPassword = false;
     QDateTime created;
-    QString description;   // DBList.MInf, empty for NULL
+    QString description; // DBList.MInf, empty for NULL
 };
 
 // What the details tab saves; password empty = none, std::nullopt = keep the stored one.
@@ -43,10 +43,10 @@ class ServerCatalogue final
 public:
     enum class Outcome {
         Done,
-        TitleTaken,        // another database of that kind already has the title
-        NotAllowed,        // the user's rights do not cover the change
-        NotFound,          // the entry is gone (or not listed for the user)
-        ArchiveRemains,    // deleted, but the archive folder could not be removed completely
+        TitleTaken,     // another database of that kind already has the title
+        NotAllowed,     // the user's rights do not cover the change
+        NotFound,       // the entry is gone (or not listed for the user)
+        ArchiveRemains, // deleted, but the archive folder could not be removed completely
     };
 
     ServerCatalogue(platform::ado::Connection &conn, ServerUser user);
@@ -64,7 +64,9 @@ public:
 
     // The details tab's save of entry id. Making a public database personal, and setting the
     // password of a public one, are for administrators; whoever makes it personal owns it.
-    Outcome SaveProperties(int id, const CatalogueProperties &properties, const QString &loadedTitle);
+    Outcome SaveProperties(int id,
+                           const CatalogueProperties &properties,
+                           const QString &loadedTitle);
 
     // Deletes entry id with its group assignments, settings, table family and, below
     // archiveRoot, its archive folder (the number with five digits). One transaction for the

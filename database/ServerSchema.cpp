@@ -90,6 +90,7 @@ INSERT INTO Benutzer (ID, WinUsr, Fullname, Setting, ViewMode, TextWrap, PageSiz
         .arg(MemoSchema::RootID);
 }
 
+// keep-in-sync: memo-table-suffixes (DropFamilyTables below)
 QString FamilyTables(int dbListId)
 {
     // The base name comes from a number, never from typed text.

@@ -21,7 +21,10 @@ struct ServerUser
     ElementRights::RightsHolder holder() const { return {id, groupIds}; }
 
     // Does a rights code (CanInsDB, CanDelDB) cover a personal or a public database?
-    static bool Covers(quint8 code, bool personal) { return personal ? code >= 2 : code == 1 || code == 3; }
+    static bool Covers(quint8 code, bool personal)
+    {
+        return personal ? code >= 2 : code == 1 || code == 3;
+    }
 };
 
 } // namespace qx

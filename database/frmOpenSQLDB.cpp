@@ -104,8 +104,13 @@ void frmOpenSQLDB::createControls()
 
     rctDB = new QTreeWidget;
     rctDB->setObjectName(u"rctDB"_s);
-    rctDB->setHeaderLabels(
-        {u"ID"_s, u"Title"_s, u"Prv"_s, u"Personal Owner"_s, u"Password"_s, u"Date Created"_s, u"PWD"_s});
+    rctDB->setHeaderLabels({u"ID"_s,
+                            u"Title"_s,
+                            u"Prv"_s,
+                            u"Personal Owner"_s,
+                            u"Password"_s,
+                            u"Date Created"_s,
+                            u"PWD"_s});
     for (int column : {0, 2, 6})
         rctDB->setColumnHidden(column, true);
     rctDB->setColumnWidth(1, 160);
@@ -118,7 +123,7 @@ void frmOpenSQLDB::createControls()
     rctDB->installEventFilter(this);
     connect(rctDB, &QTreeWidget::currentItemChanged, this, &frmOpenSQLDB::rctDB_SelectionChanged);
     connect(rctDB, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        if (item && !item->text(IdColumn).isEmpty())
+        if (item && item->parent())
             cmdOpen_Click();
     });
 
@@ -187,7 +192,7 @@ void frmOpenSQLDB::createControls()
     for (QPushButton *button : {cmdDelDB, cmdSave, cmdNewDB, cmdAction[1], cmdAction[2]})
         button->setAutoDefault(false);
     cmdAction[0]->setDefault(true);
-    cmdAction[2]->setEnabled(false);   // the program has no help pages
+    cmdAction[2]->setEnabled(false); // the program has no help pages
     connect(cmdAction[0], &QPushButton::clicked, this, &frmOpenSQLDB::cmdOpen_Click);
     connect(cmdAction[1], &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdSave, &QPushButton::clicked, this, &frmOpenSQLDB::cmdSave_Click);
@@ -255,11 +260,15 @@ void frmOpenSQLDB::FillList()
     for (const CatalogueEntry &entry : std::as_const(m_entries)) {
         AddListRecord(entry);
         if (entry.id == rememberedId)
-            remembered = rctDB->findItems(QString::number(entry.id), Qt::MatchExactly | Qt::MatchRecursive,
+            remembered = rctDB->findItems(QString::number(entry.id),
+                                          Qt::MatchExactly | Qt::MatchRecursive,
                                           IdColumn)
-                             .value(0);
+                                 .value(0);
     }
     rctDB->expandAll();
+    // The group headings stand in the title column: it grows to show them whole.
+    rctDB->resizeColumnToContents(1);
+    rctDB->setColumnWidth(1, std::max(rctDB->columnWidth(1), 160));
     if (!remembered && rctDB->topLevelItemCount() > 0)
         remembered = rctDB->topLevelItem(0)->child(0);
     if (m_entries.isEmpty()) {
@@ -274,7 +283,8 @@ void frmOpenSQLDB::FillList()
 void frmOpenSQLDB::AddListRecord(const CatalogueEntry &entry)
 {
     // Grouped by type: public databases first, then the personal ones.
-    const QString groupCaption = entry.personal ? u"Personal Memo Databases"_s : u"Public Memo Databases"_s;
+    const QString groupCaption = entry.personal ? u"Personal Memo Databases"_s
+                                                : u"Public Memo Databases"_s;
     QTreeWidgetItem *group = nullptr;
     for (int i = 0; i < rctDB->topLevelItemCount(); ++i) {
         if (rctDB->topLevelItem(i)->text(1) == groupCaption)
@@ -304,7 +314,7 @@ void frmOpenSQLDB::AddListRecord(const CatalogueEntry &entry)
 const CatalogueEntry *frmOpenSQLDB::focusedEntry() const
 {
     const QTreeWidgetItem *item = rctDB ? rctDB->currentItem() : nullptr;
-    if (!item || item->childCount() > 0 || item->text(IdColumn).isEmpty())
+    if (!item || !item->parent())
         return nullptr;
     const int id = item->text(IdColumn).toInt();
     for (const CatalogueEntry &entry : m_entries) {
@@ -333,14 +343,18 @@ bool frmOpenSQLDB::confirmPassword(const CatalogueEntry &entry)
     box.setTextEchoMode(QLineEdit::Password);
     if (platform::ModalWait::Exec(box, u"inputbox"_s) != QDialog::Accepted)
         return false;
-    return Global::CheckDBPassword(ADOZeugs::Connection.get(), entry.id, box.textValue(), /*isSQL*/ true);
+    return Global::CheckDBPassword(ADOZeugs::Connection.get(),
+                                   entry.id,
+                                   box.textValue(),
+                                   /*isSQL*/ true);
 }
 
 void frmOpenSQLDB::ShowTab(int index)
 {
     if (index == 1) {
         const CatalogueEntry *entry = focusedEntry();
-        if (!entry || !ServerUser::Covers(m_user.CanInsDB, entry->personal) || !confirmPassword(*entry))
+        if (!entry || !ServerUser::Covers(m_user.CanInsDB, entry->personal)
+            || !confirmPassword(*entry))
             return;
         m_detailsId = entry->id;
         txtBez->setText(entry->title);
@@ -360,7 +374,9 @@ void frmOpenSQLDB::ShowTab(int index)
         for (QLineEdit *box : {txtPWD, txtPWDWdh}) {
             box->setEnabled(passwordEditable);
             QPalette p = box->palette();
-            p.setColor(QPalette::Base, passwordEditable ? txtBez->palette().color(QPalette::Base) : QColor(0xF1, 0xF1, 0xF1));
+            p.setColor(QPalette::Base,
+                       passwordEditable ? txtBez->palette().color(QPalette::Base)
+                                        : QColor(0xF1, 0xF1, 0xF1));
             box->setPalette(p);
         }
         lblCreated->setText(createdText(entry->created));
@@ -375,7 +391,9 @@ void frmOpenSQLDB::ShowTab(int index)
     for (int i = 0; i < 2; ++i) {
         const bool shown = i == index;
         QPalette p = lblTab[i]->palette();
-        p.setColor(QPalette::Window, shown ? palette().color(QPalette::Button) : picBottom->palette().color(QPalette::Window));
+        p.setColor(QPalette::Window,
+                   shown ? palette().color(QPalette::Button)
+                         : picBottom->palette().color(QPalette::Window));
         p.setColor(QPalette::WindowText, shown ? Qt::black : Qt::white);
         lblTab[i]->setPalette(p);
     }
@@ -418,14 +436,21 @@ void frmOpenSQLDB::cmdSave_Click()
         return;
     }
     Global::Trap(u"Save Properties"_s, [&] {
-        CatalogueProperties properties{txtBez->text(), txtMInf->text(), optDBTyp[1]->isChecked(), std::nullopt};
+        CatalogueProperties properties{txtBez->text(),
+                                       txtMInf->text(),
+                                       optDBTyp[1]->isChecked(),
+                                       std::nullopt};
         if (m_passwordEdited)
             properties.password = txtPWD->text();
         const auto outcome = ServerCatalogue(*ADOZeugs::Connection, m_user)
-                                 .SaveProperties(m_detailsId, properties, txtBez->property("Tag").toString());
+                                     .SaveProperties(m_detailsId,
+                                                     properties,
+                                                     txtBez->property("Tag").toString());
         switch (outcome) {
         case ServerCatalogue::Outcome::TitleTaken:
-            Global::ShowMsg(u"The title already exists.\r\rPlease enter a different title."_s, 48, CheckEntryTitle);
+            Global::ShowMsg(u"The title already exists.\r\rPlease enter a different title."_s,
+                            48,
+                            CheckEntryTitle);
             return;
         case ServerCatalogue::Outcome::NotAllowed:
             Global::ShowMsg(u"You have no permission to make this change."_s, 48, CheckEntryTitle);
@@ -450,26 +475,39 @@ void frmOpenSQLDB::cmdDelDB_Click()
     const QString title = entry->title;
     Global::Trap(u"Deleting a Memo Database"_s, [&] {
         if (m_hooks.ActivateOpenMemoWindow && m_hooks.ActivateOpenMemoWindow(id)) {
-            Global::ShowMsg(u"This database is currently open.\r\rPlease closing the Database first; then repeat "
+            Global::ShowMsg(u"This database is currently open.\r\rPlease closing the Database "
+                            u"first; then repeat "
                             "the process."_s,
-                            48, u"Database access."_s);
+                            48,
+                            u"Database access."_s);
             return;
         }
         const int answer = Global::ShowMsg(u"Do you really want to delete this Memo database \r"
                                            "irrevocably with all containing elements?\r\rTitle: '"_s
-                                               + title + u"'"_s,
-                                           260, u"Please confirm your deletion."_s);
+                                                   + title + u"'"_s,
+                                           260,
+                                           u"Please confirm your deletion."_s);
         if (answer != 6)
             return;
-        const auto outcome = ServerCatalogue(*ADOZeugs::Connection, m_user).Delete(id, Global::ArchNetPath);
-        if (outcome == ServerCatalogue::Outcome::NotFound || outcome == ServerCatalogue::Outcome::NotAllowed) {
+        const auto outcome = ServerCatalogue(*ADOZeugs::Connection, m_user)
+                                     .Delete(id, Global::ArchNetPath);
+        if (outcome == ServerCatalogue::Outcome::NotFound
+            || outcome == ServerCatalogue::Outcome::NotAllowed) {
             Global::ShowMsg(u"The database could not be deleted."_s, 48, u"Error while deleting."_s);
         } else if (outcome == ServerCatalogue::Outcome::ArchiveRemains) {
-            const QString text = u"The accompanying document archive could not be removed completely."_s;
-            Global::ShowMsg(text, 64, u"For your information!"_s, {}, 0, 0,
-                            Global::DetailsMarkup(text + u"\rMaybe you are missing the necessary rights or this can "
-                                                         "be found in the data access.\rPlease delete the appropriate "
-                                                         "directory via administration."_s));
+            const QString text
+                    = u"The accompanying document archive could not be removed completely."_s;
+            Global::ShowMsg(text,
+                            64,
+                            u"For your information!"_s,
+                            {},
+                            0,
+                            0,
+                            Global::DetailsMarkup(
+                                    text
+                                    + u"\rMaybe you are missing the necessary rights or this can "
+                                      "be found in the data access.\rPlease delete the appropriate "
+                                      "directory via administration."_s));
         }
         FillList();
         ShowTab(0);
@@ -496,8 +534,8 @@ bool frmOpenSQLDB::eventFilter(QObject *watched, QEvent *event)
                 lblTab[i]->setFont(font);
             }
         }
-        if (watched == picChk[i] && event->type() == QEvent::MouseButtonRelease && picChk[i]->isEnabled()
-            && optDBTyp[i]->isEnabled()) {
+        if (watched == picChk[i] && event->type() == QEvent::MouseButtonRelease
+            && picChk[i]->isEnabled() && optDBTyp[i]->isEnabled()) {
             optDBTyp[i]->setChecked(true);
             cmdSave->setEnabled(true);
             return true;
@@ -517,7 +555,7 @@ bool frmOpenSQLDB::eventFilter(QObject *watched, QEvent *event)
 void frmOpenSQLDB::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        event->accept();   // consumed: the program has no help pages to open
+        event->accept(); // consumed: the program has no help pages to open
         return;
     }
     QDialog::keyPressEvent(event);

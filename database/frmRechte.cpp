@@ -77,7 +77,9 @@ void setBoxValue(QCheckBox *box, int value)
 {
     // Only a mixed box may cycle through "mixed"; a user's click on it ticks it.
     box->setTristate(value == 2);
-    box->setCheckState(value == 2 ? Qt::PartiallyChecked : value == 1 ? Qt::Checked : Qt::Unchecked);
+    box->setCheckState(value == 2   ? Qt::PartiallyChecked
+                       : value == 1 ? Qt::Checked
+                                    : Qt::Unchecked);
 }
 
 QString nameOfUser(const QVariant &fullname, const QVariant &winUsr)
@@ -148,11 +150,19 @@ void frmRechte::createControls()
     for (int i = 0; i < 2; ++i) {
         rep[i] = new QTreeWidget;
         rep[i]->setObjectName(u"rep(%1)"_s.arg(i));
-        rep[i]->setHeaderLabels({u"ID"_s, u"UsrOrGrpID"_s, u"Typ"_s, listCaptions[i], u"rEdit"_s, u"rRead"_s,
-                                 u"rDel"_s, u"rExp"_s, u"rChg"_s});
+        rep[i]->setHeaderLabels({u"ID"_s,
+                                 u"UsrOrGrpID"_s,
+                                 u"Typ"_s,
+                                 listCaptions[i],
+                                 u"rEdit"_s,
+                                 u"rRead"_s,
+                                 u"rDel"_s,
+                                 u"rExp"_s,
+                                 u"rChg"_s});
         for (int column = 0; column < 9; ++column)
             rep[i]->setColumnHidden(column, column != NameColumn);
         rep[i]->setColumnWidth(NameColumn, 300);
+        rep[i]->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
         rep[i]->setRootIsDecorated(false);
         rep[i]->setSelectionMode(QAbstractItemView::ExtendedSelection);
         rep[i]->installEventFilter(this);
@@ -162,7 +172,8 @@ void frmRechte::createControls()
         });
         connect(rep[i], &QTreeWidget::itemDoubleClicked, this, [this, i] { MoveEntries(i); });
     }
-    const QString emptyTexts[] = {u"No Elements to show in this view."_s, u"All users have full access."_s};
+    const QString emptyTexts[] = {u"No Elements to show in this view."_s,
+                                  u"All users have full access."_s};
     for (int i = 0; i < 2; ++i) {
         m_emptyText[i] = new QLabel(emptyTexts[i], rep[i]->viewport());
         m_emptyText[i]->setObjectName(u"emptyText(%1)"_s.arg(i));
@@ -248,7 +259,7 @@ void frmRechte::createControls()
     cmdCancel->setObjectName(u"cmdCancel"_s);
     cmdHelp = new QPushButton(u"Help <F1>"_s);
     cmdHelp->setObjectName(u"cmdHelp"_s);
-    cmdHelp->setEnabled(false);   // the program has no help pages
+    cmdHelp->setEnabled(false); // the program has no help pages
     for (QPushButton *button : {cmdSaveClose, cmdSave, cmdCancel, cmdHelp})
         button->setAutoDefault(false);
     connect(cmdSaveClose, &QPushButton::clicked, this, [this] {
@@ -300,19 +311,26 @@ void frmRechte::Form_Load()
 void frmRechte::loadEntries()
 {
     Entries.clear();
-    for (ado::Recordset rs = m_conn.Execute(u"SELECT ID,Bez FROM Gruppen"_s); !rs.IsEOF(); rs.MoveNext())
-        Entries.push_back({{}, rs.Fields(0).Value.toString(), {}, rs.Fields(1).Value.toString(), true, {}});
+    for (ado::Recordset rs = m_conn.Execute(u"SELECT ID,Bez FROM Gruppen"_s); !rs.IsEOF();
+         rs.MoveNext())
+        Entries.push_back(
+                {{}, rs.Fields(0).Value.toString(), {}, rs.Fields(1).Value.toString(), true, {}});
     ado::Command users(m_conn, u"SELECT ID,Fullname,WinUsr,Aktiv FROM Benutzer WHERE ID<>?"_s);
     users.Parameters(users.Append(ado::adGUID)).Value = MemoSchema::RootID;
     for (ado::Recordset rs = users.Execute(); !rs.IsEOF(); rs.MoveNext())
-        Entries.push_back({{}, {}, rs.Fields(0).Value.toString(), nameOfUser(rs.Fields(1).Value, rs.Fields(2).Value),
-                           rs.Fields(3).Value.toInt() != 0, {}});
+        Entries.push_back({{},
+                           {},
+                           rs.Fields(0).Value.toString(),
+                           nameOfUser(rs.Fields(1).Value, rs.Fields(2).Value),
+                           rs.Fields(3).Value.toInt() != 0,
+                           {}});
 
     chkForAll->setEnabled(m_element.typ < 10);
     tabEdit->setTabText(0, u"Element: '"_s + m_element.title + u"'"_s);
 
-    ado::Command rows(m_conn, u"SELECT ID,GrpID,UserID,rEdit,rRead,rDel,rExp,rChg FROM %1 WHERE MemoID=?"_s.arg(
-                                  ElementRights::RightsTable(m_memoTable)));
+    ado::Command rows(m_conn,
+                      u"SELECT ID,GrpID,UserID,rEdit,rRead,rDel,rExp,rChg FROM %1 WHERE MemoID=?"_s
+                              .arg(ElementRights::RightsTable(m_memoTable)));
     rows.Parameters(rows.Append(ado::adGUID)).Value = m_element.id;
     for (ado::Recordset rs = rows.Execute(); !rs.IsEOF(); rs.MoveNext()) {
         const QString grp = rs.Fields(1).Value.toString(), usr = rs.Fields(2).Value.toString();
@@ -321,7 +339,7 @@ void frmRechte::loadEntries()
                    || (!e.UserID.isEmpty() && e.UserID.compare(usr, Qt::CaseInsensitive) == 0);
         });
         if (match == Entries.end())
-            continue;   // a holder that no longer exists is not shown
+            continue; // a holder that no longer exists is not shown
         match->RowID = rs.Fields(0).Value.toString();
         UserRights &r = match->rights;
         r.rEdit = rs.Fields(3).Value.toInt() != 0;
@@ -335,14 +353,20 @@ void frmRechte::loadEntries()
         const bool hasRow = !e.RowID.isEmpty();
         if (!hasRow && !e.Active)
             continue;
-        Record record{e.RowID, e.GrpID.isEmpty() ? e.UserID : e.GrpID, e.GrpID.isEmpty() ? 1 : 0, e.DisplayName,
-                      e.Active, hasRow ? e.rights : UserRights{}};
+        Record record{e.RowID,
+                      e.GrpID.isEmpty() ? e.UserID : e.GrpID,
+                      e.GrpID.isEmpty() ? 1 : 0,
+                      e.DisplayName,
+                      e.Active,
+                      hasRow ? e.rights : UserRights{}};
         m_records[hasRow ? 1 : 0].push_back(record);
     }
     // Worked out on the server over all of the element's rows: rows of holders that no longer
     // exist count, so such an element does not fall open to whoever opens this dialog.
     try {
-        m_canChange = m_writer && ElementRights::Evaluator(m_conn, m_memoTable, m_user, true).MayChangeRights(m_element.id);
+        m_canChange = m_writer
+                      && ElementRights::Evaluator(m_conn, m_memoTable, m_user, true)
+                                 .MayChangeRights(m_element.id);
     } catch (const ado::DatabaseError &) {
         m_canChange = false;
     }
@@ -354,8 +378,15 @@ void frmRechte::loadEntries()
         cmdSave->hide();
         cmdCancel->setText(u"Close"_s);
         lblCanChange->show();
-        for (QWidget *w : std::initializer_list<QWidget *>{rep[0], lblInf0, txtFilter, optFilter[0], optFilter[1],
-                                                            optFilter[2], cmdMove[2], cmdMove[3], chkForAll})
+        for (QWidget *w : std::initializer_list<QWidget *>{rep[0],
+                                                           lblInf0,
+                                                           txtFilter,
+                                                           optFilter[0],
+                                                           optFilter[1],
+                                                           optFilter[2],
+                                                           cmdMove[2],
+                                                           cmdMove[3],
+                                                           chkForAll})
             w->setEnabled(false);
     }
     if (rep[1]->topLevelItemCount() > 0) {
@@ -386,7 +417,10 @@ void frmRechte::RefreshList(int index)
         if (!record.shown)
             continue;
         auto *item = new QTreeWidgetItem(list);
-        const bool bits[] = {record.rights.rEdit, record.rights.rRead, record.rights.rDel, record.rights.rExp,
+        const bool bits[] = {record.rights.rEdit,
+                             record.rights.rRead,
+                             record.rights.rDel,
+                             record.rights.rExp,
                              record.rights.rChg};
         item->setText(0, record.rowId);
         item->setText(1, record.holderId);
@@ -394,9 +428,10 @@ void frmRechte::RefreshList(int index)
         item->setText(NameColumn, record.name);
         for (int b = 0; b < 5; ++b)
             item->setText(4 + b, bits[b] ? u"1"_s : u"0"_s);
-        item->setIcon(NameColumn, platform::Icons::picture(record.typ == 0 ? u"Grp"_s
-                                                           : record.active ? u"UsrA"_s
-                                                                           : u"UsrD"_s));
+        item->setIcon(NameColumn,
+                      platform::Icons::picture(record.typ == 0 ? u"Grp"_s
+                                               : record.active ? u"UsrA"_s
+                                                               : u"UsrD"_s));
         item->setData(0, RecordRole, i);
         item->setSelected(record.marked);
         record.marked = false;
@@ -590,7 +625,8 @@ void frmRechte::applyFilter()
     const QString text = txtFilter->text();
     const int option = optFilter[1]->isChecked() ? 1 : optFilter[2]->isChecked() ? 2 : 0;
     for (Record &record : m_records[0]) {
-        const bool kindShown = !(option == 1 && record.typ == 0) && !(option == 2 && record.typ == 1);
+        const bool kindShown = !(option == 1 && record.typ == 0)
+                               && !(option == 2 && record.typ == 1);
         record.shown = kindShown && record.name.contains(text, Qt::CaseInsensitive);
     }
     RefreshList(0);
@@ -612,8 +648,10 @@ bool frmRechte::SaveRights()
     m_reloadOnClose = m_changed;
     const QList<RightsAssignment> set = assignments();
     if (!RightsWriter::IsValidSet(set)) {
-        Global::ShowMsg(u"At least one user or a user group requires the right  to change access permissions."_s, 48,
-                        u"This access authorization is not valid."_s);
+        Global::ShowMsg(
+                u"At least one user or a user group requires the right  to change access permissions."_s,
+                48,
+                u"This access authorization is not valid."_s);
         return false;
     }
     bool saved = false;
@@ -626,12 +664,17 @@ bool frmRechte::SaveRights()
         pnlWait->repaint();
     }
     Global::Trap(u"Assign permissions"_s, [&] {
-        const auto outcome = m_writer->Save(m_element.id, set, withSubElements, [this](int value, int maximum) {
-            prgs->setMaximum(maximum);
-            prgs->setValue(value);
-        });
+        const auto outcome = m_writer->Save(m_element.id,
+                                            set,
+                                            withSubElements,
+                                            [this](int value, int maximum) {
+                                                prgs->setMaximum(maximum);
+                                                prgs->setValue(value);
+                                            });
         if (outcome == RightsWriter::Outcome::NotAllowed)
-            Global::ShowMsg(u"You have no change authorization."_s, 48, u"This access authorization is not valid."_s);
+            Global::ShowMsg(u"You have no change authorization."_s,
+                            48,
+                            u"This access authorization is not valid."_s);
         saved = outcome == RightsWriter::Outcome::Saved;
     });
     pnlWait->hide();
@@ -649,16 +692,21 @@ void frmRechte::tabEdit_Click(int page)
 void frmRechte::fillInfoPage()
 {
     try {
-        ado::Command login(m_conn, u"SELECT COALESCE(Fullname,''), COALESCE(WinUsr,'') FROM Benutzer WHERE ID=?"_s);
+        ado::Command login(
+                m_conn,
+                u"SELECT COALESCE(Fullname,''), COALESCE(WinUsr,'') FROM Benutzer WHERE ID=?"_s);
         login.Parameters(login.Append(ado::adGUID)).Value = m_user.userId;
         const ado::Recordset rs = login.Execute();
         if (!rs.IsEOF())
             txtInfLogin->setText(nameOfUser(rs.Fields(0).Value, rs.Fields(1).Value));
         for (const RightsEntry &e : Entries) {
             const bool member = !e.GrpID.isEmpty()
-                                && std::any_of(m_user.groupIds.begin(), m_user.groupIds.end(), [&](const QString &g) {
-                                       return g.compare(e.GrpID, Qt::CaseInsensitive) == 0;
-                                   });
+                                && std::any_of(m_user.groupIds.begin(),
+                                               m_user.groupIds.end(),
+                                               [&](const QString &g) {
+                                                   return g.compare(e.GrpID, Qt::CaseInsensitive)
+                                                          == 0;
+                                               });
             if (!member)
                 continue;
             auto *item = new QListWidgetItem(e.DisplayName, lstInfGrp);
@@ -677,8 +725,10 @@ void frmRechte::lstInfGrp_Click()
         return;
     MSubclass::Hourglass(true);
     Global::Trap(u"Custom Permissions"_s, [&] {
-        ado::Command members(m_conn, u"SELECT COALESCE(B.Fullname,''), COALESCE(B.WinUsr,'') FROM Benutzer B "
-                                     "INNER JOIN Benutzer_Gruppen G ON B.ID=G.UserID WHERE B.Aktiv<>0 AND G.GrpID=?"_s);
+        ado::Command members(
+                m_conn,
+                u"SELECT COALESCE(B.Fullname,''), COALESCE(B.WinUsr,'') FROM Benutzer B "
+                "INNER JOIN Benutzer_Gruppen G ON B.ID=G.UserID WHERE B.Aktiv<>0 AND G.GrpID=?"_s);
         members.Parameters(members.Append(ado::adGUID)).Value = group->data(Qt::UserRole);
         for (ado::Recordset rs = members.Execute(); !rs.IsEOF(); rs.MoveNext())
             lstInfUsr->addItem(nameOfUser(rs.Fields(0).Value, rs.Fields(1).Value));
@@ -700,7 +750,7 @@ bool frmRechte::eventFilter(QObject *watched, QEvent *event)
 void frmRechte::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        event->accept();   // consumed: the program has no help pages to open
+        event->accept(); // consumed: the program has no help pages to open
         return;
     }
     QDialog::keyPressEvent(event);

@@ -34,7 +34,7 @@ namespace qx {
 // One group or user of the installation and, when it has one, its rights row on the element.
 struct RightsEntry
 {
-    QString RowID;   // empty: no row
+    QString RowID; // empty: no row
     QString GrpID;
     QString UserID;
     QString DisplayName;
@@ -88,7 +88,7 @@ private:
     {
         QString rowId;
         QString holderId;
-        int typ = 0;   // 0 group, 1 user
+        int typ = 0; // 0 group, 1 user
         QString name;
         bool active = true;
         ElementRights::UserRights rights;

@@ -65,8 +65,10 @@ void wizNewDB::createControls()
     tabTab = new QStackedWidget;
     tabTab->setObjectName(u"tabTab"_s);
     tabTab->setFocusPolicy(Qt::StrongFocus);
-    const QString headings[] = {u"Add Database"_s, u"Step 1 of 3: Type of Memo Database"_s,
-                                u"Step 2 of 3: Database Title and Password Protection"_s, u"Step 3 of 3: Summary"_s};
+    const QString headings[] = {u"Add Database"_s,
+                                u"Step 1 of 3: Type of Memo Database"_s,
+                                u"Step 2 of 3: Database Title and Password Protection"_s,
+                                u"Step 3 of 3: Summary"_s};
     std::array<QVBoxLayout *, 4> pages{};
     for (int i = 0; i < 4; ++i) {
         auto *page = new QWidget;
@@ -77,10 +79,11 @@ void wizNewDB::createControls()
         tabTab->addWidget(page);
     }
 
-    pages[0]->addWidget(noteLabel(
-        u"A Memo database holds your memos in a tree of folders. On the SQL Server several users can share "
-        "a public Memo database, or you keep a personal one for yourself.\n\nThis wizard registers a new Memo "
-        "database in a few steps."_s));
+    pages[0]->addWidget(noteLabel(u"A Memo database holds your memos in a tree of folders. On the "
+                                  u"SQL Server several users can share "
+                                  "a public Memo database, or you keep a personal one for "
+                                  "yourself.\n\nThis wizard registers a new Memo "
+                                  "database in a few steps."_s));
     pages[0]->addStretch();
     chkInfo = new QCheckBox(u"Show this information again."_s);
     chkInfo->setObjectName(u"chkInfo"_s);
@@ -89,13 +92,15 @@ void wizNewDB::createControls()
         Global::WriteSetting(u"MsgAgainInfoNewDB"_s, on ? u"1"_s : u"0"_s);
     });
 
-    pages[1]->addWidget(noteLabel(u"Quillbox offers the possibility to create a personal or a public Memo database. \r\n"
-                                  "You may be able to change type and access permissions via the Administration later "
-                                  "at any time."_s));
+    pages[1]->addWidget(noteLabel(
+            u"Quillbox offers the possibility to create a personal or a public Memo database. \r\n"
+            "You may be able to change type and access permissions via the Administration later "
+            "at any time."_s));
     const QString kinds[] = {u"Public Memo Database"_s, u"Personal Memo Database"_s};
-    const QString kindNotes[] = {u"A public Memo database is accessible to all users\r\nthat are part of the same user "
-                                 "groups as the creator."_s,
-                                 u"A personal Memo database is user-related\r\nand not accessible to other users."_s};
+    const QString kindNotes[] = {
+            u"A public Memo database is accessible to all users\r\nthat are part of the same user "
+            "groups as the creator."_s,
+            u"A personal Memo database is user-related\r\nand not accessible to other users."_s};
     for (int i = 0; i < 2; ++i) {
         optDBTyp[i] = new QRadioButton(kinds[i]);
         optDBTyp[i]->setObjectName(u"optDBTyp(%1)"_s.arg(i));
@@ -117,19 +122,24 @@ void wizNewDB::createControls()
     txtPWDWdh->setObjectName(u"txtPWDWdh"_s);
     for (QLineEdit *box : {txtPWD, txtPWDWdh}) {
         box->setEchoMode(QLineEdit::Password);
-        connect(box, &QLineEdit::editingFinished, box, [box] { box->setText(box->text().trimmed()); });
+        connect(box, &QLineEdit::editingFinished, box, [box] {
+            box->setText(box->text().trimmed());
+        });
     }
     form->addRow(u"Title of Memo Database:"_s, txtDBName);
     form->addRow(u"Description (Optional):"_s, txtDBInf);
     form->addRow(u"* Password:"_s, txtPWD);
     form->addRow(u"Confirm Password:"_s, txtPWDWdh);
     pages[2]->addLayout(form);
-    pages[2]->addWidget(noteLabel(u"* If you do not wish to have a password, leave these two fields blank."_s));
+    pages[2]->addWidget(
+            noteLabel(u"* If you do not wish to have a password, leave these two fields blank."_s));
     pages[2]->addStretch();
-    connect(txtDBName, &QLineEdit::textChanged, this,
-            [this](const QString &text) { cmdWiz[2]->setEnabled(!text.trimmed().isEmpty()); });
+    connect(txtDBName, &QLineEdit::textChanged, this, [this](const QString &text) {
+        cmdWiz[2]->setEnabled(!text.trimmed().isEmpty());
+    });
 
-    pages[3]->addWidget(noteLabel(u"The wizard possesses all necessary information now.\nPlease click on \"Finish\"."_s));
+    pages[3]->addWidget(noteLabel(
+            u"The wizard possesses all necessary information now.\nPlease click on \"Finish\"."_s));
     for (int i = 0; i < 3; ++i) {
         lblAssist[i] = new QLabel;
         lblAssist[i]->setObjectName(u"lblAssist(%1)"_s.arg(i));
@@ -156,7 +166,7 @@ void wizNewDB::createControls()
 
     cmdHelp = new QPushButton(u"Help <F1>"_s);
     cmdHelp->setObjectName(u"cmdHelp"_s);
-    cmdHelp->setEnabled(false);   // the program has no help pages
+    cmdHelp->setEnabled(false); // the program has no help pages
     const QString captions[] = {u"Cancel"_s, u"< &Back"_s, u"&Next >"_s, u"&Finish"_s};
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdHelp);
@@ -228,10 +238,13 @@ bool wizNewDB::leavePage2()
     }
     bool taken = false;
     const bool checked = Global::Trap(u"wizNewDB"_s, [&] {
-        taken = ServerCatalogue(m_conn, m_user).TitleTaken(txtDBName->text(), optDBTyp[1]->isChecked());
+        taken = ServerCatalogue(m_conn, m_user)
+                        .TitleTaken(txtDBName->text(), optDBTyp[1]->isChecked());
     });
     if (checked && taken)
-        Global::ShowMsg(u"The title already exists.\r\rPlease enter a different title."_s, 48, CheckEntryTitle);
+        Global::ShowMsg(u"The title already exists.\r\rPlease enter a different title."_s,
+                        48,
+                        CheckEntryTitle);
     return checked && !taken;
 }
 
@@ -243,7 +256,8 @@ void wizNewDB::showPage(int page)
         cmdWiz[2]->setEnabled(false);
         lblAssist[0]->setText(u"Title: '"_s + txtDBName->text() + u"'"_s);
         lblAssist[1]->setText(optDBTyp[1]->isChecked() ? optDBTyp[1]->text() : optDBTyp[0]->text());
-        lblAssist[2]->setText(u"Password Protection: "_s + (txtPWD->text().isEmpty() ? u"<No>"_s : u"<Yes>"_s));
+        lblAssist[2]->setText(u"Password Protection: "_s
+                              + (txtPWD->text().isEmpty() ? u"<No>"_s : u"<Yes>"_s));
         for (QLabel *line : lblAssist)
             line->setText(u"\u2022 "_s + line->text());
     }
@@ -270,7 +284,8 @@ void wizNewDB::finish()
         lblSummary->setText(u"The new Memo Database was created successfully."_s);
     } else {
         m_heading[SummaryPage]->setText(u"Error on creating a new Memo database."_s);
-        m_heading[SummaryPage]->setStyleSheet(m_heading[SummaryPage]->styleSheet() + u"color: rgb(192, 0, 0);"_s);
+        m_heading[SummaryPage]->setStyleSheet(m_heading[SummaryPage]->styleSheet()
+                                              + u"color: rgb(192, 0, 0);"_s);
         PicErr->show();
         lblSummary->setText(u"The Memo Database could not be created."_s);
     }
@@ -278,7 +293,10 @@ void wizNewDB::finish()
 
 bool wizNewDB::CreateDatabase()
 {
-    CatalogueProperties properties{txtDBName->text(), txtDBInf->text(), optDBTyp[1]->isChecked(), txtPWD->text()};
+    CatalogueProperties properties{txtDBName->text(),
+                                   txtDBInf->text(),
+                                   optDBTyp[1]->isChecked(),
+                                   txtPWD->text()};
     try {
         switch (ServerCatalogue(m_conn, m_user).Create(properties)) {
         case ServerCatalogue::Outcome::Done:
@@ -301,7 +319,7 @@ bool wizNewDB::CreateDatabase()
 void wizNewDB::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        event->accept();   // consumed: the program has no help pages to open
+        event->accept(); // consumed: the program has no help pages to open
         return;
     }
     QDialog::keyPressEvent(event);

@@ -18,8 +18,8 @@ using qx::test::rightsOf;
 namespace qx::ElementRights {
 void PrintTo(const UserRights &r, std::ostream *os)
 {
-    *os << (r.rEdit ? 'e' : '.') << (r.rRead ? 'r' : '.') << (r.rDel ? 'd' : '.') << (r.rExp ? 'x' : '.')
-        << (r.rChg ? 'c' : '.') << (r.rEditTestObOK ? "+ok" : "");
+    *os << (r.rEdit ? 'e' : '.') << (r.rRead ? 'r' : '.') << (r.rDel ? 'd' : '.')
+        << (r.rExp ? 'x' : '.') << (r.rChg ? 'c' : '.') << (r.rEditTestObOK ? "+ok" : "");
 }
 } // namespace qx::ElementRights
 
@@ -44,7 +44,9 @@ protected:
         memo = addElement(RootID, u"Müller's Notiz"_s);
     }
 
-    UserRights rightsOfUser(const QString &user, const QStringList &groups, const QString &element,
+    UserRights rightsOfUser(const QString &user,
+                            const QStringList &groups,
+                            const QString &element,
                             bool inBin = false)
     {
         Evaluator evaluator(conn(), table, RightsHolder{user, groups}, /*isSQLDB*/ true);
@@ -58,7 +60,7 @@ TEST_F(ElementRightsRule, RowsOfUserAndGroupsAddUpAndUnlistedUsersGetNothing)
 {
     struct Row
     {
-        int holder;   // 0 office, 1 sales, 2 anna, 3 loner
+        int holder; // 0 office, 1 sales, 2 anna, 3 loner
         const char *bits;
     };
     const struct
@@ -67,20 +69,30 @@ TEST_F(ElementRightsRule, RowsOfUserAndGroupsAddUpAndUnlistedUsersGetNothing)
         std::vector<Row> rows;
         const char *anna, *bert, *loner;
     } cases[] = {
-        {"no rows: everybody everything", {}, "erdxc", "erdxc", "erdxc"},
-        {"group row read only", {{1, ".r..."}}, ".r...", ".r...", "....."},
-        {"own row all clear, group row read and edit", {{2, "....."}, {0, "er..."}}, "er...", ".....", "....."},
-        {"row without the read bit grants nothing", {{1, "e.dxc"}}, ".....", ".....", "....."},
-        {"two groups add up", {{0, ".r.x."}, {1, "er..c"}}, "er.xc", "er..c", "....."},
-        {"user without groups: own row counts", {{3, ".rd.."}, {1, "erdxc"}}, "erdxc", "erdxc", ".rd.."},
+            {"no rows: everybody everything", {}, "erdxc", "erdxc", "erdxc"},
+            {"group row read only", {{1, ".r..."}}, ".r...", ".r...", "....."},
+            {"own row all clear, group row read and edit",
+             {{2, "....."}, {0, "er..."}},
+             "er...",
+             ".....",
+             "....."},
+            {"row without the read bit grants nothing", {{1, "e.dxc"}}, ".....", ".....", "....."},
+            {"two groups add up", {{0, ".r.x."}, {1, "er..c"}}, "er.xc", "er..c", "....."},
+            {"user without groups: own row counts",
+             {{3, ".rd.."}, {1, "erdxc"}},
+             "erdxc",
+             "erdxc",
+             ".rd.."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         conn().Execute(u"DELETE FROM %1_Rechte"_s.arg(table));
         const QString holders[] = {office, sales, anna, loner};
         for (const Row &row : c.rows)
-            addRow(memo, row.holder < 2 ? holders[row.holder] : QString(),
-                   row.holder >= 2 ? holders[row.holder] : QString(), rightsOf(row.bits));
+            addRow(memo,
+                   row.holder < 2 ? holders[row.holder] : QString(),
+                   row.holder >= 2 ? holders[row.holder] : QString(),
+                   rightsOf(row.bits));
         EXPECT_EQ(rightsOfUser(anna, {office, sales}, memo), rightsOf(c.anna));
         EXPECT_EQ(rightsOfUser(bert, {sales}, memo), rightsOf(c.bert));
         EXPECT_EQ(rightsOfUser(loner, {}, memo), rightsOf(c.loner));
@@ -139,12 +151,13 @@ TEST_F(ElementRightsRule, IDFilterListsOpenElementsAndThoseTheRightIsGrantedFor)
     const QString readable = addElement(RootID, u"lesbar"_s);
     const QString exportOnly = addElement(RootID, u"nur Export"_s);
     addRow(readable, sales, {}, rightsOf(".r.x."));
-    addRow(readable, office, {}, rightsOf(".r..."));   // a second row must not list it twice
+    addRow(readable, office, {}, rightsOf(".r...")); // a second row must not list it twice
     addRow(exportOnly, sales, {}, rightsOf("...x."));
     addRow(memo, office, {}, rightsOf("erdxc"));
     const auto listed = [&](Right right, const RightsHolder &holder) {
-        ado::Command select(conn(), u"SELECT ID FROM %1 WHERE ID IN (%2)"_s.arg(
-                                        table, qx::ElementRights::IDFilter(table, right, holder)));
+        ado::Command select(conn(),
+                            u"SELECT ID FROM %1 WHERE ID IN (%2)"_s
+                                    .arg(table, qx::ElementRights::IDFilter(table, right, holder)));
         qx::ElementRights::BindHolder(select, holder);
         QStringList ids;
         for (ado::Recordset rs = select.Execute(); !rs.IsEOF(); rs.MoveNext())
@@ -152,7 +165,8 @@ TEST_F(ElementRightsRule, IDFilterListsOpenElementsAndThoseTheRightIsGrantedFor)
         return QSet<QString>(ids.begin(), ids.end());
     };
     const QSet<QString> always = {RootID, TrashID, open};
-    const RightsHolder bertHolder{bert, {sales}}, annaHolder{anna, {office, sales}}, lonerHolder{loner, {}};
+    const RightsHolder bertHolder{bert, {sales}}, annaHolder{anna, {office, sales}},
+            lonerHolder{loner, {}};
     EXPECT_EQ(listed(Right::Read, bertHolder), always + QSet<QString>{readable});
     // export needs the read right too, so the row with export alone lists nothing
     EXPECT_EQ(listed(Right::Exp, bertHolder), always + QSet<QString>{readable});
@@ -164,7 +178,10 @@ TEST(ElementRightsFile, AMemoFileGivesEveryRightWithoutReadingRows)
 {
     qx::test::TempMemoFile file;
     // A table that does not exist proves that nothing is read.
-    Evaluator evaluator(file.conn(), u"NoSuchTable"_s, RightsHolder{u"{X}"_s, {}}, /*isSQLDB*/ false);
+    Evaluator evaluator(file.conn(),
+                        u"NoSuchTable"_s,
+                        RightsHolder{u"{X}"_s, {}},
+                        /*isSQLDB*/ false);
     const UserRights everything = rightsOf("erdxc");
     EXPECT_EQ(evaluator.Evaluate(qx::MemoSchema::NewGuid()), everything);
     EXPECT_EQ(evaluator.Evaluate(RootID), rightsOf("er.xc"));

@@ -37,8 +37,10 @@ protected:
     // The rows of element as "holder:bits" texts, sorted.
     QStringList rowsOf(const QString &element)
     {
-        ado::Command select(conn(), u"SELECT COALESCE(GrpID, ''), COALESCE(UserID, ''), rEdit, rRead, rDel, rExp, rChg "
-                                    "FROM %1_Rechte WHERE MemoID=?"_s.arg(table));
+        ado::Command select(
+                conn(),
+                u"SELECT COALESCE(GrpID, ''), COALESCE(UserID, ''), rEdit, rRead, rDel, rExp, rChg "
+                "FROM %1_Rechte WHERE MemoID=?"_s.arg(table));
         select.Append(ado::adGUID);
         select.Parameters(0).Value = element;
         QStringList rows;
@@ -59,9 +61,11 @@ protected:
 TEST_F(RightsSave, GroupAndUserRowsNameOneHolderEach)
 {
     RightsWriter writer(conn(), table, RightsHolder{anna, {team}});
-    const QList<RightsAssignment> set = {{team, true, rightsOf(".r...")}, {anna, false, rightsOf("erdxc")}};
+    const QList<RightsAssignment> set = {{team, true, rightsOf(".r...")},
+                                         {anna, false, rightsOf("erdxc")}};
     EXPECT_EQ(writer.Save(openMemo, set, false), RightsWriter::Outcome::Saved);
-    EXPECT_EQ(rowsOf(openMemo), (QStringList{u"G"_s + team + u":.r..."_s, u"U"_s + anna + u":erdxc"_s}));
+    EXPECT_EQ(rowsOf(openMemo),
+              (QStringList{u"G"_s + team + u":.r..."_s, u"U"_s + anna + u":erdxc"_s}));
     EXPECT_TRUE(rowsOf(folder).isEmpty());
 }
 
@@ -69,7 +73,9 @@ TEST_F(RightsSave, RecursiveSaveSkipsSubElementsTheUserMayNotChangeButSearchesTh
 {
     RightsWriter writer(conn(), table, RightsHolder{anna, {team}});
     int lastProgress = -1;
-    const auto outcome = writer.Save(folder, {{team, true, rightsOf("er..c")}}, /*withSubElements*/ true,
+    const auto outcome = writer.Save(folder,
+                                     {{team, true, rightsOf("er..c")}},
+                                     /*withSubElements*/ true,
                                      [&](int value, int maximum) {
                                          EXPECT_LE(value, maximum);
                                          lastProgress = value;
@@ -87,7 +93,8 @@ TEST_F(RightsSave, RecursiveSaveSkipsSubElementsTheUserMayNotChangeButSearchesTh
 TEST_F(RightsSave, WithoutSubElementsOnlyTheElementChanges)
 {
     RightsWriter writer(conn(), table, RightsHolder{anna, {team}});
-    EXPECT_EQ(writer.Save(folder, {{anna, false, rightsOf("erdxc")}}, false), RightsWriter::Outcome::Saved);
+    EXPECT_EQ(writer.Save(folder, {{anna, false, rightsOf("erdxc")}}, false),
+              RightsWriter::Outcome::Saved);
     EXPECT_EQ(rowsOf(folder), QStringList{u"U"_s + anna + u":erdxc"_s});
     EXPECT_TRUE(rowsOf(openMemo).isEmpty());
 }
@@ -107,7 +114,8 @@ TEST_F(RightsSave, RefusesASetWithoutChangerAndAUserWithoutTheChangeRight)
               RightsWriter::Outcome::NoChangerLeft);
     EXPECT_TRUE(rowsOf(openMemo).isEmpty());
     // the dialog's view is not trusted: the change right is checked again at save time
-    EXPECT_EQ(annaWriter.Save(closedSub, {{anna, false, rightsOf("erdxc")}}, true), RightsWriter::Outcome::NotAllowed);
+    EXPECT_EQ(annaWriter.Save(closedSub, {{anna, false, rightsOf("erdxc")}}, true),
+              RightsWriter::Outcome::NotAllowed);
     EXPECT_EQ(rowsOf(closedSub), QStringList{u"U"_s + bert + u":erdxc"_s});
     EXPECT_TRUE(rowsOf(grandChild).isEmpty());
     EXPECT_EQ(conn().transactionLevel(), 0);
@@ -128,7 +136,9 @@ CREATE TRIGGER qx_refuse BEFORE INSERT ON %1_Rechte FOR EACH ROW WHEN (NEW.MemoI
 )sql"_s.arg(table, openMemo));
 
     RightsWriter writer(conn(), table, RightsHolder{anna, {team}});
-    EXPECT_THROW(writer.Save(folder, {{anna, false, rightsOf("erdxc")}, {team, true, rightsOf(".r...")}}, true),
+    EXPECT_THROW(writer.Save(folder,
+                             {{anna, false, rightsOf("erdxc")}, {team, true, rightsOf(".r...")}},
+                             true),
                  ado::DatabaseError);
     EXPECT_EQ(conn().transactionLevel(), 0);
     EXPECT_EQ(rowsOf(folder), folderBefore);

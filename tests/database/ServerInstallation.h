@@ -31,7 +31,10 @@ protected:
 
     platform::ado::Connection &conn() { return m_server->conn(); }
 
-    QString addUser(const QString &login, quint8 canInsDB = 0, quint8 canDelDB = 0, bool isAdmin = false,
+    QString addUser(const QString &login,
+                    quint8 canInsDB = 0,
+                    quint8 canDelDB = 0,
+                    bool isAdmin = false,
                     bool active = true)
     {
         admin::UserSpec spec;
@@ -44,14 +47,18 @@ protected:
         return admin::ServerAdmin(conn()).AddUser(spec);
     }
     QString addGroup(const QString &name) { return admin::ServerAdmin(conn()).AddGroup(name); }
-    void addMember(const QString &user, const QString &group) { admin::ServerAdmin(conn()).AddMember(user, group); }
+    void addMember(const QString &user, const QString &group)
+    {
+        admin::ServerAdmin(conn()).AddMember(user, group);
+    }
 
     QString addElement(const QString &parent, const QString &title, int typ = 10)
     {
         const QString id = MemoSchema::NewGuid();
-        platform::ado::Command insert(conn(), QStringLiteral("INSERT INTO %1 (ID, Parent, Pos, Typ, Titel) "
-                                                             "VALUES (?, ?, 1, ?, ?)")
-                                                  .arg(table));
+        platform::ado::Command insert(conn(),
+                                      QStringLiteral("INSERT INTO %1 (ID, Parent, Pos, Typ, Titel) "
+                                                     "VALUES (?, ?, 1, ?, ?)")
+                                              .arg(table));
         insert.Append(platform::ado::adGUID);
         insert.Append(platform::ado::adGUID);
         insert.Append(platform::ado::adSmallInt);
@@ -65,19 +72,28 @@ protected:
     }
 
     // A rights row; bits in the order edit, read, delete, export, change.
-    void addRow(const QString &element, const QString &groupId, const QString &userId,
+    void addRow(const QString &element,
+                const QString &groupId,
+                const QString &userId,
                 const ElementRights::UserRights &r)
     {
-        platform::ado::Command insert(conn(), QStringLiteral("INSERT INTO %1_Rechte (MemoID,GrpID,UserID,rEdit,rRead,"
-                                                             "rDel,rExp,rChg) VALUES (?,?,?,?,?,?,?,?)")
-                                                  .arg(table));
+        platform::ado::Command
+                insert(conn(),
+                       QStringLiteral("INSERT INTO %1_Rechte (MemoID,GrpID,UserID,rEdit,rRead,"
+                                      "rDel,rExp,rChg) VALUES (?,?,?,?,?,?,?,?)")
+                               .arg(table));
         for (int i = 0; i < 3; ++i)
             insert.Append(platform::ado::adGUID);
         for (int i = 0; i < 5; ++i)
             insert.Append(platform::ado::adSmallInt);
-        const QVariant values[] = {element, groupId.isEmpty() ? QVariant() : QVariant(groupId),
+        const QVariant values[] = {element,
+                                   groupId.isEmpty() ? QVariant() : QVariant(groupId),
                                    userId.isEmpty() ? QVariant() : QVariant(userId),
-                                   int(r.rEdit), int(r.rRead), int(r.rDel), int(r.rExp), int(r.rChg)};
+                                   int(r.rEdit),
+                                   int(r.rRead),
+                                   int(r.rDel),
+                                   int(r.rExp),
+                                   int(r.rChg)};
         for (int i = 0; i < 8; ++i)
             insert.Parameters(i).Value = values[i];
         insert.Execute();

@@ -1,6 +1,6 @@
 // The catalogue dialog and the new-database wizard, worked as a user works them.
-#include "ServerInstallation.h"
 #include "../core/FakeMainWindow.h"
+#include "ServerInstallation.h"
 
 #include <core/GlobalSettings.h>
 #include <database/ADOZeugs.h>
@@ -49,7 +49,7 @@ protected:
         spec.ownerId = anna.id;
         spec.personal = true;
         spec.password = u"Geheim"_s;
-        spec.groupIds = {team};   // listed for the team once it is public
+        spec.groupIds = {team}; // listed for the team once it is public
         annasDb = qx::admin::ServerAdmin(conn()).AddCatalogueEntry(spec);
 
         auto central = std::make_unique<qx::platform::ado::Connection>();
@@ -63,7 +63,9 @@ protected:
             opened << id;
             return openResult;
         };
-        hooks.ActivateOpenMemoWindow = [this](int id) { return openInWindow.contains(id); };
+        hooks.ActivateOpenMemoWindow = [this](int id) {
+            return openInWindow.contains(id);
+        };
         hooks.ConfirmPassword = [this](const QString &, int id) {
             asked << id;
             return passwordRight;
@@ -78,7 +80,10 @@ protected:
         return dialog;
     }
     static QTreeWidget *list(frmOpenSQLDB &d) { return d.findChild<QTreeWidget *>(u"rctDB"_s); }
-    static QPushButton *button(QWidget &d, const QString &name) { return d.findChild<QPushButton *>(name); }
+    static QPushButton *button(QWidget &d, const QString &name)
+    {
+        return d.findChild<QPushButton *>(name);
+    }
     static QLabel *label(QWidget &d, const QString &name) { return d.findChild<QLabel *>(name); }
     static void focusDatabase(frmOpenSQLDB &d, const QString &title)
     {
@@ -117,7 +122,8 @@ TEST_F(CatalogueDialog, ListsTheUsersDatabasesGroupedAndOpensTheFocusedOne)
     EXPECT_EQ(personal->text(3), u"anna Müller"_s);
     EXPECT_EQ(personal->text(4), u"Yes"_s);
     EXPECT_TRUE(personal->text(6).isEmpty());
-    EXPECT_EQ(label(*dialog, u"lblInfo(1)"_s)->text(), u"Which Memo database would you like to open?"_s);
+    EXPECT_EQ(label(*dialog, u"lblInfo(1)"_s)->text(),
+              u"Which Memo database would you like to open?"_s);
 
     // a group heading opens nothing
     rctDB->setCurrentItem(rctDB->topLevelItem(1));
@@ -160,13 +166,14 @@ TEST_F(CatalogueDialog, DetailsOpenOnlyAfterThePasswordAndSaveMakesTheDatabasePu
     clickTab(*dialog, 1);
     ASSERT_TRUE(onDetails(*dialog));
     auto *txtPWD = dialog->findChild<QLineEdit *>(u"txtPWD"_s);
-    EXPECT_TRUE(txtPWD->text().isEmpty());   // the stored password is never shown
+    EXPECT_TRUE(txtPWD->text().isEmpty()); // the stored password is never shown
     EXPECT_TRUE(button(*dialog, u"cmdDelDB"_s)->isEnabled());
     EXPECT_FALSE(button(*dialog, u"cmdSave"_s)->isEnabled());
     dialog->findChild<QRadioButton *>(u"optDBTyp(0)"_s)->click();
     QTest::mouseClick(button(*dialog, u"cmdSave"_s), Qt::LeftButton);
     EXPECT_FALSE(onDetails(*dialog));
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM DBList WHERE ID=%1 AND Privat=0 AND OwnerID IS NULL AND PWD<>''"_s.arg(annasDb)),
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM DBList WHERE ID=%1 AND Privat=0 AND OwnerID IS NULL AND PWD<>''"_s
+                            .arg(annasDb)),
               1);
 
     // public now: a non-administrator cannot choose "personal" again
@@ -230,10 +237,13 @@ TEST_F(CatalogueDialog, WithoutConnectionOnlyCloseWorks)
 {
     qx::ADOZeugs::Connection.reset();
     int connects = 0;
-    hooks.ConnectSQLMemoDB = [&] { ++connects; };
+    hooks.ConnectSQLMemoDB = [&] {
+        ++connects;
+    };
     auto dialog = open(anna);
     EXPECT_EQ(connects, 1);
-    EXPECT_EQ(label(*dialog, u"lblInfo(1)"_s)->text(), u"There is no connection to the SQL Server."_s);
+    EXPECT_EQ(label(*dialog, u"lblInfo(1)"_s)->text(),
+              u"There is no connection to the SQL Server."_s);
     EXPECT_FALSE(button(*dialog, u"cmdNewDB"_s)->isEnabled());
     EXPECT_FALSE(button(*dialog, u"cmdAction(0)"_s)->isEnabled());
     ServerUser refused = anna;
@@ -252,8 +262,14 @@ protected:
         w->show();
         return w;
     }
-    static QRadioButton *kind(wizNewDB &w, int i) { return w.findChild<QRadioButton *>(u"optDBTyp(%1)"_s.arg(i)); }
-    static int page(wizNewDB &w) { return w.findChild<QStackedWidget *>(u"tabTab"_s)->currentIndex(); }
+    static QRadioButton *kind(wizNewDB &w, int i)
+    {
+        return w.findChild<QRadioButton *>(u"optDBTyp(%1)"_s.arg(i));
+    }
+    static int page(wizNewDB &w)
+    {
+        return w.findChild<QStackedWidget *>(u"tabTab"_s)->currentIndex();
+    }
     static void next(wizNewDB &w) { QTest::mouseClick(button(w, u"cmdWiz(2)"_s), Qt::LeftButton); }
 };
 
@@ -298,9 +314,9 @@ TEST_F(NewDatabaseWizard, CreatesAPersonalDatabaseAfterTheChecks)
     QTest::keyClicks(name, u"  Annas Notizen "_s);
     QTest::keyClicks(w->findChild<QLineEdit *>(u"txtPWD"_s), u"k"_s);
     answers.answer(1).answer(1);
-    next(*w);   // the confirmation differs
+    next(*w); // the confirmation differs
     w->findChild<QLineEdit *>(u"txtPWDWdh"_s)->setText(u"k"_s);
-    next(*w);   // the title is taken among her personal databases
+    next(*w); // the title is taken among her personal databases
     ASSERT_EQ(answers.shown().size(), 2);
     EXPECT_EQ(answers.shown().at(0).prompt, u"The two passwords are not identical."_s);
     EXPECT_TRUE(answers.shown().at(1).prompt.startsWith(u"The title already exists."_s));
@@ -314,8 +330,10 @@ TEST_F(NewDatabaseWizard, CreatesAPersonalDatabaseAfterTheChecks)
     EXPECT_EQ(button(*w, u"cmdWiz(3)"_s)->text(), u"&Close"_s);
     EXPECT_FALSE(button(*w, u"cmdWiz(0)"_s)->isEnabled());
     EXPECT_FALSE(button(*w, u"cmdWiz(1)"_s)->isEnabled());
-    EXPECT_EQ(label(*w, u"lblSummary"_s)->text(), u"The new Memo Database was created successfully."_s);
-    const auto rs = conn().Execute(u"SELECT ID, OwnerID, Privat FROM DBList WHERE Bez='Müller''s Tagebuch'"_s);
+    EXPECT_EQ(label(*w, u"lblSummary"_s)->text(),
+              u"The new Memo Database was created successfully."_s);
+    const auto rs = conn().Execute(
+            u"SELECT ID, OwnerID, Privat FROM DBList WHERE Bez='Müller''s Tagebuch'"_s);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.Fields(1).Value.toString(), anna.id);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Memos%1"_s.arg(rs.Fields(0).Value.toInt())), 2);
@@ -335,7 +353,10 @@ TEST_F(CatalogueDialog, NewDatabaseFromTheDialogIsListedAfterTheWizard)
     });
     QTest::mouseClick(button(*dialog, u"cmdNewDB"_s), Qt::LeftButton);
     EXPECT_EQ(answers.shown().value(0).kind, u"wizNewDB"_s);
-    EXPECT_EQ(list(*dialog)->findItems(u"Gemeinsam"_s, Qt::MatchExactly | Qt::MatchRecursive, 1).size(), 1);
+    EXPECT_EQ(list(*dialog)
+                      ->findItems(u"Gemeinsam"_s, Qt::MatchExactly | Qt::MatchRecursive, 1)
+                      .size(),
+              1);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The rights dialog, worked as a user works it, on a server installation.
-#include "ServerInstallation.h"
 #include "../core/FakeMainWindow.h"
+#include "ServerInstallation.h"
 
 #include <database/frmRechte.h>
 #include <platform/runtime/ModalWait.h>
@@ -46,10 +46,14 @@ protected:
         memo = addElement(folder, u"Müller's Befund"_s);
     }
 
-    std::unique_ptr<frmRechte> open(const QString &element, const QString &user, const QStringList &groups,
+    std::unique_ptr<frmRechte> open(const QString &element,
+                                    const QString &user,
+                                    const QStringList &groups,
                                     int typ = 10)
     {
-        auto dialog = std::make_unique<frmRechte>(conn(), table, frmRechte::Element{element, u"Titel"_s, typ},
+        auto dialog = std::make_unique<frmRechte>(conn(),
+                                                  table,
+                                                  frmRechte::Element{element, u"Titel"_s, typ},
                                                   RightsHolder{user, groups});
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
@@ -82,7 +86,9 @@ protected:
         QString text;
         for (int i = 0; i < 6; ++i) {
             QCheckBox *b = box(dialog, i);
-            text += b->checkState() == Qt::Checked ? u'1' : b->checkState() == Qt::PartiallyChecked ? u'2' : u'0';
+            text += b->checkState() == Qt::Checked            ? u'1'
+                    : b->checkState() == Qt::PartiallyChecked ? u'2'
+                                                              : u'0';
             if (!b->isEnabled())
                 text += u'-';
         }
@@ -97,7 +103,10 @@ protected:
             rep->topLevelItem(i)->setSelected(wanted.contains(rep->topLevelItem(i)->text(3)));
     }
     // Clicks the box's indicator: the widget is wider than the part that reacts.
-    static void tick(QCheckBox *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+    static void tick(QCheckBox *b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
     int rowsOf(const QString &element)
     {
         return count(u"SELECT COUNT(*) FROM %1_Rechte WHERE MemoID='%2'"_s.arg(table, element));
@@ -115,8 +124,11 @@ TEST_F(RightsDialog, ElementWithoutRowsIsOpenAndListsEverybodyActiveOnTheLeft)
     EXPECT_TRUE(names(*dialog, 1).isEmpty());
     EXPECT_TRUE(dialog->findChild<QLabel *>(u"emptyText(1)"_s)->isVisible());
     // groups first, then users, each alphabetically; the deactivated user is left out
-    EXPECT_EQ(names(*dialog, 0), (QStringList{u"Ambulanz Ärzte"_s, u"Pflege"_s, u"anna Müller (anna)"_s,
-                                              u"bert Müller (bert)"_s}));
+    EXPECT_EQ(names(*dialog, 0),
+              (QStringList{u"Ambulanz Ärzte"_s,
+                           u"Pflege"_s,
+                           u"anna Müller (anna)"_s,
+                           u"bert Müller (bert)"_s}));
     EXPECT_FALSE(button(*dialog, u"cmdMove(2)"_s)->isEnabled());
     EXPECT_TRUE(button(*dialog, u"cmdMove(3)"_s)->isEnabled());
     EXPECT_FALSE(dialog->findChild<QCheckBox *>(u"chkForAll"_s)->isEnabled());
@@ -138,16 +150,16 @@ TEST_F(RightsDialog, MovingAHolderGivesFullAccessAndTheReadRuleHolds)
     EXPECT_FALSE(button(*dialog, u"cmdMove(3)"_s)->isEnabled());
     EXPECT_EQ(boxes(*dialog), u"11-1-1-1-1-"_s);
 
-    tick(box(*dialog, 0));   // clearing full access clears all five
+    tick(box(*dialog, 0)); // clearing full access clears all five
     EXPECT_EQ(boxes(*dialog), u"000000"_s);
-    tick(box(*dialog, 5));   // change ticks read
+    tick(box(*dialog, 5)); // change ticks read
     EXPECT_EQ(boxes(*dialog), u"001001"_s);
     tick(box(*dialog, 1));
-    tick(box(*dialog, 2));   // clearing read clears the rest
+    tick(box(*dialog, 2)); // clearing read clears the rest
     EXPECT_EQ(boxes(*dialog), u"000000"_s);
-    for (int n : {1, 3, 4, 5})   // read comes with the first of them
+    for (int n : {1, 3, 4, 5}) // read comes with the first of them
         tick(box(*dialog, n));
-    EXPECT_EQ(boxes(*dialog), u"11-1-1-1-1-"_s);   // all five lock themselves under full access
+    EXPECT_EQ(boxes(*dialog), u"11-1-1-1-1-"_s); // all five lock themselves under full access
     EXPECT_TRUE(dialog->Changed());
 }
 
@@ -237,14 +249,20 @@ TEST_F(RightsDialog, OkSavesForSubElementsAndTheMemoWindowReopensTheElement)
         rights.findChild<QCheckBox *>(u"chkForAll"_s)->setChecked(true);
         QTest::mouseClick(button(rights, u"cmdSaveClose"_s), Qt::LeftButton);
     });
-    const int result = frmRechte::Init(conn(), table, {folder, u"Befunde"_s, 2}, RightsHolder{anna, {doctors}},
-                                       [&] { ++reopened; }, &mainWindow);
+    const int result = frmRechte::Init(
+            conn(),
+            table,
+            {folder, u"Befunde"_s, 2},
+            RightsHolder{anna, {doctors}},
+            [&] { ++reopened; },
+            &mainWindow);
     EXPECT_EQ(answers.shown().value(0).kind, u"frmRechte"_s);
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(reopened, 1);
     EXPECT_EQ(rowsOf(folder), 1);
     EXPECT_EQ(rowsOf(memo), 1);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1_Rechte WHERE GrpID='%2' AND UserID IS NULL AND rChg=1"_s.arg(table, doctors)),
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1_Rechte WHERE GrpID='%2' AND UserID IS NULL AND rChg=1"_s
+                            .arg(table, doctors)),
               2);
 }
 
