@@ -12,6 +12,7 @@
 #include <support/MsgBoxAnswers.h>
 
 #include <QCheckBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -182,6 +183,26 @@ TEST_F(CatalogueDialog, DetailsOpenOnlyAfterThePasswordAndSaveMakesTheDatabasePu
     ASSERT_TRUE(onDetails(*dialog));
     EXPECT_FALSE(dialog->findChild<QRadioButton *>(u"optDBTyp(1)"_s)->isEnabled());
     EXPECT_FALSE(txtPWD->isEnabled());
+}
+
+TEST_F(CatalogueDialog, WithoutAPasswordDialogAPasswordBoxIsCheckedAgainstTheCatalogue)
+{
+    hooks.ConfirmPassword = {};
+    auto dialog = open(anna);
+    focusDatabase(*dialog, u"Annas Notizen"_s);
+    const auto typePassword = [](const QString &typed) {
+        return [typed](QDialog &box) {
+            static_cast<QInputDialog &>(box).setTextValue(typed);
+            box.accept();
+        };
+    };
+    answers.answerWith(typePassword(u"geheim"_s)).answerWith(typePassword(u"Geheim"_s));
+    clickTab(*dialog, 1);
+    EXPECT_FALSE(onDetails(*dialog));   // letter case counts
+    clickTab(*dialog, 1);
+    EXPECT_TRUE(onDetails(*dialog));
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_EQ(answers.shown().at(0).kind, u"inputbox"_s);
 }
 
 TEST_F(CatalogueDialog, DetailsFollowTheRightToCreate)
