@@ -364,9 +364,7 @@ void frmRechte::loadEntries()
     // Worked out on the server over all of the element's rows: rows of holders that no longer
     // exist count, so such an element does not fall open to whoever opens this dialog.
     try {
-        m_canChange = m_writer
-                      && ElementRights::Evaluator(m_conn, m_memoTable, m_user, true)
-                                 .MayChangeRights(m_element.id);
+        m_canChange = m_writer->MayChangeRights(m_element.id);
     } catch (const ado::DatabaseError &) {
         m_canChange = false;
     }

@@ -186,6 +186,13 @@ TEST(ElementRightsFile, AMemoFileGivesEveryRightWithoutReadingRows)
     EXPECT_EQ(evaluator.Evaluate(qx::MemoSchema::NewGuid()), everything);
     EXPECT_EQ(evaluator.Evaluate(RootID), rightsOf("er.xc"));
     EXPECT_TRUE(evaluator.MayChangeRights(RootID));
+
+    // the search filters in a memo file too: with its empty rights table every element passes
+    const RightsHolder someone{qx::MemoSchema::NewGuid(), {}};
+    ado::Command select(file.conn(), u"SELECT COUNT(*) FROM Memos WHERE ID IN (%1)"_s.arg(
+                                         qx::ElementRights::IDFilter(u"Memos"_s, Right::Read, someone)));
+    qx::ElementRights::BindHolder(select, someone);
+    EXPECT_EQ(select.Execute().Fields(0).Value.toInt(), 2);
 }
 
 } // namespace
