@@ -64,7 +64,10 @@ public:
     const QStringList &ElementIDs() const { return m_elementIDs; }
 
     // May the holder change the rights of elementId? Raises DatabaseError.
-    bool MayChangeRights(const QString &elementId) { return m_evaluator.MayChangeRights(elementId); }
+    bool MayChangeRights(const QString &elementId)
+    {
+        return m_evaluator.MayChangeRights(elementId);
+    }
 
 private:
     void replaceRows(const QList<RightsAssignment> &assignments, const Progress &progress);

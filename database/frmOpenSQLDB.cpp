@@ -7,6 +7,7 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
+#include <core/HelpSystem.h>
 #include <platform/icons/Icons.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Twips.h>
@@ -32,6 +33,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace qx {
 
 namespace {
+
+constexpr int CatalogueHelpTopic = 15;
 
 constexpr int IdColumn = 0;
 const QString CheckEntryTitle = u"Check Entry..."_s;
@@ -192,9 +195,11 @@ void frmOpenSQLDB::createControls()
     for (QPushButton *button : {cmdDelDB, cmdSave, cmdNewDB, cmdAction[1], cmdAction[2]})
         button->setAutoDefault(false);
     cmdAction[0]->setDefault(true);
-    cmdAction[2]->setEnabled(false); // the program has no help pages
     connect(cmdAction[0], &QPushButton::clicked, this, &frmOpenSQLDB::cmdOpen_Click);
     connect(cmdAction[1], &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdAction[2], &QPushButton::clicked, this, [] {
+        HelpSystem::ShowHelp(CatalogueHelpTopic, u"Main"_s);
+    });
     connect(cmdSave, &QPushButton::clicked, this, &frmOpenSQLDB::cmdSave_Click);
     connect(cmdDelDB, &QPushButton::clicked, this, &frmOpenSQLDB::cmdDelDB_Click);
     connect(cmdNewDB, &QPushButton::clicked, this, &frmOpenSQLDB::cmdNewDB_Click);
@@ -555,7 +560,8 @@ bool frmOpenSQLDB::eventFilter(QObject *watched, QEvent *event)
 void frmOpenSQLDB::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        event->accept(); // consumed: the program has no help pages to open
+        event->accept();
+        HelpSystem::ShowHelp(CatalogueHelpTopic, u"Main"_s);
         return;
     }
     QDialog::keyPressEvent(event);

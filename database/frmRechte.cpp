@@ -5,6 +5,7 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
+#include <core/HelpSystem.h>
 #include <core/MSubclass.h>
 #include <platform/ado/AdoError.h>
 #include <platform/ado/Command.h>
@@ -39,6 +40,8 @@ namespace ado = platform::ado;
 using ElementRights::UserRights;
 
 namespace {
+
+constexpr int RightsHelpTopic = 17;
 
 constexpr int NameColumn = 3;
 constexpr int RecordRole = Qt::UserRole + 1;
@@ -259,7 +262,9 @@ void frmRechte::createControls()
     cmdCancel->setObjectName(u"cmdCancel"_s);
     cmdHelp = new QPushButton(u"Help <F1>"_s);
     cmdHelp->setObjectName(u"cmdHelp"_s);
-    cmdHelp->setEnabled(false); // the program has no help pages
+    connect(cmdHelp, &QPushButton::clicked, this, [] {
+        HelpSystem::ShowHelp(RightsHelpTopic, u"Main"_s);
+    });
     for (QPushButton *button : {cmdSaveClose, cmdSave, cmdCancel, cmdHelp})
         button->setAutoDefault(false);
     connect(cmdSaveClose, &QPushButton::clicked, this, [this] {
@@ -748,7 +753,8 @@ bool frmRechte::eventFilter(QObject *watched, QEvent *event)
 void frmRechte::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        event->accept(); // consumed: the program has no help pages to open
+        event->accept();
+        HelpSystem::ShowHelp(RightsHelpTopic, u"Main"_s);
         return;
     }
     QDialog::keyPressEvent(event);

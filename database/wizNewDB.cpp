@@ -5,6 +5,7 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
+#include <core/HelpSystem.h>
 #include <platform/ado/AdoError.h>
 #include <platform/icons/Icons.h>
 #include <platform/runtime/ModalWait.h>
@@ -27,6 +28,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace qx {
 
 namespace {
+
+constexpr int WizardHelpTopic = 16;
 
 constexpr int SummaryPage = 3;
 const QString CheckEntryTitle = u"Check Entry..."_s;
@@ -166,7 +169,9 @@ void wizNewDB::createControls()
 
     cmdHelp = new QPushButton(u"Help <F1>"_s);
     cmdHelp->setObjectName(u"cmdHelp"_s);
-    cmdHelp->setEnabled(false); // the program has no help pages
+    connect(cmdHelp, &QPushButton::clicked, this, [] {
+        HelpSystem::ShowHelp(WizardHelpTopic, u"Main"_s);
+    });
     const QString captions[] = {u"Cancel"_s, u"< &Back"_s, u"&Next >"_s, u"&Finish"_s};
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdHelp);
@@ -319,7 +324,8 @@ bool wizNewDB::CreateDatabase()
 void wizNewDB::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        event->accept(); // consumed: the program has no help pages to open
+        event->accept();
+        HelpSystem::ShowHelp(WizardHelpTopic, u"Main"_s);
         return;
     }
     QDialog::keyPressEvent(event);

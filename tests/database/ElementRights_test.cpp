@@ -189,8 +189,9 @@ TEST(ElementRightsFile, AMemoFileGivesEveryRightWithoutReadingRows)
 
     // the search filters in a memo file too: with its empty rights table every element passes
     const RightsHolder someone{qx::MemoSchema::NewGuid(), {}};
-    ado::Command select(file.conn(), u"SELECT COUNT(*) FROM Memos WHERE ID IN (%1)"_s.arg(
-                                         qx::ElementRights::IDFilter(u"Memos"_s, Right::Read, someone)));
+    ado::Command select(file.conn(),
+                        u"SELECT COUNT(*) FROM Memos WHERE ID IN (%1)"_s.arg(
+                                qx::ElementRights::IDFilter(u"Memos"_s, Right::Read, someone)));
     qx::ElementRights::BindHolder(select, someone);
     EXPECT_EQ(select.Execute().Fields(0).Value.toInt(), 2);
 }

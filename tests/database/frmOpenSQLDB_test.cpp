@@ -198,7 +198,7 @@ TEST_F(CatalogueDialog, WithoutAPasswordDialogAPasswordBoxIsCheckedAgainstTheCat
     };
     answers.answerWith(typePassword(u"geheim"_s)).answerWith(typePassword(u"Geheim"_s));
     clickTab(*dialog, 1);
-    EXPECT_FALSE(onDetails(*dialog));   // letter case counts
+    EXPECT_FALSE(onDetails(*dialog)); // letter case counts
     clickTab(*dialog, 1);
     EXPECT_TRUE(onDetails(*dialog));
     ASSERT_EQ(answers.shown().size(), 2);
