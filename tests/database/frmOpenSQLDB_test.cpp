@@ -360,6 +360,28 @@ TEST_F(NewDatabaseWizard, CreatesAPersonalDatabaseAfterTheChecks)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Memos%1"_s.arg(rs.Fields(0).Value.toInt())), 2);
 }
 
+TEST_F(NewDatabaseWizard, AFailedCreationShowsTheErrorAndLeavesNoRow)
+{
+    // The server refuses the group rows, after the catalogue row and the tables were written.
+    conn().ExecuteScript(uR"sql(
+CREATE FUNCTION qx_refuse() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN RAISE EXCEPTION 'refused for the test'; END $$;
+CREATE TRIGGER qx_refuse BEFORE INSERT ON DBList_Gruppen FOR EACH ROW EXECUTE FUNCTION qx_refuse();
+)sql"_s);
+    const int before = count(u"SELECT COUNT(*) FROM DBList"_s);
+    auto w = wizard(3);
+    next(*w);
+    next(*w);
+    next(*w);
+    ASSERT_EQ(page(*w), 3);
+    QTest::mouseClick(button(*w, u"cmdWiz(3)"_s), Qt::LeftButton);
+    EXPECT_EQ(label(*w, u"lblSummary"_s)->text(), u"The Memo Database could not be created."_s);
+    EXPECT_TRUE(label(*w, u"lblErr"_s)->text().startsWith(u"Error #"_s));
+    EXPECT_TRUE(label(*w, u"PicErr"_s)->isVisible());
+    EXPECT_EQ(button(*w, u"cmdWiz(3)"_s)->text(), u"&Close"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM DBList"_s), before);
+}
+
 TEST_F(CatalogueDialog, NewDatabaseFromTheDialogIsListedAfterTheWizard)
 {
     auto dialog = open(anna);

@@ -178,6 +178,20 @@ TEST_F(RightsDialog, SelectedEntriesThatDifferShowMixed)
     EXPECT_EQ(boxes(*dialog), u"011102"_s);
 }
 
+TEST_F(RightsDialog, ResetAndApplyOpenTheElementToEverybody)
+{
+    addRow(memo, doctors, {}, rightsOf("erdxc"));
+    addRow(memo, {}, bert, rightsOf(".r..."));
+    auto dialog = open(memo, anna, {doctors});
+    QTest::mouseClick(button(*dialog, u"cmdMove(2)"_s), Qt::LeftButton);
+    EXPECT_TRUE(names(*dialog, 1).isEmpty());
+    EXPECT_EQ(names(*dialog, 0).size(), 4);
+    QTest::mouseClick(button(*dialog, u"cmdSave"_s), Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible()); // Apply keeps the dialog open
+    EXPECT_EQ(rowsOf(memo), 0);
+    EXPECT_TRUE(dialog->ReloadOnClose());
+}
+
 TEST_F(RightsDialog, FilterShowsOnlyMatchingGroupsOrUsers)
 {
     auto dialog = open(memo, anna, {doctors});
