@@ -70,6 +70,45 @@ void frmOpenSQLDB::createControls()
     setWindowTitle(u"Memo Databases on SQL Server"_s);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
+    createTabBar();
+    createList();
+    createDetails();
+    lblInfo[1] = new QLabel;
+    lblInfo[1]->setObjectName(u"lblInfo(1)"_s);
+    lblInfo[1]->setStyleSheet(u"font-weight: bold; color: rgb(79, 99, 147);"_s);
+    lblInfo[0] = new QLabel;
+    lblInfo[0]->setObjectName(u"lblInfo(0)"_s);
+    lblInfo[0]->setStyleSheet(u"color: rgb(128, 64, 64);"_s);
+    auto *headings = new QHBoxLayout;
+    headings->addWidget(lblInfo[1]);
+    headings->addStretch();
+    headings->addWidget(lblInfo[0]);
+
+    m_pages = new QStackedWidget;
+    m_pages->addWidget(rctDB);
+    m_pages->addWidget(fraDetails);
+
+    auto *panLine = new QFrame;
+    panLine->setObjectName(u"panLine"_s);
+    panLine->setFrameShape(QFrame::HLine);
+    panLine->setFrameShadow(QFrame::Sunken);
+    auto *buttons = createButtons();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->addWidget(picBottom);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(8, 4, 8, 0);
+    body->addLayout(headings);
+    body->addWidget(m_pages, 1);
+    body->addWidget(panLine);
+    body->addLayout(buttons);
+    layout->addLayout(body, 1);
+    resize(platform::twipsToPixels(9705), platform::twipsToPixels(5565));
+}
+
+void frmOpenSQLDB::createTabBar()
+{
     picBottom = new QWidget;
     picBottom->setObjectName(u"picBottom"_s);
     picBottom->setFixedHeight(platform::twipsToPixels(315));
@@ -93,18 +132,10 @@ void frmOpenSQLDB::createControls()
     }
     tabs->addStretch();
     lblTab[1]->setEnabled(false);
+}
 
-    lblInfo[1] = new QLabel;
-    lblInfo[1]->setObjectName(u"lblInfo(1)"_s);
-    lblInfo[1]->setStyleSheet(u"font-weight: bold; color: rgb(79, 99, 147);"_s);
-    lblInfo[0] = new QLabel;
-    lblInfo[0]->setObjectName(u"lblInfo(0)"_s);
-    lblInfo[0]->setStyleSheet(u"color: rgb(128, 64, 64);"_s);
-    auto *headings = new QHBoxLayout;
-    headings->addWidget(lblInfo[1]);
-    headings->addStretch();
-    headings->addWidget(lblInfo[0]);
-
+void frmOpenSQLDB::createList()
+{
     rctDB = new QTreeWidget;
     rctDB->setObjectName(u"rctDB"_s);
     rctDB->setHeaderLabels({u"ID"_s,
@@ -129,7 +160,10 @@ void frmOpenSQLDB::createControls()
         if (item && item->parent())
             cmdOpen_Click();
     });
+}
 
+void frmOpenSQLDB::createDetails()
+{
     fraDetails = new QWidget;
     fraDetails->setObjectName(u"fraDetails"_s);
     auto *form = new QFormLayout(fraDetails);
@@ -174,11 +208,10 @@ void frmOpenSQLDB::createControls()
     lblCreated = new QLabel;
     lblCreated->setObjectName(u"lblCreated"_s);
     form->addRow(u"Date Created:"_s, lblCreated);
+}
 
-    m_pages = new QStackedWidget;
-    m_pages->addWidget(rctDB);
-    m_pages->addWidget(fraDetails);
-
+QHBoxLayout *frmOpenSQLDB::createButtons()
+{
     cmdDelDB = new QPushButton(u"De&lete Database"_s);
     cmdDelDB->setObjectName(u"cmdDelDB"_s);
     cmdSave = new QPushButton(u"&Save Changes"_s);
@@ -203,11 +236,6 @@ void frmOpenSQLDB::createControls()
     connect(cmdSave, &QPushButton::clicked, this, &frmOpenSQLDB::cmdSave_Click);
     connect(cmdDelDB, &QPushButton::clicked, this, &frmOpenSQLDB::cmdDelDB_Click);
     connect(cmdNewDB, &QPushButton::clicked, this, &frmOpenSQLDB::cmdNewDB_Click);
-
-    auto *panLine = new QFrame;
-    panLine->setObjectName(u"panLine"_s);
-    panLine->setFrameShape(QFrame::HLine);
-    panLine->setFrameShadow(QFrame::Sunken);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdDelDB);
     buttons->addWidget(cmdSave);
@@ -215,18 +243,7 @@ void frmOpenSQLDB::createControls()
     buttons->addStretch();
     for (QPushButton *button : cmdAction)
         buttons->addWidget(button);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 8);
-    layout->addWidget(picBottom);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(8, 4, 8, 0);
-    body->addLayout(headings);
-    body->addWidget(m_pages, 1);
-    body->addWidget(panLine);
-    body->addLayout(buttons);
-    layout->addLayout(body, 1);
-    resize(platform::twipsToPixels(9705), platform::twipsToPixels(5565));
+    return buttons;
 }
 
 void frmOpenSQLDB::Form_Load()

@@ -11,6 +11,7 @@
 #include <functional>
 
 QT_BEGIN_NAMESPACE
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,6 +60,10 @@ protected:
 
 private:
     void createControls();
+    void createTabBar();
+    void createList();
+    void createDetails();
+    QHBoxLayout *createButtons();
     void Form_Load();
     void FillList();
     void AddListRecord(const CatalogueEntry &entry);

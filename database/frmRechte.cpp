@@ -129,9 +129,20 @@ void frmRechte::createControls()
     setWindowTitle(u" Access Permissions for Element"_s);
     tabEdit = new QTabWidget(this);
     tabEdit->setObjectName(u"tabEdit"_s);
+    tabEdit->addTab(createRightsPage(), QString());
+    tabEdit->addTab(createInfoPage(), u"Info"_s);
+    connect(tabEdit, &QTabWidget::currentChanged, this, &frmRechte::tabEdit_Click);
 
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabEdit);
+    layout->addLayout(createButtons());
+    createWaitPanel();
+    resize(760, 470);
+}
+
+QWidget *frmRechte::createRightsPage()
+{
     auto *page0 = new QWidget;
-    auto *grid = new QGridLayout(page0);
     lblInf0 = new QLabel(u"Search Filter:"_s);
     lblInf0->setObjectName(u"lblInf(0)"_s);
     txtFilter = new QLineEdit;
@@ -148,7 +159,21 @@ void frmRechte::createControls()
         connect(optFilter[i], &QRadioButton::clicked, this, &frmRechte::applyFilter);
     }
     optFilter[0]->setChecked(true);
+    connect(txtFilter, &QLineEdit::textChanged, this, &frmRechte::applyFilter);
+    createLists();
 
+    auto *grid = new QGridLayout(page0);
+    grid->addLayout(filterRow, 0, 0);
+    grid->addLayout(optionRow, 1, 0);
+    grid->addWidget(rep[0], 2, 0, 2, 1);
+    grid->addLayout(createMoveButtons(), 2, 1);
+    grid->addWidget(rep[1], 0, 2, 3, 1);
+    grid->addLayout(createRightBoxes(), 3, 2);
+    return page0;
+}
+
+void frmRechte::createLists()
+{
     const QString listCaptions[] = {u"Users and Groups"_s, u"Assigned"_s};
     for (int i = 0; i < 2; ++i) {
         rep[i] = new QTreeWidget;
@@ -184,7 +209,10 @@ void frmRechte::createControls()
         overlay->addWidget(m_emptyText[i], 0, Qt::AlignHCenter | Qt::AlignTop);
     }
     m_emptyText[1]->setStyleSheet(u"color: rgb(0, 128, 0);"_s);
+}
 
+QLayout *frmRechte::createMoveButtons()
+{
     auto *moveColumn = new QVBoxLayout;
     const QString moveCaptions[] = {u"   &Add"_s, u"   R&emove"_s, u"Reset"_s, u"   My&self"_s};
     for (int i = 0; i < 4; ++i) {
@@ -200,7 +228,11 @@ void frmRechte::createControls()
     cmdMove[2]->setToolTip(u"Reset to default..."_s);
     cmdMove[3]->setToolTip(u"Add Own User Name"_s);
     moveColumn->addStretch();
+    return moveColumn;
+}
 
+QLayout *frmRechte::createRightBoxes()
+{
     auto *rightsColumn = new QVBoxLayout;
     const QString boxCaptions[] = {u"Full Access"_s,
                                    u"Access Permission: Edit"_s,
@@ -224,15 +256,11 @@ void frmRechte::createControls()
     lblCanChange->hide();
     rightsColumn->addWidget(chkForAll);
     rightsColumn->addWidget(lblCanChange);
+    return rightsColumn;
+}
 
-    grid->addLayout(filterRow, 0, 0);
-    grid->addLayout(optionRow, 1, 0);
-    grid->addWidget(rep[0], 2, 0, 2, 1);
-    grid->addLayout(moveColumn, 2, 1);
-    grid->addWidget(rep[1], 0, 2, 3, 1);
-    grid->addLayout(rightsColumn, 3, 2);
-    tabEdit->addTab(page0, QString());
-
+QWidget *frmRechte::createInfoPage()
+{
     auto *page1 = new QWidget;
     auto *info = new QVBoxLayout(page1);
     txtInfLogin = new QLineEdit;
@@ -249,11 +277,12 @@ void frmRechte::createControls()
     groups->addWidget(lstInfGrp);
     groups->addWidget(lstInfUsr);
     info->addLayout(groups);
-    tabEdit->addTab(page1, u"Info"_s);
-    connect(txtFilter, &QLineEdit::textChanged, this, &frmRechte::applyFilter);
     connect(lstInfGrp, &QListWidget::currentRowChanged, this, &frmRechte::lstInfGrp_Click);
-    connect(tabEdit, &QTabWidget::currentChanged, this, &frmRechte::tabEdit_Click);
+    return page1;
+}
 
+QLayout *frmRechte::createButtons()
+{
     cmdSaveClose = new QPushButton(u"&OK"_s);
     cmdSaveClose->setObjectName(u"cmdSaveClose"_s);
     cmdSave = new QPushButton(u"Apply"_s);
@@ -280,11 +309,11 @@ void frmRechte::createControls()
     buttons->addWidget(cmdSaveClose);
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdCancel);
+    return buttons;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tabEdit);
-    layout->addLayout(buttons);
-
+void frmRechte::createWaitPanel()
+{
     pnlWait = new QFrame(this);
     pnlWait->setObjectName(u"pnlWait"_s);
     pnlWait->setFrameShape(QFrame::Box);
@@ -298,7 +327,6 @@ void frmRechte::createControls()
     prgs->setObjectName(u"prgs"_s);
     wait->addWidget(prgs);
     pnlWait->hide();
-    resize(760, 470);
 }
 
 void frmRechte::Form_Load()
@@ -329,7 +357,13 @@ void frmRechte::loadEntries()
                            nameOfUser(rs.Fields(1).Value, rs.Fields(2).Value),
                            rs.Fields(3).Value.toInt() != 0,
                            {}});
+    readElementRows();
+    placeEntries();
+    showRightsState();
+}
 
+void frmRechte::readElementRows()
+{
     chkForAll->setEnabled(m_element.typ < 10);
     tabEdit->setTabText(0, u"Element: '"_s + m_element.title + u"'"_s);
 
@@ -353,7 +387,10 @@ void frmRechte::loadEntries()
         r.rExp = rs.Fields(6).Value.toInt() != 0;
         r.rChg = rs.Fields(7).Value.toInt() != 0;
     }
+}
 
+void frmRechte::placeEntries()
+{
     for (const RightsEntry &e : Entries) {
         const bool hasRow = !e.RowID.isEmpty();
         if (!hasRow && !e.Active)
@@ -375,7 +412,10 @@ void frmRechte::loadEntries()
     }
     RefreshList(0);
     RefreshList(1);
+}
 
+void frmRechte::showRightsState()
+{
     if (!m_canChange) {
         cmdSaveClose->hide();
         cmdSave->hide();

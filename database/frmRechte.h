@@ -15,6 +15,7 @@
 QT_BEGIN_NAMESPACE
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
@@ -97,8 +98,18 @@ private:
     };
 
     void createControls();
+    QWidget *createRightsPage();
+    void createLists();
+    QLayout *createMoveButtons();
+    QLayout *createRightBoxes();
+    QWidget *createInfoPage();
+    QLayout *createButtons();
+    void createWaitPanel();
     void Form_Load();
     void loadEntries();
+    void readElementRows();
+    void placeEntries();
+    void showRightsState();
     void RefreshList(int index);
     void MoveEntries(int index);
     void fillCheckBoxes();

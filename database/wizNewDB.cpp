@@ -82,91 +82,10 @@ void wizNewDB::createControls()
         tabTab->addWidget(page);
     }
 
-    pages[0]->addWidget(noteLabel(u"A Memo database holds your memos in a tree of folders. On the "
-                                  u"SQL Server several users can share "
-                                  "a public Memo database, or you keep a personal one for "
-                                  "yourself.\n\nThis wizard registers a new Memo "
-                                  "database in a few steps."_s));
-    pages[0]->addStretch();
-    chkInfo = new QCheckBox(u"Show this information again."_s);
-    chkInfo->setObjectName(u"chkInfo"_s);
-    pages[0]->addWidget(chkInfo);
-    connect(chkInfo, &QCheckBox::clicked, this, [this](bool on) {
-        Global::WriteSetting(u"MsgAgainInfoNewDB"_s, on ? u"1"_s : u"0"_s);
-    });
-
-    pages[1]->addWidget(noteLabel(
-            u"Quillbox offers the possibility to create a personal or a public Memo database. \r\n"
-            "You may be able to change type and access permissions via the Administration later "
-            "at any time."_s));
-    const QString kinds[] = {u"Public Memo Database"_s, u"Personal Memo Database"_s};
-    const QString kindNotes[] = {
-            u"A public Memo database is accessible to all users\r\nthat are part of the same user "
-            "groups as the creator."_s,
-            u"A personal Memo database is user-related\r\nand not accessible to other users."_s};
-    for (int i = 0; i < 2; ++i) {
-        optDBTyp[i] = new QRadioButton(kinds[i]);
-        optDBTyp[i]->setObjectName(u"optDBTyp(%1)"_s.arg(i));
-        pages[1]->addWidget(optDBTyp[i]);
-        auto *note = noteLabel(kindNotes[i]);
-        note->setContentsMargins(24, 0, 0, 8);
-        pages[1]->addWidget(note);
-    }
-    pages[1]->addStretch();
-
-    auto *form = new QFormLayout;
-    txtDBName = new QLineEdit(u"New Memo Database"_s);
-    txtDBName->setObjectName(u"txtDBName"_s);
-    txtDBInf = new QLineEdit;
-    txtDBInf->setObjectName(u"txtDBInf"_s);
-    txtPWD = new QLineEdit;
-    txtPWD->setObjectName(u"txtPWD"_s);
-    txtPWDWdh = new QLineEdit;
-    txtPWDWdh->setObjectName(u"txtPWDWdh"_s);
-    for (QLineEdit *box : {txtPWD, txtPWDWdh}) {
-        box->setEchoMode(QLineEdit::Password);
-        connect(box, &QLineEdit::editingFinished, box, [box] {
-            box->setText(box->text().trimmed());
-        });
-    }
-    form->addRow(u"Title of Memo Database:"_s, txtDBName);
-    form->addRow(u"Description (Optional):"_s, txtDBInf);
-    form->addRow(u"* Password:"_s, txtPWD);
-    form->addRow(u"Confirm Password:"_s, txtPWDWdh);
-    pages[2]->addLayout(form);
-    pages[2]->addWidget(
-            noteLabel(u"* If you do not wish to have a password, leave these two fields blank."_s));
-    pages[2]->addStretch();
-    connect(txtDBName, &QLineEdit::textChanged, this, [this](const QString &text) {
-        cmdWiz[2]->setEnabled(!text.trimmed().isEmpty());
-    });
-
-    pages[3]->addWidget(noteLabel(
-            u"The wizard possesses all necessary information now.\nPlease click on \"Finish\"."_s));
-    for (int i = 0; i < 3; ++i) {
-        lblAssist[i] = new QLabel;
-        lblAssist[i]->setObjectName(u"lblAssist(%1)"_s.arg(i));
-        pages[3]->addWidget(lblAssist[i]);
-    }
-    auto *result = new QHBoxLayout;
-    picOK = new QLabel;
-    picOK->setObjectName(u"picOK"_s);
-    picOK->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(32));
-    PicErr = new QLabel;
-    PicErr->setObjectName(u"PicErr"_s);
-    PicErr->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32));
-    lblSummary = new QLabel;
-    lblSummary->setObjectName(u"lblSummary"_s);
-    result->addWidget(picOK);
-    result->addWidget(PicErr);
-    result->addWidget(lblSummary, 1);
-    pages[3]->addLayout(result);
-    lblErr = new QLabel;
-    lblErr->setObjectName(u"lblErr"_s);
-    lblErr->setWordWrap(true);
-    pages[3]->addWidget(lblErr);
-    pages[3]->addStretch();
-
+    fillWelcomePage(*pages[0]);
+    fillKindPage(*pages[1]);
+    fillDataPage(*pages[2]);
+    fillSummaryPage(*pages[3]);
     cmdHelp = new QPushButton(u"Help <F1>"_s);
     cmdHelp->setObjectName(u"cmdHelp"_s);
     connect(cmdHelp, &QPushButton::clicked, this, [] {
@@ -187,6 +106,103 @@ void wizNewDB::createControls()
     layout->addWidget(tabTab, 1);
     layout->addLayout(buttons);
     setFixedSize(platform::twipsToPixels(7920), platform::twipsToPixels(4470));
+}
+
+void wizNewDB::fillWelcomePage(QVBoxLayout &page)
+{
+    page.addWidget(noteLabel(u"A Memo database holds your memos in a tree of folders. On the "
+                             u"SQL Server several users can share "
+                             "a public Memo database, or you keep a personal one for "
+                             "yourself.\n\nThis wizard registers a new Memo "
+                             "database in a few steps."_s));
+    page.addStretch();
+    chkInfo = new QCheckBox(u"Show this information again."_s);
+    chkInfo->setObjectName(u"chkInfo"_s);
+    page.addWidget(chkInfo);
+    connect(chkInfo, &QCheckBox::clicked, this, [this](bool on) {
+        Global::WriteSetting(u"MsgAgainInfoNewDB"_s, on ? u"1"_s : u"0"_s);
+    });
+}
+
+void wizNewDB::fillKindPage(QVBoxLayout &page)
+{
+    page.addWidget(noteLabel(
+            u"Quillbox offers the possibility to create a personal or a public Memo database. \r\n"
+            "You may be able to change type and access permissions via the Administration later "
+            "at any time."_s));
+    const QString kinds[] = {u"Public Memo Database"_s, u"Personal Memo Database"_s};
+    const QString kindNotes[] = {
+            u"A public Memo database is accessible to all users\r\nthat are part of the same user "
+            "groups as the creator."_s,
+            u"A personal Memo database is user-related\r\nand not accessible to other users."_s};
+    for (int i = 0; i < 2; ++i) {
+        optDBTyp[i] = new QRadioButton(kinds[i]);
+        optDBTyp[i]->setObjectName(u"optDBTyp(%1)"_s.arg(i));
+        page.addWidget(optDBTyp[i]);
+        auto *note = noteLabel(kindNotes[i]);
+        note->setContentsMargins(24, 0, 0, 8);
+        page.addWidget(note);
+    }
+    page.addStretch();
+}
+
+void wizNewDB::fillDataPage(QVBoxLayout &page)
+{
+    auto *form = new QFormLayout;
+    txtDBName = new QLineEdit(u"New Memo Database"_s);
+    txtDBName->setObjectName(u"txtDBName"_s);
+    txtDBInf = new QLineEdit;
+    txtDBInf->setObjectName(u"txtDBInf"_s);
+    txtPWD = new QLineEdit;
+    txtPWD->setObjectName(u"txtPWD"_s);
+    txtPWDWdh = new QLineEdit;
+    txtPWDWdh->setObjectName(u"txtPWDWdh"_s);
+    for (QLineEdit *box : {txtPWD, txtPWDWdh}) {
+        box->setEchoMode(QLineEdit::Password);
+        connect(box, &QLineEdit::editingFinished, box, [box] {
+            box->setText(box->text().trimmed());
+        });
+    }
+    form->addRow(u"Title of Memo Database:"_s, txtDBName);
+    form->addRow(u"Description (Optional):"_s, txtDBInf);
+    form->addRow(u"* Password:"_s, txtPWD);
+    form->addRow(u"Confirm Password:"_s, txtPWDWdh);
+    page.addLayout(form);
+    page.addWidget(
+            noteLabel(u"* If you do not wish to have a password, leave these two fields blank."_s));
+    page.addStretch();
+    connect(txtDBName, &QLineEdit::textChanged, this, [this](const QString &text) {
+        cmdWiz[2]->setEnabled(!text.trimmed().isEmpty());
+    });
+}
+
+void wizNewDB::fillSummaryPage(QVBoxLayout &page)
+{
+    page.addWidget(noteLabel(
+            u"The wizard possesses all necessary information now.\nPlease click on \"Finish\"."_s));
+    for (int i = 0; i < 3; ++i) {
+        lblAssist[i] = new QLabel;
+        lblAssist[i]->setObjectName(u"lblAssist(%1)"_s.arg(i));
+        page.addWidget(lblAssist[i]);
+    }
+    auto *result = new QHBoxLayout;
+    picOK = new QLabel;
+    picOK->setObjectName(u"picOK"_s);
+    picOK->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(32));
+    PicErr = new QLabel;
+    PicErr->setObjectName(u"PicErr"_s);
+    PicErr->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32));
+    lblSummary = new QLabel;
+    lblSummary->setObjectName(u"lblSummary"_s);
+    result->addWidget(picOK);
+    result->addWidget(PicErr);
+    result->addWidget(lblSummary, 1);
+    page.addLayout(result);
+    lblErr = new QLabel;
+    lblErr->setObjectName(u"lblErr"_s);
+    lblErr->setWordWrap(true);
+    page.addWidget(lblErr);
+    page.addStretch();
 }
 
 void wizNewDB::Form_Load()

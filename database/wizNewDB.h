@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QVBoxLayout;
 QT_END_NAMESPACE
 
 namespace qx::platform::ado {
@@ -43,6 +44,10 @@ protected:
 
 private:
     void createControls();
+    void fillWelcomePage(QVBoxLayout &page);
+    void fillKindPage(QVBoxLayout &page);
+    void fillDataPage(QVBoxLayout &page);
+    void fillSummaryPage(QVBoxLayout &page);
     void Form_Load();
     void cmdWiz_Click(int index);
     bool leavePage2();
