@@ -7,7 +7,6 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/treeview/TreeView.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 
@@ -130,8 +129,11 @@ void MemoTree::pasteIntoNewLabelEdit()
     QCoreApplication::processEvents();
     if (!m_tree.labelEditing())
         return;
-    if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
-        editor->paste();
+    const QList<QLineEdit *> editors = m_tree.viewport()->findChildren<QLineEdit *>();
+    for (QLineEdit *editor : editors) {
+        if (editor->isVisible())
+            editor->paste();
+    }
 }
 
 void MemoTree::treMemo_BeforeLabelEdit(bool &Cancel)
