@@ -116,6 +116,7 @@ void frmMDI::createControls()
             SystemTray(false);
     });
 
+    wireDocuments();
     connect(Dock, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
     connect(DockSuch, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
     Dock->installShortcutFilter(this);
@@ -181,6 +182,7 @@ void frmMDI::Form_Load()
     ShowDocumentTools(false);
     Dock->setRedraw(true);
 
+    OpenStartDatabases();
     placeOnDesktop();
     applyStartWindowState();
 }

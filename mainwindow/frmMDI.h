@@ -31,6 +31,7 @@ enum class PaneContainer;
 namespace qx {
 
 class TrayIcon;
+class frmMemo;
 
 class frmMDI final : public QMainWindow, public IMainWindow
 {
@@ -64,6 +65,16 @@ public:
         m_help = std::move(handler);
     }
 
+    // Docks a set-up memo window as a tabbed document and makes it the current one; a window
+    // without its database is deleted instead. False when nothing was docked.
+    bool DockMemoWindow(frmMemo *f);
+    frmMemo *memoWindow(const QString &documentKey) const;
+    // Opens a memo database file into a docked memo window.
+    void OeffneMemo(const QString &sPfad);
+    // Opening a server memo database and following a memo link belong to their subsystems.
+    std::function<int(const QString &MemoDB_ID, bool AufrufAusMRUList)> OpenSQLMemoDBHook;
+    std::function<void(const QString &ZielGUID)> Jump2BookmarkHook;
+
     platform::CommandBars *Dock = nullptr;
     platform::CommandBars *DockSuch = nullptr;
     platform::DocumentHost *Documents = nullptr;
@@ -95,6 +106,12 @@ protected:
 
 private:
     void createControls();
+    void wireDocuments();
+    void OpenStartDatabases();
+    void Documents_ActiveDocumentChanged(const QString &key);
+    void Documents_DocumentClosing(const QString &key, bool &cancel);
+    void Documents_DocumentClosed(const QString &key);
+    void Documents_DocumentAdded(const QString &key);
     void fillMarkupPictures();
     void restoreGeometry();
     void placeOnDesktop();
