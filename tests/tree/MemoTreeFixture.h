@@ -107,7 +107,7 @@ protected:
 
     QVariant value(const QString &sql, const QVariantList &ids = {})
     {
-        platform::ado::Command cmd(conn(), sql.arg(table()));
+        platform::ado::Command cmd(conn(), sql.contains(QStringLiteral("%1")) ? sql.arg(table()) : sql);
         for (const QVariant &id : ids)
             cmd.Parameters(cmd.Append(platform::ado::adVarChar)).Value = id;
         platform::ado::Recordset rs = cmd.Execute();
