@@ -80,7 +80,13 @@ MemoTree::~MemoTree() = default;
 
 void MemoTree::Init()
 {
-    m_loader.LoadTopLevel();
+    InitRoot();
+    AddBinNode();
+}
+
+void MemoTree::InitRoot()
+{
+    m_loader.LoadRoot();
     const TreeNode root = m_tree.firstNode();
     m_session.aktNode = MemoTreeNodes::toMemoNode(root);
     m_history.Init(root);

@@ -33,8 +33,12 @@ public:
     platform::TreeView &treMemo() { return m_tree; }
 
     // The root with its first level and the recycle bin; the root is the current element and
-    // the history's first entry.
+    // the history's first entry. The memo window that opens a remembered start element between
+    // the two calls InitRoot, then AddBinNode instead.
     void Init();
+    void InitRoot();
+    void AddBinNode() { m_loader.AddBinNode(); }
+    void LoadChildNodes(const platform::TreeNode &node) { m_loader.LoadChildNodes(node); }
 
     bool Jump2TreeNode(const QString &sMemoID) { return m_navigator.Jump2TreeNode(sMemoID); }
     void ShowTreePathStatus(const platform::TreeNode &Node) { m_navigator.ShowTreePathStatus(Node); }

@@ -80,7 +80,7 @@ TreeLoader::TreeLoader(MemoSession &session, platform::TreeView &tree, const Mem
     , m_hooks(hooks)
 {}
 
-void TreeLoader::LoadTopLevel()
+void TreeLoader::LoadRoot()
 {
     const QString rootTitle = ElementTable(*m_session.DB, m_session.MemoTable).titleOf(MemoSchema::RootID);
     const TreeNode root = m_tree.add(MemoSchema::RootID, rootTitle, RootPicture, RootPicture,
@@ -88,11 +88,15 @@ void TreeLoader::LoadTopLevel()
     root.setForeColor(RootTextColor);
     root.setBold(true);
     LoadChildNodes(root);
+    m_tree.setSelectedNode(root);
+    root.setExpanded(true);
+}
+
+void TreeLoader::AddBinNode()
+{
     const TreeNode bin = m_tree.add(BinKey, u"Recycle Bin"_s, EmptyBinPicture, EmptyBinPicture,
                                     MemoSchema::TrashID);
     m_session.BinNode = toMemoNode(bin);
-    m_tree.setSelectedNode(root);
-    root.setExpanded(true);
 }
 
 void TreeLoader::redrawUnlessBusy()

@@ -18,9 +18,11 @@ class TreeLoader final
 public:
     TreeLoader(MemoSession &session, platform::TreeView &tree, const MemoTreeHooks &hooks);
 
-    // The tree root with its first level and the recycle-bin node; the root ends selected and
-    // expanded. The session's prepared commands must be ready.
-    void LoadTopLevel();
+    // The tree root with its first level, selected and expanded. The session's prepared
+    // commands must be ready.
+    void LoadRoot();
+    // The recycle-bin node, the second top-level node (after the root's first level).
+    void AddBinNode();
     // Adds the children of node as its last children, in position order.
     void LoadChildNodes(const platform::TreeNode &node);
     // Expands node and every folder below it that the user may read.
