@@ -36,9 +36,9 @@ const QString User = u"{AAAAAAAA-0000-4000-8000-000000000001}"_s;
 QString elementId(int folder, int child, int grandChild = 0)
 {
     return u"{%1-%2-%3-8000-000000000000}"_s.arg(folder, 8, 16, QChar(u'0'))
-        .arg(child, 4, 16, QChar(u'0'))
-        .arg(grandChild, 4, 16, QChar(u'0'))
-        .toUpper();
+            .arg(child, 4, 16, QChar(u'0'))
+            .arg(grandChild, 4, 16, QChar(u'0'))
+            .toUpper();
 }
 
 // A memo file with 100 folders of 1,000 children below the root (every tenth child a folder,
@@ -49,7 +49,8 @@ class LargeMemoFile
 public:
     explicit LargeMemoFile(int elements)
     {
-        const int perSubFolder = (elements - TopFolders * ChildrenPerFolder) / (TopFolders * SubFoldersPerFolder);
+        const int perSubFolder = (elements - TopFolders * ChildrenPerFolder)
+                                 / (TopFolders * SubFoldersPerFolder);
         const QString tpl = QCoreApplication::applicationDirPath() + u"/../bin/res/mem.tpl"_s;
         m_path = m_dir.filePath(u"large.qxr"_s);
         if (!QFile::copy(tpl, m_path))
@@ -60,10 +61,16 @@ public:
         options.dataSource = m_path;
         db.Open(options);
         db.BeginTrans();
-        ado::Command insert(db, u"INSERT INTO Memos (ID,Parent,Pos,Typ,Titel,Tag) VALUES (?,?,?,?,?,?)"_s);
+        ado::Command
+                insert(db,
+                       u"INSERT INTO Memos (ID,Parent,Pos,Typ,Titel,Tag) VALUES (?,?,?,?,?,?)"_s);
         for (int i = 0; i < 6; ++i)
             insert.Append(i == 2 || i == 3 || i == 5 ? ado::adInteger : ado::adVarWChar);
-        const auto add = [&](const QString &id, const QString &parent, int pos, int typ, const QString &title,
+        const auto add = [&](const QString &id,
+                             const QString &parent,
+                             int pos,
+                             int typ,
+                             const QString &title,
                              const QVariant &tag) {
             const QVariantList values = {id, parent, pos, typ, title, tag};
             for (int i = 0; i < values.size(); ++i)
@@ -75,7 +82,11 @@ public:
             add(folder, MemoSchema::RootID, f, 2, u"Mappe %1"_s.arg(f), {});
             for (int c = 0; c < ChildrenPerFolder; ++c) {
                 const bool isFolder = c % 10 == 0;
-                add(elementId(f, c), folder, c, isFolder ? 2 : 10, u"Element %1 ä"_s.arg(c),
+                add(elementId(f, c),
+                    folder,
+                    c,
+                    isFolder ? 2 : 10,
+                    u"Element %1 ä"_s.arg(c),
                     c % 7 == 0 ? QVariant(30) : QVariant());
                 for (int g = 1; isFolder && g <= perSubFolder; ++g)
                     add(elementId(f, c, g), elementId(f, c), g, 10, u"Tiefer %1"_s.arg(g), {});

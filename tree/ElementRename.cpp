@@ -54,7 +54,8 @@ void ElementRename::treMemo_AfterLabelEdit(bool &Cancel, QString &NewString)
         return;
     }
     Global::Trap(u"LabelEdit"_s, [&] {
-        const int changed = ElementTable(*m_session.DB, m_session.MemoTable).setTitle(LabelEditKey, NewString);
+        const int changed = ElementTable(*m_session.DB, m_session.MemoTable)
+                                    .setTitle(LabelEditKey, NewString);
         if (changed == 0) {
             // Deleted meanwhile by somebody else: the old label stays, the tree is repaired.
             Cancel = true;

@@ -66,7 +66,7 @@ QString ElementTable::titleOf(const QString &id) const
 int ElementTable::moveToRoot(const QString &id) const
 {
     return execute(u"UPDATE %1 SET Parent='{00000001-0000-0000-0000-000000000000}' WHERE ID=?"_s.arg(
-                       m_table),
+                           m_table),
                    {id});
 }
 
@@ -128,7 +128,9 @@ void ElementTable::setLastDataKey(const QString &userId, const QString &key) con
             {key.isEmpty() ? QVariant() : QVariant(key), userId});
 }
 
-void ElementTable::setServerLastDataKey(int dbListId, const QString &userId, const QString &key) const
+void ElementTable::setServerLastDataKey(int dbListId,
+                                        const QString &userId,
+                                        const QString &key) const
 {
     execute(u"DELETE FROM DBList_Benutzer_Konfig WHERE Prop='LastDataKey' AND DBListID=? AND UsrID=?"_s,
             {dbListId, userId});

@@ -62,8 +62,12 @@ MemoTree::MemoTree(MemoSession &session, platform::TreeView &tree, QObject *pare
     , m_commands(session, tree, m_hooks, m_loader, m_newElement, m_rename)
 {
     using platform::TreeView;
-    connect(&tree, &TreeView::Expand, this, [this](const TreeNode &n) { m_loader.treMemo_Expand(n); });
-    connect(&tree, &TreeView::Collapse, this, [this](const TreeNode &n) { m_loader.treMemo_Collapse(n); });
+    connect(&tree, &TreeView::Expand, this, [this](const TreeNode &n) {
+        m_loader.treMemo_Expand(n);
+    });
+    connect(&tree, &TreeView::Collapse, this, [this](const TreeNode &n) {
+        m_loader.treMemo_Collapse(n);
+    });
     connect(&tree, &TreeView::NodeClick, this, &MemoTree::treMemo_NodeClick);
     connect(&tree, &TreeView::KeyDown, this, &MemoTree::treMemo_KeyDown);
     connect(&tree, &TreeView::BeforeLabelEdit, this, &MemoTree::treMemo_BeforeLabelEdit);
@@ -119,7 +123,8 @@ void MemoTree::treMemo_KeyDown(int &KeyCode, int Shift)
                    && !(m_hooks.NoAccess && m_hooks.NoAccess())) {
             const QString command = moveCommandOf(KeyCode);
             KeyCode = 0;
-            platform::CommandBars *bars = m_hooks.MainCommandBars ? m_hooks.MainCommandBars() : nullptr;
+            platform::CommandBars *bars = m_hooks.MainCommandBars ? m_hooks.MainCommandBars()
+                                                                  : nullptr;
             platform::CommandTool *tool = bars ? bars->tool(command) : nullptr;
             if (tool && tool->Enabled() && m_hooks.Dock_CommandClick)
                 m_hooks.Dock_CommandClick(tool);

@@ -41,17 +41,28 @@ public:
     void LoadChildNodes(const platform::TreeNode &node) { m_loader.LoadChildNodes(node); }
 
     bool Jump2TreeNode(const QString &sMemoID) { return m_navigator.Jump2TreeNode(sMemoID); }
-    void ShowTreePathStatus(const platform::TreeNode &Node) { m_navigator.ShowTreePathStatus(Node); }
+    void ShowTreePathStatus(const platform::TreeNode &Node)
+    {
+        m_navigator.ShowTreePathStatus(Node);
+    }
     void AllNodesExpands() { m_loader.AllNodesExpands(); }
     void EditTree(const QString &key, platform::CommandTool *tool = nullptr)
     {
         m_commands.EditTree(key, tool);
     }
-    bool NeuesItem(const QString &WasNeu, const QString &VorgabeTitel, QString &sNewGUID,
-                   bool MemoVisible, bool TreeRedrawAfterInsert, qint16 Kennung)
+    bool NeuesItem(const QString &WasNeu,
+                   const QString &VorgabeTitel,
+                   QString &sNewGUID,
+                   bool MemoVisible,
+                   bool TreeRedrawAfterInsert,
+                   qint16 Kennung)
     {
-        return m_newElement.NeuesItem(WasNeu, VorgabeTitel, sNewGUID, MemoVisible,
-                                      TreeRedrawAfterInsert, Kennung);
+        return m_newElement.NeuesItem(WasNeu,
+                                      VorgabeTitel,
+                                      sNewGUID,
+                                      MemoVisible,
+                                      TreeRedrawAfterInsert,
+                                      Kennung);
     }
     void ItemDeleteRename(const QString &WasTun, bool IfDeleteShiftKey)
     {

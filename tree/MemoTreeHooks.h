@@ -21,7 +21,7 @@ struct MemoTreeHooks
 {
     // Memo window (frmMemo).
     std::function<void(const platform::TreeNode &node, bool memoVisible)> MyNodeClick;
-    std::function<bool(const platform::TreeNode &node)> MemoChange;      // false: user cancelled
+    std::function<bool(const platform::TreeNode &node)> MemoChange;       // false: user cancelled
     std::function<bool(const platform::TreeNode &node)> IsNodeStillExist; // false: gone, repaired
     std::function<void(bool erzwingeInsert)> MemoSave;
     std::function<void()> ShowTreeTab;

@@ -57,7 +57,8 @@ Placement placeFirstIn(const TreeNode &folder, const ElementTable &table)
         place.relative = folder.firstChild();
         place.relation = platform::TreeRelation::First;
         if (!place.relative)
-            throw platform::ComError(35601, u"The first element of the folder is not in the tree."_s);
+            throw platform::ComError(35601,
+                                     u"The first element of the folder is not in the tree."_s);
     } else {
         place.relative = folder;
         place.relation = platform::TreeRelation::Child;
@@ -82,11 +83,24 @@ Placement placeAfter(const TreeNode &memo, const ElementTable &table)
     return place;
 }
 
-void insertRow(ado::Command &insert, const QString &id, const Placement &place, int typ,
-               const QString &title, const QString &userId, qint16 kennung)
+void insertRow(ado::Command &insert,
+               const QString &id,
+               const Placement &place,
+               int typ,
+               const QString &title,
+               const QString &userId,
+               qint16 kennung)
 {
-    const QVariantList values = {id, place.parent.dataKey(), place.pos, typ, title, QVariant(), userId,
-                                 userId, QVariant(), kennung != 0 ? QVariant(int(kennung)) : QVariant()};
+    const QVariantList values = {id,
+                                 place.parent.dataKey(),
+                                 place.pos,
+                                 typ,
+                                 title,
+                                 QVariant(),
+                                 userId,
+                                 userId,
+                                 QVariant(),
+                                 kennung != 0 ? QVariant(int(kennung)) : QVariant()};
     for (int i = 0; i < values.size(); ++i)
         insert.Parameters(i).Value = values.at(i);
     insert.Execute();
@@ -148,15 +162,26 @@ bool NewElement::NeuesItem(const QString &WasNeu,
         db.BeginTrans();
         TreeNode node;
         try {
-            const Placement place = isFolderLike(akt) ? placeFirstIn(akt, table) : placeAfter(akt, table);
-            node = m_tree.add(place.relative, place.relation, sNewGUID, title, typ,
-                              isFolderLike(typ) ? 0 : typ + 1, sNewGUID);
+            const Placement place = isFolderLike(akt) ? placeFirstIn(akt, table)
+                                                      : placeAfter(akt, table);
+            node = m_tree.add(place.relative,
+                              place.relation,
+                              sNewGUID,
+                              title,
+                              typ,
+                              isFolderLike(typ) ? 0 : typ + 1,
+                              sNewGUID);
             if (isFolderLike(typ))
                 node.setExpandedPicture(OpenFolderPicture);
             if (Kennung != 0)
                 node.setTagPicture(Kennung);
-            insertRow(*m_session.Commands.cmdInsertElement, sNewGUID, place, typ, title,
-                      m_session.UserID, Kennung);
+            insertRow(*m_session.Commands.cmdInsertElement,
+                      sNewGUID,
+                      place,
+                      typ,
+                      title,
+                      m_session.UserID,
+                      Kennung);
             db.CommitTrans();
         } catch (...) {
             PassOver([&] { db.RollbackTrans(); });

@@ -79,8 +79,12 @@ void TreeCommands::EditTree(const QString &key, platform::CommandTool *tool)
             return;
         m_tree.endLabelEdit();
 
-        if (isOneOf(key, {u"NeuMemo"_s, u"NeuMemoSplit"_s, u"NeuOrdner"_s, u"NeuMemoKtx"_s,
-                          u"NeuOrdnerKtx"_s})) {
+        if (isOneOf(key,
+                    {u"NeuMemo"_s,
+                     u"NeuMemoSplit"_s,
+                     u"NeuOrdner"_s,
+                     u"NeuMemoKtx"_s,
+                     u"NeuOrdnerKtx"_s})) {
             newElement(QString(key).remove(u"Ktx"_s).remove(u"Split"_s));
         } else if (key == u"NeuMemoGrid"_s) {
             newElement(u"Grid"_s);
@@ -92,11 +96,19 @@ void TreeCommands::EditTree(const QString &key, platform::CommandTool *tool)
                 m_tree.setFocus();
         } else if (key == u"PosUp"_s || key == u"PosTop"_s || key == u"PosDown"_s
                    || key == u"PosBottom"_s) {
-            const int richtung = key == u"PosUp"_s ? 3 : key == u"PosTop"_s ? 0 : key == u"PosDown"_s ? 2 : 1;
+            const int richtung = key == u"PosUp"_s     ? 3
+                                 : key == u"PosTop"_s  ? 0
+                                 : key == u"PosDown"_s ? 2
+                                                       : 1;
             if (m_hooks.MoveNode)
                 m_hooks.MoveNode(richtung, true);
-        } else if (isOneOf(key, {u"SortUp"_s, u"SortUpCreatDat"_s, u"SortUpChngDat"_s, u"SortDown"_s,
-                                 u"SortDownCreatDat"_s, u"SortDownChngDat"_s})) {
+        } else if (isOneOf(key,
+                           {u"SortUp"_s,
+                            u"SortUpCreatDat"_s,
+                            u"SortUpChngDat"_s,
+                            u"SortDown"_s,
+                            u"SortDownCreatDat"_s,
+                            u"SortDownChngDat"_s})) {
             if (m_hooks.SortNodes)
                 m_hooks.SortNodes(key);
         } else if (key == u"NodeCopy"_s || key == u"NodeMove"_s) {
@@ -225,7 +237,9 @@ void TreeCommands::rememberStartElement()
     m_session.MerkeLastDataKey = forget ? QString() : akt.dataKey();
     const ElementTable table(*m_session.DB, m_session.MemoTable);
     if (m_session.IsSQLDB)
-        table.setServerLastDataKey(m_session.aktDBID.toInt(), m_session.UserID, m_session.MerkeLastDataKey);
+        table.setServerLastDataKey(m_session.aktDBID.toInt(),
+                                   m_session.UserID,
+                                   m_session.MerkeLastDataKey);
     else
         table.setLastDataKey(m_session.UserID, m_session.MerkeLastDataKey);
 }
@@ -240,7 +254,7 @@ void TreeCommands::setTag(const QString &key)
     const TreeNode akt = treeNodeOf(m_tree, m_session.aktNode);
     akt.setTagPicture(tag);
     ElementTable(*m_session.DB, m_session.MemoTable)
-        .setTag(akt.dataKey(), tag == 0 ? QVariant() : QVariant(tag));
+            .setTag(akt.dataKey(), tag == 0 ? QVariant() : QVariant(tag));
 }
 
 } // namespace qx

@@ -31,8 +31,8 @@ struct ChildColumns
 
     explicit ChildColumns(const ado::Recordset &rs)
     {
-        static const std::array<QString, Count> names = {u"ID"_s, u"Typ"_s, u"Titel"_s, u"Clr"_s,
-                                                         u"Tag"_s, u"MPW"_s, u"K"_s};
+        static const std::array<QString, Count> names
+                = {u"ID"_s, u"Typ"_s, u"Titel"_s, u"Clr"_s, u"Tag"_s, u"MPW"_s, u"K"_s};
         for (int c = 0; c < Count; ++c)
             at[c] = -1;
         for (int i = 0; i < rs.FieldCount(); ++i) {
@@ -49,7 +49,9 @@ struct ChildColumns
     }
 };
 
-void addChildNode(platform::TreeView &tree, const TreeNode &parent, const ado::Recordset &rs,
+void addChildNode(platform::TreeView &tree,
+                  const TreeNode &parent,
+                  const ado::Recordset &rs,
                   const ChildColumns &col)
 {
     const QString id = rs.Value(col.at[ChildColumns::ID]).toString();
@@ -82,8 +84,12 @@ TreeLoader::TreeLoader(MemoSession &session, platform::TreeView &tree, const Mem
 
 void TreeLoader::LoadRoot()
 {
-    const QString rootTitle = ElementTable(*m_session.DB, m_session.MemoTable).titleOf(MemoSchema::RootID);
-    const TreeNode root = m_tree.add(MemoSchema::RootID, rootTitle, RootPicture, RootPicture,
+    const QString rootTitle = ElementTable(*m_session.DB, m_session.MemoTable)
+                                      .titleOf(MemoSchema::RootID);
+    const TreeNode root = m_tree.add(MemoSchema::RootID,
+                                     rootTitle,
+                                     RootPicture,
+                                     RootPicture,
                                      MemoSchema::RootID);
     root.setForeColor(RootTextColor);
     root.setBold(true);
@@ -94,7 +100,10 @@ void TreeLoader::LoadRoot()
 
 void TreeLoader::AddBinNode()
 {
-    const TreeNode bin = m_tree.add(BinKey, u"Recycle Bin"_s, EmptyBinPicture, EmptyBinPicture,
+    const TreeNode bin = m_tree.add(BinKey,
+                                    u"Recycle Bin"_s,
+                                    EmptyBinPicture,
+                                    EmptyBinPicture,
                                     MemoSchema::TrashID);
     m_session.BinNode = toMemoNode(bin);
 }

@@ -72,9 +72,9 @@ TreeNavigator::Walk TreeNavigator::walkUp(const QString &sMemoID) const
                 title = table.titleOf(parent);
             });
             inform(u"The Sub-folder for '"_s + title + u"' has been deleted meanwhile."_s + CR + CR
-                       + u"The element was therefore moved in the main-node '"_s
-                       + m_tree.firstNode().text() + u"'."_s + CR + CR
-                       + u"Your tree is being updated now."_s,
+                           + u"The element was therefore moved in the main-node '"_s
+                           + m_tree.firstNode().text() + u"'."_s + CR + CR
+                           + u"Your tree is being updated now."_s,
                    u"Meanwhile, the parent folder has been deleted."_s);
             walk.targetKey = MemoSchema::RootID;
             walk.done = true;
@@ -109,14 +109,16 @@ void TreeNavigator::reportUnreachable(const QString &sMemoID) const
     }
     if (!parent.isEmpty()) {
         inform(u"Meanwhile, the entry has been deleted or has been moved."_s + CR + CR
-                   + u"Your tree is updated now."_s + CR,
+                       + u"Your tree is updated now."_s + CR,
                title);
     } else if (moved == 0) {
-        inform(u"Meanwhile, the entry has been deleted."_s + CR + CR + u"Your tree is updated now."_s + CR,
+        inform(u"Meanwhile, the entry has been deleted."_s + CR + CR
+                       + u"Your tree is updated now."_s + CR,
                title);
     } else {
         inform(u"Meanwhile, the associated sub-folder has been deleted. "_s + CR
-                   + u"The item was moved to the root."_s + CR + CR + u"Your tree is being updated now."_s,
+                       + u"The item was moved to the root."_s + CR + CR
+                       + u"Your tree is being updated now."_s,
                u"Meanwhile, the parent folder has been deleted!"_s);
     }
 }
@@ -164,8 +166,8 @@ bool TreeNavigator::Jump2TreeNode(const QString &sMemoID)
 }
 
 QString TreeNavigator::PathStatusText(const TreeNode &Node,
-                                     const std::function<QString(int)> &tagName,
-                                     const QString *newLabel)
+                                      const std::function<QString(int)> &tagName,
+                                      const QString *newLabel)
 {
     if (sameId(Node.dataKey(), MemoSchema::RootID))
         return u"You are in the root."_s;

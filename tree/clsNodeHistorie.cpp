@@ -131,7 +131,7 @@ void clsNodeHistorie::FillSplitMenu(CommandTool *Command)
     }
     if (farEnd) {
         Command->addItem(farEnd, /*beginGroup*/ true)
-            ->setCaption(back ? u"First Element..."_s : u"Last Element..."_s);
+                ->setCaption(back ? u"First Element..."_s : u"Last Element..."_s);
     }
 }
 

@@ -18,11 +18,11 @@ TEST(ElementRenameTitle, CleaningAndCutting)
     {
         QString typed, stored;
     } cases[] = {
-        {u"  A|B\\C*  "_s, u"ABC"_s},
-        {long300, long300.left(254)},
-        {u"O'Neil \"quoted\""_s, u"O'Neil quoted"_s},
-        {u"Zeile\r\nzwei\tdrei"_s, u"Zeilezweidrei"_s},
-        {u"|||"_s, QString()},
+            {u"  A|B\\C*  "_s, u"ABC"_s},
+            {long300, long300.left(254)},
+            {u"O'Neil \"quoted\""_s, u"O'Neil quoted"_s},
+            {u"Zeile\r\nzwei\tdrei"_s, u"Zeilezweidrei"_s},
+            {u"|||"_s, QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -49,7 +49,9 @@ protected:
         memo->hooks().RenameMemoTab = [this](const QString &id, const QString &caption) {
             tabCaptions[id] = caption;
         };
-        memo->hooks().SetStatusMemoText = [this](const QString &text) { memoStatus = text; };
+        memo->hooks().SetStatusMemoText = [this](const QString &text) {
+            memoStatus = text;
+        };
     }
     // Renames the open element as the user does: F2, type, Enter.
     void renameTo(const QString &id, const QString &typed)
@@ -71,7 +73,10 @@ protected:
         ASSERT_FALSE(tree->labelEditing());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    QString title(const QString &id) { return value(u"SELECT Titel FROM %1 WHERE ID=?"_s, {id}).toString(); }
+    QString title(const QString &id)
+    {
+        return value(u"SELECT Titel FROM %1 WHERE ID=?"_s, {id}).toString();
+    }
 
     QString folder, memoId;
     QHash<QString, QString> tabCaptions;
@@ -86,7 +91,9 @@ TEST_P(Renaming, TypedTitleIsCleanedStoredAndShown)
     const struct
     {
         QString typed, shown;
-    } cases[] = {{u"  A|B\\C*  "_s, u"ABC"_s}, {long300, long300.left(254)}, {u"Müller's"_s, u"Müller's"_s}};
+    } cases[] = {{u"  A|B\\C*  "_s, u"ABC"_s},
+                 {long300, long300.left(254)},
+                 {u"Müller's"_s, u"Müller's"_s}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
         renameTo(memoId, c.typed);
@@ -136,7 +143,9 @@ TEST_P(Renaming, AnElementDeletedMeanwhileKeepsItsLabelAndIsRepaired)
 TEST_P(Renaming, CancelledSaveQuestionKeepsTheSelection)
 {
     open(memoId);
-    memo->hooks().MemoChange = [](const TreeNode &) { return false; };
+    memo->hooks().MemoChange = [](const TreeNode &) {
+        return false;
+    };
     QTest::keyClick(tree.get(), Qt::Key_Up);
     EXPECT_EQ(tree->selectedNode().key(), memoId);
 }

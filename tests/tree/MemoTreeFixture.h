@@ -66,8 +66,12 @@ protected:
             session.aktNode = MemoTreeNodes::toMemoNode(node);
             opened << node.key();
         };
-        h.MainCommandBars = [this] { return &bars; };
-        h.ShowTreeTab = [this] { ++treeTabShown; };
+        h.MainCommandBars = [this] {
+            return &bars;
+        };
+        h.ShowTreeTab = [this] {
+            ++treeTabShown;
+        };
     }
 
     void TearDown() override
@@ -80,16 +84,28 @@ protected:
     {
         if (id.isEmpty())
             id = MemoSchema::NewGuid();
-        platform::ado::Command insert(conn(),
-                                      QStringLiteral("INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,Clr,Tag,MPW,Del) "
-                                                     "VALUES (?,?,?,?,?,?,?,?,?)")
-                                          .arg(table()));
-        const QVariantList values = {id, row.parent.isEmpty() ? QVariant() : QVariant(row.parent),
-                                     row.pos, row.typ, row.title, row.clr, row.tag, row.mpw, row.del};
-        const platform::ado::DataType types[] = {platform::ado::adVarChar, platform::ado::adVarChar,
-                                                 platform::ado::adSmallInt, platform::ado::adTinyInt,
-                                                 platform::ado::adVarWChar, platform::ado::adInteger,
-                                                 platform::ado::adSmallInt, platform::ado::adVarChar,
+        platform::ado::Command
+                insert(conn(),
+                       QStringLiteral("INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,Clr,Tag,MPW,Del) "
+                                      "VALUES (?,?,?,?,?,?,?,?,?)")
+                               .arg(table()));
+        const QVariantList values = {id,
+                                     row.parent.isEmpty() ? QVariant() : QVariant(row.parent),
+                                     row.pos,
+                                     row.typ,
+                                     row.title,
+                                     row.clr,
+                                     row.tag,
+                                     row.mpw,
+                                     row.del};
+        const platform::ado::DataType types[] = {platform::ado::adVarChar,
+                                                 platform::ado::adVarChar,
+                                                 platform::ado::adSmallInt,
+                                                 platform::ado::adTinyInt,
+                                                 platform::ado::adVarWChar,
+                                                 platform::ado::adInteger,
+                                                 platform::ado::adSmallInt,
+                                                 platform::ado::adVarChar,
                                                  platform::ado::adVarChar};
         for (int i = 0; i < values.size(); ++i)
             insert.Parameters(insert.Append(types[i])).Value = values.at(i);
@@ -107,13 +123,17 @@ protected:
 
     QVariant value(const QString &sql, const QVariantList &ids = {})
     {
-        platform::ado::Command cmd(conn(), sql.contains(QStringLiteral("%1")) ? sql.arg(table()) : sql);
+        platform::ado::Command cmd(conn(),
+                                   sql.contains(QStringLiteral("%1")) ? sql.arg(table()) : sql);
         for (const QVariant &id : ids)
             cmd.Parameters(cmd.Append(platform::ado::adVarChar)).Value = id;
         platform::ado::Recordset rs = cmd.Execute();
         return rs.IsEOF() ? QVariant() : rs.Value(0);
     }
-    int posOf(const QString &id) { return value(QStringLiteral("SELECT Pos FROM %1 WHERE ID=?"), {id}).toInt(); }
+    int posOf(const QString &id)
+    {
+        return value(QStringLiteral("SELECT Pos FROM %1 WHERE ID=?"), {id}).toInt();
+    }
     QString parentOf(const QString &id)
     {
         return value(QStringLiteral("SELECT Parent FROM %1 WHERE ID=?"), {id}).toString();

@@ -14,8 +14,11 @@ namespace {
 class NewElements : public MemoTreeFixture
 {
 protected:
-    QString create(const QString &wasNeu = u"NeuMemo"_s, const QString &title = {}, QString id = {},
-                   qint16 kennung = 0, bool redraw = false)
+    QString create(const QString &wasNeu = u"NeuMemo"_s,
+                   const QString &title = {},
+                   QString id = {},
+                   qint16 kennung = 0,
+                   bool redraw = false)
     {
         if (!memo->NeuesItem(wasNeu, title, id, true, redraw, kennung))
             return {};
@@ -76,11 +79,18 @@ TEST_P(NewElements, KindsGetTheirTypePicturesAndDefaultTitles)
     {
         QString wasNeu;
         int typ, selectedPicture;
-    } cases[] = {{u"NeuOrdner"_s, 2, 0}, {u"gRiD"_s, 15, 16}, {u"PDF"_s, 18, 19}, {u"Code"_s, 21, 22},
-                 {u"NeuMemo"_s, 10, 11}, {u""_s, 10, 11},      {u"Unsinn"_s, 10, 11}};
+    } cases[] = {{u"NeuOrdner"_s, 2, 0},
+                 {u"gRiD"_s, 15, 16},
+                 {u"PDF"_s, 18, 19},
+                 {u"Code"_s, 21, 22},
+                 {u"NeuMemo"_s, 10, 11},
+                 {u""_s, 10, 11},
+                 {u"Unsinn"_s, 10, 11}};
     memo->Init();
     int pdfSaves = 0;
-    memo->hooks().MemoSave = [&](bool erzwinge) { pdfSaves += erzwinge ? 1 : 0; };
+    memo->hooks().MemoSave = [&](bool erzwinge) {
+        pdfSaves += erzwinge ? 1 : 0;
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.wasNeu.toStdString());
         open(MemoSchema::RootID);
@@ -162,7 +172,9 @@ TEST_P(NewElements, AFailedInsertLeavesPositionsAndTreeAsTheyWere)
 TEST_P(NewElements, AVanishedSelectionCreatesNothing)
 {
     memo->Init();
-    memo->hooks().IsNodeStillExist = [](const TreeNode &) { return false; };
+    memo->hooks().IsNodeStillExist = [](const TreeNode &) {
+        return false;
+    };
     const int rows = value(u"SELECT COUNT(*) FROM %1"_s).toInt();
     EXPECT_TRUE(create().isEmpty());
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM %1"_s).toInt(), rows);

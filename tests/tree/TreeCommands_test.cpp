@@ -47,8 +47,12 @@ TEST_P(TreeCommandKeys, NewElementKeysCreateTheirKind)
     {
         QString key;
         int typ;
-    } cases[] = {{u"NeuMemo"_s, 10},     {u"NeuMemoSplit"_s, 10}, {u"NeuMemoKtx"_s, 10},
-                 {u"NeuOrdner"_s, 2},    {u"NeuOrdnerKtx"_s, 2},  {u"NeuMemoGrid"_s, 15},
+    } cases[] = {{u"NeuMemo"_s, 10},
+                 {u"NeuMemoSplit"_s, 10},
+                 {u"NeuMemoKtx"_s, 10},
+                 {u"NeuOrdner"_s, 2},
+                 {u"NeuOrdnerKtx"_s, 2},
+                 {u"NeuMemoGrid"_s, 15},
                  {u"NeuMemoCode"_s, 21}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key.toStdString());
@@ -66,7 +70,8 @@ TEST_P(TreeCommandKeys, NoNewElementOfAnyKindWithoutTheEditRight)
 {
     session.rEditTestObOK = false;
     const int before = childRows(folder);
-    for (const QString &key : {u"NeuMemo"_s, u"NeuOrdnerKtx"_s, u"NeuMemoGrid"_s, u"NeuMemoCode"_s}) {
+    for (const QString &key :
+         {u"NeuMemo"_s, u"NeuOrdnerKtx"_s, u"NeuMemoGrid"_s, u"NeuMemoCode"_s}) {
         SCOPED_TRACE(key.toStdString());
         memo->EditTree(key);
     }
@@ -89,7 +94,9 @@ TEST_P(TreeCommandKeys, CancelledSaveQuestionStopsNewElementsAndCopies)
 {
     answer = false;
     int dialogs = 0;
-    memo->hooks().MoveCopyDialog = [&](bool) { ++dialogs; };
+    memo->hooks().MoveCopyDialog = [&](bool) {
+        ++dialogs;
+    };
     const int before = childRows(folder);
     memo->EditTree(u"NeuMemo"_s);
     memo->EditTree(u"NodeCopy"_s);
@@ -103,20 +110,42 @@ TEST_P(TreeCommandKeys, KeysReachTheirOperations)
 {
     QStringList calls;
     MemoTreeHooks &h = memo->hooks();
-    h.ItemDelete = [&](const QString &wasTun, bool shift) { calls << wasTun + (shift ? u"+"_s : QString()); };
-    h.MoveNode = [&](int richtung, bool redraw) { calls << u"Move%1%2"_s.arg(richtung).arg(redraw); };
-    h.SortNodes = [&](const QString &art) { calls << art; };
-    h.KennungenEdit = [&] { calls << u"Kenn"_s; };
-    h.MemoPassSet = [&] { calls << u"Pass"_s; };
-    h.ShowRights = [&] { calls << u"Rights"_s; };
-    h.NodeColour = [&](platform::CommandTool *) { calls << u"Colour"_s; };
+    h.ItemDelete = [&](const QString &wasTun, bool shift) {
+        calls << wasTun + (shift ? u"+"_s : QString());
+    };
+    h.MoveNode = [&](int richtung, bool redraw) {
+        calls << u"Move%1%2"_s.arg(richtung).arg(redraw);
+    };
+    h.SortNodes = [&](const QString &art) {
+        calls << art;
+    };
+    h.KennungenEdit = [&] {
+        calls << u"Kenn"_s;
+    };
+    h.MemoPassSet = [&] {
+        calls << u"Pass"_s;
+    };
+    h.ShowRights = [&] {
+        calls << u"Rights"_s;
+    };
+    h.NodeColour = [&](platform::CommandTool *) {
+        calls << u"Colour"_s;
+    };
     const struct
     {
         QString key, call;
-    } cases[] = {{u"DeleteKtx"_s, u"Delete"_s}, {u"PosUp"_s, u"Move31"_s},   {u"PosTop"_s, u"Move01"_s},
-                 {u"PosDown"_s, u"Move21"_s},   {u"PosBottom"_s, u"Move11"_s}, {u"SortDownChngDat"_s, u"SortDownChngDat"_s},
-                 {u"KennEdit"_s, u"Kenn"_s},    {u"QXPass"_s, u"Pass"_s},      {u"Rights"_s, u"Rights"_s},
-                 {u"TreCMore"_s, u"Colour"_s},  {u"TreC3"_s, u"Colour"_s},     {u"posup"_s, QString()}};
+    } cases[] = {{u"DeleteKtx"_s, u"Delete"_s},
+                 {u"PosUp"_s, u"Move31"_s},
+                 {u"PosTop"_s, u"Move01"_s},
+                 {u"PosDown"_s, u"Move21"_s},
+                 {u"PosBottom"_s, u"Move11"_s},
+                 {u"SortDownChngDat"_s, u"SortDownChngDat"_s},
+                 {u"KennEdit"_s, u"Kenn"_s},
+                 {u"QXPass"_s, u"Pass"_s},
+                 {u"Rights"_s, u"Rights"_s},
+                 {u"TreCMore"_s, u"Colour"_s},
+                 {u"TreC3"_s, u"Colour"_s},
+                 {u"posup"_s, QString()}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         calls.clear();
@@ -159,9 +188,15 @@ TEST_P(TreeCommandKeys, RefreshOfACalculationMemoKeepsTheCellInsideTheGrid)
     open(calc);
     ASSERT_EQ(session.aktNode.Picture, 15);
     std::pair<int, int> activated{0, 0};
-    memo->hooks().GridActiveCell = [] { return std::pair{12, 40}; };
-    memo->hooks().GridSize = [] { return std::pair{5, 30}; };
-    memo->hooks().GridActivateCell = [&](int c, int r) { activated = {c, r}; };
+    memo->hooks().GridActiveCell = [] {
+        return std::pair{12, 40};
+    };
+    memo->hooks().GridSize = [] {
+        return std::pair{5, 30};
+    };
+    memo->hooks().GridActivateCell = [&](int c, int r) {
+        activated = {c, r};
+    };
     memo->EditTree(u"Refresh"_s);
     EXPECT_EQ(activated, (std::pair{5, 30}));
 }
@@ -193,8 +228,9 @@ TEST_P(TreeCommandKeys, RememberedStartElementTogglesAndIsStored)
 {
     const auto stored = [this]() -> QVariant {
         if (isSQL()) {
-            return value(u"SELECT Wert FROM DBList_Benutzer_Konfig WHERE Prop='LastDataKey' AND UsrID=?"_s,
-                         {UserA});
+            return value(
+                    u"SELECT Wert FROM DBList_Benutzer_Konfig WHERE Prop='LastDataKey' AND UsrID=?"_s,
+                    {UserA});
         }
         return value(u"SELECT LastDataKey FROM Benutzer WHERE ID=?"_s, {UserA});
     };
@@ -220,7 +256,9 @@ TEST(TreeCommandGrid, KeptCellMovesInsideTheGrid)
     const struct
     {
         std::pair<int, int> cell, size, kept;
-    } cases[] = {{{3, 4}, {10, 10}, {3, 4}}, {{12, 40}, {5, 30}, {5, 30}}, {{0, -2}, {5, 5}, {1, 1}},
+    } cases[] = {{{3, 4}, {10, 10}, {3, 4}},
+                 {{12, 40}, {5, 30}, {5, 30}},
+                 {{0, -2}, {5, 5}, {1, 1}},
                  {{3, 3}, {0, 0}, {1, 1}}};
     for (const auto &c : cases)
         EXPECT_EQ(TreeCommands::ClampGridCell(c.cell, c.size), c.kept);

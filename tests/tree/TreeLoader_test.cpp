@@ -27,7 +27,11 @@ TEST_P(TreeLoading, FirstLevelListsFoldersAndMemosMixedInPositionOrder)
     memo->Init();
 
     EXPECT_EQ(childTexts(root()),
-              (QStringList{u"Älteste Mappe"_s, u"Code"_s, u"Rechnung"_s, u"O'Neil"_s, u"Zeta memo"_s}));
+              (QStringList{u"Älteste Mappe"_s,
+                           u"Code"_s,
+                           u"Rechnung"_s,
+                           u"O'Neil"_s,
+                           u"Zeta memo"_s}));
     EXPECT_EQ(root().text(), u"Memos"_s);
     EXPECT_EQ(root().picture(), 1);
     EXPECT_TRUE(root().bold());
@@ -77,16 +81,17 @@ TEST_P(TreeLoading, TagPictureAndBackgroundComeFromTheRow)
         QVariant clr, tag, mpw;
         int backColor, tagPicture;
     } cases[] = {
-        {"plain", {}, {}, {}, -1, 0},
-        {"colour", 0x80FFFF, {}, {}, 0x80FFFF, 0},
-        {"tag", {}, 30, {}, -1, 30},
-        {"password wins over tag", {}, 30, u"hash"_s, -1, 8},
-        {"password only", {}, {}, u"hash"_s, -1, 8},
+            {"plain", {}, {}, {}, -1, 0},
+            {"colour", 0x80FFFF, {}, {}, 0x80FFFF, 0},
+            {"tag", {}, 30, {}, -1, 30},
+            {"password wins over tag", {}, 30, u"hash"_s, -1, 8},
+            {"password only", {}, {}, u"hash"_s, -1, 8},
     };
     QStringList ids;
     int pos = 0;
     for (const auto &c : cases)
-        ids << addElement({MemoSchema::RootID, ++pos, 10, QString::fromUtf8(c.name), c.clr, c.tag, c.mpw});
+        ids << addElement(
+                {MemoSchema::RootID, ++pos, 10, QString::fromUtf8(c.name), c.clr, c.tag, c.mpw});
     memo->Init();
     for (int i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
@@ -170,7 +175,8 @@ TEST_P(TreeLoading, CollapsingTheRootReadsItsFirstLevelAgain)
 
 TEST_P(TreeLoading, RecycleBinShowsOnlyTheUsersOwnDeletedElements)
 {
-    const QString mine = addElement({MemoSchema::TrashID, 1, 2, u"Meine Mappe"_s, {}, {}, {}, UserA});
+    const QString mine = addElement(
+            {MemoSchema::TrashID, 1, 2, u"Meine Mappe"_s, {}, {}, {}, UserA});
     addElement({mine, 1, 10, u"Mein Memo darin"_s, {}, {}, {}, UserA});
     addElement({mine, 2, 10, u"Fremdes darin"_s, {}, {}, {}, UserB});
     addElement({MemoSchema::TrashID, 2, 10, u"Fremdes Memo"_s, {}, {}, {}, UserB});
@@ -189,7 +195,9 @@ TEST_P(TreeLoading, NoFolderOpensWhileTheOpenElementIsRefused)
     addMemo(folder, 1, u"Eins"_s);
     memo->Init();
     bool noAccess = true;
-    memo->hooks().NoAccess = [&] { return noAccess; };
+    memo->hooks().NoAccess = [&] {
+        return noAccess;
+    };
     node(folder).setExpanded(true);
     EXPECT_FALSE(node(folder).expanded());
     EXPECT_EQ(node(folder).children(), 0);

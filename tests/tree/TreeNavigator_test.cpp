@@ -30,7 +30,8 @@ protected:
     }
     int rootChildrenInDatabase()
     {
-        return value(u"SELECT COUNT(*) FROM %1 WHERE Parent='{00000001-0000-0000-0000-000000000000}'"_s).toInt();
+        return value(u"SELECT COUNT(*) FROM %1 WHERE Parent='{00000001-0000-0000-0000-000000000000}'"_s)
+                .toInt();
     }
     QString a, b, c, s;
 };
@@ -63,7 +64,8 @@ TEST_P(TreeJump, RecycleBinIdSelectsTheBinNode)
 TEST_P(TreeJump, UnreachableElementsAreReportedAndTheRootOpens)
 {
     buildPath();
-    const QString deleted = addElement({MemoSchema::TrashID, 1, 10, u"Gelöscht"_s, {}, {}, {}, UserA});
+    const QString deleted = addElement(
+            {MemoSchema::TrashID, 1, 10, u"Gelöscht"_s, {}, {}, {}, UserA});
     const QString orphan = addElement({QString(), 1, 10, u"Ohne Eltern"_s});
     const struct
     {
@@ -72,12 +74,18 @@ TEST_P(TreeJump, UnreachableElementsAreReportedAndTheRootOpens)
         QString title;
         QString promptStart;
     } cases[] = {
-        {"in the bin", deleted, u"The Memo Element was not found."_s,
-         u"Meanwhile, the entry has been deleted or has been moved."_s},
-        {"not in the database", u"{DEADBEEF-0000-4000-8000-000000000000}"_s,
-         u"The Memo Element was not found."_s, u"Meanwhile, the entry has been deleted."_s},
-        {"parent NULL", orphan, u"Meanwhile, the parent folder has been deleted!"_s,
-         u"Meanwhile, the associated sub-folder has been deleted. "_s},
+            {"in the bin",
+             deleted,
+             u"The Memo Element was not found."_s,
+             u"Meanwhile, the entry has been deleted or has been moved."_s},
+            {"not in the database",
+             u"{DEADBEEF-0000-4000-8000-000000000000}"_s,
+             u"The Memo Element was not found."_s,
+             u"Meanwhile, the entry has been deleted."_s},
+            {"parent NULL",
+             orphan,
+             u"Meanwhile, the parent folder has been deleted!"_s,
+             u"Meanwhile, the associated sub-folder has been deleted. "_s},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
@@ -88,7 +96,8 @@ TEST_P(TreeJump, UnreachableElementsAreReportedAndTheRootOpens)
         EXPECT_FALSE(memo->Jump2TreeNode(k.id));
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_EQ(boxes.shown().first().title, k.title);
-        EXPECT_TRUE(boxes.shown().first().prompt.startsWith(k.promptStart)) << boxes.shown().first().prompt.toStdString();
+        EXPECT_TRUE(boxes.shown().first().prompt.startsWith(k.promptStart))
+                << boxes.shown().first().prompt.toStdString();
         EXPECT_EQ(tree->selectedNode(), root());
         EXPECT_TRUE(opened.contains(MemoSchema::RootID));
         EXPECT_EQ(treeTabShown, tabs + 1);
@@ -131,11 +140,20 @@ TEST(TreePathStatus, TextNamesTagPathAndFolderEnd)
 {
     platform::TreeView tree;
     const TreeNode home = tree.add(MemoSchema::RootID, u"Home"_s, 1, 1, MemoSchema::RootID);
-    const TreeNode folder = tree.add(home, platform::TreeRelation::Child, u"F"_s, u"Notes & Ideas"_s, 2, 0, u"F"_s);
-    const TreeNode secret = tree.add(folder, platform::TreeRelation::Child, u"M"_s, u"Geheim"_s, 10, 11, u"M"_s);
+    const TreeNode folder = tree.add(home,
+                                     platform::TreeRelation::Child,
+                                     u"F"_s,
+                                     u"Notes & Ideas"_s,
+                                     2,
+                                     0,
+                                     u"F"_s);
+    const TreeNode secret
+            = tree.add(folder, platform::TreeRelation::Child, u"M"_s, u"Geheim"_s, 10, 11, u"M"_s);
     folder.setTagPicture(30);
     secret.setTagPicture(8);
-    const auto tagName = [](int tag) { return tag == 30 ? u"Urgent"_s : QString(); };
+    const auto tagName = [](int tag) {
+        return tag == 30 ? u"Urgent"_s : QString();
+    };
     const QString renamed = u"Neu & frisch"_s;
     const struct
     {
@@ -143,10 +161,10 @@ TEST(TreePathStatus, TextNamesTagPathAndFolderEnd)
         const QString *newLabel;
         QString text;
     } cases[] = {
-        {home, nullptr, u"You are in the root."_s},
-        {folder, nullptr, u"Urgent » Home\\Notes && Ideas\\"_s},
-        {secret, nullptr, u"Home\\Notes & Ideas\\Geheim"_s.replace(u"&"_s, u"&&"_s)},
-        {folder, &renamed, u"Urgent » Home\\Neu && frisch\\"_s},
+            {home, nullptr, u"You are in the root."_s},
+            {folder, nullptr, u"Urgent » Home\\Notes && Ideas\\"_s},
+            {secret, nullptr, u"Home\\Notes & Ideas\\Geheim"_s.replace(u"&"_s, u"&&"_s)},
+            {folder, &renamed, u"Urgent » Home\\Neu && frisch\\"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -173,7 +191,9 @@ protected:
         mainWindow.show();
         tree->show();
         tree->setFocus();
-        memo->hooks().Dock_CommandClick = [this](platform::CommandTool *tool) { ran << tool->key(); };
+        memo->hooks().Dock_CommandClick = [this](platform::CommandTool *tool) {
+            ran << tool->key();
+        };
     }
     QString folder, memoId;
     QStringList ran;
@@ -189,8 +209,11 @@ TEST_P(TreeEvents, AltKeysRunTheMoveCommandsThatAreEnabled)
         Qt::Key key;
         QStringList ran;
     } cases[] = {
-        {Qt::Key_Right, {u"PosBottom"_s}}, {Qt::Key_End, {u"PosBottom"_s}}, {Qt::Key_Home, {u"PosTop"_s}},
-        {Qt::Key_Down, {u"PosDown"_s}},    {Qt::Key_Up, {}},
+            {Qt::Key_Right, {u"PosBottom"_s}},
+            {Qt::Key_End, {u"PosBottom"_s}},
+            {Qt::Key_Home, {u"PosTop"_s}},
+            {Qt::Key_Down, {u"PosDown"_s}},
+            {Qt::Key_Up, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.key));
@@ -203,7 +226,9 @@ TEST_P(TreeEvents, AltKeysRunTheMoveCommandsThatAreEnabled)
 
 TEST_P(TreeEvents, AltKeysDoNothingWhileTheElementIsRefused)
 {
-    memo->hooks().NoAccess = [] { return true; };
+    memo->hooks().NoAccess = [] {
+        return true;
+    };
     QTest::keyClick(tree.get(), Qt::Key_Home, Qt::AltModifier);
     EXPECT_TRUE(ran.isEmpty());
 }
@@ -224,7 +249,9 @@ TEST_P(TreeEvents, F2StartsRenamingAndTheEditRightDecides)
 TEST_P(TreeEvents, EscapeWithoutLabelEditIsDiscarded)
 {
     int seen = -1;
-    QObject::connect(tree.get(), &platform::TreeView::KeyDown, tree.get(), [&](int &key, int) { seen = key; });
+    QObject::connect(tree.get(), &platform::TreeView::KeyDown, tree.get(), [&](int &key, int) {
+        seen = key;
+    });
     QTest::keyClick(tree.get(), Qt::Key_Escape);
     EXPECT_EQ(seen, 0);
 }

@@ -45,7 +45,8 @@ protected:
         history().FillSplitMenu(tool);
         QStringList entries;
         for (platform::CommandEntry *e : tool->items())
-            entries << (e->BeginGroup() ? u"-"_s : QString()) + e->key() + u"="_s + e->effectiveCaption();
+            entries << (e->BeginGroup() ? u"-"_s : QString()) + e->key() + u"="_s
+                               + e->effectiveCaption();
         return entries;
     }
     QStringList ids;
