@@ -13,9 +13,9 @@ struct Actions
 {
     std::function<QVariant(const QString &key, const QVariant &defaultValue)> readSetting;
     std::function<bool(const QString &path)> fileExists;
-    std::function<void(const QString &path)> openFile;             // OeffneMemo
-    std::function<void(const QString &databaseId)> openServer;     // OpenSQLMemoDB (from the list: no)
-    std::function<void(const QString &memoLink)> jumpToLink;       // Jump2Bookmark
+    std::function<void(const QString &path)> openFile;         // OeffneMemo
+    std::function<void(const QString &databaseId)> openServer; // OpenSQLMemoDB (from the list: no)
+    std::function<void(const QString &memoLink)> jumpToLink;   // Jump2Bookmark
     // The message about a start argument that names a missing file (the path in its details).
     std::function<void(const QString &path)> reportMissingFile;
 };

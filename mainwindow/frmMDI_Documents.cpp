@@ -7,12 +7,10 @@
 #include <core/FileHandling.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
-#include <core/GlobalSettings.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
-#include <platform/icons/Icons.h>
 
 #include <QFile>
 #include <QFontDatabase>
@@ -31,9 +29,9 @@ constexpr int AnswerCancel = 2;
 constexpr int AnswerYes = 6;
 
 // The font list of a memo window's FontName box: every font, or the user's own font file.
-QStringList memoFontList()
+QStringList memoFontList(const MainWindowSettings &settings)
 {
-    if (Global::ReadSetting(u"UseAllFonts"_s, 0).toInt() == 1)
+    if (settings.read(u"UseAllFonts"_s, 0).toInt() == 1)
         return QFontDatabase::families();
     QFile file(Global::SettingPath + u"System/UserFont.fcf"_s);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -52,12 +50,27 @@ QStringList memoFontList()
 void frmMDI::wireDocuments()
 {
     frmMemo::InstallProviders();
-    MemoWindowHooks::ExitApp = [this] { Dock_CommandClick(Dock->tool(u"ExitApp"_s)); };
-    connect(Documents, &platform::DocumentHost::ActiveDocumentChanged, this,
+    // A memo window may outlive a main window of a test; the hook then does nothing.
+    MemoWindowHooks::ExitApp = [window = QPointer<frmMDI>(this)] {
+        if (window)
+            window->Dock_CommandClick(window->Dock->tool(u"ExitApp"_s));
+    };
+    connect(Documents,
+            &platform::DocumentHost::ActiveDocumentChanged,
+            this,
             &frmMDI::Documents_ActiveDocumentChanged);
-    connect(Documents, &platform::DocumentHost::DocumentClosing, this, &frmMDI::Documents_DocumentClosing);
-    connect(Documents, &platform::DocumentHost::DocumentClosed, this, &frmMDI::Documents_DocumentClosed);
-    connect(Documents, &platform::DocumentHost::DocumentAdded, this, &frmMDI::Documents_DocumentAdded);
+    connect(Documents,
+            &platform::DocumentHost::DocumentClosing,
+            this,
+            &frmMDI::Documents_DocumentClosing);
+    connect(Documents,
+            &platform::DocumentHost::DocumentClosed,
+            this,
+            &frmMDI::Documents_DocumentClosed);
+    connect(Documents,
+            &platform::DocumentHost::DocumentAdded,
+            this,
+            &frmMDI::Documents_DocumentAdded);
 }
 
 frmMemo *frmMDI::memoWindow(const QString &key) const
@@ -77,8 +90,9 @@ bool frmMDI::DockMemoWindow(frmMemo *f)
         return false;
     }
     if (CommandTool *fonts = f->DockFormat->tool(u"FontName"_s))
-        fonts->setComboItems(memoFontList());
-    const QString key = platform::DocumentHost::documentKey(u' ' + QString::number(f->WindowHandle()));
+        fonts->setComboItems(memoFontList(m_settings));
+    const QString key = platform::DocumentHost::documentKey(u' '
+                                                            + QString::number(f->WindowHandle()));
     if (Documents->contains(key)) {
         Documents->activate(key);
         return true;
@@ -92,7 +106,7 @@ void frmMDI::Documents_ActiveDocumentChanged(const QString &key)
 {
     frmMemo *f = memoWindow(key);
     if (!f)
-        return;   // the last document closed: its closing already cleared the current window
+        return; // the last document closed: its closing already cleared the current window
     Global::CurrentMemoWindow = f;
     Dock->tool(u"PageLayout"_s)->setChecked(f->ViewMode == 2 ? 1 : 0);
     Dock->tool(u"TextWrap"_s)->setChecked(f->TextWrap == 0 ? 0 : 1);
@@ -121,11 +135,16 @@ void frmMDI::Documents_DocumentClosing(const QString &key, bool &cancel)
         return;
     }
     Dock->setRedraw(true);
-    const int answer = MemoWindowHooks::Ask({u"Would you like to save the changes in '"_s + f->aktNode.Text + u"'?"_s,
-                                             MsgYesNoCancel,
-                                             u"Changes in "_s + f->windowTitle() + u" Database"_s,
-                                             {},
-                                             platform::Icons::picture(u"MsgSave"_s).pixmap(32, 32)});
+    const int answer = Global::ShowMsg(u"Would you like to save the changes in '"_s
+                                               + f->aktNode.Text + u"'?"_s,
+                                       MsgYesNoCancel,
+                                       u"Changes in "_s + f->windowTitle() + u" Database"_s,
+                                       {},
+                                       0,
+                                       0,
+                                       {},
+                                       false,
+                                       img32x32(u"MsgSave"_s));
     if (answer == AnswerCancel) {
         cancel = true;
     } else if (answer == AnswerYes && !f->MemoSave(false)) {
@@ -164,11 +183,13 @@ void frmMDI::Documents_DocumentAdded(const QString &)
 void frmMDI::OpenStartDatabases()
 {
     StartDatabases::Actions actions;
-    actions.readSetting = [](const QString &key, const QVariant &defaultValue) {
-        return Global::ReadSetting(key, defaultValue);
+    actions.readSetting = m_settings.read;
+    actions.fileExists = [](const QString &path) {
+        return FileHandling::FileExists(path, false);
     };
-    actions.fileExists = [](const QString &path) { return FileHandling::FileExists(path, false); };
-    actions.openFile = [this](const QString &path) { OeffneMemo(path); };
+    actions.openFile = [this](const QString &path) {
+        OeffneMemo(path);
+    };
     actions.openServer = [this](const QString &id) {
         if (OpenSQLMemoDBHook)
             OpenSQLMemoDBHook(id, false);
@@ -179,12 +200,14 @@ void frmMDI::OpenStartDatabases()
     };
     actions.reportMissingFile = [this](const QString &path) {
         Dock->setRedraw(true);
-        MemoWindowHooks::Ask({u"The Memo Database was not found."_s,
-                              MsgExclamation,
-                              u"Error while opening..."_s,
-                              u"Meanwhile, the file has been deleted or has been moved.<br><br>Path: '"_s
-                                      + path.toHtmlEscaped() + u"'"_s,
-                              {}});
+        Global::ShowMsg(u"The Memo Database was not found."_s,
+                        MsgExclamation,
+                        u"Error while opening..."_s,
+                        {},
+                        0,
+                        0,
+                        u"Meanwhile, the file has been deleted or has been moved.<br><br>Path: '"_s
+                                + path.toHtmlEscaped() + u"'"_s);
     };
     StartDatabases::Open(Global::StartArgument, actions);
 }

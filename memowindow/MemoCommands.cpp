@@ -31,7 +31,9 @@ struct Param
     const char16_t *name;
 };
 
-std::unique_ptr<Command> build(Connection &db, const QString &text, std::initializer_list<Param> params)
+std::unique_ptr<Command> build(Connection &db,
+                               const QString &text,
+                               std::initializer_list<Param> params)
 {
     auto cmd = std::make_unique<Command>(db, text);
     for (const Param &p : params)
@@ -73,11 +75,13 @@ void PrepareMemoCommands(MemoSession &s, const QStringList &userGroups)
     MemoCommands &c = s.Commands;
     const QString lastEdit = SqlDialect::LastEditEquals(sql);
 
-    c.cmdStampCheck = build(db,
-                            u"UPDATE %1 SET Typ=Typ WHERE %2 AND LastUsr=? AND ID=?"_s.arg(T, lastEdit),
-                            {{adDate, 0, u"@LastEdit"}, {adGUID, 0, u"@LastUsr"}, {adGUID, 0, u"@ID"}});
+    c.cmdStampCheck
+            = build(db,
+                    u"UPDATE %1 SET Typ=Typ WHERE %2 AND LastUsr=? AND ID=?"_s.arg(T, lastEdit),
+                    {{adDate, 0, u"@LastEdit"}, {adGUID, 0, u"@LastUsr"}, {adGUID, 0, u"@ID"}});
     c.cmdSaveStamp = build(db,
-                           u"UPDATE %1 SET LastEdit=?,LastUsr=? WHERE %2 AND LastUsr=? AND ID=?"_s.arg(T, lastEdit),
+                           u"UPDATE %1 SET LastEdit=?,LastUsr=? WHERE %2 AND LastUsr=? AND ID=?"_s
+                                   .arg(T, lastEdit),
                            {{adDate, 0, u"@LastEdit"},
                             {adGUID, 0, u"@LastUsr"},
                             {adDate, 0, u"@LastEditChk"},
@@ -85,7 +89,8 @@ void PrepareMemoCommands(MemoSession &s, const QStringList &userGroups)
                             {adGUID, 0, u"@ID"}});
     c.cmdInsertElement = build(
             db,
-            u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,KInf,FirstUsr,LastUsr,Clr,Tag) VALUES(?,?,?,?,?,?,?,?,?,?)"_s.arg(T),
+            u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,KInf,FirstUsr,LastUsr,Clr,Tag) VALUES(?,?,?,?,?,?,?,?,?,?)"_s
+                    .arg(T),
             {{adGUID, 0, u"@ID"},
              {adGUID, 0, u"@Parent"},
              {adSmallInt, 0, u"@Pos"},
@@ -97,15 +102,19 @@ void PrepareMemoCommands(MemoSession &s, const QStringList &userGroups)
              {adBigInt, 0, u"@Clr"},
              {adSmallInt, 0, u"@Tag"}});
     const QString k = SqlDialect::HasChildrenColumn(T, sql);
-    c.cmdChildNodes = build(db,
-                            u"SELECT %1.ID,%1.Typ,%1.Titel,%1.Clr,%1.Tag,%1.MPW,%2 FROM %1 WHERE Parent=? ORDER BY Pos"_s
-                                    .arg(T, k),
-                            {{adGUID, 0, u"@ParentID"}});
+    c.cmdChildNodes = build(
+            db,
+            u"SELECT %1.ID,%1.Typ,%1.Titel,%1.Clr,%1.Tag,%1.MPW,%2 FROM %1 WHERE Parent=? ORDER BY Pos"_s
+                    .arg(T, k),
+            {{adGUID, 0, u"@ParentID"}});
     c.cmdBinChildNodes = build(db,
-                               u"SELECT *,%2 FROM %1 WHERE Parent=? AND Del=? ORDER BY Pos"_s.arg(T, k),
+                               u"SELECT *,%2 FROM %1 WHERE Parent=? AND Del=? ORDER BY Pos"_s.arg(T,
+                                                                                                  k),
                                {{adGUID, 0, u"@ParentID"}});
     bindFixed(*c.cmdBinChildNodes, adGUID, u"@Del"_s, s.UserID);
-    c.cmdSelectTexte = build(db, u"SELECT RTF FROM %1_Texte WHERE MemoID=?"_s.arg(T), {{adGUID, 0, u"@MemoID"}});
+    c.cmdSelectTexte = build(db,
+                             u"SELECT RTF FROM %1_Texte WHERE MemoID=?"_s.arg(T),
+                             {{adGUID, 0, u"@MemoID"}});
     c.cmdInsertTexte = build(db,
                              u"INSERT INTO %1_Texte (MemoID,RTF) VALUES(?,?)"_s.arg(T),
                              {{adGUID, 0, u"@MemoID"}, {adLongVarBinary, -1, u"@RTF"}});
@@ -118,22 +127,33 @@ void PrepareMemoCommands(MemoSession &s, const QStringList &userGroups)
     c.cmdUpdateRaw = build(db,
                            u"UPDATE %1_Raw SET Raw=? WHERE MemoID=?"_s.arg(T),
                            {{adLongVarWChar, -1, u"@Raw"}, {adGUID, 0, u"@MemoID"}});
-    c.cmdRights = build(db,
-                        u"SELECT rEdit,rDel,rExp,rChg FROM %1_Rechte WHERE MemoID=? AND rRead=1 AND %2"_s
-                                .arg(T, holderCondition(userGroups.size())),
-                        {{adGUID, 0, u"@MemoID"}});
+    c.cmdRights
+            = build(db,
+                    u"SELECT rEdit,rDel,rExp,rChg FROM %1_Rechte WHERE MemoID=? AND rRead=1 AND %2"_s
+                            .arg(T, holderCondition(userGroups.size())),
+                    {{adGUID, 0, u"@MemoID"}});
     bindHolders(*c.cmdRights, s, userGroups);
-    c.cmdRightsCount = build(db, u"SELECT COUNT(*) FROM %1_Rechte WHERE MemoID=?"_s.arg(T), {{adGUID, 0, u"@MemoID"}});
+    c.cmdRightsCount = build(db,
+                             u"SELECT COUNT(*) FROM %1_Rechte WHERE MemoID=?"_s.arg(T),
+                             {{adGUID, 0, u"@MemoID"}});
     if (sql) {
-        c.cmdLockInsert = build(db, u"INSERT INTO BMPng (MemoID,UsrID,Png,DBListID) VALUES(?,?,0,?)"_s, {{adGUID, 0, u"@MemoID"}});
+        c.cmdLockInsert = build(db,
+                                u"INSERT INTO BMPng (MemoID,UsrID,Png,DBListID) VALUES(?,?,0,?)"_s,
+                                {{adGUID, 0, u"@MemoID"}});
         bindFixed(*c.cmdLockInsert, adGUID, u"@UsrID"_s, s.UserID);
         bindFixed(*c.cmdLockInsert, adInteger, u"@DBListID"_s, s.aktDBID.toInt());
     } else {
-        c.cmdLockInsert = build(db, u"INSERT INTO BMPng (MemoID,UsrID,Png) VALUES(?,?,0)"_s, {{adGUID, 0, u"@MemoID"}});
+        c.cmdLockInsert = build(db,
+                                u"INSERT INTO BMPng (MemoID,UsrID,Png) VALUES(?,?,0)"_s,
+                                {{adGUID, 0, u"@MemoID"}});
         bindFixed(*c.cmdLockInsert, adGUID, u"@UsrID"_s, s.UserID);
     }
-    c.cmdLockPing = build(db, u"UPDATE BMPng SET Png=? WHERE MemoID=?"_s, {{adTinyInt, 0, u"@Png"}, {adGUID, 0, u"@MemoID"}});
-    c.cmdLockRead = build(db, u"SELECT Png, UsrID FROM BMPng WHERE MemoID=?"_s, {{adGUID, 0, u"@MemoID"}});
+    c.cmdLockPing = build(db,
+                          u"UPDATE BMPng SET Png=? WHERE MemoID=?"_s,
+                          {{adTinyInt, 0, u"@Png"}, {adGUID, 0, u"@MemoID"}});
+    c.cmdLockRead = build(db,
+                          u"SELECT Png, UsrID FROM BMPng WHERE MemoID=?"_s,
+                          {{adGUID, 0, u"@MemoID"}});
     c.cmdSessionCheck = build(db, u"SELECT ViewMode FROM Benutzer WHERE ID=? AND PLT=?"_s, {});
     bindFixed(*c.cmdSessionCheck, adGUID, u"@ID"_s, s.UserID);
     bindFixed(*c.cmdSessionCheck, adInteger, u"@PLT"_s, s.SessionNumber);

@@ -34,17 +34,17 @@ struct MemoCommands
     std::unique_ptr<platform::ado::Command> cmdChildNodes;
     // 0 parent id; all columns and K of what this user deleted.
     std::unique_ptr<platform::ado::Command> cmdBinChildNodes;
-    std::unique_ptr<platform::ado::Command> cmdSelectTexte;   // 0 MemoID
-    std::unique_ptr<platform::ado::Command> cmdInsertTexte;   // 0 MemoID, 1 RTF
-    std::unique_ptr<platform::ado::Command> cmdInsertRaw;     // 0 MemoID, 1 Raw
-    std::unique_ptr<platform::ado::Command> cmdUpdateTexte;   // 0 RTF, 1 MemoID
-    std::unique_ptr<platform::ado::Command> cmdUpdateRaw;     // 0 Raw, 1 MemoID
+    std::unique_ptr<platform::ado::Command> cmdSelectTexte; // 0 MemoID
+    std::unique_ptr<platform::ado::Command> cmdInsertTexte; // 0 MemoID, 1 RTF
+    std::unique_ptr<platform::ado::Command> cmdInsertRaw;   // 0 MemoID, 1 Raw
+    std::unique_ptr<platform::ado::Command> cmdUpdateTexte; // 0 RTF, 1 MemoID
+    std::unique_ptr<platform::ado::Command> cmdUpdateRaw;   // 0 Raw, 1 MemoID
     // 0 MemoID; rows rEdit, rDel, rExp, rChg of the user's and his groups' read rights.
     std::unique_ptr<platform::ado::Command> cmdRights;
-    std::unique_ptr<platform::ado::Command> cmdRightsCount;   // 0 MemoID
-    std::unique_ptr<platform::ado::Command> cmdLockInsert;    // 0 MemoID; ping 0, this user
-    std::unique_ptr<platform::ado::Command> cmdLockPing;      // 0 Png, 1 MemoID
-    std::unique_ptr<platform::ado::Command> cmdLockRead;      // 0 MemoID; rows Png, UsrID
+    std::unique_ptr<platform::ado::Command> cmdRightsCount; // 0 MemoID
+    std::unique_ptr<platform::ado::Command> cmdLockInsert;  // 0 MemoID; ping 0, this user
+    std::unique_ptr<platform::ado::Command> cmdLockPing;    // 0 Png, 1 MemoID
+    std::unique_ptr<platform::ado::Command> cmdLockRead;    // 0 MemoID; rows Png, UsrID
     // No caller parameters; a row while this window's session is the user's current one.
     std::unique_ptr<platform::ado::Command> cmdSessionCheck;
 

@@ -37,13 +37,16 @@ public:
 
     void deleteDueExpiries()
     {
-        Command count(m_db, u"SELECT COUNT(*) FROM %1_Verfall WHERE Aktion=1 AND Verfall<?"_s.arg(T));
+        Command count(m_db,
+                      u"SELECT COUNT(*) FROM %1_Verfall WHERE Aktion=1 AND Verfall<?"_s.arg(T));
         count.Parameters(count.Append(adInteger)).Value = m_s.ServerDatum;
         if (count.Execute().Value(0).toInt() <= 0)
             return;
         Command due(m_db,
                     u"SELECT V.MemoID FROM %1_Verfall V INNER JOIN %1 ON %1.ID=V.MemoID "
-                    u"WHERE V.Aktion=1 AND V.Verfall<? AND %2"_s.arg(T, allowedFor(u"V.MemoID"_s, u"V.UserID"_s)));
+                    u"WHERE V.Aktion=1 AND V.Verfall<? AND %2"_s.arg(T,
+                                                                     allowedFor(u"V.MemoID"_s,
+                                                                                u"V.UserID"_s)));
         due.Parameters(due.Append(adInteger)).Value = m_s.ServerDatum;
         deleteElements(withDescendants(column(due.Execute(), 0)));
     }
@@ -52,7 +55,9 @@ public:
     {
         Command due(m_db,
                     u"SELECT V.MemoID, V.UserID FROM %1_Verfall V INNER JOIN %1 ON %1.ID=V.MemoID "
-                    u"WHERE V.Aktion=0 AND V.Verfall<? AND %2"_s.arg(T, allowedFor(u"V.MemoID"_s, u"V.UserID"_s)));
+                    u"WHERE V.Aktion=0 AND V.Verfall<? AND %2"_s.arg(T,
+                                                                     allowedFor(u"V.MemoID"_s,
+                                                                                u"V.UserID"_s)));
         due.Parameters(due.Append(adInteger)).Value = m_s.ServerDatum;
         Command intoBin(m_db, u"UPDATE %1 SET Parent=?, Del=? WHERE ID=?"_s.arg(T));
         intoBin.Append(adGUID);
@@ -82,8 +87,9 @@ public:
     {
         // Entries of deleted elements went with them; what is left and was carried out goes now.
         Command remove(m_db,
-                       u"DELETE FROM %1_Verfall WHERE Verfall<? AND %2"_s.arg(
-                               T, allowedFor(T + u"_Verfall.MemoID"_s, T + u"_Verfall.UserID"_s)));
+                       u"DELETE FROM %1_Verfall WHERE Verfall<? AND %2"_s
+                               .arg(T,
+                                    allowedFor(T + u"_Verfall.MemoID"_s, T + u"_Verfall.UserID"_s)));
         remove.Parameters(remove.Append(adInteger)).Value = m_s.ServerDatum;
         remove.Execute();
     }
@@ -98,10 +104,12 @@ private:
     {
         if (!m_s.IsSQLDB)
             return u"1=1"_s;
-        return u"(NOT EXISTS (SELECT 1 FROM %1_Rechte R WHERE R.MemoID=%2 AND (R.UserID IS NOT NULL OR R.GrpID IS NOT NULL))"
-               u" OR EXISTS (SELECT 1 FROM %1_Rechte R WHERE R.MemoID=%2 AND R.rDel<>0 AND (R.UserID=%3"
+        return u"(NOT EXISTS (SELECT 1 FROM %1_Rechte R WHERE R.MemoID=%2 AND (R.UserID IS NOT "
+               u"NULL OR R.GrpID IS NOT NULL))"
+               u" OR EXISTS (SELECT 1 FROM %1_Rechte R WHERE R.MemoID=%2 AND R.rDel<>0 AND "
+               u"(R.UserID=%3"
                u" OR R.GrpID IN (SELECT G.GrpID FROM Benutzer_Gruppen G WHERE G.UserID=%3))))"_s
-                .arg(T, idColumn, userColumn);
+                       .arg(T, idColumn, userColumn);
     }
 
     static QStringList column(Recordset rs, int index)

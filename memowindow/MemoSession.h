@@ -74,10 +74,10 @@ struct MemoSession
     std::unique_ptr<platform::ado::Connection> OwnConnection;
     MemoCommands Commands;
     QString DeletionArea;
-    int ServerDatum = 0;   // today as a day number (1 = 31 December 1899)
+    int ServerDatum = 0; // today as a day number (1 = 31 December 1899)
     qint32 SessionNumber = 0;
-    int TreeWidth = 3345;  // twips
-    quint8 ViewMode = 3;   // text editor view mode at start: 2 page layout, else TextWrap
+    int TreeWidth = 3345; // twips
+    quint8 ViewMode = 3;  // text editor view mode at start: 2 page layout, else TextWrap
     bool TableGrid = true;
     QStringList PageSizeList;
     QStringList PageSizeGrdList;

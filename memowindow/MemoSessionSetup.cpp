@@ -56,8 +56,9 @@ void BindDatabase(MemoSession &s, OpenedMemoDatabase &d, const QString &login)
 
     QStringList groups;
     if (s.IsSQLDB) {
-        Command last(*s.DB,
-                     u"SELECT Wert FROM DBList_Benutzer_Konfig WHERE Prop='LastDataKey' AND DBListID=? AND UsrID=?"_s);
+        Command last(
+                *s.DB,
+                u"SELECT Wert FROM DBList_Benutzer_Konfig WHERE Prop='LastDataKey' AND DBListID=? AND UsrID=?"_s);
         last.Parameters(last.Append(adInteger)).Value = s.aktDBID.toInt();
         last.Parameters(last.Append(adGUID)).Value = s.UserID;
         if (const Recordset rs = last.Execute(); !rs.IsEOF())
@@ -81,7 +82,8 @@ QString RootTitle(MemoSession &s)
     root.Parameters(root.Append(adGUID)).Value = MemoSchema::RootID;
     const Recordset rs = root.Execute();
     if (rs.IsEOF())
-        throw platform::ComError{adErrNoCurrentRecord, u"The root element of the memo database is missing."_s};
+        throw platform::ComError{adErrNoCurrentRecord,
+                                 u"The root element of the memo database is missing."_s};
     return rs.Value(0).toString();
 }
 
@@ -99,8 +101,9 @@ void ForgetStartElement(MemoSession &s)
 {
     s.MerkeLastDataKey.clear();
     if (s.IsSQLDB) {
-        Command forget(*s.DB,
-                       u"DELETE FROM DBList_Benutzer_Konfig WHERE Prop='LastDataKey' AND DBListID=? AND UsrID=?"_s);
+        Command forget(
+                *s.DB,
+                u"DELETE FROM DBList_Benutzer_Konfig WHERE Prop='LastDataKey' AND DBListID=? AND UsrID=?"_s);
         forget.Parameters(forget.Append(adInteger)).Value = s.aktDBID.toInt();
         forget.Parameters(forget.Append(adGUID)).Value = s.UserID;
         forget.Execute();

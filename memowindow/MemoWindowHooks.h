@@ -2,7 +2,6 @@
 // at start by its owner; an unset hook leaves its part out (an empty pane, nothing opened).
 #pragma once
 
-#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -34,18 +33,6 @@ inline std::function<bool(frmMemo &window, const QString &memoId)> Jump2TreeNode
 inline std::function<bool(frmMemo &window, bool erzwingeInsert)> MemoSave;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
-// The message boxes of memo windows and of their documents: Global::ShowMsg unless a test or
-// the message layer puts its own here. Returns the box's result code.
-struct MsgRequest
-{
-    QString prompt;
-    int buttons = 0;
-    QString title;
-    QString details; // markup: outside text escaped
-    QPixmap icon;
-};
-inline std::function<int(const MsgRequest &request)> ShowMsg;
-int Ask(const MsgRequest &request);
 
 } // namespace MemoWindowHooks
 } // namespace qx

@@ -22,10 +22,10 @@ struct OpenedMemoDatabase
     platform::ado::Connection *sharedConnection = nullptr;
     QString sPfad_or_SQLMemoDB; // file: its path; server: the memo table name
     QString sCaption;
-    int ServerDatum = 0;        // today as a day number (1 = 31 December 1899)
-    QString sDBID;              // server: the catalogue id; file: empty
+    int ServerDatum = 0; // today as a day number (1 = 31 December 1899)
+    QString sDBID;       // server: the catalogue id; file: empty
     bool IsSQL = false;
-    QString konfigDBID;         // file: Konfig.DBID, which becomes aktDBID after the set-up
+    QString konfigDBID; // file: Konfig.DBID, which becomes aktDBID after the set-up
 };
 
 // Makes a memo window and runs its set-up; nullptr when the set-up failed (reported, and

@@ -75,9 +75,10 @@ QString createRow(MemoSession &s, const QString &login)
 {
     const QString id = cMyTools().MakeGUID();
     const bool stored = Global::Trap(u"Read the User Settings"_s, [&] {
-        Command insert(*s.DB,
-                       u"INSERT INTO Benutzer (ID,WinUsr,Fullname,Setting,ViewMode,TextWrap,PageSize,"
-                       u"PageSizeGrd,PageSizeCode,TableGrid,SuchOption,PLT) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"_s);
+        Command insert(
+                *s.DB,
+                u"INSERT INTO Benutzer (ID,WinUsr,Fullname,Setting,ViewMode,TextWrap,PageSize,"
+                u"PageSizeGrd,PageSizeCode,TableGrid,SuchOption,PLT) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"_s);
         const QVariantList values{id,
                                   login,
                                   login,
@@ -90,8 +91,18 @@ QString createRow(MemoSession &s, const QString &login)
                                   1,
                                   0,
                                   0};
-        const DataType types[] = {adGUID, adVarChar, adVarChar, adVarChar, adSmallInt, adSmallInt,
-                                  adVarChar, adVarChar, adVarChar, adSmallInt, adSmallInt, adInteger};
+        const DataType types[] = {adGUID,
+                                  adVarChar,
+                                  adVarChar,
+                                  adVarChar,
+                                  adSmallInt,
+                                  adSmallInt,
+                                  adVarChar,
+                                  adVarChar,
+                                  adVarChar,
+                                  adSmallInt,
+                                  adSmallInt,
+                                  adInteger};
         for (int i = 0; i < values.size(); ++i)
             insert.Parameters(insert.Append(types[i])).Value = values.at(i);
         insert.Execute();
@@ -115,7 +126,7 @@ void writeSessionNumber(MemoSession &s, const QString &id)
     if (s.IsSQLDB)
         s.SessionNumber = SqlSessionNumber;
     if (s.SessionNumber >= 1)
-        return;   // every server window of this run shares the number the first one wrote
+        return; // every server window of this run shares the number the first one wrote
     s.SessionNumber = MakeSessionNumber();
     if (s.IsSQLDB)
         SqlSessionNumber = s.SessionNumber;
@@ -132,10 +143,12 @@ QString LoadUserSettings(MemoSession &s, const QString &login)
     QString id;
     bool found = false;
     const bool lookedUp = Global::Trap(u"Read the User Settings"_s, [&] {
-        Command find(*s.DB,
-                     u"SELECT ID,Setting,ViewMode,TextWrap,PageSize,PageSizeGrd,PageSizeCode,TableGrid,"
-                     u"SuchOption,Fullname"_s
-                             + (s.IsSQLDB ? QString() : u",LastDataKey"_s) + u" FROM Benutzer WHERE WinUsr=?"_s);
+        Command find(
+                *s.DB,
+                u"SELECT ID,Setting,ViewMode,TextWrap,PageSize,PageSizeGrd,PageSizeCode,TableGrid,"
+                u"SuchOption,Fullname"_s
+                        + (s.IsSQLDB ? QString() : u",LastDataKey"_s)
+                        + u" FROM Benutzer WHERE WinUsr=?"_s);
         find.Parameters(find.Append(adVarChar, 255)).Value = login;
         Recordset rs = find.Execute();
         if (rs.IsEOF())

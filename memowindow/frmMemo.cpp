@@ -8,7 +8,6 @@
 
 #include <controls/cMyTools.h>
 #include <core/Global.h>
-#include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
 #include <core/MainWindowHook.h>
 #include <core/MemoWindowFacts.h>
@@ -65,7 +64,8 @@ QColor oleColor(int bgr)
 platform::CommandBars *mainDock()
 {
     QWidget *main = Global::MainWindow();
-    return main ? main->findChild<platform::CommandBars *>(u"Dock"_s, Qt::FindDirectChildrenOnly) : nullptr;
+    return main ? main->findChild<platform::CommandBars *>(u"Dock"_s, Qt::FindDirectChildrenOnly)
+                : nullptr;
 }
 
 CommandTool *mainTool(const QString &key)
@@ -145,7 +145,8 @@ void frmMemo::createControls()
     NoAccess = new QLabel(m_editorStack);
     NoAccess->setObjectName(u"NoAccess"_s);
     NoAccess->setAlignment(Qt::AlignCenter);
-    for (QWidget *page : {static_cast<QWidget *>(rctAuswahl), static_cast<QWidget *>(fraRTF),
+    for (QWidget *page : {static_cast<QWidget *>(rctAuswahl),
+                          static_cast<QWidget *>(fraRTF),
                           static_cast<QWidget *>(NoAccess)})
         m_editorStack->addWidget(page);
     setCentralWidget(PaneF);
@@ -171,11 +172,17 @@ void frmMemo::Form_Load()
     if (m_loaded)
         return;
     m_loaded = true;
-    const auto step = [](auto body) { Global::Trap(u"frmMemo.Form_Load"_s, body); };
+    const auto step = [](auto body) {
+        Global::Trap(u"frmMemo.Form_Load"_s, body);
+    };
 
     step([&] {
         // The designed shortcuts give way to these.
-        const struct { const char16_t *key; QKeySequence keys; } shortcuts[] = {
+        const struct
+        {
+            const char16_t *key;
+            QKeySequence keys;
+        } shortcuts[] = {
                 {u"CodeMemberList", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)},
                 {u"Bold", QKeySequence(Qt::CTRL | Qt::Key_B)},
                 {u"Italic", QKeySequence(Qt::CTRL | Qt::Key_I)},
@@ -188,7 +195,8 @@ void frmMemo::Form_Load()
     step([&] {
         QFont font = treMemo->font();
         font.setFamily(Global::ReadSetting(u"TreeFontName"_s, u"MS Sans Serif"_s).toString());
-        const double size = platform::vb::Val(Global::ReadSetting(u"TreeFontSize"_s, u"8"_s).toString());
+        const double size = platform::vb::Val(
+                Global::ReadSetting(u"TreeFontSize"_s, u"8"_s).toString());
         if (size > 0)
             font.setPointSizeF(size);
         treMemo->setFont(font);
@@ -205,7 +213,8 @@ void frmMemo::Form_Load()
         FormatXLBarWidth = MeasureToolbarWidth(u"FormatXL"_s);
     });
     step([&] {
-        for (QWidget *white : {PanTree, static_cast<QWidget *>(NoAccess), static_cast<QWidget *>(fraRTF)}) {
+        for (QWidget *white :
+             {PanTree, static_cast<QWidget *>(NoAccess), static_cast<QWidget *>(fraRTF)}) {
             white->setAutoFillBackground(true);
             QPalette palette = white->palette();
             palette.setColor(QPalette::Window, Qt::white);
@@ -226,13 +235,17 @@ bool frmMemo::Init(OpenedMemoDatabase database)
 {
     Form_Load();
     setWindowTitle(database.sCaption);
-    const QString context = database.sPfad_or_SQLMemoDB + u", Memo-Init"_s;
+    // The report names the table family and the day the session started from.
+    const QString context = (database.IsSQL ? database.sPfad_or_SQLMemoDB
+                                            : MemoSchema::FamilyBaseName(0))
+                            + u", Memo-Init: "_s + QString::number(database.ServerDatum + 16000);
     return Global::Trap(context, [&] {
         if (CommandTool *search = DockFormat->tool(u"cboSuch"_s)) {
             const QString history = Global::ReadSetting(u"SuchHis"_s, QString()).toString();
             search->setComboItems(history.isEmpty() ? QStringList() : history.split(u"¿"_s));
         }
-        const QString login = Global::MyTools ? Global::MyTools->WinUserName() : cMyTools().WinUserName();
+        const QString login = Global::MyTools ? Global::MyTools->WinUserName()
+                                              : cMyTools().WinUserName();
         MemoSessionSetup::BindDatabase(*this, database, login);
         if (CommandTool *scope = DockFormat->tool(u"splSearch"_s))
             scope->setParameter(SuchOption + 1);
@@ -252,15 +265,19 @@ bool frmMemo::Init(OpenedMemoDatabase database)
 
 void frmMemo::createPanes()
 {
-    fAnhang = MemoWindowHooks::CreateAttachmentPanel ? MemoWindowHooks::CreateAttachmentPanel(*this) : nullptr;
+    fAnhang = MemoWindowHooks::CreateAttachmentPanel ? MemoWindowHooks::CreateAttachmentPanel(*this)
+                                                     : nullptr;
     if (!fAnhang)
         fAnhang = new QWidget;
     fAnhang->setObjectName(u"sidAnhang"_s);
-    fDetails = MemoWindowHooks::CreateDetailsPanel ? MemoWindowHooks::CreateDetailsPanel(*this) : nullptr;
+    fDetails = MemoWindowHooks::CreateDetailsPanel ? MemoWindowHooks::CreateDetailsPanel(*this)
+                                                   : nullptr;
     if (!fDetails)
         fDetails = new QWidget;
     fDetails->setObjectName(u"sidDetails"_s);
-    platform::Pane *attachments = Panes->CreatePane(AttachmentPaneId, Global::AttH, Global::AttH,
+    platform::Pane *attachments = Panes->CreatePane(AttachmentPaneId,
+                                                    Global::AttH,
+                                                    Global::AttH,
                                                     platform::PaneDirection::Bottom);
     attachments->attach(fAnhang);
     // The attachment strip shows only while the current memo has attachments.
@@ -270,9 +287,18 @@ void frmMemo::createPanes()
 void frmMemo::setUpFolderList()
 {
     const int dateWidth = platform::TwipsPerPixel == 15 ? 130 : 150;
-    const struct { QString caption; int width; } columns[] = {
-            {u"ID"_s, 0}, {QString(), 20}, {u"Title"_s, 100}, {u"Date Created"_s, dateWidth},
-            {u"Created by"_s, 110}, {u"Date Modified"_s, dateWidth}, {u"Modified by"_s, 110},
+    const struct
+    {
+        QString caption;
+        int width;
+    } columns[] = {
+            {u"ID"_s, 0},
+            {QString(), 20},
+            {u"Title"_s, 100},
+            {u"Date Created"_s, dateWidth},
+            {u"Created by"_s, 110},
+            {u"Date Modified"_s, dateWidth},
+            {u"Modified by"_s, 110},
     };
     QStringList captions;
     for (const auto &c : columns)
@@ -310,9 +336,8 @@ void frmMemo::buildTree()
     treMemo->clear();
     m_rootItem = new QTreeWidgetItem(treMemo, {MemoSessionSetup::RootTitle(*this)});
     m_rootItem->setData(0, DataKeyRole, MemoSchema::RootID);
-    MemoNode root{MemoSchema::RootID, MemoSchema::RootID, m_rootItem->text(0), 1};
     if (MemoWindowHooks::LoadChildNodes)
-        MemoWindowHooks::LoadChildNodes(*this, root);
+        MemoWindowHooks::LoadChildNodes(*this, rootNode());
     QFont bold = m_rootItem->font(0);
     bold.setBold(true);
     m_rootItem->setFont(0, bold);
@@ -329,12 +354,17 @@ void frmMemo::buildTree()
     treMemo->setUpdatesEnabled(true);
 }
 
+MemoNode frmMemo::rootNode() const
+{
+    return {MemoSchema::RootID, MemoSchema::RootID, m_rootItem->text(0), 1};
+}
+
 void frmMemo::openStartElement()
 {
-    const MemoNode root{MemoSchema::RootID, MemoSchema::RootID, m_rootItem->text(0), 1};
-    if (MerkeLastDataKey.isEmpty() || !Global::StartArgument.isEmpty() || !MemoWindowHooks::Jump2TreeNode) {
+    if (MerkeLastDataKey.isEmpty() || !Global::StartArgument.isEmpty()
+        || !MemoWindowHooks::Jump2TreeNode) {
         // Without the tree's jump the remembered element stays remembered for a later run.
-        aktNode = root;
+        aktNode = rootNode();
         if (MemoWindowHooks::MyNodeClick)
             MemoWindowHooks::MyNodeClick(*this, aktNode, true);
         return;
@@ -373,10 +403,17 @@ void frmMemo::placePanes()
     tabifyDockWidget(tree, side);
     side->Close();
 
-    const QStringList fields = Global::ReadSetting(u"QXDetailsProps"_s, u"0|1|1|0|0|3000|3000"_s).toString().split(u'|');
-    const auto field = [&](int i) { return i < fields.size() ? platform::vb::Val(fields.at(i)) : 0.0; };
+    const QStringList fields = Global::ReadSetting(u"QXDetailsProps"_s, u"0|1|1|0|0|3000|3000"_s)
+                                       .toString()
+                                       .split(u'|');
+    const auto field = [&](int i) {
+        return i < fields.size() ? platform::vb::Val(fields.at(i)) : 0.0;
+    };
     const int width = qRound((field(5) - field(3)) / platform::TwipsPerPixel);
-    platform::Pane *details = Panes->CreatePane(DetailsPaneId, width, 200, platform::PaneDirection::Right);
+    platform::Pane *details = Panes->CreatePane(DetailsPaneId,
+                                                width,
+                                                200,
+                                                platform::PaneDirection::Right);
     details->attach(fDetails);
     details->setTitle(u":: Memo-Details"_s);
     details->setTabCaption(u"Memo-Details"_s);
@@ -398,6 +435,9 @@ void frmMemo::Form_Activate()
     if (m_rulerTag.compare(u"INIT"_s, Qt::CaseInsensitive) != 0)
         return;
     m_rulerTag.clear();
+    // Dock sizes hold only once the window has its size.
+    if (platform::Pane *tree = Panes->FindPane(TreePaneId))
+        resizeDocks({tree}, {qRound(double(TreeWidth) / platform::TwipsPerPixel)}, Qt::Horizontal);
     if (m_rootItem && treMemo->currentItem() == m_rootItem)
         fraRTF->setVisible(false);
     treMemo->setFocus();
@@ -409,12 +449,16 @@ void frmMemo::Form_QueryUnload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    const auto step = [](auto body) { Global::Trap(u"frmMemo.Form_QueryUnload"_s, body); };
+    const auto step = [](auto body) {
+        Global::Trap(u"frmMemo.Form_QueryUnload"_s, body);
+    };
     if (DB && !UserID.isEmpty())
         step([&] { UserSettingsRow::UserSetting(*this, u"SAVE"_s); });
     AllowUpdateToolbar = false;
     step([&] {
-        if (platform::Pane *details = Panes->FindPane(DetailsPaneId))
+        // No setting is written once the settings object is gone (the program's very end).
+        platform::Pane *details = Panes->FindPane(DetailsPaneId);
+        if (details && Global::Settings)
             Global::WriteSetting(u"QXDetailsProps"_s, Panes->placement(*details));
     });
     step([&] {
@@ -479,6 +523,11 @@ void frmMemo::SessionExpired()
         MemoWindowHooks::ExitApp();
 }
 
+void frmMemo::ResetSessionExpiredNotice()
+{
+    sessionExpiredShown() = false;
+}
+
 void frmMemo::SetStatusMemoText(const QString &sTxt)
 {
     const QString shown = qx::SetStatusMemoText(*this, sTxt);
@@ -489,13 +538,6 @@ void frmMemo::SetStatusMemoText(const QString &sTxt)
 bool frmMemo::MemoSave(bool ErzwingeInsert)
 {
     return MemoWindowHooks::MemoSave && MemoWindowHooks::MemoSave(*this, ErzwingeInsert);
-}
-
-int MemoWindowHooks::Ask(const MsgRequest &r)
-{
-    if (ShowMsg)
-        return ShowMsg(r);
-    return Global::ShowMsg(r.prompt, r.buttons, r.title, {}, 0, 0, r.details, false, r.icon);
 }
 
 void frmMemo::InstallProviders()

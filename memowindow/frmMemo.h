@@ -25,7 +25,9 @@ class PaneHost;
 
 namespace qx {
 
-class frmMemo final : public QMainWindow, public MemoSession
+class frmMemo final
+    : public QMainWindow
+    , public MemoSession
 {
     Q_OBJECT
     Q_DISABLE_COPY(frmMemo)
@@ -48,6 +50,8 @@ public:
     // once in the program run and ends the program; returns false unless the session is current.
     bool CheckSessionNow();
     void SessionExpired();
+    // A new program run may show the expired-session notice again (tests start many runs).
+    static void ResetSessionExpiredNotice();
     void SetStatusMemoText(const QString &sTxt);
     // Saves through the storage routine; false when nothing was stored.
     bool MemoSave(bool ErzwingeInsert);
@@ -85,6 +89,7 @@ private:
     void applyMainWindowTools();
     void buildTree();
     void openStartElement();
+    MemoNode rootNode() const;
     void placePanes();
     void SetTrashState();
     int MeasureToolbarWidth(const QString &barKey);

@@ -146,7 +146,10 @@ void TaskDialog::reset()
 
 void TaskDialog::addCommandLink(int id, const QString &text, const QString &explanation)
 {
-    auto *link = new QCommandLinkButton(text, explanation, this);
+    // A link with only a small text shows it as its caption: an empty caption would leave a
+    // blank line above it.
+    auto *link = text.isEmpty() ? new QCommandLinkButton(explanation, this)
+                                : new QCommandLinkButton(text, explanation, this);
     link->setObjectName(u"commandLink%1"_s.arg(id));
     link->setProperty(LinkIdProperty, id);
     link->setAutoDefault(false);

@@ -102,7 +102,7 @@ TEST_F(TaskMsgBoxTest, LinksShowTheirLinesAndTheLaterDefaultWins)
     box.Show();
     EXPECT_EQ(seen.title, u"Müller's <b>memo</b>"_s);
     EXPECT_EQ(seen.links, (QStringList{u"10: Keep / Keep the file"_s,
-                                       u"12:  / Line & <i>markup</i>"_s}));
+                                       u"12: Line & <i>markup</i> / "_s}));
     EXPECT_EQ(seen.defaultLink, 12);
 }
 
