@@ -50,6 +50,26 @@ QStringList memoFontList(const MainWindowSettings &settings)
 void frmMDI::wireDocuments()
 {
     frmMemo::InstallProviders();
+    m_memoAdapters = std::make_unique<MemoWindowAdapters>();
+    MemoWindowAccess access;
+    access.current = [this] { return m_memoAdapters->of(Global::CurrentMemoWindow); };
+    access.loaded = [this] {
+        QList<IMemoWindow *> windows;
+        for (const QString &key : Documents->keys())
+            if (frmMemo *f = memoWindow(key))
+                windows << m_memoAdapters->of(f);
+        return windows;
+    };
+    access.makeCurrent = [this](IMemoWindow &window) {
+        if (frmMemo *f = static_cast<MemoWindowAdapter &>(window).window()) {
+            Global::CurrentMemoWindow = f;
+            for (const QString &key : Documents->keys())
+                if (memoWindow(key) == f)
+                    Documents->activate(key);
+        }
+    };
+    access.ofDocument = [this](const QString &key) { return m_memoAdapters->of(memoWindow(key)); };
+    setMemoWindowAccess(std::move(access));
     // A memo window may outlive a main window of a test; the hook then does nothing.
     MemoWindowHooks::ExitApp = [window = QPointer<frmMDI>(this)] {
         if (window)
@@ -104,6 +124,7 @@ bool frmMDI::DockMemoWindow(frmMemo *f)
 
 void frmMDI::Documents_ActiveDocumentChanged(const QString &key)
 {
+    Dock_ActiveDocumentChanged(key);
     frmMemo *f = memoWindow(key);
     if (!f)
         return; // the last document closed: its closing already cleared the current window
@@ -114,12 +135,6 @@ void frmMDI::Documents_ActiveDocumentChanged(const QString &key)
     Dock->tool(u"SubArchiv"_s)->setVisible(f->IsSQLDB);
     Dock->tool(u"SubAttach"_s)->setVisible(!f->IsSQLDB);
     f->SetStatusMemoText(u"-.-"_s);
-    if (CommandTool *fonts = f->DockFormat->tool(u"FontName"_s)) {
-        // Each name ends in "¿": the piece behind the last one is never a name.
-        QStringList favourites = FontFavList.split(u"¿"_s);
-        favourites.removeLast();
-        fonts->setFavourites(favourites);
-    }
 }
 
 void frmMDI::Documents_DocumentClosing(const QString &key, bool &cancel)
@@ -157,8 +172,7 @@ void frmMDI::Documents_DocumentClosed(const QString &key)
 {
     frmMemo *closing = memoWindow(key);
     if (Documents->count() == 1) {
-        ShowDocumentTools(false);
-        Dock->setRedraw(true);
+        // The command layout follows once the document is removed (Dock_DocumentRemoved).
         Global::CurrentMemoWindow = nullptr;
     } else {
         if (Documents->count() == 2)
@@ -174,8 +188,7 @@ void frmMDI::Documents_DocumentClosed(const QString &key)
 
 void frmMDI::Documents_DocumentAdded(const QString &)
 {
-    ShowDocumentTools(true);
-    Dock->setRedraw(true);
+    Dock_DocumentAdded();
     if (Documents->count() == 2)
         Dock->tool(u"mnuFenster"_s)->setVisible(true);
 }
