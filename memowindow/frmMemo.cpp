@@ -47,6 +47,7 @@ constexpr int TreePaneId = 9;
 constexpr int SidePaneId = 10;
 constexpr int RulerShownHeight = 360;
 constexpr int RootForeColor = 0x404000; // 0x00BBGGRR
+// keep-in-sync: tree-data-key-role (MemoWindowTree.h)
 constexpr int DataKeyRole = Qt::UserRole;
 
 int nextHandle()
@@ -537,10 +538,6 @@ void frmMemo::SetStatusMemoText(const QString &sTxt)
     const QString shown = qx::SetStatusMemoText(*this, sTxt);
     if (CommandTool *pane = mainTool(u"StatMemo"_s))
         pane->setText(shown);
-}
-
-        aktNode = rootNode();
-        MyNodeClick(aktNode, true);
 }
 
 void frmMemo::InstallProviders()

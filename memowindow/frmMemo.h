@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MemoSession.h"
+#include "MemoWindowTree.h"
 #include "OpenedMemoDatabase.h"
 
 #include <QMainWindow>
@@ -128,11 +129,9 @@ private:
     void LoadTextMemo(const MemoNode &node);
     void restoreTextPosition(const QString &elementId);
     void finishOpening(const MemoNode &node);
-    QTreeWidgetItem *itemOf(const QString &dataKey) const;
-    MemoNode nodeOf(const QTreeWidgetItem *item) const;
+    MemoWindowTree tree() const;
     MemoNode parentOf(const MemoNode &node) const;
     bool inRecycleBin(const MemoNode &node) const;
-    void removeNode(const MemoNode &node);
     // frmMemo_Storage.cpp
     bool saveCurrentElement(bool erzwingeInsert);
     bool resolveConflict();

@@ -60,10 +60,7 @@ bool frmMemo::MemoChange(MemoNode &Node)
         if (answer == AnswerYes && !MemoSave(false))
             answer = AnswerCancel;
         if (answer == AnswerCancel) {
-            if (QTreeWidgetItem *item = itemOf(aktNode.DataKey)) {
-                const QSignalBlocker quiet(treMemo);
-                treMemo->setCurrentItem(item);
-            }
+            tree().select(aktNode.DataKey);
             if (aktNode.Picture == MC::TextMemo)
                 rtfText->setFocus();
             return false;

@@ -27,8 +27,6 @@ namespace MC = MemoContent;
 
 namespace {
 
-// keep-in-sync: tree-data-key-role (frmMemo.cpp)
-constexpr int DataKeyRole = Qt::UserRole;
 constexpr int PasswordPicture = 8;
 constexpr int White = 0xFFFFFF;
 
@@ -54,35 +52,16 @@ void frmMemo::createTextEditor()
     });
 }
 
-QTreeWidgetItem *frmMemo::itemOf(const QString &dataKey) const
+MemoWindowTree frmMemo::tree() const
 {
-    for (QTreeWidgetItemIterator it(treMemo); *it; ++it) {
-        if ((*it)->data(0, DataKeyRole).toString().compare(dataKey, Qt::CaseInsensitive) == 0)
-            return *it;
-    }
-    return nullptr;
-}
-
-MemoNode frmMemo::nodeOf(const QTreeWidgetItem *item) const
-{
-    if (!item)
-        return {};
-    const QString dataKey = item->data(0, DataKeyRole).toString();
-    if (dataKey == MemoSchema::TrashID)
-        return BinNode;
-    if (dataKey == MemoSchema::RootID)
-        return {dataKey, dataKey, item->text(0), MC::RootType};
-    return {dataKey, dataKey, item->text(0), item->data(0, DataKeyRole + 1).toInt(),
-            item->data(0, DataKeyRole + 2).toInt()};
+    return MemoWindowTree(treMemo);
 }
 
 MemoNode frmMemo::parentOf(const MemoNode &node) const
 {
-    const QTreeWidgetItem *item = itemOf(node.DataKey);
-    if (item && item->parent())
-        return nodeOf(item->parent());
-    if (item)
-        return {};
+    const MemoWindowTree shown = tree();
+    if (shown.contains(node.DataKey))
+        return shown.parent(node.DataKey);
     // A node the tree does not show (yet): its folder is read from the database.
     QString parentId;
     Global::Trap(u"Node Selection"_s, [&] {
@@ -94,19 +73,16 @@ MemoNode frmMemo::parentOf(const MemoNode &node) const
     });
     if (parentId.isEmpty())
         return {};
-    if (const QTreeWidgetItem *parent = itemOf(parentId))
-        return nodeOf(parent);
+    if (shown.contains(parentId))
+        return shown.node(parentId);
     return {parentId, parentId, QString(), MC::FolderType};
 }
 
 bool frmMemo::inRecycleBin(const MemoNode &node) const
 {
-    const QTreeWidgetItem *item = itemOf(node.DataKey);
-    if (!item)
-        return node.Key == u"X"_s || node.DataKey == MemoSchema::TrashID;
-    while (item->parent())
-        item = item->parent();
-    return item->data(0, DataKeyRole).toString() == MemoSchema::TrashID;
+    if (node.Key == u"X"_s || node.DataKey == MemoSchema::TrashID)
+        return true;
+    return tree().topLevelDataKey(node.DataKey) == MemoSchema::TrashID;
 }
 
 void frmMemo::showPage(QWidget *page)
@@ -330,11 +306,6 @@ void frmMemo::finishOpening(const MemoNode &node)
         SaveButtonStatus(false);
         break;
     }
-}
-
-void frmMemo::removeNode(const MemoNode &node)
-{
-    delete itemOf(node.DataKey);
 }
 
 } // namespace qx

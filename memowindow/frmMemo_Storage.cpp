@@ -154,14 +154,12 @@ void frmMemo::reportVanished(bool folderGone)
                         u"Your changes have not been saved and are still in the editor."_s,
                         ExclamationOk, u"The original Memo does no longer exist."_s);
     SaveButtonStatus(false);
+    const MemoWindowTree shown = tree();
     const MemoNode parent = parentOf(aktNode);
-    removeNode(aktNode);
+    shown.remove(aktNode.DataKey);
     if (folderGone)
-        removeNode(parent);
-    if (QTreeWidgetItem *select = itemOf(folderGone ? MemoSchema::RootID : parent.DataKey)) {
-        const QSignalBlocker quiet(treMemo);
-        treMemo->setCurrentItem(select);
-    }
+        shown.remove(parent.DataKey);
+    shown.select(folderGone ? MemoSchema::RootID : parent.DataKey);
 }
 
 bool frmMemo::IsNodeStillExist(MemoNode &nod)
@@ -170,9 +168,9 @@ bool frmMemo::IsNodeStillExist(MemoNode &nod)
     Global::Trap(u"Node Selection"_s, [&] { exists = MemoStorage::ElementExists(*this, nod.DataKey); });
     if (exists)
         return true;
-    const QTreeWidgetItem *selected = treMemo->currentItem();
-    const MemoNode selectedNode = selected ? nodeOf(selected) : nod;
-    if (!MC::IsFolderKind(selectedNode.Picture)) {
+    const MemoWindowTree shown = tree();
+    const MemoNode selected = shown.selected();
+    if (!MC::IsFolderKind((selected.isValid() ? selected : nod).Picture)) {
         MemoNode parent = parentOf(nod);
         bool folderExists = false;
         if (parent.isValid())
@@ -181,26 +179,21 @@ bool frmMemo::IsNodeStillExist(MemoNode &nod)
         if (folderExists)
             Global::ShowMsg(u"Meanwhile, the Memo has been deleted."_s, ExclamationOk,
                             u"Original Memo not available."_s);
-        removeNode(nod);
+        shown.remove(nod.DataKey);
         if (!parent.isValid())
-            parent = nodeOf(itemOf(MemoSchema::RootID));
-        if (QTreeWidgetItem *item = itemOf(parent.DataKey)) {
-            const QSignalBlocker quiet(treMemo);
-            treMemo->setCurrentItem(item);
-        }
+            parent = shown.node(MemoSchema::RootID);
+        shown.select(parent.DataKey);
         aktNode = parent;
         MyNodeClick(aktNode, true);
         return false;
     }
     Global::ShowMsg(u"Meanwhile, the memo folder has been deleted or has been moved!"_s, ExclamationOk,
                     u"Data not available."_s);
-    if (QTreeWidgetItem *root = itemOf(MemoSchema::RootID)) {
-        const QSignalBlocker quiet(treMemo);
-        treMemo->setCurrentItem(root);
-        treMemo->collapseAll();
-        aktNode = nodeOf(root);
+    shown.select(MemoSchema::RootID);
+    shown.collapseAll();
+    aktNode = shown.node(MemoSchema::RootID);
+    if (aktNode.isValid())
         MyNodeClick(aktNode, true);
-    }
     return false;
 }
 
