@@ -214,6 +214,7 @@ void frmMemo::showNotice(bool noReadRight)
 
 void frmMemo::LoadTextMemo(const MemoNode &node)
 {
+    SaveButtonStatus(false);
     rtfText->setUndoRecording(false);
     rtfText->resetContents();
     // Until the content is in, the editor takes no edits that a save could store over it.

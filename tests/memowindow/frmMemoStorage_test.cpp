@@ -262,6 +262,51 @@ TEST_P(MemoWindowStorage, FailedSaveReturnsFalseKeepsTheMarkerAndTheUserOnTheMem
     EXPECT_TRUE(storedRaw().isEmpty());
 }
 
+TEST_P(MemoWindowStorage, UnreadableContentOpensReadOnlySoNoSaveCanOverwriteIt)
+{
+    frmMemo &w = openWindow();
+    MemoNode node = addMemo(w);
+    run(u"INSERT INTO %1_Texte (MemoID, RTF) VALUES (?, ?)"_s.arg(table()), {MemoId, u"kaputt"_s});
+    open(w, node);
+    EXPECT_EQ(w.rtfText->editMode(), platform::TextControl::ReadOnly);
+    type(w, u"neu"_s);
+    EXPECT_FALSE(saveEnabled(w));
+    EXPECT_TRUE(leave(w));
+    EXPECT_EQ(MemoStorage::ReadContent(w, MemoId).value_or(QByteArray()), "kaputt");
+}
+
+TEST_P(MemoWindowStorage, SavingAMemoDeletedElsewhereReportsItAndKeepsTheEdits)
+{
+    frmMemo &w = openWindow();
+    open(w, addMemo(w));
+    type(w, u"noch da"_s);
+    run(u"DELETE FROM %1 WHERE ID=?"_s.arg(table()), {MemoId});
+
+    test::MsgBoxAnswers answers;
+    answers.answer(AnswerOk);
+    EXPECT_FALSE(w.MemoSave(false));
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown().first().title, u"The original Memo does no longer exist."_s);
+    EXPECT_EQ(w.rtfText->text(), u"noch da"_s);
+    EXPECT_FALSE(MemoWindowTree(w.treMemo).contains(MemoId));
+    EXPECT_TRUE(leave(w));   // told once; leaving asks nothing more
+}
+
+TEST_P(MemoWindowStorage, OpeningAMemoDeletedElsewhereRepairsTheTreeAndOpensItsFolder)
+{
+    frmMemo &w = openWindow();
+    MemoNode node = addMemo(w);
+    run(u"DELETE FROM %1 WHERE ID=?"_s.arg(table()), {MemoId});
+
+    test::MsgBoxAnswers answers;
+    answers.answer(AnswerOk);
+    open(w, node);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown().first().title, u"Original Memo not available."_s);
+    EXPECT_FALSE(MemoWindowTree(w.treMemo).contains(MemoId));
+    EXPECT_EQ(w.aktNode.DataKey, MemoSchema::RootID);
+}
+
 TEST_P(MemoWindowStorage, ChangePromptWithoutAutoSaveAsksAndItsTickBoxSwitchesAutoSaveOn)
 {
     Global::AutoSave = false;
