@@ -56,7 +56,9 @@ struct MemoFile
 
         qx::platform::ado::Connection &db = *session.DB;
         db.BeginTrans();
-        qx::platform::ado::Command element(db, u"INSERT INTO Memos (ID,Parent,Pos,Typ,Titel,LastUsr) VALUES(?,?,1,10,'Memo',?)"_s);
+        qx::platform::ado::Command element(
+                db,
+                u"INSERT INTO Memos (ID,Parent,Pos,Typ,Titel,LastUsr) VALUES(?,?,1,10,'Memo',?)"_s);
         for (int i = 0; i < 3; ++i)
             element.Append(qx::platform::ado::adGUID);
         element.Parameters(1).Value = qx::MemoSchema::RootID;
@@ -113,7 +115,8 @@ void saveMemo(qx::MemoSession &session, const TextControl &editor)
     r.ParentId = qx::MemoSchema::RootID;
     r.Now = QDateTime::currentDateTime();
     r.Rows = qx::MemoStorage::ContentRows{editor.saveToMemory(TextControl::FormatStorageAnsi),
-                                          qx::MemoContent::TextMemoPlainText(editor), false};
+                                          qx::MemoContent::TextMemoPlainText(editor),
+                                          false};
     if (qx::MemoStorage::Save(session, r) != qx::MemoStorage::SaveOutcome::Saved)
         qFatal("the bench memo was not saved");
 }

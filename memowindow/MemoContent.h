@@ -21,7 +21,10 @@ enum ElementType : int {
     PdfMemo = 18,
     CodeMemo = 21,
 };
-inline bool IsFolderKind(int type) { return type < 10; }
+inline bool IsFolderKind(int type)
+{
+    return type < 10;
+}
 
 // keep-in-sync: new-document-markers (the content loads set them, the save reads them)
 inline const QString NewDocMarker = QStringLiteral("<NewDoc>");

@@ -120,7 +120,8 @@ std::optional<QByteArray> ReadContent(MemoSession &s, const QString &elementId)
     if (rs.IsEOF())
         return std::nullopt;
     const QVariant value = rs.Value(0);
-    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
+    return value.typeId() == QMetaType::QByteArray ? value.toByteArray()
+                                                   : value.toString().toUtf8();
 }
 
 bool ElementExists(MemoSession &s, const QString &elementId)

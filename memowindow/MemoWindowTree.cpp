@@ -57,7 +57,10 @@ MemoNode MemoWindowTree::nodeOf(const QTreeWidgetItem *item) const
         return {u"X"_s, dataKey, item->text(0), BinPicture};
     if (dataKey == MemoSchema::RootID)
         return {dataKey, dataKey, item->text(0), RootPicture};
-    return {dataKey, dataKey, item->text(0), item->data(0, TreeDataKeyRole + 1).toInt(),
+    return {dataKey,
+            dataKey,
+            item->text(0),
+            item->data(0, TreeDataKeyRole + 1).toInt(),
             item->data(0, TreeDataKeyRole + 2).toInt()};
 }
 

@@ -41,7 +41,13 @@ int frmMemo::askToSave()
     main->msg().setStrCheck(AutoSaveCheckText);
     const QString title = aktNode.Text;
     int answer = Global::ShowMsg(u"Would you like to save the changes in '"_s + title + u"'?"_s,
-                                 YesNoCancel, title + u" save?"_s, {}, 0, msg::exShowCheck, {}, false,
+                                 YesNoCancel,
+                                 title + u" save?"_s,
+                                 {},
+                                 0,
+                                 msg::exShowCheck,
+                                 {},
+                                 false,
                                  main->img32x32(u"MsgSave"_s));
     main->msg().setStrCheck(DefaultCheckText);
     if (!main->msg().DisplayAgain()) {

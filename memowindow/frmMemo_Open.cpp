@@ -30,11 +30,13 @@ namespace {
 constexpr int PasswordPicture = 8;
 constexpr int White = 0xFFFFFF;
 
-const QString AccessDeniedText = u"<b>Access denied!</b><br><br>You were the access to the memo denied. "
-                                 u"For further details, please contact an access beneficiaries.<br><br>"
-                                 u"<a href=\"NoAcc\">All users with access rights</a>"_s;
-const QString PasswordText = u"<b>Password Protection</b><br><br>This Memo is secured by a password.<br><br>"
-                             u"<a href=\"Pass\">Please click here to enter the password</a>"_s;
+const QString AccessDeniedText
+        = u"<b>Access denied!</b><br><br>You were the access to the memo denied. "
+          u"For further details, please contact an access beneficiaries.<br><br>"
+          u"<a href=\"NoAcc\">All users with access rights</a>"_s;
+const QString PasswordText
+        = u"<b>Password Protection</b><br><br>This Memo is secured by a password.<br><br>"
+          u"<a href=\"Pass\">Please click here to enter the password</a>"_s;
 
 } // namespace
 
@@ -143,7 +145,8 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         }
         if (const auto stamp = MemoStorage::ReadStamp(*this, Node.DataKey)) {
             const QString name = stamp->LastUsrName.isEmpty() ? u"<Unknown>"_s : stamp->LastUsrName;
-            SetStatusMemoText(u"Modified on "_s + platform::vb::Format(stamp->LastEdit, Global::LongDateTimeFormat)
+            SetStatusMemoText(u"Modified on "_s
+                              + platform::vb::Format(stamp->LastEdit, Global::LongDateTimeFormat)
                               + u", "_s + name);
             LoadedLastEdit = stamp->LastEdit;
             LoadedLastUsr = stamp->LastUsr;
@@ -259,7 +262,8 @@ void frmMemo::LoadTextMemo(const MemoNode &node)
     if (rEdit) {
         rtfText->setEditMode(DokLockMode);
     } else {
-        rtfText->setEditMode(rExp ? platform::TextControl::ReadAndSelect : platform::TextControl::ReadOnly);
+        rtfText->setEditMode(rExp ? platform::TextControl::ReadAndSelect
+                                  : platform::TextControl::ReadOnly);
         DokLockMode = -1;
     }
     if (auto *bar = findChild<QToolBar *>(u"Format"_s))

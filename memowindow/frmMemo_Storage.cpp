@@ -148,11 +148,13 @@ void frmMemo::reportVanished(bool folderGone)
     if (folderGone)
         Global::ShowMsg(u"Meanwhile, the entire Memo folder has been deleted.\r\r"
                         u"Your changes have not been saved and are still in the editor."_s,
-                        ExclamationOk, u"Memo Folder was deleted."_s);
+                        ExclamationOk,
+                        u"Memo Folder was deleted."_s);
     else
         Global::ShowMsg(u"Meanwhile, the Memo has been deleted.\r\r"
                         u"Your changes have not been saved and are still in the editor."_s,
-                        ExclamationOk, u"The original Memo does no longer exist."_s);
+                        ExclamationOk,
+                        u"The original Memo does no longer exist."_s);
     SaveButtonStatus(false);
     const MemoWindowTree shown = tree();
     const MemoNode parent = parentOf(aktNode);
@@ -165,7 +167,8 @@ void frmMemo::reportVanished(bool folderGone)
 bool frmMemo::IsNodeStillExist(MemoNode &nod)
 {
     bool exists = true;
-    Global::Trap(u"Node Selection"_s, [&] { exists = MemoStorage::ElementExists(*this, nod.DataKey); });
+    Global::Trap(u"Node Selection"_s,
+                 [&] { exists = MemoStorage::ElementExists(*this, nod.DataKey); });
     if (exists)
         return true;
     const MemoWindowTree shown = tree();
@@ -177,7 +180,8 @@ bool frmMemo::IsNodeStillExist(MemoNode &nod)
             Global::Trap(u"Node Selection"_s,
                          [&] { folderExists = MemoStorage::ElementExists(*this, parent.DataKey); });
         if (folderExists)
-            Global::ShowMsg(u"Meanwhile, the Memo has been deleted."_s, ExclamationOk,
+            Global::ShowMsg(u"Meanwhile, the Memo has been deleted."_s,
+                            ExclamationOk,
                             u"Original Memo not available."_s);
         shown.remove(nod.DataKey);
         if (!parent.isValid())
@@ -187,7 +191,8 @@ bool frmMemo::IsNodeStillExist(MemoNode &nod)
         MyNodeClick(aktNode, true);
         return false;
     }
-    Global::ShowMsg(u"Meanwhile, the memo folder has been deleted or has been moved!"_s, ExclamationOk,
+    Global::ShowMsg(u"Meanwhile, the memo folder has been deleted or has been moved!"_s,
+                    ExclamationOk,
                     u"Data not available."_s);
     shown.select(MemoSchema::RootID);
     shown.collapseAll();

@@ -49,13 +49,15 @@ void paragraph(TextControl &t, const QString &text, bool bold = false)
 void writeWelcome(TextControl &t)
 {
     paragraph(t, u"Welcome to Quillbox"_s, true);
-    paragraph(t, u"Quillbox keeps your notes as memos in a tree of folders. Click a memo in the tree "
-                 u"to open it; your changes are saved when you leave it."_s);
+    paragraph(t,
+              u"Quillbox keeps your notes as memos in a tree of folders. Click a memo in the tree "
+              u"to open it; your changes are saved when you leave it."_s);
     paragraph(t, u"Memos can hold formatted text, tables and pictures:"_s);
     t.setSelStart(t.textLength());
     t.tableInsert(2, 2);
     QTextTable *table = t.textCursor().currentTable();
-    const QString cells[2][2] = {{u"Kind"_s, u"What it holds"_s}, {u"Text memo"_s, u"Formatted text"_s}};
+    const QString cells[2][2] = {{u"Kind"_s, u"What it holds"_s},
+                                 {u"Text memo"_s, u"Formatted text"_s}};
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 2; ++column)
             table->cellAt(row, column).firstCursorPosition().insertText(cells[row][column]);
@@ -79,7 +81,9 @@ void run(ado::Connection &db, const QString &sql, const QVariantList &values)
 {
     ado::Command cmd(db, sql);
     for (const QVariant &v : values)
-        cmd.Parameters(cmd.Append(v.typeId() == QMetaType::Int ? ado::adInteger : ado::adVarChar)).Value = v;
+        cmd.Parameters(cmd.Append(v.typeId() == QMetaType::Int ? ado::adInteger : ado::adVarChar))
+                .Value
+                = v;
     cmd.Execute();
 }
 
@@ -100,18 +104,31 @@ void fill(const QString &path)
     const QString notes = u"{E7A4B1E0-0000-4000-8000-000000000010}"_s;
     const QString privat = u"{E7A4B1E0-0000-4000-8000-000000000011}"_s;
     const Example examples[] = {
-            {u"{E7A4B1E0-0000-4000-8000-000000000020}"_s, root, qx::MemoContent::TextMemo, u"Welcome"_s, writeWelcome},
+            {u"{E7A4B1E0-0000-4000-8000-000000000020}"_s,
+             root,
+             qx::MemoContent::TextMemo,
+             u"Welcome"_s,
+             writeWelcome},
             {notes, root, qx::MemoContent::FolderType, u"Notes"_s, {}},
-            {u"{E7A4B1E0-0000-4000-8000-000000000021}"_s, notes, qx::MemoContent::TextMemo, u"Ideas"_s, writeIdeas},
+            {u"{E7A4B1E0-0000-4000-8000-000000000021}"_s,
+             notes,
+             qx::MemoContent::TextMemo,
+             u"Ideas"_s,
+             writeIdeas},
             {privat, root, qx::MemoContent::FolderType, u"Private"_s, {}},
-            {u"{E7A4B1E0-0000-4000-8000-000000000022}"_s, privat, qx::MemoContent::TextMemo, u"Shopping list"_s, writeShopping},
+            {u"{E7A4B1E0-0000-4000-8000-000000000022}"_s,
+             privat,
+             qx::MemoContent::TextMemo,
+             u"Shopping list"_s,
+             writeShopping},
     };
 
     db->BeginTrans();
     run(*db, u"INSERT INTO Benutzer (ID, Fullname) VALUES (?, ?)"_s, {Author, u"Quillbox"_s});
     int pos = 0;
     for (const Example &e : examples) {
-        run(*db, u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel, FirstUsr, LastUsr) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+        run(*db,
+            u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel, FirstUsr, LastUsr) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
             {e.id, e.parent, ++pos, e.type, e.title, Author, Author});
     }
     db->CommitTrans();
@@ -126,8 +143,10 @@ void fill(const QString &path)
         request.ParentId = e.parent;
         request.ErzwingeInsert = true; // the rows are new; their stamps are the ones just made
         request.Now = QDateTime::currentDateTime();
-        request.Rows = qx::MemoStorage::ContentRows{editor.saveToMemory(TextControl::FormatStorageAnsi),
-                                                    qx::MemoContent::TextMemoPlainText(editor), true};
+        request.Rows = qx::MemoStorage::ContentRows{editor.saveToMemory(
+                                                            TextControl::FormatStorageAnsi),
+                                                    qx::MemoContent::TextMemoPlainText(editor),
+                                                    true};
         qx::MemoStorage::Save(session, request);
     }
     session.Commands.release();
@@ -155,7 +174,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot copy the template %s\n", qPrintable(args.at(1)));
         return 1;
     }
-    QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(partial,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                  | QFile::ReadOther);
     try {
         fill(partial);
     } catch (const qx::platform::ComError &error) {

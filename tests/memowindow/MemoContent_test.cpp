@@ -6,8 +6,8 @@
 
 #include <QRegularExpression>
 #include <QTextCursor>
-#include <QTextTable>
 #include <QTextFrameFormat>
+#include <QTextTable>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx::MemoContent;
@@ -17,11 +17,20 @@ namespace {
 
 TEST(MemoContent, MarkersDecideInsertByMemoType)
 {
-    const struct { int type; QString tag; bool isNew; } cases[] = {
-            {TextMemo, u"<NewDoc>"_s, true},   {TextMemo, u"<newdoc>"_s, true},
-            {TextMemo, u""_s, false},          {TextMemo, u"<NewCalc>"_s, false},
-            {CalcMemo, u"<NEWCALC>"_s, true},  {CalcMemo, u"<NewDoc>"_s, false},
-            {CodeMemo, u"anything"_s, true},   {CodeMemo, u""_s, false},
+    const struct
+    {
+        int type;
+        QString tag;
+        bool isNew;
+    } cases[] = {
+            {TextMemo, u"<NewDoc>"_s, true},
+            {TextMemo, u"<newdoc>"_s, true},
+            {TextMemo, u""_s, false},
+            {TextMemo, u"<NewCalc>"_s, false},
+            {CalcMemo, u"<NEWCALC>"_s, true},
+            {CalcMemo, u"<NewDoc>"_s, false},
+            {CodeMemo, u"anything"_s, true},
+            {CodeMemo, u""_s, false},
             {PdfMemo, u"<NewDoc>"_s, false},
     };
     for (const auto &c : cases) {
@@ -40,7 +49,11 @@ TEST(MemoContent, StorageFormatFollowsTheSettingWithTheOwnFormatAsFallback)
 
 TEST(MemoContent, FormDocumentCopyHoldsTheNonEmptyFieldsBetweenMarks)
 {
-    const struct { QStringList fields; QString raw; } cases[] = {
+    const struct
+    {
+        QStringList fields;
+        QString raw;
+    } cases[] = {
             {{u"x"_s, u""_s, u"y"_s}, u"¿x¿y¿"_s},
             {{u""_s, u""_s}, u""_s},
             {{u"Müller's"_s}, u"¿Müller's¿"_s},

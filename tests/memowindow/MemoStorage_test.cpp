@@ -30,7 +30,10 @@ protected:
 
     void insertElement(const QString &id, const QString &parent, int type)
     {
-        platform::ado::Command cmd(conn(), u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,LastEdit,LastUsr) VALUES(?,?,1,?,?,?,?)"_s.arg(table()));
+        platform::ado::Command cmd(
+                conn(),
+                u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,LastEdit,LastUsr) VALUES(?,?,1,?,?,?,?)"_s
+                        .arg(table()));
         cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = id;
         cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = parent;
         cmd.Parameters(cmd.Append(platform::ado::adInteger)).Value = type;
@@ -49,7 +52,9 @@ protected:
         s.LoadedLastUsr = stamp->LastUsr;
     }
 
-    static MemoStorage::SaveRequest request(const QByteArray &content, const QString &plain, bool isNew,
+    static MemoStorage::SaveRequest request(const QByteArray &content,
+                                            const QString &plain,
+                                            bool isNew,
                                             const QDateTime &now = QDateTime::currentDateTime())
     {
         MemoStorage::SaveRequest r;
@@ -60,11 +65,15 @@ protected:
         return r;
     }
 
-    QString raw() { return value(u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s.arg(table()), {Memo}).toString(); }
+    QString raw()
+    {
+        return value(u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s.arg(table()), {Memo}).toString();
+    }
     QByteArray content() { return MemoStorage::ReadContent(*session, Memo).value_or("<none>"); }
     int rows(const QString &suffix)
     {
-        return value(u"SELECT COUNT(*) FROM %1%2 WHERE MemoID=?"_s.arg(table(), suffix), {Memo}).toInt();
+        return value(u"SELECT COUNT(*) FROM %1%2 WHERE MemoID=?"_s.arg(table(), suffix), {Memo})
+                .toInt();
     }
 
     std::unique_ptr<MemoSession> session;
@@ -74,7 +83,8 @@ TEST_P(MemoStorageTest, FirstSaveInsertsBothRowsAndLaterSavesUpdateThem)
 {
     EXPECT_FALSE(MemoStorage::ReadContent(*session, Memo));
     ASSERT_EQ(MemoStorage::Save(*session, request("erste", u"Äpfel"_s, true)), SaveOutcome::Saved);
-    ASSERT_EQ(MemoStorage::Save(*session, request("zweite", u"Birnen & Öl"_s, false)), SaveOutcome::Saved);
+    ASSERT_EQ(MemoStorage::Save(*session, request("zweite", u"Birnen & Öl"_s, false)),
+              SaveOutcome::Saved);
     EXPECT_EQ(content(), "zweite");
     EXPECT_EQ(raw(), u"Birnen & Öl"_s);
     EXPECT_EQ(rows(u"_Texte"_s), 1);
@@ -88,9 +98,11 @@ TEST_P(MemoStorageTest, FirstSaveInsertsBothRowsAndLaterSavesUpdateThem)
 TEST_P(MemoStorageTest, AWrongMarkerNeverLosesTheContent)
 {
     // Rows missing while the marker says they exist, and rows present while it says new.
-    ASSERT_EQ(MemoStorage::Save(*session, request("ohne Marker", u"eins"_s, false)), SaveOutcome::Saved);
+    ASSERT_EQ(MemoStorage::Save(*session, request("ohne Marker", u"eins"_s, false)),
+              SaveOutcome::Saved);
     EXPECT_EQ(content(), "ohne Marker");
-    ASSERT_EQ(MemoStorage::Save(*session, request("mit Marker", u"zwei"_s, true)), SaveOutcome::Saved);
+    ASSERT_EQ(MemoStorage::Save(*session, request("mit Marker", u"zwei"_s, true)),
+              SaveOutcome::Saved);
     EXPECT_EQ(content(), "mit Marker");
     EXPECT_EQ(raw(), u"zwei"_s);
 }
@@ -111,7 +123,8 @@ TEST_P(MemoStorageTest, SaveReportsConcurrentChangeWhenStampMovedAndWritesNothin
     ASSERT_EQ(MemoStorage::Save(*other, request("von Zoë", u"Zoë"_s, true)), SaveOutcome::Saved);
 
     const QDateTime loadedBefore = session->LoadedLastEdit;
-    EXPECT_EQ(MemoStorage::Save(*session, request("von Jürgen", u"Jürgen"_s, true)), SaveOutcome::ChangedElsewhere);
+    EXPECT_EQ(MemoStorage::Save(*session, request("von Jürgen", u"Jürgen"_s, true)),
+              SaveOutcome::ChangedElsewhere);
     EXPECT_EQ(content(), "von Zoë");
     EXPECT_EQ(raw(), u"Zoë"_s);
     EXPECT_EQ(MemoStorage::ReadStamp(*session, Memo)->LastUsr, other->UserID);
@@ -155,7 +168,10 @@ TEST_P(MemoStorageTest, ForcedSaveOfAMemoWithoutContentKeepsTheStamp)
 TEST(MemoStorage, NextStampIsNowButAlwaysAfterTheLoadedOne)
 {
     const QDateTime t(QDate(2025, 12, 31), QTime(23, 59, 59));
-    const struct { QDateTime now, loaded, stamp; } cases[] = {
+    const struct
+    {
+        QDateTime now, loaded, stamp;
+    } cases[] = {
             {t.addMSecs(400), t.addSecs(-10), t},
             {t, t, t.addSecs(1)},
             {t.addSecs(-5), t, t.addSecs(1)},

@@ -22,7 +22,11 @@ const QString Binned = u"{ABCDEF00-0000-4000-8000-000000000003}"_s;
 void fillView(platform::TreeView &view)
 {
     using platform::TreeRelation::Child;
-    const platform::TreeNode root = view.add(MemoSchema::RootID, u"Memos"_s, 1, 1, MemoSchema::RootID);
+    const platform::TreeNode root = view.add(MemoSchema::RootID,
+                                             u"Memos"_s,
+                                             1,
+                                             1,
+                                             MemoSchema::RootID);
     const platform::TreeNode folder = view.add(root, Child, Folder, u"Ordner"_s, 2, 3, Folder);
     view.add(folder, Child, Memo, u"Grüße"_s, 10, 11, Memo).setTagPicture(8);
     const platform::TreeNode bin = view.add(u"X"_s, u"Recycle Bin"_s, 5, 5, MemoSchema::TrashID);
@@ -31,7 +35,10 @@ void fillView(platform::TreeView &view)
 
 void fillWidget(QTreeWidget &widget)
 {
-    const auto item = [](QTreeWidgetItem *parent, const QString &id, const QString &text, int picture,
+    const auto item = [](QTreeWidgetItem *parent,
+                         const QString &id,
+                         const QString &text,
+                         int picture,
                          int tag = 0) {
         auto *i = new QTreeWidgetItem(parent, {text});
         i->setData(0, TreeDataKeyRole, id);

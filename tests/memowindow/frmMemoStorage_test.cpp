@@ -20,9 +20,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextTable>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -99,7 +99,10 @@ protected:
     MemoNode addMemo(frmMemo &w, const QString &id = MemoId, int tagPicture = 0)
     {
         if (!MemoStorage::ElementExists(w, id)) {
-            platform::ado::Command cmd(conn(), u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,LastEdit,LastUsr) VALUES(?,?,1,10,?,?,?)"_s.arg(table()));
+            platform::ado::Command cmd(
+                    conn(),
+                    u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,LastEdit,LastUsr) VALUES(?,?,1,10,?,?,?)"_s
+                            .arg(table()));
             cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = id;
             cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = MemoSchema::RootID;
             cmd.Parameters(cmd.Append(platform::ado::adVarChar)).Value = MemoTitle;
@@ -162,7 +165,7 @@ TEST_P(MemoWindowStorage, TypedDocumentWithTableAndPictureComesBackAfterReopenin
 
     const QByteArray typed = w.rtfText->saveToMemory(platform::TextControl::FormatStorageAnsi);
     const QString text = w.rtfText->text();
-    ASSERT_TRUE(leave(w));   // AutoSave: saved without a question
+    ASSERT_TRUE(leave(w)); // AutoSave: saved without a question
     EXPECT_FALSE(saveEnabled(w));
     EXPECT_TRUE(w.rtfText->Tag.isEmpty());
     EXPECT_FALSE(w.rtfText->canUndo());
@@ -212,7 +215,13 @@ TEST_P(MemoWindowStorage, FormDocumentStoresOnlyItsInputFieldsAndOpensLocked)
 
 TEST_P(MemoWindowStorage, LaterSaveOfTwoWindowsReportsTheConflictAndLosesNeitherText)
 {
-    const struct { int answer; bool result; QString stored; QString shown; } cases[] = {
+    const struct
+    {
+        int answer;
+        bool result;
+        QString stored;
+        QString shown;
+    } cases[] = {
             {AnswerCancel, false, u"Erste"_s, u"Zweite"_s},
             {AnswerYes, true, u"Zweite"_s, u"Zweite"_s},
             {AnswerNo, true, u"Erste"_s, u"Erste"_s},
@@ -237,7 +246,8 @@ TEST_P(MemoWindowStorage, LaterSaveOfTwoWindowsReportsTheConflictAndLosesNeither
         EXPECT_EQ(second.MemoSave(false), c.result);
         ASSERT_EQ(answers.shown().size(), 1);
         EXPECT_EQ(answers.shown().first().title, u"The Memo was changed by another user."_s);
-        EXPECT_TRUE(answers.shown().first().prompt.startsWith(u"Meanwhile, the entry has been changed."_s));
+        EXPECT_TRUE(answers.shown().first().prompt.startsWith(
+                u"Meanwhile, the entry has been changed."_s));
         EXPECT_EQ(storedRaw(id), c.stored);
         EXPECT_EQ(second.rtfText->text(), c.shown);
         EXPECT_EQ(saveEnabled(second), !c.result);
@@ -258,7 +268,7 @@ TEST_P(MemoWindowStorage, FailedSaveReturnsFalseKeepsTheMarkerAndTheUserOnTheMem
     EXPECT_TRUE(saveEnabled(w));
     EXPECT_EQ(w.rtfText->text(), u"verloren?"_s);
     EXPECT_EQ(MemoStorage::ReadStamp(w, MemoId)->LastEdit, Created);
-    EXPECT_FALSE(leave(w));   // the change prompt keeps the user on the memo
+    EXPECT_FALSE(leave(w)); // the change prompt keeps the user on the memo
     EXPECT_TRUE(storedRaw().isEmpty());
 }
 
@@ -289,7 +299,7 @@ TEST_P(MemoWindowStorage, SavingAMemoDeletedElsewhereReportsItAndKeepsTheEdits)
     EXPECT_EQ(answers.shown().first().title, u"The original Memo does no longer exist."_s);
     EXPECT_EQ(w.rtfText->text(), u"noch da"_s);
     EXPECT_FALSE(MemoWindowTree(w.treMemo).contains(MemoId));
-    EXPECT_TRUE(leave(w));   // told once; leaving asks nothing more
+    EXPECT_TRUE(leave(w)); // told once; leaving asks nothing more
 }
 
 TEST_P(MemoWindowStorage, OpeningAMemoDeletedElsewhereRepairsTheTreeAndOpensItsFolder)
@@ -323,10 +333,11 @@ TEST_P(MemoWindowStorage, ChangePromptWithoutAutoSaveAsksAndItsTickBoxSwitchesAu
     EXPECT_TRUE(leave(w));
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown().first().title, MemoTitle + u" save?"_s);
-    EXPECT_EQ(answers.shown().first().prompt, u"Would you like to save the changes in '"_s + MemoTitle + u"'?"_s);
+    EXPECT_EQ(answers.shown().first().prompt,
+              u"Would you like to save the changes in '"_s + MemoTitle + u"'?"_s);
     EXPECT_TRUE(Global::AutoSave);
     EXPECT_EQ(Global::ReadSetting(u"AutoSave"_s, 0).toInt(), 1);
-    EXPECT_TRUE(storedRaw().isEmpty());   // No: nothing saved this time
+    EXPECT_TRUE(storedRaw().isEmpty()); // No: nothing saved this time
 }
 
 TEST_P(MemoWindowStorage, CancelInTheChangePromptKeepsSelectionAndFocusOnTheMemo)
@@ -396,10 +407,12 @@ TEST_P(MemoWindowStorage, RightsAreTheUnionOfTheUsersAndHisGroupsReadingRows)
     const QString group = u"{EEEEEEEE-0000-4000-8000-000000000001}"_s;
     run(u"INSERT INTO Gruppen (ID, Bez) VALUES (?, ?)"_s, {group, u"Prüfer"_s});
     run(u"INSERT INTO Benutzer_Gruppen (UserID, GrpID) VALUES (?, ?)"_s, {first.UserID, group});
-    frmMemo &w = openWindow();   // reads the groups at its set-up
+    frmMemo &w = openWindow(); // reads the groups at its set-up
     MemoNode node = addMemo(w);
-    run(u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rEdit) VALUES (?, ?, 1, 0)"_s.arg(table()), {MemoId, w.UserID});
-    run(u"INSERT INTO %1_Rechte (MemoID, GrpID, rRead, rEdit) VALUES (?, ?, 1, 1)"_s.arg(table()), {MemoId, group});
+    run(u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rEdit) VALUES (?, ?, 1, 0)"_s.arg(table()),
+        {MemoId, w.UserID});
+    run(u"INSERT INTO %1_Rechte (MemoID, GrpID, rRead, rEdit) VALUES (?, ?, 1, 1)"_s.arg(table()),
+        {MemoId, group});
     open(w, node);
     EXPECT_TRUE(w.rRead);
     EXPECT_TRUE(w.rEdit);
@@ -437,14 +450,19 @@ TEST(ExampleDatabase, OpensWithItsFoldersAndReadableTextMemos)
     frmMemo w;
     ASSERT_TRUE(w.Init(std::move(d)));
 
-    const platform::ado::Recordset memos = db.Execute(u"SELECT ID, Titel FROM Memos WHERE Typ=10 ORDER BY Pos"_s);
+    const platform::ado::Recordset memos = db.Execute(
+            u"SELECT ID, Titel FROM Memos WHERE Typ=10 ORDER BY Pos"_s);
     int count = 0;
     for (platform::ado::Recordset rs = memos; !rs.IsEOF(); rs.MoveNext(), ++count) {
-        MemoNode node{rs.Value(0).toString(), rs.Value(0).toString(), rs.Value(1).toString(), MemoContent::TextMemo};
+        MemoNode node{rs.Value(0).toString(),
+                      rs.Value(0).toString(),
+                      rs.Value(1).toString(),
+                      MemoContent::TextMemo};
         SCOPED_TRACE(node.Text.toStdString());
         w.MyNodeClick(node, true);
         EXPECT_TRUE(w.rtfText->Tag.isEmpty());
-        EXPECT_TRUE(w.rtfText->text().startsWith(node.Text == u"Welcome"_s ? u"Welcome to Quillbox"_s : node.Text));
+        EXPECT_TRUE(w.rtfText->text().startsWith(
+                node.Text == u"Welcome"_s ? u"Welcome to Quillbox"_s : node.Text));
     }
     EXPECT_GE(count, 3);
 }
