@@ -69,6 +69,8 @@ public:
     // The Save command's state, which is the window's flag for unsaved changes.
     void SaveButtonStatus(bool enabled);
     bool hasUnsavedChanges() const;
+    // Page setup for the current element's kind; new defaults go into the page lists.
+    void DruckerEinrichtung();
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
 

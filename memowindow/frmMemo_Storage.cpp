@@ -2,6 +2,7 @@
 #include "frmMemo.h"
 
 #include "MemoContent.h"
+#include "MemoPageSetup.h"
 #include "MemoStorage.h"
 
 #include <core/Global.h>
@@ -200,6 +201,18 @@ bool frmMemo::IsNodeStillExist(MemoNode &nod)
     if (aktNode.isValid())
         MyNodeClick(aktNode, true);
     return false;
+}
+
+void frmMemo::DruckerEinrichtung()
+{
+    Global::Trap(u"Printer Setup"_s, [&] {
+        const MemoPageSetup::PageDialog dialog = MemoPageSetup::PageDialogFor(aktNode.Picture);
+        if (!MemoPageSetup::ShowPageDialog || !MemoPageSetup::ShowPageDialog(*this, dialog))
+            return;
+        // The grid and the code editor keep their own page lists once they are part of the window.
+        if (dialog == MemoPageSetup::PageDialog::Text)
+            MemoPageSetup::StoreTextPageDefaults(PageSizeList, rtfText->pageSettings());
+    });
 }
 
 } // namespace qx

@@ -7,6 +7,7 @@
 #include <core/GlobalSettings.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/MemoContent.h>
+#include <memowindow/MemoPageSetup.h>
 #include <memowindow/MemoStorage.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
@@ -465,6 +466,65 @@ TEST(ExampleDatabase, OpensWithItsFoldersAndReadableTextMemos)
                 node.Text == u"Welcome"_s ? u"Welcome to Quillbox"_s : node.Text));
     }
     EXPECT_GE(count, 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MemoPageSetup, DialogFollowsTheElementType)
+{
+    using MemoPageSetup::PageDialog;
+    const struct
+    {
+        int type;
+        PageDialog dialog;
+    } cases[] = {
+            {MemoContent::CalcMemo, PageDialog::Calc},
+            {MemoContent::CodeMemo, PageDialog::Code},
+            {MemoContent::TextMemo, PageDialog::Text},
+            {MemoContent::PdfMemo, PageDialog::Text},
+            {MemoContent::FolderType, PageDialog::Text},
+            {MemoContent::TrashType, PageDialog::Text},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(MemoPageSetup::PageDialogFor(c.type), c.dialog);
+    }
+}
+
+TEST_P(MemoWindowStorage, NewDefaultsOfThePageSetupGoToNewMemosOfTheWindow)
+{
+    frmMemo &w = openWindow();
+    MemoNode node = addMemo(w);
+    platform::PageSettings landscape;
+    landscape.MarginBottom = 500;
+    landscape.MarginLeft = 600;
+    landscape.PageWidth = 16838;
+    landscape.PageHeight = 11906;
+    landscape.Orientation = 1;
+    int shown = 0;
+    bool makeDefault = false;
+    MemoPageSetup::ShowPageDialog = [&](MemoSession &, MemoPageSetup::PageDialog dialog) {
+        EXPECT_EQ(dialog, MemoPageSetup::PageDialog::Text);
+        ++shown;
+        w.rtfText->setPageSettings(landscape); // what the dialog applies to the editor
+        return makeDefault;
+    };
+    const QStringList before = w.PageSizeList;
+    w.DruckerEinrichtung(); // on the root: the text dialog, without new defaults
+    EXPECT_EQ(w.PageSizeList, before);
+    makeDefault = true;
+    w.DruckerEinrichtung();
+    MemoPageSetup::ShowPageDialog = {};
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(w.PageSizeList.mid(0, 7),
+              (QStringList{u"500"_s, u"600"_s, u"1418"_s, u"1418"_s, u"16838"_s, u"11906"_s, u"1"_s}));
+    EXPECT_EQ(w.PageSizeList.value(7), before.value(7));
+
+    w.rtfText->setPageSettings({});
+    open(w, node); // a memo without content takes the window's defaults
+    EXPECT_EQ(w.rtfText->pageSettings(), landscape);
 }
 
 } // namespace
