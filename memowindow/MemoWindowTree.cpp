@@ -64,6 +64,12 @@ MemoNode MemoWindowTree::nodeOf(const QTreeWidgetItem *item) const
             item->data(0, TreeDataKeyRole + 2).toInt()};
 }
 
+bool MemoWindowTree::busy() const
+{
+    const QString mark = m_view ? m_view->Tag : m_widget->property("Tag").toString();
+    return mark.compare(u"x"_s, Qt::CaseInsensitive) == 0;
+}
+
 bool MemoWindowTree::contains(const QString &dataKey) const
 {
     return m_view ? bool(viewNode(*m_view, dataKey)) : item(dataKey) != nullptr;

@@ -28,6 +28,8 @@ public:
 
     static MemoNode fromTreeNode(const platform::TreeNode &node);
 
+    // The tree's busy mark ("x" in its Tag): someone moves its selection from code.
+    bool busy() const;
     bool contains(const QString &dataKey) const;
     // The element's folder as the tree shows it; invalid for a top-level node or one the tree
     // does not show.

@@ -98,7 +98,7 @@ void frmMemo::showPage(QWidget *page)
 void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
 {
     Q_UNUSED(MemoVisible) // decides only a calculation memo's grid
-    if (treMemo->property("Tag").toString().compare(u"x"_s, Qt::CaseInsensitive) == 0)
+    if (tree().busy())
         return;
     AllowUpdateToolbar = false;
     IsFolderNode = MC::IsFolderKind(Node.Picture);

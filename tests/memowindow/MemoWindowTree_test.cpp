@@ -83,6 +83,9 @@ TEST(MemoWindowTree, FindsParentsBranchesAndRemovesSubtreesOnTheTreeControl)
     platform::TreeView view;
     fillView(view);
     checkTree(view);
+    EXPECT_FALSE(MemoWindowTree(&view).busy());
+    view.Tag = u"X"_s;
+    EXPECT_TRUE(MemoWindowTree(&view).busy());
 }
 
 TEST(MemoWindowTree, FindsParentsBranchesAndRemovesSubtreesOnAPlainTreeWidget)

@@ -273,6 +273,20 @@ TEST_P(MemoWindowStorage, FailedSaveReturnsFalseKeepsTheMarkerAndTheUserOnTheMem
     EXPECT_TRUE(storedRaw().isEmpty());
 }
 
+TEST_P(MemoWindowStorage, BusyTreeMarkMakesOpeningDoNothing)
+{
+    frmMemo &w = openWindow();
+    MemoNode node = addMemo(w);
+    const quint8 counter = w.SessionCheckCount;
+    w.treMemo->setProperty("Tag", u"X"_s);
+    w.MyNodeClick(node, true);
+    EXPECT_EQ(w.aktNode.DataKey, MemoSchema::RootID);
+    EXPECT_EQ(w.SessionCheckCount, counter);
+    w.treMemo->setProperty("Tag", QString());
+    w.MyNodeClick(node, true);
+    EXPECT_EQ(w.aktNode.DataKey, MemoId);
+}
+
 TEST_P(MemoWindowStorage, UnreadableContentOpensReadOnlySoNoSaveCanOverwriteIt)
 {
     frmMemo &w = openWindow();
