@@ -1,5 +1,6 @@
 #include "frmMDI.h"
 
+#include "CodeEditorDropTarget.h"
 #include "CommandRouter.h"
 #include "DatabaseFileCommands.h"
 #include "MainWindowLayout.h"
@@ -61,6 +62,7 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
 {
     setObjectName(u"frmMDI"_s);
     createControls();
+    m_oDropTarget = new CodeEditorDropTarget(this);
     Global::SetMainWindow(this);
 
     m_commandRouter = std::make_unique<CommandRouter>(m_owners, m_memoWindows);

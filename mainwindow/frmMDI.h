@@ -33,6 +33,7 @@ enum class PaneContainer;
 
 namespace qx {
 
+class CodeEditorDropTarget;
 class CommandRouter;
 class DatabaseFileCommands;
 class ShortcutKeyFilter;
@@ -96,6 +97,13 @@ public:
     void Dock_DocumentDeactivated(const QString &documentKey);
     // A document became the active one: it shows the shared font favourites.
     void Dock_DocumentActivated(const QString &documentKey);
+
+    // Brings the commands into line with the current memo window's element: its type, access,
+    // edit right, the document lock and whether the tree has the focus.
+    void EnableDisableIcons(bool FocusOnTree);
+    // A memo window's code editor becomes a drop target of the main window, or stops being one.
+    void RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegister);
+    CodeEditorDropTarget &dropTarget() const { return *m_oDropTarget; }
 
     platform::CommandBars *Dock = nullptr;
     platform::CommandBars *DockSuch = nullptr;
@@ -162,6 +170,7 @@ private:
     RouterHook m_router;
     std::function<void(int)> m_help;
     TrayIcon *m_tray = nullptr;
+    CodeEditorDropTarget *m_oDropTarget = nullptr;
     qx::msg *m_msg = nullptr;
     platform::TaskDialog *m_taskDialog = nullptr;
     QMenuBar *m_menuBar = nullptr;

@@ -1,0 +1,43 @@
+// The main window's command state for the current memo window, and the code editors' drop
+// target.
+#include "frmMDI.h"
+
+#include "CodeEditorDropTarget.h"
+#include "CommandState.h"
+
+#include <platform/commandbars/CommandBars.h>
+#include <platform/commandbars/CommandTool.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+void frmMDI::EnableDisableIcons(bool FocusOnTree)
+{
+    IMemoWindow *memo = m_memoWindows.currentWindow();
+    const auto checked = [this](const QString &key) {
+        const platform::CommandTool *tool = Dock->tool(key);
+        return tool && tool->Checked() == 1;
+    };
+    CommandStateInput input;
+    input.docLockChecked = checked(u"DokLock"_s);
+    input.ctrlCharsChecked = checked(u"CtrlChars"_s);
+    input.focusOnTree = FocusOnTree;
+    if (memo) {
+        input.elementType = memo->elementType();
+        input.noAccessShown = memo->isNoAccessShown();
+        input.editRight = memo->rEditTestObOK();
+    }
+    const CommandState state = DecideCommandState(input);
+    platform::CommandBars *format = memo ? memo->DockFormat() : nullptr;
+    if (memo && state.showControlChars)
+        memo->setShowControlChars(*state.showControlChars);
+    ApplyCommandState(state, *Dock, DockSuch, format, memo ? memo->AllowUpdateToolbar() : true);
+}
+
+void frmMDI::RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegister)
+{
+    m_oDropTarget->RegUnregDragDrop(editor, owner, bRegister);
+}
+
+} // namespace qx
