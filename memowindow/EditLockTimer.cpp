@@ -158,6 +158,12 @@ void EditLockTimer::release()
         m_hooks.reopenMemo();
 }
 
+void EditLockTimer::ReleaseOwnLocks()
+{
+    m_timer->stop();
+    m_lock.ReleaseOwn();
+}
+
 void EditLockTimer::CancelWaiting()
 {
     if (state() != State::Waiting)

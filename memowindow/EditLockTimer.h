@@ -49,6 +49,8 @@ public:
     void SaveButtonStatus(bool bEnabled);
     // The timer's tick: take, renew or watch, by the timer's interval and state.
     void Timer();
+    // The window closes: the heartbeat stops and the rows this window took go.
+    void ReleaseOwnLocks();
     // Cancel on the locked notice: stop waiting and open the memo again.
     void CancelWaiting();
 

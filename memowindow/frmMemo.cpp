@@ -1,5 +1,6 @@
 #include "frmMemo.h"
 
+#include "EditLockTimer.h"
 #include "MemoSessionSetup.h"
 #include "MemoWindowHooks.h"
 #include "MemoWindowLayout.h"
@@ -91,6 +92,7 @@ frmMemo::frmMemo(QWidget *parent)
     setObjectName(u"frmMemo"_s);
     setWindowFlags(Qt::Widget);
     createControls();
+    createEditLock();
 }
 
 frmMemo::~frmMemo()
@@ -480,14 +482,7 @@ void frmMemo::Form_QueryUnload()
 void frmMemo::releaseOwnLocks()
 {
     // Only the locks this window took: the same user's other windows keep theirs.
-    platform::ado::Command release(*DB, u"DELETE FROM BMPng WHERE UsrID=? AND MemoID=?"_s);
-    release.Parameters(release.Append(platform::ado::adGUID)).Value = UserID;
-    release.Append(platform::ado::adGUID);
-    for (const QString &memoId : std::as_const(OwnLocks)) {
-        release.Parameters(1).Value = memoId;
-        release.Execute();
-    }
-    OwnLocks.clear();
+    tmrEdit->ReleaseOwnLocks();
 }
 
 bool frmMemo::CheckSessionNow()
