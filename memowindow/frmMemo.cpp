@@ -147,6 +147,7 @@ void frmMemo::createControls()
     NoAccess = new QLabel(m_editorStack);
     NoAccess->setObjectName(u"NoAccess"_s);
     NoAccess->setAlignment(Qt::AlignCenter);
+    NoAccess->setEnabled(false); // enabled only while it stands in for the content
     for (QWidget *page : {static_cast<QWidget *>(rctAuswahl),
                           static_cast<QWidget *>(fraRTF),
                           static_cast<QWidget *>(NoAccess)})
