@@ -79,9 +79,7 @@ void CodeEditorDropTarget::RegUnregDragDrop(QWidget *editor, IMemoWindow *owner,
         m_owners.insert(editor, owner);
         editor->setAcceptDrops(true);
         editor->installEventFilter(this);
-        connect(editor, &QObject::destroyed, this, [this](QObject *gone) {
-            m_owners.remove(gone);
-        });
+        connect(editor, &QObject::destroyed, this, [this](QObject *gone) { m_owners.remove(gone); });
         return;
     }
     m_owners.remove(editor);
@@ -139,8 +137,8 @@ void CodeEditorDropTarget::OLEDragOver(QWidget &editor, IMemoWindow &owner, QDro
     }
     // One action is chosen; an offer left as it is keeps the source's proposal.
     const auto action = Qt::DropAction(d.effect);
-    if (d.effect == in.offered && !(d.effect == DropEffectCopy || d.effect == DropEffectMove
-                                    || d.effect == DropEffectLink))
+    if (d.effect == in.offered
+        && !(d.effect == DropEffectCopy || d.effect == DropEffectMove || d.effect == DropEffectLink))
         event.acceptProposedAction();
     else {
         event.setDropAction(action);

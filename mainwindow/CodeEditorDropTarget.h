@@ -28,8 +28,8 @@ struct DragOverInput
     bool hasText = false;
     bool hasRichText = false;
     bool hasFiles = false;
-    int shift = 0;                // DropShift bits
-    int offered = 0;              // DropEffect bits the source allows
+    int shift = 0;   // DropShift bits
+    int offered = 0; // DropEffect bits the source allows
 };
 
 struct DragOverDecision

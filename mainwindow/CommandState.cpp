@@ -54,8 +54,13 @@ void addToolChanges(const CommandConditions &c, bool focusOnTree, QList<ToolStat
     t.enable({u"PageBreak"}, c.Access);
     t.enable({u"TabsSetting", u"HeadFoot"}, c.Edit);
     t.enable({u"PageLayout", u"TextWrap", u"VorlageInsertSplit"}, c.Access);
-    t.enable({u"TableInsert", u"DokLock", u"InsertImage", u"InsertLine", u"InsertTextframe",
-              u"AnhangSplitter", u"CtrlChars"},
+    t.enable({u"TableInsert",
+              u"DokLock",
+              u"InsertImage",
+              u"InsertLine",
+              u"InsertTextframe",
+              u"AnhangSplitter",
+              u"CtrlChars"},
              c.Edit);
     t.show({u"mnuInsert"}, c.Edit && c.Unlocked);
     t.show({u"mnuFormat"}, c.Edit && c.Unlocked && !c.CodeType);
@@ -68,8 +73,7 @@ void addToolChanges(const CommandConditions &c, bool focusOnTree, QList<ToolStat
     t.enable({u"MerkeLastMemo"}, true);
     if (c.CalcType || c.CodeType)
         t.show({u"HeadFootSwitch", u"HeadFootProp"}, false);
-    t.enable({u"FormatUE", u"ScrCapt", u"FieldInsertShort", u"FieldInsertLong",
-              u"FieldInsertMemo"},
+    t.enable({u"FormatUE", u"ScrCapt", u"FieldInsertShort", u"FieldInsertLong", u"FieldInsertMemo"},
              c.Edit);
 
     if (!focusOnTree)
@@ -122,11 +126,19 @@ std::optional<bool> CommandState::toolState(const QString &key,
 
 std::optional<bool> StandardBarEntryEnabled(const QString &key, const CommandConditions &c)
 {
-    static const QStringList textOnly{u"TableInsert"_s, u"TabsSetting"_s, u"Ruler"_s,
-                                      u"FieldDel"_s, u"FieldInsertShort"_s,
-                                      u"FieldInsertLong"_s, u"FieldInsertMemo"_s, u"ScrCapt"_s};
-    static const QStringList untouched{u"SubArchiv"_s, u"SubAttach"_s, u"AnhangSplitter"_s,
-                                       u"Help"_s, u"Copy"_s};
+    static const QStringList textOnly{u"TableInsert"_s,
+                                      u"TabsSetting"_s,
+                                      u"Ruler"_s,
+                                      u"FieldDel"_s,
+                                      u"FieldInsertShort"_s,
+                                      u"FieldInsertLong"_s,
+                                      u"FieldInsertMemo"_s,
+                                      u"ScrCapt"_s};
+    static const QStringList untouched{u"SubArchiv"_s,
+                                       u"SubAttach"_s,
+                                       u"AnhangSplitter"_s,
+                                       u"Help"_s,
+                                       u"Copy"_s};
     static const QStringList calcOnly{u"TSortUp"_s, u"TSortDown"_s, u"DeleteSplit"_s};
     if (textOnly.contains(key))
         return c.Access && c.Unlocked && c.NotCalcOrCode;

@@ -17,10 +17,10 @@ namespace qx {
 // What EnableDisableIcons reads of the current memo window and of the main window's buttons.
 struct CommandStateInput
 {
-    int elementType = 0;          // type code of the selected node; 0 = no window or no node
-    bool noAccessShown = false;   // the no-access notice is active
-    bool editRight = false;       // rEditTestObOK
-    bool docLockChecked = false;  // "DokLock" button checked
+    int elementType = 0;         // type code of the selected node; 0 = no window or no node
+    bool noAccessShown = false;  // the no-access notice is active
+    bool editRight = false;      // rEditTestObOK
+    bool docLockChecked = false; // "DokLock" button checked
     bool ctrlCharsChecked = false;
     bool focusOnTree = false;
 };

@@ -63,6 +63,7 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     setObjectName(u"frmMDI"_s);
     createControls();
     m_oDropTarget = new CodeEditorDropTarget(this);
+    connectMemoKeyboard(true);
     Global::SetMainWindow(this);
 
     m_commandRouter = std::make_unique<CommandRouter>(m_owners, m_memoWindows);
@@ -112,6 +113,7 @@ void frmMDI::ShowHelp()
 
 frmMDI::~frmMDI()
 {
+    connectMemoKeyboard(false);
     if (Global::MainWindow() == this)
         Global::SetMainWindow(nullptr);
     // The documents go with the window's children, after the commands they would reach.

@@ -149,6 +149,8 @@ protected:
 
 private:
     void createControls();
+    // What the memo windows' keys reach of this window (tray, help, quick search box).
+    void connectMemoKeyboard(bool on);
     void wireDocuments();
     void OpenStartDatabases();
     void Documents_ActiveDocumentChanged(const QString &key);

@@ -23,6 +23,7 @@
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBConvert.h>
 
+#include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -93,6 +94,7 @@ frmMemo::frmMemo(QWidget *parent)
     setWindowFlags(Qt::Widget);
     createControls();
     createEditLock();
+    qApp->installEventFilter(this); // the key preview
 }
 
 frmMemo::~frmMemo()

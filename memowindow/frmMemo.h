@@ -10,6 +10,7 @@
 #include <QPointer>
 
 QT_BEGIN_NAMESPACE
+class QComboBox;
 class QFrame;
 class QLabel;
 class QStackedWidget;
@@ -68,6 +69,9 @@ public:
     // The locked notice while it is shown.
     frmMemoLocked *lockedNotice() const;
 
+    // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
+    void Form_KeyDown(int &KeyCode, int Shift);
+
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
 
@@ -93,6 +97,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Load();
@@ -108,6 +113,10 @@ private:
     int MeasureToolbarWidth(const QString &barKey);
     void releaseOwnLocks();
     void createEditLock();
+    void endMouseModes();
+    void focusMemoSearchBox();
+    void typeAhead(int keyCode);
+    QComboBox *openFormatCombo() const;
     void showLockedNotice();
     void showForeignChange(const ForeignChange &change);
 

@@ -18,6 +18,7 @@ frmMemoLocked::frmMemoLocked(QWidget *parent)
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(u"This memo is being edited by"_s, this));
     lblUser = new QLabel(u"<Unknown>"_s, this);
     lblUser->setObjectName(u"lblUser"_s);
     QFont bold = lblUser->font();

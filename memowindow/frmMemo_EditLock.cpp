@@ -21,7 +21,9 @@ namespace qx {
 
 void frmMemo::createEditLock()
 {
-    const auto saveTool = [this] { return DockFormat->tool(u"Save"_s); };
+    const auto saveTool = [this] {
+        return DockFormat->tool(u"Save"_s);
+    };
     EditLockHooks hooks;
     hooks.isSaveEnabled = [saveTool] {
         const platform::CommandTool *save = saveTool();
@@ -31,7 +33,9 @@ void frmMemo::createEditLock()
         if (platform::CommandTool *save = saveTool())
             save->setEnabled(enabled);
     };
-    hooks.showNotice = [this] { showLockedNotice(); };
+    hooks.showNotice = [this] {
+        showLockedNotice();
+    };
     hooks.setNoticeUser = [this](const QString &caption) {
         if (m_lockedNotice)
             m_lockedNotice->setUser(caption);
@@ -41,13 +45,18 @@ void frmMemo::createEditLock()
         if (m_lockedNotice)
             m_lockedNotice->accept();
     };
-    hooks.foreignChange = [this](const ForeignChange &change) { showForeignChange(change); };
+    hooks.foreignChange = [this](const ForeignChange &change) {
+        showForeignChange(change);
+    };
     hooks.reopenMemo = [this] {
         if (MemoWindowHooks::MyNodeClick)
             MemoWindowHooks::MyNodeClick(*this, aktNode, true);
     };
     hooks.reportError = [](const QString &description) {
-        QMessageBox box(QMessageBox::Warning, u"Edit Lock"_s, description, QMessageBox::Ok,
+        QMessageBox box(QMessageBox::Warning,
+                        u"Edit Lock"_s,
+                        description,
+                        QMessageBox::Ok,
                         Global::MainWindow());
         platform::ModalWait::Exec(box, u"msgbox"_s);
     };

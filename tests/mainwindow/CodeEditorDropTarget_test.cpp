@@ -6,8 +6,8 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QWidget>
 #include <QUrl>
+#include <QWidget>
 
 #include <support/QtGtest.h>
 
@@ -54,28 +54,55 @@ TEST_P(DragOverTable, EffectFollowsKeysReadOnlyAndSource)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Drags, DragOverTable,
-    testing::Values(
-        DragCase{"TextNoKeyMoves", text(0), {DropEffectMove, false, true}},
-        DragCase{"TextShiftMoves", text(DropShiftShift), {DropEffectMove, false, true}},
-        DragCase{"TextCtrlCopies", text(DropShiftCtrl), {DropEffectCopy, false, true}},
-        DragCase{"TextCtrlShiftLinks", text(DropShiftCtrl | DropShiftShift), {DropEffectLink, false, true}},
-        DragCase{"TextAltKeepsTheOffer", text(DropShiftAlt, CopyOrMove), {CopyOrMove, false, true}},
-        DragCase{"FileOnlyCopyOfferedCopies", files(0, DropEffectCopy), {DropEffectCopy, false, false}},
-        DragCase{"FileCopyOrMoveOfferedMoves", files(0, CopyOrMove), {DropEffectMove, false, false}},
-        DragCase{"RichTextCtrlCopies",
-                 [] { DragOverInput i; i.hasRichText = true; i.shift = DropShiftCtrl; i.offered = All; return i; }(),
-                 {DropEffectCopy, false, true}},
-        DragCase{"ReadOnlyEditorTakesNothing",
-                 [] { DragOverInput i = text(DropShiftCtrl); i.readOnly = true; return i; }(),
-                 {DropEffectNone, false, false}},
-        DragCase{"PictureOnlyTakesNothing",
-                 [] { DragOverInput i; i.offered = All; return i; }(),
-                 {DropEffectNone, false, false}},
-        DragCase{"TextMemoCurrentSwitchesTheTextEditorOff",
-                 [] { DragOverInput i = text(DropShiftCtrl, CopyOrMove); i.textMemoCurrent = true; return i; }(),
-                 {CopyOrMove, true, false}}),
-    [](const testing::TestParamInfo<DragCase> &info) { return std::string(info.param.name); });
+        Drags,
+        DragOverTable,
+        testing::Values(
+                DragCase{"TextNoKeyMoves", text(0), {DropEffectMove, false, true}},
+                DragCase{"TextShiftMoves", text(DropShiftShift), {DropEffectMove, false, true}},
+                DragCase{"TextCtrlCopies", text(DropShiftCtrl), {DropEffectCopy, false, true}},
+                DragCase{"TextCtrlShiftLinks",
+                         text(DropShiftCtrl | DropShiftShift),
+                         {DropEffectLink, false, true}},
+                DragCase{"TextAltKeepsTheOffer",
+                         text(DropShiftAlt, CopyOrMove),
+                         {CopyOrMove, false, true}},
+                DragCase{"FileOnlyCopyOfferedCopies",
+                         files(0, DropEffectCopy),
+                         {DropEffectCopy, false, false}},
+                DragCase{"FileCopyOrMoveOfferedMoves",
+                         files(0, CopyOrMove),
+                         {DropEffectMove, false, false}},
+                DragCase{"RichTextCtrlCopies",
+                         [] {
+                             DragOverInput i;
+                             i.hasRichText = true;
+                             i.shift = DropShiftCtrl;
+                             i.offered = All;
+                             return i;
+                         }(),
+                         {DropEffectCopy, false, true}},
+                DragCase{"ReadOnlyEditorTakesNothing",
+                         [] {
+                             DragOverInput i = text(DropShiftCtrl);
+                             i.readOnly = true;
+                             return i;
+                         }(),
+                         {DropEffectNone, false, false}},
+                DragCase{"PictureOnlyTakesNothing",
+                         [] {
+                             DragOverInput i;
+                             i.offered = All;
+                             return i;
+                         }(),
+                         {DropEffectNone, false, false}},
+                DragCase{"TextMemoCurrentSwitchesTheTextEditorOff",
+                         [] {
+                             DragOverInput i = text(DropShiftCtrl, CopyOrMove);
+                             i.textMemoCurrent = true;
+                             return i;
+                         }(),
+                         {CopyOrMove, true, false}}),
+        [](const testing::TestParamInfo<DragCase> &info) { return std::string(info.param.name); });
 
 class CodeEditorDrops : public testing::Test
 {
@@ -93,7 +120,9 @@ protected:
         bool accepted;
         Qt::DropAction action;
     };
-    Answer dragMove(const QMimeData &data, Qt::DropActions offered, Qt::KeyboardModifiers keys,
+    Answer dragMove(const QMimeData &data,
+                    Qt::DropActions offered,
+                    Qt::KeyboardModifiers keys,
                     QPoint pos = QPoint(10, 10))
     {
         // Qt sends moves and drops only to the widget that accepted the drag's entry.

@@ -54,9 +54,12 @@ protected:
         cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = memoId;
         cmd.Execute();
         platform::ado::Command insert(
-            conn(), u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,LastEdit,LastUsr) VALUES(?,?,1,10,?,?,?)"_s.arg(table()));
+                conn(),
+                u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,LastEdit,LastUsr) VALUES(?,?,1,10,?,?,?)"_s
+                        .arg(table()));
         insert.Parameters(insert.Append(platform::ado::adGUID)).Value = memoId;
-        insert.Parameters(insert.Append(platform::ado::adGUID)).Value = QUuid::createUuid().toString();
+        insert.Parameters(insert.Append(platform::ado::adGUID)).Value = QUuid::createUuid()
+                                                                                .toString();
         insert.Parameters(insert.Append(platform::ado::adVarChar)).Value = u"Notiz"_s;
         insert.Parameters(insert.Append(platform::ado::adDate)).Value = when;
         insert.Parameters(insert.Append(platform::ado::adGUID)).Value = user;
@@ -81,22 +84,35 @@ protected:
         w->session->LoadedLastUsr = author;
         LockWindow *p = w.get();
         EditLockHooks hooks;
-        hooks.isSaveEnabled = [p] { return p->saveEnabled; };
-        hooks.setSaveEnabled = [p](bool on) { p->saveEnabled = on; };
-        hooks.showNotice = [p] { ++p->noticesShown; };
-        hooks.setNoticeUser = [p](const QString &caption) { p->noticeUser = caption; };
-        hooks.closeNotice = [p] { ++p->noticesClosed; };
-        hooks.foreignChange = [p](const ForeignChange &c) { p->changes << c; };
-        hooks.reopenMemo = [p] { ++p->reopened; };
-        hooks.reportError = [p](const QString &e) { p->errors << e; };
+        hooks.isSaveEnabled = [p] {
+            return p->saveEnabled;
+        };
+        hooks.setSaveEnabled = [p](bool on) {
+            p->saveEnabled = on;
+        };
+        hooks.showNotice = [p] {
+            ++p->noticesShown;
+        };
+        hooks.setNoticeUser = [p](const QString &caption) {
+            p->noticeUser = caption;
+        };
+        hooks.closeNotice = [p] {
+            ++p->noticesClosed;
+        };
+        hooks.foreignChange = [p](const ForeignChange &c) {
+            p->changes << c;
+        };
+        hooks.reopenMemo = [p] {
+            ++p->reopened;
+        };
+        hooks.reportError = [p](const QString &e) {
+            p->errors << e;
+        };
         w->timer = std::make_unique<EditLockTimer>(*w->session, std::move(hooks));
         return w;
     }
 
-    QVariant lockHolder()
-    {
-        return value(u"SELECT UsrID FROM BMPng WHERE MemoID=?"_s, {memoId});
-    }
+    QVariant lockHolder() { return value(u"SELECT UsrID FROM BMPng WHERE MemoID=?"_s, {memoId}); }
 
     QString memoId;
     QDateTime stamp;
@@ -229,7 +245,7 @@ TEST_P(EditLockProtocol, RenewalsCycleThePingFromOneToNine)
         lock.LockPing = quint8(before);
         EXPECT_TRUE(lock.Renew());
         EXPECT_EQ(value(u"SELECT Png FROM BMPng WHERE MemoID=?"_s, {memoId}).toInt(), after)
-            << before;
+                << before;
     }
 }
 

@@ -132,9 +132,8 @@ TEST_P(MemoWindowEditLock, CancelOnTheNoticeStopsWaitingAndReopens)
     first->SaveButtonStatus(true);
 
     MsgBoxAnswers answers;
-    answers.answerWith([](QDialog &dialog) {
-        dialog.findChild<QPushButton *>(u"cmdAktion"_s)->click();
-    });
+    answers.answerWith(
+            [](QDialog &dialog) { dialog.findChild<QPushButton *>(u"cmdAktion"_s)->click(); });
     other->SaveButtonStatus(true);
     EXPECT_EQ(other->tmrEdit->state(), EditLockTimer::State::Free);
     EXPECT_EQ(reopened, QList<frmMemo *>{other.get()});
@@ -163,7 +162,8 @@ TEST_P(MemoWindowEditLock, AChangeElsewhereSinceLoadingIsToldAndReloaded)
     });
     w->SaveButtonStatus(true);
     EXPECT_EQ(title, u"Meanwhile, the entry has been changed."_s);
-    EXPECT_TRUE(text.startsWith(u"In the meantime, the memo was revised by 'Carla Çelik'."_s)) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(u"In the meantime, the memo was revised by 'Carla Çelik'."_s))
+            << text.toStdString();
     EXPECT_FALSE(saveEnabled(*w));
     EXPECT_EQ(reopened, QList<frmMemo *>{w.get()});
 }
