@@ -273,6 +273,17 @@ TEST_P(EditLockProtocol, TheTimerReleasesTheWaiterByItself)
     EXPECT_EQ(bernd->lock().state(), EditLockTimer::State::Free);
 }
 
+TEST_P(EditLockProtocol, ALockTableThatCannotBeWrittenIsReportedAndEditingGoesOn)
+{
+    auto anna = window(u"Anna"_s);
+    run(u"DROP TABLE BMPng"_s);
+    anna->lock().SaveButtonStatus(true);
+    EXPECT_EQ(anna->errors.size(), 1);
+    EXPECT_EQ(anna->noticesShown, 0) << "no other holder is claimed";
+    EXPECT_TRUE(anna->saveEnabled) << "the change stays savable";
+    EXPECT_EQ(anna->lock().state(), EditLockTimer::State::Free);
+}
+
 QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(EditLockProtocol);
 
 } // namespace
