@@ -174,6 +174,7 @@ void frmMDI::Form_Load()
     links->Close();
 
     Dock->tool(u"OpenSQLDB"_s)->setVisible(true);
+    installMemoFileHandling();
     ShowDocumentTools(false);
     Dock->setRedraw(true);
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QMenuBar;
@@ -29,6 +30,7 @@ enum class PaneContainer;
 namespace qx {
 
 class TrayIcon;
+struct OpenedMemoDatabase;
 
 class frmMDI final : public QMainWindow
 {
@@ -80,6 +82,24 @@ public:
     // 0 normal, 1 minimised, 2 maximised.
     int WindowState() const;
 
+    // --- memo files and the recent list (frmMDI_Open.cpp) ---
+    struct MemoWindowHandle
+    {
+        QWidget *window = nullptr;
+        QString UserID;   // the opening user's row in the file
+    };
+    // Makes the memo window of an opened file, which takes the connection. Until one is set, a
+    // plain window that shows the root caption stands in.
+    using MemoWindowFactory = std::function<MemoWindowHandle(OpenedMemoDatabase &opened)>;
+    void setMemoWindowFactory(MemoWindowFactory factory) { m_memoWindowFactory = std::move(factory); }
+    void setServerDatabaseOpener(std::function<void(int dbListId)> opener) { m_openServer = std::move(opener); }
+    void OeffneMemo(const QString &sPfad);
+    // Shows the memo window as a tabbed document, or activates its document.
+    void DockMemoWindow(QWidget *memo, const QString &caption);
+    // "Read", "Save", or an entry of the recent list to open.
+    void PinMenuAktion(const QString &sAktion);
+    void PinMenuUpdate(const QString &entry, bool remove);
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -104,8 +124,14 @@ private:
                       bool &cancel);
     void Panes_ClientAreaChanged(int right, int bottom);
     void updateQuickSearchVisibility();
+    void installMemoFileHandling();
+    bool activateMemoWindowOf(const QString &entry, std::optional<int> serverId);
+    void showCompactNotice(bool on);
 
     MainWindowSettings m_settings;
+    MemoWindowFactory m_memoWindowFactory;
+    std::function<void(int)> m_openServer;
+    QWidget *pnlCompact = nullptr;
     CommandRouter m_router;
     std::function<void(int)> m_help;
     TrayIcon *m_tray = nullptr;
