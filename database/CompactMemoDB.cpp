@@ -73,7 +73,7 @@ void rename(const QString &from, const QString &to)
                                  u"CompactMemoDB"_s);
 }
 
-void compactInto(const QString &source, const QString &target)
+void copyCompacted(const QString &source, const QString &target)
 {
     {
         auto conn = openFile(source, 5000);
@@ -87,6 +87,16 @@ void compactInto(const QString &source, const QString &target)
     if (verdict != u"ok"_s)
         throw platform::ComError(ado::DB_E_INTEGRITYVIOLATION,
                                  u"The compacted copy failed its integrity check: "_s + verdict, u"CompactMemoDB"_s);
+}
+
+void compactInto(const QString &source, const QString &target)
+{
+    try {
+        copyCompacted(source, target);
+    } catch (...) {
+        QFile::remove(target);   // a half-written copy is no backup
+        throw;
+    }
 }
 
 } // namespace
