@@ -62,22 +62,28 @@ QString SettingKey(int slot)
     return u"FileMRU"_s + QString::number(slot + 1);
 }
 
-void Read()
+Store Store::program()
 {
-    for (int i = 0; i < MRUSlots; ++i)
-        MRUList[i] = parse(Global::ReadSetting(SettingKey(i), u"|0"_s).toString());
+    return {[](const QString &key, const QVariant &defaultValue) { return Global::ReadSetting(key, defaultValue); },
+            [](const QString &key, const QString &value) { return Global::WriteSetting(key, value); }};
 }
 
-void Save()
+void Read(const Store &store)
+{
+    for (int i = 0; i < MRUSlots; ++i)
+        MRUList[i] = parse(store.read(SettingKey(i), u"|0"_s).toString());
+}
+
+void Save(const Store &store)
 {
     for (int i = 0; i < MRUSlots; ++i) {
         const QString value = storedForm(MRUList[i]);
-        if (Global::ReadSetting(SettingKey(i), u"|0"_s).toString() != value)
-            Global::WriteSetting(SettingKey(i), value);
+        if (store.read(SettingKey(i), u"|0"_s).toString() != value)
+            store.write(SettingKey(i), value);
     }
 }
 
-void Update(const QString &entry, bool remove)
+void Update(const QString &entry, bool remove, const Store &store)
 {
     const int i = find(entry);
     if (i >= 0 && remove) {
@@ -95,7 +101,7 @@ void Update(const QString &entry, bool remove)
         if (j >= 0)
             pushDown(j, {entry, 1});
     }
-    Save();
+    Save(store);
 }
 
 std::optional<int> ServerId(const QString &entry)
@@ -109,7 +115,7 @@ std::optional<int> ServerId(const QString &entry)
     return id;
 }
 
-void OpenEntry(const QString &text, const OpenActions &actions)
+void OpenEntry(const QString &text, const OpenActions &actions, const Store &store)
 {
     if (text.size() < 3)
         return;
@@ -128,9 +134,9 @@ void OpenEntry(const QString &text, const OpenActions &actions)
         const QString prompt = u"The Database was not found.."_s + u"\r"_s + u" ("_s + text + u")"_s + u"\r\r"_s
                                + u"Delete from List of 'Recent Databases'?"_s;
         if (Show(prompt, vbYesNo | vbQuestion | vbDefaultButton2, u"#6641 This Database was not found."_s) == vbYes)
-            Update(text, /*remove*/ true);
+            Update(text, /*remove*/ true, store);
     }
-    Save();
+    Save(store);
 }
 
 QString DisplayName(const QString &entry)

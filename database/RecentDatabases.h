@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -12,14 +13,23 @@ namespace qx::RecentDatabases {
 // The setting of a slot: "FileMRU1" for slot 0.
 QString SettingKey(int slot);
 
+// Where the slots are stored: the program's settings, or what the main window was given.
+struct Store
+{
+    std::function<QVariant(const QString &key, const QVariant &defaultValue)> read;
+    std::function<bool(const QString &key, const QString &value)> write;
+
+    static Store program();   // Global::ReadSetting and Global::WriteSetting
+};
+
 // PinMenuAktion "Read": all fifteen slots from the settings.
-void Read();
+void Read(const Store &store = Store::program());
 // PinMenuAktion "Save": every slot whose setting differs from memory is written; a list that
 // did not change writes nothing.
-void Save();
+void Save(const Store &store = Store::program());
 // PinMenuUpdate: remove false puts entry on top (new entries push out the lowest unpinned
 // slot; with every slot pinned nothing is inserted); remove true deletes it. Then saves.
-void Update(const QString &entry, bool remove);
+void Update(const QString &entry, bool remove, const Store &store = Store::program());
 
 // The catalogue number of a server entry "SQL:<id>:<title>", or nothing for a file entry.
 std::optional<int> ServerId(const QString &entry);
@@ -35,7 +45,7 @@ struct OpenActions
 };
 
 // PinMenuAktion with an entry text.
-void OpenEntry(const QString &text, const OpenActions &actions);
+void OpenEntry(const QString &text, const OpenActions &actions, const Store &store = Store::program());
 
 // How the pop-up names an entry: the file name without its extension, or for a server entry
 // seven blanks (room for the server picture) and the title.

@@ -138,7 +138,8 @@ void popOpenPinMenu::lstMenuLay_Click(QListWidgetItem *item)
     entry.Pin = entry.Pin == 1 ? 2 : 1;
     item->setIcon(pinPicture(entry.Pin));
     item->setData(Qt::UserRole, int(entry.Pin));
-    RecentDatabases::Save();
+    if (saveList)
+        saveList();
 }
 
 void popOpenPinMenu::hovOpen_Click()

@@ -30,6 +30,8 @@ public:
     std::function<void()> openDialog;
     // Hides the pop-up that hosts this form.
     std::function<void()> closePopup;
+    // frmMDI.PinMenuAktion "Save", after a pin changed.
+    std::function<void()> saveList;
 
     void FillLists();
 

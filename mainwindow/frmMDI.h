@@ -5,6 +5,8 @@
 
 #include "MainWindowSettings.h"
 
+#include <database/RecentDatabases.h>
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -125,6 +127,7 @@ private:
     void Panes_ClientAreaChanged(int right, int bottom);
     void updateQuickSearchVisibility();
     void installMemoFileHandling();
+    RecentDatabases::Store recentListStore() const;
     bool activateMemoWindowOf(const QString &entry, std::optional<int> serverId);
     void showCompactNotice(bool on);
 

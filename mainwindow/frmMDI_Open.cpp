@@ -152,14 +152,21 @@ bool frmMDI::activateMemoWindowOf(const QString &entry, std::optional<int> serve
     return false;
 }
 
+RecentDatabases::Store frmMDI::recentListStore() const
+{
+    return {m_settings.read, [write = m_settings.write](const QString &key, const QString &value) {
+                return write(key, value, /*isNumber*/ false);
+            }};
+}
+
 void frmMDI::PinMenuAktion(const QString &sAktion)
 {
     if (sAktion == u"Read"_s) {
-        RecentDatabases::Read();
+        RecentDatabases::Read(recentListStore());
         return;
     }
     if (sAktion == u"Save"_s) {
-        RecentDatabases::Save();
+        RecentDatabases::Save(recentListStore());
         return;
     }
     RecentDatabases::OpenActions actions;
@@ -171,12 +178,12 @@ void frmMDI::PinMenuAktion(const QString &sAktion)
         if (m_openServer)
             m_openServer(id);
     };
-    RecentDatabases::OpenEntry(sAktion, actions);
+    RecentDatabases::OpenEntry(sAktion, actions, recentListStore());
 }
 
 void frmMDI::PinMenuUpdate(const QString &entry, bool remove)
 {
-    RecentDatabases::Update(entry, remove);
+    RecentDatabases::Update(entry, remove, recentListStore());
 }
 
 void frmMDI::showCompactNotice(bool on)
@@ -253,6 +260,7 @@ void frmMDI::installMemoFileHandling()
     pop->openEntry = [this](const QString &entry) { PinMenuAktion(entry); };
     pop->openDialog = [this] { Dock->Execute(Dock->tool(u"OpenPinMenu"_s)); };
     pop->closePopup = [menu] { menu->hide(); };
+    pop->saveList = [this] { PinMenuAktion(u"Save"_s); };
     action->setMenu(menu);
     if (auto *button = qobject_cast<QToolButton *>(m_tbStandard->widgetForAction(action)))
         button->setPopupMode(QToolButton::MenuButtonPopup);
