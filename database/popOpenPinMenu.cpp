@@ -20,9 +20,14 @@ namespace {
 
 constexpr int PinColumnTwips = 390;
 
+// The markup pictures the main window registers when it loads.
+constexpr int PictureUnpinned = 1;
+constexpr int PicturePinned = 2;
+constexpr int PictureServer = 3;
+
 QIcon pinPicture(int pin)
 {
-    return platform::Icons::picture(pin == 2 ? u"Pin2"_s : u"Pin1"_s);
+    return platform::Icons::markupPicture(pin == 2 ? PicturePinned : PictureUnpinned);
 }
 
 } // namespace
@@ -109,7 +114,7 @@ void popOpenPinMenu::FillLists()
         const bool server = RecentDatabases::ServerId(entry.Pfad).has_value();
         auto *row = new QListWidgetItem(RecentDatabases::DisplayName(entry.Pfad).trimmed(), lstMenu);
         if (server)
-            row->setIcon(platform::Icons::picture(u"SQL"_s));
+            row->setIcon(platform::Icons::markupPicture(PictureServer));
         row->setToolTip(RecentDatabases::ToolTipOf(entry.Pfad));
         row->setSizeHint(QSize(0, 22));
         auto *pin = new QListWidgetItem(pinPicture(entry.Pin), QString(), lstMenuLay);
