@@ -67,6 +67,7 @@ void popOpenPinMenu::createControls()
     lstMenuLay->setFrameShape(QFrame::NoFrame);
     lstMenuLay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstMenuLay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstMenuLay->setSelectionMode(QAbstractItemView::NoSelection);
     lblNoData = new QLabel(u"Please choose open!"_s, this);
     lblNoData->setObjectName(u"lblNoData"_s);
     lblNoData->setAlignment(Qt::AlignCenter);
@@ -86,8 +87,9 @@ void popOpenPinMenu::placeControls()
     hovOpen->adjustSize();
     hovOpen->move(panInf->width() - hovOpen->width() - 10, 3);
     const int pinWidth = platform::twipsToPixels(PinColumnTwips);
-    lstMenu->setGeometry(7, 30, width() - 14, height() - 36);
-    lstMenuLay->setGeometry(lstMenu->x() + lstMenu->width() - pinWidth, lstMenu->y(), pinWidth, lstMenu->height());
+    // The pin column sits at the right end, so long names end before it.
+    lstMenu->setGeometry(7, 30, width() - 14 - pinWidth, height() - 36);
+    lstMenuLay->setGeometry(lstMenu->x() + lstMenu->width(), lstMenu->y(), pinWidth, lstMenu->height());
     lblNoData->setGeometry(7, 30, width() - 14, 40);
 }
 
