@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 namespace qx::ADOZeugs {
 
@@ -36,7 +35,9 @@ bool OpenRecordset(platform::ado::Connection &conn,
 
 // Shows the current error (platform::Err()) of a database operation "name" with the
 // connection's error list, then clears both. conn may be null.
-void DatabaseErrorReport(platform::ado::Connection *conn, const QString &name, const QString &errorText);
+void DatabaseErrorReport(platform::ado::Connection *conn,
+                         const QString &name,
+                         const QString &errorText);
 
 // Every apostrophe doubled, so that text can stand inside an SQL string literal.
 QString DoubleApostrophes(const QString &text);
@@ -58,11 +59,14 @@ Message DatabaseErrorMessage(const QString &name,
 struct OpenFailure
 {
     enum Action { ErrorReport, Warning, Nothing } action = Nothing;
-    Message message;   // for Warning
+    Message message; // for Warning
 };
 
 // How a failed OpenConnection reports the error (number, description) for dataSource. The
 // branching follows the provider's numbers and texts, which our backends reproduce.
-OpenFailure OpenFailureReport(int number, const QString &description, const QString &dataSource, bool isFile);
+OpenFailure OpenFailureReport(int number,
+                              const QString &description,
+                              const QString &dataSource,
+                              bool isFile);
 
 } // namespace qx::ADOZeugs

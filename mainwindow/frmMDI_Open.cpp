@@ -2,6 +2,8 @@
 // the recent list with its pop-up, and what compaction and the password dialog need of it.
 #include "frmMDI.h"
 
+#include "DatabaseFileCommands.h"
+
 #include <controls/cMyTools.h>
 #include <core/Global.h>
 #include <database/CompactMemoDB.h>
@@ -201,6 +203,19 @@ void frmMDI::showCompactNotice(bool on)
     setEnabled(!on);
     if (on)
         pnlCompact->repaint();
+}
+
+DatabaseFileServices frmMDI::withMemoFileServices(DatabaseFileServices services)
+{
+    services.OeffneMemo = [this](const QString &sPfad) { OeffneMemo(sPfad); };
+    services.PinMenuUpdate = [this](const QString &path, bool remove) { PinMenuUpdate(path, remove); };
+    services.PasswortInit = [](const QString &WhatDo, const QString &sDBTitel, const QString &sPWD) {
+        frmPasswort::Init(WhatDo, sDBTitel, sPWD);
+    };
+    services.CompactMemoDB = [](const QString &path, bool keepEncrypted) {
+        ADOZeugs::CompactMemoDB(path, keepEncrypted);
+    };
+    return services;
 }
 
 void frmMDI::installMemoFileHandling()

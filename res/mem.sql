@@ -55,7 +55,7 @@ CREATE TABLE Memos (
   MPW VARCHAR(128),
   Del VARCHAR(38)
 );
-CREATE INDEX Memos_Parent ON Memos (Parent, Pos);
+CREATE INDEX Memos_Parent ON Memos (Parent);
 CREATE INDEX Memos_Tag ON Memos (Tag);
 CREATE INDEX Memos_FirstUsr ON Memos (FirstUsr);
 CREATE INDEX Memos_ixDel ON Memos (Del);

@@ -20,8 +20,10 @@ QString quotedDatabaseName(const QString &name)
     static const QRegularExpression plain(u"^[A-Za-z_][A-Za-z0-9_]{0,62}$"_s);
     if (!plain.match(name).hasMatch())
         throw ado::DatabaseError(ado::AdoError{ado::DB_E_ERRORSOCCURRED,
-                                               u"'%1' is no valid database name."_s.arg(name), u"42602"_s,
-                                               u"quillboxadm"_s, ado::ErrorKind::BadValue});
+                                               u"'%1' is no valid database name."_s.arg(name),
+                                               u"42602"_s,
+                                               u"quillboxadm"_s,
+                                               ado::ErrorKind::BadValue});
     return u"\""_s + name + u"\""_s;
 }
 
@@ -61,7 +63,8 @@ void ServerAdmin::Init(bool usersAutoReg, const QString &archNetPath, const QStr
 {
     inTransaction([&] {
         m_conn.ExecuteScript(ServerSchema::CentralTables());
-        ado::Command update(m_conn, u"UPDATE Konfig SET UsersAutoReg=?, ArchNetPath=?, UpdNetPath=?"_s);
+        ado::Command update(m_conn,
+                            u"UPDATE Konfig SET UsersAutoReg=?, ArchNetPath=?, UpdNetPath=?"_s);
         update.Append(ado::adSmallInt);
         update.Append(ado::adVarChar);
         update.Append(ado::adVarChar);
@@ -76,11 +79,13 @@ QString ServerAdmin::AddUser(const UserSpec &user)
 {
     const QString id = MemoSchema::NewGuid();
     // A new user starts from the template user's layout values.
-    ado::Command insert(m_conn,
-                        u"INSERT INTO Benutzer (ID, WinUsr, Fullname, Setting, ViewMode, TextWrap, PageSize, "
-                        "PageSizeGrd, PageSizeCode, TableGrid, SuchOption, PLT, CanInsDB, CanDelDB, Admin, Aktiv) "
-                        "SELECT ?, ?, ?, Setting, ViewMode, TextWrap, PageSize, PageSizeGrd, PageSizeCode, "
-                        "TableGrid, SuchOption, 0, ?, ?, ?, ? FROM Benutzer WHERE ID=?"_s);
+    ado::Command insert(
+            m_conn,
+            u"INSERT INTO Benutzer (ID, WinUsr, Fullname, Setting, ViewMode, TextWrap, PageSize, "
+            "PageSizeGrd, PageSizeCode, TableGrid, SuchOption, PLT, CanInsDB, CanDelDB, Admin, "
+            "Aktiv) "
+            "SELECT ?, ?, ?, Setting, ViewMode, TextWrap, PageSize, PageSizeGrd, PageSizeCode, "
+            "TableGrid, SuchOption, 0, ?, ?, ?, ? FROM Benutzer WHERE ID=?"_s);
     insert.Append(ado::adGUID);
     insert.Append(ado::adVarChar, 255);
     insert.Append(ado::adVarChar, 255);
@@ -100,8 +105,11 @@ QString ServerAdmin::AddUser(const UserSpec &user)
     int inserted = 0;
     insert.Execute(&inserted);
     if (inserted != 1)
-        throw ado::DatabaseError(ado::AdoError{ado::E_FAIL, u"The template user is missing; run init first."_s,
-                                               u"02000"_s, u"quillboxadm"_s, ado::ErrorKind::Other});
+        throw ado::DatabaseError(ado::AdoError{ado::E_FAIL,
+                                               u"The template user is missing; run init first."_s,
+                                               u"02000"_s,
+                                               u"quillboxadm"_s,
+                                               ado::ErrorKind::Other});
     return id;
 }
 
@@ -141,8 +149,10 @@ int ServerAdmin::AddCatalogueEntry(const CatalogueSpec &entry)
 {
     int id = 0;
     inTransaction([&] {
-        ado::Command insert(m_conn, u"INSERT INTO DBList (Bez, MInf, OwnerID, PWD, Privat) VALUES (?, ?, ?, ?, ?) "
-                                    "RETURNING ID"_s);
+        ado::Command insert(
+                m_conn,
+                u"INSERT INTO DBList (Bez, MInf, OwnerID, PWD, Privat) VALUES (?, ?, ?, ?, ?) "
+                "RETURNING ID"_s);
         insert.Append(ado::adVarChar, 255);
         insert.Append(ado::adLongVarWChar);
         insert.Append(ado::adGUID);
@@ -151,7 +161,8 @@ int ServerAdmin::AddCatalogueEntry(const CatalogueSpec &entry)
         insert.Parameters(0).Value = entry.title;
         insert.Parameters(1).Value = entry.info;
         insert.Parameters(2).Value = entry.ownerId.isEmpty() ? QVariant() : QVariant(entry.ownerId);
-        insert.Parameters(3).Value = DatabasePassword::StoredForm(entry.password, DatabasePassword::Store::Server);
+        insert.Parameters(3).Value = DatabasePassword::StoredForm(entry.password,
+                                                                  DatabasePassword::Store::Server);
         insert.Parameters(4).Value = entry.personal ? 1 : 0;
         const ado::Recordset rs = insert.Execute();
         id = rs.Fields(0).Value.toInt();
@@ -170,12 +181,14 @@ int ServerAdmin::AddCatalogueEntry(const CatalogueSpec &entry)
 
 void ServerAdmin::CreateDatabase(ado::Connection &maintenance, const QString &name)
 {
-    maintenance.Execute(u"CREATE DATABASE "_s + quotedDatabaseName(name) + u" ENCODING 'UTF8' TEMPLATE template0"_s);
+    maintenance.Execute(u"CREATE DATABASE "_s + quotedDatabaseName(name)
+                        + u" ENCODING 'UTF8' TEMPLATE template0"_s);
 }
 
 void ServerAdmin::DropDatabase(ado::Connection &maintenance, const QString &name)
 {
-    maintenance.Execute(u"DROP DATABASE IF EXISTS "_s + quotedDatabaseName(name) + u" WITH (FORCE)"_s);
+    maintenance.Execute(u"DROP DATABASE IF EXISTS "_s + quotedDatabaseName(name)
+                        + u" WITH (FORCE)"_s);
 }
 
 } // namespace qx::admin

@@ -82,7 +82,7 @@ INSERT INTO Benutzer (ID, WinUsr, Fullname, Setting, ViewMode, TextWrap, PageSiz
   VALUES ('%2', NULL, 'Template', '3345', 3, 3, '1134|1418|1418|1418|12240|15840|0',
           '1418|1134|1134|1418|1|0|0|0', '1000|1000|1000|1000|0|0|0', 1, 0, 0, 0, 0, 0, 1);
 )sql"_s.arg(MemoSchema::CurrentBuild)
-        .arg(MemoSchema::RootID);
+            .arg(MemoSchema::RootID);
 }
 
 QString FamilyTables(int dbListId)
@@ -105,7 +105,7 @@ CREATE TABLE %1 (
   MPW varchar(128),
   Del varchar(38)
 );
-CREATE INDEX %1_Parent ON %1 (Parent, Pos);
+CREATE INDEX %1_Parent ON %1 (Parent);
 CREATE INDEX %1_Tag ON %1 (Tag);
 CREATE INDEX %1_FirstUsr ON %1 (FirstUsr);
 CREATE INDEX %1_ixDel ON %1 (Del);

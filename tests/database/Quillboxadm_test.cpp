@@ -27,7 +27,8 @@ AdmRun quillboxadm(const QStringList &args, const QByteArray &input = {})
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+    return {p.exitCode(),
+            QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
             QString::fromUtf8(p.readAllStandardError()).trimmed()};
 }
 
@@ -36,21 +37,32 @@ TEST(Quillboxadm, SetsUpAnInstallationFromTheCommandLine)
     QX_REQUIRE_PG(pg);
     // The catalogue comes from --catalog, so the server string must not name a database.
     const QString server = pg.section(u" dbname="_s, 0, 0);
-    const QString name = u"qx_adm_%1"_s.arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0'));
+    const QString name = u"qx_adm_%1"_s.arg(QRandomGenerator::global()->generate64(),
+                                            16,
+                                            16,
+                                            QChar(u'0'));
     const QStringList common = {u"--server"_s, server, u"--catalog"_s, name};
 
     ASSERT_EQ(quillboxadm(QStringList{u"create-db"_s} + common).exitCode, 0);
     EXPECT_EQ(quillboxadm(QStringList{u"init"_s, u"--auto-register"_s} + common).exitCode, 0);
-    const AdmRun user = quillboxadm(QStringList{u"add-user"_s, u"jörg"_s, u"--can-create"_s, u"3"_s} + common);
+    const AdmRun user = quillboxadm(QStringList{u"add-user"_s, u"jörg"_s, u"--can-create"_s, u"3"_s}
+                                    + common);
     EXPECT_EQ(user.exitCode, 0) << user.err.toStdString();
     EXPECT_EQ(quillboxadm(QStringList{u"add-group"_s, u"Büro"_s} + common).exitCode, 0);
     EXPECT_EQ(quillboxadm(QStringList{u"add-member"_s, u"jörg"_s, u"Büro"_s} + common).exitCode, 0);
-    const AdmRun entry = quillboxadm(QStringList{u"add-catalogue"_s, u"Projekte"_s, u"--owner"_s, u"jörg"_s,
-                                              u"--group"_s, u"Büro"_s, u"--password-stdin"_s} + common,
-                                  "Kennwort\n");
+    const AdmRun entry = quillboxadm(QStringList{u"add-catalogue"_s,
+                                                 u"Projekte"_s,
+                                                 u"--owner"_s,
+                                                 u"jörg"_s,
+                                                 u"--group"_s,
+                                                 u"Büro"_s,
+                                                 u"--password-stdin"_s}
+                                             + common,
+                                     "Kennwort\n");
     EXPECT_EQ(entry.exitCode, 0) << entry.err.toStdString();
     EXPECT_EQ(entry.out, u"1"_s);
-    const AdmRun unknown = quillboxadm(QStringList{u"add-member"_s, u"niemand"_s, u"Büro"_s} + common);
+    const AdmRun unknown = quillboxadm(QStringList{u"add-member"_s, u"niemand"_s, u"Büro"_s}
+                                       + common);
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_TRUE(unknown.err.contains(u"niemand"_s));
 
@@ -62,16 +74,21 @@ TEST(Quillboxadm, SetsUpAnInstallationFromTheCommandLine)
         options.catalog = name;
         conn.Open(options);
         EXPECT_EQ(conn.Execute(u"SELECT UsersAutoReg FROM Konfig"_s).Fields(0).Value.toInt(), 1);
-        const ado::Recordset u = conn.Execute(u"SELECT ID, CanInsDB, Setting FROM Benutzer WHERE WinUsr='jörg'"_s);
+        const ado::Recordset u = conn.Execute(
+                u"SELECT ID, CanInsDB, Setting FROM Benutzer WHERE WinUsr='jörg'"_s);
         ASSERT_EQ(u.RecordCount(), 1);
         EXPECT_EQ(u.Fields(u"ID"_s).Value.toString(), user.out);
         EXPECT_EQ(u.Fields(u"CanInsDB"_s).Value.toInt(), 3);
         EXPECT_EQ(u.Fields(u"Setting"_s).Value.toString(), u"3345"_s);
         const ado::Recordset db = conn.Execute(u"SELECT OwnerID, PWD FROM DBList WHERE ID=1"_s);
         EXPECT_EQ(db.Fields(u"OwnerID"_s).Value.toString(), user.out);
-        EXPECT_TRUE(qx::DatabasePassword::Matches(db.Fields(u"PWD"_s).Value, u"Kennwort"_s,
+        EXPECT_TRUE(qx::DatabasePassword::Matches(db.Fields(u"PWD"_s).Value,
+                                                  u"Kennwort"_s,
                                                   qx::DatabasePassword::Store::Server));
-        EXPECT_EQ(conn.Execute(u"SELECT COUNT(*) FROM DBList_Gruppen WHERE DBListID=1"_s).Fields(0).Value.toInt(), 1);
+        EXPECT_EQ(conn.Execute(u"SELECT COUNT(*) FROM DBList_Gruppen WHERE DBListID=1"_s)
+                          .Fields(0)
+                          .Value.toInt(),
+                  1);
         EXPECT_EQ(conn.Execute(u"SELECT COUNT(*) FROM Memos1"_s).Fields(0).Value.toInt(), 2);
     }
     ado::Connection maintenance;
