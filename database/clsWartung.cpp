@@ -34,11 +34,11 @@ struct clsWartung::StepFailed
 bool clsWartung::Init(ado::Connection &oDB, int AktBuild)
 {
     m_db = &oDB;
-    // Rebuilding a parent table must not cascade into its children, and the switch only takes
-    // effect outside a transaction.
-    oDB.Execute(u"PRAGMA foreign_keys=OFF"_s);
     bool ok = false;
     try {
+        // Rebuilding a parent table must not cascade into its children, and the switch only
+        // takes effect outside a transaction.
+        oDB.Execute(u"PRAGMA foreign_keys=OFF"_s);
         oDB.BeginTrans();
         if (AktBuild < 200)
             step200();

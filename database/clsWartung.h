@@ -3,7 +3,10 @@
 // caller reads the build again to learn the outcome.
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace qx::platform::ado {
 class Connection;

@@ -106,28 +106,36 @@ frmMDI::MemoWindowHandle plainMemoWindow(OpenedMemoDatabase &opened)
 void frmMDI::OeffneMemo(const QString &sPfad)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    MemoFileOpener opener([this](const QString &title, const QString &stored) {
-        Dock->setRedraw(true);
-        return frmPasswort::Init(u"Login"_s, title, stored);
+    Global::Trap(u"frmMDI.OeffneMemo"_s, [&] {
+        MemoFileOpener opener([this](const QString &title, const QString &stored) {
+            Dock->setRedraw(true);
+            // The dialog takes the hourglass away while it waits.
+            const bool given = frmPasswort::Init(u"Login"_s, title, stored);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return given;
+        });
+        std::optional<OpenedMemoDatabase> opened = opener.Open(sPfad);
+        if (!opened)
+            return;
+        const MemoWindowFactory factory = m_memoWindowFactory ? m_memoWindowFactory : MemoWindowFactory(plainMemoWindow);
+        const bool isNew = opened->IsNewFile;
+        const QString caption = opened->Caption;
+        const QString dbId = opened->aktDBID;
+        ado::Connection *db = opened->DB.get();   // the memo window owns it from here on
+        const MemoWindowHandle memo = factory(*opened);
+        if (!memo.window)
+            return;
+        if (isNew && db && !memo.UserID.isEmpty()) {
+            Global::Trap(u"frmMDI.OeffneMemo"_s, [&] {
+                MemoFileOpener::StampFirstOpen(*db, memo.UserID, QDateTime::currentDateTime());
+            });
+        }
+        memo.window->setProperty(DBPfadProperty, sPfad);
+        memo.window->setProperty(DBIdProperty, dbId);
+        DockMemoWindow(memo.window, caption);
+        PinMenuUpdate(sPfad, false);
     });
-    std::optional<OpenedMemoDatabase> opened = opener.Open(sPfad);
     QApplication::restoreOverrideCursor();
-    if (!opened)
-        return;
-    const MemoWindowFactory &factory = m_memoWindowFactory ? m_memoWindowFactory : MemoWindowFactory(plainMemoWindow);
-    const bool isNew = opened->IsNewFile;
-    const QString caption = opened->Caption;
-    const QString dbId = opened->aktDBID;
-    ado::Connection *db = opened->DB.get();
-    const MemoWindowHandle memo = factory(*opened);
-    if (!memo.window)
-        return;
-    if (isNew && db && !memo.UserID.isEmpty())
-        Global::Trap(u"frmMDI.OeffneMemo"_s, [&] { MemoFileOpener::StampFirstOpen(*db, memo.UserID, QDateTime::currentDateTime()); });
-    memo.window->setProperty(DBPfadProperty, sPfad);
-    memo.window->setProperty(DBIdProperty, dbId);
-    DockMemoWindow(memo.window, caption);
-    PinMenuUpdate(sPfad, false);
 }
 
 void frmMDI::DockMemoWindow(QWidget *memo, const QString &caption)
