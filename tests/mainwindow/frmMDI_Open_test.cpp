@@ -112,6 +112,12 @@ TEST_F(OpeningMemoFiles, FileOpensOnceAsDocumentAndHeadsTheRecentList)
     window->PinMenuAktion(path);
     EXPECT_EQ(window->Documents->count(), 1);
     EXPECT_TRUE(writes.isEmpty());
+
+    // Docking a window that has its document already activates that one.
+    const QString key = window->Documents->activeKey();
+    window->DockMemoWindow(window->Documents->document(key), u"Noch einmal"_s);
+    EXPECT_EQ(window->Documents->count(), 1);
+    EXPECT_EQ(window->Documents->caption(key), u"Projekte Müller"_s);
 }
 
 TEST_F(OpeningMemoFiles, CompactionClosesTheDocumentAndReopensIt)
