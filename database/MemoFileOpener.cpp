@@ -67,16 +67,16 @@ QString MemoFileOpener::CaptionOf(const QString &path)
     return title;
 }
 
-std::optional<OpenedMemoDatabase> MemoFileOpener::Open(const QString &sPfad)
+std::optional<OpenedMemoFile> MemoFileOpener::Open(const QString &sPfad)
 {
-    std::optional<OpenedMemoDatabase> result;
+    std::optional<OpenedMemoFile> result;
     // A pass repeats only after an upgrade: it reads the build again.
     while (openOnce(sPfad, result) == Pass::Again) {
     }
     return result;
 }
 
-MemoFileOpener::Pass MemoFileOpener::openOnce(const QString &sPfad, std::optional<OpenedMemoDatabase> &result)
+MemoFileOpener::Pass MemoFileOpener::openOnce(const QString &sPfad, std::optional<OpenedMemoFile> &result)
 {
     std::unique_ptr<ado::Connection> db;
     if (!ADOZeugs::OpenConnection(db, sPfad, QString(), MemoSchema::JetMarkerUser))
@@ -107,7 +107,7 @@ MemoFileOpener::Pass MemoFileOpener::openOnce(const QString &sPfad, std::optiona
     if (!DatabasePassword::IsNone(konfig->PassProt) && !(m_login && m_login(title, konfig->PassProt)))
         return Pass::Refused;
 
-    OpenedMemoDatabase opened;
+    OpenedMemoFile opened;
     // The identity is written only once the password was given, so that a refused opening
     // leaves the file as it was.
     if (konfig->DBID.isNull() || konfig->DBID.toString().isEmpty()) {

@@ -3,7 +3,7 @@
 // handed to a new memo window; every refusal has been shown to the user.
 #pragma once
 
-#include "OpenedMemoDatabase.h"
+#include "OpenedMemoFile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,7 +22,7 @@ public:
 
     explicit MemoFileOpener(Login login);
 
-    std::optional<OpenedMemoDatabase> Open(const QString &sPfad);
+    std::optional<OpenedMemoFile> Open(const QString &sPfad);
 
     // The file name without its folder and a final ".qxr" (any letter case).
     static QString CaptionOf(const QString &path);
@@ -32,7 +32,7 @@ public:
 
 private:
     enum class Pass { Opened, Refused, Again };
-    Pass openOnce(const QString &sPfad, std::optional<OpenedMemoDatabase> &result);
+    Pass openOnce(const QString &sPfad, std::optional<OpenedMemoFile> &result);
     bool askToUpgrade() const;
 
     Login m_login;

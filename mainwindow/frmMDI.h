@@ -39,7 +39,7 @@ class CommandRouter;
 class DatabaseFileCommands;
 class ShortcutKeyFilter;
 class TrayIcon;
-struct OpenedMemoDatabase;
+struct OpenedMemoFile;
 class WindowCommands;
 struct DatabaseFileServices;
 struct WindowCommandServices;
@@ -126,7 +126,7 @@ public:
     };
     // Makes the memo window of an opened file, which takes the connection. Until one is set, a
     // plain window that shows the root caption stands in.
-    using MemoWindowFactory = std::function<MemoWindowHandle(OpenedMemoDatabase &opened)>;
+    using MemoWindowFactory = std::function<MemoWindowHandle(OpenedMemoFile &opened)>;
     void setMemoWindowFactory(MemoWindowFactory factory) { m_memoWindowFactory = std::move(factory); }
     void setServerDatabaseOpener(std::function<void(int dbListId)> opener) { m_openServer = std::move(opener); }
     void OeffneMemo(const QString &sPfad);

@@ -72,7 +72,7 @@ QString fileUserId(ado::Connection &db)
 class PlainMemoWindow final : public QWidget
 {
 public:
-    explicit PlainMemoWindow(OpenedMemoDatabase &opened)
+    explicit PlainMemoWindow(OpenedMemoFile &opened)
         : DB(std::move(opened.DB))
     {
         setObjectName(u"frmMemo"_s);
@@ -95,7 +95,7 @@ public:
     QString UserID;
 };
 
-frmMDI::MemoWindowHandle plainMemoWindow(OpenedMemoDatabase &opened)
+frmMDI::MemoWindowHandle plainMemoWindow(OpenedMemoFile &opened)
 {
     auto *window = new PlainMemoWindow(opened);
     return {window, window->UserID};
@@ -114,7 +114,7 @@ void frmMDI::OeffneMemo(const QString &sPfad)
             QApplication::setOverrideCursor(Qt::WaitCursor);
             return given;
         });
-        std::optional<OpenedMemoDatabase> opened = opener.Open(sPfad);
+        std::optional<OpenedMemoFile> opened = opener.Open(sPfad);
         if (!opened)
             return;
         const MemoWindowFactory factory = m_memoWindowFactory ? m_memoWindowFactory : MemoWindowFactory(plainMemoWindow);

@@ -50,7 +50,7 @@ TEST(MemoFileOpener, TemplateCopyGetsIdentityAndEqualStampsOnce)
     OldMemoFile file(203);
     ASSERT_TRUE(konfigOf(file).DBID.isNull());
 
-    std::optional<qx::OpenedMemoDatabase> first = openerWithoutPassword().Open(file.path());
+    std::optional<qx::OpenedMemoFile> first = openerWithoutPassword().Open(file.path());
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->IsNewFile);
     EXPECT_TRUE(qx::MemoSchema::IsGuidText(first->aktDBID));
@@ -71,7 +71,7 @@ TEST(MemoFileOpener, TemplateCopyGetsIdentityAndEqualStampsOnce)
     EXPECT_EQ(stamps.Fields(3).Value.toString(), kUser);
     EXPECT_EQ(stamps.Fields(4).Value.toInt(), 2);   // root and recycle bin
 
-    std::optional<qx::OpenedMemoDatabase> second = openerWithoutPassword().Open(file.path());
+    std::optional<qx::OpenedMemoFile> second = openerWithoutPassword().Open(file.path());
     ASSERT_TRUE(second);
     EXPECT_FALSE(second->IsNewFile);
     EXPECT_EQ(second->aktDBID, konfigOf(file).DBID.toString());
@@ -115,7 +115,7 @@ TEST(MemoFileOpener, BuildDecidesBetweenOpeningAskingAndRefusing)
         for (int answer : c.answers)
             messages.answer(answer);
 
-        std::optional<qx::OpenedMemoDatabase> opened = openerWithoutPassword().Open(file.path());
+        std::optional<qx::OpenedMemoFile> opened = openerWithoutPassword().Open(file.path());
 
         EXPECT_EQ(opened.has_value(), c.opens);
         EXPECT_EQ(messages.titles(), c.titles);

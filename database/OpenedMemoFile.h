@@ -1,4 +1,4 @@
-// A memo file that passed every check of its opening, ready for its memo window.
+// A memo file that passed every check of its opening: what its memo window is made with.
 #pragma once
 
 #include <platform/ado/Connection.h>
@@ -9,7 +9,7 @@
 
 namespace qx {
 
-struct OpenedMemoDatabase
+struct OpenedMemoFile
 {
     std::unique_ptr<platform::ado::Connection> DB;
     QString DBPfad;        // the path as it was given
