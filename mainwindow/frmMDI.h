@@ -6,6 +6,7 @@
 #include "CommandOwners.h"
 #include "IMemoWindow.h"
 #include "MainWindowSettings.h"
+#include "MemoWindowAdapter.h"
 
 #include <core/IMainWindow.h>
 #include <database/RecentDatabases.h>
@@ -39,10 +40,10 @@ class CommandRouter;
 class DatabaseFileCommands;
 class ShortcutKeyFilter;
 class TrayIcon;
-struct OpenedMemoFile;
 class WindowCommands;
 struct DatabaseFileServices;
 struct WindowCommandServices;
+class frmMemo;
 
 class frmMDI final : public QMainWindow, public IMainWindow
 {
@@ -100,6 +101,16 @@ public:
     // A document became the active one: it shows the shared font favourites.
     void Dock_DocumentActivated(const QString &documentKey);
 
+    // Docks a set-up memo window as a tabbed document and makes it the current one; a window
+    // without its database is deleted instead. False when nothing was docked.
+    bool DockMemoWindow(frmMemo *f);
+    frmMemo *memoWindow(const QString &documentKey) const;
+    // Opens a memo database file into a docked memo window.
+    void OeffneMemo(const QString &sPfad);
+    // Opening a server memo database and following a memo link belong to their subsystems.
+    std::function<int(const QString &MemoDB_ID, bool AufrufAusMRUList)> OpenSQLMemoDBHook;
+    std::function<void(const QString &ZielGUID)> Jump2BookmarkHook;
+
     platform::CommandBars *Dock = nullptr;
     platform::CommandBars *DockSuch = nullptr;
     platform::DocumentHost *Documents = nullptr;
@@ -118,20 +129,7 @@ public:
     // 0 normal, 1 minimised, 2 maximised.
     int WindowState() const;
 
-    // --- memo files and the recent list (frmMDI_Open.cpp) ---
-    struct MemoWindowHandle
-    {
-        QWidget *window = nullptr;
-        QString UserID;   // the opening user's row in the file
-    };
-    // Makes the memo window of an opened file, which takes the connection. Until one is set, a
-    // plain window that shows the root caption stands in.
-    using MemoWindowFactory = std::function<MemoWindowHandle(OpenedMemoFile &opened)>;
-    void setMemoWindowFactory(MemoWindowFactory factory) { m_memoWindowFactory = std::move(factory); }
-    void setServerDatabaseOpener(std::function<void(int dbListId)> opener) { m_openServer = std::move(opener); }
-    void OeffneMemo(const QString &sPfad);
-    // Shows the memo window as a tabbed document, or activates its document.
-    void DockMemoWindow(QWidget *memo, const QString &caption);
+    // --- the recent list (frmMDI_Open.cpp) ---
     // "Read", "Save", or an entry of the recent list to open.
     void PinMenuAktion(const QString &sAktion);
     void PinMenuUpdate(const QString &entry, bool remove);
@@ -149,6 +147,12 @@ protected:
 
 private:
     void createControls();
+    void wireDocuments();
+    void OpenStartDatabases();
+    void Documents_ActiveDocumentChanged(const QString &key);
+    void Documents_DocumentClosing(const QString &key, bool &cancel);
+    void Documents_DocumentClosed(const QString &key);
+    void Documents_DocumentAdded(const QString &key);
     void fillMarkupPictures();
     void restoreGeometry();
     void placeOnDesktop();
@@ -177,11 +181,10 @@ private:
     void Dock_DocumentRemoved();
 
     MainWindowSettings m_settings;
-    MemoWindowFactory m_memoWindowFactory;
-    std::function<void(int)> m_openServer;
     QWidget *pnlCompact = nullptr;
     CommandOwners m_owners;
     MemoWindowAccess m_memoWindows;
+    std::unique_ptr<MemoWindowAdapters> m_memoAdapters;
     std::unique_ptr<CommandRouter> m_commandRouter;
     std::unique_ptr<DatabaseFileCommands> m_databaseFiles;
     std::unique_ptr<WindowCommands> m_windowCommands;

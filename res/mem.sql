@@ -1,6 +1,6 @@
 -- The template memo database "mem.tpl" (SQLite), build 203. Every new memo file is a copy.
 -- GUIDs are 38-character upper-case text in braces; dates are local "yyyy-MM-dd HH:mm:ss".
--- keep-in-sync: memo-family-tables (database/admin/ServerSchema.cpp has the server form)
+-- keep-in-sync: memo-family-tables (database/ServerSchema.cpp has the server form)
 PRAGMA foreign_keys = ON;
 BEGIN;
 

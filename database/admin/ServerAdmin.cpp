@@ -1,8 +1,8 @@
 #include "ServerAdmin.h"
-#include "ServerSchema.h"
 
-#include <database/DatabasePassword.h>
 #include <database/MemoSchema.h>
+#include <database/ServerCatalogue.h>
+#include <database/ServerSchema.h>
 #include <platform/ado/Command.h>
 
 #include <QRegularExpression>
@@ -149,32 +149,8 @@ int ServerAdmin::AddCatalogueEntry(const CatalogueSpec &entry)
 {
     int id = 0;
     inTransaction([&] {
-        ado::Command insert(
-                m_conn,
-                u"INSERT INTO DBList (Bez, MInf, OwnerID, PWD, Privat) VALUES (?, ?, ?, ?, ?) "
-                "RETURNING ID"_s);
-        insert.Append(ado::adVarChar, 255);
-        insert.Append(ado::adLongVarWChar);
-        insert.Append(ado::adGUID);
-        insert.Append(ado::adVarChar, 128);
-        insert.Append(ado::adSmallInt);
-        insert.Parameters(0).Value = entry.title;
-        insert.Parameters(1).Value = entry.info;
-        insert.Parameters(2).Value = entry.ownerId.isEmpty() ? QVariant() : QVariant(entry.ownerId);
-        insert.Parameters(3).Value = DatabasePassword::StoredForm(entry.password,
-                                                                  DatabasePassword::Store::Server);
-        insert.Parameters(4).Value = entry.personal ? 1 : 0;
-        const ado::Recordset rs = insert.Execute();
-        id = rs.Fields(0).Value.toInt();
-        m_conn.ExecuteScript(ServerSchema::FamilyTables(id));
-        ado::Command group(m_conn, u"INSERT INTO DBList_Gruppen (DBListID, GrpID) VALUES (?, ?)"_s);
-        group.Append(ado::adInteger);
-        group.Append(ado::adGUID);
-        for (const QString &groupId : entry.groupIds) {
-            group.Parameters(0).Value = id;
-            group.Parameters(1).Value = groupId;
-            group.Execute();
-        }
+        id = ServerCatalogue::InsertEntry(m_conn, {entry.title, entry.info, entry.personal, entry.password},
+                                          entry.ownerId, entry.groupIds);
     });
     return id;
 }

@@ -7,10 +7,12 @@
 #include <core/Global.h>
 #include <database/CompactMemoDB.h>
 #include <database/popOpenPinMenu.h>
+#include <memowindow/frmMemo.h>
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 
+#include <support/ProgramSettings.h>
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
 
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QWidgetAction>
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,6 +40,7 @@ protected:
     void SetUp() override
     {
         Global::ResetState();
+        programSettings.emplace();   // the memo window reads the program's settings
         path = dir.filePath(u"Projekte Müller.QXR"_s);
         QFile::copy(test::binDir() + u"/res/mem.tpl"_s, path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -58,6 +62,7 @@ protected:
         window->Form_QueryUnload(cancel);
         window.reset();
         ADOZeugs::CompactHost = {};
+        programSettings.reset();
         Global::ResetState();
     }
 
@@ -72,11 +77,12 @@ protected:
 
     QString rootCaptionShown()
     {
-        QWidget *memo = window->Documents->document(window->Documents->activeKey());
-        auto *label = memo ? memo->findChild<QLabel *>(u"lblRoot"_s) : nullptr;
-        return label ? label->text() : QString();
+        frmMemo *memo = window->memoWindow(window->Documents->activeKey());
+        QTreeWidgetItem *root = memo && memo->treMemo ? memo->treMemo->topLevelItem(0) : nullptr;
+        return root ? root->text(0) : QString();
     }
 
+    std::optional<test::ProgramSettings> programSettings;
     QTemporaryDir dir;
     QString path;
     QHash<QString, QVariant> values;
@@ -112,12 +118,6 @@ TEST_F(OpeningMemoFiles, FileOpensOnceAsDocumentAndHeadsTheRecentList)
     window->PinMenuAktion(path);
     EXPECT_EQ(window->Documents->count(), 1);
     EXPECT_TRUE(writes.isEmpty());
-
-    // Docking a window that has its document already activates that one.
-    const QString key = window->Documents->activeKey();
-    window->DockMemoWindow(window->Documents->document(key), u"Noch einmal"_s);
-    EXPECT_EQ(window->Documents->count(), 1);
-    EXPECT_EQ(window->Documents->caption(key), u"Projekte Müller"_s);
 }
 
 TEST_F(OpeningMemoFiles, CompactionClosesTheDocumentAndReopensIt)
