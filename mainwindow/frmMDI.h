@@ -133,6 +133,7 @@ public:
     // "Read", "Save", or an entry of the recent list to open.
     void PinMenuAktion(const QString &sAktion);
     void PinMenuUpdate(const QString &entry, bool remove);
+
     // What the application core uses of the main window (messages, task dialog, pictures).
     void showDock() override;
     QPixmap img32x32(const QString &key) override;

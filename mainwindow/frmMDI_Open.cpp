@@ -94,7 +94,6 @@ void frmMDI::showCompactNotice(bool on)
 
 DatabaseFileServices frmMDI::withMemoFileServices(DatabaseFileServices services)
 {
-    services.OeffneMemo = [this](const QString &sPfad) { OeffneMemo(sPfad); };
     services.PinMenuUpdate = [this](const QString &path, bool remove) { PinMenuUpdate(path, remove); };
     services.PasswortInit = [](const QString &WhatDo, const QString &sDBTitel, const QString &sPWD) {
         frmPasswort::Init(WhatDo, sDBTitel, sPWD);
