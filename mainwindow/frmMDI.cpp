@@ -70,7 +70,7 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     m_router = [this](CommandTool &tool) {
         m_commandRouter->Dock_CommandClick(tool);
     };
-    setDatabaseFileServices(DatabaseFileServices::standard());
+    setDatabaseFileServices(withMemoFileServices(DatabaseFileServices::standard()));
     setWindowCommandServices(WindowCommandServices::standard());
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);
     connect(Dock, &platform::CommandBars::ShortcutKey, this, [this](CommandTool *tool, bool &cancel) {
@@ -261,6 +261,7 @@ void frmMDI::Form_Load()
     links->Close();
 
     Dock->tool(u"OpenSQLDB"_s)->setVisible(true);
+    installMemoFileHandling();
     ShowDatabaseCommands(false);
     Dock->setRedraw(true);
 
