@@ -27,6 +27,9 @@ inline std::function<QWidget *(frmMemo &window)> CreateAttachmentPanel;
 inline std::function<void(frmMemo &window, const MemoNode &node)> LoadChildNodes;
 // Selects and opens a remembered element; true when it was found and selected.
 inline std::function<bool(frmMemo &window, const QString &memoId)> Jump2TreeNode;
+// Stands in for the window's own opening of an element when set (tests of parts that only need
+// to see that an element is opened again).
+inline std::function<void(frmMemo &window, const MemoNode &node, bool memoVisible)> MyNodeClick;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 QT_BEGIN_NAMESPACE
+class QComboBox;
 class QFrame;
 class QLabel;
 class QStackedWidget;
@@ -26,6 +27,10 @@ class PaneHost;
 } // namespace qx::platform
 
 namespace qx {
+
+class EditLockTimer;
+class frmMemoLocked;
+struct ForeignChange;
 
 class frmMemo final
     : public QMainWindow
@@ -66,11 +71,22 @@ public:
     bool MemoChange(MemoNode &Node);
     // False (after repairing the view) when another workstation deleted the element.
     bool IsNodeStillExist(MemoNode &nod);
-    // The Save command's state, which is the window's flag for unsaved changes.
-    void SaveButtonStatus(bool enabled);
+    // The Save command's state is the window's flag for unsaved changes.
     bool hasUnsavedChanges() const;
     // Page setup for the current element's kind; new defaults go into the page lists.
     void DruckerEinrichtung();
+    // The Save command for the current node: a memo takes its edit lock on the first change
+    // (or waits behind the locked notice while someone else holds it) and releases it when its
+    // changes are saved or dropped.
+    void SaveButtonStatus(bool bEnabled);
+    // The heartbeat of the edit lock.
+    EditLockTimer *tmrEdit = nullptr;
+    // The locked notice while it is shown.
+    frmMemoLocked *lockedNotice() const;
+
+    // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
+    void Form_KeyDown(int &KeyCode, int Shift);
+
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
 
@@ -97,6 +113,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Load();
@@ -111,6 +128,13 @@ private:
     void SetTrashState();
     int MeasureToolbarWidth(const QString &barKey);
     void releaseOwnLocks();
+    void createEditLock();
+    void endMouseModes();
+    void focusMemoSearchBox();
+    void typeAhead(int keyCode);
+    QComboBox *openFormatCombo() const;
+    void showLockedNotice();
+    void showForeignChange(const ForeignChange &change);
 
     // frmMemo_Open.cpp
     struct MemoPosEntry
@@ -155,6 +179,8 @@ private:
     int m_handle = 0;
     bool m_loaded = false;
     bool m_unloaded = false;
+    QPointer<frmMemoLocked> m_lockedNotice;
+    QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
 };
 
 } // namespace qx

@@ -3,6 +3,7 @@
 
 #include "MemoContent.h"
 #include "MemoStorage.h"
+#include "MemoWindowHooks.h"
 #include "SessionCheck.h"
 
 #include <core/Global.h>
@@ -97,7 +98,10 @@ void frmMemo::showPage(QWidget *page)
 
 void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
 {
-    Q_UNUSED(MemoVisible) // decides only a calculation memo's grid
+    if (MemoWindowHooks::MyNodeClick) {
+        MemoWindowHooks::MyNodeClick(*this, Node, MemoVisible);
+        return;
+    }
     if (tree().busy())
         return;
     AllowUpdateToolbar = false;

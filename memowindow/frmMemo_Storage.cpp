@@ -42,12 +42,6 @@ public:
 
 } // namespace
 
-void frmMemo::SaveButtonStatus(bool enabled)
-{
-    if (platform::CommandTool *save = DockFormat->tool(u"Save"_s))
-        save->setEnabled(enabled);
-}
-
 bool frmMemo::hasUnsavedChanges() const
 {
     const platform::CommandTool *save = DockFormat->tool(u"Save"_s);

@@ -78,7 +78,7 @@ void checkTree(QTreeWidget &widget)
     EXPECT_TRUE(tree.contains(MemoSchema::RootID));
 }
 
-TEST(MemoWindowTree, FindsParentsBranchesAndRemovesSubtreesOnTheTreeControl)
+TEST(MemoWindowTreeAccess, FindsParentsBranchesAndRemovesSubtreesOnTheTreeControl)
 {
     platform::TreeView view;
     fillView(view);
@@ -88,7 +88,7 @@ TEST(MemoWindowTree, FindsParentsBranchesAndRemovesSubtreesOnTheTreeControl)
     EXPECT_TRUE(MemoWindowTree(&view).busy());
 }
 
-TEST(MemoWindowTree, FindsParentsBranchesAndRemovesSubtreesOnAPlainTreeWidget)
+TEST(MemoWindowTreeAccess, FindsParentsBranchesAndRemovesSubtreesOnAPlainTreeWidget)
 {
     QTreeWidget widget;
     fillWidget(widget);

@@ -239,6 +239,9 @@ TEST_P(MemoWindowStorage, LaterSaveOfTwoWindowsReportsTheConflictAndLosesNeither
         open(first, addMemo(first, id));
         open(second, addMemo(second, id));
         type(first, u"Erste"_s);
+        // The first window's edit lock went stale and was cleared, as another workstation does
+        // when the holder stops renewing it: the second window takes the memo over.
+        run(u"DELETE FROM BMPng WHERE MemoID=?"_s, {id});
         type(second, u"Zweite"_s);
         ASSERT_TRUE(first.MemoSave(false));
 
