@@ -73,10 +73,16 @@ Result<QByteArray> Compose(const ConnectionText &text, const QString &line2, con
         return Failure{u"Invalid connection data"_s, u"The server is missing."_s};
     if (holdsLineBreak(line2) || holdsLineBreak(line3))
         return Failure{u"Invalid connection data"_s, u"Lines 2 and 3 must be single lines."_s};
+    const QString plain = text.server + u"|"_s + text.user + u"|"_s + text.password;
+    // The file is in the Windows code page: a character it lacks would come back as "?".
+    for (const QString *part : {&plain, &line2, &line3}) {
+        if (platform::FromWin1252(platform::ToWin1252(*part)) != *part)
+            return Failure{u"Invalid connection data"_s,
+                           u"The connection data hold characters that the file cannot store."_s};
+    }
     QString scrambled;
     try {
-        scrambled = Global::Encrypt(text.server + u"|"_s + text.user + u"|"_s + text.password,
-                                    Global::ConfigParameterSet());
+        scrambled = Global::Encrypt(plain, Global::ConfigParameterSet());
     } catch (const platform::ComError &e) {
         return Failure{u"Invalid connection data"_s, e.Description};
     }
@@ -85,10 +91,6 @@ Result<QByteArray> Compose(const ConnectionText &text, const QString &line2, con
                        u"The scrambled connection text would contain a line end; please choose another "
                        "password."_s};
     const QByteArray bytes = platform::ToWin1252(scrambled + CrLf + line2 + CrLf + line3 + CrLf);
-    // Characters the code page lacks would come back as "?".
-    if (platform::FromWin1252(bytes) != scrambled + CrLf + line2 + CrLf + line3 + CrLf)
-        return Failure{u"Invalid connection data"_s,
-                       u"The connection data hold characters that the file cannot store."_s};
     return bytes;
 }
 

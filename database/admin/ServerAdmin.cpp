@@ -25,6 +25,16 @@ QString quotedDatabaseName(const QString &name)
     return u"\""_s + name + u"\""_s;
 }
 
+// A role or database name as a quoted identifier; any text is safe inside the quotes.
+QString quotedIdentifier(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QChar(0)) || name.toUtf8().size() > 63)
+        throw ado::DatabaseError(ado::AdoError{ado::DB_E_ERRORSOCCURRED,
+                                               u"'%1' is no valid role name."_s.arg(name), u"42602"_s,
+                                               u"quillboxadm"_s, ado::ErrorKind::BadValue});
+    return u"\""_s + QString(name).replace(u"\""_s, u"\"\""_s) + u"\""_s;
+}
+
 QString lookUp(ado::Connection &conn, const QString &sql, const QString &key)
 {
     ado::Command select(conn, sql);
@@ -137,24 +147,48 @@ QString ServerAdmin::GroupIdOf(const QString &name)
     return lookUp(m_conn, u"SELECT ID FROM Gruppen WHERE Bez=?"_s, name);
 }
 
+void ServerAdmin::GrantLogin(const QString &role, bool createRole)
+{
+    const QString who = quotedIdentifier(role);
+    inTransaction([&] {
+        if (createRole && lookUp(m_conn, u"SELECT rolname FROM pg_roles WHERE rolname=?"_s, role).isEmpty())
+            m_conn.Execute(u"CREATE ROLE "_s + who + u" LOGIN"_s);
+        const QString database = quotedIdentifier(m_conn.Execute(u"SELECT current_database()"_s).Fields(0).Value.toString());
+        m_conn.ExecuteScript(uR"sql(
+GRANT CONNECT ON DATABASE %2 TO %1;
+GRANT USAGE ON SCHEMA public TO %1;
+GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1;
+GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1;
+ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %1;
+ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT ON SEQUENCES TO %1;
+)sql"_s.arg(who, database));
+    });
+}
+
 int ServerAdmin::AddCatalogueEntry(const CatalogueSpec &entry)
 {
     int id = 0;
     inTransaction([&] {
-        ado::Command insert(m_conn, u"INSERT INTO DBList (Bez, MInf, OwnerID, PWD, Privat) VALUES (?, ?, ?, ?, ?) "
+        ado::Command insert(m_conn, u"INSERT INTO DBList (ID, Bez, MInf, OwnerID, PWD, Privat) "
+                                    "VALUES (COALESCE(?, nextval(pg_get_serial_sequence('dblist', 'id'))), ?, ?, ?, ?, ?) "
                                     "RETURNING ID"_s);
+        insert.Append(ado::adInteger);
         insert.Append(ado::adVarChar, 255);
         insert.Append(ado::adLongVarWChar);
         insert.Append(ado::adGUID);
         insert.Append(ado::adVarChar, 128);
         insert.Append(ado::adSmallInt);
-        insert.Parameters(0).Value = entry.title;
-        insert.Parameters(1).Value = entry.info;
-        insert.Parameters(2).Value = entry.ownerId.isEmpty() ? QVariant() : QVariant(entry.ownerId);
-        insert.Parameters(3).Value = DatabasePassword::StoredForm(entry.password, DatabasePassword::Store::Server);
-        insert.Parameters(4).Value = entry.personal ? 1 : 0;
+        insert.Parameters(0).Value = entry.number > 0 ? QVariant(entry.number) : QVariant();
+        insert.Parameters(1).Value = entry.title;
+        insert.Parameters(2).Value = entry.info;
+        insert.Parameters(3).Value = entry.ownerId.isEmpty() ? QVariant() : QVariant(entry.ownerId);
+        insert.Parameters(4).Value = DatabasePassword::StoredForm(entry.password, DatabasePassword::Store::Server);
+        insert.Parameters(5).Value = entry.personal ? 1 : 0;
         const ado::Recordset rs = insert.Execute();
         id = rs.Fields(0).Value.toInt();
+        // A chosen number moves the sequence past it, so that the next free number is free.
+        if (entry.number > 0)
+            m_conn.Execute(u"SELECT setval(pg_get_serial_sequence('dblist', 'id'), (SELECT MAX(ID) FROM DBList))"_s);
         m_conn.ExecuteScript(ServerSchema::FamilyTables(id));
         ado::Command group(m_conn, u"INSERT INTO DBList_Gruppen (DBListID, GrpID) VALUES (?, ?)"_s);
         group.Append(ado::adInteger);
