@@ -1,33 +1,158 @@
 #include "GlobalMessages.h"
 
-#include <platform/runtime/ComError.h>
+#include <controls/msg.h>
+#include <core/IMainWindow.h>
+#include <core/MSubclass.h>
+#include <core/ScreenPointer.h>
 
+#include <platform/runtime/ComError.h>
+#include <platform/runtime/Trap.h>
+
+#include <QCoreApplication>
 #include <QDebug>
+#include <QWidget>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace qx::Global {
 
-// Interim forms until the message box control is wired in: they keep every caller honest
-// about its arguments and never block.
+namespace {
+
+// The error report's answer is not used: the box has only OK.
+constexpr int ExclamationOk = 48;
+constexpr int NumberClearsMessage = -666;
+constexpr int NumberInvalidRtfFile = 321;
+
+const QString DetailsHeader = u"<u><b>Reporting system for maintenance purposes:</b></u> <br>"_s;
+
+std::optional<QString> specialText(int number)
+{
+    switch (quint32(number)) {
+    case 0x80040E38u:
+        return u"The data has just been changed/saved concurrently by a user.\r\n\r\n"
+               "You must cancel your entry to send the updated data."_s;
+    case 3705u:
+        return u"The data could not be updated, due to previous unsuccessful action.\r\n\r\n"
+               "Please close the editing window and try this action again."_s;
+    case 40009u:
+        return u"No current row. Presumably, a/some required field(s) are not filled in. "
+               "Check your last entry and fill empty fields with data."_s;
+    case 0x80040E23u:
+        return u"The Record was deleted in the meantime."_s;
+    case 0x80004005u:
+    case 0x80040E14u:
+        return u"Processing errors, for more information see 'Details'"_s;
+    case 0x80040E21u:
+        return u"Quillbox has stopped the process because you and another have been trying to "
+               "modify the same data at the same time.\r\n\r\n"
+               "If necessary, please close the editing window and open it again to check the "
+               "changes of the other user."_s;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString DetailsMarkup(const QString &details)
+{
+    QString markup = details;
+    markup.replace(u"\r\n"_s, u"<br>"_s);
+    markup.replace(u'\r', u"<br>"_s);
+    return markup;
+}
+
+ErrorReportText ComposeErrorReport(const QString &context,
+                                   const QString &extraText,
+                                   int number,
+                                   const platform::ErrObject &error,
+                                   const QString &version)
+{
+    const QString extra = extraText.isEmpty() ? QString() : u"\r"_s + extraText;
+    QString description = error.Description;
+    description.replace(u"Microsoft Jet"_s, u"Quillbox"_s);
+    QString message = specialText(error.Number).value_or(description);
+
+    int shownNumber = error.Number;
+    if (!context.startsWith(u"rtf"_s)) {
+        if (number == NumberClearsMessage) {
+            description.clear();
+            message.clear();
+        }
+    } else {
+        if (number == NumberInvalidRtfFile)
+            message = u"File can not be opened. Invalid file."_s;
+        shownNumber = number;
+    }
+
+    ErrorReportText report;
+    report.Title = u"Error %1, Procedure: \"%2\""_s.arg(shownNumber).arg(context);
+    if (error.Line > 0)
+        report.Title += u", Line: %1"_s.arg(error.Line);
+    report.Title += u", v"_s + version;
+
+    // Outside text is escaped before it becomes markup of the details view.
+    if (message != description && description.size() > 2)
+        report.Details = DetailsHeader + description.toHtmlEscaped();
+    else
+        report.Details = DetailsHeader + u"<br>"_s + (message + extra).toHtmlEscaped();
+    report.Prompt = message + extra;
+    return report;
+}
+
+QString ProgramVersion()
+{
+    return QStringLiteral(QX_PROGRAM_VERSION);
+}
+
 int ShowMsg(const QString &prompt,
             int buttons,
             const QString &title,
-            const QString &,
-            int,
-            int,
+            const QString &helpFile,
+            int context,
+            int exOptions,
             const QString &details,
-            bool,
-            const QPixmap &,
-            bool)
+            bool detailsCopySendButton,
+            const QPixmap &icon,
+            bool useCustomButtonText)
 {
-    qWarning().noquote() << "ShowMsg" << title << prompt << details << buttons;
-    return 0;
+    IMainWindow *mainWindow = MainWindowInterface();
+    if (!mainWindow) {
+        qWarning().noquote() << "ShowMsg without a main window:" << title << prompt;
+        return 0;
+    }
+    const std::optional<QCursor> pointer = ScreenPointer::Current();
+    ScreenPointer::Set(std::nullopt);
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    platform::Err().Clear();
+    mainWindow->showDock();
+    QCoreApplication::processEvents();
+
+    const int result = mainWindow->msg().MsgBoxEx(prompt, buttons, title, helpFile, context,
+                                                  exOptions | msg::exCenterOwner,
+                                                  DetailsMarkup(details), detailsCopySendButton,
+                                                  icon, useCustomButtonText);
+    ScreenPointer::Set(pointer);
+    return result;
 }
 
 void ErrorReport(const QString &context, const QString &extraText, int number)
 {
-    const auto &e = platform::Err();
-    qWarning().noquote() << "ErrorReport" << context << e.Number << e.Description << e.Line
-                         << extraText << number;
+    const ErrorReportText report =
+        ComposeErrorReport(context, extraText, number, platform::Err(), ProgramVersion());
+    MSubclass::Hourglass(false);
+    IMainWindow *mainWindow = MainWindowInterface();
+    const QPixmap icon = mainWindow ? mainWindow->img32x32(u"MsgError"_s) : QPixmap();
+    ShowMsg(report.Prompt, ExclamationOk, report.Title, {}, 0, 0, report.Details,
+            /*detailsCopySendButton*/ true, icon, /*useCustomButtonText*/ false);
+}
+
+void InstallErrorReporter()
+{
+    platform::SetErrorReporter([](const QString &context) { ErrorReport(context); });
 }
 
 } // namespace qx::Global

@@ -5,10 +5,15 @@
 #include <QString>
 #include <QVariant>
 
+namespace qx::platform {
+struct ErrObject;
+}
+
 namespace qx::Global {
 
 // Shows a message box through the main window's message box control. buttons is the platform's
 // style value (button set + icon + default button); exOptions are the control's option flags.
+// details is markup of the control's details view: callers escape outside text in it.
 // Returns the platform's result code (1 OK, 2 Cancel, ... 6 Yes, 7 No), 0 when nothing showed.
 int ShowMsg(const QString &prompt,
             int buttons = 0,
@@ -23,5 +28,29 @@ int ShowMsg(const QString &prompt,
 
 // Reports the current error (platform::Err()) for the routine "context" and goes on.
 void ErrorReport(const QString &context, const QString &extraText = {}, int number = 0);
+
+// Makes ErrorReport the reporter of every trapped routine (Global::Trap); start-up calls it.
+void InstallErrorReporter();
+
+// Line breaks of a details text as the details view's markup: CR LF and a lone CR become
+// "<br>"; a lone LF stays.
+QString DetailsMarkup(const QString &details);
+
+// What ErrorReport shows for an error: the message, the title naming number, routine, line and
+// version, and the details block for maintenance (markup, outside text escaped).
+struct ErrorReportText
+{
+    QString Prompt;
+    QString Title;
+    QString Details;
+};
+ErrorReportText ComposeErrorReport(const QString &context,
+                                   const QString &extraText,
+                                   int number,
+                                   const platform::ErrObject &error,
+                                   const QString &version);
+
+// "major.minor.revision" of the running program, as the error report's title names it.
+QString ProgramVersion();
 
 } // namespace qx::Global

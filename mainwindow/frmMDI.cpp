@@ -5,6 +5,7 @@
 #include "TrayIcon.h"
 
 #include <core/Global.h>
+#include <core/MainWindowHook.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <platform/docking/Pane.h>
@@ -55,10 +56,13 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
 {
     setObjectName(u"frmMDI"_s);
     createControls();
+    Global::SetMainWindow(this);
 }
 
 frmMDI::~frmMDI()
 {
+    if (Global::MainWindow() == this)
+        Global::SetMainWindow(nullptr);
     releaseToolReferences();
 }
 

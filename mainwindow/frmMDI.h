@@ -5,6 +5,8 @@
 
 #include "MainWindowSettings.h"
 
+#include <core/IMainWindow.h>
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -30,7 +32,7 @@ namespace qx {
 
 class TrayIcon;
 
-class frmMDI final : public QMainWindow
+class frmMDI final : public QMainWindow, public IMainWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY(frmMDI)
@@ -80,6 +82,12 @@ public:
     // 0 normal, 1 minimised, 2 maximised.
     int WindowState() const;
 
+    // What the application core uses of the main window (messages, task dialog, pictures).
+    void showDock() override;
+    QPixmap img32x32(const QString &key) override;
+    qx::msg &msg() override;
+    platform::TaskDialog &tskDlg() override;
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -109,6 +117,8 @@ private:
     CommandRouter m_router;
     std::function<void(int)> m_help;
     TrayIcon *m_tray = nullptr;
+    qx::msg *m_msg = nullptr;
+    platform::TaskDialog *m_taskDialog = nullptr;
     QMenuBar *m_menuBar = nullptr;
     QToolBar *m_tbStandard = nullptr;
     QToolBar *m_tbTree = nullptr;

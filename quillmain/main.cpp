@@ -1,19 +1,14 @@
 // Quillmain's entry.
-#include <core/Global.h>
-#include <mainwindow/TrayIcon.h>
-#include <mainwindow/frmMDI.h>
-#include <mainwindow/mdXpThemeSupport.h>
+#include <core/GlobalStart.h>
+#include <mainwindow/MainWindowStart.h>
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    qx::mdXpThemeSupport::InitCommonControlsXP();
-    qx::Global::ThemesActive = qx::mdXpThemeSupport::ThemesActive();
-    qx::frmMDI window;
-    window.Form_Load();
-    if (!window.trayIcon().isShown())
-        window.show();
+    qx::MainWindowStart mainWindow;
+    if (qx::Global::Main() != qx::Global::StartEnd::MainWindowRunning)
+        return 0; // handed over to the running instance or to the update launcher
     return app.exec();
 }

@@ -13,7 +13,8 @@ QT_END_NAMESPACE
 
 namespace qx::test {
 
-// keep-in-sync: modal-answer-properties (controls/frmMsgBoxIe.cpp, controls/msg_MsgBoxEx.cpp)
+// keep-in-sync: modal-answer-properties (controls/frmMsgBoxIe.cpp, controls/msg_MsgBoxEx.cpp,
+// platform/taskdialog/TaskDialog.cpp)
 // A button that ends a modal wait with a result code carries it in this dynamic property; the
 // dialog carries the text it asks in the other (its title is the window title).
 inline constexpr char ModalResultProperty[] = "modalResult";

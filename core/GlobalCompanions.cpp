@@ -1,0 +1,135 @@
+#include "GlobalCompanions.h"
+#include "FileHandling.h"
+#include "Global.h"
+#include "GlobalMessages.h"
+#include "GlobalSettings.h"
+#include "MainWindowServices.h"
+#include "ProgramFolder.h"
+
+#include <platform/ipc/CopyDataSender.h>
+#include <platform/runtime/Win1252.h>
+#include <platform/shell/ShellExecute.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::Global {
+
+namespace {
+
+const QString MakerAddress = u"https://www.tarnwell.example"_s;
+
+bool isTapper(const QString &prefix)
+{
+    return prefix.left(8) == u"QXTAPPER"_s;
+}
+
+void showCompanionMissing(const QString &prefix)
+{
+    const QString text
+            = isTapper(prefix)
+                      ? u"Für diese Funktion benötigen Sie das kostenlose 'Quillbox-Tapper'.\r"
+                        "Quillbox-Tapper ist auf diesem PC jedoch nicht installiert.\r\r"
+                        "Weitere Informationen zu Quillbox-Tapper: "_s
+                      : u"For this feature you need Ledgerly.\rLedgerly is not installed on this "
+                        u"PC.\r\r"
+                        "Learn more about Ledgerly: "_s;
+    ShowMsg(text + MakerAddress, /*vbInformation*/ 64, u"Action not executable."_s);
+}
+
+bool confirmRun(const QString &path)
+{
+    const int answer = ShowMsg(u"'%1' is a program or a script. Opening it may run it, and "
+                               "with it whatever it contains.\r\rDo you want to open it?"_s.arg(
+                                       path),
+                               /*vbYesNo + vbExclamation + vbDefaultButton2*/ 4 + 48 + 256,
+                               u"Open a program?"_s);
+    return answer == /*vbYes*/ 6;
+}
+
+} // namespace
+
+QString CompanionProgramFile(const QString &prefix)
+{
+    if (isTapper(prefix)) {
+        const QString dir = ReadRegValue(HKEY_LOCAL_MACHINE,
+                                         u"SOFTWARE\\Tarnwell\\QXTapper"_s,
+                                         u"AppDir"_s,
+                                         QString())
+                                    .toString();
+        return dir + u"QXTapper.exe"_s;
+    }
+    for (const int version : {12, 11, 10}) {
+        const QString dir = ReadRegValue(HKEY_LOCAL_MACHINE,
+                                         u"SOFTWARE\\Tarnwell\\Ledgerly"_s
+                                                 + QString::number(version),
+                                         u"AppDir"_s,
+                                         QString())
+                                    .toString();
+        if (!dir.isEmpty())
+            return dir + u"LedgerlyTray.exe"_s;
+    }
+    return {};
+}
+
+bool SendToCompanion(const QString &prefix, const QString &text, bool activate, bool startIfAbsent)
+{
+    const QString program = CompanionProgramFile(prefix);
+    if (!FileHandling::FileExists(program)) {
+        showCompanionMissing(prefix);
+        return false;
+    }
+    // The companions read a code-page text with its terminating zero in a 255-byte buffer; a
+    // longer text is not cut into another command.
+    const QByteArray bytes = platform::ToWin1252(text);
+    if (bytes.size() >= platform::ipc::MaxCopyDataBytes)
+        return false;
+    if (platform::ipc::SendCopyData(prefix, {3, bytes, activate}))
+        return true;
+    if (!startIfAbsent)
+        return false;
+    ShellOpen(program, text, u"Open"_s, ProgramStart::Trusted);
+    return true;
+}
+
+void SendToTapper(const QString &command, const QString &text, bool startIfAbsent)
+{
+    SendToCompanion(u"QXTAPPER_TRAY"_s, u"TP:"_s + command + u'|' + text, false, startIfAbsent);
+}
+
+void SendToLedgerly(const QString &text)
+{
+    SendToCompanion(u"LEDGERLY_TRAY"_s, u"LD:-1"_s + text, false, true);
+}
+
+void StartUpdateCheck()
+{
+    if (IsNetworkClient) {
+        ShowMsg(u"The update check in the Zelcrest-Edition is \ronly possible through the "
+                "administration.\r\rPlease contact your system administrator."_s,
+                /*vbExclamation*/ 48,
+                u"Checking for updates is not possible."_s);
+        return;
+    }
+    if (!AskToSaveChangedMemos(/*activateEach*/ true))
+        return;
+    if (ReadSetting(u"AktUpdDir"_s, QString()).toString() != UpdateFolder)
+        WriteSetting(u"AktUpdDir"_s, UpdateFolder);
+    ShellOpen(ProgramFolder() + u"/lookout"_s, u"UpdStd"_s, u"Open"_s, ProgramStart::Trusted);
+}
+
+int ShellOpen(const QString &file,
+              const QString &parameters,
+              const QString &verb,
+              ProgramStart programStart)
+{
+    platform::shell::ShellRequest request;
+    request.verb = verb;
+    request.file = file;
+    request.parameters = parameters;
+    request.workingFolder = FileHandling::PathFromPathAndFileName(file);
+    request.trustedProgram = programStart == ProgramStart::Trusted;
+    request.confirmRun = confirmRun;
+    return platform::shell::ShellExecute(request);
+}
+
+} // namespace qx::Global

@@ -1,0 +1,68 @@
+// What start-up, the single-instance receiver and the update check need of the main window
+// and its memo windows. The main window sets the services when it exists; core code never
+// includes it. A service that is not set does nothing (and reads as "none").
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
+namespace qx {
+
+class frmMemo;
+
+// One open memo database document of the main window, in document order.
+struct OpenMemoWindow
+{
+    QString DBPfad; // compared exactly with a path handed over
+    QString Caption;
+    QString CurrentNodeTitle;
+    bool SaveEnabled = false;       // the memo has unsaved changes
+    std::function<void()> Activate; // the document becomes the current memo window
+    std::function<void()> MemoSave; // saves without forcing an insert
+};
+
+struct MainWindowServices
+{
+    // The visual-style start-up of the main window's module; true when styles are active.
+    std::function<bool()> ThemeSupport;
+    // Start: frmAbout.Init with 0 (splash shown) or 2 (kept off-screen), and its unload.
+    std::function<void(int mode)> AboutInit;
+    std::function<void()> AboutUnload;
+    // Loads frmMDI, showing it (modeless) or not.
+    std::function<void(bool show)> LoadMainWindow;
+    std::function<void(bool toTray)> SystemTray;
+    std::function<bool()> IsInTray;
+    // Open memo database documents; -1 when the count cannot be read.
+    std::function<int()> DocumentCount;
+    std::function<QList<OpenMemoWindow>()> MemoWindows;
+    std::function<void(const QString &link)> Jump2Bookmark;
+    std::function<void(const QString &path)> OeffneMemo;
+    // Focuses the main window and imports the memo document into the current memo window.
+    std::function<void(const QString &file)> ImportMemoDocument;
+    // The client configuration reader of a network installation.
+    std::function<void()> ReadClientConfig;
+
+    // The current memo window's parts that the window helpers reach: its document becomes
+    // the active one, its format command bar, the title of its side pane.
+    std::function<void(frmMemo *memoWindow)> ActivateMemoDocument;
+    std::function<QWidget *()> MemoCommandBar;
+    std::function<void(const QString &title)> SetSidePaneTitle;
+};
+
+namespace Global {
+void SetMainWindowServices(MainWindowServices services);
+const MainWindowServices &MainWindowServicesInUse();
+
+// Asks for every open memo with unsaved changes, in document order, whether to save it (Yes
+// saves, No goes on); activateEach first makes that document the current one. False when the
+// user cancelled: the caller stops what it was about to do.
+bool AskToSaveChangedMemos(bool activateEach);
+} // namespace Global
+
+} // namespace qx

@@ -1,0 +1,179 @@
+#include "ModSubClass.h"
+#include "FormXtend.h"
+#include "Global.h"
+#include "GlobalMessages.h"
+#include "GlobalText.h"
+#include "MainWindowServices.h"
+
+#include <platform/ipc/CopyDataSender.h>
+#include <platform/ipc/CopyDataWindow.h>
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::ModSubClass {
+
+namespace {
+
+struct ModuleState
+{
+    QPointer<QWidget> extendedWindow;
+    std::unique_ptr<platform::ipc::CopyDataWindow> channel;
+    QPointer<FormXtend> registeredExtender;
+};
+
+ModuleState &state()
+{
+    static ModuleState s;
+    return s;
+}
+
+const QString MemoDocumentWarningTitle = u"Memo Document import errors."_s;
+
+void openDatabaseOrLink(bool isLink)
+{
+    const MainWindowServices &mdi = Global::MainWindowServicesInUse();
+    const QString target = isLink ? Global::GetField(Global::StartArgument, 2, u"|"_s)
+                                  : Global::StartArgument;
+    if (!isLink)
+        Global::StartArgument.clear();
+    if (!Global::AskToSaveChangedMemos(/*activateEach*/ false))
+        return;
+    const QList<OpenMemoWindow> windows = mdi.MemoWindows ? mdi.MemoWindows()
+                                                          : QList<OpenMemoWindow>();
+    for (const OpenMemoWindow &window : windows) {
+        if (window.DBPfad != target)
+            continue;
+        if (window.Activate)
+            window.Activate();
+        if (!Global::StartArgument.isEmpty() && mdi.Jump2Bookmark)
+            mdi.Jump2Bookmark(Global::StartArgument);
+        return;
+    }
+    if (isLink) {
+        if (mdi.Jump2Bookmark)
+            mdi.Jump2Bookmark(Global::StartArgument);
+    } else if (mdi.OeffneMemo) {
+        mdi.OeffneMemo(target);
+    }
+    if (mdi.IsInTray && mdi.IsInTray() && mdi.SystemTray)
+        mdi.SystemTray(false);
+}
+
+void importMemoDocument(const QString &file)
+{
+    const MainWindowServices &mdi = Global::MainWindowServicesInUse();
+    if (mdi.DocumentCount && mdi.DocumentCount() > 0) {
+        if (mdi.ImportMemoDocument)
+            mdi.ImportMemoDocument(file);
+        return;
+    }
+    Global::ShowMsg(u"A memo document can only be imported into an already opened Memo "
+                    "database.\r\rPlease open a Memo database and repeat the process."_s,
+                    /*vbExclamation*/ 48,
+                    MemoDocumentWarningTitle);
+}
+
+} // namespace
+
+QString InstanceCaptionPrefix()
+{
+    return u"QUILLBOX\u00A0"_s;
+}
+
+bool SendToRunningInstance(const QString &text)
+{
+    // UTF-8 rather than a code page: paths here are UTF-8, and both ends are this program.
+    const QByteArray bytes = text.toUtf8();
+    if (bytes.size() > MaxArgumentBytes) {
+        Global::ShowMsg(u"The start argument is too long to be handed to the running Quillbox "
+                        "(at most %1 bytes):\r\r%2"_s.arg(MaxArgumentBytes)
+                                .arg(text),
+                        /*vbExclamation*/ 48,
+                        u"Quillbox is already running."_s);
+        return false;
+    }
+    return platform::ipc::SendCopyData(InstanceCaptionPrefix(),
+                                       {InstanceMessage, bytes, /*activate*/ true});
+}
+
+void StartSubclass(QWidget *window)
+{
+    ModuleState &s = state();
+    if (s.extendedWindow || !window)
+        return;
+    s.extendedWindow = window;
+    s.channel = std::make_unique<platform::ipc::CopyDataWindow>(
+            window, [](quint32 dwData, const QByteArray &data) {
+                Global::Trap(u"Single Instance"_s, [&] { OnCopyData(dwData, data); });
+            });
+}
+
+void StopSubclass()
+{
+    ModuleState &s = state();
+    s.channel.reset();
+    s.extendedWindow = nullptr;
+}
+
+QWidget *ExtendedWindow()
+{
+    return state().extendedWindow;
+}
+
+FormXtend *RegisteredExtender()
+{
+    return state().registeredExtender;
+}
+
+void SetRegisteredExtender(FormXtend *extender)
+{
+    state().registeredExtender = extender;
+}
+
+void OnCopyData(quint32 dwData, const QByteArray &data)
+{
+    if (dwData != InstanceMessage)
+        return;
+    // The frame layer never delivers more than 255 bytes; the text ends at its first zero.
+    const qsizetype end = data.indexOf('\0');
+    Global::StartArgument = QString::fromUtf8(end < 0 ? data : data.left(end));
+    const QString argument = Global::StartArgument;
+    const QString ext = argument.right(4).toLower();
+    const bool isLink = argument.startsWith(u"L|"_s);
+
+    if (isLink && !IsWellFormedMemoLink(argument)) {
+        Global::StartArgument.clear();
+        return;
+    }
+    if (ext == u".qxr"_s || isLink) {
+        openDatabaseOrLink(isLink);
+        return;
+    }
+    const MainWindowServices &mdi = Global::MainWindowServicesInUse();
+    if (mdi.IsInTray && mdi.IsInTray() && mdi.SystemTray)
+        mdi.SystemTray(false);
+    if (ext == u".qxo"_s)
+        importMemoDocument(argument);
+}
+
+bool IsWellFormedMemoLink(const QString &link)
+{
+    static const QRegularExpression integer(u"^-?[0-9]{1,10}$"_s);
+    static const QRegularExpression
+            guid(u"^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"_s,
+                 QRegularExpression::CaseInsensitiveOption);
+    const QStringList fields = link.split(u'|');
+    if (fields.size() < 4 || fields[0] != u"L"_s || fields[1].isEmpty())
+        return false;
+    if (!integer.match(fields[2]).hasMatch() || !guid.match(fields[3]).hasMatch())
+        return false;
+    return fields.size() < 5 || fields[4].isEmpty() || integer.match(fields[4]).hasMatch();
+}
+
+} // namespace qx::ModSubClass

@@ -1,0 +1,48 @@
+// The single-instance hand-over: a second start sends its start argument to the running
+// instance's main window, whose extended window receives it and acts on it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
+namespace qx {
+class FormXtend;
+}
+
+namespace qx::ModSubClass {
+
+// The copy-data number of a hand-over; any other number is not one.
+inline constexpr quint32 InstanceMessage = 3;
+// Both sides hold the argument in a 255-byte buffer with its terminating zero.
+inline constexpr int MaxArgumentBytes = 254;
+
+// The main window's caption begins with the product name in upper case and a no-break space.
+QString InstanceCaptionPrefix();
+
+// Hands text to the running instance's main window and waits until it has acted on it. A text
+// longer than MaxArgumentBytes (UTF-8) is refused with a message instead of being cut (a cut
+// path would open another file). False when nothing was handed over.
+bool SendToRunningInstance(const QString &text);
+
+// Makes window the extended window, reachable by hand-overs, unless one is extended already.
+void StartSubclass(QWidget *window);
+// Ends the extension of whatever window is extended.
+void StopSubclass();
+QWidget *ExtendedWindow();
+
+// The extender whose events the extended window raises (FormXtend manages it).
+FormXtend *RegisteredExtender();
+void SetRegisteredExtender(FormXtend *extender);
+
+// The receiver of a copy-data message on the extended window.
+void OnCopyData(quint32 dwData, const QByteArray &data);
+
+// A memo link ("L|database path|database id|element key|position") whose id and key are
+// well-formed. Links come from other programs and files; the database code only sees these.
+bool IsWellFormedMemoLink(const QString &link);
+
+} // namespace qx::ModSubClass

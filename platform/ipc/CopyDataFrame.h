@@ -1,0 +1,31 @@
+// One copy-data message as it travels over a channel: the number that says what it is, up to
+// 255 bytes of data, and whether the receiving window should come to the front.
+#pragma once
+
+#include <QByteArray>
+
+namespace qx::platform::ipc {
+
+// Both ends use a 255-byte buffer: longer data is never sent nor accepted.
+inline constexpr int MaxCopyDataBytes = 255;
+
+struct CopyData
+{
+    quint32 dwData = 0;
+    QByteArray data;
+    bool activate = false; // restore the window when minimised and bring it to the front
+};
+
+// The frame for message; data over MaxCopyDataBytes is the caller's error (QX_ASSERT).
+QByteArray EncodeCopyData(const CopyData &message);
+
+enum class DecodeStatus { Incomplete, Complete, Malformed };
+
+// Takes one frame off the front of buffer into message. A frame that is not ours or announces
+// more than MaxCopyDataBytes is Malformed: the receiver drops the connection.
+DecodeStatus DecodeCopyData(QByteArray &buffer, CopyData &message);
+
+// The receiver's answer once its handler has finished: the sender waits for it.
+inline constexpr char CopyDataDone = 'A';
+
+} // namespace qx::platform::ipc

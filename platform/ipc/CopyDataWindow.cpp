@@ -1,0 +1,138 @@
+#include "CopyDataWindow.h"
+#include "ChannelFolder.h"
+#include "CopyDataFrame.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSaveFile>
+#include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::platform::ipc {
+
+namespace {
+
+// Names sort by creation time, so senders find the oldest window first.
+QString newChannelName()
+{
+    static int counter = 0;
+    return u"w%1-%2-%3"_s.arg(QDateTime::currentMSecsSinceEpoch(), 15, 10, QChar(u'0'))
+            .arg(QCoreApplication::applicationPid())
+            .arg(++counter);
+}
+
+} // namespace
+
+CopyDataWindow::CopyDataWindow(QWidget *window, Handler handler, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_handler(std::move(handler))
+{
+    const QString folder = ChannelFolder();
+    if (folder.isEmpty() || !window)
+        return;
+    const QString name = folder + u'/' + newChannelName();
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name)) {
+        delete m_server;
+        m_server = nullptr;
+        return;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &CopyDataWindow::acceptConnection);
+    m_captionFile = name + u".caption"_s;
+    window->installEventFilter(this);
+    publishCaption();
+}
+
+CopyDataWindow::~CopyDataWindow()
+{
+    if (!m_captionFile.isEmpty())
+        QFile::remove(m_captionFile);
+    if (m_server)
+        m_server->close();
+}
+
+bool CopyDataWindow::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+bool CopyDataWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::WindowTitleChange)
+        publishCaption();
+    return QObject::eventFilter(watched, event);
+}
+
+void CopyDataWindow::acceptConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (!PeerIsSameUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (socket->bytesAvailable() > 0)
+            readFrom(socket);
+    }
+}
+
+void CopyDataWindow::readFrom(QLocalSocket *socket)
+{
+    QByteArray buffer = socket->property("qxPending").toByteArray() + socket->readAll();
+    CopyData message;
+    switch (DecodeCopyData(buffer, message)) {
+    case DecodeStatus::Incomplete:
+        socket->setProperty("qxPending", buffer);
+        return;
+    case DecodeStatus::Malformed:
+        socket->abort();
+        return;
+    case DecodeStatus::Complete:
+        break;
+    }
+    // One message per connection; the sender waits for the answer below.
+    socket->setProperty("qxPending", QVariant());
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    QPointer<QLocalSocket> alive(socket);
+    if (m_handler)
+        m_handler(message.dwData, message.data);
+    if (message.activate)
+        bringToFront();
+    if (alive) {
+        alive->write(&CopyDataDone, 1);
+        alive->flush();
+        alive->disconnectFromServer();
+    }
+}
+
+void CopyDataWindow::publishCaption()
+{
+    if (!m_window || m_captionFile.isEmpty())
+        return;
+    QSaveFile file(m_captionFile);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(m_window->windowTitle().left(255).toUtf8());
+        file.commit();
+    }
+}
+
+void CopyDataWindow::bringToFront()
+{
+    if (!m_window)
+        return;
+    if (m_window->isMinimized())
+        m_window->showNormal();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+} // namespace qx::platform::ipc

@@ -1,0 +1,142 @@
+#include "StartFixture.h"
+
+#include <core/FileHandling.h>
+#include <core/Global.h>
+#include <core/GlobalStart.h>
+#include <core/PendingUpdate.h>
+
+#include <platform/shell/Programs.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace qx;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class PendingUpdateTest : public test::StartFixture
+{
+protected:
+    // The settings folder of a user whose first run is behind them.
+    QString prepareUser()
+    {
+        const QString data = env.root() + u"/data/Quillbox/"_s;
+        QDir().mkpath(data + u"Settings/System/Upd"_s);
+        putSetting(u"DBPath"_s, data);
+        putSetting(u"UpdRemember"_s, u"0"_s, true);
+        return data + u"Settings/System/Upd"_s;
+    }
+};
+
+} // namespace
+
+TEST(PendingUpdateVersionFile, MajorVersionBuildAndChecksumFields)
+{
+    const QString sum(64, u'a');
+    EXPECT_TRUE(PendingUpdate::IsOfThisMajorVersion(u"|QX4|250|"_s));
+    EXPECT_FALSE(PendingUpdate::IsOfThisMajorVersion(u"|QX3|250|"_s));
+    EXPECT_FALSE(PendingUpdate::IsOfThisMajorVersion(u"QX4|250|"_s));
+    EXPECT_EQ(PendingUpdate::BuildNumber(u"|QX4| 250 |x"_s), 250);
+    EXPECT_EQ(PendingUpdate::BuildNumber(u"|QX4"_s), 0);
+    EXPECT_EQ(PendingUpdate::SetupChecksum(u"|QX4|250|sha256="_s + sum.toUpper() + u"|\r\n"_s), sum);
+    EXPECT_TRUE(PendingUpdate::SetupChecksum(u"|QX4|250|sha256=abc|"_s).isEmpty());
+    // The build field itself is never taken for a checksum.
+    EXPECT_TRUE(PendingUpdate::SetupChecksum(u"|QX4|sha256="_s + sum).isEmpty());
+}
+
+TEST_F(PendingUpdateTest, HigherBuildWithMatchingChecksumStartsTheLauncherAndEnds)
+{
+    const QString updateFolder = prepareUser();
+    provideUpdate(updateFolder, 250, 249);
+    ASSERT_EQ(Global::Main({}), Global::StartEnd::UpdateLauncherStarted);
+    ASSERT_EQ(startedPrograms.size(), 1);
+    EXPECT_EQ(startedPrograms[0],
+              (QStringList{programFolder() + u"/kickoff"_s, u"Update0"_s + updateFolder, u"/"_s}));
+    EXPECT_EQ(Global::Settings, nullptr);
+    EXPECT_TRUE(calls.isEmpty()); // no splash, no main window
+}
+
+TEST_F(PendingUpdateTest, NoLauncherForEqualOrLowerBuildsOrAnotherMajorVersion)
+{
+    const QString updateFolder = prepareUser();
+    const struct
+    {
+        int build, installed;
+    } cases[] = {{249, 249}, {248, 249}};
+    for (const auto &c : cases) {
+        provideUpdate(updateFolder, c.build, c.installed);
+        EXPECT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning) << c.build;
+    }
+    test::StartFixture::writeFile(updateFolder + u"/ver.txt"_s, "|QX5|900|");
+    EXPECT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
+    EXPECT_TRUE(startedPrograms.isEmpty());
+}
+
+TEST_F(PendingUpdateTest, MissingInstalledVersionFileCountsAsOlder)
+{
+    const QString updateFolder = prepareUser();
+    provideUpdate(updateFolder, 1, 0);
+    QFile::remove(programFolder() + u"/ver.txt"_s);
+    EXPECT_EQ(Global::Main({}), Global::StartEnd::UpdateLauncherStarted);
+}
+
+TEST_F(PendingUpdateTest, SetupThatDoesNotMatchItsChecksumIsNotHandedOver)
+{
+    const QString updateFolder = prepareUser();
+    const struct
+    {
+        QString checksum;
+    } cases[] = {{QString(64, u'0')}, {u"none"_s}};
+    for (const auto &c : cases) {
+        provideUpdate(updateFolder, 250, 249, c.checksum);
+        EXPECT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning) << qPrintable(c.checksum);
+    }
+    provideUpdate(updateFolder, 250, 249);
+    QFile::remove(updateFolder + u"/QXUpdate.exe"_s);
+    EXPECT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
+    EXPECT_TRUE(startedPrograms.isEmpty());
+    EXPECT_NE(Global::Settings, nullptr);
+}
+
+TEST_F(PendingUpdateTest, UpdateFolderThatEverybodyMayWriteIsRefused)
+{
+    const QString updateFolder = prepareUser();
+    provideUpdate(updateFolder, 250, 249);
+    QFile::setPermissions(updateFolder, QFile::Permissions(0x7777));
+    EXPECT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
+    EXPECT_TRUE(startedPrograms.isEmpty());
+}
+
+TEST_F(PendingUpdateTest, LauncherThatCannotStartLeavesTheInstalledVersionRunning)
+{
+    const QString updateFolder = prepareUser();
+    provideUpdate(updateFolder, 250, 249);
+    platform::shell::SetProgramStarter([](auto &&...) { return false; });
+    EXPECT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
+    EXPECT_NE(Global::Settings, nullptr);
+}
+
+TEST_F(PendingUpdateTest, NetworkClientUsesTheSharedFolderAndSeedsIt)
+{
+    prepareUser();
+    writeFile(programFolder() + u"/QXClient.cfg"_s, "");
+    writeFile(programFolder() + u"/ver.txt"_s, "|QX4|249|");
+    const QString shared = env.root() + u"/shared"_s;
+    QDir().mkpath(shared);
+    const struct
+    {
+        QString setting;
+        QString folder;
+    } cases[] = {{shared + u"/"_s, shared}, {shared + u"\\"_s, shared}, {u"/"_s, u"/"_s}};
+    for (const auto &c : cases) {
+        QFile::remove(shared + u"/ver.txt"_s);
+        putSetting(u"ZelUpdDir"_s, c.setting);
+        ASSERT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
+        EXPECT_TRUE(Global::IsNetworkClient);
+        EXPECT_EQ(Global::UpdateFolder, c.folder);
+    }
+    putSetting(u"ZelUpdDir"_s, shared);
+    ASSERT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
+    EXPECT_EQ(readFile(shared + u"/ver.txt"_s), "|QX4|249|");
+}

@@ -1,0 +1,157 @@
+#include <platform/ipc/ChannelFolder.h>
+#include <platform/ipc/CopyDataSender.h>
+#include <platform/ipc/CopyDataWindow.h>
+#include <platform/ipc/InstanceLock.h>
+
+#include <support/QtGtest.h>
+#include <support/TestEnvironment.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include <atomic>
+#include <thread>
+
+using namespace qx::platform::ipc;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString Prefix = u"QUILLBOX\u00A0"_s;
+
+class CopyDataWindowTest : public ::testing::Test
+{
+protected:
+    qx::test::TestEnvironment env;
+
+    // Sends from another thread, as a second program would, while this thread serves.
+    bool sendAndServe(const QString &prefix, const CopyData &message)
+    {
+        std::atomic<int> result{-1};
+        std::thread sender([&] { result = SendCopyData(prefix, message, 10000) ? 1 : 0; });
+        QDeadlineTimer deadline(10000);
+        while (result.load() == -1 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        sender.join();
+        return result == 1;
+    }
+};
+
+} // namespace
+
+TEST_F(CopyDataWindowTest, ChannelFolderIsPrivateToTheUser)
+{
+    const QString folder = ChannelFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(QFile::permissions(folder)
+                      & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup
+                         | QFile::WriteGroup),
+              QFile::Permissions());
+}
+
+TEST_F(CopyDataWindowTest, FolderOpenToOthersIsRefused)
+{
+    const QString folder = env.runtimeDir() + u"/quillbox-ipc"_s;
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::Permissions(0x7777));
+    EXPECT_TRUE(ChannelFolder().isEmpty());
+    QWidget window;
+    window.setWindowTitle(Prefix + u"Notes"_s);
+    CopyDataWindow reachable(&window, {});
+    EXPECT_FALSE(reachable.isListening());
+}
+
+TEST_F(CopyDataWindowTest, WindowIsFoundByUpperCaseCaptionPrefix)
+{
+    QWidget window;
+    window.setWindowTitle(u"Quillbox\u00A0- Notes.qxr"_s);
+    CopyDataWindow reachable(&window, {});
+    ASSERT_TRUE(reachable.isListening());
+    EXPECT_EQ(FindWindowByCaptionPrefix(Prefix).caption, window.windowTitle());
+    // An ordinary blank is not the product's separator.
+    EXPECT_TRUE(FindWindowByCaptionPrefix(u"QUILLBOX "_s).channel.isEmpty());
+    // The prefix is compared as given: a lower-case prefix never matches.
+    EXPECT_TRUE(FindWindowByCaptionPrefix(u"quillbox"_s).channel.isEmpty());
+
+    window.setWindowTitle(u"Other program"_s);
+    EXPECT_TRUE(FindWindowByCaptionPrefix(Prefix).channel.isEmpty());
+}
+
+TEST_F(CopyDataWindowTest, EntryEndsWithTheObject)
+{
+    QWidget window;
+    window.setWindowTitle(Prefix);
+    {
+        CopyDataWindow reachable(&window, {});
+        EXPECT_EQ(ListedWindows().size(), 1);
+    }
+    EXPECT_TRUE(ListedWindows().isEmpty());
+}
+
+TEST_F(CopyDataWindowTest, HandlerGetsTheMessageBeforeTheSenderIsReleased)
+{
+    QWidget window;
+    window.setWindowTitle(Prefix + u"x"_s);
+    QList<std::pair<quint32, QByteArray>> received;
+    CopyDataWindow reachable(&window, [&](quint32 dwData, const QByteArray &data) {
+        received.append({dwData, data});
+    });
+    EXPECT_TRUE(sendAndServe(Prefix, {3, "/home/u/Notes.qxr", true}));
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].first, 3u);
+    EXPECT_EQ(received[0].second, QByteArray("/home/u/Notes.qxr"));
+}
+
+TEST_F(CopyDataWindowTest, NothingIsSentWithoutAMatchingWindowOrWithTooMuchData)
+{
+    QWidget window;
+    window.setWindowTitle(Prefix);
+    int calls = 0;
+    CopyDataWindow reachable(&window, [&](quint32, const QByteArray &) { ++calls; });
+    EXPECT_FALSE(sendAndServe(u"LEDGERLY_TRAY"_s, {3, "LD:-1x", false}));
+    EXPECT_FALSE(sendAndServe(Prefix, {3, QByteArray(256, 'x'), false}));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(CopyDataWindowTest, StaleEntryOfAVanishedWindowIsSkippedAndRemoved)
+{
+    const QString folder = ChannelFolder();
+    QFile stale(folder + u"/w000000000000001-1-1.caption"_s);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(Prefix.toUtf8());
+    stale.close();
+    QWidget window;
+    window.setWindowTitle(Prefix + u"live"_s);
+    int calls = 0;
+    CopyDataWindow reachable(&window, [&](quint32, const QByteArray &) { ++calls; });
+    EXPECT_TRUE(sendAndServe(Prefix, {3, "x", false}));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(stale.exists());
+}
+
+TEST_F(CopyDataWindowTest, SecondInstanceLockIsRefusedUntilTheFirstEnds)
+{
+    auto first = std::make_unique<InstanceLock>(u"quillmain"_s);
+    ASSERT_TRUE(first->tryLock());
+    InstanceLock second(u"quillmain"_s);
+    EXPECT_FALSE(second.tryLock());
+    InstanceLock otherProgram(u"lookout"_s);
+    EXPECT_TRUE(otherProgram.tryLock());
+    first.reset();
+    EXPECT_TRUE(second.tryLock());
+}
+
+TEST_F(CopyDataWindowTest, MinimisedWindowIsRestoredOnlyWhenAskedTo)
+{
+    QWidget window;
+    window.setWindowTitle(u"LEDGERLY_TRAY"_s);
+    window.showMinimized();
+    CopyDataWindow reachable(&window, [](quint32, const QByteArray &) {});
+    EXPECT_TRUE(sendAndServe(u"LEDGERLY_TRAY"_s, {3, "LD:-1x", false}));
+    EXPECT_TRUE(window.isMinimized());
+    EXPECT_TRUE(sendAndServe(u"LEDGERLY_TRAY"_s, {3, "LD:-1x", true}));
+    EXPECT_FALSE(window.isMinimized());
+}
