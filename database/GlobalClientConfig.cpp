@@ -7,7 +7,7 @@
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Win1252.h>
 
-#include <QCoreApplication>
+#include <core/ProgramFolder.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -173,7 +173,7 @@ void ReadClientConfig(const QString &programFolder)
 
 void ReadClientConfig()
 {
-    ReadClientConfig(QCoreApplication::applicationDirPath());
+    ReadClientConfig(ProgramFolder());
 }
 
 } // namespace qx::Global

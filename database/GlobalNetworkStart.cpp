@@ -9,7 +9,7 @@
 #include <core/GlobalText.h>
 #include <platform/runtime/ComError.h>
 
-#include <QCoreApplication>
+#include <core/ProgramFolder.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -178,7 +178,7 @@ void ConnectSQLMemoDB(bool Silent)
         NetworkStart::Show(NetworkStart::LoginRefusal(ADOZeugs::CurrentUserID));
         return;
     }
-    NetworkStart::UpdateFolderRule(candidate, QCoreApplication::applicationDirPath());
+    NetworkStart::UpdateFolderRule(candidate, ProgramFolder());
 }
 
 bool ArchiveEnabled()
