@@ -64,8 +64,13 @@ public:
     // The operating-system user's own role (how libpq logs in without a user name).
     QString ownLogin();
 
+    // A role made elsewhere (by quillboxadm) that is to be dropped at the end too.
+    void dropAtEnd(const QString &role) { m_roles.append(role); }
+
     // The data source without a user: the server part of a connection text.
     QString server() const;
+    // The data source with the test's own administrator login.
+    QString adminDataSource() const { return m_db->dataSource(); }
     QString programFolder() const { return m_folder.path(); }
     // Writes QXClient.cfg into the program folder.
     void writeClientConfig(const QString &user, const QString &password = {});
