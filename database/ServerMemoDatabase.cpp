@@ -210,6 +210,17 @@ bool StorePassword(ado::Connection &conn, int number, const QString &password)
     return updated == 1;
 }
 
+bool MayChangePassword(ado::Connection &conn, int number)
+{
+    if (ADOZeugs::IsAdmin)
+        return true;
+    ado::Command select(conn, u"SELECT OwnerID FROM DBList WHERE ID=?"_s);
+    select.Append(ado::adInteger);
+    select.Parameters(0).Value = number;
+    const ado::Recordset rs = select.Execute();
+    return !rs.IsEOF() && !ADOZeugs::CurrentUserID.isEmpty() && rs.Value(0).toString() == ADOZeugs::CurrentUserID;
+}
+
 QString RecentEntry(int number, const QString &title)
 {
     return u"SQL:%1:"_s.arg(number) + title;

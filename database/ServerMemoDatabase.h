@@ -69,6 +69,9 @@ bool AskDateWarning(const QString &title, const QString &text, bool &dontShowAga
 // password of catalogue entry number, as a salted hash. Raises DatabaseError; false when the
 // entry does not exist.
 bool StorePassword(platform::ado::Connection &conn, int number, const QString &password);
+// Only the owner of an entry and an administrator may set or remove its password (as for
+// deleting it from the catalogue). Raises DatabaseError.
+bool MayChangePassword(platform::ado::Connection &conn, int number);
 
 // "SQL:12:Projects" for catalogue number 12 titled Projects.
 QString RecentEntry(int number, const QString &title);

@@ -291,6 +291,15 @@ TEST_F(OpenServerMemoDatabase, StoredPasswordIsAHashThatTheCheckConfirms)
     EXPECT_FALSE(qx::Global::CheckDBPassword(&conn, number, u"abc1"_s, true));
     EXPECT_FALSE(qx::Global::CheckDBPassword(&conn, number, u"-"_s, true));
 
+    EXPECT_TRUE(smd::MayChangePassword(conn, number));
+    qx::admin::CatalogueSpec foreign;
+    foreign.title = u"Fremd"_s;
+    const int foreignNumber = addEntry(foreign);
+    EXPECT_FALSE(smd::MayChangePassword(conn, foreignNumber));
+    qx::ADOZeugs::IsAdmin = true;
+    EXPECT_TRUE(smd::MayChangePassword(conn, foreignNumber));
+    qx::ADOZeugs::IsAdmin = false;
+
     ASSERT_TRUE(smd::StorePassword(conn, number, QString()));
     EXPECT_TRUE(qx::Global::CheckDBPassword(&conn, number, u"-"_s, true));
     EXPECT_FALSE(smd::StorePassword(conn, 9999, u"Abc1"_s));
