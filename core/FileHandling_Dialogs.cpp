@@ -68,8 +68,12 @@ QStringList nameFilters(const QString &filter)
     text.replace(QChar(0), u'|');
     const QStringList parts = text.split(u'|', Qt::SkipEmptyParts);
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + u" ("_s + QString(parts[i + 1]).replace(u';', u' ') + u')';
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // Descriptions often name their patterns already: "Quillbox Databases (*.qxr)".
+        const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
+        const QString shown = u"("_s + patterns + u')';
+        filters << (parts[i].contains(shown) ? parts[i] : parts[i] + u' ' + shown);
+    }
     return filters;
 }
 

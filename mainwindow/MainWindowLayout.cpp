@@ -203,7 +203,48 @@ const QStringList TreeCategory = words(u"NeuOrdner NeuOrdnerKtx NeuMemoSplit Neu
 
 // Tools of the host that no bar and no pop-up of the design lists.
 const QStringList ToolsOutsideBars = words(
-        u"NeuOrdnerKtx NeuMemoKtx TreC1 TreCMore VorlageInsertSplit");
+        u"NeuOrdnerKtx NeuMemoKtx TreC1 TreCMore VorlageInsertSplit HotKeyInsertKey HotKeyStrgTab "
+        u"HotKeyAltGrTab");
+
+// The stored shortcut bindings; a command may carry several. Ctrl+A is moved between
+// "SelectAll" and "SelectNone" by the Edit menu while the program runs.
+const struct
+{
+    const char16_t *key;
+    const char *sequences; // ", "-separated portable key sequences
+} ShortcutBindings[] = {
+        {u"HotKeyInsertKey", "Ins"},
+        {u"HotKeyStrgTab", "Ctrl+Tab"},
+        {u"HotKeyAltGrTab", "Ctrl+Alt+Tab"},
+        {u"HotKeyEinfügen", "Ctrl+V, Shift+Ins, Ctrl+Shift+V"},
+        {u"SelectNone", "Ctrl+A"},
+        {u"Cut", "Ctrl+X"},
+        {u"Copy", "Ctrl+C"},
+        {u"InsertText", "Ctrl+Alt+V"},
+        {u"LinkURL", "Ctrl+K"},
+        {u"Undo", "Ctrl+Z, Alt+Backspace"},
+        {u"Redo", "Ctrl+Y, Alt+Shift+Backspace"},
+        {u"Printing", "Ctrl+P"},
+        {u"Help", "F1"},
+        {u"TextReplace", "Ctrl+H"},
+        {u"InsertTime", "Alt+Shift+T"},
+        {u"InsertDate", "Alt+Shift+D"},
+        {u"NeuOrdner", "Ctrl+N"},
+        {u"NeuMemo", "Ctrl+M"},
+};
+
+void bindShortcuts(CommandBars &host)
+{
+    for (const auto &binding : ShortcutBindings) {
+        CommandTool *tool = host.tool(QString::fromUtf16(binding.key));
+        if (!tool)
+            continue;
+        QList<QKeySequence> sequences;
+        for (const QString &text : QString::fromLatin1(binding.sequences).split(u", "_s))
+            sequences.append(QKeySequence(text, QKeySequence::PortableText));
+        tool->setShortcuts(sequences);
+    }
+}
 
 // Buttons that keep a check state (1 on, 0 off).
 const QStringList CheckButtons = words(
@@ -723,6 +764,7 @@ void BuildDock(CommandBars &Dock)
     for (const QString &key : DisabledInDesign)
         Dock.tool(key)->setEnabled(false);
     applyDesign(Dock);
+    bindShortcuts(Dock);
 }
 
 void BuildQuickSearch(CommandBars &DockSuch)

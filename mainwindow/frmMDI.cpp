@@ -1,10 +1,15 @@
 #include "frmMDI.h"
 
+#include "CommandRouter.h"
+#include "DatabaseFileCommands.h"
 #include "MainWindowLayout.h"
+#include "ShortcutKeyFilter.h"
 #include "StartGeometry.h"
 #include "TrayIcon.h"
+#include "WindowCommands.h"
 
 #include <core/Global.h>
+#include <core/HelpSystem.h>
 #include <core/MainWindowHook.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
@@ -57,12 +62,55 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     setObjectName(u"frmMDI"_s);
     createControls();
     Global::SetMainWindow(this);
+
+    m_commandRouter = std::make_unique<CommandRouter>(m_owners, m_memoWindows);
+    m_router = [this](CommandTool &tool) {
+        m_commandRouter->Dock_CommandClick(tool);
+    };
+    setDatabaseFileServices(DatabaseFileServices::standard());
+    setWindowCommandServices(WindowCommandServices::standard());
+    m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);
+    connect(Dock, &platform::CommandBars::ShortcutKey, this, [this](CommandTool *tool, bool &cancel) {
+        m_shortcutFilter->Dock_ShortcutKey(tool, cancel);
+    });
+}
+
+void frmMDI::setDatabaseFileServices(DatabaseFileServices services)
+{
+    m_databaseFiles = std::make_unique<DatabaseFileCommands>(m_memoWindows, std::move(services));
+    m_owners.setEntryPoint(CommandOwner::DatabaseFiles,
+                           [this](CommandTool &tool) { m_databaseFiles->run(tool); });
+}
+
+void frmMDI::setWindowCommandServices(WindowCommandServices services)
+{
+    m_windowCommands = std::make_unique<WindowCommands>(*this,
+                                                        m_memoWindows,
+                                                        m_settings,
+                                                        std::move(services));
+    m_owners.setEntryPoint(CommandOwner::WindowCommands,
+                           [this](CommandTool &tool) { m_windowCommands->run(tool); });
+}
+
+void frmMDI::setShortcutClock(std::function<qint64()> clock)
+{
+    m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows, std::move(clock));
+}
+
+void frmMDI::ShowHelp()
+{
+    if (m_help)
+        m_help(HelpContextID);
+    else
+        HelpSystem::ShowHelp(HelpContextID, u"Main"_s);
 }
 
 frmMDI::~frmMDI()
 {
     if (Global::MainWindow() == this)
         Global::SetMainWindow(nullptr);
+    // The documents go with the window's children, after the commands they would reach.
+    Documents->disconnect(this);
     releaseToolReferences();
 }
 
@@ -117,15 +165,37 @@ void frmMDI::createControls()
     });
 
     connect(Dock, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
-    connect(DockSuch, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
+    connect(DockSuch, &platform::CommandBars::CommandClick, this, &frmMDI::DockSuch_CommandClick);
     Dock->installShortcutFilter(this);
 
     // F1 opens the help and goes no further.
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] {
-        if (m_help)
-            m_help(HelpContextID);
+    connect(help, &QShortcut::activated, this, &frmMDI::ShowHelp);
+
+    connect(Dock, &platform::CommandBars::ToolHover, this, [this](CommandTool *tool) {
+        Dock_ToolHover(tool, 1);
     });
+    // The host reports entering a tool; leaving its bar puts the default text back.
+    for (QWidget *bar : {static_cast<QWidget *>(m_menuBar),
+                         static_cast<QWidget *>(m_tbStandard),
+                         static_cast<QWidget *>(m_tbTree)})
+        bar->installEventFilter(this);
+    connect(Documents,
+            &platform::DocumentHost::ActiveDocumentChanged,
+            this,
+            &frmMDI::Dock_ActiveDocumentChanged);
+    connect(Documents, &platform::DocumentHost::DocumentAdded, this, &frmMDI::Dock_DocumentAdded);
+    connect(Documents,
+            &platform::DocumentHost::DocumentRemoved,
+            this,
+            &frmMDI::Dock_DocumentRemoved);
+}
+
+void frmMDI::DockSuch_CommandClick(CommandTool *tool)
+{
+    // The quick search bar has its own commands, outside the router's vocabulary.
+    if (tool)
+        m_owners.run(CommandOwner::QuickSearch, *tool);
 }
 
 void frmMDI::Dock_CommandClick(CommandTool *tool)
@@ -133,6 +203,14 @@ void frmMDI::Dock_CommandClick(CommandTool *tool)
     // The command router plugs in here; without one a click does nothing.
     if (tool && m_router)
         m_router(*tool);
+}
+
+bool frmMDI::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Leave
+        && (watched == m_menuBar || watched == m_tbStandard || watched == m_tbTree))
+        Dock_ToolHover(nullptr, 0);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMDI::Form_Load()
@@ -178,7 +256,7 @@ void frmMDI::Form_Load()
     links->Close();
 
     Dock->tool(u"OpenSQLDB"_s)->setVisible(true);
-    ShowDocumentTools(false);
+    ShowDatabaseCommands(false);
     Dock->setRedraw(true);
 
     placeOnDesktop();
@@ -260,30 +338,58 @@ void frmMDI::setWindowStateNumber(int state)
     }
 }
 
-void frmMDI::ShowDocumentTools(bool show)
+void frmMDI::ShowDatabaseCommands(bool bShow)
 {
     Dock->setRedraw(false);
-    m_documentToolsShown = show;
+    m_documentToolsShown = bShow;
     updateQuickSearchVisibility();
-    const auto enableRange = [](platform::CommandBar *bar, int from, int to, bool enabled) {
-        for (int i = from; i <= to; ++i) {
+    // A missing bar is skipped; a bar with fewer entries than the range leaves it empty.
+    const auto showRange = [this](const QString &barKey, int from, int lastFromEnd, bool show) {
+        platform::CommandBar *bar = Dock->bar(barKey);
+        if (!bar)
+            return;
+        for (int i = from; i <= bar->count() - lastFromEnd; ++i) {
             if (platform::CommandEntry *entry = bar->entryAt(i))
-                entry->setEnabled(enabled);
+                entry->setVisible(show);
         }
     };
-    platform::CommandBar *menuBar = Dock->bar(u"MenuBar"_s);
-    enableRange(menuBar, 2, menuBar->count() - 1, show);
-    platform::CommandBar *standard = Dock->bar(u"tbStandard"_s);
-    enableRange(standard, 5, standard->count() - 1, show);
-    platform::CommandBar *tree = Dock->bar(u"tbTree"_s);
-    enableRange(tree, 1, tree->count(), show);
+    showRange(u"MenuBar"_s, 2, 1, bShow);
+    showRange(u"tbStandard"_s, 5, 1, bShow);
+    showRange(u"tbTree"_s, 1, 0, bShow);
     for (const auto &key : {u"Printing"_s,
                             u"PrintPreview"_s,
                             u"CloseOne"_s,
                             u"CloseAll"_s,
                             u"SubExport"_s,
-                            u"SubImport"_s})
-        Dock->tool(key)->setVisible(show);
+                            u"SubImport"_s}) {
+        if (CommandTool *tool = Dock->tool(key))
+            tool->setVisible(bShow);
+    }
+    // A toolbar whose every tool is hidden would stay on screen as an empty strip.
+    for (QToolBar *toolBar : {m_tbStandard, m_tbTree}) {
+        const platform::CommandBar *bar = Dock->bar(toolBar->objectName());
+        const bool anyShown = bar
+                              && std::any_of(bar->entries().cbegin(),
+                                             bar->entries().cend(),
+                                             [](const platform::CommandEntry *entry) {
+                                                 return entry->isEffectivelyVisible();
+                                             });
+        toolBar->setVisible(anyShown);
+    }
+}
+
+void frmMDI::Dock_DocumentAdded()
+{
+    ShowDatabaseCommands(true);
+    Dock->setRedraw(true);
+}
+
+void frmMDI::Dock_DocumentRemoved()
+{
+    if (Documents->count() > 0)
+        return;
+    ShowDatabaseCommands(false);
+    Dock->setRedraw(true);
 }
 
 bool frmMDI::isQuickSearchShown() const

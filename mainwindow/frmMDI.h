@@ -3,6 +3,8 @@
 // the program's orderly end when it closes.
 #pragma once
 
+#include "CommandOwners.h"
+#include "IMemoWindow.h"
 #include "MainWindowSettings.h"
 
 #include <core/IMainWindow.h>
@@ -11,6 +13,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 QT_BEGIN_NAMESPACE
 class QMenuBar;
@@ -30,7 +33,13 @@ enum class PaneContainer;
 
 namespace qx {
 
+class CommandRouter;
+class DatabaseFileCommands;
+class ShortcutKeyFilter;
 class TrayIcon;
+class WindowCommands;
+struct DatabaseFileServices;
+struct WindowCommandServices;
 
 class frmMDI final : public QMainWindow, public IMainWindow
 {
@@ -51,18 +60,42 @@ public:
     // has none); false brings it back.
     void SystemTray(bool bVerstecken);
     // Shows or hides the commands that need an open memo database. Leaves redrawing off.
-    void ShowDocumentTools(bool show);
+    void ShowDatabaseCommands(bool bShow);
 
     // Every command click of the main window's hosts arrives here, and from here at the
     // command router.
     void Dock_CommandClick(platform::CommandTool *tool);
-    using CommandRouter = std::function<void(platform::CommandTool &tool)>;
-    void setCommandRouter(CommandRouter router) { m_router = std::move(router); }
-    // Opens the help at a topic number; set by whoever owns the help system.
+    // The quick search bar's command clicks go to the quick search's entry point.
+    void DockSuch_CommandClick(platform::CommandTool *tool);
+    // Replaces the command router (tests); an empty one makes clicks do nothing.
+    using RouterHook = std::function<void(platform::CommandTool &tool)>;
+    void setCommandRouter(RouterHook router) { m_router = std::move(router); }
+    // The owners' entry points that the router hands commands to; features register theirs.
+    CommandOwners &commandOwners() { return m_owners; }
+    // How the commands and the shortcut filter reach the memo windows.
+    void setMemoWindowAccess(MemoWindowAccess access) { m_memoWindows = std::move(access); }
+    void setDatabaseFileServices(DatabaseFileServices services);
+    void setWindowCommandServices(WindowCommandServices services);
+    // The shortcut filter's millisecond clock (tests).
+    void setShortcutClock(std::function<qint64()> clock);
+
+    // Opens the help at a topic number instead of the help system (tests).
     void setHelpHandler(std::function<void(int helpContext)> handler)
     {
         m_help = std::move(handler);
     }
+    // The help at the main window's topic.
+    void ShowHelp();
+
+    // The name of a text editor action that Undo or Redo would take back or repeat; "" for a
+    // code without a name.
+    static QString UndoRedoActionName(int iNumber);
+    // The status bar's help text for the tool under the mouse; state 1 when it entered.
+    void Dock_ToolHover(platform::CommandTool *tool, int state);
+    // A memo window's document stopped being the active one: its font favourites are kept.
+    void Dock_DocumentDeactivated(const QString &documentKey);
+    // A document became the active one: it shows the shared font favourites.
+    void Dock_DocumentActivated(const QString &documentKey);
 
     platform::CommandBars *Dock = nullptr;
     platform::CommandBars *DockSuch = nullptr;
@@ -89,6 +122,7 @@ public:
     platform::TaskDialog &tskDlg() override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -113,8 +147,19 @@ private:
     void Panes_ClientAreaChanged(int right, int bottom);
     void updateQuickSearchVisibility();
 
+    void Dock_ActiveDocumentChanged(const QString &key);
+    void Dock_DocumentAdded();
+    void Dock_DocumentRemoved();
+
     MainWindowSettings m_settings;
-    CommandRouter m_router;
+    CommandOwners m_owners;
+    MemoWindowAccess m_memoWindows;
+    std::unique_ptr<CommandRouter> m_commandRouter;
+    std::unique_ptr<DatabaseFileCommands> m_databaseFiles;
+    std::unique_ptr<WindowCommands> m_windowCommands;
+    std::unique_ptr<ShortcutKeyFilter> m_shortcutFilter;
+    QString m_activeDocument;
+    RouterHook m_router;
     std::function<void(int)> m_help;
     TrayIcon *m_tray = nullptr;
     qx::msg *m_msg = nullptr;

@@ -41,10 +41,14 @@ protected:
         if (!widget || widget->window() != m_window)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key == m_lastEvent && key->timestamp() == m_lastTimestamp)
+        // The same press offered again goes to a parent of the widget that saw it first; a new
+        // press may reuse the address and, when synthetic, the zero timestamp.
+        if (key == m_lastEvent && key->timestamp() == m_lastTimestamp && m_lastWidget
+            && widget != m_lastWidget && widget->isAncestorOf(m_lastWidget))
             return false;
         m_lastEvent = key;
         m_lastTimestamp = key->timestamp();
+        m_lastWidget = widget;
         if (key->key() == Qt::Key_unknown || key->isAutoRepeat())
             return false;
         switch (key->key()) {
@@ -63,6 +67,7 @@ private:
     CommandBars &m_host;
     QPointer<QWidget> m_window;
     const QKeyEvent *m_lastEvent = nullptr;
+    QPointer<QWidget> m_lastWidget;
     quint64 m_lastTimestamp = 0;
 };
 

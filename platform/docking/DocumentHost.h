@@ -1,5 +1,7 @@
 // The host of the tabbed documents of a main window: one form per document, found by a key
 // ("f" followed by the form's id), with the events of adding, activating and closing them.
+// Documents sit in tab groups side by side or one above the other; the active document is the
+// current one of the group the user worked in last.
 #pragma once
 
 #include <QHash>
@@ -9,10 +11,15 @@
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
+class QSplitter;
 class QTabWidget;
 QT_END_NAMESPACE
 
 namespace qx::platform {
+
+// Where a new tab group goes, numbered as the dock numbers them: below its group
+// (horizontal) or beside it (vertical).
+enum class TabGroupSplit { Vertical = 4, Horizontal = 5 };
 
 class DocumentHost final : public QWidget
 {
@@ -49,7 +56,14 @@ public:
     void setCloseExempt(const QString &key, bool exempt);
     bool isCloseExempt(const QString &key) const;
 
-    QTabWidget *tabs() const { return m_tabs; }
+    // Moves the active document into a new tab group next to its own. A group that holds
+    // nothing but the active document is not split. True when the document moved.
+    bool NewTabGroup(TabGroupSplit split);
+    int groupCount() const { return int(m_groups.size()); }
+    // The group that shows a document, nullptr for an unknown key.
+    QTabWidget *groupOf(const QString &key) const;
+    // The first tab group.
+    QTabWidget *tabs() const { return m_groups.constFirst(); }
 
 Q_SIGNALS:
     void DocumentAdded(const QString &key);
@@ -60,10 +74,16 @@ Q_SIGNALS:
     void ActiveDocumentChanged(const QString &key);
 
 private:
+    QTabWidget *makeGroup();
+    void removeGroup(QTabWidget *group);
     int indexOf(const QString &key) const;
-    void currentChanged(int index);
+    QString keyAt(const QTabWidget *group, int index) const;
+    void setActiveGroup(QTabWidget *group);
+    void updateActiveKey();
 
-    QTabWidget *m_tabs = nullptr;
+    QSplitter *m_root = nullptr;
+    QList<QTabWidget *> m_groups;
+    QPointer<QTabWidget> m_activeGroup;
     QHash<QString, QPointer<QWidget>> m_forms;
     QHash<QString, bool> m_exempt;
     QString m_activeKey;

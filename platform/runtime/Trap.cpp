@@ -33,7 +33,12 @@ const ErrorReporter &CurrentErrorReporter()
     return reporterSlot();
 }
 
-bool Guard(const QString &context, const std::function<void()> &body, std::source_location where)
+namespace {
+
+// Runs body; a caught error fills Err() and gives false.
+bool runCatching(const QString &source,
+                 const std::function<void()> &body,
+                 std::source_location where)
 {
     try {
         body();
@@ -42,22 +47,59 @@ bool Guard(const QString &context, const std::function<void()> &body, std::sourc
         ErrObject &err = Err();
         err.Number = e.Number;
         err.Description = e.Description;
-        err.Source = e.Source.isEmpty() ? context : e.Source;
+        err.Source = e.Source.isEmpty() ? source : e.Source;
         err.Line = int(e.Where.line());
     } catch (const std::exception &e) {
         ErrObject &err = Err();
         // Runtime failures outside our own errors report as the runtime's "internal error".
         err.Number = 51;
         err.Description = QString::fromLocal8Bit(e.what());
-        err.Source = context;
+        err.Source = source;
         err.Line = int(where.line());
     }
+    return false;
+}
+
+void reportSafely(const QString &context)
+{
     try {
         report(context);
     } catch (...) {
         qWarning().noquote() << "error reporter failed for" << context;
     }
+}
+
+} // namespace
+
+bool Guard(const QString &context, const std::function<void()> &body, std::source_location where)
+{
+    if (runCatching(context, body, where))
+        return true;
+    reportSafely(context);
     return false;
+}
+
+bool GuardWithLine(const ContextOfLine &context,
+                   const std::function<void()> &body,
+                   std::source_location where)
+{
+    if (runCatching({}, body, where))
+        return true;
+    const QString text = context(Err().Line);
+    if (Err().Source.isEmpty())
+        Err().Source = text;
+    reportSafely(text);
+    return false;
+}
+
+bool IgnoreErrors(const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 } // namespace qx::platform

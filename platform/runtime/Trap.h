@@ -21,4 +21,15 @@ bool Guard(const QString &context,
            const std::function<void()> &body,
            std::source_location where = std::source_location::current());
 
+// As Guard, for a routine whose report names the failing line in its context text
+// ("Menu #" and the line): context gets Err().Line once the error is caught.
+using ContextOfLine = std::function<QString(int line)>;
+bool GuardWithLine(const ContextOfLine &context,
+                   const std::function<void()> &body,
+                   std::source_location where = std::source_location::current());
+
+// Runs body; a raised error is dropped without a report. For the steps whose failures the
+// program ignores by design.
+bool IgnoreErrors(const std::function<void()> &body);
+
 } // namespace qx::platform

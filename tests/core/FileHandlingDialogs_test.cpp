@@ -4,6 +4,7 @@
 #include <controls/cRegSettings.h>
 #include <core/FileHandlingDialogs.h>
 #include <core/Global.h>
+#include <core/GlobalSettings.h>
 #include <core/GlobalStart.h>
 
 #include <platform/runtime/ModalWait.h>
@@ -34,9 +35,7 @@ protected:
     FileDialogTest()
     {
         Global::Settings = new cRegSettings;
-        Global::Settings->setAppName(u"Quillbox4"_s);
-        Global::Settings->setRootHKey(HKY_CURRENT_USER);
-        Global::Settings->setDefaultPath(u"SOFTWARE\\Tarnwell\\Quillbox4"_s);
+        Global::ConfigureProgramSettings(*Global::Settings);
         Global::SetDateTimeFormats(QLocale::c(), QDateTime::currentDateTime());
         FileHandling::ForgetDialogFolders();
         folderA = env.root() + u"/A/"_s;
@@ -208,4 +207,15 @@ TEST_F(FileDialogTest, ScriptIsRunOnlyAfterAYes)
     FileHandling::ShellRunFile(script);
     ASSERT_EQ(startedPrograms.size(), 1);
     EXPECT_EQ(startedPrograms[0].first(), script);
+}
+
+TEST_F(FileDialogTest, FilterDescriptionsShowTheirPatternsOnce)
+{
+    QStringList shown;
+    platform::ModalWait::SetAnswerer([&](QDialog &dialog, const QString &) {
+        shown = static_cast<QFileDialog &>(dialog).nameFilters();
+    });
+    FileHandling::ShowFileDialog(true, folderA, {}, u"Open"_s,
+                                 u"Quillbox Databases (*.qxr)|*.qxr|Texts|*.txt;*.log"_s, 1, false);
+    EXPECT_EQ(shown, (QStringList{u"Quillbox Databases (*.qxr)"_s, u"Texts (*.txt *.log)"_s}));
 }

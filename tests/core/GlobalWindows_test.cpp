@@ -2,6 +2,7 @@
 
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
+#include <core/GlobalSettings.h>
 #include <core/GlobalWindows.h>
 
 #include <platform/runtime/ModalWait.h>
@@ -21,9 +22,7 @@ protected:
     WindowHelperTest()
     {
         Global::Settings = new cRegSettings;
-        Global::Settings->setAppName(u"Quillbox4"_s);
-        Global::Settings->setRootHKey(HKY_CURRENT_USER);
-        Global::Settings->setDefaultPath(u"SOFTWARE\\Tarnwell\\Quillbox4"_s);
+        Global::ConfigureProgramSettings(*Global::Settings);
     }
     ~WindowHelperTest() override { platform::ModalWait::SetAnswerer({}); }
 

@@ -3,6 +3,7 @@
 #include <controls/cMyTools.h>
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
+#include <core/GlobalSettings.h>
 #include <core/GlobalTempFolder.h>
 #include <core/MainWindowServices.h>
 #include <core/ProgramFolder.h>
@@ -21,9 +22,7 @@ namespace {
 cRegSettings productSettings()
 {
     cRegSettings s;
-    s.setAppName(u"Quillbox4"_s);
-    s.setRootHKey(HKY_CURRENT_USER);
-    s.setDefaultPath(u"SOFTWARE\\Tarnwell\\Quillbox4"_s);
+    Global::ConfigureProgramSettings(s);
     return s;
 }
 } // namespace

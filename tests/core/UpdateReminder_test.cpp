@@ -3,6 +3,7 @@
 
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
+#include <core/GlobalSettings.h>
 #include <core/GlobalText.h>
 #include <core/UpdateReminder.h>
 #include <core/clsTaskMsgBox.h>
@@ -24,9 +25,7 @@ protected:
     UpdateReminderTest()
     {
         Global::Settings = new cRegSettings;
-        Global::Settings->setAppName(u"Quillbox4"_s);
-        Global::Settings->setRootHKey(HKY_CURRENT_USER);
-        Global::Settings->setDefaultPath(u"SOFTWARE\\Tarnwell\\Quillbox4"_s);
+        Global::ConfigureProgramSettings(*Global::Settings);
         Global::TaskMsgBox = new clsTaskMsgBox;
         Global::UpdateFolder = env.root() + u"/upd"_s;
         writeFile(programFolder() + u"/lookout"_s, "#!/bin/sh\n");

@@ -1,5 +1,6 @@
-// Shows the main window as a user meets it with a memo database open, opens the File menu
-// and saves a picture of the screen: scripts/screenshot runs it on a virtual X server.
+// Shows the main window as a user meets it, with a memo database open or ("nodb") without
+// one, opens the File menu ("menu") and saves a picture of the screen: scripts/screenshot runs
+// it on a virtual X server.
 #include <mainwindow/frmMDI.h>
 
 #include <platform/commandbars/CommandBars.h>
@@ -17,7 +18,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"mainwindow.png"_s;
-    const bool withMenu = argc > 2 && QByteArray(argv[2]) == "menu";
+    const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    const bool withMenu = mode.endsWith("menu");
+    const bool withDatabase = !mode.startsWith("nodb");
     qx::MainWindowSettings settings{[](const QString &key, const QVariant &def) {
                                         return key == u"WinState" ? QVariant(0) : def;
                                     },
@@ -26,10 +29,15 @@ int main(int argc, char *argv[])
                                     }};
     qx::frmMDI window(settings);
     window.Form_Load();
-    window.ShowDocumentTools(true);
-    window.Dock->setRedraw(true);
-    window.Documents->addDocument(u"f1"_s, new QLabel(u"  Memo window"_s), u"Notes.qxr"_s);
-    window.Dock->tool(u"StatMsg"_s)->setText(u"Notes.qxr \\ Ideas"_s);
+    if (withDatabase) {
+        window.Documents->addDocument(u"f1"_s, new QLabel(u"  Memo window"_s), u"Notes.qxr"_s);
+        window.Dock->tool(u"StatMsg"_s)->setText(u"Notes.qxr \\ Ideas"_s);
+    }
+    if (mode == "groups") {
+        window.Documents->addDocument(u"f2"_s, new QLabel(u"  Second memo window"_s), u"Work.qxr"_s);
+        window.Documents->activate(u"f2"_s);
+        window.Dock_CommandClick(window.Dock->tool(u"TabVerGroup"_s));
+    }
     window.show();
     QTimer::singleShot(600, &window, [&] {
         if (withMenu)

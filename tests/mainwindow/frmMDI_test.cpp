@@ -27,96 +27,9 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
 
-namespace {
+#include "MainWindowFixture.h"
 
-// A desktop for the start-geometry rules: the primary screen, how many monitors, the mouse.
-struct Layout
-{
-    QSize primary;
-    int monitors = 1;
-    QPoint cursor;
-};
-
-void injectScreens(const Layout &layout)
-{
-    QList<platform::ScreenArea> screens;
-    for (int i = 0; i < layout.monitors; ++i) {
-        const QRect r(i * layout.primary.width(), 0, layout.primary.width(), layout.primary.height());
-        screens.append({r, r});
-    }
-    platform::SetScreenProvider([screens] { return screens; });
-    platform::SetCursorProvider([cursor = layout.cursor] { return cursor; });
-}
-
-void restoreScreens()
-{
-    platform::SetScreenProvider({});
-    platform::SetCursorProvider({});
-}
-
-// The settings as the window sees them: stored values and every write, in order.
-struct FakeSettings
-{
-    QHash<QString, QVariant> values;
-    QStringList writes;
-
-    MainWindowSettings access()
-    {
-        return {[this](const QString &key, const QVariant &defaultValue) {
-                    return values.value(key, defaultValue);
-                },
-                [this](const QString &key, const QString &value, bool) {
-                    writes << key;
-                    values.insert(key, value);
-                    return true;
-                }};
-    }
-};
-
-class MainWindow : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Global::ResetState();
-        injectScreens(Layout{QSize(1280, 768), 1, QPoint(0, 0)});
-    }
-    void TearDown() override
-    {
-        if (window) {
-            window->Documents->disconnect();
-            bool cancel = false;
-            window->Form_QueryUnload(cancel);
-        }
-        window.reset();
-        restoreScreens();
-        Global::ResetState();
-    }
-
-    frmMDI &load()
-    {
-        window = std::make_unique<frmMDI>(settings.access());
-        window->Form_Load();
-        return *window;
-    }
-
-    void addDocument(const QString &id, const QString &caption)
-    {
-        window->Documents->addDocument(platform::DocumentHost::documentKey(id),
-                                       new QLabel(caption),
-                                       caption);
-    }
-
-    platform::CommandEntry *entryOf(const QString &bar, const QString &key)
-    {
-        return window->Dock->bar(bar)->entry(key);
-    }
-
-    FakeSettings settings;
-    std::unique_ptr<frmMDI> window;
-};
-
-} // namespace
+using namespace qx::test;
 
 TEST_F(MainWindow, FirstLoadTakesTheDefaultsAndStartsMaximised)
 {
@@ -207,18 +120,21 @@ TEST_F(MainWindow, LoadClampsTheStoredPositionToTheScreens)
     }
 }
 
-TEST_F(MainWindow, WithoutADatabaseOnlyTheDatabaseCommandsWork)
+TEST_F(MainWindow, WithoutADatabaseOnlyTheDatabaseCommandsShow)
 {
     frmMDI &w = load();
-    EXPECT_TRUE(entryOf(u"MenuBar"_s, u"mnuDatei"_s)->isEffectivelyEnabled());
-    EXPECT_TRUE(entryOf(u"MenuBar"_s, u"mnuHilfe"_s)->isEffectivelyEnabled());
-    EXPECT_FALSE(entryOf(u"MenuBar"_s, u"mnuBearbeiten"_s)->isEffectivelyEnabled());
-    EXPECT_FALSE(entryOf(u"MenuBar"_s, u"mnuTabelle"_s)->isEffectivelyEnabled());
-    for (const auto &key : {u"NewDB"_s, u"OpenPinMenu"_s, u"Help"_s})
-        EXPECT_TRUE(entryOf(u"tbStandard"_s, key)->isEffectivelyEnabled()) << key.toStdString();
-    EXPECT_FALSE(entryOf(u"tbStandard"_s, u"GoTray"_s)->isEffectivelyEnabled());
-    for (const platform::CommandEntry *entry : w.Dock->bar(u"tbTree"_s)->entries())
-        EXPECT_FALSE(entry->isEffectivelyEnabled()) << entry->key().toStdString();
+    const auto shown = [&](const QString &bar) {
+        QStringList keys;
+        for (const platform::CommandEntry *entry : w.Dock->bar(bar)->entries()) {
+            if (entry->isEffectivelyVisible())
+                keys << entry->key();
+        }
+        return keys;
+    };
+    EXPECT_EQ(shown(u"MenuBar"_s), (QStringList{u"mnuDatei"_s, u"mnuHilfe"_s}));
+    EXPECT_EQ(shown(u"tbStandard"_s),
+              (QStringList{u"NewDB"_s, u"OpenPinMenu"_s, u"OpenSQLDB"_s, u"Help"_s}));
+    EXPECT_TRUE(shown(u"tbTree"_s).isEmpty());
     for (const auto &key : {u"Printing"_s,
                             u"PrintPreview"_s,
                             u"CloseOne"_s,
@@ -227,17 +143,56 @@ TEST_F(MainWindow, WithoutADatabaseOnlyTheDatabaseCommandsWork)
                             u"SubImport"_s})
         EXPECT_FALSE(w.Dock->tool(key)->Visible()) << key.toStdString();
     EXPECT_FALSE(w.isQuickSearchShown());
-    w.ShowDocumentTools(true);
-    w.Dock->setRedraw(true);
+    // What the File menu offers without a database.
+    QStringList fileMenu;
+    for (const platform::CommandEntry *item : w.Dock->tool(u"mnuDatei"_s)->items()) {
+        if (item->isEffectivelyVisible())
+            fileMenu << item->key();
+    }
+    EXPECT_EQ(fileMenu,
+              (QStringList{u"NewDB"_s,
+                           u"OpenPinMenu"_s,
+                           u"OpenSQLDB"_s,
+                           u"PrintSetting"_s,
+                           u"ExitApp"_s}));
+}
+
+TEST_F(MainWindow, TheFirstDocumentShowsTheDatabaseCommandsAndTheLastClosedHidesThem)
+{
+    settings.values = {{u"WinState"_s, 0}};
+    frmMDI &w = load();
+    w.show();
+    w.resize(1000, 600);
+    auto *treeBar = w.findChild<QToolBar *>(u"tbTree"_s);
+    ASSERT_NE(treeBar, nullptr);
+    EXPECT_FALSE(treeBar->isVisible());
+    addDocument(u"1"_s, u"Eins"_s);
+    EXPECT_TRUE(treeBar->isVisible());
+    EXPECT_TRUE(w.Dock->Redraw());
+    EXPECT_TRUE(entryOf(u"MenuBar"_s, u"mnuBearbeiten"_s)->isEffectivelyVisible());
+    EXPECT_TRUE(entryOf(u"tbTree"_s, u"hisBack"_s)->isEffectivelyVisible());
+    EXPECT_TRUE(entryOf(u"tbStandard"_s, u"GoTray"_s)->isEffectivelyVisible());
+    EXPECT_TRUE(w.Dock->tool(u"CloseAll"_s)->Visible());
     EXPECT_TRUE(w.isQuickSearchShown());
-    EXPECT_TRUE(entryOf(u"MenuBar"_s, u"mnuBearbeiten"_s)->isEffectivelyEnabled());
+    // Hidden in the design stays hidden.
+    EXPECT_FALSE(entryOf(u"tbStandard"_s, u"WordDirekt"_s)->isEffectivelyVisible());
+    addDocument(u"2"_s, u"Zwei"_s);
+    EXPECT_TRUE(w.Documents->closeDocument(u"f2"_s));
+    EXPECT_TRUE(entryOf(u"MenuBar"_s, u"mnuBearbeiten"_s)->isEffectivelyVisible());
+    EXPECT_TRUE(w.Documents->closeDocument(u"f1"_s));
+    EXPECT_FALSE(entryOf(u"MenuBar"_s, u"mnuBearbeiten"_s)->isEffectivelyVisible());
+    EXPECT_FALSE(w.Dock->tool(u"CloseAll"_s)->Visible());
+    EXPECT_FALSE(w.isQuickSearchShown());
+    EXPECT_FALSE(treeBar->isVisible());
+    EXPECT_TRUE(w.findChild<QToolBar *>(u"tbStandard"_s)->isVisible());
+    EXPECT_TRUE(w.Dock->Redraw());
 }
 
 TEST_F(MainWindow, QuickSearchBarGivesWayInANarrowWindow)
 {
     settings.values = {{u"WinState"_s, 0}};
     frmMDI &w = load();
-    w.ShowDocumentTools(true);
+    w.ShowDatabaseCommands(true);
     w.show();
     w.resize(900, 500);
     QCoreApplication::processEvents();
@@ -261,11 +216,17 @@ TEST_F(MainWindow, EveryCommandClickReachesTheOneRouterEntry)
         if (a->objectName() == u"ExitApp")
             a->trigger();
     }
+    // The quick search bar's commands go to the quick search, not to the router.
+    QStringList searched;
+    w.commandOwners().setEntryPoint(CommandOwner::QuickSearch, [&](platform::CommandTool &tool) {
+        searched << tool.key();
+    });
     w.DockSuch->actionOf(w.DockSuch->bar(u"MenBar"_s)->entry(u"Hitlist"_s))->trigger();
-    EXPECT_EQ(routed, (QStringList{u"NewDB"_s, u"ExitApp"_s, u"Hitlist"_s}));
+    EXPECT_EQ(routed, (QStringList{u"NewDB"_s, u"ExitApp"_s}));
+    EXPECT_EQ(searched, QStringList{u"Hitlist"_s});
     // Disabled tools never reach it.
     w.Dock->actionOf(entryOf(u"tbStandard"_s, u"Cut"_s))->trigger();
-    EXPECT_EQ(routed.size(), 3);
+    EXPECT_EQ(routed.size(), 2);
     w.setCommandRouter({});
     w.Dock->actionOf(entryOf(u"tbStandard"_s, u"NewDB"_s))->trigger();
 }

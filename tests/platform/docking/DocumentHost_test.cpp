@@ -110,3 +110,61 @@ TEST(DocumentHost, TabCloseButtonAsksLikeACloseRequest)
     Q_EMIT host.tabs()->tabCloseRequested(0);
     EXPECT_EQ(host.count(), 0);
 }
+
+TEST(DocumentHost, NewTabGroupMovesTheActiveDocumentBesideItsGroup)
+{
+    DocumentHost host;
+    host.resize(800, 600);
+    host.show();
+    QStringList active;
+    QObject::connect(&host, &DocumentHost::ActiveDocumentChanged, &host, [&](const QString &key) {
+        active << key;
+    });
+    for (const QString &id : {u"1"_s, u"2"_s, u"3"_s})
+        host.addDocument(DocumentHost::documentKey(id), new QLabel(id), u"Ablage "_s + id);
+    host.activate(u"f2"_s);
+    active.clear();
+
+    ASSERT_TRUE(host.NewTabGroup(TabGroupSplit::Vertical));
+    EXPECT_EQ(host.groupCount(), 2);
+    EXPECT_NE(host.groupOf(u"f2"_s), host.groupOf(u"f1"_s));
+    EXPECT_EQ(host.activeKey(), u"f2"_s);
+    EXPECT_EQ(host.caption(u"f2"_s), u"Ablage 2"_s);
+    EXPECT_EQ(host.count(), 3);
+    EXPECT_TRUE(active.isEmpty());
+    // Side by side: the new group lies right of the old one.
+    EXPECT_GT(host.groupOf(u"f2"_s)->mapTo(&host, QPoint()).x(),
+              host.groupOf(u"f1"_s)->mapTo(&host, QPoint()).x());
+    // A group of one document is not split again.
+    EXPECT_FALSE(host.NewTabGroup(TabGroupSplit::Horizontal));
+
+    // Going back to the first group makes its current document the active one.
+    host.activate(u"f3"_s);
+    ASSERT_TRUE(host.NewTabGroup(TabGroupSplit::Horizontal));
+    EXPECT_EQ(host.groupCount(), 3);
+    EXPECT_GT(host.groupOf(u"f3"_s)->mapTo(&host, QPoint()).y(),
+              host.groupOf(u"f1"_s)->mapTo(&host, QPoint()).y());
+    EXPECT_EQ(active, QStringList{u"f3"_s});
+}
+
+TEST(DocumentHost, AGroupGoesAwayWithItsLastDocument)
+{
+    DocumentHost host;
+    host.resize(800, 600);
+    host.show();
+    for (const QString &id : {u"1"_s, u"2"_s})
+        host.addDocument(DocumentHost::documentKey(id), new QLabel(id), id);
+    host.activate(u"f2"_s);
+    ASSERT_TRUE(host.NewTabGroup(TabGroupSplit::Horizontal));
+    QStringList active;
+    QObject::connect(&host, &DocumentHost::ActiveDocumentChanged, &host, [&](const QString &key) {
+        active << key;
+    });
+    EXPECT_TRUE(host.closeDocument(u"f2"_s));
+    EXPECT_EQ(host.groupCount(), 1);
+    EXPECT_EQ(active, QStringList{u"f1"_s});
+    // New documents go to the group that is left.
+    host.addDocument(u"f3"_s, new QLabel(u"3"_s), u"3"_s);
+    EXPECT_EQ(host.groupOf(u"f3"_s), host.tabs());
+    EXPECT_EQ(host.keys(), (QStringList{u"f1"_s, u"f3"_s}));
+}

@@ -61,3 +61,31 @@ TEST(Guard, SurvivesAFailingReporter)
     EXPECT_FALSE(Guard(u"ctx"_s, [] { throw std::runtime_error("x"); }));
     SetErrorReporter({});
 }
+
+TEST(Guard, WithLineNamesTheFailingLineInTheContext)
+{
+    ReporterScope reporter;
+    const int raisedAt = __LINE__ + 2;
+    const bool ok = GuardWithLine([](int line) { return u"Menu #"_s + QString::number(line); },
+                                  [] { throw ComError(91, u"Object variable not set"_s); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(reporter.contexts, QStringList{u"Menu #"_s + QString::number(raisedAt)});
+    EXPECT_EQ(Err().Number, 91);
+    EXPECT_EQ(Err().Line, raisedAt);
+    EXPECT_TRUE(GuardWithLine([](int) { return u"unused"_s; }, [] {}));
+    EXPECT_EQ(reporter.contexts.size(), 1);
+}
+
+TEST(Guard, IgnoredErrorsAreDroppedWithoutAReport)
+{
+    ReporterScope reporter;
+    bool after = false;
+    EXPECT_FALSE(IgnoreErrors([&] {
+        throw std::runtime_error("skipped");
+        after = true;
+    }));
+    EXPECT_FALSE(IgnoreErrors([] { throw ComError(5, u"Invalid call"_s); }));
+    EXPECT_TRUE(IgnoreErrors([] {}));
+    EXPECT_FALSE(after);
+    EXPECT_TRUE(reporter.contexts.isEmpty());
+}

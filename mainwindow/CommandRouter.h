@@ -1,0 +1,49 @@
+// The command router: every command of the main window (menus, toolbars, context menus,
+// markup links, shortcuts and code that runs a command by its tool) arrives here and goes to
+// the one owner that runs it. Its table is the vocabulary of command keys.
+#pragma once
+
+#include "CommandOwners.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace qx {
+
+struct MemoWindowAccess;
+
+class CommandRouter final
+{
+public:
+    // Where a key of the table goes. Commands "on M" need the current memo window: without one
+    // they fail like a first access to it. Some commands run with their failures ignored.
+    struct Route
+    {
+        CommandOwner owner;
+        bool onMemoWindow = false;
+        bool failuresIgnored = false;
+    };
+
+    CommandRouter(const CommandOwners &owners, const MemoWindowAccess &memoWindows);
+
+    // frmMDI.Dock.CommandClick. Failures that reach it are reported as "Menu #" and the line.
+    void Dock_CommandClick(platform::CommandTool &Command) const;
+
+    // The table's row for key; nothing for keys the table does not name (template keys and
+    // the editors' commands).
+    static std::optional<Route> routeOf(const QString &key);
+    // Every key of the table.
+    static QStringList vocabulary();
+    // The editor whose command handler takes the keys outside the table, by element type.
+    static CommandOwner editorOf(int elementType);
+    static bool isTemplateKey(const QString &key);
+
+private:
+    void dispatch(platform::CommandTool &Command) const;
+
+    const CommandOwners &m_owners;
+    const MemoWindowAccess &m_memoWindows;
+};
+
+} // namespace qx

@@ -1,0 +1,98 @@
+// A memo window as the main window's commands and its shortcut filter see it. The memo window
+// layer implements it (an adapter over frmMemo) and hands the windows over through
+// MemoWindowAccess, so the main window's commands are testable without a memo window.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <source_location>
+
+namespace qx::platform::ado {
+class Connection;
+}
+
+namespace qx {
+
+class IMemoWindow
+{
+public:
+    virtual ~IMemoWindow() = default;
+
+    // The database: the file's path (empty on a server), the database id (the catalogue id on
+    // a server), the kind and the window's connection.
+    virtual QString DBPfad() const = 0;
+    virtual QString aktDBID() const = 0;
+    virtual bool IsSQLDB() const = 0;
+    virtual platform::ado::Connection *DB() = 0;
+    // False once the window is being closed.
+    virtual bool isVisible() const = 0;
+
+    // The current element: its type code (2 folder, 10 text, 15 calculation, 18 PDF, 21 code
+    // memo; 0 without one) and the user's edit and export rights on it.
+    virtual int elementType() const = 0;
+    virtual bool rEdit() const = 0;
+    virtual bool rExp() const = 0;
+
+    // The function bar while its formula line picks cell references, and the end of it
+    // (the bar's first button).
+    virtual bool isPickingCellReferences() const = 0;
+    virtual void endCellReferencePicking() = 0;
+
+    // Focus and editor state for the shortcut filter. The active control is named as on the
+    // form ("treMemo", "txtFunc", "rtfText", ...).
+    virtual QString activeControlName() const = 0;
+    virtual bool isTreeLabelEdited() const = 0;
+    virtual void focusTree() = 0;
+    // The editor of the current element: the grid for a calculation memo, else the text editor.
+    virtual void focusEditor() = 0;
+    virtual bool isGridCellEdited() const = 0;
+    virtual bool isCaretInTable() const = 0;
+    // Replaces the text editor's selection with one tab character.
+    virtual void insertTab() = 0;
+    virtual void setOverwriteMode(bool overwrite) = 0;
+    virtual bool isFolderListVisible() const = 0;
+    // Adds every row of the folder list that is not a group row to its selection.
+    virtual void selectFolderListDataRows() = 0;
+
+    // The favourites of the format bar's font name box, in list order.
+    virtual QStringList fontFavourites() const = 0;
+    virtual void setFontFavourites(const QStringList &fonts) = 0;
+
+    // The node history: its current position, a jump to a position (which may ask to save),
+    // the selected navigation tab (0 the tree) and the switch back to the tree tab.
+    virtual int NodeHistoriePointer() const = 0;
+    virtual void Jump2Node(int position) = 0;
+    virtual int selectedNavigationTab() const = 0;
+    virtual void ShowTreeTab() = 0;
+};
+
+// How the main window reaches the memo windows; set by the memo window layer. Unset parts read
+// as "no memo window".
+struct MemoWindowAccess
+{
+    std::function<IMemoWindow *()> current;               // Global.CurrentMemoWindow
+    std::function<QList<IMemoWindow *>()> loaded;         // every loaded memo window
+    std::function<void(IMemoWindow &window)> makeCurrent; // Global.SetCurrentMemoWindow
+    // The memo window shown by a document of the main window ("f" and the window's id).
+    std::function<IMemoWindow *(const QString &documentKey)> ofDocument;
+
+    IMemoWindow *currentWindow() const { return current ? current() : nullptr; }
+    QList<IMemoWindow *> loadedWindows() const
+    {
+        return loaded ? loaded() : QList<IMemoWindow *>{};
+    }
+    IMemoWindow *windowOf(const QString &documentKey) const
+    {
+        return ofDocument ? ofDocument(documentKey) : nullptr;
+    }
+};
+
+// The current memo window, or error 91 raised at the caller's line: commands that act on it
+// fail like a first access to a missing window.
+IMemoWindow &RequireMemoWindow(const MemoWindowAccess &access,
+                               std::source_location where = std::source_location::current());
+
+} // namespace qx

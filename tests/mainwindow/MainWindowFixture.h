@@ -1,0 +1,113 @@
+// The main window under test: a fresh window over a settings store of the test's own, on a
+// desktop of one 1280 x 768 screen.
+#pragma once
+
+#include <mainwindow/frmMDI.h>
+
+#include <core/Global.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/docking/DocumentHost.h>
+#include <platform/runtime/Screens.h>
+
+#include <QHash>
+#include <QLabel>
+#include <QStringList>
+#include <QVariant>
+
+#include <support/QtGtest.h>
+
+#include <memory>
+
+namespace qx::test {
+
+// A desktop for the start-geometry rules: the primary screen, how many monitors, the mouse.
+struct Layout
+{
+    QSize primary;
+    int monitors = 1;
+    QPoint cursor;
+};
+
+inline void injectScreens(const Layout &layout)
+{
+    QList<platform::ScreenArea> screens;
+    for (int i = 0; i < layout.monitors; ++i) {
+        const QRect r(i * layout.primary.width(),
+                      0,
+                      layout.primary.width(),
+                      layout.primary.height());
+        screens.append({r, r});
+    }
+    platform::SetScreenProvider([screens] { return screens; });
+    platform::SetCursorProvider([cursor = layout.cursor] { return cursor; });
+}
+
+inline void restoreScreens()
+{
+    platform::SetScreenProvider({});
+    platform::SetCursorProvider({});
+}
+
+// The settings as the window sees them: stored values and every write, in order.
+struct FakeSettings
+{
+    QHash<QString, QVariant> values;
+    QStringList writes;
+
+    MainWindowSettings access()
+    {
+        return {[this](const QString &key, const QVariant &defaultValue) {
+                    return values.value(key, defaultValue);
+                },
+                [this](const QString &key, const QString &value, bool) {
+                    writes << key;
+                    values.insert(key, value);
+                    return true;
+                }};
+    }
+};
+
+class MainWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Global::ResetState();
+        injectScreens(Layout{QSize(1280, 768), 1, QPoint(0, 0)});
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->Documents->disconnect();
+            bool cancel = false;
+            window->Form_QueryUnload(cancel);
+        }
+        window.reset();
+        restoreScreens();
+        Global::ResetState();
+    }
+
+    frmMDI &load()
+    {
+        window = std::make_unique<frmMDI>(settings.access());
+        window->Form_Load();
+        return *window;
+    }
+
+    void addDocument(const QString &id, const QString &caption)
+    {
+        window->Documents->addDocument(platform::DocumentHost::documentKey(id),
+                                       new QLabel(caption),
+                                       caption);
+    }
+
+    platform::CommandEntry *entryOf(const QString &bar, const QString &key)
+    {
+        return window->Dock->bar(bar)->entry(key);
+    }
+
+    FakeSettings settings;
+    std::unique_ptr<frmMDI> window;
+};
+
+} // namespace qx::test
