@@ -50,7 +50,7 @@ void msg::resizeEvent(QResizeEvent *event)
         resize(side, side);
 }
 
-void msg::setPicture(PictureSlot slot, const Picture &picture)
+QString msg::PictureName(PictureSlot slot)
 {
     static const char16_t *const names[PictureSlotCount] = {
             u"imCmdSend",
@@ -69,8 +69,13 @@ void msg::setPicture(PictureSlot slot, const Picture &picture)
             u"imgInformation",
             u"imDelete",
     };
+    return QString::fromUtf16(names[slot]);
+}
+
+void msg::setPicture(PictureSlot slot, const Picture &picture)
+{
     m_pictures[slot] = picture;
-    Q_EMIT PropertyChanged(QString::fromUtf16(names[slot]));
+    Q_EMIT PropertyChanged(PictureName(slot));
 }
 
 // clang-format off

@@ -223,6 +223,8 @@ public:
     // Pictures; only the four icons and the delete icon appear in a box.
     Picture picture(PictureSlot slot) const { return m_pictures[slot]; }
     void setPicture(PictureSlot slot, const Picture &picture);
+    // The saved property's name of a picture slot ("imOk", "imgCritical", ...).
+    static QString PictureName(PictureSlot slot);
     Picture imCmdSend() const { return m_pictures[imCmdSendSlot]; }
     Picture imOk() const { return m_pictures[imOkSlot]; }
     Picture imCancel() const { return m_pictures[imCancelSlot]; }

@@ -87,23 +87,6 @@ constexpr NumberField numberFields[] = {
         {u"SendMethode", &P::SendMethode, IniSection::Common},
 };
 
-constexpr const char16_t *pictureNames[msg::PictureSlotCount] = {
-        u"imCmdSend",
-        u"imOk",
-        u"imCancel",
-        u"imAbort",
-        u"imRetry",
-        u"imIgnore",
-        u"imYes",
-        u"imNo",
-        u"imCmdMore",
-        u"imCmdHelp",
-        u"imgCritical",
-        u"imgQuestion",
-        u"imgExclamation",
-        u"imgInformation",
-        u"imDelete",
-};
 
 constexpr char16_t GrayScaleName[] = u"GrayScale";
 constexpr bool GrayScaleBagDefault = true;
@@ -216,7 +199,7 @@ void msg::ReadProperties(const PropertyBag &bag)
     const QString grayName = QString::fromUtf16(GrayScaleName);
     m_p.GrayScale = numberFrom(bag.ReadProperty(grayName, GrayScaleBagDefault), grayName) != 0;
     for (int slot = 0; slot < PictureSlotCount; ++slot) {
-        const QString name = QString::fromUtf16(pictureNames[slot]);
+        const QString name = PictureName(PictureSlot(slot));
         m_pictures[size_t(slot)] = pictureFrom(bag.ReadProperty(name), name);
     }
     m_TempButtonsWidth = m_p.ButtonsWidth;
@@ -232,7 +215,7 @@ void msg::WriteProperties(PropertyBag &bag) const
     bag.WriteProperty(QString::fromUtf16(GrayScaleName), m_p.GrayScale, GrayScaleBagDefault);
     for (int slot = 0; slot < PictureSlotCount; ++slot) {
         const Picture &picture = m_pictures[size_t(slot)];
-        bag.WriteProperty(QString::fromUtf16(pictureNames[slot]),
+        bag.WriteProperty(PictureName(PictureSlot(slot)),
                           picture ? QVariant::fromValue(*picture) : QVariant());
     }
 }

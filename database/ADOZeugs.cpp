@@ -35,7 +35,9 @@ void showWarning(const Message &message)
 
 } // namespace
 
-Message DatabaseErrorMessage(const QString &name, int number, const QString &errorText,
+Message DatabaseErrorMessage(const QString &name,
+                             int number,
+                             const QString &errorText,
                              const ado::Errors *errors)
 {
     Message m;
@@ -57,8 +59,8 @@ Message DatabaseErrorMessage(const QString &name, int number, const QString &err
     if (errors) {
         for (const ado::AdoError &e : *errors) {
             if (e.Number != number)
-                m.text += u"ADOErr: "_s + QString::number(e.Number) + u"   JetErr: "_s + e.SQLState + CrLf
-                          + e.Description;
+                m.text += u"ADOErr: "_s + QString::number(e.Number) + u"   JetErr: "_s + e.SQLState
+                          + CrLf + e.Description;
         }
     }
     return m;
@@ -66,7 +68,9 @@ Message DatabaseErrorMessage(const QString &name, int number, const QString &err
 
 void DatabaseErrorReport(ado::Connection *conn, const QString &name, const QString &errorText)
 {
-    const Message m = DatabaseErrorMessage(name, platform::Err().Number, errorText,
+    const Message m = DatabaseErrorMessage(name,
+                                           platform::Err().Number,
+                                           errorText,
                                            conn ? &conn->errors() : nullptr);
     showWarning(m);
     platform::Err().Clear();
@@ -78,8 +82,10 @@ OpenFailure OpenFailureReport(int n, const QString &d, const QString &dataSource
 {
     const QString d_ = QString(d).replace(u' ', u'_');
     OpenFailure f;
-    const bool notExistOrDenied = d_.contains(u"existiert_nicht_oder_Zugriff_verweigert"_s, Qt::CaseInsensitive)
-                                  || d.contains(u"not exist or access denied"_s, Qt::CaseInsensitive);
+    const bool notExistOrDenied = d_.contains(u"existiert_nicht_oder_Zugriff_verweigert"_s,
+                                              Qt::CaseInsensitive)
+                                  || d.contains(u"not exist or access denied"_s,
+                                                Qt::CaseInsensitive);
     if (!notExistOrDenied && n != ado::E_FAIL && n != ado::DB_SEC_E_AUTH_FAILED) {
         f.action = OpenFailure::ErrorReport;
         return f;
@@ -88,27 +94,29 @@ OpenFailure OpenFailureReport(int n, const QString &d, const QString &dataSource
         f.action = OpenFailure::Warning;
         f.message.title = u"("_s + QString::number(n) + u") Error during login."_s;
         f.message.text = d.contains(u"Registration for the user"_s)
-                             ? u"The server application was rejected."_s + u"\r\r"_s
-                                   + u"Please check the administrative server access data."_s
-                             : d;
+                                 ? u"The server application was rejected."_s + u"\r\r"_s
+                                           + u"Please check the administrative server access data."_s
+                                 : d;
         return f;
     }
     if (!isFile)
-        return f;   // the central connection's caller reports it
+        return f; // the central connection's caller reports it
     f.action = OpenFailure::Warning;
     f.message.title = u"Error while opening..."_s;
     if (d_.contains(u"Nicht_erkennbares_Datenbankformat"_s, Qt::CaseInsensitive)
         || d.contains(u"Unrecognized Database Format"_s, Qt::CaseInsensitive)) {
         f.message.text = u"Unknown Memo-Database format:"_s + u"\r\r'"_s + dataSource + u"'."_s;
     } else {
-        f.message.text = u"The Memo-Database could not be opened:"_s + u"\r\r'"_s + dataSource + u"'."_s
-                         + u"\r\r"_s + d;
+        f.message.text = u"The Memo-Database could not be opened:"_s + u"\r\r'"_s + dataSource
+                         + u"'."_s + u"\r\r"_s + d;
     }
     return f;
 }
 
-bool OpenConnection(std::unique_ptr<ado::Connection> &conn, const QString &dataSource,
-                    const QString &password, const QString &user)
+bool OpenConnection(std::unique_ptr<ado::Connection> &conn,
+                    const QString &dataSource,
+                    const QString &password,
+                    const QString &user)
 {
     const bool isFile = user == MemoSchema::JetMarkerUser;
     ado::ConnectionOptions options;
@@ -137,8 +145,13 @@ bool OpenConnection(std::unique_ptr<ado::Connection> &conn, const QString &dataS
     return true;
 }
 
-bool OpenRecordset(ado::Connection &conn, ado::Recordset &rs, const QString &source, ado::CursorType,
-                   ado::LockType, ado::CursorLocation, bool reportErrors)
+bool OpenRecordset(ado::Connection &conn,
+                   ado::Recordset &rs,
+                   const QString &source,
+                   ado::CursorType,
+                   ado::LockType,
+                   ado::CursorLocation,
+                   bool reportErrors)
 {
     if (rs.State() == ado::adStateOpen)
         rs.Close();

@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 
 namespace qx::ADOZeugs {
 
@@ -18,13 +17,13 @@ namespace qx::ADOZeugs {
 inline std::unique_ptr<platform::ado::Connection> Connection;
 
 // --- the current user of a network installation, filled by the network start's login --------
-inline bool UsersAutoReg = false;   // Konfig.UsersAutoReg of the last network start
-inline QString CurrentUserID;       // Benutzer.ID, or a refusal code beginning "~/~"
-inline quint8 CanInsDB = 0;         // 0 none, 1 public, 2 personal, 3 both
+inline bool UsersAutoReg = false; // Konfig.UsersAutoReg of the last network start
+inline QString CurrentUserID;     // Benutzer.ID, or a refusal code beginning "~/~"
+inline quint8 CanInsDB = 0;       // 0 none, 1 public, 2 personal, 3 both
 inline quint8 CanDelDB = 0;
 inline bool IsAdmin = false;
-inline QStringList UserGroups;      // Benutzer_Gruppen.GrpID in the order the server returns them
-inline QString UserGroupList;       // the same, each quoted, joined by ",": for "GrpID IN(...)"
+inline QStringList UserGroups; // Benutzer_Gruppen.GrpID in the order the server returns them
+inline QString UserGroupList;  // the same, each quoted, joined by ",": for "GrpID IN(...)"
 
 // Refusal codes of the login: no user row (and no self-registration), and a deactivated or
 // unreadable account.
@@ -60,7 +59,9 @@ bool OpenRecordset(platform::ado::Connection &conn,
 
 // Shows the current error (platform::Err()) of a database operation "name" with the
 // connection's error list, then clears both. conn may be null.
-void DatabaseErrorReport(platform::ado::Connection *conn, const QString &name, const QString &errorText);
+void DatabaseErrorReport(platform::ado::Connection *conn,
+                         const QString &name,
+                         const QString &errorText);
 
 // Every apostrophe doubled, so that text can stand inside an SQL string literal.
 QString DoubleApostrophes(const QString &text);
@@ -82,11 +83,14 @@ Message DatabaseErrorMessage(const QString &name,
 struct OpenFailure
 {
     enum Action { ErrorReport, Warning, Nothing } action = Nothing;
-    Message message;   // for Warning
+    Message message; // for Warning
 };
 
 // How a failed OpenConnection reports the error (number, description) for dataSource. The
 // branching follows the provider's numbers and texts, which our backends reproduce.
-OpenFailure OpenFailureReport(int number, const QString &description, const QString &dataSource, bool isFile);
+OpenFailure OpenFailureReport(int number,
+                              const QString &description,
+                              const QString &dataSource,
+                              bool isFile);
 
 } // namespace qx::ADOZeugs

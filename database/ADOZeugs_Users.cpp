@@ -60,11 +60,14 @@ QString registerUser(ado::Connection &conn, const QString &login)
     try {
         // The administrator flag is never inherited: a template marked Admin must not make every
         // newcomer an administrator.
-        ado::Command insert(conn,
-                            u"INSERT INTO Benutzer (ID,WinUsr,Fullname,Setting,ViewMode,TextWrap,PageSize,TableGrid,"
-                            "PageSizeGrd,PageSizeCode,SuchOption,PLT,CanInsDB,CanDelDB,Admin,Aktiv) "
-                            "SELECT ?,?,?,Setting,ViewMode,TextWrap,PageSize,TableGrid,PageSizeGrd,PageSizeCode,"
-                            "SuchOption,PLT,CanInsDB,CanDelDB,0,1 FROM Benutzer WHERE ID=?"_s);
+        ado::Command insert(
+                conn,
+                u"INSERT INTO Benutzer "
+                u"(ID,WinUsr,Fullname,Setting,ViewMode,TextWrap,PageSize,TableGrid,"
+                "PageSizeGrd,PageSizeCode,SuchOption,PLT,CanInsDB,CanDelDB,Admin,Aktiv) "
+                "SELECT "
+                "?,?,?,Setting,ViewMode,TextWrap,PageSize,TableGrid,PageSizeGrd,PageSizeCode,"
+                "SuchOption,PLT,CanInsDB,CanDelDB,0,1 FROM Benutzer WHERE ID=?"_s);
         insert.Append(ado::adGUID);
         insert.Append(ado::adVarChar, 255);
         insert.Append(ado::adVarChar, 255);
@@ -78,15 +81,18 @@ QString registerUser(ado::Connection &conn, const QString &login)
         if (inserted != 1)
             raiseNoTemplateUser();
 
-        ado::Command groups(conn, u"INSERT INTO Benutzer_Gruppen (UserID,GrpID) "
-                                  "SELECT ?,GrpID FROM Benutzer_Gruppen WHERE UserID=?"_s);
+        ado::Command groups(conn,
+                            u"INSERT INTO Benutzer_Gruppen (UserID,GrpID) "
+                            "SELECT ?,GrpID FROM Benutzer_Gruppen WHERE UserID=?"_s);
         groups.Append(ado::adGUID);
         groups.Append(ado::adGUID);
         groups.Parameters(0).Value = id;
         groups.Parameters(1).Value = templateUserId();
         groups.Execute();
 
-        takeRights(selectByText(conn, u"SELECT CanInsDB,CanDelDB,Admin FROM Benutzer WHERE ID=?"_s, id));
+        takeRights(selectByText(conn,
+                                u"SELECT CanInsDB,CanDelDB,Admin FROM Benutzer WHERE ID=?"_s,
+                                id));
         conn.CommitTrans();
     } catch (...) {
         try {
@@ -101,7 +107,9 @@ QString registerUser(ado::Connection &conn, const QString &login)
 
 void readGroups(ado::Connection &conn, const QString &userId)
 {
-    ado::Recordset rs = selectByText(conn, u"SELECT GrpID FROM Benutzer_Gruppen WHERE UserID=?"_s, userId);
+    ado::Recordset rs = selectByText(conn,
+                                     u"SELECT GrpID FROM Benutzer_Gruppen WHERE UserID=?"_s,
+                                     userId);
     QStringList quoted;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         const QString groupId = rs.Value(0).toString();
@@ -129,7 +137,9 @@ QString ReadUserSettings()
     try {
         login = serverLogin(conn);
         const ado::Recordset row = selectByText(
-            conn, u"SELECT ID,CanInsDB,CanDelDB,Aktiv,Admin FROM Benutzer WHERE WinUsr=?"_s, login);
+                conn,
+                u"SELECT ID,CanInsDB,CanDelDB,Aktiv,Admin FROM Benutzer WHERE WinUsr=?"_s,
+                login);
         if (row.IsEOF()) {
             if (!UsersAutoReg)
                 return LoginRefused;

@@ -21,7 +21,8 @@ Limits &overridden()
 void initSodium()
 {
     if (sodium_init() < 0)
-        throw platform::ComError(-2147467259, u"The password library could not be initialised."_s,
+        throw platform::ComError(-2147467259,
+                                 u"The password library could not be initialised."_s,
                                  u"DatabasePassword"_s);
 }
 
@@ -42,10 +43,16 @@ Limits CurrentLimits()
     if (overridden().ops != 0)
         return overridden();
     Limits limits;
-    limits.ops = Global::ReadSetting(u"PwdHashOps"_s, qulonglong(crypto_pwhash_OPSLIMIT_INTERACTIVE)).toULongLong();
-    limits.memory = size_t(Global::ReadSetting(u"PwdHashMem"_s, qulonglong(crypto_pwhash_MEMLIMIT_INTERACTIVE)).toULongLong());
+    limits.ops = Global::ReadSetting(u"PwdHashOps"_s, qulonglong(crypto_pwhash_OPSLIMIT_INTERACTIVE))
+                         .toULongLong();
+    limits.memory = size_t(
+            Global::ReadSetting(u"PwdHashMem"_s, qulonglong(crypto_pwhash_MEMLIMIT_INTERACTIVE))
+                    .toULongLong());
+    // The upper bounds keep a mistyped setting from freezing every password check.
     limits.ops = qBound<unsigned long long>(crypto_pwhash_OPSLIMIT_MIN, limits.ops, 16ULL);
-    limits.memory = qBound<size_t>(size_t(crypto_pwhash_MEMLIMIT_MIN), limits.memory, size_t(1) << 30);
+    limits.memory = qBound<size_t>(size_t(crypto_pwhash_MEMLIMIT_MIN),
+                                   limits.memory,
+                                   size_t(1) << 30);
     return limits;
 }
 
@@ -62,7 +69,8 @@ QString StoredForm(const QString &password, Store store)
     const Limits limits = CurrentLimits();
     const QByteArray utf8 = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, utf8.constData(), qulonglong(utf8.size()), limits.ops, limits.memory) != 0)
+    if (crypto_pwhash_str(hash, utf8.constData(), qulonglong(utf8.size()), limits.ops, limits.memory)
+        != 0)
         throw platform::ComError(7, u"Out of memory"_s, u"DatabasePassword"_s);
     return QString::fromLatin1(hash);
 }
@@ -83,7 +91,8 @@ bool Matches(const QVariant &stored, const QString &password, Store store)
         initSodium();
         const QByteArray hash = value.toLatin1();
         const QByteArray utf8 = password.toUtf8();
-        return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), qulonglong(utf8.size())) == 0;
+        return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), qulonglong(utf8.size()))
+               == 0;
     }
     // Values written before passwords were hashed.
     if (store == Store::File)

@@ -8,8 +8,8 @@
 namespace qx::DatabasePassword {
 
 enum class Store {
-    File,     // Konfig.PassProt of a memo file; old values held the password as typed
-    Server,   // DBList.PWD and memo passwords; old values were scrambled with the password set
+    File,   // Konfig.PassProt of a memo file; old values held the password as typed
+    Server, // DBList.PWD and memo passwords; old values were scrambled with the password set
 };
 
 // The value to store for password; "-" or "" mean none ("-" for a file, "" on the server).
@@ -30,6 +30,6 @@ struct Limits
     size_t memory = 0;
 };
 Limits CurrentLimits();
-void OverrideLimits(const Limits &limits);   // {0, 0} puts the settings back
+void OverrideLimits(const Limits &limits); // {0, 0} puts the settings back
 
 } // namespace qx::DatabasePassword

@@ -7,10 +7,10 @@
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Win1252.h>
 
-#include <core/ProgramFolder.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <core/ProgramFolder.h>
 
 #include <cstdio>
 
@@ -87,14 +87,18 @@ Result<QByteArray> Compose(const ConnectionText &text, const QString &line2, con
         return Failure{u"Invalid connection data"_s, e.Description};
     }
     if (scrambled.contains(CrLf))
-        return Failure{u"Invalid connection data"_s,
-                       u"The scrambled connection text would contain a line end; please choose another "
-                       "password."_s};
+        return Failure{
+                u"Invalid connection data"_s,
+                u"The scrambled connection text would contain a line end; please choose another "
+                "password."_s};
     const QByteArray bytes = platform::ToWin1252(scrambled + CrLf + line2 + CrLf + line3 + CrLf);
     return bytes;
 }
 
-Result<void> Write(const QString &path, const ConnectionText &text, const QString &line2, const QString &line3)
+Result<void> Write(const QString &path,
+                   const ConnectionText &text,
+                   const QString &line2,
+                   const QString &line3)
 {
     const Result<QByteArray> bytes = Compose(text, line2, line3);
     if (!bytes)
@@ -105,13 +109,16 @@ Result<void> Write(const QString &path, const ConnectionText &text, const QStrin
     QTemporaryFile temp(QFileInfo(path).absolutePath() + u"/.QXClient-XXXXXX"_s);
     if (!temp.open() || temp.write(*bytes) != bytes->size() || !temp.flush())
         return notWritten;
-    QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                    | QFileDevice::ReadGroup;
     if (text.password.isEmpty())
         mode |= QFileDevice::ReadOther;
     if (!temp.setPermissions(mode))
         return notWritten;
     temp.close();
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
+                    QFile::encodeName(path).constData())
+        != 0)
         return notWritten;
     temp.setAutoRemove(false);
     return {};
@@ -127,12 +134,15 @@ constexpr int vbExclamation = 48;
 
 void refuseReadableFile(const QString &path)
 {
-    ShowMsg(u"The client configuration file can be read by every user of this computer:"_s + u"\r\r"_s + path
-                + u"\r\r"_s
-                + u"It holds the password of the SQL Server login, so Quillbox does not use it. Please let "
-                  "only its owner and group read it, or leave user and password empty so that every "
-                  "user logs in with his own account."_s,
-            vbExclamation, u"Quillbox SQL-Connecting"_s);
+    ShowMsg(u"The client configuration file can be read by every user of this computer:"_s
+                    + u"\r\r"_s + path + u"\r\r"_s
+                    + u"It holds the password of the SQL Server login, so Quillbox does not use "
+                      u"it. Please let "
+                      "only its owner and group read it, or leave user and password empty so that "
+                      "every "
+                      "user logs in with his own account."_s,
+            vbExclamation,
+            u"Quillbox SQL-Connecting"_s);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ std::optional<ConnectionText> ParseConnectionText(const QString &text);
 struct Lines
 {
     std::array<QString, 3> line;
-    int complete = 0;   // how many lines ended with CR LF (0 to 3)
+    int complete = 0; // how many lines ended with CR LF (0 to 3)
 };
 Lines SplitLines(const QString &text);
 

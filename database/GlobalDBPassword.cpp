@@ -18,7 +18,8 @@ constexpr int ObjectVariableNotSet = 91;
 
 [[noreturn]] void raiseNoObject()
 {
-    throw platform::ComError(ObjectVariableNotSet, u"Object variable or With block variable not set"_s,
+    throw platform::ComError(ObjectVariableNotSet,
+                             u"Object variable or With block variable not set"_s,
                              u"Global.CheckDBPassword"_s);
 }
 
@@ -36,9 +37,11 @@ bool check(ado::Connection *db, int aktDBID, const QString &pwd, bool isSQL)
     } else {
         rs = db->Execute(u"SELECT PassProt FROM Konfig"_s);
     }
-    const QVariant stored = rs.Fields(0).Value;   // raises at EOF: no row
-    return DatabasePassword::Matches(stored, pwd,
-                                     isSQL ? DatabasePassword::Store::Server : DatabasePassword::Store::File);
+    const QVariant stored = rs.Fields(0).Value; // raises at EOF: no row
+    return DatabasePassword::Matches(stored,
+                                     pwd,
+                                     isSQL ? DatabasePassword::Store::Server
+                                           : DatabasePassword::Store::File);
 }
 
 } // namespace
@@ -70,7 +73,10 @@ bool CheckDBPassword(const QString &pwd, bool isSQL)
     std::optional<CurrentMemoDatabase> current;
     if (CurrentMemoDatabaseHook)
         current = CurrentMemoDatabaseHook();
-    return CheckDBPassword(current ? current->DB : nullptr, current ? current->aktDBID : 0, pwd, isSQL);
+    return CheckDBPassword(current ? current->DB : nullptr,
+                           current ? current->aktDBID : 0,
+                           pwd,
+                           isSQL);
 }
 
 } // namespace qx::Global

@@ -44,7 +44,9 @@ void Show(const Message &m)
 
 Message NoConnection()
 {
-    return {u"Quillbox SQL-Connecting"_s, u"There is no connection to the SQL Server."_s, vbInformation};
+    return {u"Quillbox SQL-Connecting"_s,
+            u"There is no connection to the SQL Server."_s,
+            vbInformation};
 }
 
 Message LoginRefusal(const QString &code)
@@ -52,16 +54,16 @@ Message LoginRefusal(const QString &code)
     if (code == ADOZeugs::LoginDeactivated)
         return {u"No Database Access"_s, u"Your account is currently deactivated."_s, vbExclamation};
     return {u"Access denied!"_s,
-            u"Access to a SQL database is not possible because you do not have an user account."_s + u"\r"_s
-                + u"The current system settings do not allow automatic registering."_s + u"\r"_s
-                + u"To register, please contact your system administrator."_s,
+            u"Access to a SQL database is not possible because you do not have an user account."_s
+                    + u"\r"_s + u"The current system settings do not allow automatic registering."_s
+                    + u"\r"_s + u"To register, please contact your system administrator."_s,
             vbExclamation};
 }
 
 Message PermissionDenied(const QString &user)
 {
-    QString text = u"The SELECT permission was denied for the 'Quillmain' database, owner 'dbo'."_s + u"\r\r"_s
-                   + u"There is no access right for 'db_owner'. "_s;
+    QString text = u"The SELECT permission was denied for the 'Quillmain' database, owner 'dbo'."_s
+                   + u"\r\r"_s + u"There is no access right for 'db_owner'. "_s;
     if (user.size() > 1)
         text += u"for the user '"_s + user + u"'."_s;
     return {u"SQL Server Connection Error: %1"_s.arg(PermissionDeniedNumber), text, vbExclamation};
@@ -70,7 +72,8 @@ Message PermissionDenied(const QString &user)
 Message UpdateAvailable()
 {
     return {u"Product update for Quillbox."_s,
-            u"There is an update available for Quillbox."_s + u"\r"_s + u"Therefore, you should restart Quillbox."_s,
+            u"There is an update available for Quillbox."_s + u"\r"_s
+                    + u"Therefore, you should restart Quillbox."_s,
             vbInformation};
 }
 
@@ -78,16 +81,18 @@ Message UpdateFolderNotWritable(const QString &folder)
 {
     return {u"No reading/writing permission for update folder."_s,
             u"Update directory - access error during reading/writing process: "_s + u"\r\r"_s
-                + u"Please check path: "_s + folder,
+                    + u"Please check path: "_s + folder,
             vbExclamation};
 }
 
 Message ArchiveDisabled()
 {
     return {u"The archive system was not activated."_s,
-            u"The document archive is currently disabled and needs to be activated via the administration "
+            u"The document archive is currently disabled and needs to be activated via the "
+            u"administration "
             "module."_s
-                + u"\r\r"_s + u"For further information, please contact your system administrator."_s,
+                    + u"\r\r"_s
+                    + u"For further information, please contact your system administrator."_s,
             vbExclamation};
 }
 
@@ -97,14 +102,16 @@ void UpdateFolderRule(const QString &candidate, const QString &programFolder)
         return;
     const QString stored = Global::ReadSetting(u"ZelUpdDir"_s, QString()).toString();
     if (candidate == stored
-        && FileHandling::AddPathSeparator(candidate) == FileHandling::AddPathSeparator(Global::UpdateFolder))
+        && FileHandling::AddPathSeparator(candidate)
+                   == FileHandling::AddPathSeparator(Global::UpdateFolder))
         return;
     Global::UpdateFolder = candidate;
     Global::WriteSetting(u"ZelUpdDir"_s, candidate);
 
     const QString shared = versionFileIn(candidate);
     const QString installed = versionFileIn(programFolder);
-    const QString sharedText = FileHandling::FileExists(shared) ? FileHandling::ReadTextFile(shared) : QString();
+    const QString sharedText = FileHandling::FileExists(shared) ? FileHandling::ReadTextFile(shared)
+                                                                : QString();
     if (isOfThisMajorVersion(sharedText)) {
         // Only a higher build is an update: the start-up installs nothing else either.
         if (buildNumber(sharedText) > buildNumber(FileHandling::ReadTextFile(installed, true)))
@@ -136,7 +143,8 @@ struct InstallationSettings
 InstallationSettings readKonfig(ado::Connection &conn)
 {
     InstallationSettings s;
-    const ado::Recordset rs = conn.Execute(u"SELECT ArchNetPath, UsersAutoReg, UpdNetPath FROM Konfig"_s);
+    const ado::Recordset rs = conn.Execute(
+            u"SELECT ArchNetPath, UsersAutoReg, UpdNetPath FROM Konfig"_s);
     if (rs.IsEOF())
         return s;
     s.found = true;
@@ -152,7 +160,11 @@ InstallationSettings readKonfig(ado::Connection &conn)
 void ConnectSQLMemoDB(bool Silent)
 {
     const auto access = ClientConfigFile::ParseConnectionText(ClientConfig.value(0));
-    if (!access || !ADOZeugs::OpenConnection(ADOZeugs::Connection, access->server, access->password, access->user)) {
+    if (!access
+        || !ADOZeugs::OpenConnection(ADOZeugs::Connection,
+                                     access->server,
+                                     access->password,
+                                     access->user)) {
         if (!Silent)
             NetworkStart::Show(NetworkStart::NoConnection());
         return;

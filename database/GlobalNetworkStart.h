@@ -25,15 +25,15 @@ struct Message
 {
     QString title;
     QString text;
-    int style = 0;   // message-box style value: 48 warning, 64 information
+    int style = 0; // message-box style value: 48 warning, 64 information
 };
-void Show(const Message &message);   // through Global::ShowMsg
+void Show(const Message &message); // through Global::ShowMsg
 
 // The provider's permission-denied error (80040E09): the login may not read the central tables.
 inline constexpr int PermissionDeniedNumber = -2147217911;
 
 Message NoConnection();
-Message LoginRefusal(const QString &code);   // for "~/~" and "~/~DEAKTIV"
+Message LoginRefusal(const QString &code); // for "~/~" and "~/~DEAKTIV"
 Message PermissionDenied(const QString &user);
 Message UpdateAvailable();
 Message UpdateFolderNotWritable(const QString &folder);

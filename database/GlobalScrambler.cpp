@@ -2,6 +2,7 @@
 
 #include <core/GlobalSettings.h>
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/Win1252.h>
 
 #include <QStringList>
 
@@ -12,30 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace qx::Global {
 
 namespace {
-
-// Windows-1252 codes 0x80..0x9F; the five codes the code page leaves free map to the C1
-// controls of the same number, as the system's conversion does, so every code round-trips.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-int codeOf(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return u;
-    for (int i = 0; i < 32; ++i) {
-        if (kHigh[i] == u)
-            return 0x80 + i;
-    }
-    return '?';
-}
-
-QChar charOf(int code)
-{
-    return code >= 0x80 && code < 0xA0 ? QChar(kHigh[code - 0x80]) : QChar(char16_t(code));
-}
 
 [[noreturn]] void overflow()
 {
@@ -68,12 +45,15 @@ QString scramble(const QString &text, ScramblerParameters set, Direction directi
     QString result;
     result.reserve(text.size());
     for (const QChar ch : text) {
-        const int c = codeOf(ch);
-        const int code = direction == Direction::Encrypt ? (c + shift <= 255 ? c + shift : c + shift - 255)
-                                                         : (c - shift >= 1 ? c - shift : c - shift + 255);
+        const int c = platform::Win1252Code(ch);
+        const int code = direction == Direction::Encrypt
+                                 ? (c + shift <= 255 ? c + shift : c + shift - 255)
+                                 : (c - shift >= 1 ? c - shift : c - shift + 255);
         if (code < 0 || code > 255)
-            throw platform::ComError(5, u"Invalid procedure call or argument"_s, u"Global.Encrypt"_s);
-        result += charOf(code);
+            throw platform::ComError(5,
+                                     u"Invalid procedure call or argument"_s,
+                                     u"Global.Encrypt"_s);
+        result += platform::Win1252Char(code);
 
         // Products with a division are computed in double, left to right; sums and differences of
         // the key values and the shift alone are 16-bit.
@@ -116,8 +96,16 @@ ScramblerParameters fromSetting(const QString &key, const ScramblerParameters &f
     return ok ? set : fallback;
 }
 
-ScramblerParameters make(qint16 shift, qint16 k0, qint16 k1, qint16 k2, qint16 k3, qint16 k4,
-                         qint16 k5, qint16 k6, qint16 k7, qint16 k8)
+ScramblerParameters make(qint16 shift,
+                         qint16 k0,
+                         qint16 k1,
+                         qint16 k2,
+                         qint16 k3,
+                         qint16 k4,
+                         qint16 k5,
+                         qint16 k6,
+                         qint16 k7,
+                         qint16 k8)
 {
     return ScramblerParameters{shift, {k0, k1, k2, k3, k4, k5, k6, k7, k8}};
 }
@@ -134,14 +122,32 @@ QString Decrypt(const QString &text, const ScramblerParameters &set)
     return scramble(text, set, Direction::Decrypt);
 }
 
-QString Encrypt(const QString &text, qint16 shift, qint16 k0, qint16 k1, qint16 k2, qint16 k3,
-                qint16 k4, qint16 k5, qint16 k6, qint16 k7, qint16 k8)
+QString Encrypt(const QString &text,
+                qint16 shift,
+                qint16 k0,
+                qint16 k1,
+                qint16 k2,
+                qint16 k3,
+                qint16 k4,
+                qint16 k5,
+                qint16 k6,
+                qint16 k7,
+                qint16 k8)
 {
     return Encrypt(text, make(shift, k0, k1, k2, k3, k4, k5, k6, k7, k8));
 }
 
-QString Decrypt(const QString &text, qint16 shift, qint16 k0, qint16 k1, qint16 k2, qint16 k3,
-                qint16 k4, qint16 k5, qint16 k6, qint16 k7, qint16 k8)
+QString Decrypt(const QString &text,
+                qint16 shift,
+                qint16 k0,
+                qint16 k1,
+                qint16 k2,
+                qint16 k3,
+                qint16 k4,
+                qint16 k5,
+                qint16 k6,
+                qint16 k7,
+                qint16 k8)
 {
     return Decrypt(text, make(shift, k0, k1, k2, k3, k4, k5, k6, k7, k8));
 }

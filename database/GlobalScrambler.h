@@ -18,10 +18,28 @@ struct ScramblerParameters
 // Both raise error 6 (overflow) when an intermediate leaves 16 bits and error 5 when a shift
 // that dropped to 0 or below yields a code outside 0..255. Texts of 32767 characters or more
 // overflow. Characters are taken by their Windows-1252 code ("?" for what it lacks).
-QString Encrypt(const QString &text, qint16 shift, qint16 k0, qint16 k1, qint16 k2, qint16 k3,
-                qint16 k4, qint16 k5, qint16 k6, qint16 k7, qint16 k8);
-QString Decrypt(const QString &text, qint16 shift, qint16 k0, qint16 k1, qint16 k2, qint16 k3,
-                qint16 k4, qint16 k5, qint16 k6, qint16 k7, qint16 k8);
+QString Encrypt(const QString &text,
+                qint16 shift,
+                qint16 k0,
+                qint16 k1,
+                qint16 k2,
+                qint16 k3,
+                qint16 k4,
+                qint16 k5,
+                qint16 k6,
+                qint16 k7,
+                qint16 k8);
+QString Decrypt(const QString &text,
+                qint16 shift,
+                qint16 k0,
+                qint16 k1,
+                qint16 k2,
+                qint16 k3,
+                qint16 k4,
+                qint16 k5,
+                qint16 k6,
+                qint16 k7,
+                qint16 k8);
 
 QString Encrypt(const QString &text, const ScramblerParameters &set);
 QString Decrypt(const QString &text, const ScramblerParameters &set);

@@ -20,7 +20,7 @@ QString NewGuid()
 bool IsGuidText(const QString &text)
 {
     static const QRegularExpression guid(
-        u"^\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"_s);
+            u"^\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"_s);
     return guid.match(text).hasMatch();
 }
 

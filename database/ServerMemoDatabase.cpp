@@ -37,7 +37,8 @@ void warn(const QString &text, const QString &title)
 
 QString formattedDay(int dayNumber)
 {
-    return platform::vb::Format(QDateTime(platform::vb::FromOleDayNumber(dayNumber), QTime()), Global::DateFormat);
+    return platform::vb::Format(QDateTime(platform::vb::FromOleDayNumber(dayNumber), QTime()),
+                                Global::DateFormat);
 }
 
 // The build of the central schema; false when a message was shown instead.
@@ -48,15 +49,19 @@ bool buildIsCurrent(ado::Connection &conn)
         return true;
     if (build == 202) {
         warn(u"This memo database requires the hotfix 1.0."_s + u"\r"_s
-                 + u"Please download the Quillbox-Administration v4. 1 and run it."_s + u"\r\r"_s + u"Download: "_s
-                 + Global::ReadSetting(u"HotfixURL"_s, u"https://www.quillbox.example/download"_s).toString(),
+                     + u"Please download the Quillbox-Administration v4. 1 and run it."_s
+                     + u"\r\r"_s + u"Download: "_s
+                     + Global::ReadSetting(u"HotfixURL"_s,
+                                           u"https://www.quillbox.example/download"_s)
+                               .toString(),
              u"Incompatible database format!"_s);
     } else if (build < 202) {
         warn(u"This database was created by an earlier version of Quillbox."_s + u"\r\r"_s
-                 + u"First, you have to convert the database to the new format."_s,
+                     + u"First, you have to convert the database to the new format."_s,
              u"Invalid database format."_s);
     } else {
-        warn(u"This database was created by a newer version of Quillbox."_s, u"Invalid database format."_s);
+        warn(u"This database was created by a newer version of Quillbox."_s,
+             u"Invalid database format."_s);
     }
     return false;
 }
@@ -69,13 +74,16 @@ bool cancelledAtDateWarning(int serverDay, const Questions &q)
     if (localDay == serverDay || Global::ReadSetting(u"PCDateChk"_s, 1).toInt() != 1)
         return false;
     const QString server = formattedDay(serverDay);
-    const QString title = u"Security Note ~ Server: "_s + server + u", Local: "_s + formattedDay(localDay);
-    const QString text = u"The date of the server is not the same as the date on the local computer."_s
-                         + u"\r\r"_s + u"This indicates a defective BIOS or a virus and can lead to the case that "_s
-                         + u"\r"_s + u"memo items will be moved into the recycle bin, even before the "_s + u"\r"_s
-                         + u"corresponding expiration date has not yet been achieved."_s + u"\r\r"_s
-                         + u"Quillbox will use the server date as the expiration date:"_s + server + u"\r\r"_s
-                         + u"Would you like to cancel now and contact your system administrator?"_s;
+    const QString title = u"Security Note ~ Server: "_s + server + u", Local: "_s
+                          + formattedDay(localDay);
+    const QString text
+            = u"The date of the server is not the same as the date on the local computer."_s
+              + u"\r\r"_s
+              + u"This indicates a defective BIOS or a virus and can lead to the case that "_s
+              + u"\r"_s + u"memo items will be moved into the recycle bin, even before the "_s
+              + u"\r"_s + u"corresponding expiration date has not yet been achieved."_s + u"\r\r"_s
+              + u"Quillbox will use the server date as the expiration date:"_s + server + u"\r\r"_s
+              + u"Would you like to cancel now and contact your system administrator?"_s;
     bool dontShowAgain = false;
     const bool cancel = q.askDateWarning ? q.askDateWarning(title, text, dontShowAgain) : true;
     if (dontShowAgain)
@@ -95,12 +103,14 @@ struct CatalogueRow
 // The entry when the user owns it or belongs to one of its groups; else the refusal is shown.
 std::optional<CatalogueRow> accessibleEntry(ado::Connection &conn, int number, const QString &userId)
 {
-    ado::Command select(conn,
-                        u"SELECT DBList.Bez, DBList.OwnerID, DBList.PWD, DBList.Privat, Benutzer.Fullname, "
-                        "Benutzer_Gruppen.UserID FROM ((Benutzer RIGHT JOIN DBList ON Benutzer.ID = DBList.OwnerID) "
-                        "LEFT JOIN DBList_Gruppen ON DBList.ID = DBList_Gruppen.DBListID) "
-                        "LEFT JOIN Benutzer_Gruppen ON DBList_Gruppen.GrpID = Benutzer_Gruppen.GrpID "
-                        "WHERE DBList.ID=? AND (DBList.OwnerID=? OR Benutzer_Gruppen.UserID=?)"_s);
+    ado::Command select(
+            conn,
+            u"SELECT DBList.Bez, DBList.OwnerID, DBList.PWD, DBList.Privat, Benutzer.Fullname, "
+            "Benutzer_Gruppen.UserID FROM ((Benutzer RIGHT JOIN DBList ON Benutzer.ID = "
+            "DBList.OwnerID) "
+            "LEFT JOIN DBList_Gruppen ON DBList.ID = DBList_Gruppen.DBListID) "
+            "LEFT JOIN Benutzer_Gruppen ON DBList_Gruppen.GrpID = Benutzer_Gruppen.GrpID "
+            "WHERE DBList.ID=? AND (DBList.OwnerID=? OR Benutzer_Gruppen.UserID=?)"_s);
     select.Append(ado::adInteger);
     select.Append(ado::adGUID);
     select.Append(ado::adGUID);
@@ -115,7 +125,8 @@ std::optional<CatalogueRow> accessibleEntry(ado::Connection &conn, int number, c
         if (exists.Execute().IsEOF())
             warn(u"This Memo database has been deleted."_s, u"Memo database is not available."_s);
         else
-            warn(u"To get to the Memo Database, you are is missing the access authorization."_s, u"Access denied!"_s);
+            warn(u"To get to the Memo Database, you are is missing the access authorization."_s,
+                 u"Access denied!"_s);
         return std::nullopt;
     }
     CatalogueRow row;
@@ -133,7 +144,8 @@ void openOn(ado::Connection &conn, int number, const Questions &q, Opening &open
         opening.result = Handled;
         return;
     }
-    const int serverDay = conn.Execute(SqlDialect::TodayDayNumberQuery(/*isSQL*/ true)).Fields(0).Value.toInt();
+    const int serverDay
+            = conn.Execute(SqlDialect::TodayDayNumberQuery(/*isSQL*/ true)).Fields(0).Value.toInt();
     if (cancelledAtDateWarning(serverDay, q)) {
         opening.result = Handled;
         return;
@@ -143,7 +155,8 @@ void openOn(ado::Connection &conn, int number, const Questions &q, Opening &open
     if (!row)
         return;
     if (row->personal && row->ownerId != userId) {
-        warn(u"Personal Memo database of "_s + (row->ownerName.isEmpty() ? u"<deleted User>"_s : row->ownerName),
+        warn(u"Personal Memo database of "_s
+                     + (row->ownerName.isEmpty() ? u"<deleted User>"_s : row->ownerName),
              u"Access to personal Memo database denied!"_s);
         return;
     }
@@ -203,7 +216,8 @@ bool StorePassword(ado::Connection &conn, int number, const QString &password)
     ado::Command update(conn, u"UPDATE DBList SET PWD=? WHERE ID=?"_s);
     update.Append(ado::adVarChar, 128);
     update.Append(ado::adInteger);
-    update.Parameters(0).Value = DatabasePassword::StoredForm(password, DatabasePassword::Store::Server);
+    update.Parameters(0).Value = DatabasePassword::StoredForm(password,
+                                                              DatabasePassword::Store::Server);
     update.Parameters(1).Value = number;
     int updated = 0;
     update.Execute(&updated);
@@ -218,7 +232,8 @@ bool MayChangePassword(ado::Connection &conn, int number)
     select.Append(ado::adInteger);
     select.Parameters(0).Value = number;
     const ado::Recordset rs = select.Execute();
-    return !rs.IsEOF() && !ADOZeugs::CurrentUserID.isEmpty() && rs.Value(0).toString() == ADOZeugs::CurrentUserID;
+    return !rs.IsEOF() && !ADOZeugs::CurrentUserID.isEmpty()
+           && rs.Value(0).toString() == ADOZeugs::CurrentUserID;
 }
 
 QString RecentEntry(int number, const QString &title)

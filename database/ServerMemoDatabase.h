@@ -17,11 +17,11 @@ namespace qx {
 // What frmMemo.Init is given for an opened memo database, in its parameter order.
 struct OpenedMemoDatabase
 {
-    platform::ado::Connection *oDB = nullptr;   // the central connection: shared, not owned
-    QString sPfad_or_SQLMemoDB;                 // the memo table: "Memos" + catalogue number
-    QString sCaption;                           // DBList.Bez
-    int ServerDatum = 0;                        // the server's date as a day number
-    QString sDBID;                              // the catalogue number as text
+    platform::ado::Connection *oDB = nullptr; // the central connection: shared, not owned
+    QString sPfad_or_SQLMemoDB;               // the memo table: "Memos" + catalogue number
+    QString sCaption;                         // DBList.Bez
+    int ServerDatum = 0;                      // the server's date as a day number
+    QString sDBID;                            // the catalogue number as text
     bool IsSQL = true;
 };
 
@@ -31,9 +31,9 @@ namespace qx::ServerMemoDatabase {
 
 // The result byte of the opening.
 enum OpenResult : quint8 {
-    NotOpened = 0,        // no connection, deleted, no access, someone else's personal database, error
-    PasswordRefused = 1,  // wrong password or the dialog was cancelled
-    Handled = 2,          // opened, or a build message shown, or cancelled at the date warning
+    NotOpened = 0, // no connection, deleted, no access, someone else's personal database, error
+    PasswordRefused = 1, // wrong password or the dialog was cancelled
+    Handled = 2,         // opened, or a build message shown, or cancelled at the date warning
 };
 
 // What the opening asks of the user interface. Hooks left empty act as a user who cancels.
@@ -41,10 +41,12 @@ struct Questions
 {
     // The password dialog in its server login mode, for the database titled title; matches
     // checks one entry against the stored password. True when an entry matched.
-    std::function<bool(const QString &title, const std::function<bool(const QString &entry)> &matches)>
-        askPassword;
+    std::function<bool(const QString &title,
+                       const std::function<bool(const QString &entry)> &matches)>
+            askPassword;
     // The date warning with its "don't show again" box. True: cancel the opening.
-    std::function<bool(const QString &title, const QString &text, bool &dontShowAgain)> askDateWarning;
+    std::function<bool(const QString &title, const QString &text, bool &dontShowAgain)>
+            askDateWarning;
     // The workstation's date (tests set it).
     std::function<QDate()> today;
 };
@@ -52,8 +54,8 @@ struct Questions
 struct Opening
 {
     OpenResult result = NotOpened;
-    std::optional<OpenedMemoDatabase> opened;   // set when the memo window is to be made
-    QString recentEntry;                        // "SQL:<number>:<title>" for the recent list
+    std::optional<OpenedMemoDatabase> opened; // set when the memo window is to be made
+    QString recentEntry;                      // "SQL:<number>:<title>" for the recent list
 };
 
 // Opens catalogue entry MemoDB_ID (text of a positive whole number) on ADOZeugs::Connection,

@@ -32,7 +32,8 @@ QString LastEditEquals(bool)
 
 QString HasChildrenColumn(const QString &table, bool)
 {
-    return u"CASE WHEN EXISTS(SELECT 1 FROM %1 AS T WHERE T.Parent=%1.ID) THEN 1 END AS K"_s.arg(table);
+    return u"CASE WHEN EXISTS(SELECT 1 FROM %1 AS T WHERE T.Parent=%1.ID) THEN 1 END AS K"_s.arg(
+            table);
 }
 
 QString TodayDayNumberQuery(bool isSQL)
@@ -72,8 +73,11 @@ QString LikeContains(const QString &text)
     return escaped;
 }
 
-QString JoinedUpdate(const QString &target, const QString &assignments, const QString &from,
-                     const QString &condition, bool)
+QString JoinedUpdate(const QString &target,
+                     const QString &assignments,
+                     const QString &from,
+                     const QString &condition,
+                     bool)
 {
     // UPDATE ... FROM: PostgreSQL, and SQLite since 3.33.
     return u"UPDATE %1 SET %2 FROM %3 WHERE %4"_s.arg(target, assignments, from, condition);

@@ -41,10 +41,16 @@ QString LikeIgnoringCase(const QString &column, bool isSQL);
 QString LikeContains(const QString &text);
 
 // UPDATE target SET assignments taking values from a join with from (table list) on condition.
-QString JoinedUpdate(const QString &target, const QString &assignments, const QString &from,
-                     const QString &condition, bool isSQL);
+QString JoinedUpdate(const QString &target,
+                     const QString &assignments,
+                     const QString &from,
+                     const QString &condition,
+                     bool isSQL);
 
 // DELETE the rows of target whose key is among the rows of selectKeys (a SELECT of one column).
-QString JoinedDelete(const QString &target, const QString &key, const QString &selectKeys, bool isSQL);
+QString JoinedDelete(const QString &target,
+                     const QString &key,
+                     const QString &selectKeys,
+                     bool isSQL);
 
 } // namespace qx::SqlDialect

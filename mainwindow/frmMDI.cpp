@@ -77,6 +77,9 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
 
 void frmMDI::setDatabaseFileServices(DatabaseFileServices services)
 {
+    // Opening a file ends in the main window's own opening step unless a caller replaces it.
+    if (!services.OeffneMemo)
+        services.OeffneMemo = [this](const QString &sPfad) { OeffneMemo(sPfad); };
     m_databaseFiles = std::make_unique<DatabaseFileCommands>(m_memoWindows, std::move(services));
     m_owners.setEntryPoint(CommandOwner::DatabaseFiles,
                            [this](CommandTool &tool) { m_databaseFiles->run(tool); });
@@ -164,6 +167,7 @@ void frmMDI::createControls()
             SystemTray(false);
     });
 
+    wireDocuments();
     connect(Dock, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
     connect(DockSuch, &platform::CommandBars::CommandClick, this, &frmMDI::DockSuch_CommandClick);
     Dock->installShortcutFilter(this);
@@ -180,11 +184,8 @@ void frmMDI::createControls()
                          static_cast<QWidget *>(m_tbStandard),
                          static_cast<QWidget *>(m_tbTree)})
         bar->installEventFilter(this);
-    connect(Documents,
-            &platform::DocumentHost::ActiveDocumentChanged,
-            this,
-            &frmMDI::Dock_ActiveDocumentChanged);
-    connect(Documents, &platform::DocumentHost::DocumentAdded, this, &frmMDI::Dock_DocumentAdded);
+    // Activation and adding are the memo windows' document events (frmMDI_Documents.cpp),
+    // which call the command layout and font favourite steps below.
     connect(Documents,
             &platform::DocumentHost::DocumentRemoved,
             this,
@@ -259,6 +260,7 @@ void frmMDI::Form_Load()
     ShowDatabaseCommands(false);
     Dock->setRedraw(true);
 
+    OpenStartDatabases();
     placeOnDesktop();
     applyStartWindowState();
 }

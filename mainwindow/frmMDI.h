@@ -6,6 +6,7 @@
 #include "CommandOwners.h"
 #include "IMemoWindow.h"
 #include "MainWindowSettings.h"
+#include "MemoWindowAdapter.h"
 
 #include <core/IMainWindow.h>
 
@@ -40,6 +41,7 @@ class TrayIcon;
 class WindowCommands;
 struct DatabaseFileServices;
 struct WindowCommandServices;
+class frmMemo;
 
 class frmMDI final : public QMainWindow, public IMainWindow
 {
@@ -97,6 +99,16 @@ public:
     // A document became the active one: it shows the shared font favourites.
     void Dock_DocumentActivated(const QString &documentKey);
 
+    // Docks a set-up memo window as a tabbed document and makes it the current one; a window
+    // without its database is deleted instead. False when nothing was docked.
+    bool DockMemoWindow(frmMemo *f);
+    frmMemo *memoWindow(const QString &documentKey) const;
+    // Opens a memo database file into a docked memo window.
+    void OeffneMemo(const QString &sPfad);
+    // Opening a server memo database and following a memo link belong to their subsystems.
+    std::function<int(const QString &MemoDB_ID, bool AufrufAusMRUList)> OpenSQLMemoDBHook;
+    std::function<void(const QString &ZielGUID)> Jump2BookmarkHook;
+
     platform::CommandBars *Dock = nullptr;
     platform::CommandBars *DockSuch = nullptr;
     platform::DocumentHost *Documents = nullptr;
@@ -129,6 +141,12 @@ protected:
 
 private:
     void createControls();
+    void wireDocuments();
+    void OpenStartDatabases();
+    void Documents_ActiveDocumentChanged(const QString &key);
+    void Documents_DocumentClosing(const QString &key, bool &cancel);
+    void Documents_DocumentClosed(const QString &key);
+    void Documents_DocumentAdded(const QString &key);
     void fillMarkupPictures();
     void restoreGeometry();
     void placeOnDesktop();
@@ -154,6 +172,7 @@ private:
     MainWindowSettings m_settings;
     CommandOwners m_owners;
     MemoWindowAccess m_memoWindows;
+    std::unique_ptr<MemoWindowAdapters> m_memoAdapters;
     std::unique_ptr<CommandRouter> m_commandRouter;
     std::unique_ptr<DatabaseFileCommands> m_databaseFiles;
     std::unique_ptr<WindowCommands> m_windowCommands;

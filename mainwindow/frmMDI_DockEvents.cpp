@@ -24,10 +24,9 @@ QString joinFavourites(const QStringList &fonts)
 
 QStringList splitFavourites(const QString &text)
 {
+    // Each favourite ends in "¿": the piece behind the last mark is never a name.
     QStringList fonts = text.split(FavouriteEnd);
-    // Each favourite ends in "¿", so the text after the last one is empty.
-    if (!fonts.isEmpty() && fonts.constLast().isEmpty())
-        fonts.removeLast();
+    fonts.removeLast();
     return fonts;
 }
 

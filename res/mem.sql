@@ -1,6 +1,6 @@
 -- The template memo database "mem.tpl" (SQLite), build 203. Every new memo file is a copy.
 -- GUIDs are 38-character upper-case text in braces; dates are local "yyyy-MM-dd HH:mm:ss".
--- keep-in-sync: memo-family-tables (database/admin/ServerSchema.cpp has the server form)
+-- keep-in-sync: memo-family-tables (database/ServerSchema.cpp has the server form)
 PRAGMA foreign_keys = ON;
 BEGIN;
 
@@ -55,7 +55,7 @@ CREATE TABLE Memos (
   MPW VARCHAR(128),
   Del VARCHAR(38)
 );
-CREATE INDEX Memos_Parent ON Memos (Parent, Pos);
+CREATE INDEX Memos_Parent ON Memos (Parent);
 CREATE INDEX Memos_Tag ON Memos (Tag);
 CREATE INDEX Memos_FirstUsr ON Memos (FirstUsr);
 CREATE INDEX Memos_ixDel ON Memos (Del);

@@ -1,8 +1,8 @@
 #include "ServerAdmin.h"
-#include "ServerSchema.h"
 
-#include <database/DatabasePassword.h>
 #include <database/MemoSchema.h>
+#include <database/ServerCatalogue.h>
+#include <database/ServerSchema.h>
 #include <platform/ado/Command.h>
 
 #include <QRegularExpression>
@@ -20,8 +20,10 @@ QString quotedDatabaseName(const QString &name)
     static const QRegularExpression plain(u"^[A-Za-z_][A-Za-z0-9_]{0,62}$"_s);
     if (!plain.match(name).hasMatch())
         throw ado::DatabaseError(ado::AdoError{ado::DB_E_ERRORSOCCURRED,
-                                               u"'%1' is no valid database name."_s.arg(name), u"42602"_s,
-                                               u"quillboxadm"_s, ado::ErrorKind::BadValue});
+                                               u"'%1' is no valid database name."_s.arg(name),
+                                               u"42602"_s,
+                                               u"quillboxadm"_s,
+                                               ado::ErrorKind::BadValue});
     return u"\""_s + name + u"\""_s;
 }
 
@@ -30,8 +32,10 @@ QString quotedIdentifier(const QString &name)
 {
     if (name.isEmpty() || name.contains(QChar(0)) || name.toUtf8().size() > 63)
         throw ado::DatabaseError(ado::AdoError{ado::DB_E_ERRORSOCCURRED,
-                                               u"'%1' is no valid role name."_s.arg(name), u"42602"_s,
-                                               u"quillboxadm"_s, ado::ErrorKind::BadValue});
+                                               u"'%1' is no valid role name."_s.arg(name),
+                                               u"42602"_s,
+                                               u"quillboxadm"_s,
+                                               ado::ErrorKind::BadValue});
     return u"\""_s + QString(name).replace(u"\""_s, u"\"\""_s) + u"\""_s;
 }
 
@@ -71,7 +75,8 @@ void ServerAdmin::Init(bool usersAutoReg, const QString &archNetPath, const QStr
 {
     inTransaction([&] {
         m_conn.ExecuteScript(ServerSchema::CentralTables());
-        ado::Command update(m_conn, u"UPDATE Konfig SET UsersAutoReg=?, ArchNetPath=?, UpdNetPath=?"_s);
+        ado::Command update(m_conn,
+                            u"UPDATE Konfig SET UsersAutoReg=?, ArchNetPath=?, UpdNetPath=?"_s);
         update.Append(ado::adSmallInt);
         update.Append(ado::adVarChar);
         update.Append(ado::adVarChar);
@@ -86,11 +91,13 @@ QString ServerAdmin::AddUser(const UserSpec &user)
 {
     const QString id = MemoSchema::NewGuid();
     // A new user starts from the template user's layout values.
-    ado::Command insert(m_conn,
-                        u"INSERT INTO Benutzer (ID, WinUsr, Fullname, Setting, ViewMode, TextWrap, PageSize, "
-                        "PageSizeGrd, PageSizeCode, TableGrid, SuchOption, PLT, CanInsDB, CanDelDB, Admin, Aktiv) "
-                        "SELECT ?, ?, ?, Setting, ViewMode, TextWrap, PageSize, PageSizeGrd, PageSizeCode, "
-                        "TableGrid, SuchOption, 0, ?, ?, ?, ? FROM Benutzer WHERE ID=?"_s);
+    ado::Command insert(
+            m_conn,
+            u"INSERT INTO Benutzer (ID, WinUsr, Fullname, Setting, ViewMode, TextWrap, PageSize, "
+            "PageSizeGrd, PageSizeCode, TableGrid, SuchOption, PLT, CanInsDB, CanDelDB, Admin, "
+            "Aktiv) "
+            "SELECT ?, ?, ?, Setting, ViewMode, TextWrap, PageSize, PageSizeGrd, PageSizeCode, "
+            "TableGrid, SuchOption, 0, ?, ?, ?, ? FROM Benutzer WHERE ID=?"_s);
     insert.Append(ado::adGUID);
     insert.Append(ado::adVarChar, 255);
     insert.Append(ado::adVarChar, 255);
@@ -110,8 +117,11 @@ QString ServerAdmin::AddUser(const UserSpec &user)
     int inserted = 0;
     insert.Execute(&inserted);
     if (inserted != 1)
-        throw ado::DatabaseError(ado::AdoError{ado::E_FAIL, u"The template user is missing; run init first."_s,
-                                               u"02000"_s, u"quillboxadm"_s, ado::ErrorKind::Other});
+        throw ado::DatabaseError(ado::AdoError{ado::E_FAIL,
+                                               u"The template user is missing; run init first."_s,
+                                               u"02000"_s,
+                                               u"quillboxadm"_s,
+                                               ado::ErrorKind::Other});
     return id;
 }
 
@@ -151,9 +161,11 @@ void ServerAdmin::GrantLogin(const QString &role, bool createRole)
 {
     const QString who = quotedIdentifier(role);
     inTransaction([&] {
-        if (createRole && lookUp(m_conn, u"SELECT rolname FROM pg_roles WHERE rolname=?"_s, role).isEmpty())
+        if (createRole
+            && lookUp(m_conn, u"SELECT rolname FROM pg_roles WHERE rolname=?"_s, role).isEmpty())
             m_conn.Execute(u"CREATE ROLE "_s + who + u" LOGIN"_s);
-        const QString database = quotedIdentifier(m_conn.Execute(u"SELECT current_database()"_s).Fields(0).Value.toString());
+        const QString database = quotedIdentifier(
+                m_conn.Execute(u"SELECT current_database()"_s).Fields(0).Value.toString());
         m_conn.ExecuteScript(uR"sql(
 GRANT CONNECT ON DATABASE %2 TO %1;
 GRANT USAGE ON SCHEMA public TO %1;
@@ -169,47 +181,25 @@ int ServerAdmin::AddCatalogueEntry(const CatalogueSpec &entry)
 {
     int id = 0;
     inTransaction([&] {
-        ado::Command insert(m_conn, u"INSERT INTO DBList (ID, Bez, MInf, OwnerID, PWD, Privat) "
-                                    "VALUES (COALESCE(?, nextval(pg_get_serial_sequence('dblist', 'id'))), ?, ?, ?, ?, ?) "
-                                    "RETURNING ID"_s);
-        insert.Append(ado::adInteger);
-        insert.Append(ado::adVarChar, 255);
-        insert.Append(ado::adLongVarWChar);
-        insert.Append(ado::adGUID);
-        insert.Append(ado::adVarChar, 128);
-        insert.Append(ado::adSmallInt);
-        insert.Parameters(0).Value = entry.number > 0 ? QVariant(entry.number) : QVariant();
-        insert.Parameters(1).Value = entry.title;
-        insert.Parameters(2).Value = entry.info;
-        insert.Parameters(3).Value = entry.ownerId.isEmpty() ? QVariant() : QVariant(entry.ownerId);
-        insert.Parameters(4).Value = DatabasePassword::StoredForm(entry.password, DatabasePassword::Store::Server);
-        insert.Parameters(5).Value = entry.personal ? 1 : 0;
-        const ado::Recordset rs = insert.Execute();
-        id = rs.Fields(0).Value.toInt();
-        // A chosen number moves the sequence past it, so that the next free number is free.
-        if (entry.number > 0)
-            m_conn.Execute(u"SELECT setval(pg_get_serial_sequence('dblist', 'id'), (SELECT MAX(ID) FROM DBList))"_s);
-        m_conn.ExecuteScript(ServerSchema::FamilyTables(id));
-        ado::Command group(m_conn, u"INSERT INTO DBList_Gruppen (DBListID, GrpID) VALUES (?, ?)"_s);
-        group.Append(ado::adInteger);
-        group.Append(ado::adGUID);
-        for (const QString &groupId : entry.groupIds) {
-            group.Parameters(0).Value = id;
-            group.Parameters(1).Value = groupId;
-            group.Execute();
-        }
+        id = ServerCatalogue::InsertEntry(m_conn,
+                                          {entry.title, entry.info, entry.personal, entry.password},
+                                          entry.ownerId,
+                                          entry.groupIds,
+                                          entry.number);
     });
     return id;
 }
 
 void ServerAdmin::CreateDatabase(ado::Connection &maintenance, const QString &name)
 {
-    maintenance.Execute(u"CREATE DATABASE "_s + quotedDatabaseName(name) + u" ENCODING 'UTF8' TEMPLATE template0"_s);
+    maintenance.Execute(u"CREATE DATABASE "_s + quotedDatabaseName(name)
+                        + u" ENCODING 'UTF8' TEMPLATE template0"_s);
 }
 
 void ServerAdmin::DropDatabase(ado::Connection &maintenance, const QString &name)
 {
-    maintenance.Execute(u"DROP DATABASE IF EXISTS "_s + quotedDatabaseName(name) + u" WITH (FORCE)"_s);
+    maintenance.Execute(u"DROP DATABASE IF EXISTS "_s + quotedDatabaseName(name)
+                        + u" WITH (FORCE)"_s);
 }
 
 } // namespace qx::admin

@@ -11,9 +11,9 @@ namespace qx::admin {
 
 struct UserSpec
 {
-    QString winUsr;     // the operating-system login name
-    QString fullname;   // empty: the login name
-    quint8 canInsDB = 0;   // 0 none, 1 public, 2 personal, 3 both
+    QString winUsr;      // the operating-system login name
+    QString fullname;    // empty: the login name
+    quint8 canInsDB = 0; // 0 none, 1 public, 2 personal, 3 both
     quint8 canDelDB = 0;
     bool admin = false;
     bool active = true;
@@ -23,7 +23,7 @@ struct CatalogueSpec
 {
     QString title;
     QString info;
-    QString ownerId;      // empty: public
+    QString ownerId; // empty: public
     bool personal = false;
     QString password;     // empty: none; stored as a salted hash
     QStringList groupIds; // groups that may open a public database
@@ -37,12 +37,14 @@ public:
 
     // Creates the central tables, the configuration row (build 203) and the template user.
     // Raises DatabaseError; nothing is left half-made.
-    void Init(bool usersAutoReg = false, const QString &archNetPath = {}, const QString &updNetPath = {});
+    void Init(bool usersAutoReg = false,
+              const QString &archNetPath = {},
+              const QString &updNetPath = {});
 
-    QString AddUser(const UserSpec &user);   // the new user's ID
-    QString AddGroup(const QString &name);   // the new group's ID
+    QString AddUser(const UserSpec &user); // the new user's ID
+    QString AddGroup(const QString &name); // the new group's ID
     void AddMember(const QString &userId, const QString &groupId);
-    QString UserIdOf(const QString &winUsr);   // empty when there is no such user
+    QString UserIdOf(const QString &winUsr); // empty when there is no such user
 
     // Lets the server login role (the user's identity: Benutzer.WinUsr is matched against it)
     // use this database: the tables there are now and those the administrator makes later.

@@ -59,13 +59,15 @@ int run(QCommandLineParser &parser)
             return 2;
         }
         qx::ClientConfigFile::ConnectionText text;
-        text.server = parser.isSet(u"client-server"_s) ? parser.value(u"client-server"_s) : options.dataSource;
+        text.server = parser.isSet(u"client-server"_s) ? parser.value(u"client-server"_s)
+                                                       : options.dataSource;
         text.user = parser.value(u"client-user"_s);
         if (parser.isSet(u"password-stdin"_s))
             text.password = readPassword();
         const qx::Result<void> written = qx::ClientConfigFile::Write(args.at(1), text);
         if (!written) {
-            err() << "quillboxadm: " << written.failure().title << " " << written.failure().detail << '\n';
+            err() << "quillboxadm: " << written.failure().title << " " << written.failure().detail
+                  << '\n';
             return 1;
         }
         return 0;
@@ -91,7 +93,9 @@ int run(QCommandLineParser &parser)
         return true;
     };
     if (command == u"init"_s) {
-        admin.Init(parser.isSet(u"auto-register"_s), parser.value(u"archive"_s), parser.value(u"updates"_s));
+        admin.Init(parser.isSet(u"auto-register"_s),
+                   parser.value(u"archive"_s),
+                   parser.value(u"updates"_s));
     } else if (command == u"add-user"_s) {
         if (!need(1))
             return 2;
@@ -177,44 +181,55 @@ int main(int argc, char **argv)
     qx::Global::Settings = &settings;
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        u"Sets up the server database of a Quillbox network installation.\n\n"
-        "Commands:\n"
-        "  create-db                  create the database named by --catalog\n"
-        "  init                       create the central tables, configuration and template user\n"
-        "  add-user LOGIN             add a user (prints the ID)\n"
-        "  add-group NAME             add a group (prints the ID)\n"
-        "  add-member LOGIN GROUP     make a user a member of a group\n"
-        "  add-catalogue TITLE        add a memo database with its tables (prints the number)\n"
-        "  grant-login LOGIN          let the server login LOGIN use the database (made when missing)\n"
-        "  write-client-config FILE   write a workstation's QXClient.cfg\n\n"
-        "Passwords come from libpq's usual places (PGPASSWORD, ~/.pgpass)."_s);
+            u"Sets up the server database of a Quillbox network installation.\n\n"
+            "Commands:\n"
+            "  create-db                  create the database named by --catalog\n"
+            "  init                       create the central tables, configuration and template "
+            "user\n"
+            "  add-user LOGIN             add a user (prints the ID)\n"
+            "  add-group NAME             add a group (prints the ID)\n"
+            "  add-member LOGIN GROUP     make a user a member of a group\n"
+            "  add-catalogue TITLE        add a memo database with its tables (prints the number)\n"
+            "  grant-login LOGIN          let the server login LOGIN use the database (made when "
+            "missing)\n"
+            "  write-client-config FILE   write a workstation's QXClient.cfg\n\n"
+            "Passwords come from libpq's usual places (PGPASSWORD, ~/.pgpass)."_s);
     parser.addHelpOption();
     parser.addPositionalArgument(u"command"_s, u"What to do (see above)."_s);
     parser.addOptions({
-        {u"server"_s, u"Server: host, host:port or a libpq connection string."_s, u"server"_s, u"localhost"_s},
-        {u"catalog"_s, u"Database name."_s, u"name"_s, u"Quillmain"_s},
-        {u"user"_s, u"Server login (default: the operating-system login)."_s, u"login"_s},
-        {u"auto-register"_s, u"init: unknown users may register themselves."_s},
-        {u"archive"_s, u"init: root folder of the document archive."_s, u"path"_s},
-        {u"updates"_s, u"init: network folder with program updates."_s, u"path"_s},
-        {u"fullname"_s, u"add-user: display name."_s, u"name"_s},
-        {u"can-create"_s, u"add-user: may create memo databases (0-3)."_s, u"n"_s, u"0"_s},
-        {u"can-delete"_s, u"add-user: may delete memo databases (0-3)."_s, u"n"_s, u"0"_s},
-        {u"admin"_s, u"add-user: administrator."_s},
-        {u"inactive"_s, u"add-user: account deactivated."_s},
-        {u"login-role"_s, u"add-user: also make LOGIN a server login that may use the database."_s},
-        {u"info"_s, u"add-catalogue: description."_s, u"text"_s},
-        {u"owner"_s, u"add-catalogue: owning user's login."_s, u"login"_s},
-        {u"private"_s, u"add-catalogue: only the owner may open it."_s},
-        {u"group"_s, u"add-catalogue: a group that may open it (repeatable)."_s, u"name"_s},
-        {u"number"_s, u"add-catalogue: the catalogue number (default: the next free one)."_s, u"n"_s},
-        {u"password-stdin"_s,
-         u"add-catalogue: read the database password from standard input; write-client-config: the "
-         "server login's password."_s},
-        {u"client-server"_s, u"write-client-config: server the workstations connect to (default --server)."_s,
-         u"server"_s},
-        {u"client-user"_s,
-         u"write-client-config: shared server login (default none: each user logs in as himself)."_s, u"login"_s},
+            {u"server"_s,
+             u"Server: host, host:port or a libpq connection string."_s,
+             u"server"_s,
+             u"localhost"_s},
+            {u"catalog"_s, u"Database name."_s, u"name"_s, u"Quillmain"_s},
+            {u"user"_s, u"Server login (default: the operating-system login)."_s, u"login"_s},
+            {u"auto-register"_s, u"init: unknown users may register themselves."_s},
+            {u"archive"_s, u"init: root folder of the document archive."_s, u"path"_s},
+            {u"updates"_s, u"init: network folder with program updates."_s, u"path"_s},
+            {u"fullname"_s, u"add-user: display name."_s, u"name"_s},
+            {u"can-create"_s, u"add-user: may create memo databases (0-3)."_s, u"n"_s, u"0"_s},
+            {u"can-delete"_s, u"add-user: may delete memo databases (0-3)."_s, u"n"_s, u"0"_s},
+            {u"admin"_s, u"add-user: administrator."_s},
+            {u"inactive"_s, u"add-user: account deactivated."_s},
+            {u"login-role"_s,
+             u"add-user: also make LOGIN a server login that may use the database."_s},
+            {u"info"_s, u"add-catalogue: description."_s, u"text"_s},
+            {u"owner"_s, u"add-catalogue: owning user's login."_s, u"login"_s},
+            {u"private"_s, u"add-catalogue: only the owner may open it."_s},
+            {u"group"_s, u"add-catalogue: a group that may open it (repeatable)."_s, u"name"_s},
+            {u"number"_s,
+             u"add-catalogue: the catalogue number (default: the next free one)."_s,
+             u"n"_s},
+            {u"password-stdin"_s,
+             u"add-catalogue: read the database password from standard input; write-client-config: "
+             u"the "
+             "server login's password."_s},
+            {u"client-server"_s,
+             u"write-client-config: server the workstations connect to (default --server)."_s,
+             u"server"_s},
+            {u"client-user"_s,
+             u"write-client-config: shared server login (default none: each user logs in as himself)."_s,
+             u"login"_s},
     });
     parser.process(app);
     try {

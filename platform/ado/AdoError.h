@@ -13,22 +13,22 @@ namespace qx::platform::ado {
 // What went wrong, independent of the backend: callers branch on this, never on message texts.
 enum class ErrorKind {
     Other,
-    DuplicateKey,        // a primary key or unique index already holds the value
-    IntegrityViolation,  // NOT NULL, CHECK or foreign key
-    NotFoundOrDenied,    // the file or server is missing or refuses access
-    LoginRefused,        // the server refused the user or the catalogue
-    UnrecognizedFormat,  // the file is no database of ours
-    Busy,                // another connection holds a lock longer than the busy timeout
-    Syntax,              // the statement is malformed or names an unknown table or column
-    BadValue,            // a parameter value does not fit its declared type or size
-    Closed,              // the connection is closed or was lost
+    DuplicateKey,       // a primary key or unique index already holds the value
+    IntegrityViolation, // NOT NULL, CHECK or foreign key
+    NotFoundOrDenied,   // the file or server is missing or refuses access
+    LoginRefused,       // the server refused the user or the catalogue
+    UnrecognizedFormat, // the file is no database of ours
+    Busy,               // another connection holds a lock longer than the busy timeout
+    Syntax,             // the statement is malformed or names an unknown table or column
+    BadValue,           // a parameter value does not fit its declared type or size
+    Closed,             // the connection is closed or was lost
 };
 
 struct AdoError
 {
     int Number = 0;
     QString Description;
-    QString SQLState;   // five characters, as PostgreSQL names its conditions
+    QString SQLState; // five characters, as PostgreSQL names its conditions
     QString Source;
     ErrorKind Kind = ErrorKind::Other;
 };

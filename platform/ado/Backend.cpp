@@ -55,7 +55,9 @@ void Backend::detachStatements()
 void raiseClosed(const QString &what)
 {
     throw DatabaseError(AdoError{adErrObjectClosed,
-                                 u"Operation is not allowed when the object is closed."_s, {}, what,
+                                 u"Operation is not allowed when the object is closed."_s,
+                                 {},
+                                 what,
                                  ErrorKind::Closed});
 }
 

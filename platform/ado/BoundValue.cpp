@@ -2,6 +2,7 @@
 
 #include <QUuid>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -15,13 +16,36 @@ namespace {
 {
     const QString name = p.Name.isEmpty() ? QString::number(index + 1) : p.Name;
     throw DatabaseError(AdoError{DB_E_ERRORSOCCURRED,
-                                 u"Parameter %1: %2"_s.arg(name, why), u"22000"_s,
-                                 u"ADODB.Parameter"_s, ErrorKind::BadValue});
+                                 u"Parameter %1: %2"_s.arg(name, why),
+                                 u"22000"_s,
+                                 u"ADODB.Parameter"_s,
+                                 ErrorKind::BadValue});
 }
 
-bool isUpperHex(char16_t c)
+// What each of the 38 positions of the canonical GUID text holds: '{', '}', '-' or 'h' (an
+// upper-case hexadecimal digit).
+constexpr char kGuidShape[] = "{hhhhhhhh-hhhh-hhhh-hhhh-hhhhhhhhhhhh}";
+
+constexpr std::array<bool, 128> upperHexTable()
 {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+    std::array<bool, 128> t{};
+    for (char c = '0'; c <= '9'; ++c)
+        t[size_t(c)] = true;
+    for (char c = 'A'; c <= 'F'; ++c)
+        t[size_t(c)] = true;
+    return t;
+}
+constexpr std::array<bool, 128> kUpperHex = upperHexTable();
+
+bool isCanonicalGuid(const char16_t *c)
+{
+    for (int i = 0; i < 38; ++i) {
+        const char16_t ch = c[i];
+        const char shape = kGuidShape[i];
+        if (shape == 'h' ? (ch >= 128 || !kUpperHex[ch]) : ch != char16_t(shape))
+            return false;
+    }
+    return true;
 }
 
 BoundValue integerValue(const Parameter &p, int index, qint64 low, qint64 high)
@@ -29,6 +53,14 @@ BoundValue integerValue(const Parameter &p, int index, qint64 low, qint64 high)
     bool ok = false;
     qint64 v = 0;
     switch (p.Value.typeId()) {
+    case QMetaType::Int:
+        v = *static_cast<const int *>(p.Value.constData());
+        ok = true;
+        break;
+    case QMetaType::LongLong:
+        v = *static_cast<const qlonglong *>(p.Value.constData());
+        ok = true;
+        break;
     case QMetaType::Bool:
         v = p.Value.toBool() ? 1 : 0;
         ok = true;
@@ -58,14 +90,22 @@ BoundValue integerValue(const Parameter &p, int index, qint64 low, qint64 high)
 
 BoundValue textValue(const Parameter &p, int index)
 {
-    const QString text = p.Value.typeId() == QMetaType::QByteArray
-                             ? QString::fromUtf8(p.Value.toByteArray())
-                             : p.Value.toString();
-    if (p.Size > 0 && text.size() > p.Size)
-        raiseBadValue(p, index, u"the text is longer than %1 characters."_s.arg(p.Size));
     BoundValue b;
     b.kind = BoundValue::Text;
-    b.bytes = text.toUtf8();
+    qsizetype length = 0;
+    if (p.Value.typeId() == QMetaType::QString) {
+        const QString &text = *static_cast<const QString *>(p.Value.constData());
+        length = text.size();
+        b.bytes = text.toUtf8();
+    } else {
+        const QString text = p.Value.typeId() == QMetaType::QByteArray
+                                     ? QString::fromUtf8(p.Value.toByteArray())
+                                     : p.Value.toString();
+        length = text.size();
+        b.bytes = text.toUtf8();
+    }
+    if (p.Size > 0 && length > p.Size)
+        raiseBadValue(p, index, u"the text is longer than %1 characters."_s.arg(p.Size));
     return b;
 }
 
@@ -73,15 +113,9 @@ BoundValue textValue(const Parameter &p, int index)
 
 QByteArray canonicalGuid(QStringView text)
 {
-    if (text.size() == 38 && text.front() == u'{' && text.back() == u'}') {
-        bool canonical = true;
-        for (qsizetype i = 1; i < 37 && canonical; ++i) {
-            const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
-            canonical = dash ? text[i] == u'-' : isUpperHex(text[i].unicode());
-        }
-        if (canonical)
-            return text.toLatin1();
-    }
+    // The form the program itself writes is taken as it is: the common case.
+    if (text.size() == 38 && isCanonicalGuid(text.utf16()))
+        return text.toLatin1();
     const QUuid uuid = QUuid::fromString(text);
     if (uuid.isNull() && text != u"{00000000-0000-0000-0000-000000000000}"_s)
         return {};
@@ -109,8 +143,8 @@ QDateTime parseDateText(QByteArrayView text)
         return true;
     };
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    if (!digits(0, 4, y) || text.size() < 10 || text[4] != '-' || !digits(5, 2, mo) || text[7] != '-'
-        || !digits(8, 2, d))
+    if (!digits(0, 4, y) || text.size() < 10 || text[4] != '-' || !digits(5, 2, mo)
+        || text[7] != '-' || !digits(8, 2, d))
         return {};
     if (text.size() >= 19 && (text[10] == ' ' || text[10] == 'T')) {
         if (!digits(11, 2, h) || text[13] != ':' || !digits(14, 2, mi) || text[16] != ':'
@@ -128,9 +162,12 @@ BoundValue bindValue(const Parameter &p, int index)
     case adGUID: {
         BoundValue b;
         b.kind = BoundValue::Text;
-        b.bytes = p.Value.typeId() == QMetaType::QUuid
-                      ? p.Value.toUuid().toString(QUuid::WithBraces).toUpper().toLatin1()
-                      : canonicalGuid(p.Value.toString());
+        if (p.Value.typeId() == QMetaType::QUuid)
+            b.bytes = p.Value.toUuid().toString(QUuid::WithBraces).toUpper().toLatin1();
+        else if (p.Value.typeId() == QMetaType::QString)
+            b.bytes = canonicalGuid(*static_cast<const QString *>(p.Value.constData()));
+        else
+            b.bytes = canonicalGuid(p.Value.toString());
         if (b.bytes.isEmpty())
             raiseBadValue(p, index, u"\"%1\" is no GUID."_s.arg(p.Value.toString()));
         return b;
@@ -138,11 +175,20 @@ BoundValue bindValue(const Parameter &p, int index)
     case adTinyInt:
         return integerValue(p, index, 0, 255);
     case adSmallInt:
-        return integerValue(p, index, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
+        return integerValue(p,
+                            index,
+                            std::numeric_limits<qint16>::min(),
+                            std::numeric_limits<qint16>::max());
     case adInteger:
-        return integerValue(p, index, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+        return integerValue(p,
+                            index,
+                            std::numeric_limits<qint32>::min(),
+                            std::numeric_limits<qint32>::max());
     case adBigInt:
-        return integerValue(p, index, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+        return integerValue(p,
+                            index,
+                            std::numeric_limits<qint64>::min(),
+                            std::numeric_limits<qint64>::max());
     case adBoolean: {
         BoundValue b;
         b.kind = BoundValue::Integer;

@@ -17,7 +17,7 @@ struct BoundValue
     Kind kind = Null;
     qint64 integer = 0;
     double real = 0;
-    QByteArray bytes;   // UTF-8 for Text, raw for Blob
+    QByteArray bytes; // UTF-8 for Text, raw for Blob
 };
 
 // Raises DatabaseError (BadValue) when the value does not fit the parameter's type or size.

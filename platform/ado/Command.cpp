@@ -27,7 +27,9 @@ namespace {
     throw DatabaseError(AdoError{adErrItemNotFound,
                                  u"Item cannot be found in the collection corresponding to the "
                                  "requested name or ordinal: '%1'."_s.arg(what),
-                                 {}, u"ADODB.Parameters"_s, ErrorKind::Other});
+                                 {},
+                                 u"ADODB.Parameters"_s,
+                                 ErrorKind::Other});
 }
 } // namespace
 

@@ -80,8 +80,11 @@ void Connection::CommitTrans()
 {
     Backend &backend = openBackend();
     if (m_transactionLevel <= 0)
-        backend.fail(AdoError{E_FAIL, u"No transaction is active."_s, u"25P01"_s,
-                              u"ADODB.Connection"_s, ErrorKind::Other});
+        backend.fail(AdoError{E_FAIL,
+                              u"No transaction is active."_s,
+                              u"25P01"_s,
+                              u"ADODB.Connection"_s,
+                              ErrorKind::Other});
     if (m_transactionLevel == 1)
         backend.execute(u"COMMIT"_s, nullptr);
     else
@@ -93,8 +96,11 @@ void Connection::RollbackTrans()
 {
     Backend &backend = openBackend();
     if (m_transactionLevel <= 0)
-        backend.fail(AdoError{E_FAIL, u"No transaction is active."_s, u"25P01"_s,
-                              u"ADODB.Connection"_s, ErrorKind::Other});
+        backend.fail(AdoError{E_FAIL,
+                              u"No transaction is active."_s,
+                              u"25P01"_s,
+                              u"ADODB.Connection"_s,
+                              ErrorKind::Other});
     // The level drops even when the rollback fails: the server has ended the transaction then.
     const int level = m_transactionLevel--;
     if (level == 1) {
@@ -104,6 +110,28 @@ void Connection::RollbackTrans()
         backend.execute(u"ROLLBACK TO SAVEPOINT "_s + name, nullptr);
         backend.execute(u"RELEASE SAVEPOINT "_s + name, nullptr);
     }
+}
+
+bool Connection::TryStatements(const std::function<void()> &body)
+{
+    const bool guarded = m_transactionLevel > 0;
+    if (guarded)
+        BeginTrans();
+    try {
+        body();
+    } catch (const DatabaseError &e) {
+        if (guarded) {
+            const AdoError error = e.toAdoError();
+            RollbackTrans();
+            // The rollback's own success cleared the list: keep the failure that counts.
+            errors().Clear();
+            errors().Append(error);
+        }
+        return false;
+    }
+    if (guarded)
+        CommitTrans();
+    return true;
 }
 
 } // namespace qx::platform::ado

@@ -7,12 +7,12 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace qx::platform::ado {
 
 class Backend;
-class Statement;
 
 struct ConnectionOptions
 {
@@ -20,12 +20,13 @@ struct ConnectionOptions
     // SQLite: the file path (never created by opening). PostgreSQL: a host name, "host:port",
     // or a libpq connection string ("host=... port=..."); its dbname wins over catalog.
     QString dataSource;
-    QString catalog;    // PostgreSQL database name when dataSource names none
-    QString user;       // PostgreSQL; empty with an empty password = the operating-system login
+    QString catalog; // PostgreSQL database name when dataSource names none
+    QString user;    // PostgreSQL; empty with an empty password = the operating-system login
     QString password;
-    int busyTimeoutMs = 5000;   // SQLite: how long a statement waits for another connection's lock
+    int busyTimeoutMs = 5000; // SQLite: how long a statement waits for another connection's lock
 };
 
+// A connection and its commands belong to the thread that opened it (the UI thread).
 class Connection
 {
 public:
@@ -52,6 +53,11 @@ public:
     void CommitTrans();
     void RollbackTrans();
     int transactionLevel() const { return m_transactionLevel; }
+
+    // Runs body so that its failure undoes only its own work and the transaction goes on: a
+    // failed statement would otherwise end a PostgreSQL transaction. Returns false, with the
+    // error in errors(), when body raised a DatabaseError; other exceptions pass.
+    bool TryStatements(const std::function<void()> &body);
 
     Errors &errors();
 

@@ -7,6 +7,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,13 +20,25 @@ const QString kSource = u"PostgreSQL"_s;
 
 // Type numbers of pg_type that decide how a value is read.
 enum : Oid {
-    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
-    kFloat8 = 701, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700
 };
 
 AdoError errorFromState(const QString &state, const QString &message)
 {
-    auto make = [&](int number, ErrorKind kind) { return AdoError{number, message, state, kSource, kind}; };
+    auto make = [&](int number, ErrorKind kind) {
+        return AdoError{number, message, state, kSource, kind};
+    };
     if (state == u"23505"_s)
         return make(E_FAIL, ErrorKind::DuplicateKey);
     if (state.startsWith(u"23"_s))
@@ -60,16 +73,24 @@ AdoError connectError(PGconn *conn, const QString &user, const QString &catalog)
     if (message.contains(u"database \""_s) && message.contains(u"does not exist"_s))
         return AdoError{DB_SEC_E_AUTH_FAILED,
                         u"Cannot open database \"%1\" requested by the login. The login failed. (%2)"_s
-                            .arg(catalog, message),
-                        u"3D000"_s, kSource, ErrorKind::LoginRefused};
+                                .arg(catalog, message),
+                        u"3D000"_s,
+                        kSource,
+                        ErrorKind::LoginRefused};
     if (message.contains(u"authentication failed"_s) || message.contains(u"no pg_hba.conf entry"_s)
         || (message.contains(u"role \""_s) && message.contains(u"does not exist"_s))
-        || message.contains(u"password is missing"_s) || message.contains(u"no password supplied"_s))
+        || message.contains(u"password is missing"_s)
+        || message.contains(u"no password supplied"_s))
         return AdoError{DB_SEC_E_AUTH_FAILED,
                         u"Registration for the user '%1' failed. (%2)"_s.arg(who, message),
-                        u"28000"_s, kSource, ErrorKind::LoginRefused};
-    return AdoError{E_FAIL, u"Server does not exist or access denied. (%1)"_s.arg(message),
-                    u"08001"_s, kSource, ErrorKind::NotFoundOrDenied};
+                        u"28000"_s,
+                        kSource,
+                        ErrorKind::LoginRefused};
+    return AdoError{E_FAIL,
+                    u"Server does not exist or access denied. (%1)"_s.arg(message),
+                    u"08001"_s,
+                    kSource,
+                    ErrorKind::NotFoundOrDenied};
 }
 
 QByteArray hexDecode(const char *text, int length)
@@ -155,13 +176,16 @@ public:
 
     // Takes ownership of res; raises the server's error unless it succeeded.
     PGresult *check(PGresult *res);
-    Recordset toRecordset(PGresult *res, std::shared_ptr<const ColumnSet> &columns, int *recordsAffected);
+    Recordset toRecordset(PGresult *res,
+                          std::shared_ptr<const ColumnSet> &columns,
+                          int *recordsAffected);
 
 private:
     void deallocatePending();
 
     PGconn *m_conn = nullptr;
     quint64 m_statementSerial = 0;
+    bool m_closing = false;
     QList<QByteArray> m_pendingDeallocations;
 };
 
@@ -174,18 +198,27 @@ PgBackend::PgBackend(const ConnectionOptions &options)
         values.push_back(value.toUtf8());
     };
     bool namesDatabase = false;
+    QString serverOptions; // the data source's own, kept before ours
     if (options.dataSource.contains(u'=')) {
         char *error = nullptr;
         PQconninfoOption *parsed = PQconninfoParse(options.dataSource.toUtf8().constData(), &error);
         if (!parsed) {
             const QString message = trimmedMessage(error);
             PQfreemem(error);
-            throw DatabaseError(AdoError{E_FAIL, u"Server does not exist or access denied. (%1)"_s.arg(message),
-                                         u"08001"_s, kSource, ErrorKind::NotFoundOrDenied});
+            throw DatabaseError(
+                    AdoError{E_FAIL,
+                             u"Server does not exist or access denied. (%1)"_s.arg(message),
+                             u"08001"_s,
+                             kSource,
+                             ErrorKind::NotFoundOrDenied});
         }
         for (PQconninfoOption *o = parsed; o->keyword; ++o) {
             if (!o->val)
                 continue;
+            if (qstrcmp(o->keyword, "options") == 0) {
+                serverOptions = QString::fromUtf8(o->val) + u' ';
+                continue;
+            }
             add(o->keyword, QString::fromUtf8(o->val));
             namesDatabase = namesDatabase || qstrcmp(o->keyword, "dbname") == 0;
         }
@@ -207,8 +240,10 @@ PgBackend::PgBackend(const ConnectionOptions &options)
     if (std::find(keys.begin(), keys.end(), QByteArray("connect_timeout")) == keys.end())
         add("connect_timeout", u"10"_s);
     // Dates are stored and compared in the workstation's local time, as text "yyyy-MM-dd ...".
-    add("options", u"-c DateStyle=ISO,MDY -c TimeZone=%1 -c standard_conforming_strings=on"_s
-                       .arg(QString::fromUtf8(QTimeZone::systemTimeZoneId())));
+    add("options",
+        serverOptions
+                + u"-c DateStyle=ISO,MDY -c TimeZone=%1 -c standard_conforming_strings=on"_s.arg(
+                        QString::fromUtf8(QTimeZone::systemTimeZoneId())));
     std::vector<const char *> k, v;
     for (size_t i = 0; i < keys.size(); ++i) {
         k.push_back(keys[i].constData());
@@ -223,13 +258,14 @@ PgBackend::PgBackend(const ConnectionOptions &options)
         m_conn = nullptr;
         throw DatabaseError(e);
     }
-    PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
+    PQsetNoticeProcessor(
+            m_conn, [](void *, const char *) {}, nullptr);
 }
 
 PgBackend::~PgBackend()
 {
     // The statements die with the session; no DEALLOCATE needed on close.
-    m_pendingDeallocations.clear();
+    m_closing = true;
     detachStatements();
     PQfinish(m_conn);
 }
@@ -241,8 +277,12 @@ PGresult *PgBackend::check(PGresult *res)
         return res;
     AdoError e;
     if (!res || PQstatus(m_conn) != CONNECTION_OK) {
-        e = AdoError{E_FAIL, u"The connection to the server was lost. (%1)"_s.arg(trimmedMessage(PQerrorMessage(m_conn))),
-                     u"08006"_s, kSource, ErrorKind::Closed};
+        e = AdoError{E_FAIL,
+                     u"The connection to the server was lost. (%1)"_s.arg(
+                             trimmedMessage(PQerrorMessage(m_conn))),
+                     u"08006"_s,
+                     kSource,
+                     ErrorKind::Closed};
     } else {
         QString message = trimmedMessage(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
         const char *detail = PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL);
@@ -254,7 +294,9 @@ PGresult *PgBackend::check(PGresult *res)
     fail(e);
 }
 
-Recordset PgBackend::toRecordset(PGresult *res, std::shared_ptr<const ColumnSet> &columns, int *recordsAffected)
+Recordset PgBackend::toRecordset(PGresult *res,
+                                 std::shared_ptr<const ColumnSet> &columns,
+                                 int *recordsAffected)
 {
     const int rows = PQntuples(res);
     const int count = PQnfields(res);
@@ -275,7 +317,9 @@ Recordset PgBackend::toRecordset(PGresult *res, std::shared_ptr<const ColumnSet>
             values.push_back(decode(res, r, c, types[size_t(c)]));
     if (recordsAffected) {
         const char *tuples = PQcmdTuples(res);
-        *recordsAffected = tuples && *tuples && PQresultStatus(res) == PGRES_COMMAND_OK ? atoi(tuples) : -1;
+        *recordsAffected = tuples && *tuples && PQresultStatus(res) == PGRES_COMMAND_OK
+                                   ? atoi(tuples)
+                                   : -1;
     }
     PQclear(res);
     return Recordset(columns, std::move(values), rows);
@@ -285,7 +329,8 @@ Recordset PgBackend::execute(const QString &commandText, int *recordsAffected)
 {
     // The extended protocol runs exactly one statement.
     const QByteArray sql = commandText.toUtf8();
-    PGresult *res = check(PQexecParams(m_conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    PGresult *res = check(
+            PQexecParams(m_conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
     std::shared_ptr<const ColumnSet> columns;
     return toRecordset(res, columns, recordsAffected);
 }
@@ -297,6 +342,8 @@ void PgBackend::executeScript(const QString &script)
 
 void PgBackend::deallocate(const QByteArray &name)
 {
+    if (m_closing)
+        return;
     PGresult *res = PQexec(m_conn, ("DEALLOCATE " + name).constData());
     // Inside a failed transaction the server refuses it; try again later.
     if (PQresultStatus(res) != PGRES_COMMAND_OK)
@@ -330,8 +377,12 @@ Recordset PgStatement::run(const std::vector<Parameter> &parameters, int *record
     auto *b = static_cast<PgBackend *>(backend());
     if (m_statement.parameterCount != int(parameters.size()))
         b->fail(AdoError{DB_E_PARAMNOTOPTIONAL,
-                         u"The statement has %1 parameters, the command %2."_s.arg(m_statement.parameterCount).arg(parameters.size()),
-                         u"07001"_s, kSource, ErrorKind::BadValue});
+                         u"The statement has %1 parameters, the command %2."_s
+                                 .arg(m_statement.parameterCount)
+                                 .arg(parameters.size()),
+                         u"07001"_s,
+                         kSource,
+                         ErrorKind::BadValue});
     std::vector<BoundValue> bound;
     bound.reserve(parameters.size());
     for (size_t i = 0; i < parameters.size(); ++i) {
@@ -346,10 +397,15 @@ Recordset PgStatement::run(const std::vector<Parameter> &parameters, int *record
         // from where the parameter stands.
         m_types.resize(parameters.size());
         for (size_t i = 0; i < parameters.size(); ++i)
-            m_types[i] = parameters[i].Type == adVarBinary || parameters[i].Type == adLongVarBinary ? Oid(kBytea) : Oid(0);
+            m_types[i] = parameters[i].Type == adVarBinary || parameters[i].Type == adLongVarBinary
+                                 ? Oid(kBytea)
+                                 : Oid(0);
         m_name = b->nextStatementName();
-        PQclear(b->check(PQprepare(b->conn(), m_name.constData(), m_statement.text.toUtf8().constData(),
-                                   int(m_types.size()), m_types.data())));
+        PQclear(b->check(PQprepare(b->conn(),
+                                   m_name.constData(),
+                                   m_statement.text.toUtf8().constData(),
+                                   int(m_types.size()),
+                                   m_types.data())));
         m_prepared = true;
     }
     std::vector<const char *> values(bound.size());
@@ -379,8 +435,13 @@ Recordset PgStatement::run(const std::vector<Parameter> &parameters, int *record
             break;
         }
     }
-    PGresult *res = b->check(PQexecPrepared(b->conn(), m_name.constData(), int(values.size()), values.data(),
-                                            lengths.data(), formats.data(), 0));
+    PGresult *res = b->check(PQexecPrepared(b->conn(),
+                                            m_name.constData(),
+                                            int(values.size()),
+                                            values.data(),
+                                            lengths.data(),
+                                            formats.data(),
+                                            0));
     return b->toRecordset(res, m_columns, recordsAffected);
 }
 

@@ -15,7 +15,7 @@ qsizetype dollarTag(const QString &s, qsizetype i)
         return 0;
     qsizetype j = i + 1;
     if (j < s.size() && (s[j].isDigit()))
-        return 0;   // $1 is a parameter, not a quote
+        return 0; // $1 is a parameter, not a quote
     while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == u'_'))
         ++j;
     return j < s.size() && s[j] == u'$' ? j - i + 1 : 0;

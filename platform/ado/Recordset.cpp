@@ -33,7 +33,9 @@ QByteArray Field::Bytes() const
     return Value.toString().toUtf8();
 }
 
-Recordset::Recordset(std::shared_ptr<const ColumnSet> columns, std::vector<QVariant> values, int rowCount)
+Recordset::Recordset(std::shared_ptr<const ColumnSet> columns,
+                     std::vector<QVariant> values,
+                     int rowCount)
     : m_columns(std::move(columns))
     , m_values(std::move(values))
     , m_rowCount(rowCount)
@@ -52,9 +54,12 @@ void Recordset::Close()
 namespace {
 [[noreturn]] void raiseNoCurrentRecord()
 {
-    throw DatabaseError(AdoError{adErrNoCurrentRecord,
-                                 u"Either BOF or EOF is True, or the current record has been deleted."_s,
-                                 {}, u"ADODB.Recordset"_s, ErrorKind::Other});
+    throw DatabaseError(
+            AdoError{adErrNoCurrentRecord,
+                     u"Either BOF or EOF is True, or the current record has been deleted."_s,
+                     {},
+                     u"ADODB.Recordset"_s,
+                     ErrorKind::Other});
 }
 } // namespace
 
@@ -102,7 +107,9 @@ int Recordset::columnIndex(const QString &name) const
         throw DatabaseError(AdoError{adErrItemNotFound,
                                      u"Item cannot be found in the collection corresponding to the "
                                      "requested name or ordinal: '%1'."_s.arg(name),
-                                     {}, u"ADODB.Fields"_s, ErrorKind::Other});
+                                     {},
+                                     u"ADODB.Fields"_s,
+                                     ErrorKind::Other});
     return index;
 }
 
@@ -121,7 +128,9 @@ const QVariant &Recordset::Value(int index) const
         throw DatabaseError(AdoError{adErrItemNotFound,
                                      u"Item cannot be found in the collection corresponding to the "
                                      "requested name or ordinal: %1."_s.arg(index),
-                                     {}, u"ADODB.Fields"_s, ErrorKind::Other});
+                                     {},
+                                     u"ADODB.Fields"_s,
+                                     ErrorKind::Other});
     return m_values[size_t(m_position) * size_t(m_columns->count()) + size_t(index)];
 }
 

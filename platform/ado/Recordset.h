@@ -49,7 +49,7 @@ struct Field
 class Recordset
 {
 public:
-    Recordset() = default;   // closed
+    Recordset() = default; // closed
     Recordset(std::shared_ptr<const ColumnSet> columns, std::vector<QVariant> values, int rowCount);
 
     ObjectState State() const { return m_open ? adStateOpen : adStateClosed; }
@@ -75,7 +75,7 @@ private:
     void requireCurrentRow() const;
 
     std::shared_ptr<const ColumnSet> m_columns;
-    std::vector<QVariant> m_values;   // row-major
+    std::vector<QVariant> m_values; // row-major
     int m_rowCount = 0;
     int m_position = 0;
     bool m_open = false;

@@ -36,7 +36,10 @@ AdoError sqliteError(int rc, const QString &message, const QString &path)
         e = {DB_E_INTEGRITYVIOLATION, message, u"23514"_s, kSource, ErrorKind::IntegrityViolation};
         break;
     case SQLITE_NOTADB:
-        e = {E_FAIL, u"Unrecognized database format '%1'."_s.arg(path), u"58000"_s, kSource,
+        e = {E_FAIL,
+             u"Unrecognized database format '%1'."_s.arg(path),
+             u"58000"_s,
+             kSource,
              ErrorKind::UnrecognizedFormat};
         break;
     case SQLITE_CANTOPEN:
@@ -59,7 +62,11 @@ AdoError sqliteError(int rc, const QString &message, const QString &path)
     default:
         switch (rc & 0xff) {
         case SQLITE_CONSTRAINT:
-            e = {DB_E_INTEGRITYVIOLATION, message, u"23000"_s, kSource, ErrorKind::IntegrityViolation};
+            e = {DB_E_INTEGRITYVIOLATION,
+                 message,
+                 u"23000"_s,
+                 kSource,
+                 ErrorKind::IntegrityViolation};
             break;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -96,6 +103,14 @@ ColumnKind columnKind(const char *declared)
     return ColumnKind::Plain;
 }
 
+// The text is decoded straight into the variant: no reference-count traffic on the hot path.
+QVariant textVariant(const char *text, int size)
+{
+    QVariant v(QMetaType::fromType<QString>());
+    *static_cast<QString *>(v.data()) = QString::fromUtf8(text, size);
+    return v;
+}
+
 class SqliteBackend;
 
 class SqliteStatement final : public Statement
@@ -118,6 +133,8 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
     std::shared_ptr<const ColumnSet> m_columns;
     std::vector<ColumnKind> m_kinds;
+    // The values bound to the statement (SQLITE_STATIC) live here until the next run.
+    std::vector<BoundValue> m_bound;
 };
 
 class SqliteBackend final : public Backend
@@ -151,16 +168,28 @@ private:
 SqliteBackend::SqliteBackend(const ConnectionOptions &options)
     : m_path(options.dataSource)
 {
+    // Memory statistics take a global mutex on every allocation; nothing here reads them. The
+    // setting only applies before SQLite's first use in the process, later calls are refused.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(configured);
     const QFileInfo file(m_path);
     // Opening never creates a database: a missing file is an error, as is a folder.
     if (!file.exists() || file.isDir())
-        throw DatabaseError(AdoError{E_FAIL, u"Could not find file '%1'."_s.arg(m_path), u"58P01"_s,
-                                     kSource, ErrorKind::NotFoundOrDenied});
+        throw DatabaseError(AdoError{E_FAIL,
+                                     u"Could not find file '%1'."_s.arg(m_path),
+                                     u"58P01"_s,
+                                     kSource,
+                                     ErrorKind::NotFoundOrDenied});
     // SQLite takes an empty file for an empty database; for us it is no memo database.
     if (file.size() == 0)
         throw DatabaseError(sqliteError(SQLITE_NOTADB, {}, m_path));
-    const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+    const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(),
+                                   &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX
+                                           | SQLITE_OPEN_EXRESCODE,
                                    nullptr);
     if (rc != SQLITE_OK) {
         const AdoError e = sqliteError(rc, m_db ? message() : QString(), m_path);
@@ -174,6 +203,8 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
         // The journal mode read also checks the file header: a foreign file fails here.
         run("PRAGMA journal_mode=DELETE");
         run("PRAGMA foreign_keys=ON");
+        // A large transaction (an import, a copy of a tree) must not spill to the file midway.
+        run("PRAGMA cache_size=-65536");
         if (registerUnicodeLike(m_db) != SQLITE_OK)
             failWith(sqlite3_errcode(m_db));
     } catch (...) {
@@ -243,20 +274,30 @@ void SqliteStatement::prepare()
     auto *b = static_cast<SqliteBackend *>(backend());
     const QByteArray sql = m_commandText.toUtf8();
     const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v3(b->db(), sql.constData(), int(sql.size()),
-                                      m_persistent ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt, &tail);
+    const int rc = sqlite3_prepare_v3(b->db(),
+                                      sql.constData(),
+                                      int(sql.size()),
+                                      m_persistent ? SQLITE_PREPARE_PERSISTENT : 0,
+                                      &m_stmt,
+                                      &tail);
     if (rc != SQLITE_OK)
         fail(rc);
     // One statement per command: a second one would run unseen.
     for (; tail && *tail; ++tail) {
         if (*tail != ';' && *tail != ' ' && *tail != '\n' && *tail != '\r' && *tail != '\t') {
             release();
-            b->fail(AdoError{DB_E_ERRORSINCOMMAND, u"Characters found after end of SQL statement."_s,
-                             u"42601"_s, kSource, ErrorKind::Syntax});
+            b->fail(AdoError{DB_E_ERRORSINCOMMAND,
+                             u"Characters found after end of SQL statement."_s,
+                             u"42601"_s,
+                             kSource,
+                             ErrorKind::Syntax});
         }
     }
-    if (!m_stmt)   // only blanks or a comment
-        b->fail(AdoError{DB_E_ERRORSINCOMMAND, u"The command text is empty."_s, u"42601"_s, kSource,
+    if (!m_stmt) // only blanks or a comment
+        b->fail(AdoError{DB_E_ERRORSINCOMMAND,
+                         u"The command text is empty."_s,
+                         u"42601"_s,
+                         kSource,
                          ErrorKind::Syntax});
     const int count = sqlite3_column_count(m_stmt);
     QStringList names;
@@ -295,7 +336,7 @@ QVariant SqliteStatement::columnValue(int column) const
             if (when.isValid())
                 return QVariant(when);
         }
-        return QVariant(QString::fromUtf8(text, size));
+        return textVariant(text, size);
     }
     default: {
         const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
@@ -312,19 +353,20 @@ Recordset SqliteStatement::run(const std::vector<Parameter> &parameters, int *re
     const int expected = sqlite3_bind_parameter_count(m_stmt);
     if (expected != int(parameters.size()))
         b->fail(AdoError{DB_E_PARAMNOTOPTIONAL,
-                         u"The statement has %1 parameters, the command %2."_s.arg(expected).arg(parameters.size()),
-                         u"07001"_s, kSource, ErrorKind::BadValue});
-    // Bound values must live until the step; SQLITE_STATIC saves a copy per parameter.
-    std::vector<BoundValue> bound;
-    bound.reserve(parameters.size());
+                         u"The statement has %1 parameters, the command %2."_s.arg(expected).arg(
+                                 parameters.size()),
+                         u"07001"_s,
+                         kSource,
+                         ErrorKind::BadValue});
+    // SQLITE_STATIC saves a copy per parameter; m_bound keeps the values alive.
+    m_bound.resize(parameters.size());
     for (size_t i = 0; i < parameters.size(); ++i) {
         try {
-            bound.push_back(bindValue(parameters[i], int(i)));
+            m_bound[i] = bindValue(parameters[i], int(i));
         } catch (const DatabaseError &e) {
-            sqlite3_clear_bindings(m_stmt);
             b->fail(e.toAdoError());
         }
-        const BoundValue &v = bound.back();
+        const BoundValue &v = m_bound[i];
         const int at = int(i) + 1;
         int rc = SQLITE_OK;
         switch (v.kind) {
@@ -338,10 +380,18 @@ Recordset SqliteStatement::run(const std::vector<Parameter> &parameters, int *re
             rc = sqlite3_bind_double(m_stmt, at, v.real);
             break;
         case BoundValue::Text:
-            rc = sqlite3_bind_text(m_stmt, at, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
+            rc = sqlite3_bind_text(m_stmt,
+                                   at,
+                                   v.bytes.constData(),
+                                   int(v.bytes.size()),
+                                   SQLITE_STATIC);
             break;
         case BoundValue::Blob:
-            rc = sqlite3_bind_blob(m_stmt, at, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
+            rc = sqlite3_bind_blob(m_stmt,
+                                   at,
+                                   v.bytes.constData(),
+                                   int(v.bytes.size()),
+                                   SQLITE_STATIC);
             break;
         }
         if (rc != SQLITE_OK)
@@ -350,6 +400,7 @@ Recordset SqliteStatement::run(const std::vector<Parameter> &parameters, int *re
 
     const int columns = m_columns->count();
     std::vector<QVariant> values;
+    values.reserve(size_t(columns));
     int rows = 0;
     int rc;
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
@@ -359,13 +410,11 @@ Recordset SqliteStatement::run(const std::vector<Parameter> &parameters, int *re
     }
     if (rc != SQLITE_DONE) {
         values.clear();
-        sqlite3_clear_bindings(m_stmt);
         fail(rc);
     }
     if (recordsAffected)
         *recordsAffected = sqlite3_stmt_readonly(m_stmt) ? -1 : int(sqlite3_changes64(b->db()));
     sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
     return Recordset(m_columns, std::move(values), rows);
 }
 

@@ -46,7 +46,8 @@ bool match(const std::vector<Token> &pattern, const QList<uint> &text)
             starP = p++;
             starT = t;
         } else if (p < pattern.size()
-                   && (pattern[p].kind == Token::AnyOne || pattern[p].c == char32_t(text[qsizetype(t)]))) {
+                   && (pattern[p].kind == Token::AnyOne
+                       || pattern[p].c == char32_t(text[qsizetype(t)]))) {
             ++p;
             ++t;
         } else if (starP != size_t(-1)) {
@@ -95,7 +96,8 @@ bool unicodeLike(QStringView pattern, QStringView text, std::optional<char32_t> 
     const QList<uint> p = pattern.toString().toCaseFolded().toUcs4();
     const QList<uint> t = text.toString().toCaseFolded().toUcs4();
     if (escape)
-        escape = char32_t(QString::fromUcs4(&*escape, 1).toCaseFolded().toUcs4().value(0, uint(*escape)));
+        escape = char32_t(
+                QString::fromUcs4(&*escape, 1).toCaseFolded().toUcs4().value(0, uint(*escape)));
     return match(tokenize(p, escape), t);
 }
 

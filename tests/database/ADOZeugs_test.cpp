@@ -41,23 +41,50 @@ TEST(ADOZeugs, OpenFailureReportFollowsNumberAndText)
         OpenFailure::Action action;
         QString title, text;
     } cases[] = {
-        {ado::DB_E_ERRORSINCOMMAND, u"Syntax error"_s, false, OpenFailure::ErrorReport, {}, {}},
-        {ado::DB_SEC_E_AUTH_FAILED, u"Registration for the user 'x' failed."_s, false, OpenFailure::Warning,
-         u"(-2147217843) Error during login."_s,
-         u"The server application was rejected.\r\rPlease check the administrative server access data."_s},
-        {ado::DB_SEC_E_AUTH_FAILED, u"Cannot open database \"Quillmain\"."_s, false, OpenFailure::Warning,
-         u"(-2147217843) Error during login."_s, u"Cannot open database \"Quillmain\"."_s},
-        {ado::DB_E_NOTABLE, u"Server does not exist or access denied."_s, false, OpenFailure::Warning,
-         u"(-2147217865) Error during login."_s, u"Server does not exist or access denied."_s},
-        {ado::E_FAIL, u"Server does not exist or access denied."_s, false, OpenFailure::Nothing, {}, {}},
-        {ado::E_FAIL, u"Unrecognized database format '/x'."_s, true, OpenFailure::Warning, u"Error while opening..."_s,
-         u"Unknown Memo-Database format:\r\r'/home/jörg/Meine Memos.qxr'."_s},
-        {ado::E_FAIL, u"Nicht erkennbares Datenbankformat"_s, true, OpenFailure::Warning, u"Error while opening..."_s,
-         u"Unknown Memo-Database format:\r\r'/home/jörg/Meine Memos.qxr'."_s},
+            {ado::DB_E_ERRORSINCOMMAND, u"Syntax error"_s, false, OpenFailure::ErrorReport, {}, {}},
+            {ado::DB_SEC_E_AUTH_FAILED,
+             u"Registration for the user 'x' failed."_s,
+             false,
+             OpenFailure::Warning,
+             u"(-2147217843) Error during login."_s,
+             u"The server application was rejected.\r\rPlease check the administrative server access data."_s},
+            {ado::DB_SEC_E_AUTH_FAILED,
+             u"Cannot open database \"Quillmain\"."_s,
+             false,
+             OpenFailure::Warning,
+             u"(-2147217843) Error during login."_s,
+             u"Cannot open database \"Quillmain\"."_s},
+            {ado::DB_E_NOTABLE,
+             u"Server does not exist or access denied."_s,
+             false,
+             OpenFailure::Warning,
+             u"(-2147217865) Error during login."_s,
+             u"Server does not exist or access denied."_s},
+            {ado::E_FAIL,
+             u"Server does not exist or access denied."_s,
+             false,
+             OpenFailure::Nothing,
+             {},
+             {}},
+            {ado::E_FAIL,
+             u"Unrecognized database format '/x'."_s,
+             true,
+             OpenFailure::Warning,
+             u"Error while opening..."_s,
+             u"Unknown Memo-Database format:\r\r'/home/jörg/Meine Memos.qxr'."_s},
+            {ado::E_FAIL,
+             u"Nicht erkennbares Datenbankformat"_s,
+             true,
+             OpenFailure::Warning,
+             u"Error while opening..."_s,
+             u"Unknown Memo-Database format:\r\r'/home/jörg/Meine Memos.qxr'."_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.description.toStdString());
-        const OpenFailure f = qx::ADOZeugs::OpenFailureReport(c.number, c.description, path, c.isFile);
+        const OpenFailure f = qx::ADOZeugs::OpenFailureReport(c.number,
+                                                              c.description,
+                                                              path,
+                                                              c.isFile);
         EXPECT_EQ(f.action, c.action);
         if (c.action == OpenFailure::Warning) {
             EXPECT_EQ(f.message.title, c.title);
@@ -65,7 +92,10 @@ TEST(ADOZeugs, OpenFailureReportFollowsNumberAndText)
         }
     }
     // Any other failure of a file names the file and the reason.
-    const OpenFailure other = qx::ADOZeugs::OpenFailureReport(ado::E_FAIL, u"Could not find file."_s, path, true);
+    const OpenFailure other = qx::ADOZeugs::OpenFailureReport(ado::E_FAIL,
+                                                              u"Could not find file."_s,
+                                                              path,
+                                                              true);
     EXPECT_EQ(other.action, OpenFailure::Warning);
     EXPECT_TRUE(other.message.text.contains(u"'"_s + path + u"'"_s));
     EXPECT_TRUE(other.message.text.contains(u"Could not find file."_s));
@@ -84,7 +114,7 @@ TEST(ADOZeugs, ForeignFileIsAnUnknownMemoDatabaseFormat)
     std::unique_ptr<ado::Connection> conn = std::make_unique<ado::Connection>();
     ado::Connection *before = conn.get();
     EXPECT_FALSE(qx::ADOZeugs::OpenConnection(conn, path, u"pw"_s, u"~.~"_s));
-    EXPECT_EQ(conn.get(), before);   // kept what it held
+    EXPECT_EQ(conn.get(), before); // kept what it held
 
     // The failure stays in Err(); its report is the format warning with the quoted path.
     const auto &err = qx::platform::Err();
@@ -113,7 +143,8 @@ TEST(ADOZeugs, RefusedServerLoginShowsTheRejectionTexts)
               u"The server application was rejected.\r\rPlease check the administrative server access data."_s);
 
     // The catalogue database of the installation is "Quillmain" unless the data source names one.
-    EXPECT_FALSE(qx::ADOZeugs::OpenConnection(conn, pg.section(u" dbname="_s, 0, 0), {}, u"postgres"_s));
+    EXPECT_FALSE(
+            qx::ADOZeugs::OpenConnection(conn, pg.section(u" dbname="_s, 0, 0), {}, u"postgres"_s));
     EXPECT_TRUE(qx::platform::Err().Description.contains(u"Quillmain"_s));
     EXPECT_TRUE(qx::ADOZeugs::OpenConnection(conn, pg, {}, u"postgres"_s));
     ASSERT_NE(conn, nullptr);
@@ -125,29 +156,46 @@ class ErrorReport : public qx::test::EitherMemoDatabase
 
 TEST_P(ErrorReport, DuplicateRecordTextOnlyForADuplicateKey)
 {
-    const QString insert = u"INSERT INTO %1 (ID, Titel) VALUES ('%2', 'Wurzel')"_s.arg(table(), qx::MemoSchema::RootID);
+    const QString insert = u"INSERT INTO %1 (ID, Titel) VALUES ('%2', 'Wurzel')"_s
+                                   .arg(table(), qx::MemoSchema::RootID);
     qx::platform::Err().Clear();
     ado::Recordset rs;
-    EXPECT_FALSE(qx::ADOZeugs::OpenRecordset(conn(), rs, insert, ado::adOpenStatic, ado::adLockReadOnly,
-                                             ado::adUseClient, /*reportErrors*/ false));
+    EXPECT_FALSE(qx::ADOZeugs::OpenRecordset(conn(),
+                                             rs,
+                                             insert,
+                                             ado::adOpenStatic,
+                                             ado::adLockReadOnly,
+                                             ado::adUseClient,
+                                             /*reportErrors*/ false));
     EXPECT_EQ(qx::platform::Err().Number, ado::E_FAIL);
-    const auto duplicate = qx::ADOZeugs::DatabaseErrorMessage(u"OpenRecordset"_s, qx::platform::Err().Number,
-                                                              qx::platform::Err().Description, &conn().errors());
+    const auto duplicate = qx::ADOZeugs::DatabaseErrorMessage(u"OpenRecordset"_s,
+                                                              qx::platform::Err().Number,
+                                                              qx::platform::Err().Description,
+                                                              &conn().errors());
     EXPECT_EQ(duplicate.title, u"Error on DB execute: 'OpenRecordset'"_s);
-    EXPECT_EQ(duplicate.text, u"You can not save the record. You have attempted to enter\r\n"
-                              "an existing record (or a clear field) twice.\r\n\r\n"
-                              "Check your entry and change it accordingly."_s);
+    EXPECT_EQ(duplicate.text,
+              u"You can not save the record. You have attempted to enter\r\n"
+              "an existing record (or a clear field) twice.\r\n\r\n"
+              "Check your entry and change it accordingly."_s);
 
     // Reporting clears the error and the connection's list.
     qx::ADOZeugs::DatabaseErrorReport(&conn(), u"OpenRecordset"_s, qx::platform::Err().Description);
     EXPECT_EQ(qx::platform::Err().Number, 0);
     EXPECT_EQ(conn().errors().Count(), 0);
 
-    EXPECT_FALSE(qx::ADOZeugs::OpenRecordset(conn(), rs, u"SELECT Nichts FROM %1"_s.arg(table()), ado::adOpenStatic,
-                                             ado::adLockReadOnly, ado::adUseClient, false));
-    const auto other = qx::ADOZeugs::DatabaseErrorMessage(u"OpenRecordset"_s, qx::platform::Err().Number,
-                                                          qx::platform::Err().Description, &conn().errors());
-    EXPECT_TRUE(other.text.startsWith(u"Error "_s + QString::number(qx::platform::Err().Number) + u"\r\n"_s));
+    EXPECT_FALSE(qx::ADOZeugs::OpenRecordset(conn(),
+                                             rs,
+                                             u"SELECT Nichts FROM %1"_s.arg(table()),
+                                             ado::adOpenStatic,
+                                             ado::adLockReadOnly,
+                                             ado::adUseClient,
+                                             false));
+    const auto other = qx::ADOZeugs::DatabaseErrorMessage(u"OpenRecordset"_s,
+                                                          qx::platform::Err().Number,
+                                                          qx::platform::Err().Description,
+                                                          &conn().errors());
+    EXPECT_TRUE(other.text.startsWith(u"Error "_s + QString::number(qx::platform::Err().Number)
+                                      + u"\r\n"_s));
     EXPECT_TRUE(other.text.contains(qx::platform::Err().Description));
 
     EXPECT_TRUE(qx::ADOZeugs::OpenRecordset(conn(), rs, u"SELECT ID FROM %1"_s.arg(table())));
@@ -160,11 +208,16 @@ TEST(ADOZeugs, ErrorReportListsTheProviderErrorsOfOtherNumbers)
 {
     ado::Errors errors;
     errors.Append({-2147217900, u"same number"_s, u"42601"_s, {}, ado::ErrorKind::Syntax});
-    errors.Append({-2147217865, u"no such column: Nichts"_s, u"42P01"_s, {}, ado::ErrorKind::Syntax});
+    errors.Append(
+            {-2147217865, u"no such column: Nichts"_s, u"42P01"_s, {}, ado::ErrorKind::Syntax});
     const auto m = qx::ADOZeugs::DatabaseErrorMessage(u"Save"_s, -2147217900, u"Fehler"_s, &errors);
-    EXPECT_EQ(m.text, u"Error -2147217900\r\nFehler\r\nADOErr: -2147217865   JetErr: 42P01\r\nno such column: Nichts"_s);
+    EXPECT_EQ(m.text,
+              u"Error -2147217900\r\nFehler\r\nADOErr: -2147217865   JetErr: 42P01\r\nno such column: Nichts"_s);
     // Without a connection an E_FAIL cannot be told apart, so it keeps its own text.
-    const auto unknown = qx::ADOZeugs::DatabaseErrorMessage(u"Save"_s, ado::E_FAIL, u"locked"_s, nullptr);
+    const auto unknown = qx::ADOZeugs::DatabaseErrorMessage(u"Save"_s,
+                                                            ado::E_FAIL,
+                                                            u"locked"_s,
+                                                            nullptr);
     EXPECT_EQ(unknown.text, u"Error -2147467259\r\nlocked\r\n"_s);
 }
 

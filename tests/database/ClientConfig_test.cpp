@@ -26,7 +26,8 @@ void writeBytes(const QString &path, const QByteArray &bytes, QFile::Permissions
 
 QByteArray scrambled(const QString &connectionText)
 {
-    return qx::platform::ToWin1252(qx::Global::Encrypt(connectionText, qx::Global::ConfigParameterSet()));
+    return qx::platform::ToWin1252(
+            qx::Global::Encrypt(connectionText, qx::Global::ConfigParameterSet()));
 }
 
 constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
@@ -40,13 +41,13 @@ TEST(ClientConfig, SplitsLinesOnlyAtCarriageReturnAndLineFeed)
         int complete;
         QString first, second, third;
     } cases[] = {
-        {u""_s, 0, {}, {}, {}},
-        {u"a\nb\nc\n"_s, 0, {}, {}, {}},   // line feeds alone end no line
-        {u"eins\r\n"_s, 1, u"eins"_s, {}, {}},
-        {u"eins\r\nzwei"_s, 1, u"eins"_s, {}, {}},
-        {u"eins\r\n\r\n\r\n"_s, 3, u"eins"_s, {}, {}},
-        {u"ä|b\r\nzwei\r\ndrei\r\nvier\r\n"_s, 3, u"ä|b"_s, u"zwei"_s, u"drei"_s},
-        {u"x\ry\r\n\n\r\n"_s, 2, u"x\ry"_s, u"\n"_s, {}},
+            {u""_s, 0, {}, {}, {}},
+            {u"a\nb\nc\n"_s, 0, {}, {}, {}}, // line feeds alone end no line
+            {u"eins\r\n"_s, 1, u"eins"_s, {}, {}},
+            {u"eins\r\nzwei"_s, 1, u"eins"_s, {}, {}},
+            {u"eins\r\n\r\n\r\n"_s, 3, u"eins"_s, {}, {}},
+            {u"ä|b\r\nzwei\r\ndrei\r\nvier\r\n"_s, 3, u"ä|b"_s, u"zwei"_s, u"drei"_s},
+            {u"x\ry\r\n\n\r\n"_s, 2, u"x\ry"_s, u"\n"_s, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -66,13 +67,13 @@ TEST(ClientConfig, ConnectionTextNeedsServerUserAndPasswordFields)
         bool valid;
         QString server, user, password;
     } cases[] = {
-        {u"db.büro|quill|Geheim"_s, true, u"db.büro"_s, u"quill"_s, u"Geheim"_s},
-        {u"db||"_s, true, u"db"_s, {}, {}},
-        {u"db|u|p|vierte"_s, true, u"db"_s, u"u"_s, u"p"_s},
-        {u"db"_s, false, {}, {}, {}},
-        {u"db|u"_s, false, {}, {}, {}},
-        {u"|u|p"_s, false, {}, {}, {}},
-        {u""_s, false, {}, {}, {}},
+            {u"db.büro|quill|Geheim"_s, true, u"db.büro"_s, u"quill"_s, u"Geheim"_s},
+            {u"db||"_s, true, u"db"_s, {}, {}},
+            {u"db|u|p|vierte"_s, true, u"db"_s, u"u"_s, u"p"_s},
+            {u"db"_s, false, {}, {}, {}},
+            {u"db|u"_s, false, {}, {}, {}},
+            {u"|u|p"_s, false, {}, {}, {}},
+            {u""_s, false, {}, {}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -90,7 +91,11 @@ TEST(ClientConfig, WrittenFileIsReadBackAndKeepsItsSecretFromOthers)
 {
     QTemporaryDir dir;
     const QString path = cfg::PathIn(dir.path());
-    ASSERT_TRUE(cfg::Write(path, {u"host=db port=5432"_s, u"quill"_s, u"Kenn'wört"_s}, u"zwei"_s, u"drei"_s).ok());
+    ASSERT_TRUE(cfg::Write(path,
+                           {u"host=db port=5432"_s, u"quill"_s, u"Kenn'wört"_s},
+                           u"zwei"_s,
+                           u"drei"_s)
+                        .ok());
     EXPECT_FALSE(cfg::ReadableByOthers(path));
 
     const QByteArray bytes = [&] {
@@ -115,10 +120,10 @@ TEST(ClientConfig, WriterRefusesFieldsTheReaderCouldNotSplit)
     const QString path = cfg::PathIn(dir.path());
     ASSERT_TRUE(cfg::Write(path, {u"alt"_s, {}, {}}).ok());
     const cfg::ConnectionText bad[] = {
-        {u"db"_s, u"a|b"_s, {}},
-        {u"db"_s, {}, u"zwei\r\nzeilen"_s},
-        {u""_s, u"u"_s, u"p"_s},
-        {u"db"_s, u"Ω"_s, {}},   // not in the file's code page
+            {u"db"_s, u"a|b"_s, {}},
+            {u"db"_s, {}, u"zwei\r\nzeilen"_s},
+            {u""_s, u"u"_s, u"p"_s},
+            {u"db"_s, u"Ω"_s, {}}, // not in the file's code page
     };
     for (const auto &b : bad) {
         SCOPED_TRACE((b.server + u"|"_s + b.user + u"|"_s + b.password).toStdString());
@@ -126,9 +131,12 @@ TEST(ClientConfig, WriterRefusesFieldsTheReaderCouldNotSplit)
     }
     // The old file is still there, unchanged.
     EXPECT_EQ(qx::Global::Decrypt(cfg::SplitLines(qx::platform::FromWin1252([&] {
-                  QFile f(path);
-                  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-              }())).line[0], qx::Global::ConfigParameterSet()),
+                                      QFile f(path);
+                                      return f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                                         : QByteArray();
+                                  }()))
+                                          .line[0],
+                                  qx::Global::ConfigParameterSet()),
               u"alt||"_s);
 }
 
@@ -151,10 +159,10 @@ TEST_F(ReadClientConfig, IncompleteFilesKeepWhatWasReadAndStartNothing)
         QByteArray bytes;
         QString element0;
     } cases[] = {
-        {line1 + "\nzwei\ndrei\n", {}},     // line feeds only
-        {line1 + "\r\n", u"nirgendwo.invalid|u|"_s}, // later openings connect with it
-        {line1 + "\r\nzwei\r\n", u"nirgendwo.invalid|u|"_s},
-        {{}, {}},
+            {line1 + "\nzwei\ndrei\n", {}},              // line feeds only
+            {line1 + "\r\n", u"nirgendwo.invalid|u|"_s}, // later openings connect with it
+            {line1 + "\r\nzwei\r\n", u"nirgendwo.invalid|u|"_s},
+            {{}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
@@ -169,16 +177,21 @@ TEST_F(ReadClientConfig, IncompleteFilesKeepWhatWasReadAndStartNothing)
 
 TEST_F(ReadClientConfig, CompleteFileRunsTheNetworkStart)
 {
-    writeBytes(path(), scrambled(u"host=127.0.0.1 port=1 connect_timeout=1|u|"_s) + "\r\nzwei\r\n\r\n", Everybody);
+    writeBytes(path(),
+               scrambled(u"host=127.0.0.1 port=1 connect_timeout=1|u|"_s) + "\r\nzwei\r\n\r\n",
+               Everybody);
     qx::Global::ReadClientConfig(dir.path());
     EXPECT_EQ(qx::Global::ClientConfig.value(1), u"zwei"_s);
     EXPECT_EQ(qx::Global::ClientConfig.value(2), u""_s);
-    EXPECT_TRUE(shown.contains({u"Quillbox SQL-Connecting"_s, u"There is no connection to the SQL Server."_s}));
+    EXPECT_TRUE(shown.contains(
+            {u"Quillbox SQL-Connecting"_s, u"There is no connection to the SQL Server."_s}));
 }
 
 TEST_F(ReadClientConfig, FileWithPasswordThatOthersCanReadIsRefused)
 {
-    writeBytes(path(), scrambled(u"host=127.0.0.1 port=1 connect_timeout=1|quill|Geheim"_s) + "\r\n\r\n\r\n", Everybody);
+    writeBytes(path(),
+               scrambled(u"host=127.0.0.1 port=1 connect_timeout=1|quill|Geheim"_s) + "\r\n\r\n\r\n",
+               Everybody);
     qx::Global::ReadClientConfig(dir.path());
     EXPECT_EQ(qx::Global::ClientConfig.value(0), u""_s);
     EXPECT_TRUE(shown.contains({u"can be read by every user of this computer"_s, path()}));
@@ -188,7 +201,8 @@ TEST_F(ReadClientConfig, FileWithPasswordThatOthersCanReadIsRefused)
     shown.clear();
     QFile::setPermissions(path(), OwnerOnly);
     qx::Global::ReadClientConfig(dir.path());
-    EXPECT_EQ(qx::Global::ClientConfig.value(0), u"host=127.0.0.1 port=1 connect_timeout=1|quill|Geheim"_s);
+    EXPECT_EQ(qx::Global::ClientConfig.value(0),
+              u"host=127.0.0.1 port=1 connect_timeout=1|quill|Geheim"_s);
     EXPECT_FALSE(shown.contains({u"can be read by every user"_s}));
 }
 

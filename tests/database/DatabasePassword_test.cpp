@@ -41,13 +41,20 @@ TEST(DatabasePassword, MatchesNoneHashesAndOlderValues)
         Store store;
         bool match;
     } cases[] = {
-        {u"-"_s, u"-"_s, Store::File, true},       {u"-"_s, u"x"_s, Store::File, false},
-        {QVariant(), u"-"_s, Store::File, true},   {u""_s, u""_s, Store::Server, true},
-        {u""_s, u"-"_s, Store::Server, true},      {u""_s, u"x"_s, Store::Server, false},
-        {hash, u"Grüße 1"_s, Store::File, true},   {hash, u"grüße 1"_s, Store::File, false},
-        {hash, u"-"_s, Store::File, false},        {hash, u""_s, Store::File, false},
-        {u"alt"_s, u"alt"_s, Store::File, true},   {u"alt"_s, u"Alt"_s, Store::File, false},
-        {scrambled, u"alt"_s, Store::Server, true}, {scrambled, u"ALT"_s, Store::Server, false},
+            {u"-"_s, u"-"_s, Store::File, true},
+            {u"-"_s, u"x"_s, Store::File, false},
+            {QVariant(), u"-"_s, Store::File, true},
+            {u""_s, u""_s, Store::Server, true},
+            {u""_s, u"-"_s, Store::Server, true},
+            {u""_s, u"x"_s, Store::Server, false},
+            {hash, u"Grüße 1"_s, Store::File, true},
+            {hash, u"grüße 1"_s, Store::File, false},
+            {hash, u"-"_s, Store::File, false},
+            {hash, u""_s, Store::File, false},
+            {u"alt"_s, u"alt"_s, Store::File, true},
+            {u"alt"_s, u"Alt"_s, Store::File, false},
+            {scrambled, u"alt"_s, Store::Server, true},
+            {scrambled, u"ALT"_s, Store::Server, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.stored.toString() + u" / "_s + c.given).toStdString());
@@ -61,7 +68,9 @@ protected:
     void store(const QString &password)
     {
         const Store kind = isSQL() ? Store::Server : Store::File;
-        ado::Command update(conn(), isSQL() ? u"UPDATE DBList SET PWD=? WHERE ID=?"_s : u"UPDATE Konfig SET PassProt=?"_s);
+        ado::Command update(conn(),
+                            isSQL() ? u"UPDATE DBList SET PWD=? WHERE ID=?"_s
+                                    : u"UPDATE Konfig SET PassProt=?"_s);
         update.Append(ado::adVarChar, 128);
         update.Parameters(0).Value = qx::DatabasePassword::StoredForm(password, kind);
         if (isSQL()) {
@@ -72,7 +81,10 @@ protected:
         update.Execute(&updated);
         ASSERT_EQ(updated, 1);
     }
-    bool check(const QString &pwd) { return qx::Global::CheckDBPassword(&conn(), aktDBID, pwd, isSQL()); }
+    bool check(const QString &pwd)
+    {
+        return qx::Global::CheckDBPassword(&conn(), aktDBID, pwd, isSQL());
+    }
 };
 
 TEST_P(CheckDBPassword, WithoutPasswordOnlyNoneMatches)
@@ -107,7 +119,8 @@ TEST_P(CheckDBPassword, UsesTheCurrentMemoWindowsDatabase)
 TEST_P(CheckDBPassword, FailuresAnswerFalse)
 {
     if (isSQL()) {
-        EXPECT_FALSE(qx::Global::CheckDBPassword(&conn(), aktDBID + 1000, u"-"_s, true));   // no such entry
+        EXPECT_FALSE(
+                qx::Global::CheckDBPassword(&conn(), aktDBID + 1000, u"-"_s, true)); // no such entry
     }
     conn().Close();
     EXPECT_FALSE(check(u"-"_s));
@@ -122,7 +135,8 @@ TEST(CheckDBPasswordWithoutWindow, IsFalseAndReportsTheMissingDatabase)
     EXPECT_FALSE(qx::Global::CheckDBPassword(u"-"_s, false));
     EXPECT_EQ(qx::platform::Err().Number, 91);
     EXPECT_EQ(qx::Global::CheckDBPasswordFailureContext(91), u"The database could not be opened."_s);
-    EXPECT_EQ(qx::Global::CheckDBPasswordFailureContext(3704), u"Error during password verification."_s);
+    EXPECT_EQ(qx::Global::CheckDBPasswordFailureContext(3704),
+              u"Error during password verification."_s);
 }
 
 } // namespace

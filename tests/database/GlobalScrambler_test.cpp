@@ -12,15 +12,14 @@ using qx::Global::ScramblerParameters;
 
 namespace {
 
-QString fromCodes(std::initializer_list<int> codes);
-
 // Windows-1252 codes as text: the scrambler works on these codes.
 QString codesText(const QList<int> &codes)
 {
-    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
+                                      0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D,
+                                      0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D,
+                                      0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
+                                      0x0153, 0x009D, 0x017E, 0x0178};
     QString s;
     for (int c : codes)
         s += c >= 0x80 && c < 0xA0 ? QChar(high[c - 0x80]) : QChar(char16_t(c));
@@ -42,8 +41,10 @@ TEST(Scrambler, KnownVectorsOfBothParameterSets)
 {
     const auto sets = parameterSets();
     const QString text = u"Quillbox"_s + fromCodes({0xC4, 0xD6, 0xDC, 0x80});
-    EXPECT_EQ(Encrypt(text, sets[0]), fromCodes({12, 91, 193, 4, 119, 230, 126, 1, 215, 100, 245, 21}));
-    EXPECT_EQ(Encrypt(text, sets[1]), fromCodes({23, 139, 125, 177, 38, 211, 128, 9, 254, 157, 95, 167}));
+    EXPECT_EQ(Encrypt(text, sets[0]),
+              fromCodes({12, 91, 193, 4, 119, 230, 126, 1, 215, 100, 245, 21}));
+    EXPECT_EQ(Encrypt(text, sets[1]),
+              fromCodes({23, 139, 125, 177, 38, 211, 128, 9, 254, 157, 95, 167}));
 }
 
 TEST(Scrambler, EveryCodeFromOneTo255ComesBack)
@@ -119,7 +120,8 @@ TEST(Scrambler, ArithmeticFailuresRaiseTheRuntimeErrors)
     {
         ScramblerParameters set;
         int number;
-    } cases[] = {{{244, {38, 8, 1, 3, 99, 85, 97, 50, 59}}, 6}, {{70, {91, 96, 92, 34, 5, 43, 28, 73, 22}}, 5}};
+    } cases[] = {{{244, {38, 8, 1, 3, 99, 85, 97, 50, 59}}, 6},
+                 {{70, {91, 96, 92, 34, 5, 43, 28, 73, 22}}, 5}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.number);
         try {

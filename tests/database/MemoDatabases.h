@@ -49,7 +49,8 @@ inline std::string memoDatabaseKindName(const testing::TestParamInfo<MemoDatabas
 }
 
 #define QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(suite) \
-    INSTANTIATE_TEST_SUITE_P(Both, suite, \
+    INSTANTIATE_TEST_SUITE_P(Both, \
+                             suite, \
                              testing::Values(::qx::test::MemoDatabaseKind::File, \
                                              ::qx::test::MemoDatabaseKind::Server), \
                              ::qx::test::memoDatabaseKindName)

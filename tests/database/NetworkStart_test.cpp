@@ -4,13 +4,13 @@
 
 #include <core/Global.h>
 #include <database/ADOZeugs.h>
-#include <database/MemoSchema.h>
 #include <database/GlobalNetworkStart.h>
+#include <database/MemoSchema.h>
 #include <platform/ado/Command.h>
 
 using namespace Qt::Literals::StringLiterals;
 namespace ado = qx::platform::ado;
-using qx::test::ServerInstallation;
+using qx::test::NetworkInstallation;
 using qx::test::ShownMessages;
 
 namespace {
@@ -31,7 +31,7 @@ protected:
         qx::test::resetGlobalState();
         qx::ADOZeugs::ResetState();
         QX_REQUIRE_PG(pg);
-        server = std::make_unique<ServerInstallation>(pg);
+        server = std::make_unique<NetworkInstallation>(pg);
     }
     void TearDown() override
     {
@@ -41,7 +41,8 @@ protected:
 
     void setAutoRegister(bool on)
     {
-        server->conn().Execute(on ? u"UPDATE Konfig SET UsersAutoReg=1"_s : u"UPDATE Konfig SET UsersAutoReg=0"_s);
+        server->conn().Execute(on ? u"UPDATE Konfig SET UsersAutoReg=1"_s
+                                  : u"UPDATE Konfig SET UsersAutoReg=0"_s);
     }
     void start(const QString &login)
     {
@@ -49,7 +50,7 @@ protected:
         qx::Global::ReadClientConfig(server->programFolder());
     }
 
-    std::unique_ptr<ServerInstallation> server;
+    std::unique_ptr<NetworkInstallation> server;
     ShownMessages shown;
 };
 
@@ -74,7 +75,8 @@ TEST_F(NetworkStart, KnownUserLogsInWithRightsAndGroups)
     EXPECT_TRUE(qx::ADOZeugs::UserGroups.contains(g1));
     EXPECT_TRUE(qx::ADOZeugs::UserGroups.contains(g2));
     EXPECT_EQ(qx::ADOZeugs::UserGroupList,
-              u"'"_s + qx::ADOZeugs::UserGroups.at(0) + u"','"_s + qx::ADOZeugs::UserGroups.at(1) + u"'"_s);
+              u"'"_s + qx::ADOZeugs::UserGroups.at(0) + u"','"_s + qx::ADOZeugs::UserGroups.at(1)
+                      + u"'"_s);
     EXPECT_EQ(qx::Global::ClientConfig.value(0), server->server() + u"|"_s + login + u"|"_s);
     EXPECT_FALSE(shown.contains({u"Access denied!"_s}));
 }
@@ -88,7 +90,8 @@ TEST_F(NetworkStart, DeactivatedUserIsRefusedAndTheConnectionClosed)
 
     EXPECT_FALSE(qx::ADOZeugs::Connection);
     EXPECT_EQ(qx::ADOZeugs::CurrentUserID, u"~/~DEAKTIV"_s);
-    EXPECT_TRUE(shown.contains({u"No Database Access"_s, u"Your account is currently deactivated."_s}));
+    EXPECT_TRUE(
+            shown.contains({u"No Database Access"_s, u"Your account is currently deactivated."_s}));
     // The rights keep their values from before.
     EXPECT_EQ(qx::ADOZeugs::CanInsDB, 0);
     EXPECT_FALSE(qx::ADOZeugs::IsAdmin);
@@ -103,9 +106,11 @@ TEST_F(NetworkStart, UnknownUserWithoutSelfRegistrationIsRefused)
 
     EXPECT_FALSE(qx::ADOZeugs::Connection);
     EXPECT_EQ(qx::ADOZeugs::CurrentUserID, u"~/~"_s);
-    EXPECT_TRUE(shown.contains({u"Access denied!"_s,
-                                u"Access to a SQL database is not possible because you do not have an user account."_s
-                                    + u"\r"_s + u"The current system settings do not allow automatic registering."_s}));
+    EXPECT_TRUE(shown.contains(
+            {u"Access denied!"_s,
+             u"Access to a SQL database is not possible because you do not have an user account."_s
+                     + u"\r"_s
+                     + u"The current system settings do not allow automatic registering."_s}));
     EXPECT_EQ(countOf(server->conn(), u"SELECT COUNT(*) FROM Benutzer WHERE WinUsr=?"_s, login), 0);
 }
 
@@ -116,8 +121,9 @@ TEST_F(NetworkStart, UnknownUserRegistersAsCopyOfTheTemplateButNeverAsAdministra
     setAutoRegister(true);
     const QString group = server->admin().AddGroup(u"Neulinge"_s);
     server->admin().AddMember(qx::MemoSchema::RootID, group);
-    server->conn().Execute(u"UPDATE Benutzer SET CanInsDB=3, CanDelDB=2, Admin=1, ViewMode=7 WHERE ID='%1'"_s
-                               .arg(qx::MemoSchema::RootID));
+    server->conn().Execute(
+            u"UPDATE Benutzer SET CanInsDB=3, CanDelDB=2, Admin=1, ViewMode=7 WHERE ID='%1'"_s.arg(
+                    qx::MemoSchema::RootID));
 
     start(login);
 
@@ -129,7 +135,9 @@ TEST_F(NetworkStart, UnknownUserRegistersAsCopyOfTheTemplateButNeverAsAdministra
     EXPECT_FALSE(qx::ADOZeugs::IsAdmin);
     EXPECT_EQ(qx::ADOZeugs::UserGroups, QStringList{group});
 
-    ado::Command select(server->conn(), u"SELECT ID, Fullname, Admin, Aktiv, ViewMode FROM Benutzer WHERE WinUsr=?"_s);
+    ado::Command
+            select(server->conn(),
+                   u"SELECT ID, Fullname, Admin, Aktiv, ViewMode FROM Benutzer WHERE WinUsr=?"_s);
     select.Append(ado::adVarChar, 255);
     select.Parameters(0).Value = login;
     const ado::Recordset row = select.Execute();
@@ -191,8 +199,9 @@ TEST_F(NetworkStart, LoginWithoutRightsOnTheTablesGetsThePermissionMessage)
     start(login);
 
     EXPECT_FALSE(qx::ADOZeugs::Connection);
-    EXPECT_TRUE(shown.contains({u"SQL Server Connection Error: -2147217911"_s,
-                                u"There is no access right for 'db_owner'. for the user '"_s + login + u"'."_s}));
+    EXPECT_TRUE(shown.contains(
+            {u"SQL Server Connection Error: -2147217911"_s,
+             u"There is no access right for 'db_owner'. for the user '"_s + login + u"'."_s}));
 }
 
 TEST_F(NetworkStart, ConnectionTextWithoutAllFieldsNeverReachesTheServer)
@@ -203,10 +212,10 @@ TEST_F(NetworkStart, ConnectionTextWithoutAllFieldsNeverReachesTheServer)
         bool silent;
         bool message;
     } cases[] = {
-        {u""_s, false, true},
-        {server->server(), false, true},           // server alone: no "<PipeEnd>" credentials
-        {server->server() + u"|x"_s, true, false}, // silent: no message
-        {u"||"_s, false, true},                    // no server
+            {u""_s, false, true},
+            {server->server(), false, true},           // server alone: no "<PipeEnd>" credentials
+            {server->server() + u"|x"_s, true, false}, // silent: no message
+            {u"||"_s, false, true},                    // no server
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -214,7 +223,8 @@ TEST_F(NetworkStart, ConnectionTextWithoutAllFieldsNeverReachesTheServer)
         qx::Global::ClientConfig = QStringList{c.text, {}, {}};
         qx::Global::ConnectSQLMemoDB(c.silent);
         EXPECT_FALSE(qx::ADOZeugs::Connection);
-        EXPECT_EQ(shown.contains({u"Quillbox SQL-Connecting"_s, u"There is no connection to the SQL Server."_s}),
+        EXPECT_EQ(shown.contains({u"Quillbox SQL-Connecting"_s,
+                                  u"There is no connection to the SQL Server."_s}),
                   c.message);
     }
 }
@@ -227,7 +237,9 @@ TEST_F(NetworkStart, ArchiveIsOnOnlyForARootEndingInASeparator)
     {
         QString root;
         bool active;
-    } cases[] = {{u"/srv/archiv"_s, false}, {u"/srv/archiv/"_s, true}, {u"\\\\srv\\archiv\\"_s, true}};
+    } cases[] = {{u"/srv/archiv"_s, false},
+                 {u"/srv/archiv/"_s, true},
+                 {u"\\\\srv\\archiv\\"_s, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.root.toStdString());
         ado::Command update(server->conn(), u"UPDATE Konfig SET ArchNetPath=?"_s);

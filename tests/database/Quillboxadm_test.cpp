@@ -31,7 +31,8 @@ AdmRun quillboxadm(const QStringList &args, const QByteArray &input = {})
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+    return {p.exitCode(),
+            QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
             QString::fromUtf8(p.readAllStandardError()).trimmed()};
 }
 
@@ -40,21 +41,32 @@ TEST(Quillboxadm, SetsUpAnInstallationFromTheCommandLine)
     QX_REQUIRE_PG(pg);
     // The catalogue comes from --catalog, so the server string must not name a database.
     const QString server = pg.section(u" dbname="_s, 0, 0);
-    const QString name = u"qx_adm_%1"_s.arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0'));
+    const QString name = u"qx_adm_%1"_s.arg(QRandomGenerator::global()->generate64(),
+                                            16,
+                                            16,
+                                            QChar(u'0'));
     const QStringList common = {u"--server"_s, server, u"--catalog"_s, name};
 
     ASSERT_EQ(quillboxadm(QStringList{u"create-db"_s} + common).exitCode, 0);
     EXPECT_EQ(quillboxadm(QStringList{u"init"_s, u"--auto-register"_s} + common).exitCode, 0);
-    const AdmRun user = quillboxadm(QStringList{u"add-user"_s, u"jörg"_s, u"--can-create"_s, u"3"_s} + common);
+    const AdmRun user = quillboxadm(QStringList{u"add-user"_s, u"jörg"_s, u"--can-create"_s, u"3"_s}
+                                    + common);
     EXPECT_EQ(user.exitCode, 0) << user.err.toStdString();
     EXPECT_EQ(quillboxadm(QStringList{u"add-group"_s, u"Büro"_s} + common).exitCode, 0);
     EXPECT_EQ(quillboxadm(QStringList{u"add-member"_s, u"jörg"_s, u"Büro"_s} + common).exitCode, 0);
-    const AdmRun entry = quillboxadm(QStringList{u"add-catalogue"_s, u"Projekte"_s, u"--owner"_s, u"jörg"_s,
-                                              u"--group"_s, u"Büro"_s, u"--password-stdin"_s} + common,
-                                  "Kennwort\n");
+    const AdmRun entry = quillboxadm(QStringList{u"add-catalogue"_s,
+                                                 u"Projekte"_s,
+                                                 u"--owner"_s,
+                                                 u"jörg"_s,
+                                                 u"--group"_s,
+                                                 u"Büro"_s,
+                                                 u"--password-stdin"_s}
+                                             + common,
+                                     "Kennwort\n");
     EXPECT_EQ(entry.exitCode, 0) << entry.err.toStdString();
     EXPECT_EQ(entry.out, u"1"_s);
-    const AdmRun unknown = quillboxadm(QStringList{u"add-member"_s, u"niemand"_s, u"Büro"_s} + common);
+    const AdmRun unknown = quillboxadm(QStringList{u"add-member"_s, u"niemand"_s, u"Büro"_s}
+                                       + common);
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_TRUE(unknown.err.contains(u"niemand"_s));
 
@@ -66,16 +78,21 @@ TEST(Quillboxadm, SetsUpAnInstallationFromTheCommandLine)
         options.catalog = name;
         conn.Open(options);
         EXPECT_EQ(conn.Execute(u"SELECT UsersAutoReg FROM Konfig"_s).Fields(0).Value.toInt(), 1);
-        const ado::Recordset u = conn.Execute(u"SELECT ID, CanInsDB, Setting FROM Benutzer WHERE WinUsr='jörg'"_s);
+        const ado::Recordset u = conn.Execute(
+                u"SELECT ID, CanInsDB, Setting FROM Benutzer WHERE WinUsr='jörg'"_s);
         ASSERT_EQ(u.RecordCount(), 1);
         EXPECT_EQ(u.Fields(u"ID"_s).Value.toString(), user.out);
         EXPECT_EQ(u.Fields(u"CanInsDB"_s).Value.toInt(), 3);
         EXPECT_EQ(u.Fields(u"Setting"_s).Value.toString(), u"3345"_s);
         const ado::Recordset db = conn.Execute(u"SELECT OwnerID, PWD FROM DBList WHERE ID=1"_s);
         EXPECT_EQ(db.Fields(u"OwnerID"_s).Value.toString(), user.out);
-        EXPECT_TRUE(qx::DatabasePassword::Matches(db.Fields(u"PWD"_s).Value, u"Kennwort"_s,
+        EXPECT_TRUE(qx::DatabasePassword::Matches(db.Fields(u"PWD"_s).Value,
+                                                  u"Kennwort"_s,
                                                   qx::DatabasePassword::Store::Server));
-        EXPECT_EQ(conn.Execute(u"SELECT COUNT(*) FROM DBList_Gruppen WHERE DBListID=1"_s).Fields(0).Value.toInt(), 1);
+        EXPECT_EQ(conn.Execute(u"SELECT COUNT(*) FROM DBList_Gruppen WHERE DBListID=1"_s)
+                          .Fields(0)
+                          .Value.toInt(),
+                  1);
         EXPECT_EQ(conn.Execute(u"SELECT COUNT(*) FROM Memos1"_s).Fields(0).Value.toInt(), 2);
     }
     ado::Connection maintenance;
@@ -90,7 +107,7 @@ TEST(Quillboxadm, WorkgroupStepsGiveAWorkstationItsLogin)
 {
     QX_REQUIRE_PG(pg);
     qx::test::resetGlobalState();
-    qx::test::ServerInstallation server(pg);
+    qx::test::NetworkInstallation server(pg);
     const QStringList admin = {u"--server"_s, server.adminDataSource()};
     const QString login = u"jörg_%1"_s.arg(QRandomGenerator::global()->generate() % 100000);
     const QString newcomer = login + u"_neu"_s;
@@ -100,13 +117,21 @@ TEST(Quillboxadm, WorkgroupStepsGiveAWorkstationItsLogin)
     const AdmRun user = quillboxadm(QStringList{u"add-user"_s, login, u"--login-role"_s} + admin);
     ASSERT_EQ(user.exitCode, 0) << user.err.toStdString();
     ASSERT_EQ(quillboxadm(QStringList{u"grant-login"_s, newcomer} + admin).exitCode, 0);
-    const AdmRun entry = quillboxadm(QStringList{u"add-catalogue"_s, u"Projekte"_s, u"--number"_s, u"12"_s} + admin);
+    const AdmRun entry = quillboxadm(
+            QStringList{u"add-catalogue"_s, u"Projekte"_s, u"--number"_s, u"12"_s} + admin);
     EXPECT_EQ(entry.out, u"12"_s) << entry.err.toStdString();
-    EXPECT_EQ(quillboxadm(QStringList{u"add-catalogue"_s, u"Null"_s, u"--number"_s, u"0"_s} + admin).exitCode, 2);
+    EXPECT_EQ(quillboxadm(QStringList{u"add-catalogue"_s, u"Null"_s, u"--number"_s, u"0"_s} + admin)
+                      .exitCode,
+              2);
 
     const QString cfg = qx::ClientConfigFile::PathIn(server.programFolder());
-    const QStringList write = {u"write-client-config"_s, cfg, u"--client-server"_s, server.server(),
-                               u"--client-user"_s, login, u"--password-stdin"_s};
+    const QStringList write = {u"write-client-config"_s,
+                               cfg,
+                               u"--client-server"_s,
+                               server.server(),
+                               u"--client-user"_s,
+                               login,
+                               u"--password-stdin"_s};
     ASSERT_EQ(quillboxadm(write, "Geheim\n").exitCode, 0);
     EXPECT_FALSE(qx::ClientConfigFile::ReadableByOthers(cfg));
     qx::Global::ReadClientConfig(server.programFolder());
@@ -116,8 +141,13 @@ TEST(Quillboxadm, WorkgroupStepsGiveAWorkstationItsLogin)
     // The login made by grant-login registers itself.
     qx::ADOZeugs::ResetState();
     server.conn().Execute(u"UPDATE Konfig SET UsersAutoReg=1"_s);
-    ASSERT_EQ(quillboxadm({u"write-client-config"_s, cfg, u"--client-server"_s, server.server(), u"--client-user"_s,
-                           newcomer}).exitCode,
+    ASSERT_EQ(quillboxadm({u"write-client-config"_s,
+                           cfg,
+                           u"--client-server"_s,
+                           server.server(),
+                           u"--client-user"_s,
+                           newcomer})
+                      .exitCode,
               0);
     qx::Global::ReadClientConfig(server.programFolder());
     ASSERT_TRUE(qx::ADOZeugs::Connection);

@@ -65,12 +65,12 @@ bool ShownMessages::contains(const QStringList &parts) const
     return false;
 }
 
-ServerInstallation::ServerInstallation(const QString &testConnection)
+NetworkInstallation::NetworkInstallation(const QString &testConnection)
     : m_testConnection(testConnection)
     , m_db(std::make_unique<TempServerDatabase>(testConnection))
 {}
 
-ServerInstallation::~ServerInstallation()
+NetworkInstallation::~NetworkInstallation()
 {
     ADOZeugs::ResetState();
     m_db.reset();
@@ -80,25 +80,27 @@ ServerInstallation::~ServerInstallation()
         ado::Connection maintenance;
         maintenance.Open(serverOptions(m_testConnection));
         for (const QString &role : m_roles)
-            maintenance.Execute(u"DROP ROLE IF EXISTS \""_s + QString(role).replace(u"\""_s, u"\"\""_s) + u"\""_s);
+            maintenance.Execute(u"DROP ROLE IF EXISTS \""_s
+                                + QString(role).replace(u"\""_s, u"\"\""_s) + u"\""_s);
     } catch (const ado::DatabaseError &) {
         // A role left behind dies with the throwaway server.
     }
 }
 
-QString ServerInstallation::newLogin(const QString &base, bool grant)
+QString NetworkInstallation::newLogin(const QString &base, bool grant)
 {
     const QString role = base + u"_"_s + randomTail();
     if (grant) {
         admin().GrantLogin(role, /*createRole*/ true);
     } else {
-        conn().Execute(u"CREATE ROLE \""_s + QString(role).replace(u"\""_s, u"\"\""_s) + u"\" LOGIN"_s);
+        conn().Execute(u"CREATE ROLE \""_s + QString(role).replace(u"\""_s, u"\"\""_s)
+                       + u"\" LOGIN"_s);
     }
     m_roles.append(role);
     return role;
 }
 
-QString ServerInstallation::ownLogin()
+QString NetworkInstallation::ownLogin()
 {
     const QString role = qEnvironmentVariable("PGUSER", cMyTools().WinUserName());
     // Parallel tests may make the shared role at the same moment: the loser finds it made.
@@ -110,13 +112,13 @@ QString ServerInstallation::ownLogin()
     return role;
 }
 
-QString ServerInstallation::server() const
+QString NetworkInstallation::server() const
 {
     static const QRegularExpression user(u"\\buser=\\S+"_s);
     return m_db->dataSource().remove(user).simplified();
 }
 
-void ServerInstallation::writeClientConfig(const QString &user, const QString &password)
+void NetworkInstallation::writeClientConfig(const QString &user, const QString &password)
 {
     const Result<void> written = ClientConfigFile::Write(ClientConfigFile::PathIn(programFolder()),
                                                          {server(), user, password});

@@ -50,11 +50,11 @@ private:
 
 // A fresh server database (its own name, so tests run in parallel), the server roles a test
 // asks for (dropped again at the end) and a program folder for QXClient.cfg.
-class ServerInstallation
+class NetworkInstallation
 {
 public:
-    explicit ServerInstallation(const QString &testConnection);
-    ~ServerInstallation();
+    explicit NetworkInstallation(const QString &testConnection);
+    ~NetworkInstallation();
 
     admin::ServerAdmin admin() { return admin::ServerAdmin(m_db->conn()); }
     platform::ado::Connection &conn() { return m_db->conn(); }

@@ -4,10 +4,10 @@
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <database/ADOZeugs.h>
-#include <database/MemoSchema.h>
 #include <database/DatabasePassword.h>
 #include <database/GlobalDBPassword.h>
 #include <database/GlobalNetworkStart.h>
+#include <database/MemoSchema.h>
 #include <database/ServerMemoDatabase.h>
 #include <database/SqlDialect.h>
 #include <platform/runtime/VBDates.h>
@@ -15,7 +15,7 @@
 using namespace Qt::Literals::StringLiterals;
 namespace ado = qx::platform::ado;
 namespace smd = qx::ServerMemoDatabase;
-using qx::test::ServerInstallation;
+using qx::test::NetworkInstallation;
 using qx::test::ShownMessages;
 
 namespace {
@@ -28,14 +28,14 @@ TEST(ServerMemoDatabase, RecentEntryCarriesNumberAndTitle)
         QString entry;
         std::optional<int> number;
     } cases[] = {
-        {u"SQL:12:Projects"_s, 12},
-        {u"SQL:7:Büro: Pläne"_s, 7},
-        {u"SQL:12 OR 1=1:x"_s, std::nullopt},
-        {u"SQL:0:x"_s, std::nullopt},
-        {u"SQL:-3:x"_s, std::nullopt},
-        {u"SQL::x"_s, std::nullopt},
-        {u"/home/jörg/SQL:5:x.qxr"_s, std::nullopt},   // a path that holds "SQL:" is a file
-        {u"/home/jörg/a|b.qxr"_s, std::nullopt},
+            {u"SQL:12:Projects"_s, 12},
+            {u"SQL:7:Büro: Pläne"_s, 7},
+            {u"SQL:12 OR 1=1:x"_s, std::nullopt},
+            {u"SQL:0:x"_s, std::nullopt},
+            {u"SQL:-3:x"_s, std::nullopt},
+            {u"SQL::x"_s, std::nullopt},
+            {u"/home/jörg/SQL:5:x.qxr"_s, std::nullopt}, // a path that holds "SQL:" is a file
+            {u"/home/jörg/a|b.qxr"_s, std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry.toStdString());
@@ -52,17 +52,22 @@ protected:
         qx::test::resetGlobalState();
         qx::ADOZeugs::ResetState();
         QX_REQUIRE_PG(pg);
-        server = std::make_unique<ServerInstallation>(pg);
+        server = std::make_unique<NetworkInstallation>(pg);
         login = server->newLogin(u"jörg"_s);
         userId = server->admin().AddUser({login, u"Jörg"_s, 3, 3, false, true});
         server->writeClientConfig(login);
         qx::Global::ReadClientConfig(server->programFolder());
         ASSERT_TRUE(qx::ADOZeugs::Connection) << shown.lines().join(u"\n"_s).toStdString();
-        const int serverDay = qx::ADOZeugs::Connection->Execute(qx::SqlDialect::TodayDayNumberQuery(true))
-                                  .Fields(0).Value.toInt();
+        const int serverDay = qx::ADOZeugs::Connection
+                                      ->Execute(qx::SqlDialect::TodayDayNumberQuery(true))
+                                      .Fields(0)
+                                      .Value.toInt();
         today = qx::platform::vb::FromOleDayNumber(serverDay);
-        questions.today = [this] { return today; };
-        questions.askPassword = [this](const QString &title, const std::function<bool(const QString &)> &matches) {
+        questions.today = [this] {
+            return today;
+        };
+        questions.askPassword = [this](const QString &title,
+                                       const std::function<bool(const QString &)> &matches) {
             askedFor.append(title);
             for (const QString &entry : entries) {
                 if (matches(entry))
@@ -70,11 +75,12 @@ protected:
             }
             return false;
         };
-        questions.askDateWarning = [this](const QString &title, const QString &, bool &dontShowAgain) {
-            dateWarnings.append(title);
-            dontShowAgain = tickDontShowAgain;
-            return cancelAtDateWarning;
-        };
+        questions.askDateWarning =
+                [this](const QString &title, const QString &, bool &dontShowAgain) {
+                    dateWarnings.append(title);
+                    dontShowAgain = tickDontShowAgain;
+                    return cancelAtDateWarning;
+                };
     }
     void TearDown() override
     {
@@ -86,7 +92,7 @@ protected:
     int addEntry(qx::admin::CatalogueSpec spec) { return server->admin().AddCatalogueEntry(spec); }
 
     ShownMessages shown;
-    std::unique_ptr<ServerInstallation> server;
+    std::unique_ptr<NetworkInstallation> server;
     QString login, userId;
     QDate today;
     smd::Questions questions;
@@ -117,7 +123,10 @@ TEST_F(OpenServerMemoDatabase, OwnEntryTwelveOpensAsMemos12)
     EXPECT_TRUE(askedFor.isEmpty());
     EXPECT_TRUE(dateWarnings.isEmpty());
     // The memo table is there to be read.
-    EXPECT_EQ(qx::ADOZeugs::Connection->Execute(u"SELECT COUNT(*) FROM Memos12"_s).Fields(0).Value.toInt(), 2);
+    EXPECT_EQ(qx::ADOZeugs::Connection->Execute(u"SELECT COUNT(*) FROM Memos12"_s)
+                      .Fields(0)
+                      .Value.toInt(),
+              2);
     // The next free number lies past the chosen one.
     qx::admin::CatalogueSpec next;
     next.title = u"Weiter"_s;
@@ -132,7 +141,7 @@ TEST_F(OpenServerMemoDatabase, DatabasePasswordIsAskedAndAWrongOneRefused)
     spec.password = u"Kenn4wort"_s;
     const int number = addEntry(spec);
 
-    entries = {u"kenn4wort"_s, u"falsch"_s};   // letter case counts
+    entries = {u"kenn4wort"_s, u"falsch"_s}; // letter case counts
     smd::Opening refused = smd::Open(QString::number(number), questions);
     EXPECT_EQ(refused.result, smd::PasswordRefused);
     EXPECT_FALSE(refused.opened);
@@ -179,14 +188,20 @@ TEST_F(OpenServerMemoDatabase, AccessNeedsOwnershipOrAGroupOfTheEntry)
         smd::OpenResult result;
         QStringList message;
     } cases[] = {
-        {QString::number(addEntry(mine)), smd::Handled, {}},
-        {QString::number(addEntry(closed)), smd::NotOpened,
-         {u"Access denied!"_s, u"you are is missing the access authorization."_s}},
-        {QString::number(addEntry(personal)), smd::NotOpened,
-         {u"Access to personal Memo database denied!"_s, u"Personal Memo database of Anna"_s}},
-        {QString::number(addEntry(orphan)), smd::NotOpened, {u"Personal Memo database of <deleted User>"_s}},
-        {u"999"_s, smd::NotOpened, {u"Memo database is not available."_s, u"This Memo database has been deleted."_s}},
-        {u"1 OR 1=1"_s, smd::NotOpened, {u"Memo database is not available."_s}},
+            {QString::number(addEntry(mine)), smd::Handled, {}},
+            {QString::number(addEntry(closed)),
+             smd::NotOpened,
+             {u"Access denied!"_s, u"you are is missing the access authorization."_s}},
+            {QString::number(addEntry(personal)),
+             smd::NotOpened,
+             {u"Access to personal Memo database denied!"_s, u"Personal Memo database of Anna"_s}},
+            {QString::number(addEntry(orphan)),
+             smd::NotOpened,
+             {u"Personal Memo database of <deleted User>"_s}},
+            {u"999"_s,
+             smd::NotOpened,
+             {u"Memo database is not available."_s, u"This Memo database has been deleted."_s}},
+            {u"1 OR 1=1"_s, smd::NotOpened, {u"Memo database is not available."_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id.toStdString());
@@ -217,8 +232,9 @@ TEST_F(OpenServerMemoDatabase, DifferentDatesWarnUntilTheWarningIsSwitchedOff)
     EXPECT_EQ(cancelled.result, smd::Handled);
     EXPECT_FALSE(cancelled.opened);
     ASSERT_EQ(dateWarnings.size(), 1);
-    EXPECT_EQ(dateWarnings.at(0), u"Security Note ~ Server: "_s + serverDate.toString(u"dd.MM.yyyy"_s)
-                                      + u", Local: "_s + today.toString(u"dd.MM.yyyy"_s));
+    EXPECT_EQ(dateWarnings.at(0),
+              u"Security Note ~ Server: "_s + serverDate.toString(u"dd.MM.yyyy"_s) + u", Local: "_s
+                      + today.toString(u"dd.MM.yyyy"_s));
 
     cancelAtDateWarning = false;
     tickDontShowAgain = true;
@@ -242,9 +258,16 @@ TEST_F(OpenServerMemoDatabase, OtherSchemaBuildsAreNotOpened)
         int build;
         QStringList message;
     } cases[] = {
-        {202, {u"Incompatible database format!"_s, u"This memo database requires the hotfix 1.0."_s, u"Download: https://"_s}},
-        {201, {u"Invalid database format."_s, u"This database was created by an earlier version of Quillbox."_s}},
-        {204, {u"Invalid database format."_s, u"This database was created by a newer version of Quillbox."_s}},
+            {202,
+             {u"Incompatible database format!"_s,
+              u"This memo database requires the hotfix 1.0."_s,
+              u"Download: https://"_s}},
+            {201,
+             {u"Invalid database format."_s,
+              u"This database was created by an earlier version of Quillbox."_s}},
+            {204,
+             {u"Invalid database format."_s,
+              u"This database was created by a newer version of Quillbox."_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.build);
@@ -285,7 +308,9 @@ TEST_F(OpenServerMemoDatabase, StoredPasswordIsAHashThatTheCheckConfirms)
     ado::Connection &conn = *qx::ADOZeugs::Connection;
 
     ASSERT_TRUE(smd::StorePassword(conn, number, u"Abc1"_s));
-    const QString stored = conn.Execute(u"SELECT PWD FROM DBList WHERE ID=%1"_s.arg(number)).Fields(0).Value.toString();
+    const QString stored = conn.Execute(u"SELECT PWD FROM DBList WHERE ID=%1"_s.arg(number))
+                                   .Fields(0)
+                                   .Value.toString();
     EXPECT_FALSE(stored.contains(u"Abc1"_s));
     EXPECT_TRUE(qx::Global::CheckDBPassword(&conn, number, u"Abc1"_s, true));
     EXPECT_FALSE(qx::Global::CheckDBPassword(&conn, number, u"abc1"_s, true));

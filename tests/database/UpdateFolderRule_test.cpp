@@ -29,7 +29,10 @@ protected:
     }
     void TearDown() override { qx::test::resetGlobalState(); }
 
-    QString sharedVersion() const { return qx::FileHandling::ReadTextFile(shared + u"/ver.txt"_s).trimmed(); }
+    QString sharedVersion() const
+    {
+        return qx::FileHandling::ReadTextFile(shared + u"/ver.txt"_s).trimmed();
+    }
 
     QTemporaryDir root;
     QString programFolder, shared;
@@ -58,10 +61,10 @@ TEST_F(UpdateFolderRule, OnlyAHigherBuildOfThisMajorVersionIsAnUpdate)
         bool notice;
         QString afterwards;
     } cases[] = {
-        {u"|QX4|251|4.0.251"_s, true, u"|QX4|251|4.0.251"_s},
-        {u"|QX4|250|4.0.250 "_s, false, u"|QX4|250|4.0.250"_s},
-        {u"|QX4|249|4.0.249"_s, false, u"|QX4|249|4.0.249"_s},   // an older build is no update
-        {u"|QX3|300"_s, false, u"|QX4|250|4.0.250"_s},           // another major version is replaced
+            {u"|QX4|251|4.0.251"_s, true, u"|QX4|251|4.0.251"_s},
+            {u"|QX4|250|4.0.250 "_s, false, u"|QX4|250|4.0.250"_s},
+            {u"|QX4|249|4.0.249"_s, false, u"|QX4|249|4.0.249"_s}, // an older build is no update
+            {u"|QX3|300"_s, false, u"|QX4|250|4.0.250"_s}, // another major version is replaced
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.version.toStdString());
@@ -70,7 +73,8 @@ TEST_F(UpdateFolderRule, OnlyAHigherBuildOfThisMajorVersionIsAnUpdate)
         qx::Global::WriteSetting(u"ZelUpdDir"_s, QString());
         qx::FileHandling::WriteTextFile(shared + u"/ver.txt"_s, c.version);
         qx::NetworkStart::UpdateFolderRule(shared, programFolder);
-        EXPECT_EQ(shown.contains({u"Product update for Quillbox."_s, u"There is an update available for Quillbox."_s}),
+        EXPECT_EQ(shown.contains({u"Product update for Quillbox."_s,
+                                  u"There is an update available for Quillbox."_s}),
                   c.notice);
         EXPECT_EQ(sharedVersion(), c.afterwards);
     }
@@ -91,7 +95,8 @@ TEST_F(UpdateFolderRule, FolderThatCannotBeWrittenIsNamed)
 {
     const QString missing = root.filePath(u"fehlt"_s);
     qx::NetworkStart::UpdateFolderRule(missing, programFolder);
-    EXPECT_TRUE(shown.contains({u"No reading/writing permission for update folder."_s, u"Please check path: "_s + missing}));
+    EXPECT_TRUE(shown.contains({u"No reading/writing permission for update folder."_s,
+                                u"Please check path: "_s + missing}));
     EXPECT_EQ(qx::Global::UpdateFolder, missing);
 }
 

@@ -27,14 +27,19 @@ protected:
         if (GetParam() == ado::Provider::SQLite) {
             m_path = m_dir.filePath(u"backend ü.qxr"_s);
             sqlite3 *db = nullptr;
-            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db,
-                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(m_path).constData(),
+                                      &db,
+                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                      nullptr),
                       SQLITE_OK);
-            ASSERT_EQ(sqlite3_exec(db,
-                                   "CREATE TABLE Elem (ID VARCHAR(38) PRIMARY KEY, Titel VARCHAR(255), "
-                                   "Pos SMALLINT, Flag BOOLEAN, Big BIGINT, Content BLOB, Note TEXT, "
-                                   "Stamp DATETIME DEFAULT (datetime('now','localtime')))",
-                                   nullptr, nullptr, nullptr),
+            ASSERT_EQ(sqlite3_exec(
+                              db,
+                              "CREATE TABLE Elem (ID VARCHAR(38) PRIMARY KEY, Titel VARCHAR(255), "
+                              "Pos SMALLINT, Flag BOOLEAN, Big BIGINT, Content BLOB, Note TEXT, "
+                              "Stamp DATETIME DEFAULT (datetime('now','localtime')))",
+                              nullptr,
+                              nullptr,
+                              nullptr),
                       SQLITE_OK);
             sqlite3_close(db);
             ado::ConnectionOptions options;
@@ -42,15 +47,24 @@ protected:
             conn.Open(options);
         } else {
             QX_REQUIRE_PG(pg);
-            m_schema = u"qx_ado_%1"_s.arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0'));
+            m_schema = u"qx_ado_%1"_s.arg(QRandomGenerator::global()->generate64(),
+                                          16,
+                                          16,
+                                          QChar(u'0'));
             ado::ConnectionOptions options;
             options.provider = ado::Provider::PostgreSQL;
             options.dataSource = pg;
             conn.Open(options);
-            conn.ExecuteScript(u"CREATE SCHEMA %1; SET search_path TO %1; "
-                               "CREATE TABLE Elem (ID varchar(38) PRIMARY KEY, Titel varchar(255), "
-                               "Pos smallint, Flag boolean, Big bigint, Content bytea, Note text, "
-                               "Stamp timestamp(0) DEFAULT LOCALTIMESTAMP(0))"_s.arg(m_schema));
+            conn.ExecuteScript(u"CREATE SCHEMA "_s + m_schema);
+            // The data source's own server options survive the ones the layer adds.
+            options.dataSource = pg + u" options='-c search_path=%1'"_s.arg(m_schema);
+            conn.Open(options);
+            conn.ExecuteScript(
+                    u"CREATE TABLE Elem (ID varchar(38) PRIMARY KEY, Titel varchar(255), "
+                    "Pos smallint, Flag boolean, Big bigint, Content bytea, Note text, "
+                    "Stamp timestamp(0) DEFAULT LOCALTIMESTAMP(0))"_s);
+            ASSERT_EQ(conn.Execute(u"SELECT current_schema()"_s).Fields(0).Value.toString(),
+                      m_schema);
         }
     }
 
@@ -75,10 +89,7 @@ protected:
         cmd.Execute();
     }
 
-    int count()
-    {
-        return conn.Execute(u"SELECT COUNT(*) FROM Elem"_s).Fields(0).Value.toInt();
-    }
+    int count() { return conn.Execute(u"SELECT COUNT(*) FROM Elem"_s).Fields(0).Value.toInt(); }
 
     ado::Connection conn;
     QTemporaryDir m_dir;
@@ -156,8 +167,9 @@ TEST_P(AdoBackend, ValuesRoundTripWithTheirTypes)
     for (int i = 0; i < 256; ++i)
         allBytes.append(char(i));
     const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 9));
-    ado::Command cmd(conn, u"INSERT INTO Elem (ID, Titel, Pos, Flag, Big, Content, Note, Stamp) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    ado::Command cmd(conn,
+                     u"INSERT INTO Elem (ID, Titel, Pos, Flag, Big, Content, Note, Stamp) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
     cmd.Append(ado::adGUID);
     cmd.Append(ado::adVarChar, 255);
     cmd.Append(ado::adSmallInt);
@@ -211,17 +223,19 @@ TEST_P(AdoBackend, ValuesThatDoNotFitTheirParameterAreRefusedAndNothingIsWritten
         QVariant value;
         QString column;
     } cases[] = {
-        {ado::adGUID, 0, u"not-a-guid"_s, u"ID"_s},
-        {ado::adSmallInt, 0, 40000, u"Pos"_s},
-        {ado::adSmallInt, 0, u"zwölf"_s, u"Pos"_s},
-        {ado::adVarChar, 5, u"sechs!"_s, u"Titel"_s},
-        {ado::adDate, 0, u"gestern"_s, u"Stamp"_s},
+            {ado::adGUID, 0, u"not-a-guid"_s, u"ID"_s},
+            {ado::adSmallInt, 0, 40000, u"Pos"_s},
+            {ado::adSmallInt, 0, u"zwölf"_s, u"Pos"_s},
+            {ado::adVarChar, 5, u"sechs!"_s, u"Titel"_s},
+            {ado::adDate, 0, u"gestern"_s, u"Stamp"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value.toString().toStdString());
-        ado::Command cmd(conn, c.column == u"ID"_s
-                                   ? u"INSERT INTO Elem (ID) VALUES (?)"_s
-                                   : u"INSERT INTO Elem (ID, %1) VALUES ('%2', ?)"_s.arg(c.column, kId1));
+        ado::Command cmd(conn,
+                         c.column == u"ID"_s
+                                 ? u"INSERT INTO Elem (ID) VALUES (?)"_s
+                                 : u"INSERT INTO Elem (ID, %1) VALUES ('%2', ?)"_s.arg(c.column,
+                                                                                       kId1));
         cmd.Append(c.type, c.size);
         cmd.Parameters(0).Value = c.value;
         try {
@@ -249,6 +263,20 @@ TEST_P(AdoBackend, TransactionsRollBackAndNestWithSavepoints)
     conn.RollbackTrans();
     EXPECT_EQ(count(), 1);
     EXPECT_THROW(conn.CommitTrans(), ado::DatabaseError);
+}
+
+TEST_P(AdoBackend, FailedStepInsideATransactionLeavesTheRestStanding)
+{
+    conn.BeginTrans();
+    insert(kId1, u"erste"_s, 1);
+    EXPECT_FALSE(conn.TryStatements([&] { insert(kId1, u"doppelt"_s, 2); }));
+    EXPECT_EQ(conn.errors().Item(0).Kind, ado::ErrorKind::DuplicateKey);
+    EXPECT_TRUE(conn.TryStatements([&] { insert(kId2, u"zweite"_s, 3); }));
+    conn.CommitTrans();
+    EXPECT_EQ(count(), 2);
+    // Outside a transaction a failure is just reported.
+    EXPECT_FALSE(conn.TryStatements([&] { insert(kId2, u"wieder"_s, 4); }));
+    EXPECT_EQ(count(), 2);
 }
 
 TEST_P(AdoBackend, DefaultStampIsLocalTime)
@@ -297,7 +325,8 @@ TEST_P(AdoBackend, CommandsOfAClosedConnectionRaiseInsteadOfCrashing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, AdoBackend,
+INSTANTIATE_TEST_SUITE_P(Backends,
+                         AdoBackend,
                          testing::Values(ado::Provider::SQLite, ado::Provider::PostgreSQL),
                          [](const auto &info) {
                              return info.param == ado::Provider::SQLite ? std::string("SQLite")
@@ -350,11 +379,12 @@ TEST(AdoSqlite, ForeignFilesAreAnUnrecognizedFormat)
         } catch (const ado::DatabaseError &e) {
             EXPECT_EQ(e.Kind, ado::ErrorKind::UnrecognizedFormat);
             EXPECT_EQ(e.Number, ado::E_FAIL);
-            EXPECT_TRUE(e.Description.contains(u"Unrecognized database format"_s, Qt::CaseInsensitive));
+            EXPECT_TRUE(
+                    e.Description.contains(u"Unrecognized database format"_s, Qt::CaseInsensitive));
         }
         QFile check(path);
         ASSERT_TRUE(check.open(QIODevice::ReadOnly));
-        EXPECT_EQ(check.readAll(), f.content);   // untouched
+        EXPECT_EQ(check.readAll(), f.content); // untouched
     }
 }
 
@@ -363,7 +393,10 @@ TEST(AdoSqlite, SecondConnectionWaitsForTheLockThenReportsBusy)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"shared.qxr"_s);
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_open_v2(QFile::encodeName(path).constData(),
+                    &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    nullptr);
     sqlite3_exec(db, "CREATE TABLE T (A INTEGER)", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 

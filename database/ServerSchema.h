@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace qx::admin::ServerSchema {
+namespace qx::ServerSchema {
 
 // Central tables: Konfig, Benutzer, Gruppen, Benutzer_Gruppen, DBList and its two side tables,
 // BMPng. One script, run inside a transaction.
@@ -13,4 +13,7 @@ QString CentralTables();
 // root and recycle-bin rows.
 QString FamilyTables(int dbListId);
 
-} // namespace qx::admin::ServerSchema
+// Drops the whole family of catalogue entry dbListId; tables already gone are skipped.
+QString DropFamilyTables(int dbListId);
+
+} // namespace qx::ServerSchema

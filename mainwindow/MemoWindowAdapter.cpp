@@ -1,0 +1,173 @@
+#include "MemoWindowAdapter.h"
+
+#include <memowindow/frmMemo.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/commandbars/CommandTool.h>
+
+#include <QApplication>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+namespace {
+platform::CommandTool *fontNameTool(frmMemo *window)
+{
+    return window && window->DockFormat ? window->DockFormat->tool(u"FontName"_s) : nullptr;
+}
+} // namespace
+
+MemoWindowAdapter::MemoWindowAdapter(frmMemo *window)
+    : m_window(window)
+{}
+
+frmMemo *MemoWindowAdapter::window() const
+{
+    return m_window;
+}
+
+QString MemoWindowAdapter::DBPfad() const
+{
+    return m_window ? m_window->DBPfad : QString();
+}
+
+QString MemoWindowAdapter::aktDBID() const
+{
+    return m_window ? m_window->aktDBID : QString();
+}
+
+bool MemoWindowAdapter::IsSQLDB() const
+{
+    return m_window && m_window->IsSQLDB;
+}
+
+platform::ado::Connection *MemoWindowAdapter::DB()
+{
+    return m_window ? m_window->DB : nullptr;
+}
+
+bool MemoWindowAdapter::isVisible() const
+{
+    return m_window && m_window->isVisible();
+}
+
+int MemoWindowAdapter::elementType() const
+{
+    return m_window && m_window->aktNode ? m_window->aktNode.Picture : 0;
+}
+
+bool MemoWindowAdapter::rEdit() const
+{
+    return m_window && m_window->rEdit;
+}
+
+bool MemoWindowAdapter::rExp() const
+{
+    return m_window && m_window->rExp;
+}
+
+// The calculation grid and its formula bar come with the calculation memo editor.
+bool MemoWindowAdapter::isPickingCellReferences() const
+{
+    return false;
+}
+
+void MemoWindowAdapter::endCellReferencePicking() {}
+
+QString MemoWindowAdapter::activeControlName() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (!m_window || !focus || !m_window->isAncestorOf(focus))
+        return {};
+    // Editors are made of inner widgets: the named control is the nearest named ancestor.
+    for (const QWidget *w = focus; w && w != m_window; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"_s))
+            return w->objectName();
+    }
+    return {};
+}
+
+bool MemoWindowAdapter::isTreeLabelEdited() const
+{
+    // A label edit is an editor widget inside the tree that holds the focus.
+    const QWidget *focus = QApplication::focusWidget();
+    return m_window && m_window->treMemo && focus && focus != m_window->treMemo
+           && m_window->treMemo->isAncestorOf(focus);
+}
+
+void MemoWindowAdapter::focusTree()
+{
+    if (m_window && m_window->treMemo)
+        m_window->treMemo->setFocus();
+}
+
+void MemoWindowAdapter::focusEditor() {}
+
+bool MemoWindowAdapter::isGridCellEdited() const
+{
+    return false;
+}
+
+bool MemoWindowAdapter::isCaretInTable() const
+{
+    return false;
+}
+
+void MemoWindowAdapter::insertTab() {}
+
+void MemoWindowAdapter::setOverwriteMode(bool) {}
+
+bool MemoWindowAdapter::isFolderListVisible() const
+{
+    return false;
+}
+
+void MemoWindowAdapter::selectFolderListDataRows() {}
+
+QStringList MemoWindowAdapter::fontFavourites() const
+{
+    const platform::CommandTool *fonts = fontNameTool(m_window);
+    return fonts ? fonts->Favourites() : QStringList();
+}
+
+void MemoWindowAdapter::setFontFavourites(const QStringList &fonts)
+{
+    if (platform::CommandTool *tool = fontNameTool(m_window))
+        tool->setFavourites(fonts);
+}
+
+// The node history comes with the memo tree.
+int MemoWindowAdapter::NodeHistoriePointer() const
+{
+    return 0;
+}
+
+void MemoWindowAdapter::Jump2Node(int) {}
+
+int MemoWindowAdapter::selectedNavigationTab() const
+{
+    return 0;
+}
+
+void MemoWindowAdapter::ShowTreeTab() {}
+
+} // namespace qx
+
+namespace qx {
+
+IMemoWindow *MemoWindowAdapters::of(frmMemo *window)
+{
+    if (!window)
+        return nullptr;
+    auto &slot = m_adapters[window];
+    if (!slot) {
+        slot = std::make_shared<MemoWindowAdapter>(window);
+        QObject::connect(window, &QObject::destroyed, &m_context, [this, window] {
+            m_adapters.remove(window);
+        });
+    }
+    return slot.get();
+}
+
+} // namespace qx

@@ -1,0 +1,37 @@
+// The user's settings row in Benutzer: found by login or created with the defaults, the view
+// settings it holds, and the session number that marks this window's session as the current one.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qx {
+
+struct MemoSession;
+
+namespace UserSettingsRow {
+
+// Defaults of a new row.
+inline constexpr int DefaultTreeWidth = 3345;
+QString DefaultPageSize();
+QString DefaultPageSizeGrd();
+QString DefaultPageSizeCode();
+
+// Finds login's row on session.DB (or creates it with the defaults), loads its values into the
+// session, makes the session number and writes it into the row. Returns the user's id; "" when
+// the look-up failed or the new row could not be stored (reported as "Read the User Settings").
+QString LoadUserSettings(MemoSession &session, const QString &login);
+
+// "SAVE" (any letter case) writes the tree pane width into Benutzer.Setting of the session's
+// user; any other text is a stored setting whose first field is the tree width (the empty text:
+// the default). Failures are ignored.
+void UserSetting(MemoSession &session, const QString &text);
+
+// A fresh session number: positive, from the system's random source.
+qint32 MakeSessionNumber();
+
+// The user's group ids on a server (Benutzer_Gruppen), in the order the server returns them.
+QStringList ReadUserGroups(MemoSession &session);
+
+} // namespace UserSettingsRow
+} // namespace qx

@@ -1,0 +1,563 @@
+#include "frmMemo.h"
+
+#include "MemoSessionSetup.h"
+#include "MemoWindowHooks.h"
+#include "MemoWindowLayout.h"
+#include "SessionCheck.h"
+#include "UserSettingsRow.h"
+
+#include <controls/cMyTools.h>
+#include <core/Global.h>
+#include <core/GlobalSettings.h>
+#include <core/MainWindowHook.h>
+#include <core/MemoWindowFacts.h>
+#include <database/GlobalDBPassword.h>
+#include <database/MemoSchema.h>
+#include <platform/ado/Command.h>
+#include <platform/ado/Connection.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/docking/Pane.h>
+#include <platform/docking/PaneHost.h>
+#include <platform/runtime/ModalWait.h>
+#include <platform/runtime/Twips.h>
+#include <platform/runtime/VBConvert.h>
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+using platform::CommandTool;
+
+namespace {
+
+// keep-in-sync: memo-window-panes (numbers of the pane-attach handler)
+constexpr int AttachmentPaneId = 1;
+constexpr int DetailsPaneId = 2;
+constexpr int TreePaneId = 9;
+constexpr int SidePaneId = 10;
+constexpr int RulerShownHeight = 360;
+constexpr int RootForeColor = 0x404000; // 0x00BBGGRR
+constexpr int DataKeyRole = Qt::UserRole;
+
+int nextHandle()
+{
+    static int last = 0;
+    return ++last;
+}
+
+QColor oleColor(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// The main window's command host, whose tools show the view state of the current window.
+platform::CommandBars *mainDock()
+{
+    QWidget *main = Global::MainWindow();
+    return main ? main->findChild<platform::CommandBars *>(u"Dock"_s, Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
+CommandTool *mainTool(const QString &key)
+{
+    platform::CommandBars *dock = mainDock();
+    return dock ? dock->tool(key) : nullptr;
+}
+
+// The program's end after an expired session runs once, however many windows find it.
+bool &sessionExpiredShown()
+{
+    static bool shown = false;
+    return shown;
+}
+
+} // namespace
+
+frmMemo::frmMemo(QWidget *parent)
+    : QMainWindow(parent)
+    , m_rulerTag(u"INIT"_s)
+    , m_handle(nextHandle())
+{
+    setObjectName(u"frmMemo"_s);
+    setWindowFlags(Qt::Widget);
+    createControls();
+}
+
+frmMemo::~frmMemo()
+{
+    Form_QueryUnload();
+    if (Global::CurrentMemoWindow == this)
+        Global::CurrentMemoWindow = nullptr;
+}
+
+frmMemo *frmMemo::Create(OpenedMemoDatabase database)
+{
+    const bool isFile = !database.IsSQL;
+    const QString konfigDBID = database.konfigDBID;
+    auto *window = new frmMemo;
+    if (!window->Init(std::move(database))) {
+        delete window;
+        return nullptr;
+    }
+    if (isFile)
+        window->aktDBID = konfigDBID;
+    return window;
+}
+
+void frmMemo::createControls()
+{
+    DockFormat = new platform::CommandBars(this);
+    DockFormat->setObjectName(u"DockFormat"_s);
+    MemoWindowLayout::BuildDockFormat(*DockFormat);
+    for (const platform::CommandBar *bar : DockFormat->bars()) {
+        QToolBar *toolBar = DockFormat->createToolBar(bar->key(), this);
+        toolBar->setObjectName(bar->key());
+        toolBar->setIconSize(QSize(16, 16));
+        toolBar->setMovable(false);
+        addToolBar(Qt::TopToolBarArea, toolBar);
+        // The bar of the current element's kind is shown when an element opens; a window
+        // starts on the root, a folder.
+        toolBar->setVisible(bar->key() == u"Auswahl" || bar->key() == u"tbSuche");
+    }
+    DockFormat->installShortcutFilter(this);
+
+    PaneF = new QWidget(this);
+    PaneF->setObjectName(u"PaneF"_s);
+    auto *layout = new QVBoxLayout(PaneF);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_editorStack = new QStackedWidget(PaneF);
+    layout->addWidget(m_editorStack);
+    rctAuswahl = new QTreeWidget(m_editorStack);
+    rctAuswahl->setObjectName(u"rctAuswahl"_s);
+    rctAuswahl->setRootIsDecorated(false);
+    fraRTF = new QFrame(m_editorStack);
+    fraRTF->setObjectName(u"fraRTF"_s);
+    NoAccess = new QLabel(m_editorStack);
+    NoAccess->setObjectName(u"NoAccess"_s);
+    NoAccess->setAlignment(Qt::AlignCenter);
+    for (QWidget *page : {static_cast<QWidget *>(rctAuswahl),
+                          static_cast<QWidget *>(fraRTF),
+                          static_cast<QWidget *>(NoAccess)})
+        m_editorStack->addWidget(page);
+    setCentralWidget(PaneF);
+    PaneF->setVisible(false);
+
+    PanTree = new QWidget(this);
+    PanTree->setObjectName(u"PanTree"_s);
+    auto *treeLayout = new QVBoxLayout(PanTree);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treMemo = MemoWindowHooks::CreateTree ? MemoWindowHooks::CreateTree(*this, PanTree) : nullptr;
+    if (!treMemo)
+        treMemo = new QTreeWidget(PanTree);
+    treMemo->setObjectName(u"treMemo"_s);
+    treMemo->setHeaderHidden(true);
+    treeLayout->addWidget(treMemo);
+
+    Panes = new platform::PaneHost(*this);
+    Panes->setObjectName(u"Panes"_s);
+}
+
+void frmMemo::Form_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    const auto step = [](auto body) {
+        Global::Trap(u"frmMemo.Form_Load"_s, body);
+    };
+
+    step([&] {
+        // The designed shortcuts give way to these.
+        const struct
+        {
+            const char16_t *key;
+            QKeySequence keys;
+        } shortcuts[] = {
+                {u"CodeMemberList", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)},
+                {u"Bold", QKeySequence(Qt::CTRL | Qt::Key_B)},
+                {u"Italic", QKeySequence(Qt::CTRL | Qt::Key_I)},
+                {u"Underline", QKeySequence(Qt::CTRL | Qt::Key_U)},
+                {u"Blocktxt", QKeySequence(Qt::CTRL | Qt::Key_J)},
+        };
+        for (const auto &s : shortcuts)
+            DockFormat->tool(QString::fromUtf16(s.key))->setShortcuts({s.keys});
+    });
+    step([&] {
+        QFont font = treMemo->font();
+        font.setFamily(Global::ReadSetting(u"TreeFontName"_s, u"MS Sans Serif"_s).toString());
+        const double size = platform::vb::Val(
+                Global::ReadSetting(u"TreeFontSize"_s, u"8"_s).toString());
+        if (size > 0)
+            font.setPointSizeF(size);
+        treMemo->setFont(font);
+    });
+    step([&] {
+        if (Global::ReadSetting(u"TxTextStyles"_s, 1).toString() == u"1") {
+            DockFormat->bar(u"Format"_s)->entry(u"FontName"_s)->setBeginGroup(false);
+            DockFormat->tool(u"StyleDlg"_s)->setVisible(true);
+            DockFormat->tool(u"cboStyles"_s)->setVisible(true);
+        }
+    });
+    step([&] {
+        FormatBarWidth = MeasureToolbarWidth(u"Format"_s);
+        FormatXLBarWidth = MeasureToolbarWidth(u"FormatXL"_s);
+    });
+    step([&] {
+        for (QWidget *white :
+             {PanTree, static_cast<QWidget *>(NoAccess), static_cast<QWidget *>(fraRTF)}) {
+            white->setAutoFillBackground(true);
+            QPalette palette = white->palette();
+            palette.setColor(QPalette::Window, Qt::white);
+            white->setPalette(palette);
+        }
+    });
+}
+
+int frmMemo::MeasureToolbarWidth(const QString &barKey)
+{
+    auto *bar = findChild<QToolBar *>(barKey);
+    if (!bar)
+        return 0;
+    return platform::pixelsToTwips(bar->sizeHint().width() + 5);
+}
+
+bool frmMemo::Init(OpenedMemoDatabase database)
+{
+    Form_Load();
+    setWindowTitle(database.sCaption);
+    // The report names the table family and the day the session started from.
+    const QString context = (database.IsSQL ? database.sPfad_or_SQLMemoDB
+                                            : MemoSchema::FamilyBaseName(0))
+                            + u", Memo-Init: "_s + QString::number(database.ServerDatum + 16000);
+    return Global::Trap(context, [&] {
+        if (CommandTool *search = DockFormat->tool(u"cboSuch"_s)) {
+            const QString history = Global::ReadSetting(u"SuchHis"_s, QString()).toString();
+            search->setComboItems(history.isEmpty() ? QStringList() : history.split(u"¿"_s));
+        }
+        const QString login = Global::MyTools ? Global::MyTools->WinUserName()
+                                              : cMyTools().WinUserName();
+        MemoSessionSetup::BindDatabase(*this, database, login);
+        if (CommandTool *scope = DockFormat->tool(u"splSearch"_s))
+            scope->setParameter(SuchOption + 1);
+        createPanes();
+        setUpFolderList();
+        applyMainWindowTools();
+        MemoSessionSetup::RunMaintenance(*this);
+        buildTree();
+        placePanes();
+        Global::TapperAppDir = Global::ReadRegValue(Global::HKEY_LOCAL_MACHINE,
+                                                    u"SOFTWARE\\Tarnwell\\QXTapper"_s,
+                                                    u"AppDir"_s,
+                                                    QString())
+                                       .toString();
+    });
+}
+
+void frmMemo::createPanes()
+{
+    fAnhang = MemoWindowHooks::CreateAttachmentPanel ? MemoWindowHooks::CreateAttachmentPanel(*this)
+                                                     : nullptr;
+    if (!fAnhang)
+        fAnhang = new QWidget;
+    fAnhang->setObjectName(u"sidAnhang"_s);
+    fDetails = MemoWindowHooks::CreateDetailsPanel ? MemoWindowHooks::CreateDetailsPanel(*this)
+                                                   : nullptr;
+    if (!fDetails)
+        fDetails = new QWidget;
+    fDetails->setObjectName(u"sidDetails"_s);
+    platform::Pane *attachments = Panes->CreatePane(AttachmentPaneId,
+                                                    Global::AttH,
+                                                    Global::AttH,
+                                                    platform::PaneDirection::Bottom);
+    attachments->attach(fAnhang);
+    // The attachment strip shows only while the current memo has attachments.
+    attachments->Close();
+}
+
+void frmMemo::setUpFolderList()
+{
+    const int dateWidth = platform::TwipsPerPixel == 15 ? 130 : 150;
+    const struct
+    {
+        QString caption;
+        int width;
+    } columns[] = {
+            {u"ID"_s, 0},
+            {QString(), 20},
+            {u"Title"_s, 100},
+            {u"Date Created"_s, dateWidth},
+            {u"Created by"_s, 110},
+            {u"Date Modified"_s, dateWidth},
+            {u"Modified by"_s, 110},
+    };
+    QStringList captions;
+    for (const auto &c : columns)
+        captions.append(c.caption);
+    rctAuswahl->setHeaderLabels(captions);
+    for (int i = 0; i < int(std::size(columns)); ++i)
+        rctAuswahl->setColumnWidth(i, columns[i].width);
+    rctAuswahl->setColumnHidden(0, true);
+    rctAuswahl->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    rctAuswahl->header()->setStretchLastSection(false);
+    rctAuswahl->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+    if (CommandTool *grouping = DockFormat->tool(u"cboGrpTyp"_s)) {
+        const QStringList items = grouping->ComboItems();
+        const int index = Global::ReadFormSetting(*this, u"GrpFilter"_s, 1);
+        if (index >= 0 && index < items.size())
+            grouping->setText(items.at(index));
+    }
+}
+
+void frmMemo::applyMainWindowTools()
+{
+    const CommandTool *ruler = mainTool(u"Ruler"_s);
+    RulerHeight = ruler && ruler->Checked() == 1 ? RulerShownHeight : 0;
+    if (CommandTool *pageLayout = mainTool(u"PageLayout"_s))
+        pageLayout->setChecked(ViewMode == 2 ? 1 : 0);
+    if (CommandTool *textWrap = mainTool(u"TextWrap"_s))
+        textWrap->setChecked(TextWrap != 0 ? 1 : 0);
+    if (CommandTool *grid = mainTool(u"TableGridShow"_s))
+        grid->setChecked(TableGrid ? 1 : 0);
+}
+
+void frmMemo::buildTree()
+{
+    treMemo->setUpdatesEnabled(false);
+    treMemo->clear();
+    m_rootItem = new QTreeWidgetItem(treMemo, {MemoSessionSetup::RootTitle(*this)});
+    m_rootItem->setData(0, DataKeyRole, MemoSchema::RootID);
+    if (MemoWindowHooks::LoadChildNodes)
+        MemoWindowHooks::LoadChildNodes(*this, rootNode());
+    QFont bold = m_rootItem->font(0);
+    bold.setBold(true);
+    m_rootItem->setFont(0, bold);
+    m_rootItem->setForeground(0, oleColor(RootForeColor));
+    treMemo->setCurrentItem(m_rootItem);
+    m_rootItem->setExpanded(true);
+
+    openStartElement();
+
+    m_binItem = new QTreeWidgetItem(treMemo, {u"Recycle Bin"_s});
+    m_binItem->setData(0, DataKeyRole, MemoSchema::TrashID);
+    BinNode = {u"X"_s, MemoSchema::TrashID, m_binItem->text(0), 5};
+    SetTrashState();
+    treMemo->setUpdatesEnabled(true);
+}
+
+MemoNode frmMemo::rootNode() const
+{
+    return {MemoSchema::RootID, MemoSchema::RootID, m_rootItem->text(0), 1};
+}
+
+void frmMemo::openStartElement()
+{
+    if (MerkeLastDataKey.isEmpty() || !Global::StartArgument.isEmpty()
+        || !MemoWindowHooks::Jump2TreeNode) {
+        // Without the tree's jump the remembered element stays remembered for a later run.
+        aktNode = rootNode();
+        if (MemoWindowHooks::MyNodeClick)
+            MemoWindowHooks::MyNodeClick(*this, aktNode, true);
+        return;
+    }
+    const bool found = MemoWindowHooks::Jump2TreeNode(*this, MerkeLastDataKey);
+    const QTreeWidgetItem *selected = treMemo->currentItem();
+    const QString selectedKey = selected ? selected->data(0, DataKeyRole).toString() : QString();
+    if (!found || selectedKey.compare(MerkeLastDataKey, Qt::CaseInsensitive) != 0)
+        MemoSessionSetup::ForgetStartElement(*this);
+}
+
+void frmMemo::SetTrashState()
+{
+    Global::Trap(u"Bin-Function"_s, [&] {
+        const MemoSessionSetup::BinState state = MemoSessionSetup::RecycleBinState(*this);
+        m_binItem->setText(0, state.text);
+        QFont font = m_binItem->font(0);
+        font.setBold(state.bold);
+        m_binItem->setFont(0, font);
+        BinNode.Text = state.text;
+        BinNode.Picture = state.picture;
+    });
+}
+
+void frmMemo::placePanes()
+{
+    platform::Pane *tree = Panes->CreatePane(TreePaneId,
+                                             qRound(double(TreeWidth) / platform::TwipsPerPixel),
+                                             0,
+                                             platform::PaneDirection::Left);
+    tree->attach(PanTree);
+    tree->setTitle(u"Memos"_s);
+    tree->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    platform::Pane *side = Panes->CreatePane(SidePaneId, 0, 0, platform::PaneDirection::Left);
+    side->attach(new QWidget);
+    tabifyDockWidget(tree, side);
+    side->Close();
+
+    const QStringList fields = Global::ReadSetting(u"QXDetailsProps"_s, u"0|1|1|0|0|3000|3000"_s)
+                                       .toString()
+                                       .split(u'|');
+    const auto field = [&](int i) {
+        return i < fields.size() ? platform::vb::Val(fields.at(i)) : 0.0;
+    };
+    const int width = qRound((field(5) - field(3)) / platform::TwipsPerPixel);
+    platform::Pane *details = Panes->CreatePane(DetailsPaneId,
+                                                width,
+                                                200,
+                                                platform::PaneDirection::Right);
+    details->attach(fDetails);
+    details->setTitle(u":: Memo-Details"_s);
+    details->setTabCaption(u"Memo-Details"_s);
+    resizeDocks({details}, {width}, Qt::Horizontal);
+    if (fields.value(1) == u"1")
+        details->Close();
+    resizeDocks({tree}, {qRound(double(TreeWidth) / platform::TwipsPerPixel)}, Qt::Horizontal);
+    tree->raise();
+}
+
+void frmMemo::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    Form_Activate();
+}
+
+void frmMemo::Form_Activate()
+{
+    if (m_rulerTag.compare(u"INIT"_s, Qt::CaseInsensitive) != 0)
+        return;
+    m_rulerTag.clear();
+    // Dock sizes hold only once the window has its size.
+    if (platform::Pane *tree = Panes->FindPane(TreePaneId))
+        resizeDocks({tree}, {qRound(double(TreeWidth) / platform::TwipsPerPixel)}, Qt::Horizontal);
+    if (m_rootItem && treMemo->currentItem() == m_rootItem)
+        fraRTF->setVisible(false);
+    treMemo->setFocus();
+    PaneF->setVisible(true);
+}
+
+void frmMemo::Form_QueryUnload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    const auto step = [](auto body) {
+        Global::Trap(u"frmMemo.Form_QueryUnload"_s, body);
+    };
+    if (DB && !UserID.isEmpty())
+        step([&] { UserSettingsRow::UserSetting(*this, u"SAVE"_s); });
+    AllowUpdateToolbar = false;
+    step([&] {
+        // No setting is written once the settings object is gone (the program's very end).
+        platform::Pane *details = Panes->FindPane(DetailsPaneId);
+        if (details && Global::Settings)
+            Global::WriteSetting(u"QXDetailsProps"_s, Panes->placement(*details));
+    });
+    step([&] {
+        delete fAnhang;
+        delete fDetails;
+    });
+    if (DB)
+        step([&] { releaseOwnLocks(); });
+    aktNode = {};
+    Commands.release();
+    if (!IsSQLDB && OwnConnection)
+        step([&] { OwnConnection->Close(); });
+    OwnConnection.reset();
+    DB = nullptr;
+    if (Global::CurrentMemoWindow == this)
+        Global::CurrentMemoWindow = nullptr;
+}
+
+void frmMemo::releaseOwnLocks()
+{
+    // Only the locks this window took: the same user's other windows keep theirs.
+    platform::ado::Command release(*DB, u"DELETE FROM BMPng WHERE UsrID=? AND MemoID=?"_s);
+    release.Parameters(release.Append(platform::ado::adGUID)).Value = UserID;
+    release.Append(platform::ado::adGUID);
+    for (const QString &memoId : std::as_const(OwnLocks)) {
+        release.Parameters(1).Value = memoId;
+        release.Execute();
+    }
+    OwnLocks.clear();
+}
+
+bool frmMemo::CheckSessionNow()
+{
+    switch (CheckSession(*this, u"Session Check"_s)) {
+    case SessionCheckResult::Current:
+        return true;
+    case SessionCheckResult::Expired:
+        SessionExpired();
+        return false;
+    case SessionCheckResult::Failed:
+        return false;
+    }
+    return false;
+}
+
+void frmMemo::SessionExpired()
+{
+    if (sessionExpiredShown())
+        return;
+    sessionExpiredShown() = true;
+    QMessageBox box(QMessageBox::Warning,
+                    u"Your session has expired."_s,
+                    u"Another user has just registered with your login.\r\n"
+                    u"This working session will now shut down to avoid data loss."_s,
+                    QMessageBox::Ok,
+                    this);
+    box.setProperty("modalPrompt", box.text());
+    if (QAbstractButton *ok = box.button(QMessageBox::Ok))
+        ok->setProperty("modalResult", 1);
+    platform::ModalWait::Exec(box, u"msgbox"_s);
+    if (MemoWindowHooks::ExitApp)
+        MemoWindowHooks::ExitApp();
+}
+
+void frmMemo::ResetSessionExpiredNotice()
+{
+    sessionExpiredShown() = false;
+}
+
+void frmMemo::SetStatusMemoText(const QString &sTxt)
+{
+    const QString shown = qx::SetStatusMemoText(*this, sTxt);
+    if (CommandTool *pane = mainTool(u"StatMemo"_s))
+        pane->setText(shown);
+}
+
+bool frmMemo::MemoSave(bool ErzwingeInsert)
+{
+    return MemoWindowHooks::MemoSave && MemoWindowHooks::MemoSave(*this, ErzwingeInsert);
+}
+
+void frmMemo::InstallProviders()
+{
+    MemoWindowFacts::setProvider([]() -> std::optional<MemoWindowFacts> {
+        const frmMemo *w = Global::CurrentMemoWindow;
+        if (!w)
+            return std::nullopt;
+        MemoWindowFacts facts;
+        facts.IsSQLDB = w->IsSQLDB;
+        facts.DBPfad = w->DBPfad;
+        facts.UserFullName = w->UserFullName;
+        return facts;
+    });
+    Global::CurrentMemoDatabaseHook = []() -> std::optional<Global::CurrentMemoDatabase> {
+        const frmMemo *w = Global::CurrentMemoWindow;
+        if (!w || !w->DB)
+            return std::nullopt;
+        return Global::CurrentMemoDatabase{w->DB, w->IsSQLDB ? w->aktDBID.toInt() : 0};
+    };
+}
+
+} // namespace qx

@@ -1,0 +1,107 @@
+// The memo window: the session object of one open memo database, docked as a tabbed document
+// of the main window. An embedded main window with its own command bars (DockFormat), the tree
+// pane, the editor area (PaneF), the details and attachment panes.
+#pragma once
+
+#include "MemoSession.h"
+#include "OpenedMemoDatabase.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+QT_BEGIN_NAMESPACE
+class QFrame;
+class QLabel;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+QT_END_NAMESPACE
+
+namespace qx::platform {
+class CommandBars;
+class Pane;
+class PaneHost;
+} // namespace qx::platform
+
+namespace qx {
+
+class frmMemo final
+    : public QMainWindow
+    , public MemoSession
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(frmMemo)
+
+public:
+    explicit frmMemo(QWidget *parent = nullptr);
+    ~frmMemo() override;
+
+    // The set-up, once per window. False when it stopped (reported): the caller must not dock
+    // the window then.
+    bool Init(OpenedMemoDatabase database);
+    // First activation: focus into the tree, editor area shown.
+    void Form_Activate();
+    // The window's shutdown: user row, pane placement, panels, own edit locks, connection.
+    // Runs once; the destructor runs it when nobody did.
+    void Form_QueryUnload();
+    bool isUnloaded() const { return m_unloaded; }
+
+    // The session check as saving and opening run it: an expired session shows its notice
+    // once in the program run and ends the program; returns false unless the session is current.
+    bool CheckSessionNow();
+    void SessionExpired();
+    // A new program run may show the expired-session notice again (tests start many runs).
+    static void ResetSessionExpiredNotice();
+    void SetStatusMemoText(const QString &sTxt);
+    // Saves through the storage routine; false when nothing was stored.
+    bool MemoSave(bool ErzwingeInsert);
+    // 1, 2, 3, ...: the number in this window's document key.
+    int WindowHandle() const { return m_handle; }
+
+    // The real factory of OpenedMemoDatabase.h.
+    static frmMemo *Create(OpenedMemoDatabase database);
+    // Makes the core's and the database layer's views of the current memo window read this
+    // class; the main window calls it once.
+    static void InstallProviders();
+
+    platform::CommandBars *DockFormat = nullptr;
+    platform::PaneHost *Panes = nullptr;
+    QTreeWidget *treMemo = nullptr;
+    QTreeWidget *rctAuswahl = nullptr;
+    QWidget *PanTree = nullptr;
+    QWidget *PaneF = nullptr;
+    QFrame *fraRTF = nullptr;
+    QLabel *NoAccess = nullptr;
+    QPointer<QWidget> fDetails;
+    QPointer<QWidget> fAnhang;
+    // The widths of bars "Format" and "FormatXL" in one row, twips.
+    int FormatBarWidth = 0;
+    int FormatXLBarWidth = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Form_Load();
+    void createControls();
+    void createPanes();
+    void setUpFolderList();
+    void applyMainWindowTools();
+    void buildTree();
+    void openStartElement();
+    MemoNode rootNode() const;
+    void placePanes();
+    void SetTrashState();
+    int MeasureToolbarWidth(const QString &barKey);
+    void releaseOwnLocks();
+
+    QTreeWidgetItem *m_rootItem = nullptr;
+    QTreeWidgetItem *m_binItem = nullptr;
+    QStackedWidget *m_editorStack = nullptr;
+    QString m_rulerTag;
+    int m_handle = 0;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+};
+
+} // namespace qx
