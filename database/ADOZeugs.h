@@ -10,6 +10,10 @@
 
 #include <memory>
 
+namespace qx {
+struct ServerUser;
+}
+
 namespace qx::ADOZeugs {
 
 // The central connection of a network installation, shared by every server memo window and
@@ -35,6 +39,9 @@ bool IsRefusal(const QString &userId);
 // it as a copy of the template user when UsersAutoReg allows it (the administrator flag is never
 // copied), and loads its rights and groups. Returns the user's ID or a refusal code.
 QString ReadUserSettings();
+
+// The logged-in user as the catalogue, the wizard and the rights see him.
+ServerUser CurrentServerUser();
 
 // The user state back to program start, the central connection released; tests call it.
 void ResetState();

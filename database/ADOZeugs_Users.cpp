@@ -2,6 +2,7 @@
 // groups.
 #include "ADOZeugs.h"
 #include "MemoSchema.h"
+#include "ServerUser.h"
 
 #include <core/Global.h>
 #include <platform/ado/Command.h>
@@ -163,6 +164,17 @@ QString ReadUserSettings()
     });
     // A registration that did not complete left no row: that is no accepted login.
     return result.isEmpty() ? LoginRefused : result;
+}
+
+ServerUser CurrentServerUser()
+{
+    ServerUser user;
+    user.id = CurrentUserID;
+    user.groupIds = UserGroups;
+    user.CanInsDB = CanInsDB;
+    user.CanDelDB = CanDelDB;
+    user.IsAdmin = IsAdmin;
+    return user;
 }
 
 void ResetState()

@@ -6,6 +6,7 @@
 #include <database/ADOZeugs.h>
 #include <database/GlobalNetworkStart.h>
 #include <database/MemoSchema.h>
+#include <database/ServerUser.h>
 #include <platform/ado/Command.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -78,6 +79,10 @@ TEST_F(NetworkStart, KnownUserLogsInWithRightsAndGroups)
               u"'"_s + qx::ADOZeugs::UserGroups.at(0) + u"','"_s + qx::ADOZeugs::UserGroups.at(1)
                       + u"'"_s);
     EXPECT_EQ(qx::Global::ClientConfig.value(0), server->server() + u"|"_s + login + u"|"_s);
+    const qx::ServerUser user = qx::ADOZeugs::CurrentServerUser();
+    EXPECT_EQ(user.id, id);
+    EXPECT_EQ(user.groupIds, qx::ADOZeugs::UserGroups);
+    EXPECT_EQ(user.CanInsDB, 2);
     EXPECT_FALSE(shown.contains({u"Access denied!"_s}));
 }
 
