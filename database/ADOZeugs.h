@@ -35,6 +35,10 @@ inline const QString LoginRefused = QStringLiteral("~/~");
 inline const QString LoginDeactivated = QStringLiteral("~/~DEAKTIV");
 bool IsRefusal(const QString &userId);
 
+// The login the server authenticated on conn: the name user rows are found by on a server.
+// Raises DatabaseError.
+QString ServerLogin(platform::ado::Connection &conn);
+
 // The login on the central connection: finds the Benutzer row of the server login, or registers
 // it as a copy of the template user when UsersAutoReg allows it (the administrator flag is never
 // copied), and loads its rights and groups. Returns the user's ID or a refusal code.

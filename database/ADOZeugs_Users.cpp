@@ -22,13 +22,6 @@ const QString &templateUserId()
     return MemoSchema::RootID;
 }
 
-// The identity is the login the server authenticated, never a name the workstation claims:
-// anybody can name his local account as he likes.
-QString serverLogin(ado::Connection &conn)
-{
-    return conn.Execute(u"SELECT session_user"_s).Fields(0).Value.toString();
-}
-
 ado::Recordset selectByText(ado::Connection &conn, const QString &sql, const QString &value)
 {
     ado::Command select(conn, sql);
@@ -122,6 +115,13 @@ void readGroups(ado::Connection &conn, const QString &userId)
 
 } // namespace
 
+QString ServerLogin(ado::Connection &conn)
+{
+    // The identity is the login the server authenticated, never a name the workstation
+    // claims: anybody can name his local account as he likes.
+    return conn.Execute(u"SELECT session_user"_s).Fields(0).Value.toString();
+}
+
 bool IsRefusal(const QString &userId)
 {
     return userId.startsWith(LoginRefused);
@@ -136,7 +136,7 @@ QString ReadUserSettings()
     QString result;
     // The look-up fails as "deactivated": an account that cannot be read gets no access.
     try {
-        login = serverLogin(conn);
+        login = ServerLogin(conn);
         const ado::Recordset row = selectByText(
                 conn,
                 u"SELECT ID,CanInsDB,CanDelDB,Aktiv,Admin FROM Benutzer WHERE WinUsr=?"_s,

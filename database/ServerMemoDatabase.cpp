@@ -1,7 +1,6 @@
 #include "ServerMemoDatabase.h"
 #include "ADOZeugs.h"
 #include "DatabasePassword.h"
-#include "GlobalDBPassword.h"
 #include "GlobalNetworkStart.h"
 #include "MemoSchema.h"
 #include "SqlDialect.h"
@@ -161,22 +160,17 @@ void openOn(ado::Connection &conn, int number, const Questions &q, Opening &open
         return;
     }
     if (!DatabasePassword::IsNone(row->pwd)) {
-        // The entry is checked against the stored hash on each try; the dialog never sees it.
-        auto matches = [&conn, number](const QString &entry) {
-            return Global::CheckDBPassword(&conn, number, entry, /*isSQL*/ true);
-        };
-        if (!q.askPassword || !q.askPassword(row->title, matches)) {
+        if (!q.askPassword || !q.askPassword(row->title, row->pwd.toString())) {
             opening.result = PasswordRefused;
             return;
         }
     }
-    OpenedMemoDatabase facts;
-    facts.oDB = &conn;
+    Opened facts;
+    facts.sharedConnection = &conn;
     facts.sPfad_or_SQLMemoDB = MemoSchema::FamilyBaseName(number);
     facts.sCaption = row->title;
     facts.ServerDatum = serverDay;
     facts.sDBID = QString::number(number);
-    facts.IsSQL = true;
     opening.opened = facts;
     opening.recentEntry = RecentEntry(number, row->title);
     opening.result = Handled;

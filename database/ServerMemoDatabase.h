@@ -12,22 +12,17 @@ namespace qx::platform::ado {
 class Connection;
 }
 
-namespace qx {
-
-// What frmMemo.Init is given for an opened memo database, in its parameter order.
-struct OpenedMemoDatabase
-{
-    platform::ado::Connection *oDB = nullptr; // the central connection: shared, not owned
-    QString sPfad_or_SQLMemoDB;               // the memo table: "Memos" + catalogue number
-    QString sCaption;                         // DBList.Bez
-    int ServerDatum = 0;                      // the server's date as a day number
-    QString sDBID;                            // the catalogue number as text
-    bool IsSQL = true;
-};
-
-} // namespace qx
-
 namespace qx::ServerMemoDatabase {
+
+// What the memo window is made from (frmMemo.Init's parameters for a server database).
+struct Opened
+{
+    platform::ado::Connection *sharedConnection = nullptr; // the central connection: borrowed
+    QString sPfad_or_SQLMemoDB;                             // the memo table: "Memos" + number
+    QString sCaption;                                       // DBList.Bez
+    int ServerDatum = 0;                                    // the server's date as a day number
+    QString sDBID;                                          // the catalogue number as text
+};
 
 // The result byte of the opening.
 enum OpenResult : quint8 {
@@ -39,11 +34,10 @@ enum OpenResult : quint8 {
 // What the opening asks of the user interface. Hooks left empty act as a user who cancels.
 struct Questions
 {
-    // The password dialog in its server login mode, for the database titled title; matches
-    // checks one entry against the stored password. True when an entry matched.
-    std::function<bool(const QString &title,
-                       const std::function<bool(const QString &entry)> &matches)>
-            askPassword;
+    // The password dialog in its server login mode (frmPasswort.Init "LoginSQL") for the
+    // database titled title, checking entries against stored (DBList.PWD, a salted hash that
+    // no dialog shows). True when an entry matched.
+    std::function<bool(const QString &title, const QString &stored)> askPassword;
     // The date warning with its "don't show again" box. True: cancel the opening.
     std::function<bool(const QString &title, const QString &text, bool &dontShowAgain)>
             askDateWarning;
@@ -54,7 +48,7 @@ struct Questions
 struct Opening
 {
     OpenResult result = NotOpened;
-    std::optional<OpenedMemoDatabase> opened; // set when the memo window is to be made
+    std::optional<Opened> opened; // set when the memo window is to be made
     QString recentEntry;                      // "SQL:<number>:<title>" for the recent list
 };
 

@@ -66,11 +66,12 @@ protected:
         questions.today = [this] {
             return today;
         };
-        questions.askPassword = [this](const QString &title,
-                                       const std::function<bool(const QString &)> &matches) {
+        questions.askPassword = [this](const QString &title, const QString &stored) {
             askedFor.append(title);
+            // The dialog compares each entry with the stored hash.
+            EXPECT_FALSE(stored.contains(u"Kenn4wort"_s));
             for (const QString &entry : entries) {
-                if (matches(entry))
+                if (qx::DatabasePassword::Matches(stored, entry, qx::DatabasePassword::Store::Server))
                     return true;
             }
             return false;
@@ -113,12 +114,11 @@ TEST_F(OpenServerMemoDatabase, OwnEntryTwelveOpensAsMemos12)
 
     EXPECT_EQ(opening.result, smd::Handled);
     ASSERT_TRUE(opening.opened);
-    EXPECT_EQ(opening.opened->oDB, qx::ADOZeugs::Connection.get());
+    EXPECT_EQ(opening.opened->sharedConnection, qx::ADOZeugs::Connection.get());
     EXPECT_EQ(opening.opened->sPfad_or_SQLMemoDB, u"Memos12"_s);
     EXPECT_EQ(opening.opened->sCaption, u"Projekte & Pläne"_s);
     EXPECT_EQ(opening.opened->sDBID, u"12"_s);
     EXPECT_EQ(opening.opened->ServerDatum, qx::platform::vb::OleDayNumber(today));
-    EXPECT_TRUE(opening.opened->IsSQL);
     EXPECT_EQ(opening.recentEntry, u"SQL:12:Projekte & Pläne"_s);
     EXPECT_TRUE(askedFor.isEmpty());
     EXPECT_TRUE(dateWarnings.isEmpty());
