@@ -1,6 +1,6 @@
 // The client configuration file: its lines, its scrambled first line, and a file that others
 // can read while it holds a password.
-#include "ServerLogins.h"
+#include <support/NetworkInstallation.h>
 
 #include <core/Global.h>
 #include <database/GlobalClientConfig.h>

@@ -1,6 +1,6 @@
 // The network start against a server installation made with the administration code: the
 // client configuration connects, the login accepts, refuses and registers users.
-#include "ServerLogins.h"
+#include <support/NetworkInstallation.h>
 
 #include <core/Global.h>
 #include <database/ADOZeugs.h>

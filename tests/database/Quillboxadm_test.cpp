@@ -1,5 +1,5 @@
 // quillboxadm run as an administrator would run it.
-#include "ServerLogins.h"
+#include <support/NetworkInstallation.h>
 
 #include <database/ADOZeugs.h>
 #include <database/DatabasePassword.h>

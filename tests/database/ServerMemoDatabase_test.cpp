@@ -1,5 +1,5 @@
 // Opening a memo database of the server catalogue after a network start.
-#include "ServerLogins.h"
+#include <support/NetworkInstallation.h>
 
 #include <core/Global.h>
 #include <core/GlobalSettings.h>

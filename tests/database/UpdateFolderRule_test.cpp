@@ -1,5 +1,5 @@
 // The network update folder that the installation names after an accepted login.
-#include "ServerLogins.h"
+#include <support/NetworkInstallation.h>
 
 #include <core/FileHandling.h>
 #include <core/Global.h>

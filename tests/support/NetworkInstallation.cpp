@@ -1,4 +1,4 @@
-#include "ServerLogins.h"
+#include "NetworkInstallation.h"
 
 #include <controls/cMyTools.h>
 #include <platform/ado/Connection.h>

@@ -1,0 +1,40 @@
+// Opening a server memo database into a docked memo window: the database layer checks and asks,
+// the main window makes, docks and records the window.
+#include "frmMDI.h"
+
+#include <controls/msg.h>
+#include <core/MSubclass.h>
+#include <database/ServerMemoDatabase.h>
+#include <memowindow/frmMemo.h>
+#include <platform/ado/Connection.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+int frmMDI::OpenSQLMemoDB(const QString &MemoDB_ID, bool)
+{
+    MSubclass::Hourglass(true);
+    ServerMemoDatabase::Questions questions;
+    questions.askDateWarning = [this](const QString &title, const QString &text, bool &dontShowAgain) {
+        msg().setStrCheck(u"Don't show this warning again"_s);
+        const bool cancel = ServerMemoDatabase::AskDateWarning(title, text, dontShowAgain);
+        msg().setStrCheck(u"Don't show this message again"_s);
+        return cancel;
+    };
+    const ServerMemoDatabase::Opening opening = ServerMemoDatabase::Open(MemoDB_ID, questions);
+    if (opening.opened) {
+        OpenedMemoDatabase database;
+        database.sharedConnection = opening.opened->sharedConnection;
+        database.sPfad_or_SQLMemoDB = opening.opened->sPfad_or_SQLMemoDB;
+        database.sCaption = opening.opened->sCaption;
+        database.ServerDatum = opening.opened->ServerDatum;
+        database.sDBID = opening.opened->sDBID;
+        database.IsSQL = true;
+        DockMemoWindow(frmMemo::Create(std::move(database)));
+    }
+    MSubclass::Hourglass(false);
+    return opening.result;
+}
+
+} // namespace qx
