@@ -6,6 +6,7 @@
 
 #include <core/Global.h>
 #include <core/GlobalTempFolder.h>
+#include <database/ADOZeugs.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <platform/docking/Pane.h>
@@ -76,6 +77,8 @@ void frmMDI::Form_QueryUnload(bool &Cancel)
     }
 
     hide();
+    // The server memo windows only borrowed the central connection; they are closed now.
+    ADOZeugs::Connection.reset();
 
     if (platform::Pane *links = Panes->FindPane(1); links && links->widget() && !links->IsClosed())
         m_settings.write(u"QXLinkProps"_s, Panes->placement(*links), /*isNumber*/ false);

@@ -64,6 +64,13 @@ TEST_F(OpenServerDatabase, CatalogueEntryTwelveOpensAsDockedMemoWindowOnMemos12)
     EXPECT_EQ(memo->windowTitle(), u"Projekte"_s);
     // The window's user row is the logged-in user's.
     EXPECT_EQ(memo->UserID, qx::ADOZeugs::CurrentUserID);
+
+    // Closing the main window closes its memo windows and then the central connection.
+    bool cancel = false;
+    mdi.Form_QueryUnload(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(mdi.Documents->count(), 0);
+    EXPECT_FALSE(qx::ADOZeugs::Connection);
 }
 
 } // namespace
