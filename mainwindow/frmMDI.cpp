@@ -70,6 +70,7 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     OpenSQLMemoDBHook = [this](const QString &MemoDB_ID, bool AufrufAusMRUList) {
         return OpenSQLMemoDB(MemoDB_ID, AufrufAusMRUList);
     };
+    m_owners.setEntryPoint(CommandOwner::ServerDatabases, [this](CommandTool &) { ShowServerCatalogue(); });
     setDatabaseFileServices(DatabaseFileServices::standard());
     setWindowCommandServices(WindowCommandServices::standard());
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);

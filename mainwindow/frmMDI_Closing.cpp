@@ -77,8 +77,12 @@ void frmMDI::Form_QueryUnload(bool &Cancel)
     }
 
     hide();
-    // The server memo windows only borrowed the central connection; they are closed now.
-    ADOZeugs::Connection.reset();
+    // The server memo windows only borrow the central connection: it goes with the last one.
+    bool borrowed = false;
+    for (IMemoWindow *window : m_memoWindows.loadedWindows())
+        borrowed = borrowed || window->IsSQLDB();
+    if (!borrowed)
+        ADOZeugs::Connection.reset();
 
     if (platform::Pane *links = Panes->FindPane(1); links && links->widget() && !links->IsClosed())
         m_settings.write(u"QXLinkProps"_s, Panes->placement(*links), /*isNumber*/ false);

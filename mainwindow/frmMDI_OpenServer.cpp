@@ -4,7 +4,11 @@
 
 #include <controls/msg.h>
 #include <core/MSubclass.h>
+#include <database/ADOZeugs.h>
+#include <database/GlobalNetworkStart.h>
 #include <database/ServerMemoDatabase.h>
+#include <database/ServerUser.h>
+#include <database/frmOpenSQLDB.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Connection.h>
 
@@ -16,12 +20,13 @@ int frmMDI::OpenSQLMemoDB(const QString &MemoDB_ID, bool)
 {
     MSubclass::Hourglass(true);
     ServerMemoDatabase::Questions questions;
-    questions.askDateWarning = [this](const QString &title, const QString &text, bool &dontShowAgain) {
-        msg().setStrCheck(u"Don't show this warning again"_s);
-        const bool cancel = ServerMemoDatabase::AskDateWarning(title, text, dontShowAgain);
-        msg().setStrCheck(u"Don't show this message again"_s);
-        return cancel;
-    };
+    questions.askDateWarning =
+            [this](const QString &title, const QString &text, bool &dontShowAgain) {
+                msg().setStrCheck(u"Don't show this warning again"_s);
+                const bool cancel = ServerMemoDatabase::AskDateWarning(title, text, dontShowAgain);
+                msg().setStrCheck(u"Don't show this message again"_s);
+                return cancel;
+            };
     const ServerMemoDatabase::Opening opening = ServerMemoDatabase::Open(MemoDB_ID, questions);
     if (opening.opened) {
         OpenedMemoDatabase database;
@@ -35,6 +40,28 @@ int frmMDI::OpenSQLMemoDB(const QString &MemoDB_ID, bool)
     }
     MSubclass::Hourglass(false);
     return opening.result;
+}
+
+void frmMDI::ShowServerCatalogue()
+{
+    // The network start runs first, so that the dialog lists for the user it logged in.
+    if (!ADOZeugs::Connection)
+        Global::ConnectSQLMemoDB(/*Silent*/ true);
+    CatalogueHooks hooks;
+    hooks.OpenSQLMemoDB = [this](int id) {
+        return OpenSQLMemoDB(QString::number(id), false);
+    };
+    hooks.ActivateOpenMemoWindow = [this](int id) {
+        for (IMemoWindow *window : m_memoWindows.loadedWindows()) {
+            if (window->IsSQLDB() && window->aktDBID() == QString::number(id)) {
+                if (m_memoWindows.makeCurrent)
+                    m_memoWindows.makeCurrent(*window);
+                return true;
+            }
+        }
+        return false;
+    };
+    frmOpenSQLDB::Init(ADOZeugs::CurrentServerUser(), hooks, this);
 }
 
 } // namespace qx

@@ -10,6 +10,12 @@
 #include <support/NetworkInstallation.h>
 #include <support/ProgramSettings.h>
 
+#include <platform/commandbars/CommandBars.h>
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTreeWidget>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -32,6 +38,11 @@ protected:
     }
     void TearDown() override
     {
+        // The main window's own closing puts its memo windows away before the connection.
+        if (window) {
+            bool cancel = false;
+            window->Form_QueryUnload(cancel);
+        }
         MainWindow::TearDown();
         server.reset();
         settingsObject.reset();
@@ -71,6 +82,42 @@ TEST_F(OpenServerDatabase, CatalogueEntryTwelveOpensAsDockedMemoWindowOnMemos12)
     EXPECT_FALSE(cancel);
     EXPECT_EQ(mdi.Documents->count(), 0);
     EXPECT_FALSE(qx::ADOZeugs::Connection);
+}
+
+TEST_F(OpenServerDatabase, CatalogueCommandStartsTheNetworkAndOpensTheChosenDatabase)
+{
+    qx::admin::CatalogueSpec spec;
+    spec.title = u"Büro"_s;
+    spec.ownerId = userId;
+    const int number = server->admin().AddCatalogueEntry(spec);
+    qx::frmMDI &mdi = load();
+    // As after a refused or lost connection: the command runs the network start again.
+    qx::ADOZeugs::Connection.reset();
+    qx::ADOZeugs::CurrentUserID.clear();
+    int listed = 0;
+    qx::test::MsgBoxAnswers boxes;
+    boxes.answerWith([&](QDialog &dialog) {
+        auto *list = dialog.findChild<QTreeWidget *>(u"rctDB"_s);
+        ASSERT_TRUE(list);
+        listed = int(
+                list->findItems(u"^[0-9]+$"_s, Qt::MatchRegularExpression | Qt::MatchRecursive, 0)
+                        .size());
+        const QList<QTreeWidgetItem *> found = list->findItems(u"Büro"_s,
+                                                               Qt::MatchExactly | Qt::MatchRecursive,
+                                                               1);
+        ASSERT_EQ(found.size(), 1);
+        list->setCurrentItem(found.first());
+        dialog.findChild<QPushButton *>(u"cmdAction(0)"_s)->click();
+    });
+
+    mdi.Dock_CommandClick(mdi.Dock->tool(u"OpenSQLDB"_s));
+
+    EXPECT_EQ(listed, 1);
+    ASSERT_EQ(mdi.Documents->count(), 1);
+    auto *memo = mdi.memoWindow(mdi.Documents->activeKey());
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->aktDBID, QString::number(number));
+    EXPECT_EQ(memo->windowTitle(), u"Büro"_s);
 }
 
 } // namespace
