@@ -1,5 +1,6 @@
 #include "frmMDI.h"
 
+#include "CodeEditorDropTarget.h"
 #include "CommandRouter.h"
 #include "DatabaseFileCommands.h"
 #include "MainWindowLayout.h"
@@ -61,6 +62,8 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
 {
     setObjectName(u"frmMDI"_s);
     createControls();
+    m_oDropTarget = new CodeEditorDropTarget(this);
+    connectMemoKeyboard(true);
     Global::SetMainWindow(this);
 
     m_commandRouter = std::make_unique<CommandRouter>(m_owners, m_memoWindows);
@@ -119,6 +122,7 @@ void frmMDI::ShowHelp()
 
 frmMDI::~frmMDI()
 {
+    connectMemoKeyboard(false);
     if (Global::MainWindow() == this)
         Global::SetMainWindow(nullptr);
     // The documents go with the window's children, after the commands they would reach.

@@ -34,6 +34,7 @@ enum class PaneContainer;
 
 namespace qx {
 
+class CodeEditorDropTarget;
 class CommandRouter;
 class DatabaseFileCommands;
 class ShortcutKeyFilter;
@@ -99,6 +100,13 @@ public:
     // A document became the active one: it shows the shared font favourites.
     void Dock_DocumentActivated(const QString &documentKey);
 
+    // Brings the commands into line with the current memo window's element: its type, access,
+    // edit right, the document lock and whether the tree has the focus.
+    void EnableDisableIcons(bool FocusOnTree);
+    // A memo window's code editor becomes a drop target of the main window, or stops being one.
+    void RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegister);
+    CodeEditorDropTarget &dropTarget() const { return *m_oDropTarget; }
+
     // Docks a set-up memo window as a tabbed document and makes it the current one; a window
     // without its database is deleted instead. False when nothing was docked.
     bool DockMemoWindow(frmMemo *f);
@@ -147,6 +155,8 @@ protected:
 
 private:
     void createControls();
+    // What the memo windows' keys reach of this window (tray, help, quick search box).
+    void connectMemoKeyboard(bool on);
     void wireDocuments();
     void OpenStartDatabases();
     void Documents_ActiveDocumentChanged(const QString &key);
@@ -187,6 +197,7 @@ private:
     RouterHook m_router;
     std::function<void(int)> m_help;
     TrayIcon *m_tray = nullptr;
+    CodeEditorDropTarget *m_oDropTarget = nullptr;
     qx::msg *m_msg = nullptr;
     platform::TaskDialog *m_taskDialog = nullptr;
     QMenuBar *m_menuBar = nullptr;
