@@ -2,9 +2,9 @@
 
 #include "OleColor.h"
 #include "TextProperties.h"
-#include "VirtualKeys.h"
 
 #include <platform/runtime/Twips.h>
+#include <platform/runtime/VirtualKeys.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -6,7 +6,8 @@
 
 namespace qx::platform::VirtualKeys {
 
-// Virtual-key code of a Qt key; 0 for keys without one.
+// Virtual-key code of a Qt key (F2 = 113, Esc = 27, Up = 38, "V" = 86, ...); 0 for keys without
+// one.
 int fromQtKey(int qtKey);
 // Bits 1 Shift, 2 Ctrl, 4 Alt.
 int shiftState(Qt::KeyboardModifiers modifiers);
