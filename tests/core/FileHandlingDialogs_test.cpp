@@ -1,15 +1,14 @@
 #include "FakeMainWindow.h"
 #include "StartFixture.h"
 
-#include <controls/cRegSettings.h>
 #include <core/FileHandlingDialogs.h>
 #include <core/Global.h>
-#include <core/GlobalSettings.h>
 #include <core/GlobalStart.h>
 
 #include <platform/runtime/ModalWait.h>
 #include <platform/shell/ShellExecute.h>
 #include <support/MsgBoxAnswers.h>
+#include <support/ProgramSettings.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -34,8 +33,6 @@ class FileDialogTest : public test::StartFixture
 protected:
     FileDialogTest()
     {
-        Global::Settings = new cRegSettings;
-        Global::ConfigureProgramSettings(*Global::Settings);
         Global::SetDateTimeFormats(QLocale::c(), QDateTime::currentDateTime());
         FileHandling::ForgetDialogFolders();
         folderA = env.root() + u"/A/"_s;
@@ -74,6 +71,7 @@ protected:
 
     QString folderA, folderB;
     QList<SeenDialog> seen;
+    test::ProgramSettings programSettings;
 };
 
 } // namespace
