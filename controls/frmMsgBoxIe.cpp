@@ -405,8 +405,8 @@ QString frmMsgBoxIe::reportText() const
     QString details = m_txtDetail->RawText();
     details.remove(u"<b>"_s); // lower case only: "<B>" stays, as it always did
     details.remove(u"</b>"_s);
-    return u"!> "_s + platform::vb::Trim(windowTitle()) + u"\r\n\r\n"_s + m_lblMsgCaption + u"\r\n\r\n"_s
-           + u'<' + locale.toString(now.date(), QLocale::ShortFormat) + u'/'
+    return u"!> "_s + platform::vb::Trim(windowTitle()) + u"\r\n\r\n"_s + m_lblMsgCaption
+           + u"\r\n\r\n"_s + u'<' + locale.toString(now.date(), QLocale::ShortFormat) + u'/'
            + locale.toString(now.time(),
                              locale.timeFormat(QLocale::LongFormat).remove(u't').trimmed())
            + u'>' + u"\r\n"_s + details;

@@ -11,10 +11,22 @@ TEST(VirtualKeys, QtKeysGiveTheirVirtualKeyCodes)
         int qtKey;
         int code;
     } cases[] = {
-            {Qt::Key_A, 65},       {Qt::Key_V, 86},       {Qt::Key_0, 48},      {Qt::Key_F1, 112},
-            {Qt::Key_F2, 113},     {Qt::Key_F24, 135},    {Qt::Key_Escape, 27}, {Qt::Key_Return, 13},
-            {Qt::Key_Enter, 13},   {Qt::Key_Backtab, 9},  {Qt::Key_Up, 38},     {Qt::Key_Delete, 46},
-            {Qt::Key_Menu, 93},    {Qt::Key_Space, 32},   {Qt::Key_unknown, 0}, {Qt::Key_Exclam, 0},
+            {Qt::Key_A, 65},
+            {Qt::Key_V, 86},
+            {Qt::Key_0, 48},
+            {Qt::Key_F1, 112},
+            {Qt::Key_F2, 113},
+            {Qt::Key_F24, 135},
+            {Qt::Key_Escape, 27},
+            {Qt::Key_Return, 13},
+            {Qt::Key_Enter, 13},
+            {Qt::Key_Backtab, 9},
+            {Qt::Key_Up, 38},
+            {Qt::Key_Delete, 46},
+            {Qt::Key_Menu, 93},
+            {Qt::Key_Space, 32},
+            {Qt::Key_unknown, 0},
+            {Qt::Key_Exclam, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.qtKey);
