@@ -1,6 +1,7 @@
 // Fields, tables, pictures and the editing rules of the field lock.
 #include "TextControl.h"
 
+#include "FormatRuns.h"
 #include "ImageName.h"
 #include "TextControlError.h"
 #include "TextProperties.h"
@@ -138,7 +139,7 @@ bool TextControl::fieldDelete()
     if (range.id == 0)
         return false;
     // Each run keeps its own character format; only the field marks go.
-    QList<std::pair<std::pair<int, int>, QTextCharFormat>> runs;
+    FormatRuns runs;
     for (QTextBlock block = document()->findBlock(range.start);
          block.isValid() && block.position() < range.end;
          block = block.next()) {
@@ -147,16 +148,12 @@ bool TextControl::fieldDelete()
             const int start = std::max(fragment.position(), range.start);
             const int end = std::min(fragment.position() + fragment.length(), range.end);
             if (start < end)
-                runs.append({{start, end}, withoutField(fragment.charFormat())});
+                runs.append({start, end, withoutField(fragment.charFormat())});
         }
     }
     QTextCursor edit(document());
     edit.beginEditBlock();
-    for (const auto &[span, format] : std::as_const(runs)) {
-        edit.setPosition(span.first);
-        edit.setPosition(span.second, QTextCursor::KeepAnchor);
-        edit.setCharFormat(format);
-    }
+    ApplyFormatRuns(edit, runs);
     edit.endEditBlock();
     m_currentField = 0;
     return true;
