@@ -106,8 +106,9 @@ TEST_F(PrivateProfile, FailedWriteLeavesTheFileWhole)
 
 TEST_F(PrivateProfile, ReadsAnsiFilesOfOlderPrograms)
 {
-    writeFile("[A]\nname=M\xFCller\n");
+    writeFile("[A]\nname=M\xFCller\nprice=\x80 5 \x96 \x84Zitat\x93\n");
     EXPECT_EQ(ini::ReadValue(path(), u"A"_s, u"name"_s), u"Müller"_s);
+    EXPECT_EQ(ini::ReadValue(path(), u"A"_s, u"price"_s), u"€ 5 – „Zitat“"_s);
 }
 
 } // namespace
