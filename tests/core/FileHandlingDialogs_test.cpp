@@ -119,8 +119,8 @@ TEST_F(FileDialogTest, DefaultNameLosesCharactersFileNamesCannotHold)
 
 TEST_F(FileDialogTest, MultipleSelectionEndsEveryNameWithABar)
 {
-    writeFile(folderA + u"one.txt"_s, "1");
-    writeFile(folderA + u"two.txt"_s, "2");
+    test::writeFile(folderA + u"one.txt"_s, "1");
+    test::writeFile(folderA + u"two.txt"_s, "2");
     choose({u"one.txt"_s, u"two.txt"_s});
     EXPECT_EQ(FileHandling::ShowFileDialog(true, folderA, {}, u"Open"_s, u"Text\0*.txt"_s, 1, true),
               folderA + u"one.txt|"_s + folderA + u"two.txt|"_s);
@@ -149,7 +149,7 @@ TEST_F(FileDialogTest, ShortcutGetsItsExtensionOnceAndRemembersItsFolder)
                                                  u"Quillbox Direct Link"_s,
                                                  {},
                                                  {}));
-        const QByteArray text = readFile(folderA + c.saved);
+        const QByteArray text = test::readFile(folderA + c.saved);
         EXPECT_TRUE(text.contains("Comment=Quillbox Direct Link")) << qPrintable(c.saved);
         EXPECT_TRUE(text.contains("\"L|/x.qxr|1|{G}|0\"")) << text.constData();
     }
@@ -191,7 +191,7 @@ TEST_F(FileDialogTest, ScriptIsRunOnlyAfterAYes)
 {
     test::FakeMainWindow mainWindow;
     const QString script = env.root() + u"/run.sh"_s;
-    writeFile(script, "#!/bin/sh\n");
+    test::writeFile(script, "#!/bin/sh\n");
     QFile::setPermissions(script, QFile::Permissions(0x7700));
     {
         test::MsgBoxAnswers answers;

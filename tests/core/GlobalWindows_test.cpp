@@ -127,7 +127,7 @@ TEST_F(WindowHelperTest, FontListComesFromTheScreenOrTheUsersFile)
     Global::FillFontList(list); // no user font file: nothing changes
     EXPECT_EQ(list.count(), 1);
 
-    writeFile(Global::SettingPath + u"System/UserFont.fcf"_s, "Arial\r\nDejaVu Sans\r\n");
+    test::writeFile(Global::SettingPath + u"System/UserFont.fcf"_s, "Arial\r\nDejaVu Sans\r\n");
     Global::FillFontList(list);
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.itemText(1), u"DejaVu Sans"_s);

@@ -25,7 +25,7 @@ protected:
     {
         Global::TaskMsgBox = new clsTaskMsgBox;
         Global::UpdateFolder = env.root() + u"/upd"_s;
-        writeFile(programFolder() + u"/lookout"_s, "#!/bin/sh\n");
+        test::writeFile(programFolder() + u"/lookout"_s, "#!/bin/sh\n");
         QFile::setPermissions(programFolder() + u"/lookout"_s, QFile::Permissions(0x7700));
     }
 

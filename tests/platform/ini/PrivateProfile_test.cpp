@@ -1,6 +1,7 @@
 #include <platform/ini/PrivateProfile.h>
 
 #include <support/QtGtest.h>
+#include <support/TestFiles.h>
 
 #include <QDir>
 #include <QFile>
@@ -18,18 +19,8 @@ protected:
 
     QString path(const QString &name = u"test.ini"_s) const { return m_dir.filePath(name); }
 
-    void writeFile(const QByteArray &content) const
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
-    QByteArray fileContent() const
-    {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void writeFile(const QByteArray &content) const { qx::test::writeFile(path(), content); }
+    QByteArray fileContent() const { return qx::test::readFile(path()); }
 
     QTemporaryDir m_dir;
 };
