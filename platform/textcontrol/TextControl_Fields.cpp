@@ -198,10 +198,19 @@ int TextControl::fieldEnd() const
     return range.id == 0 ? 0 : range.end;
 }
 
-void TextControl::mergeFieldFormat(const FieldRange &range, const QTextCharFormat &modifier)
+int TextControl::currentFieldNumber(int property) const
 {
+    const FieldRange range = currentFieldRange();
+    return range.id == 0 ? 0 : charFormatAt(range.start).intProperty(property);
+}
+
+void TextControl::setCurrentFieldProperty(int property, const QVariant &value)
+{
+    const FieldRange range = currentFieldRange();
     if (range.id == 0)
         return;
+    QTextCharFormat modifier;
+    modifier.setProperty(property, value);
     QTextCursor cursor(document());
     cursor.setPosition(range.start);
     cursor.setPosition(range.end, QTextCursor::KeepAnchor);
@@ -215,35 +224,27 @@ QString TextControl::fieldData() const
 
 void TextControl::setFieldData(const QString &data)
 {
-    QTextCharFormat modifier;
-    modifier.setProperty(TextProperty::FieldData, data);
-    mergeFieldFormat(currentFieldRange(), modifier);
+    setCurrentFieldProperty(TextProperty::FieldData, data);
 }
 
 int TextControl::fieldKind() const
 {
-    const FieldRange range = currentFieldRange();
-    return range.id == 0 ? 0 : charFormatAt(range.start).intProperty(TextProperty::FieldKind);
+    return currentFieldNumber(TextProperty::FieldKind);
 }
 
 void TextControl::setFieldKind(int kind)
 {
-    QTextCharFormat modifier;
-    modifier.setProperty(TextProperty::FieldKind, kind);
-    mergeFieldFormat(currentFieldRange(), modifier);
+    setCurrentFieldProperty(TextProperty::FieldKind, kind);
 }
 
 int TextControl::fieldSetting() const
 {
-    const FieldRange range = currentFieldRange();
-    return range.id == 0 ? 0 : charFormatAt(range.start).intProperty(TextProperty::FieldSetting);
+    return currentFieldNumber(TextProperty::FieldSetting);
 }
 
 void TextControl::setFieldSetting(int setting)
 {
-    QTextCharFormat modifier;
-    modifier.setProperty(TextProperty::FieldSetting, setting);
-    mergeFieldFormat(currentFieldRange(), modifier);
+    setCurrentFieldProperty(TextProperty::FieldSetting, setting);
 }
 
 QList<int> TextControl::fieldIds() const

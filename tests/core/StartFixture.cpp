@@ -11,8 +11,6 @@
 #include <platform/shell/Programs.h>
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
 
