@@ -1,5 +1,7 @@
 #include "VirtualKeys.h"
 
+#include <QKeyEvent>
+
 namespace qx::platform::VirtualKeys {
 
 namespace {
@@ -46,6 +48,16 @@ int buttonState(Qt::MouseButtons buttons)
 {
     return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
            | (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+bool keySwallowed(const QKeyEvent &event,
+                  const std::function<void(int &keyCode, int shift)> &handler)
+{
+    int keyCode = fromQtKey(event.key());
+    if (keyCode == 0)
+        return false;
+    handler(keyCode, shiftState(event.modifiers()));
+    return keyCode == 0;
 }
 
 } // namespace qx::platform::VirtualKeys

@@ -747,13 +747,11 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TreeView::keyPressEvent(QKeyEvent *event)
 {
-    int keyCode = VirtualKeys::fromQtKey(event->key());
-    if (keyCode != 0) {
-        Q_EMIT KeyDown(keyCode, VirtualKeys::shiftState(event->modifiers()));
-        if (keyCode == 0) {
-            event->accept();
-            return;
-        }
+    if (VirtualKeys::keySwallowed(*event, [this](int &keyCode, int shift) {
+            Q_EMIT KeyDown(keyCode, shift);
+        })) {
+        event->accept();
+        return;
     }
     beginUserInput();
     userGesture([&] { QTreeWidget::keyPressEvent(event); });
@@ -762,13 +760,11 @@ void TreeView::keyPressEvent(QKeyEvent *event)
 
 void TreeView::keyReleaseEvent(QKeyEvent *event)
 {
-    int keyCode = VirtualKeys::fromQtKey(event->key());
-    if (keyCode != 0) {
-        Q_EMIT KeyUp(keyCode, VirtualKeys::shiftState(event->modifiers()));
-        if (keyCode == 0) {
-            event->accept();
-            return;
-        }
+    if (VirtualKeys::keySwallowed(*event, [this](int &keyCode, int shift) {
+            Q_EMIT KeyUp(keyCode, shift);
+        })) {
+        event->accept();
+        return;
     }
     QTreeWidget::keyReleaseEvent(event);
 }

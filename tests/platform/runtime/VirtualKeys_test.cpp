@@ -2,6 +2,8 @@
 
 #include <support/QtGtest.h>
 
+#include <QKeyEvent>
+
 using namespace qx::platform;
 
 TEST(VirtualKeys, QtKeysGiveTheirVirtualKeyCodes)
@@ -41,4 +43,23 @@ TEST(VirtualKeys, ModifiersAndButtonsAddUpTheirBits)
     EXPECT_EQ(VirtualKeys::shiftState(Qt::ControlModifier | Qt::KeypadModifier), 2);
     EXPECT_EQ(VirtualKeys::buttonState(Qt::LeftButton | Qt::MiddleButton), 5);
     EXPECT_EQ(VirtualKeys::buttonState(Qt::RightButton | Qt::BackButton), 2);
+}
+
+TEST(VirtualKeys, AHandlerSwallowsAKeyBySettingItsCodeToZero)
+{
+    const QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::ShiftModifier);
+    QList<std::pair<int, int>> seen;
+    EXPECT_FALSE(VirtualKeys::keySwallowed(f2, [&](int &code, int shift) {
+        seen.append({code, shift});
+    }));
+    EXPECT_TRUE(VirtualKeys::keySwallowed(f2, [&](int &code, int) { code = 0; }));
+    EXPECT_EQ(seen, (QList<std::pair<int, int>>{{113, 1}}));
+
+    // A key without a code reaches no handler and is never swallowed.
+    const QKeyEvent exclam(QEvent::KeyPress, Qt::Key_Exclam, Qt::NoModifier, QStringLiteral("!"));
+    EXPECT_FALSE(VirtualKeys::keySwallowed(exclam, [&](int &code, int) {
+        seen.append({code, -1});
+        code = 0;
+    }));
+    EXPECT_EQ(seen.size(), 1);
 }
