@@ -4,6 +4,7 @@
 #include "Global.h"
 
 #include <controls/cMyTools.h>
+#include <platform/runtime/FolderEntry.h>
 #include <platform/runtime/PrivateFolder.h>
 
 #include <QFile>
@@ -17,13 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace qx::Global {
 
 namespace {
-
-// The folder's own entry, without a trailing "/".
-QByteArray entryName(const QString &folder)
-{
-    return QFile::encodeName(folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1)
-                                                                        : folder);
-}
 
 QString parentForTempFolders()
 {
@@ -60,8 +54,8 @@ bool EnsureTempFolder()
         return SetUpTempFolder();
     if (platform::IsPrivateFolder(TempFolder))
         return true;
-    if (::mkdir(entryName(TempFolder).constData(), 0700) == 0
-        && platform::IsPrivateFolder(TempFolder))
+    const QByteArray entry = QFile::encodeName(platform::withoutTrailingSlash(TempFolder));
+    if (::mkdir(entry.constData(), 0700) == 0 && platform::IsPrivateFolder(TempFolder))
         return true;
     // The old name is taken by something that is not ours: start a new folder.
     return SetUpTempFolder();
