@@ -5,6 +5,7 @@
 #include <platform/commandbars/CommandTool.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -60,6 +61,27 @@ int MemoWindowAdapter::elementType() const
 bool MemoWindowAdapter::rEdit() const
 {
     return m_window && m_window->rEdit;
+}
+
+bool MemoWindowAdapter::isNoAccessShown() const
+{
+    // The notice's enabled state is the flag.
+    return m_window && m_window->NoAccess && m_window->NoAccess->isEnabled();
+}
+
+bool MemoWindowAdapter::rEditTestObOK() const
+{
+    return m_window && m_window->rEditTestObOK;
+}
+
+bool MemoWindowAdapter::AllowUpdateToolbar() const
+{
+    return !m_window || m_window->AllowUpdateToolbar;
+}
+
+platform::CommandBars *MemoWindowAdapter::DockFormat()
+{
+    return m_window ? m_window->DockFormat : nullptr;
 }
 
 bool MemoWindowAdapter::rExp() const

@@ -48,6 +48,11 @@ public:
     int selectedNavigationTab() const override;
     void ShowTreeTab() override;
 
+    bool isNoAccessShown() const override;
+    bool rEditTestObOK() const override;
+    bool AllowUpdateToolbar() const override;
+    platform::CommandBars *DockFormat() override;
+
 private:
     // The window goes with its document; a late call through a stale adapter finds nothing.
     QPointer<frmMemo> m_window;

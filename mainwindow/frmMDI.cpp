@@ -1,5 +1,6 @@
 #include "frmMDI.h"
 
+#include "CodeEditorDropTarget.h"
 #include "CommandRouter.h"
 #include "DatabaseFileCommands.h"
 #include "MainWindowLayout.h"
@@ -61,13 +62,15 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
 {
     setObjectName(u"frmMDI"_s);
     createControls();
+    m_oDropTarget = new CodeEditorDropTarget(this);
+    connectMemoKeyboard(true);
     Global::SetMainWindow(this);
 
     m_commandRouter = std::make_unique<CommandRouter>(m_owners, m_memoWindows);
     m_router = [this](CommandTool &tool) {
         m_commandRouter->Dock_CommandClick(tool);
     };
-    setDatabaseFileServices(DatabaseFileServices::standard());
+    setDatabaseFileServices(withMemoFileServices(DatabaseFileServices::standard()));
     setWindowCommandServices(WindowCommandServices::standard());
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);
     connect(Dock, &platform::CommandBars::ShortcutKey, this, [this](CommandTool *tool, bool &cancel) {
@@ -110,6 +113,7 @@ void frmMDI::ShowHelp()
 
 frmMDI::~frmMDI()
 {
+    connectMemoKeyboard(false);
     if (Global::MainWindow() == this)
         Global::SetMainWindow(nullptr);
     // The documents go with the window's children, after the commands they would reach.
@@ -257,6 +261,7 @@ void frmMDI::Form_Load()
     links->Close();
 
     Dock->tool(u"OpenSQLDB"_s)->setVisible(true);
+    installMemoFileHandling();
     ShowDatabaseCommands(false);
     Dock->setRedraw(true);
 

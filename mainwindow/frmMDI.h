@@ -9,12 +9,14 @@
 #include "MemoWindowAdapter.h"
 
 #include <core/IMainWindow.h>
+#include <database/RecentDatabases.h>
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QMenuBar;
@@ -34,6 +36,7 @@ enum class PaneContainer;
 
 namespace qx {
 
+class CodeEditorDropTarget;
 class CommandRouter;
 class DatabaseFileCommands;
 class ShortcutKeyFilter;
@@ -99,6 +102,13 @@ public:
     // A document became the active one: it shows the shared font favourites.
     void Dock_DocumentActivated(const QString &documentKey);
 
+    // Brings the commands into line with the current memo window's element: its type, access,
+    // edit right, the document lock and whether the tree has the focus.
+    void EnableDisableIcons(bool FocusOnTree);
+    // A memo window's code editor becomes a drop target of the main window, or stops being one.
+    void RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegister);
+    CodeEditorDropTarget &dropTarget() const { return *m_oDropTarget; }
+
     // Docks a set-up memo window as a tabbed document and makes it the current one; a window
     // without its database is deleted instead. False when nothing was docked.
     bool DockMemoWindow(frmMemo *f);
@@ -127,6 +137,11 @@ public:
     // 0 normal, 1 minimised, 2 maximised.
     int WindowState() const;
 
+    // --- the recent list (frmMDI_Open.cpp) ---
+    // "Read", "Save", or an entry of the recent list to open.
+    void PinMenuAktion(const QString &sAktion);
+    void PinMenuUpdate(const QString &entry, bool remove);
+
     // What the application core uses of the main window (messages, task dialog, pictures).
     void showDock() override;
     QPixmap img32x32(const QString &key) override;
@@ -141,6 +156,8 @@ protected:
 
 private:
     void createControls();
+    // What the memo windows' keys reach of this window (tray, help, quick search box).
+    void connectMemoKeyboard(bool on);
     void wireDocuments();
     void OpenStartDatabases();
     void Documents_ActiveDocumentChanged(const QString &key);
@@ -164,12 +181,18 @@ private:
                       bool &cancel);
     void Panes_ClientAreaChanged(int right, int bottom);
     void updateQuickSearchVisibility();
+    void installMemoFileHandling();
+    DatabaseFileServices withMemoFileServices(DatabaseFileServices services);
+    RecentDatabases::Store recentListStore() const;
+    bool activateMemoWindowOf(const QString &entry, std::optional<int> serverId);
+    void showCompactNotice(bool on);
 
     void Dock_ActiveDocumentChanged(const QString &key);
     void Dock_DocumentAdded();
     void Dock_DocumentRemoved();
 
     MainWindowSettings m_settings;
+    QWidget *pnlCompact = nullptr;
     CommandOwners m_owners;
     MemoWindowAccess m_memoWindows;
     std::unique_ptr<MemoWindowAdapters> m_memoAdapters;
@@ -181,6 +204,7 @@ private:
     RouterHook m_router;
     std::function<void(int)> m_help;
     TrayIcon *m_tray = nullptr;
+    CodeEditorDropTarget *m_oDropTarget = nullptr;
     qx::msg *m_msg = nullptr;
     platform::TaskDialog *m_taskDialog = nullptr;
     QMenuBar *m_menuBar = nullptr;

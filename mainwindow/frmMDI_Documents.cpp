@@ -189,6 +189,7 @@ void frmMDI::Documents_DocumentClosed(const QString &key)
 void frmMDI::Documents_DocumentAdded(const QString &)
 {
     Dock_DocumentAdded();
+    EnableDisableIcons(false);
     if (Documents->count() == 2)
         Dock->tool(u"mnuFenster"_s)->setVisible(true);
 }

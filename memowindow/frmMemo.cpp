@@ -1,5 +1,6 @@
 #include "frmMemo.h"
 
+#include "EditLockTimer.h"
 #include "MemoSessionSetup.h"
 #include "MemoWindowHooks.h"
 #include "MemoWindowLayout.h"
@@ -22,6 +23,7 @@
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBConvert.h>
 
+#include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -91,6 +93,8 @@ frmMemo::frmMemo(QWidget *parent)
     setObjectName(u"frmMemo"_s);
     setWindowFlags(Qt::Widget);
     createControls();
+    createEditLock();
+    qApp->installEventFilter(this); // the key preview
 }
 
 frmMemo::~frmMemo()
@@ -145,6 +149,7 @@ void frmMemo::createControls()
     NoAccess = new QLabel(m_editorStack);
     NoAccess->setObjectName(u"NoAccess"_s);
     NoAccess->setAlignment(Qt::AlignCenter);
+    NoAccess->setEnabled(false); // enabled only while it stands in for the content
     for (QWidget *page : {static_cast<QWidget *>(rctAuswahl),
                           static_cast<QWidget *>(fraRTF),
                           static_cast<QWidget *>(NoAccess)})
@@ -480,14 +485,7 @@ void frmMemo::Form_QueryUnload()
 void frmMemo::releaseOwnLocks()
 {
     // Only the locks this window took: the same user's other windows keep theirs.
-    platform::ado::Command release(*DB, u"DELETE FROM BMPng WHERE UsrID=? AND MemoID=?"_s);
-    release.Parameters(release.Append(platform::ado::adGUID)).Value = UserID;
-    release.Append(platform::ado::adGUID);
-    for (const QString &memoId : std::as_const(OwnLocks)) {
-        release.Parameters(1).Value = memoId;
-        release.Execute();
-    }
-    OwnLocks.clear();
+    tmrEdit->ReleaseOwnLocks();
 }
 
 bool frmMemo::CheckSessionNow()

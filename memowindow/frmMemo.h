@@ -10,6 +10,7 @@
 #include <QPointer>
 
 QT_BEGIN_NAMESPACE
+class QComboBox;
 class QFrame;
 class QLabel;
 class QStackedWidget;
@@ -24,6 +25,10 @@ class PaneHost;
 } // namespace qx::platform
 
 namespace qx {
+
+class EditLockTimer;
+class frmMemoLocked;
+struct ForeignChange;
 
 class frmMemo final
     : public QMainWindow
@@ -55,6 +60,18 @@ public:
     void SetStatusMemoText(const QString &sTxt);
     // Saves through the storage routine; false when nothing was stored.
     bool MemoSave(bool ErzwingeInsert);
+    // The Save command for the current node: a memo takes its edit lock on the first change
+    // (or waits behind the locked notice while someone else holds it) and releases it when its
+    // changes are saved or dropped.
+    void SaveButtonStatus(bool bEnabled);
+    // The heartbeat of the edit lock.
+    EditLockTimer *tmrEdit = nullptr;
+    // The locked notice while it is shown.
+    frmMemoLocked *lockedNotice() const;
+
+    // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
+    void Form_KeyDown(int &KeyCode, int Shift);
+
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
 
@@ -80,6 +97,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Load();
@@ -94,6 +112,13 @@ private:
     void SetTrashState();
     int MeasureToolbarWidth(const QString &barKey);
     void releaseOwnLocks();
+    void createEditLock();
+    void endMouseModes();
+    void focusMemoSearchBox();
+    void typeAhead(int keyCode);
+    QComboBox *openFormatCombo() const;
+    void showLockedNotice();
+    void showForeignChange(const ForeignChange &change);
 
     QTreeWidgetItem *m_rootItem = nullptr;
     QTreeWidgetItem *m_binItem = nullptr;
@@ -102,6 +127,8 @@ private:
     int m_handle = 0;
     bool m_loaded = false;
     bool m_unloaded = false;
+    QPointer<frmMemoLocked> m_lockedNotice;
+    QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
 };
 
 } // namespace qx

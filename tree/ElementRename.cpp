@@ -1,0 +1,91 @@
+#include "ElementRename.h"
+
+#include "ElementTable.h"
+#include "MemoTreeHooks.h"
+#include "MemoTreeNodes.h"
+#include "PassOver.h"
+#include "TreeNavigator.h"
+#include "clsNodeHistorie.h"
+
+#include <core/FileHandling.h>
+#include <core/Global.h>
+#include <memowindow/MemoSession.h>
+#include <platform/treeview/TreeView.h>
+
+using namespace Qt::Literals::StringLiterals;
+using qx::platform::TreeNode;
+
+namespace qx {
+
+namespace {
+constexpr int MaxTitleLength = 254;
+} // namespace
+
+ElementRename::ElementRename(MemoSession &session,
+                             platform::TreeView &tree,
+                             const MemoTreeHooks &hooks,
+                             clsNodeHistorie &history,
+                             TreeNavigator &navigator)
+    : m_session(session)
+    , m_tree(tree)
+    , m_hooks(hooks)
+    , m_history(history)
+    , m_navigator(navigator)
+{}
+
+QString ElementRename::CleanTitle(const QString &typed)
+{
+    return FileHandling::CleanFileName(typed, /*strict*/ false).left(MaxTitleLength);
+}
+
+void ElementRename::ItemDeleteRename(const QString &WasTun, bool IfDeleteShiftKey)
+{
+    if (WasTun.compare(u"Rename"_s, Qt::CaseInsensitive) == 0)
+        m_tree.startLabelEdit();
+    else if (m_hooks.ItemDelete)
+        m_hooks.ItemDelete(WasTun, IfDeleteShiftKey);
+}
+
+void ElementRename::treMemo_AfterLabelEdit(bool &Cancel, QString &NewString)
+{
+    NewString = CleanTitle(NewString);
+    if (NewString.trimmed().isEmpty()) {
+        Cancel = true;
+        return;
+    }
+    Global::Trap(u"LabelEdit"_s, [&] {
+        const int changed = ElementTable(*m_session.DB, m_session.MemoTable)
+                                    .setTitle(LabelEditKey, NewString);
+        if (changed == 0) {
+            // Deleted meanwhile by somebody else: the old label stays, the tree is repaired.
+            Cancel = true;
+            if (m_hooks.IsNodeStillExist)
+                m_hooks.IsNodeStillExist(m_tree.node(LabelEditKey));
+            return;
+        }
+        if (m_hooks.RenameMemoTab)
+            m_hooks.RenameMemoTab(LabelEditKey, NewString);
+        m_history.RenameHisNode(LabelEditKey, NewString);
+        if (m_session.aktNode.DataKey.compare(LabelEditKey, Qt::CaseInsensitive) == 0) {
+            m_session.aktNode.Text = NewString;
+            showRenamedCurrent(NewString);
+        }
+    });
+}
+
+void ElementRename::showRenamedCurrent(const QString &newText)
+{
+    if (m_session.aktNode.Picture == MemoTreeNodes::FolderPicture && m_hooks.SetStatusMemoText)
+        m_hooks.SetStatusMemoText(u"Folder: '"_s + newText + u"'"_s);
+    m_navigator.ShowTreePathStatus(MemoTreeNodes::treeNodeOf(m_tree, m_session.aktNode), &newText);
+}
+
+void ElementRename::treMemo_BeforeSelectionChange(const TreeNode &Node, bool &Cancel)
+{
+    PassOver([&] {
+        if (m_hooks.MemoChange && !m_hooks.MemoChange(Node))
+            Cancel = true;
+    });
+}
+
+} // namespace qx

@@ -1,0 +1,52 @@
+// Renaming an element by editing its node's label: start, the end of the edit, and the guard
+// before the selection moves.
+#pragma once
+
+#include <platform/treeview/TreeNode.h>
+
+#include <QString>
+
+namespace qx::platform {
+class TreeView;
+}
+
+namespace qx {
+
+struct MemoSession;
+struct MemoTreeHooks;
+class clsNodeHistorie;
+class TreeNavigator;
+
+class ElementRename final
+{
+public:
+    ElementRename(MemoSession &session,
+                  platform::TreeView &tree,
+                  const MemoTreeHooks &hooks,
+                  clsNodeHistorie &history,
+                  TreeNavigator &navigator);
+
+    // Data key of the node whose label is being edited; kept until the next edit starts.
+    QString LabelEditKey;
+
+    // "Rename" (any letter case) starts the label edit of the selected node; anything else
+    // deletes.
+    void ItemDeleteRename(const QString &WasTun, bool IfDeleteShiftKey);
+    void treMemo_AfterLabelEdit(bool &Cancel, QString &NewString);
+    void treMemo_BeforeSelectionChange(const platform::TreeNode &Node, bool &Cancel);
+
+    // A typed title as it is stored: without the characters list texts cannot hold, trimmed,
+    // at most 254 characters.
+    static QString CleanTitle(const QString &typed);
+
+private:
+    void showRenamedCurrent(const QString &newText);
+
+    MemoSession &m_session;
+    platform::TreeView &m_tree;
+    const MemoTreeHooks &m_hooks;
+    clsNodeHistorie &m_history;
+    TreeNavigator &m_navigator;
+};
+
+} // namespace qx

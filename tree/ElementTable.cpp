@@ -1,0 +1,142 @@
+#include "ElementTable.h"
+
+#include <platform/ado/Command.h>
+#include <platform/ado/Connection.h>
+
+using namespace Qt::Literals::StringLiterals;
+namespace ado = qx::platform::ado;
+
+namespace qx {
+
+namespace {
+
+// Binds values in order: text as GUID-sized text, integers as 32-bit, invalid as NULL text.
+void bindAll(ado::Command &cmd, const QVariantList &values)
+{
+    for (const QVariant &value : values) {
+        const bool isNumber = value.typeId() == QMetaType::Int;
+        const int index = isNumber ? cmd.Append(ado::adInteger) : cmd.Append(ado::adVarWChar, 255);
+        cmd.Parameters(index).Value = value;
+    }
+}
+
+std::optional<int> optionalInt(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.toInt();
+}
+
+} // namespace
+
+ElementTable::ElementTable(ado::Connection &db, const QString &memoTable)
+    : m_db(db)
+    , m_table(memoTable)
+{}
+
+QVariant ElementTable::scalar(const QString &sql, const QVariantList &ids) const
+{
+    ado::Command cmd(m_db, sql);
+    bindAll(cmd, ids);
+    ado::Recordset rs = cmd.Execute();
+    return rs.IsEOF() ? QVariant() : rs.Value(0);
+}
+
+int ElementTable::execute(const QString &sql, const QVariantList &values) const
+{
+    ado::Command cmd(m_db, sql);
+    bindAll(cmd, values);
+    int rows = 0;
+    cmd.Execute(&rows);
+    return rows;
+}
+
+QString ElementTable::parentOf(const QString &id, bool notDeleted) const
+{
+    const QString sql = notDeleted ? u"SELECT Parent FROM %1 WHERE Del IS NULL AND ID=?"_s
+                                   : u"SELECT Parent FROM %1 WHERE ID=?"_s;
+    return scalar(sql.arg(m_table), {id}).toString();
+}
+
+QString ElementTable::titleOf(const QString &id) const
+{
+    return scalar(u"SELECT Titel FROM %1 WHERE ID=?"_s.arg(m_table), {id}).toString();
+}
+
+int ElementTable::moveToRoot(const QString &id) const
+{
+    return execute(u"UPDATE %1 SET Parent='{00000001-0000-0000-0000-000000000000}' WHERE ID=?"_s.arg(
+                           m_table),
+                   {id});
+}
+
+std::optional<int> ElementTable::minPos(const QString &parent) const
+{
+    return optionalInt(scalar(u"SELECT Min(Pos) FROM %1 WHERE Parent=?"_s.arg(m_table), {parent}));
+}
+
+std::optional<int> ElementTable::maxPos(const QString &parent) const
+{
+    return optionalInt(scalar(u"SELECT Max(Pos) FROM %1 WHERE Parent=?"_s.arg(m_table), {parent}));
+}
+
+std::optional<int> ElementTable::posOf(const QString &id) const
+{
+    return optionalInt(scalar(u"SELECT Pos FROM %1 WHERE ID=?"_s.arg(m_table), {id}));
+}
+
+void ElementTable::shiftAfter(const QString &parent, int pos) const
+{
+    execute(u"UPDATE %1 SET Pos=Pos+1 WHERE Parent=? AND Pos>?"_s.arg(m_table), {parent, pos});
+}
+
+int ElementTable::renumber(const QString &parent) const
+{
+    ado::Command select(m_db, u"SELECT ID FROM %1 WHERE Parent=? ORDER BY Pos, ID"_s.arg(m_table));
+    bindAll(select, {parent});
+    ado::Recordset rs = select.Execute();
+    ado::Command update(m_db, u"UPDATE %1 SET Pos=? WHERE ID=?"_s.arg(m_table));
+    update.Append(ado::adSmallInt);
+    update.Append(ado::adVarChar, 38);
+    int pos = 0;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        update.Parameters(0).Value = ++pos;
+        update.Parameters(1).Value = rs.Value(0);
+        update.Execute();
+    }
+    return pos;
+}
+
+int ElementTable::setTitle(const QString &id, const QString &title) const
+{
+    return execute(u"UPDATE %1 SET Titel=? WHERE ID=?"_s.arg(m_table), {title, id});
+}
+
+void ElementTable::setTag(const QString &id, const QVariant &tag) const
+{
+    ado::Command cmd(m_db, u"UPDATE %1 SET Tag=? WHERE ID=?"_s.arg(m_table));
+    cmd.Append(ado::adSmallInt);
+    cmd.Append(ado::adVarChar, 38);
+    cmd.Parameters(0).Value = tag;
+    cmd.Parameters(1).Value = id;
+    cmd.Execute();
+}
+
+void ElementTable::setLastDataKey(const QString &userId, const QString &key) const
+{
+    execute(u"UPDATE Benutzer SET LastDataKey=? WHERE ID=?"_s,
+            {key.isEmpty() ? QVariant() : QVariant(key), userId});
+}
+
+void ElementTable::setServerLastDataKey(int dbListId,
+                                        const QString &userId,
+                                        const QString &key) const
+{
+    execute(u"DELETE FROM DBList_Benutzer_Konfig WHERE Prop='LastDataKey' AND DBListID=? AND UsrID=?"_s,
+            {dbListId, userId});
+    if (!key.isEmpty())
+        execute(u"INSERT INTO DBList_Benutzer_Konfig (DBListID,UsrID,Prop,Wert) VALUES (?,?,'LastDataKey',?)"_s,
+                {dbListId, userId, key});
+}
+
+} // namespace qx

@@ -1,0 +1,55 @@
+// The statements the memo tree runs on single rows of the element table; ids are bound.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace qx::platform::ado {
+class Connection;
+}
+
+namespace qx {
+
+// Storage only: raises DatabaseError, shows nothing. Element ids go in as parameters, the
+// table name is the session's own MemoTable.
+class ElementTable final
+{
+public:
+    ElementTable(platform::ado::Connection &db, const QString &memoTable);
+
+    // Parent of the element as text; empty when there is no such row or its parent is NULL.
+    // notDeleted: rows in a recycle bin count as missing.
+    QString parentOf(const QString &id, bool notDeleted) const;
+    QString titleOf(const QString &id) const;
+    // Puts the element directly below the root; returns the rows changed.
+    int moveToRoot(const QString &id) const;
+
+    // The smallest position below parent; nothing for an empty folder.
+    std::optional<int> minPos(const QString &parent) const;
+    std::optional<int> maxPos(const QString &parent) const;
+    std::optional<int> posOf(const QString &id) const;
+    // Every sibling below parent with a position above pos moves one place down.
+    void shiftAfter(const QString &parent, int pos) const;
+    // Positions 1, 2, 3 ... in the present order (ties by id); returns the number of children.
+    int renumber(const QString &parent) const;
+
+    // Returns the rows changed.
+    int setTitle(const QString &id, const QString &title) const;
+    // tag: NULL (invalid) for none.
+    void setTag(const QString &id, const QVariant &tag) const;
+
+    // The element the memo database opens on next time; empty key = none.
+    void setLastDataKey(const QString &userId, const QString &key) const;
+    void setServerLastDataKey(int dbListId, const QString &userId, const QString &key) const;
+
+private:
+    QVariant scalar(const QString &sql, const QVariantList &ids) const;
+    int execute(const QString &sql, const QVariantList &values) const;
+
+    platform::ado::Connection &m_db;
+    QString m_table;
+};
+
+} // namespace qx

@@ -1,0 +1,165 @@
+#include "MemoTree.h"
+
+#include "MemoTreeNodes.h"
+#include "PassOver.h"
+
+#include <memowindow/MemoSession.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/treeview/TreeView.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+using qx::platform::TreeNode;
+
+namespace qx {
+
+namespace {
+
+enum VirtualKey : int {
+    VK_ESCAPE = 27,
+    VK_END = 35,
+    VK_HOME = 36,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+    VK_V = 86,
+    VK_F2 = 113,
+};
+constexpr int ShiftCtrl = 2;
+constexpr int ShiftAlt = 4;
+
+// Alt with an arrow, Home or End moves the element: the command key, empty for other keys.
+QString moveCommandOf(int keyCode)
+{
+    switch (keyCode) {
+    case VK_HOME:
+        return u"PosTop"_s;
+    case VK_UP:
+        return u"PosUp"_s;
+    case VK_DOWN:
+        return u"PosDown"_s;
+    case VK_END:
+    case VK_RIGHT:
+        return u"PosBottom"_s;
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+MemoTree::MemoTree(MemoSession &session, platform::TreeView &tree, QObject *parent)
+    : QObject(parent)
+    , m_session(session)
+    , m_tree(tree)
+    , m_loader(session, tree, m_hooks)
+    , m_navigator(session, tree, m_hooks, [this] { m_commands.EditTree(u"Refresh"_s); })
+    , m_history(session, tree, m_hooks, m_navigator)
+    , m_newElement(session, tree, m_hooks, m_history)
+    , m_rename(session, tree, m_hooks, m_history, m_navigator)
+    , m_commands(session, tree, m_hooks, m_loader, m_newElement, m_rename)
+{
+    using platform::TreeView;
+    connect(&tree, &TreeView::Expand, this, [this](const TreeNode &n) {
+        m_loader.treMemo_Expand(n);
+    });
+    connect(&tree, &TreeView::Collapse, this, [this](const TreeNode &n) {
+        m_loader.treMemo_Collapse(n);
+    });
+    connect(&tree, &TreeView::NodeClick, this, &MemoTree::treMemo_NodeClick);
+    connect(&tree, &TreeView::KeyDown, this, &MemoTree::treMemo_KeyDown);
+    connect(&tree, &TreeView::BeforeLabelEdit, this, &MemoTree::treMemo_BeforeLabelEdit);
+    connect(&tree, &TreeView::AfterLabelEdit, this, [this](bool &cancel, QString &text) {
+        m_rename.treMemo_AfterLabelEdit(cancel, text);
+    });
+    connect(&tree, &TreeView::BeforeSelectionChange, this, [this](const TreeNode &n, bool &cancel) {
+        m_rename.treMemo_BeforeSelectionChange(n, cancel);
+    });
+    connect(&tree, &TreeView::GotFocus, this, &MemoTree::treMemo_GotFocus);
+}
+
+MemoTree::~MemoTree() = default;
+
+void MemoTree::Init()
+{
+    InitRoot();
+    AddBinNode();
+}
+
+void MemoTree::InitRoot()
+{
+    m_loader.LoadRoot();
+    const TreeNode root = m_tree.firstNode();
+    m_session.aktNode = MemoTreeNodes::toMemoNode(root);
+    m_history.Init(root);
+}
+
+void MemoTree::treMemo_NodeClick(const TreeNode &Node)
+{
+    PassOver([&] {
+        if (Node.key() == m_session.aktNode.Key)
+            return;
+        m_tree.setRedraw(false);
+        if (m_hooks.MyNodeClick)
+            m_hooks.MyNodeClick(Node, true);
+        m_tree.setFocus();
+        m_navigator.ShowTreePathStatus(Node);
+    });
+    m_tree.setRedraw(true);
+}
+
+void MemoTree::treMemo_KeyDown(int &KeyCode, int Shift)
+{
+    PassOver([&] {
+        if (KeyCode == VK_F2) {
+            m_tree.startLabelEdit(); // the key goes on to the tree
+        } else if (KeyCode == VK_V && Shift == ShiftCtrl && !m_tree.labelEditing()) {
+            pasteIntoNewLabelEdit();
+        } else if (KeyCode == VK_ESCAPE && !m_tree.labelEditing()) {
+            KeyCode = 0;
+        } else if (Shift == ShiftAlt && !moveCommandOf(KeyCode).isEmpty()
+                   && !(m_hooks.NoAccess && m_hooks.NoAccess())) {
+            const QString command = moveCommandOf(KeyCode);
+            KeyCode = 0;
+            platform::CommandBars *bars = m_hooks.MainCommandBars ? m_hooks.MainCommandBars()
+                                                                  : nullptr;
+            platform::CommandTool *tool = bars ? bars->tool(command) : nullptr;
+            if (tool && tool->Enabled() && m_hooks.Dock_CommandClick)
+                m_hooks.Dock_CommandClick(tool);
+        }
+    });
+}
+
+// Ctrl+V on the tree renames the selected element to the clipboard's text. The text goes
+// into the label editor directly, so the clipboard keeps all its formats.
+void MemoTree::pasteIntoNewLabelEdit()
+{
+    m_tree.startLabelEdit();
+    QCoreApplication::processEvents();
+    if (!m_tree.labelEditing())
+        return;
+    const QList<QLineEdit *> editors = m_tree.viewport()->findChildren<QLineEdit *>();
+    for (QLineEdit *editor : editors) {
+        if (editor->isVisible())
+            editor->paste();
+    }
+}
+
+void MemoTree::treMemo_BeforeLabelEdit(bool &Cancel)
+{
+    if (!m_session.rEdit || (m_hooks.NodeDragActive && m_hooks.NodeDragActive()))
+        Cancel = true;
+    m_rename.LabelEditKey = m_session.aktNode.DataKey;
+}
+
+void MemoTree::treMemo_GotFocus()
+{
+    PassOver([&] {
+        if (m_hooks.EnableDisableIcons)
+            m_hooks.EnableDisableIcons(true);
+    });
+}
+
+} // namespace qx

@@ -1,0 +1,92 @@
+// The memo tree of one memo window: loading, navigation, history, commands, new elements and
+// renaming on the window's session and tree control.
+#pragma once
+
+#include "ElementRename.h"
+#include "MemoTreeHooks.h"
+#include "NewElement.h"
+#include "TreeCommands.h"
+#include "TreeLoader.h"
+#include "TreeNavigator.h"
+#include "clsNodeHistorie.h"
+
+#include <platform/treeview/TreeView.h>
+
+#include <QObject>
+
+namespace qx {
+
+struct MemoSession;
+
+// Connects itself to the tree's events. The memo window sets the hooks, calls Init once its
+// session's connection and prepared commands are ready, and routes its entry points here.
+class MemoTree final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(MemoTree)
+
+public:
+    MemoTree(MemoSession &session, platform::TreeView &tree, QObject *parent = nullptr);
+    ~MemoTree() override;
+
+    MemoTreeHooks &hooks() { return m_hooks; }
+    platform::TreeView &treMemo() { return m_tree; }
+
+    // The root with its first level and the recycle bin; the root is the current element and
+    // the history's first entry. The memo window that opens a remembered start element between
+    // the two calls InitRoot, then AddBinNode instead.
+    void Init();
+    void InitRoot();
+    void AddBinNode() { m_loader.AddBinNode(); }
+    void LoadChildNodes(const platform::TreeNode &node) { m_loader.LoadChildNodes(node); }
+
+    bool Jump2TreeNode(const QString &sMemoID) { return m_navigator.Jump2TreeNode(sMemoID); }
+    void ShowTreePathStatus(const platform::TreeNode &Node)
+    {
+        m_navigator.ShowTreePathStatus(Node);
+    }
+    void AllNodesExpands() { m_loader.AllNodesExpands(); }
+    void EditTree(const QString &key, platform::CommandTool *tool = nullptr)
+    {
+        m_commands.EditTree(key, tool);
+    }
+    bool NeuesItem(const QString &WasNeu,
+                   const QString &VorgabeTitel,
+                   QString &sNewGUID,
+                   bool MemoVisible,
+                   bool TreeRedrawAfterInsert,
+                   qint16 Kennung)
+    {
+        return m_newElement.NeuesItem(WasNeu,
+                                      VorgabeTitel,
+                                      sNewGUID,
+                                      MemoVisible,
+                                      TreeRedrawAfterInsert,
+                                      Kennung);
+    }
+    void ItemDeleteRename(const QString &WasTun, bool IfDeleteShiftKey)
+    {
+        m_rename.ItemDeleteRename(WasTun, IfDeleteShiftKey);
+    }
+    clsNodeHistorie &NodeHistorie() { return m_history; }
+    const QString &LabelEditKey() const { return m_rename.LabelEditKey; }
+
+private:
+    void treMemo_NodeClick(const platform::TreeNode &Node);
+    void treMemo_KeyDown(int &KeyCode, int Shift);
+    void treMemo_BeforeLabelEdit(bool &Cancel);
+    void treMemo_GotFocus();
+    void pasteIntoNewLabelEdit();
+
+    MemoSession &m_session;
+    platform::TreeView &m_tree;
+    MemoTreeHooks m_hooks;
+    TreeLoader m_loader;
+    TreeNavigator m_navigator;
+    clsNodeHistorie m_history;
+    NewElement m_newElement;
+    ElementRename m_rename;
+    TreeCommands m_commands;
+};
+
+} // namespace qx

@@ -1,0 +1,63 @@
+// What the memo tree calls in its memo window and the main window: set by the memo window.
+#pragma once
+
+#include <platform/treeview/TreeNode.h>
+
+#include <QString>
+
+#include <functional>
+
+namespace qx::platform {
+class CommandBars;
+class CommandTool;
+} // namespace qx::platform
+
+namespace qx {
+
+// Every hook may stay unset: the tree then behaves as if the call did nothing (questions are
+// answered "go on", existence checks "still there"). The names are those of the memo window
+// and main window routines they stand for.
+struct MemoTreeHooks
+{
+    // Memo window (frmMemo).
+    std::function<void(const platform::TreeNode &node, bool memoVisible)> MyNodeClick;
+    std::function<bool(const platform::TreeNode &node)> MemoChange;       // false: user cancelled
+    std::function<bool(const platform::TreeNode &node)> IsNodeStillExist; // false: gone, repaired
+    std::function<void(bool erzwingeInsert)> MemoSave;
+    std::function<void()> ShowTreeTab;
+    std::function<void(const QString &text)> SetStatusMemoText;
+    std::function<void()> UpdateToolbar;
+    std::function<void(bool enabled)> SaveButtonStatus;
+    std::function<void()> KennungenEdit;
+    // Gives the first memo tab showing the element the new caption.
+    std::function<void(const QString &elementId, const QString &caption)> RenameMemoTab;
+    // True while the open element shows the no-access notice.
+    std::function<bool()> NoAccess;
+    // The text editor's undo recording (off while a text memo is reloaded).
+    std::function<void(bool on)> SetUndoRecording;
+    // Calculation grid: the active cell (column, row) and its size (columns, rows).
+    std::function<std::pair<int, int>()> GridActiveCell;
+    std::function<std::pair<int, int>()> GridSize;
+    // Makes the cell current through the grid's own navigation (its selection handling runs).
+    std::function<void(int column, int row)> GridActivateCell;
+
+    // Operations of the tree that live elsewhere.
+    std::function<void(const QString &wasTun, bool ifDeleteShiftKey)> ItemDelete;
+    std::function<void(int richtung, bool redraw)> MoveNode;
+    std::function<void(const QString &sortArt)> SortNodes;
+    std::function<void(bool doMove)> MoveCopyDialog;
+    std::function<void()> MemoPassSet;
+    std::function<void()> ShowRights;
+    std::function<void(platform::CommandTool *tool)> NodeColour; // "TreCMore" and "TreC..."
+    // The tag's name ("Bez" + number of the tags bag); empty when it has none.
+    std::function<QString(int tag)> TagName;
+    std::function<bool()> NodeDragActive;
+
+    // Main window (frmMDI).
+    std::function<platform::CommandBars *()> MainCommandBars;
+    std::function<void(platform::CommandTool *tool)> Dock_CommandClick;
+    std::function<void(bool focusOnTree)> EnableDisableIcons;
+    std::function<void(bool on)> Hourglass;
+};
+
+} // namespace qx

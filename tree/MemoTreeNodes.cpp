@@ -1,0 +1,30 @@
+#include "MemoTreeNodes.h"
+
+#include <memowindow/MemoSession.h>
+#include <platform/treeview/TreeView.h>
+
+namespace qx::MemoTreeNodes {
+
+bool isFolderLike(const platform::TreeNode &node)
+{
+    return isFolderLike(node.picture());
+}
+
+bool inRecycleBin(const platform::TreeNode &node)
+{
+    return node.isValid() && node.root().key().compare(BinKey, Qt::CaseInsensitive) == 0;
+}
+
+MemoNode toMemoNode(const platform::TreeNode &node)
+{
+    if (!node)
+        return {};
+    return MemoNode{node.key(), node.dataKey(), node.text(), node.picture()};
+}
+
+platform::TreeNode treeNodeOf(const platform::TreeView &tree, const MemoNode &node)
+{
+    return node.isValid() ? tree.node(node.Key) : platform::TreeNode{};
+}
+
+} // namespace qx::MemoTreeNodes

@@ -1,0 +1,45 @@
+// Creates a folder or memo next to the current element (or first in the current folder).
+#pragma once
+
+#include <QString>
+
+namespace qx::platform {
+class TreeView;
+}
+
+namespace qx {
+
+struct MemoSession;
+struct MemoTreeHooks;
+class clsNodeHistorie;
+
+class NewElement final
+{
+public:
+    NewElement(MemoSession &session,
+               platform::TreeView &tree,
+               const MemoTreeHooks &hooks,
+               clsNodeHistorie &history);
+
+    // WasNeu: "NeuOrdner", "Grid", "PDF", "Code" (any letter case), anything else a text memo.
+    // An empty VorgabeTitel gives the kind's default title; an empty sNewGUID gets a new id.
+    // Kennung: tag number, 0 none. TreeRedrawAfterInsert: draw, focus and start the label edit
+    // (false leaves drawing off for callers that create several elements).
+    bool NeuesItem(const QString &WasNeu,
+                   const QString &VorgabeTitel,
+                   QString &sNewGUID,
+                   bool MemoVisible,
+                   bool TreeRedrawAfterInsert,
+                   qint16 Kennung);
+
+    // The element type code of a kind.
+    static int TypeCode(const QString &WasNeu);
+
+private:
+    MemoSession &m_session;
+    platform::TreeView &m_tree;
+    const MemoTreeHooks &m_hooks;
+    clsNodeHistorie &m_history;
+};
+
+} // namespace qx
