@@ -3,6 +3,7 @@
 #include "DatabasePassword.h"
 #include "GlobalNetworkStart.h"
 #include "MemoSchema.h"
+#include "RecentDatabases.h"
 #include "SqlDialect.h"
 
 #include <controls/MsgBoxState.h>
@@ -172,7 +173,7 @@ void openOn(ado::Connection &conn, int number, const Questions &q, Opening &open
     facts.ServerDatum = serverDay;
     facts.sDBID = QString::number(number);
     opening.opened = facts;
-    opening.recentEntry = RecentEntry(number, row->title);
+    opening.recentEntry = RecentDatabases::ServerEntry(number, row->title);
     opening.result = Handled;
 }
 
@@ -207,11 +208,17 @@ bool AskDateWarning(const QString &title, const QString &text, bool &dontShowAga
 
 bool StorePassword(ado::Connection &conn, int number, const QString &password)
 {
+    return WriteStoredPassword(conn,
+                               number,
+                               DatabasePassword::StoredForm(password, DatabasePassword::Store::Server));
+}
+
+bool WriteStoredPassword(ado::Connection &conn, int number, const QString &stored)
+{
     ado::Command update(conn, u"UPDATE DBList SET PWD=? WHERE ID=?"_s);
     update.Append(ado::adVarChar, 128);
     update.Append(ado::adInteger);
-    update.Parameters(0).Value = DatabasePassword::StoredForm(password,
-                                                              DatabasePassword::Store::Server);
+    update.Parameters(0).Value = stored;
     update.Parameters(1).Value = number;
     int updated = 0;
     update.Execute(&updated);
@@ -228,19 +235,6 @@ bool MayChangePassword(ado::Connection &conn, int number)
     const ado::Recordset rs = select.Execute();
     return !rs.IsEOF() && !ADOZeugs::CurrentUserID.isEmpty()
            && rs.Value(0).toString() == ADOZeugs::CurrentUserID;
-}
-
-QString RecentEntry(int number, const QString &title)
-{
-    return u"SQL:%1:"_s.arg(number) + title;
-}
-
-std::optional<int> CatalogueNumberOfRecentEntry(const QString &entry)
-{
-    // Only the prefix marks a server entry: "|" and "SQL:" may both occur in file paths.
-    if (!entry.startsWith(u"SQL:"_s))
-        return std::nullopt;
-    return ParseCatalogueNumber(entry.mid(4).section(u':', 0, 0));
 }
 
 std::optional<int> ParseCatalogueNumber(const QString &text)

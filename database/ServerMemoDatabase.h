@@ -18,10 +18,10 @@ namespace qx::ServerMemoDatabase {
 struct Opened
 {
     platform::ado::Connection *sharedConnection = nullptr; // the central connection: borrowed
-    QString sPfad_or_SQLMemoDB;                             // the memo table: "Memos" + number
-    QString sCaption;                                       // DBList.Bez
-    int ServerDatum = 0;                                    // the server's date as a day number
-    QString sDBID;                                          // the catalogue number as text
+    QString sPfad_or_SQLMemoDB;                            // the memo table: "Memos" + number
+    QString sCaption;                                      // DBList.Bez
+    int ServerDatum = 0;                                   // the server's date as a day number
+    QString sDBID;                                         // the catalogue number as text
 };
 
 // The result byte of the opening.
@@ -49,7 +49,7 @@ struct Opening
 {
     OpenResult result = NotOpened;
     std::optional<Opened> opened; // set when the memo window is to be made
-    QString recentEntry;                      // "SQL:<number>:<title>" for the recent list
+    QString recentEntry;          // "SQL:<number>:<title>" for the recent list
 };
 
 // Opens catalogue entry MemoDB_ID (text of a positive whole number) on ADOZeugs::Connection,
@@ -65,15 +65,12 @@ bool AskDateWarning(const QString &title, const QString &text, bool &dontShowAga
 // password of catalogue entry number, as a salted hash. Raises DatabaseError; false when the
 // entry does not exist.
 bool StorePassword(platform::ado::Connection &conn, int number, const QString &password);
+// The same with the value to store (a hash, or "" for none).
+bool WriteStoredPassword(platform::ado::Connection &conn, int number, const QString &stored);
 // Only the owner of an entry and an administrator may set or remove its password (as for
 // deleting it from the catalogue). Raises DatabaseError.
 bool MayChangePassword(platform::ado::Connection &conn, int number);
 
-// "SQL:12:Projects" for catalogue number 12 titled Projects.
-QString RecentEntry(int number, const QString &title);
-// The catalogue number of a recent-list entry that begins with "SQL:", when it is a positive
-// whole number; nothing for a file entry or a damaged one.
-std::optional<int> CatalogueNumberOfRecentEntry(const QString &entry);
 // A catalogue number given as text: a positive whole number and nothing else.
 std::optional<int> ParseCatalogueNumber(const QString &text);
 

@@ -74,7 +74,7 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
         return OpenSQLMemoDB(MemoDB_ID, AufrufAusMRUList);
     };
     m_owners.setEntryPoint(CommandOwner::ServerDatabases, [this](CommandTool &) { ShowServerCatalogue(); });
-    setDatabaseFileServices(DatabaseFileServices::standard());
+    setDatabaseFileServices(withMemoFileServices(DatabaseFileServices::standard()));
     setWindowCommandServices(WindowCommandServices::standard());
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);
     connect(Dock, &platform::CommandBars::ShortcutKey, this, [this](CommandTool *tool, bool &cancel) {
@@ -270,6 +270,7 @@ void frmMDI::Form_Load()
     links->Close();
 
     Dock->tool(u"OpenSQLDB"_s)->setVisible(true);
+    installMemoFileHandling();
     ShowDatabaseCommands(false);
     Dock->setRedraw(true);
 

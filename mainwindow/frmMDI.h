@@ -9,12 +9,14 @@
 #include "MemoWindowAdapter.h"
 
 #include <core/IMainWindow.h>
+#include <database/RecentDatabases.h>
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QMenuBar;
@@ -141,6 +143,11 @@ public:
     // 0 normal, 1 minimised, 2 maximised.
     int WindowState() const;
 
+    // --- the recent list (frmMDI_Open.cpp) ---
+    // "Read", "Save", or an entry of the recent list to open.
+    void PinMenuAktion(const QString &sAktion);
+    void PinMenuUpdate(const QString &entry, bool remove);
+
     // What the application core uses of the main window (messages, task dialog, pictures).
     void showDock() override;
     QPixmap img32x32(const QString &key) override;
@@ -180,12 +187,18 @@ private:
                       bool &cancel);
     void Panes_ClientAreaChanged(int right, int bottom);
     void updateQuickSearchVisibility();
+    void installMemoFileHandling();
+    DatabaseFileServices withMemoFileServices(DatabaseFileServices services);
+    RecentDatabases::Store recentListStore() const;
+    bool activateMemoWindowOf(const QString &entry, std::optional<int> serverId);
+    void showCompactNotice(bool on);
 
     void Dock_ActiveDocumentChanged(const QString &key);
     void Dock_DocumentAdded();
     void Dock_DocumentRemoved();
 
     MainWindowSettings m_settings;
+    QWidget *pnlCompact = nullptr;
     CommandOwners m_owners;
     MemoWindowAccess m_memoWindows;
     std::unique_ptr<MemoWindowAdapters> m_memoAdapters;

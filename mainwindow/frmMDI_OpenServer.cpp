@@ -9,6 +9,8 @@
 #include <database/ServerMemoDatabase.h>
 #include <database/ServerUser.h>
 #include <database/frmOpenSQLDB.h>
+#include <database/frmPasswort.h>
+#include <platform/commandbars/CommandBars.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Connection.h>
 
@@ -27,6 +29,10 @@ int frmMDI::OpenSQLMemoDB(const QString &MemoDB_ID, bool)
                 msg().setStrCheck(u"Don't show this message again"_s);
                 return cancel;
             };
+    questions.askPassword = [this](const QString &title, const QString &stored) {
+        Dock->setRedraw(true);
+        return frmPasswort::Init(u"LoginSQL"_s, title, stored);
+    };
     const ServerMemoDatabase::Opening opening = ServerMemoDatabase::Open(MemoDB_ID, questions);
     if (opening.opened) {
         OpenedMemoDatabase database;
@@ -36,7 +42,8 @@ int frmMDI::OpenSQLMemoDB(const QString &MemoDB_ID, bool)
         database.ServerDatum = opening.opened->ServerDatum;
         database.sDBID = opening.opened->sDBID;
         database.IsSQL = true;
-        DockMemoWindow(frmMemo::Create(std::move(database)));
+        if (DockMemoWindow(frmMemo::Create(std::move(database))))
+            PinMenuUpdate(opening.recentEntry, false);
     }
     MSubclass::Hourglass(false);
     return opening.result;

@@ -8,6 +8,7 @@
 #include <database/GlobalDBPassword.h>
 #include <database/GlobalNetworkStart.h>
 #include <database/MemoSchema.h>
+#include <database/RecentDatabases.h>
 #include <database/ServerMemoDatabase.h>
 #include <database/SqlDialect.h>
 #include <platform/runtime/VBDates.h>
@@ -22,7 +23,7 @@ namespace {
 
 TEST(ServerMemoDatabase, RecentEntryCarriesNumberAndTitle)
 {
-    EXPECT_EQ(smd::RecentEntry(12, u"Projects"_s), u"SQL:12:Projects"_s);
+    EXPECT_EQ(qx::RecentDatabases::ServerEntry(12, u"Projects"_s), u"SQL:12:Projects"_s);
     const struct
     {
         QString entry;
@@ -39,7 +40,7 @@ TEST(ServerMemoDatabase, RecentEntryCarriesNumberAndTitle)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry.toStdString());
-        EXPECT_EQ(smd::CatalogueNumberOfRecentEntry(c.entry), c.number);
+        EXPECT_EQ(qx::RecentDatabases::ServerId(c.entry), c.number);
     }
 }
 
