@@ -1,4 +1,5 @@
 #include "GlobalClientConfig.h"
+#include "DatabaseMessages.h"
 #include "GlobalNetworkStart.h"
 #include "GlobalScrambler.h"
 
@@ -130,18 +131,17 @@ namespace qx::Global {
 
 namespace {
 
-constexpr int vbExclamation = 48;
-
 void refuseReadableFile(const QString &path)
 {
-    ShowMsg(u"The client configuration file can be read by every user of this computer:"_s
+    DatabaseMessages::Show(
+            u"The client configuration file can be read by every user of this computer:"_s
                     + u"\r\r"_s + path + u"\r\r"_s
                     + u"It holds the password of the SQL Server login, so Quillbox does not use "
                       u"it. Please let "
                       "only its owner and group read it, or leave user and password empty so that "
                       "every "
                       "user logs in with his own account."_s,
-            vbExclamation,
+            DatabaseMessages::vbExclamation,
             u"Quillbox SQL-Connecting"_s);
 }
 

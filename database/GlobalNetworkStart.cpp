@@ -1,5 +1,6 @@
 #include "GlobalNetworkStart.h"
 #include "ADOZeugs.h"
+#include "DatabaseMessages.h"
 #include "GlobalClientConfig.h"
 
 #include <core/FileHandling.h>
@@ -17,8 +18,8 @@ namespace qx::NetworkStart {
 
 namespace {
 
-constexpr int vbExclamation = 48;
-constexpr int vbInformation = 64;
+using DatabaseMessages::vbExclamation;
+using DatabaseMessages::vbInformation;
 
 bool isOfThisMajorVersion(const QString &versionText)
 {
@@ -39,7 +40,7 @@ QString versionFileIn(const QString &folder)
 
 void Show(const Message &m)
 {
-    Global::ShowMsg(m.text, m.style, m.title);
+    DatabaseMessages::Show(m.text, m.style, m.title);
 }
 
 Message NoConnection()

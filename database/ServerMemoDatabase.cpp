@@ -1,5 +1,6 @@
 #include "ServerMemoDatabase.h"
 #include "ADOZeugs.h"
+#include "DatabaseMessages.h"
 #include "DatabasePassword.h"
 #include "GlobalNetworkStart.h"
 #include "MemoSchema.h"
@@ -7,6 +8,7 @@
 #include "SqlDialect.h"
 
 #include <controls/MsgBoxState.h>
+#include <controls/msg.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
@@ -24,15 +26,11 @@ namespace ado = platform::ado;
 
 namespace {
 
-constexpr int vbExclamation = 48;
-constexpr int vbYesNo = 4;
-constexpr int vbYes = 6;
-constexpr int exShowCheck = 2;
-constexpr int vbSystemModal = 4096;
+using namespace DatabaseMessages;
 
 void warn(const QString &text, const QString &title)
 {
-    Global::ShowMsg(text, vbExclamation + vbSystemModal, title);
+    Show(text, vbExclamation + vbSystemModal, title);
 }
 
 QString formattedDay(int dayNumber)
@@ -201,7 +199,7 @@ Opening Open(const QString &MemoDB_ID, const Questions &questions)
 bool AskDateWarning(const QString &title, const QString &text, bool &dontShowAgain)
 {
     MsgBoxState::MsgDisplayAgain = true;
-    const int answer = Global::ShowMsg(text, vbYesNo + vbExclamation, title, {}, 0, exShowCheck);
+    const int answer = Global::ShowMsg(text, vbYesNo + vbExclamation, title, {}, 0, msg::exShowCheck);
     dontShowAgain = !MsgBoxState::MsgDisplayAgain;
     return answer == vbYes;
 }
@@ -210,7 +208,8 @@ bool StorePassword(ado::Connection &conn, int number, const QString &password)
 {
     return WriteStoredPassword(conn,
                                number,
-                               DatabasePassword::StoredForm(password, DatabasePassword::Store::Server));
+                               DatabasePassword::StoredForm(password,
+                                                            DatabasePassword::Store::Server));
 }
 
 bool WriteStoredPassword(ado::Connection &conn, int number, const QString &stored)
