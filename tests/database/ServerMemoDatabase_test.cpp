@@ -11,7 +11,16 @@
 #include <database/RecentDatabases.h>
 #include <database/ServerMemoDatabase.h>
 #include <database/SqlDialect.h>
+#include <database/frmPasswort.h>
 #include <platform/runtime/VBDates.h>
+
+#include "ScriptedMessages.h"
+
+#include <support/MsgBoxAnswers.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 namespace ado = qx::platform::ado;
@@ -72,7 +81,9 @@ protected:
             // The dialog compares each entry with the stored hash.
             EXPECT_FALSE(stored.contains(u"Kenn4wort"_s));
             for (const QString &entry : entries) {
-                if (qx::DatabasePassword::Matches(stored, entry, qx::DatabasePassword::Store::Server))
+                if (qx::DatabasePassword::Matches(stored,
+                                                  entry,
+                                                  qx::DatabasePassword::Store::Server))
                     return true;
             }
             return false;
@@ -329,6 +340,85 @@ TEST_F(OpenServerMemoDatabase, StoredPasswordIsAHashThatTheCheckConfirms)
     ASSERT_TRUE(smd::StorePassword(conn, number, QString()));
     EXPECT_TRUE(qx::Global::CheckDBPassword(&conn, number, u"-"_s, true));
     EXPECT_FALSE(smd::StorePassword(conn, 9999, u"Abc1"_s));
+}
+
+// The password dialog on a server memo database: one entry typed and confirmed with OK.
+bool runPasswordDialog(ado::Connection &conn,
+                       int number,
+                       const QString &whatDo,
+                       const QString &entry)
+{
+    qx::PasswordTarget target;
+    target.DB = &conn;
+    target.IsSQLDB = true;
+    target.aktDBID = number;
+    qx::test::MsgBoxAnswers boxes;
+    boxes.answerWith([&](QDialog &dialog) {
+        auto &form = static_cast<qx::frmPasswort &>(dialog);
+        form.txtPass[0]->setText(entry);
+        form.txtPass[1]->setText(entry);
+        QTest::mouseClick(form.cmdAktion[2], Qt::LeftButton);
+        if (form.isVisible())
+            QTest::mouseClick(form.cmdAktion[0], Qt::LeftButton);
+    });
+    qx::frmPasswort dialog(target);
+    return dialog.run(whatDo, u"-"_s, {});
+}
+
+TEST_F(OpenServerMemoDatabase, PasswordDialogSetsAndRemovesTheCataloguePasswordForItsOwner)
+{
+    using namespace qx::DatabaseMessages;
+    qx::admin::CatalogueSpec spec;
+    spec.title = u"Eigene"_s;
+    spec.ownerId = userId;
+    const int number = addEntry(spec);
+    ado::Connection &conn = *qx::ADOZeugs::Connection;
+    {
+        qx::test::ScriptedMessages messages;
+        messages.answer(vbOK);
+        runPasswordDialog(conn, number, u"PasswortSet"_s, u"Abc1"_s);
+        // No question about encrypting: that is for memo files.
+        EXPECT_EQ(messages.titles(), QStringList{u"For your information!"_s});
+    }
+    EXPECT_TRUE(qx::Global::CheckDBPassword(&conn, number, u"Abc1"_s, true));
+    EXPECT_FALSE(conn.Execute(u"SELECT PWD FROM DBList WHERE ID=%1"_s.arg(number))
+                         .Fields(0)
+                         .Value.toString()
+                         .contains(u"Abc1"_s));
+    {
+        qx::test::ScriptedMessages messages;
+        messages.answer(vbOK);
+        runPasswordDialog(conn, number, u"PasswortDel"_s, u"abc1"_s);
+        EXPECT_EQ(messages.shown().value(0).prompt, u"This password could not be confirmed."_s);
+    }
+    {
+        qx::test::ScriptedMessages messages;
+        messages.answer(vbOK);
+        runPasswordDialog(conn, number, u"PasswortDel"_s, u"Abc1"_s);
+        EXPECT_EQ(messages.shown().value(0).prompt, u"The password was deleted."_s);
+    }
+    EXPECT_TRUE(qx::Global::CheckDBPassword(&conn, number, u"-"_s, true));
+
+    // Someone else's database keeps its password, unless an administrator changes it.
+    qx::admin::CatalogueSpec foreign;
+    foreign.title = u"Fremde"_s;
+    foreign.password = u"Alt1"_s;
+    const int other = addEntry(foreign);
+    {
+        qx::test::ScriptedMessages messages;
+        messages.answer(vbOK);
+        runPasswordDialog(conn, other, u"PasswortDel"_s, u"Alt1"_s);
+        EXPECT_EQ(messages.titles(), QStringList{u"Access denied!"_s});
+    }
+    EXPECT_TRUE(qx::Global::CheckDBPassword(&conn, other, u"Alt1"_s, true));
+    qx::ADOZeugs::IsAdmin = true;
+    {
+        qx::test::ScriptedMessages messages;
+        messages.answer(vbOK);
+        runPasswordDialog(conn, other, u"PasswortDel"_s, u"Alt1"_s);
+    }
+    EXPECT_TRUE(qx::Global::CheckDBPassword(&conn, other, u"-"_s, true));
+    qx::ADOZeugs::IsAdmin = false;
 }
 
 } // namespace

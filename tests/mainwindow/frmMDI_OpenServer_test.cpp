@@ -4,6 +4,7 @@
 
 #include <database/ADOZeugs.h>
 #include <database/GlobalClientConfig.h>
+#include <database/frmPasswort.h>
 #include <memowindow/frmMemo.h>
 
 #include <support/MsgBoxAnswers.h>
@@ -13,6 +14,7 @@
 #include <platform/commandbars/CommandBars.h>
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -118,6 +120,48 @@ TEST_F(OpenServerDatabase, CatalogueCommandStartsTheNetworkAndOpensTheChosenData
     ASSERT_TRUE(memo);
     EXPECT_EQ(memo->aktDBID, QString::number(number));
     EXPECT_EQ(memo->windowTitle(), u"Büro"_s);
+}
+
+TEST_F(OpenServerDatabase, DatabasePasswordIsAskedAndTheOpenedDatabaseHeadsTheRecentList)
+{
+    qx::admin::CatalogueSpec spec;
+    spec.title = u"Geheim"_s;
+    spec.ownerId = userId;
+    spec.password = u"Kenn4wort"_s;
+    spec.number = 12;
+    ASSERT_EQ(server->admin().AddCatalogueEntry(spec), 12);
+    qx::frmMDI &mdi = load();
+    auto typeIntoPasswordDialog = [](const QStringList &entries) {
+        return [entries](QDialog &dialog) {
+            auto &form = static_cast<qx::frmPasswort &>(dialog);
+            EXPECT_EQ(form.lblInf[2]->text(), u"Password for 'Geheim'"_s);
+            for (const QString &entry : entries) {
+                if (!form.isVisible())
+                    return;
+                form.txtPass[0]->setText(entry);
+                form.cmdAktion[2]->click();
+            }
+            if (form.isVisible())
+                form.cmdAktion[0]->click();
+        };
+    };
+    {
+        qx::test::MsgBoxAnswers boxes;
+        boxes.answerWith(typeIntoPasswordDialog({u"kenn4wort"_s, u"falsch"_s, u"Kennwort"_s}));
+        boxes.answer(1); // "The password could not be confirmed."
+        EXPECT_EQ(mdi.OpenSQLMemoDBHook(u"12"_s, false), 1);
+        EXPECT_EQ(boxes.shown().value(1).title, u"Incorrect password!"_s);
+    }
+    EXPECT_EQ(mdi.Documents->count(), 0);
+    EXPECT_NE(qx::Global::MRUList[0].Pfad, u"SQL:12:Geheim"_s);
+    {
+        qx::test::MsgBoxAnswers boxes;
+        boxes.answerWith(typeIntoPasswordDialog({u"Kenn4wort"_s}));
+        EXPECT_EQ(mdi.OpenSQLMemoDBHook(u"12"_s, false), 2);
+    }
+    EXPECT_EQ(mdi.Documents->count(), 1);
+    EXPECT_EQ(qx::Global::MRUList[0].Pfad, u"SQL:12:Geheim"_s);
+    EXPECT_TRUE(settings.values.value(u"FileMRU1"_s).toString().startsWith(u"SQL:12:Geheim|"_s));
 }
 
 } // namespace
