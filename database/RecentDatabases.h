@@ -19,7 +19,7 @@ struct Store
     std::function<QVariant(const QString &key, const QVariant &defaultValue)> read;
     std::function<bool(const QString &key, const QString &value)> write;
 
-    static Store program(); // Global::ReadSetting and Global::WriteSetting
+    static Store program();   // Global::ReadSetting and Global::WriteSetting
 };
 
 // PinMenuAktion "Read": all fifteen slots from the settings.
@@ -41,15 +41,13 @@ struct OpenActions
 {
     // Activates the memo window that already shows the entry; false when none does.
     std::function<bool(const QString &entry, std::optional<int> serverId)> activateOpenWindow;
-    std::function<void(const QString &path)> openFile; // frmMDI.OeffneMemo
-    std::function<void(int id)> openServer;            // frmMDI.OpenSQLMemoDB
+    std::function<void(const QString &path)> openFile;   // frmMDI.OeffneMemo
+    std::function<void(int id)> openServer;              // frmMDI.OpenSQLMemoDB
     std::function<bool(const QString &path)> fileExists;
 };
 
 // PinMenuAktion with an entry text.
-void OpenEntry(const QString &text,
-               const OpenActions &actions,
-               const Store &store = Store::program());
+void OpenEntry(const QString &text, const OpenActions &actions, const Store &store = Store::program());
 
 // How the pop-up names an entry: the file name without its extension, or for a server entry
 // seven blanks (room for the server picture) and the title.

@@ -166,14 +166,17 @@ void ServerAdmin::GrantLogin(const QString &role, bool createRole)
             m_conn.Execute(u"CREATE ROLE "_s + who + u" LOGIN"_s);
         const QString database = quotedIdentifier(
                 m_conn.Execute(u"SELECT current_database()"_s).Fields(0).Value.toString());
-        m_conn.ExecuteScript(uR"sql(
-GRANT CONNECT ON DATABASE %2 TO %1;
-GRANT USAGE ON SCHEMA public TO %1;
-GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1;
-GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1;
-ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %1;
-ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT ON SEQUENCES TO %1;
-)sql"_s.arg(who, database));
+        const QString grants[] = {
+                u"GRANT CONNECT ON DATABASE %2 TO %1"_s,
+                u"GRANT USAGE ON SCHEMA public TO %1"_s,
+                u"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1"_s,
+                u"GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1"_s,
+                // The tables of catalogue entries the administrator adds later.
+                u"ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %1"_s,
+                u"ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT ON SEQUENCES TO %1"_s,
+        };
+        for (const QString &grant : grants)
+            m_conn.Execute(grant.arg(who, database));
     });
 }
 
