@@ -260,4 +260,21 @@ TEST_F(NetworkStart, ArchiveIsOnOnlyForARootEndingInASeparator)
     }
 }
 
+TEST_F(NetworkStart, EmptyConfigurationTableKeepsTheStateOfTheLastStart)
+{
+    const QString login = server->newLogin(u"leer"_s);
+    const QString id = server->admin().AddUser({login, {}, 0, 0, false, true});
+    server->conn().Execute(u"DELETE FROM Konfig"_s);
+    qx::Global::ArchNetPath = u"/srv/alt/"_s;
+    qx::Global::ArchiveActive = true;
+
+    start(login);
+
+    ASSERT_TRUE(qx::ADOZeugs::Connection);
+    EXPECT_EQ(qx::ADOZeugs::CurrentUserID, id);
+    EXPECT_FALSE(qx::ADOZeugs::UsersAutoReg);
+    EXPECT_EQ(qx::Global::ArchNetPath, u"/srv/alt/"_s);
+    EXPECT_TRUE(qx::Global::ArchiveActive);
+}
+
 } // namespace
