@@ -58,8 +58,8 @@ protected:
 TEST_F(NetworkStart, KnownUserLogsInWithRightsAndGroups)
 {
     const QString login = server->newLogin(u"jörg"_s);
-    qx::admin::UserSpec spec{login, u"Jörg Müller"_s, 2, 1, true, true};
-    const QString id = server->admin().AddUser(spec);
+    qx::admin::UserSpec newUser{login, u"Jörg Müller"_s, 2, 1, true, true};
+    const QString id = server->admin().AddUser(newUser);
     const QString g1 = server->admin().AddGroup(u"Büro"_s);
     const QString g2 = server->admin().AddGroup(u"Lager"_s);
     server->admin().AddMember(id, g1);

@@ -102,7 +102,7 @@ protected:
         qx::DatabasePassword::OverrideLimits({0, 0});
     }
 
-    int addEntry(qx::admin::CatalogueSpec spec) { return server->admin().AddCatalogueEntry(spec); }
+    int addEntry(qx::admin::CatalogueSpec entry) { return server->admin().AddCatalogueEntry(entry); }
 
     ShownMessages shown;
     std::unique_ptr<NetworkInstallation> server;
@@ -116,11 +116,11 @@ protected:
 
 TEST_F(OpenServerMemoDatabase, OwnEntryTwelveOpensAsMemos12)
 {
-    qx::admin::CatalogueSpec spec;
-    spec.title = u"Projekte & Pläne"_s;
-    spec.ownerId = userId;
-    spec.number = 12;
-    ASSERT_EQ(addEntry(spec), 12);
+    qx::admin::CatalogueSpec entry;
+    entry.title = u"Projekte & Pläne"_s;
+    entry.ownerId = userId;
+    entry.number = 12;
+    ASSERT_EQ(addEntry(entry), 12);
 
     const smd::Opening opening = smd::Open(u"12"_s, questions);
 
@@ -147,11 +147,11 @@ TEST_F(OpenServerMemoDatabase, OwnEntryTwelveOpensAsMemos12)
 
 TEST_F(OpenServerMemoDatabase, DatabasePasswordIsAskedAndAWrongOneRefused)
 {
-    qx::admin::CatalogueSpec spec;
-    spec.title = u"Geheimsache"_s;
-    spec.ownerId = userId;
-    spec.password = u"Kenn4wort"_s;
-    const int number = addEntry(spec);
+    qx::admin::CatalogueSpec entry;
+    entry.title = u"Geheimsache"_s;
+    entry.ownerId = userId;
+    entry.password = u"Kenn4wort"_s;
+    const int number = addEntry(entry);
 
     entries = {u"kenn4wort"_s, u"falsch"_s}; // letter case counts
     smd::Opening refused = smd::Open(QString::number(number), questions);
@@ -231,10 +231,10 @@ TEST_F(OpenServerMemoDatabase, AccessNeedsOwnershipOrAGroupOfTheEntry)
 
 TEST_F(OpenServerMemoDatabase, DifferentDatesWarnUntilTheWarningIsSwitchedOff)
 {
-    qx::admin::CatalogueSpec spec;
-    spec.title = u"Termine"_s;
-    spec.ownerId = userId;
-    const QString id = QString::number(addEntry(spec));
+    qx::admin::CatalogueSpec entry;
+    entry.title = u"Termine"_s;
+    entry.ownerId = userId;
+    const QString id = QString::number(addEntry(entry));
     qx::Global::DateFormat = u"dd.mm.yyyy"_s;
     const QDate serverDate = today;
     today = serverDate.addDays(-1);
@@ -261,10 +261,10 @@ TEST_F(OpenServerMemoDatabase, DifferentDatesWarnUntilTheWarningIsSwitchedOff)
 
 TEST_F(OpenServerMemoDatabase, OtherSchemaBuildsAreNotOpened)
 {
-    qx::admin::CatalogueSpec spec;
-    spec.title = u"Alt"_s;
-    spec.ownerId = userId;
-    const QString id = QString::number(addEntry(spec));
+    qx::admin::CatalogueSpec entry;
+    entry.title = u"Alt"_s;
+    entry.ownerId = userId;
+    const QString id = QString::number(addEntry(entry));
     const struct
     {
         int build;
@@ -294,10 +294,10 @@ TEST_F(OpenServerMemoDatabase, OtherSchemaBuildsAreNotOpened)
 
 TEST_F(OpenServerMemoDatabase, WithoutCentralConnectionTheNetworkStartRunsAgain)
 {
-    qx::admin::CatalogueSpec spec;
-    spec.title = u"Wieder"_s;
-    spec.ownerId = userId;
-    const QString id = QString::number(addEntry(spec));
+    qx::admin::CatalogueSpec entry;
+    entry.title = u"Wieder"_s;
+    entry.ownerId = userId;
+    const QString id = QString::number(addEntry(entry));
     qx::ADOZeugs::Connection.reset();
     EXPECT_TRUE(smd::Open(id, questions).opened);
 
@@ -313,10 +313,10 @@ TEST_F(OpenServerMemoDatabase, WithoutCentralConnectionTheNetworkStartRunsAgain)
 
 TEST_F(OpenServerMemoDatabase, StoredPasswordIsAHashThatTheCheckConfirms)
 {
-    qx::admin::CatalogueSpec spec;
-    spec.title = u"Neu"_s;
-    spec.ownerId = userId;
-    const int number = addEntry(spec);
+    qx::admin::CatalogueSpec entry;
+    entry.title = u"Neu"_s;
+    entry.ownerId = userId;
+    const int number = addEntry(entry);
     ado::Connection &conn = *qx::ADOZeugs::Connection;
 
     ASSERT_TRUE(smd::StorePassword(conn, number, u"Abc1"_s));
@@ -368,10 +368,10 @@ bool runPasswordDialog(ado::Connection &conn,
 TEST_F(OpenServerMemoDatabase, PasswordDialogSetsAndRemovesTheCataloguePasswordForItsOwner)
 {
     using namespace qx::DatabaseMessages;
-    qx::admin::CatalogueSpec spec;
-    spec.title = u"Eigene"_s;
-    spec.ownerId = userId;
-    const int number = addEntry(spec);
+    qx::admin::CatalogueSpec entry;
+    entry.title = u"Eigene"_s;
+    entry.ownerId = userId;
+    const int number = addEntry(entry);
     ado::Connection &conn = *qx::ADOZeugs::Connection;
     {
         qx::test::ScriptedMessages messages;

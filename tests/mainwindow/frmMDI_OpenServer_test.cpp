@@ -57,11 +57,11 @@ protected:
 
 TEST_F(OpenServerDatabase, CatalogueEntryTwelveOpensAsDockedMemoWindowOnMemos12)
 {
-    qx::admin::CatalogueSpec spec;
-    spec.title = u"Projekte"_s;
-    spec.ownerId = userId;
-    spec.number = 12;
-    ASSERT_EQ(server->admin().AddCatalogueEntry(spec), 12);
+    qx::admin::CatalogueSpec entry;
+    entry.title = u"Projekte"_s;
+    entry.ownerId = userId;
+    entry.number = 12;
+    ASSERT_EQ(server->admin().AddCatalogueEntry(entry), 12);
     qx::frmMDI &mdi = load();
     qx::test::MsgBoxAnswers boxes;
 
@@ -88,10 +88,10 @@ TEST_F(OpenServerDatabase, CatalogueEntryTwelveOpensAsDockedMemoWindowOnMemos12)
 
 TEST_F(OpenServerDatabase, CatalogueCommandStartsTheNetworkAndOpensTheChosenDatabase)
 {
-    qx::admin::CatalogueSpec spec;
-    spec.title = u"Büro"_s;
-    spec.ownerId = userId;
-    const int number = server->admin().AddCatalogueEntry(spec);
+    qx::admin::CatalogueSpec entry;
+    entry.title = u"Büro"_s;
+    entry.ownerId = userId;
+    const int number = server->admin().AddCatalogueEntry(entry);
     qx::frmMDI &mdi = load();
     // As after a refused or lost connection: the command runs the network start again.
     qx::ADOZeugs::Connection.reset();
@@ -124,12 +124,12 @@ TEST_F(OpenServerDatabase, CatalogueCommandStartsTheNetworkAndOpensTheChosenData
 
 TEST_F(OpenServerDatabase, DatabasePasswordIsAskedAndTheOpenedDatabaseHeadsTheRecentList)
 {
-    qx::admin::CatalogueSpec spec;
-    spec.title = u"Geheim"_s;
-    spec.ownerId = userId;
-    spec.password = u"Kenn4wort"_s;
-    spec.number = 12;
-    ASSERT_EQ(server->admin().AddCatalogueEntry(spec), 12);
+    qx::admin::CatalogueSpec entry;
+    entry.title = u"Geheim"_s;
+    entry.ownerId = userId;
+    entry.password = u"Kenn4wort"_s;
+    entry.number = 12;
+    ASSERT_EQ(server->admin().AddCatalogueEntry(entry), 12);
     qx::frmMDI &mdi = load();
     auto typeIntoPasswordDialog = [](const QStringList &entries) {
         return [entries](QDialog &dialog) {
