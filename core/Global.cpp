@@ -57,6 +57,7 @@ void ResetState()
     DragSourceMemoWindow = nullptr;
     ClientConfig.clear();
     ArchNetPath.clear();
+    ArchiveActive = false;
     TapperAppDir.clear();
     SchemeGridColor = 0;
     GridDecimalChar.clear();

@@ -95,6 +95,7 @@ inline bool OleDragOverText = false;
 inline frmMemo *DragSourceMemoWindow = nullptr;
 inline QStringList ClientConfig;
 inline QString ArchNetPath;
+inline bool ArchiveActive = false;   // the network start: ArchNetPath ends in a separator
 inline QString TapperAppDir;
 inline int SchemeGridColor = 0;
 inline QString GridDecimalChar;

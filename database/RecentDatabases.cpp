@@ -104,6 +104,11 @@ void Update(const QString &entry, bool remove, const Store &store)
     Save(store);
 }
 
+QString ServerEntry(int id, const QString &title)
+{
+    return ServerPrefix + QString::number(id) + u":"_s + title;
+}
+
 std::optional<int> ServerId(const QString &entry)
 {
     if (!entry.startsWith(ServerPrefix))

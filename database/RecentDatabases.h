@@ -31,6 +31,8 @@ void Save(const Store &store = Store::program());
 // slot; with every slot pinned nothing is inserted); remove true deletes it. Then saves.
 void Update(const QString &entry, bool remove, const Store &store = Store::program());
 
+// The entry of catalogue number id titled title: "SQL:12:Projects".
+QString ServerEntry(int id, const QString &title);
 // The catalogue number of a server entry "SQL:<id>:<title>", or nothing for a file entry.
 std::optional<int> ServerId(const QString &entry);
 

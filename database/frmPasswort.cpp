@@ -5,6 +5,7 @@
 #include "DatabasePassword.h"
 #include "GlobalDBPassword.h"
 #include "GlobalScrambler.h"
+#include "ServerMemoDatabase.h"
 
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
@@ -42,7 +43,6 @@ const QString ForInfoTitle = u"For your information!"_s;
 const QString CrLf = u"\r\n"_s;
 constexpr int HelpTopic = 6;
 constexpr int LockedPicture = 8;
-constexpr int ErrNotSupported = 438;
 
 frmPasswort::Mode modeOf(const QString &whatDo)
 {
@@ -72,12 +72,6 @@ bool memoPasswordMatches(const QVariant &stored, const QString &entry)
         return DatabasePassword::Matches(stored, entry.toUpper(), DatabasePassword::Store::Server);
     // Values written before passwords were hashed.
     return Global::Decrypt(stored.toString(), Global::PasswordParameterSet()).toUpper() == entry.toUpper();
-}
-
-[[noreturn]] void raiseServerNotBuilt()
-{
-    throw platform::ComError(ErrNotSupported, u"Passwords of server databases are set in the catalogue."_s,
-                             u"frmPasswort"_s);
 }
 
 } // namespace
@@ -319,10 +313,14 @@ bool frmPasswort::checkDBPassword(const QString &pwd)
 
 void frmPasswort::writeDBPassword(const QString &storedValue)
 {
-    if (m_server)
-        raiseServerNotBuilt();
     if (!m_target.DB)
         throw platform::ComError(91, u"Object variable or With block variable not set"_s, u"frmPasswort"_s);
+    if (m_server) {
+        // The catalogue row keeps "" for no password; the check that follows confirms the write.
+        ServerMemoDatabase::WriteStoredPassword(*m_target.DB, m_target.aktDBID,
+                                                storedValue == u"-"_s ? QString() : storedValue);
+        return;
+    }
     ado::Command update(*m_target.DB, u"UPDATE Konfig SET PassProt=?"_s);
     update.Append(ado::adVarWChar, 255);
     update.Parameters(0).Value = storedValue;
@@ -344,8 +342,22 @@ void frmPasswort::setEncryptionMarker(const QString &setting)
     update.Execute();
 }
 
+// The owner's and the administrators' right, as for deleting the database from the catalogue.
+bool frmPasswort::mayChangeServerPassword()
+{
+    if (!m_server || (m_target.DB && ServerMemoDatabase::MayChangePassword(*m_target.DB, m_target.aktDBID)))
+        return true;
+    hide();
+    Show(u"Only the owner of this Memo database or an administrator may change its password."_s, vbExclamation,
+         u"Access denied!"_s);
+    reject();
+    return false;
+}
+
 void frmPasswort::SaveDBPassword()
 {
+    if (!mayChangeServerPassword())
+        return;
     if (txtPass[0]->text() != txtPass[1]->text()) {
         Show(u"Please confirm your password by writing it into two fields, then click on 'OK'."_s, vbInformation,
              NotConfirmedTitle);
@@ -373,7 +385,7 @@ void frmPasswort::SaveDBPassword()
         return;
     }
     hide();
-    if (encryptionMarker() != u"CRYPT"_s) {
+    if (!m_server && encryptionMarker() != u"CRYPT"_s) {
         const QString text = u"Your password has been saved successfully."_s + u"\r\r"_s
                              + u"To ensure that your data are encrypted you "_s + u"\r"_s
                              + u"must also encrypt the database now."_s + u"\r\r"_s
@@ -391,6 +403,8 @@ void frmPasswort::SaveDBPassword()
 
 void frmPasswort::DeleteDBPassword()
 {
+    if (!mayChangeServerPassword())
+        return;
     hide();
     if (!checkDBPassword(txtPass[0]->text())) {
         Show(u"This password could not be confirmed."_s, vbInformation, u"Invalid password!"_s);
@@ -400,7 +414,7 @@ void frmPasswort::DeleteDBPassword()
     writeDBPassword(u"-"_s);
     if (!checkDBPassword(u"-"_s)) {
         Show(u"The password could not be deleted."_s, vbCritical, ExceptionTitle);
-    } else if (encryptionMarker() != u"CRYPT"_s) {
+    } else if (m_server || encryptionMarker() != u"CRYPT"_s) {
         Show(u"The password was deleted."_s, vbInformation, ForInfoTitle);
     } else {
         const QString text = u"The password was deleted. "_s + u"\r\r"_s

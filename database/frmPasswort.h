@@ -42,7 +42,7 @@ class frmPasswort final : public QDialog
     Q_DISABLE_COPY(frmPasswort)
 
 public:
-    // Server databases add their own modes; "LoginSQL" is read as Login on a server.
+    // "LoginSQL" is read as Login on a server.
     enum class Mode { Login, PasswortSet, PasswortDel, MemoPassSet, MemoPassCheck };
 
     // Set by the memo window layer; nothing when no memo window is current.
@@ -88,6 +88,7 @@ private:
     void focusPassword();
     void writeDBPassword(const QString &storedValue);
     bool checkDBPassword(const QString &pwd);
+    bool mayChangeServerPassword();
     QString encryptionMarker();
     void setEncryptionMarker(const QString &setting);
     void writeMemoPassword(const QVariant &storedValue);

@@ -70,6 +70,10 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     m_router = [this](CommandTool &tool) {
         m_commandRouter->Dock_CommandClick(tool);
     };
+    OpenSQLMemoDBHook = [this](const QString &MemoDB_ID, bool AufrufAusMRUList) {
+        return OpenSQLMemoDB(MemoDB_ID, AufrufAusMRUList);
+    };
+    m_owners.setEntryPoint(CommandOwner::ServerDatabases, [this](CommandTool &) { ShowServerCatalogue(); });
     setDatabaseFileServices(withMemoFileServices(DatabaseFileServices::standard()));
     setWindowCommandServices(WindowCommandServices::standard());
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);
@@ -83,6 +87,11 @@ void frmMDI::setDatabaseFileServices(DatabaseFileServices services)
     // Opening a file ends in the main window's own opening step unless a caller replaces it.
     if (!services.OeffneMemo)
         services.OeffneMemo = [this](const QString &sPfad) { OeffneMemo(sPfad); };
+    if (!services.OpenSQLMemoDB)
+        services.OpenSQLMemoDB = [this](int MemoDB_ID, bool AufrufAusMRUList) {
+            if (OpenSQLMemoDBHook)
+                OpenSQLMemoDBHook(QString::number(MemoDB_ID), AufrufAusMRUList);
+        };
     m_databaseFiles = std::make_unique<DatabaseFileCommands>(m_memoWindows, std::move(services));
     m_owners.setEntryPoint(CommandOwner::DatabaseFiles,
                            [this](CommandTool &tool) { m_databaseFiles->run(tool); });

@@ -115,7 +115,13 @@ public:
     frmMemo *memoWindow(const QString &documentKey) const;
     // Opens a memo database file into a docked memo window.
     void OeffneMemo(const QString &sPfad);
-    // Opening a server memo database and following a memo link belong to their subsystems.
+    // Opens catalogue entry MemoDB_ID of the server into a docked memo window: 0 not opened,
+    // 1 password refused, 2 handled (opened, or a message or the date warning ended it).
+    int OpenSQLMemoDB(const QString &MemoDB_ID, bool AufrufAusMRUList);
+    // The router's "OpenSQLDB": the catalogue of server memo databases (frmOpenSQLDB).
+    void ShowServerCatalogue();
+    // Opening a server memo database (OpenSQLMemoDB unless replaced) and following a memo link
+    // belong to their subsystems.
     std::function<int(const QString &MemoDB_ID, bool AufrufAusMRUList)> OpenSQLMemoDBHook;
     std::function<void(const QString &ZielGUID)> Jump2BookmarkHook;
 

@@ -12,6 +12,7 @@
 #include <core/GlobalSettings.h>
 #include <core/MainWindowHook.h>
 #include <core/MemoWindowFacts.h>
+#include <database/ADOZeugs.h>
 #include <database/GlobalDBPassword.h>
 #include <database/MemoSchema.h>
 #include <platform/ado/Command.h>
@@ -251,8 +252,11 @@ bool frmMemo::Init(OpenedMemoDatabase database)
             const QString history = Global::ReadSetting(u"SuchHis"_s, QString()).toString();
             search->setComboItems(history.isEmpty() ? QStringList() : history.split(u"¿"_s));
         }
-        const QString login = Global::MyTools ? Global::MyTools->WinUserName()
-                                              : cMyTools().WinUserName();
+        // On a server the user row belongs to the login the server authenticated.
+        const QString login = database.IsSQL && database.sharedConnection
+                                      ? ADOZeugs::ServerLogin(*database.sharedConnection)
+                              : Global::MyTools ? Global::MyTools->WinUserName()
+                                                : cMyTools().WinUserName();
         MemoSessionSetup::BindDatabase(*this, database, login);
         if (CommandTool *scope = DockFormat->tool(u"splSearch"_s))
             scope->setParameter(SuchOption + 1);
