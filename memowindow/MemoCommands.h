@@ -35,6 +35,8 @@ struct MemoCommands
     // 0 parent id; all columns and K of what this user deleted.
     std::unique_ptr<platform::ado::Command> cmdBinChildNodes;
     std::unique_ptr<platform::ado::Command> cmdSelectTexte; // 0 MemoID
+    // The two inserts update a row that exists already (insert-or-update).
+    // The two inserts update a row that exists already (insert-or-update).
     std::unique_ptr<platform::ado::Command> cmdInsertTexte; // 0 MemoID, 1 RTF
     std::unique_ptr<platform::ado::Command> cmdInsertRaw;   // 0 MemoID, 1 Raw
     std::unique_ptr<platform::ado::Command> cmdUpdateTexte; // 0 RTF, 1 MemoID

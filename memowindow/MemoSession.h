@@ -25,6 +25,7 @@ struct MemoNode
     QString DataKey;
     QString Text;
     int Picture = 0;
+    int TagPicture = 0; // second picture: 8 while the element has a memo password
 
     bool isValid() const { return !Key.isEmpty(); }
     explicit operator bool() const { return isValid(); }

@@ -25,12 +25,11 @@ inline std::function<QWidget *(frmMemo &window)> CreateDetailsPanel;
 inline std::function<QWidget *(frmMemo &window)> CreateAttachmentPanel;
 // Loads a tree node's children.
 inline std::function<void(frmMemo &window, const MemoNode &node)> LoadChildNodes;
-// Opens a node into the editors (MyNodeClick).
-inline std::function<void(frmMemo &window, const MemoNode &node, bool memoVisible)> MyNodeClick;
 // Selects and opens a remembered element; true when it was found and selected.
 inline std::function<bool(frmMemo &window, const QString &memoId)> Jump2TreeNode;
-// Saves the current element (MemoSave); true when it is stored.
-inline std::function<bool(frmMemo &window, bool erzwingeInsert)> MemoSave;
+// Stands in for the window's own opening of an element when set (tests of parts that only need
+// to see that an element is opened again).
+inline std::function<void(frmMemo &window, const MemoNode &node, bool memoVisible)> MyNodeClick;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
 

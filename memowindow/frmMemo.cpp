@@ -50,6 +50,7 @@ constexpr int TreePaneId = 9;
 constexpr int SidePaneId = 10;
 constexpr int RulerShownHeight = 360;
 constexpr int RootForeColor = 0x404000; // 0x00BBGGRR
+// keep-in-sync: tree-data-key-role (MemoWindowTree.h)
 constexpr int DataKeyRole = Qt::UserRole;
 
 int nextHandle()
@@ -94,6 +95,7 @@ frmMemo::frmMemo(QWidget *parent)
     setObjectName(u"frmMemo"_s);
     setWindowFlags(Qt::Widget);
     createControls();
+    createTextEditor();
     createEditLock();
     qApp->installEventFilter(this); // the key preview
 }
@@ -374,8 +376,7 @@ void frmMemo::openStartElement()
         || !MemoWindowHooks::Jump2TreeNode) {
         // Without the tree's jump the remembered element stays remembered for a later run.
         aktNode = rootNode();
-        if (MemoWindowHooks::MyNodeClick)
-            MemoWindowHooks::MyNodeClick(*this, aktNode, true);
+        MyNodeClick(aktNode, true);
         return;
     }
     const bool found = MemoWindowHooks::Jump2TreeNode(*this, MerkeLastDataKey);
@@ -451,6 +452,10 @@ void frmMemo::Form_Activate()
         fraRTF->setVisible(false);
     treMemo->setFocus();
     PaneF->setVisible(true);
+    // The docks were sized while the editor area was hidden and took its room: the tree gets
+    // its own width back now that the editor area shows.
+    if (platform::Pane *tree = Panes->FindPane(TreePaneId))
+        resizeDocks({tree}, {qRound(double(TreeWidth) / platform::TwipsPerPixel)}, Qt::Horizontal);
 }
 
 void frmMemo::Form_QueryUnload()
@@ -535,11 +540,6 @@ void frmMemo::SetStatusMemoText(const QString &sTxt)
     const QString shown = qx::SetStatusMemoText(*this, sTxt);
     if (CommandTool *pane = mainTool(u"StatMemo"_s))
         pane->setText(shown);
-}
-
-bool frmMemo::MemoSave(bool ErzwingeInsert)
-{
-    return MemoWindowHooks::MemoSave && MemoWindowHooks::MemoSave(*this, ErzwingeInsert);
 }
 
 void frmMemo::InstallProviders()

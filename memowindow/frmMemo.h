@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MemoSession.h"
+#include "MemoWindowTree.h"
 #include "OpenedMemoDatabase.h"
 
 #include <QMainWindow>
@@ -20,6 +21,7 @@ QT_END_NAMESPACE
 
 namespace qx::platform {
 class CommandBars;
+class TextControl;
 class Pane;
 class PaneHost;
 } // namespace qx::platform
@@ -58,8 +60,21 @@ public:
     // A new program run may show the expired-session notice again (tests start many runs).
     static void ResetSessionExpiredNotice();
     void SetStatusMemoText(const QString &sTxt);
-    // Saves through the storage routine; false when nothing was stored.
+    // Saves the current element. False when nothing was stored: the session expired, another
+    // workstation changed the memo meanwhile (reported; the edits stay in the editor) or the
+    // database failed (reported). True after a save and after the vanished-element repair.
     bool MemoSave(bool ErzwingeInsert);
+    // Opens a node of the tree: rights, notice panels, folder lists, the memo in its editor.
+    void MyNodeClick(MemoNode &Node, bool MemoVisible);
+    // Before another element becomes current: saves (or asks to save) unsaved changes and
+    // remembers the view position. False: the caller stays where it is.
+    bool MemoChange(MemoNode &Node);
+    // False (after repairing the view) when another workstation deleted the element.
+    bool IsNodeStillExist(MemoNode &nod);
+    // The Save command's state is the window's flag for unsaved changes.
+    bool hasUnsavedChanges() const;
+    // Page setup for the current element's kind; new defaults go into the page lists.
+    void DruckerEinrichtung();
     // The Save command for the current node: a memo takes its edit lock on the first change
     // (or waits behind the locked notice while someone else holds it) and releases it when its
     // changes are saved or dropped.
@@ -89,6 +104,7 @@ public:
     QWidget *PaneF = nullptr;
     QFrame *fraRTF = nullptr;
     QLabel *NoAccess = nullptr;
+    platform::TextControl *rtfText = nullptr;
     QPointer<QWidget> fDetails;
     QPointer<QWidget> fAnhang;
     // The widths of bars "Format" and "FormatXL" in one row, twips.
@@ -119,6 +135,42 @@ private:
     QComboBox *openFormatCombo() const;
     void showLockedNotice();
     void showForeignChange(const ForeignChange &change);
+
+    // frmMemo_Open.cpp
+    struct MemoPosEntry
+    {
+        QString Key;
+        qint16 Sheet = 0;
+        int Col = 0;
+        int Row = 0;
+        int LeftCol = 0;
+        int Top = 0;
+        int Col2 = 0;
+        int Row2 = 0;
+    };
+    void createTextEditor();
+    void ReadRights(const MemoNode &node);
+    void showNotice(bool noReadRight);
+    void showPage(QWidget *page);
+    void LoadTextMemo(const MemoNode &node);
+    void restoreTextPosition(const QString &elementId);
+    void finishOpening(const MemoNode &node);
+    MemoWindowTree tree() const;
+    MemoNode parentOf(const MemoNode &node) const;
+    bool inRecycleBin(const MemoNode &node) const;
+    // frmMemo_Storage.cpp
+    bool saveCurrentElement(bool erzwingeInsert);
+    bool resolveConflict();
+    void reportVanished(bool folderGone);
+    // frmMemo_Change.cpp
+    int askToSave();
+    void rememberViewPosition();
+
+    bool NotTopLevel = false;
+    bool IsFolderNode = false;
+    QList<MemoPosEntry> MemoPosList{MemoPosEntry{}};
+    int MemoPosCurrent = 0;
+    int CurrentFormatBarWidth = 0;
 
     QTreeWidgetItem *m_rootItem = nullptr;
     QTreeWidgetItem *m_binItem = nullptr;

@@ -49,8 +49,7 @@ void frmMemo::createEditLock()
         showForeignChange(change);
     };
     hooks.reopenMemo = [this] {
-        if (MemoWindowHooks::MyNodeClick)
-            MemoWindowHooks::MyNodeClick(*this, aktNode, true);
+        MyNodeClick(aktNode, true);
     };
     hooks.reportError = [](const QString &description) {
         QMessageBox box(QMessageBox::Warning,
@@ -103,8 +102,7 @@ void frmMemo::showForeignChange(const ForeignChange &change)
             treMemo->setCurrentItem(m_rootItem);
         if (MemoWindowHooks::LoadChildNodes)
             MemoWindowHooks::LoadChildNodes(*this, aktNode);
-        if (MemoWindowHooks::MyNodeClick)
-            MemoWindowHooks::MyNodeClick(*this, aktNode, true);
+        MyNodeClick(aktNode, true);
         return;
     }
     QMessageBox box(QMessageBox::Information,
@@ -114,8 +112,7 @@ void frmMemo::showForeignChange(const ForeignChange &change)
                     QMessageBox::Ok,
                     Global::MainWindow());
     platform::ModalWait::Exec(box, u"msgbox"_s);
-    if (MemoWindowHooks::MyNodeClick)
-        MemoWindowHooks::MyNodeClick(*this, aktNode, true);
+    MyNodeClick(aktNode, true);
 }
 
 } // namespace qx

@@ -77,7 +77,8 @@ TEST_F(DockedMemoWindows, SecondDatabaseShowsTheWindowMenuAndTabsSwitchTheCurren
     window->Documents->activate(u"f "_s + QString::number(first->WindowHandle()));
     first->SetStatusMemoText(u"Folder:  'Müller'"_s);
     window->Documents->activate(u"f "_s + QString::number(second->WindowHandle()));
-    EXPECT_EQ(window->Dock->tool(u"StatMemo"_s)->Text(), QString());
+    // The second window opened its root at its set-up.
+    EXPECT_EQ(window->Dock->tool(u"StatMemo"_s)->Text(), u"Root of Memos"_s);
     window->Documents->activate(u"f "_s + QString::number(first->WindowHandle()));
     EXPECT_EQ(window->Dock->tool(u"StatMemo"_s)->Text(), u"Folder:  'Müller'"_s);
 

@@ -1,0 +1,178 @@
+// Saving and loading text memos through the memo storage on a memo file: the editor's bytes,
+// the plain-text copy and the one-transaction save with its stamp claim. Targets: a 10 KB memo
+// saves in under 5 ms, a 1 MB memo (text, a table, two pictures) saves and loads in under
+// 100 ms each; the save time does not grow with the number of memos in the database.
+#include <platform/textcontrol/SampleDocument.h>
+
+#include <controls/cRegSettings.h>
+#include <core/Global.h>
+#include <core/GlobalSettings.h>
+#include <database/MemoSchema.h>
+#include <memowindow/MemoContent.h>
+#include <memowindow/MemoSession.h>
+#include <memowindow/MemoSessionSetup.h>
+#include <memowindow/MemoStorage.h>
+#include <platform/ado/Command.h>
+#include <platform/ado/Connection.h>
+#include <platform/textcontrol/TextControl.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using qx::platform::TextControl;
+
+namespace {
+
+constexpr int SmallMemo = 10 * 1024;
+constexpr int LargeMemoText = 850 * 1024; // with the pictures about 1 MB stored
+const QString BenchMemo = u"{BE0C0000-0000-4000-8000-000000000001}"_s;
+
+std::unique_ptr<QTemporaryDir> workDir;
+
+// A memo file with memoCount other memos, each with its content rows, and the bench memo.
+struct MemoFile
+{
+    explicit MemoFile(int memoCount)
+    {
+        const QString path = workDir->filePath(u"bench%1.qxr"_s.arg(memoCount));
+        QFile::remove(path);
+        QFile::copy(QCoreApplication::applicationDirPath() + u"/../bin/res/mem.tpl"_s, path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        qx::OpenedMemoDatabase d;
+        d.ownConnection = std::make_unique<qx::platform::ado::Connection>();
+        qx::platform::ado::ConnectionOptions options;
+        options.dataSource = path;
+        d.ownConnection->Open(options);
+        d.sPfad_or_SQLMemoDB = path;
+        qx::MemoSessionSetup::BindDatabase(session, d, u"bench"_s);
+
+        qx::platform::ado::Connection &db = *session.DB;
+        db.BeginTrans();
+        qx::platform::ado::Command element(
+                db,
+                u"INSERT INTO Memos (ID,Parent,Pos,Typ,Titel,LastUsr) VALUES(?,?,1,10,'Memo',?)"_s);
+        for (int i = 0; i < 3; ++i)
+            element.Append(qx::platform::ado::adGUID);
+        element.Parameters(1).Value = qx::MemoSchema::RootID;
+        element.Parameters(2).Value = session.UserID;
+        qx::platform::ado::Command &texte = *session.Commands.cmdInsertTexte;
+        qx::platform::ado::Command &raw = *session.Commands.cmdInsertRaw;
+        const QByteArray filler(2000, 'x');
+        for (int i = 0; i <= memoCount; ++i) {
+            const QString id = i == memoCount ? BenchMemo : qx::MemoSchema::NewGuid();
+            element.Parameters(0).Value = id;
+            element.Execute();
+            texte.Parameters(0).Value = id;
+            texte.Parameters(1).Value = filler;
+            texte.Execute();
+            raw.Parameters(0).Value = id;
+            raw.Parameters(1).Value = u"Füllung"_s;
+            raw.Execute();
+        }
+        db.CommitTrans();
+        const auto stamp = qx::MemoStorage::ReadStamp(session, BenchMemo);
+        session.LoadedLastEdit = stamp->LastEdit;
+        session.LoadedLastUsr = stamp->LastUsr;
+    }
+
+    qx::MemoSession session;
+};
+
+std::map<int, std::unique_ptr<TextControl>> documents;
+std::map<int, std::unique_ptr<MemoFile>> files;
+
+TextControl &document(int textBytes)
+{
+    auto &control = documents[textBytes];
+    if (!control) {
+        control = std::make_unique<TextControl>();
+        qx::test::fillLargeDocument(*control, textBytes, /*tableAndPictures*/ textBytes > SmallMemo);
+    }
+    return *control;
+}
+
+MemoFile &file(int memoCount)
+{
+    auto &f = files[memoCount];
+    if (!f)
+        f = std::make_unique<MemoFile>(memoCount);
+    return *f;
+}
+
+// What the memo window's save does for a text memo.
+void saveMemo(qx::MemoSession &session, const TextControl &editor)
+{
+    qx::MemoStorage::SaveRequest r;
+    r.ElementId = BenchMemo;
+    r.ParentId = qx::MemoSchema::RootID;
+    r.Now = QDateTime::currentDateTime();
+    r.Rows = qx::MemoStorage::ContentRows{editor.saveToMemory(TextControl::FormatStorageAnsi),
+                                          qx::MemoContent::TextMemoPlainText(editor),
+                                          false};
+    if (qx::MemoStorage::Save(session, r) != qx::MemoStorage::SaveOutcome::Saved)
+        qFatal("the bench memo was not saved");
+}
+
+// Args: text bytes, memos in the database.
+void Save(benchmark::State &state)
+{
+    const TextControl &editor = document(int(state.range(0)));
+    MemoFile &f = file(int(state.range(1)));
+    for (auto _ : state)
+        saveMemo(f.session, editor);
+}
+
+void Load(benchmark::State &state)
+{
+    MemoFile &f = file(int(state.range(1)));
+    saveMemo(f.session, document(int(state.range(0))));
+    TextControl target;
+    for (auto _ : state) {
+        const std::optional<QByteArray> bytes = qx::MemoStorage::ReadContent(f.session, BenchMemo);
+        target.loadFromMemory(*bytes, TextControl::FormatStorageAnsi);
+    }
+}
+
+} // namespace
+
+BENCHMARK(Save)
+        ->Args({SmallMemo, 10})
+        ->Args({SmallMemo, 10000})
+        ->Args({LargeMemoText, 10})
+        ->Args({LargeMemoText, 10000})
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK(Load)->Args({SmallMemo, 10})->Args({LargeMemoText, 10000})->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The user row and settings go to a private folder, never the user's own.
+    workDir = std::make_unique<QTemporaryDir>();
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString folder = workDir->filePath(QString::fromLatin1(name));
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(name, QFile::encodeName(folder));
+    }
+    QApplication app(argc, argv);
+    qx::cRegSettings settings;
+    qx::Global::ConfigureProgramSettings(settings);
+    qx::Global::Settings = &settings;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    files.clear();
+    documents.clear();
+    qx::Global::Settings = nullptr;
+    workDir.reset();
+    return 0;
+}

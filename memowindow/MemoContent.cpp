@@ -1,0 +1,141 @@
+#include "MemoContent.h"
+
+#include <platform/runtime/VBConvert.h>
+#include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextProperties.h>
+
+#include <QMap>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::MemoContent {
+
+namespace {
+
+const QString FieldSeparator = u"¿"_s;
+
+// Input-field texts in text order; empty when the document has no input fields.
+QStringList inputFieldTexts(const QTextDocument &document, bool *hasInputFields)
+{
+    using namespace platform::TextProperty;
+    QList<int> order;
+    QMap<int, QString> texts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            const int id = format.intProperty(FieldId);
+            if (id == 0 || format.intProperty(FieldKind) != platform::TextControl::FieldInput)
+                continue;
+            if (!texts.contains(id))
+                order.append(id);
+            texts[id] += fragment.text();
+        }
+    }
+    *hasInputFields = !order.isEmpty();
+    QStringList result;
+    for (int id : std::as_const(order)) {
+        QString text = texts.value(id);
+        text.replace(QChar::LineSeparator, u'\n');
+        result.append(text);
+    }
+    return result;
+}
+
+int leadingNumber(const QString &field)
+{
+    return int(platform::vb::Val(field));
+}
+
+} // namespace
+
+bool IsNewMarker(int elementType, const QString &tag)
+{
+    switch (elementType) {
+    case TextMemo:
+        return tag.compare(NewDocMarker, Qt::CaseInsensitive) == 0;
+    case CalcMemo:
+        return tag.compare(NewCalcMarker, Qt::CaseInsensitive) == 0;
+    case CodeMemo:
+        return !tag.isEmpty();
+    default:
+        return false;
+    }
+}
+
+int TextStorageFormat(int settingValue)
+{
+    return settingValue == platform::TextControl::FormatStorageUnicode
+                   ? platform::TextControl::FormatStorageUnicode
+                   : platform::TextControl::FormatStorageAnsi;
+}
+
+QString FormDocumentPlainText(const QStringList &fieldTexts)
+{
+    QString text;
+    for (const QString &field : fieldTexts) {
+        if (!field.isEmpty())
+            text += FieldSeparator + field;
+    }
+    if (!text.isEmpty())
+        text += FieldSeparator;
+    return text;
+}
+
+bool IsFormDocument(const platform::TextControl &editor)
+{
+    bool form = false;
+    inputFieldTexts(*editor.document(), &form);
+    return form;
+}
+
+QString TextMemoPlainText(const platform::TextControl &editor)
+{
+    bool form = false;
+    const QStringList fields = inputFieldTexts(*editor.document(), &form);
+    if (form)
+        return FormDocumentPlainText(fields);
+    return editor.plainTextExport();
+}
+
+QString BuildCodeMemoHeader(const CodeMemoHeader &h)
+{
+    const QStringList fields{h.SyntaxKey,
+                             h.Suffix,
+                             QString::number(h.BottomMargin),
+                             QString::number(h.LeftMargin),
+                             QString::number(h.RightMargin),
+                             QString::number(h.TopMargin),
+                             h.Landscape ? u"1"_s : u"0"_s,
+                             h.NoColorPrint ? u"1"_s : u"0"_s,
+                             QString::number(h.Contrast)};
+    return fields.join(FieldSeparator) + FieldSeparator.repeated(10);
+}
+
+CodeMemoHeader ParseCodeMemoHeader(const QString &text)
+{
+    const QStringList f = text.split(FieldSeparator);
+    CodeMemoHeader h;
+    const auto number = [&](int index, int &target) {
+        if (index < f.size())
+            target = leadingNumber(f.at(index));
+    };
+    h.SyntaxKey = f.value(0);
+    h.Suffix = f.value(1);
+    number(2, h.BottomMargin);
+    number(3, h.LeftMargin);
+    number(4, h.RightMargin);
+    number(5, h.TopMargin);
+    int flag = h.Landscape ? 1 : 0;
+    number(6, flag);
+    h.Landscape = flag != 0;
+    flag = h.NoColorPrint ? 1 : 0;
+    number(7, flag);
+    h.NoColorPrint = flag != 0;
+    number(8, h.Contrast);
+    return h;
+}
+
+} // namespace qx::MemoContent

@@ -1,0 +1,74 @@
+// What a memo's two content rows hold: the formatted content (RTF) and its plain-text copy
+// (Raw) that the search reads, and the markers that tell a memo without content rows.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qx::platform {
+class TextControl;
+}
+
+namespace qx::MemoContent {
+
+// Element type codes of memos; every code below 10 is a folder kind.
+enum ElementType : int {
+    RootType = 1,
+    FolderType = 2,
+    TrashType = 5,
+    TextMemo = 10,
+    CalcMemo = 15,
+    PdfMemo = 18,
+    CodeMemo = 21,
+};
+inline bool IsFolderKind(int type)
+{
+    return type < 10;
+}
+
+// keep-in-sync: new-document-markers (the content loads set them, the save reads them)
+inline const QString NewDocMarker = QStringLiteral("<NewDoc>");
+inline const QString NewCalcMarker = QStringLiteral("<NewCalc>");
+
+// Whether an editor's Tag makes the save insert the content rows: text and calculation memos
+// need their marker in any letter case, a code memo any text at all.
+bool IsNewMarker(int elementType, const QString &tag);
+
+// The storage format that text memos are written in: the setting "Unicode" (3, or 8 for the
+// UTF-16 variant); anything else falls back to 3. The format tag is stored with the document,
+// so reading never depends on the setting.
+int TextStorageFormat(int settingValue);
+
+// The plain-text copy of a form document from its input fields' texts in text order: "¿" and
+// the text for each non-empty field, closed by one more "¿"; empty when all fields are empty.
+QString FormDocumentPlainText(const QStringList &fieldTexts);
+
+// A form document is a text memo with input fields.
+bool IsFormDocument(const platform::TextControl &editor);
+
+// The plain-text copy of a text memo: a form document (one with input fields) contributes its
+// fields only, any other document its whole text, table cells and frames each on their own
+// line so that words of neighbouring cells never run together.
+QString TextMemoPlainText(const platform::TextControl &editor);
+
+// The settings header of a code memo: nine fields joined by "¿" and ten "¿" behind them.
+struct CodeMemoHeader
+{
+    QString SyntaxKey; // file extension of the syntax entry; empty: no syntax
+    QString Suffix;    // file suffix for exporting the code
+    int BottomMargin = 1000;
+    int LeftMargin = 1000;
+    int RightMargin = 1000;
+    int TopMargin = 1000;
+    bool Landscape = false;
+    bool NoColorPrint = false;
+    int Contrast = 0;
+
+    friend bool operator==(const CodeMemoHeader &, const CodeMemoHeader &) = default;
+};
+QString BuildCodeMemoHeader(const CodeMemoHeader &header);
+// Fields that are missing keep the defaults above, so a short header still opens; a number
+// field counts as far as it starts with a number (none: 0).
+CodeMemoHeader ParseCodeMemoHeader(const QString &text);
+
+} // namespace qx::MemoContent

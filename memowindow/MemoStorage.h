@@ -1,0 +1,71 @@
+// Reading and writing a memo's stamp and content rows on the session's database, both
+// dialects; no window, no messages. Failures raise (platform::ComError) after rolling back.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace qx {
+
+struct MemoSession;
+
+namespace MemoStorage {
+
+// The change stamp of an element as the opening reads it.
+struct ElementStamp
+{
+    QDateTime LastEdit; // to the second
+    QString LastUsr;
+    QString LastUsrName; // empty when the user row is gone
+};
+
+// Null when the element row does not exist (any more).
+std::optional<ElementStamp> ReadStamp(MemoSession &session, const QString &elementId);
+
+// The content column of a memo; null when it has no content row yet.
+std::optional<QByteArray> ReadContent(MemoSession &session, const QString &elementId);
+
+bool ElementExists(MemoSession &session, const QString &elementId);
+
+// What a save writes for a text, calculation or code memo.
+struct ContentRows
+{
+    QVariant Content; // QByteArray (text and calculation memos) or QString (code header)
+    QString PlainText;
+    // The editor's new-document marker was set: the rows are expected not to exist yet.
+    bool IsNew = false;
+};
+
+struct SaveRequest
+{
+    QString ElementId;
+    QString ParentId;
+    // Null for element kinds without content rows (PDF memos): only the stamp is claimed.
+    std::optional<ContentRows> Rows;
+    // Skips the claim: the stamp in the database stays as it is.
+    bool ErzwingeInsert = false;
+    QDateTime Now; // the workstation's time of the save
+};
+
+enum class SaveOutcome {
+    Saved,            // stamp, content and plain text written together
+    ChangedElsewhere, // another workstation saved the element since it was loaded; nothing written
+    Deleted,          // the element is gone, its folder exists; nothing written
+    FolderDeleted,    // the element and its folder are gone; nothing written
+};
+
+// Claims the element with the loaded stamp (session.LoadedLastEdit/LoadedLastUsr) and writes
+// both content rows, insert-or-update, in one transaction. Only after the commit the session's
+// loaded stamp becomes the one written. Raises on a database failure; nothing is kept then.
+SaveOutcome Save(MemoSession &session, const SaveRequest &request);
+
+// The stamp a save writes: now to the second, but always after the loaded stamp, so that a
+// second save within the same second still moves the stamp and other windows see the change.
+QDateTime NextStamp(const QDateTime &now, const QDateTime &loaded);
+
+} // namespace MemoStorage
+} // namespace qx

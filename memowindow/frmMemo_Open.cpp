@@ -1,0 +1,320 @@
+// Opening an element: rights, notice panels, folder lists and loading a memo into its editor.
+#include "frmMemo.h"
+
+#include "MemoContent.h"
+#include "MemoStorage.h"
+#include "MemoWindowHooks.h"
+#include "SessionCheck.h"
+
+#include <core/Global.h>
+#include <database/MemoSchema.h>
+#include <platform/ado/Command.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/runtime/VBFormat.h>
+#include <platform/textcontrol/TextControl.h>
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+namespace MC = MemoContent;
+
+namespace {
+
+constexpr int PasswordPicture = 8;
+constexpr int White = 0xFFFFFF;
+
+const QString AccessDeniedText
+        = u"<b>Access denied!</b><br><br>You were the access to the memo denied. "
+          u"For further details, please contact an access beneficiaries.<br><br>"
+          u"<a href=\"NoAcc\">All users with access rights</a>"_s;
+const QString PasswordText
+        = u"<b>Password Protection</b><br><br>This Memo is secured by a password.<br><br>"
+          u"<a href=\"Pass\">Please click here to enter the password</a>"_s;
+
+} // namespace
+
+void frmMemo::createTextEditor()
+{
+    auto *layout = new QVBoxLayout(fraRTF);
+    layout->setContentsMargins(0, 0, 0, 0);
+    rtfText = new platform::TextControl(fraRTF);
+    rtfText->setObjectName(u"rtfText"_s);
+    layout->addWidget(rtfText);
+    // While an opening or a save runs, the editor's changes are its own, not the user's.
+    connect(rtfText, &platform::TextControl::Change, this, [this] {
+        if (AllowUpdateToolbar && rEdit && rtfText->canUndo())
+            SaveButtonStatus(true);
+    });
+}
+
+MemoWindowTree frmMemo::tree() const
+{
+    return MemoWindowTree(treMemo);
+}
+
+MemoNode frmMemo::parentOf(const MemoNode &node) const
+{
+    const MemoWindowTree shown = tree();
+    if (shown.contains(node.DataKey))
+        return shown.parent(node.DataKey);
+    // A node the tree does not show (yet): its folder is read from the database.
+    QString parentId;
+    Global::Trap(u"Node Selection"_s, [&] {
+        platform::ado::Command cmd(*DB, u"SELECT Parent FROM %1 WHERE ID=?"_s.arg(MemoTable));
+        cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = node.DataKey;
+        const platform::ado::Recordset rs = cmd.Execute();
+        if (!rs.IsEOF())
+            parentId = rs.Value(0).toString();
+    });
+    if (parentId.isEmpty())
+        return {};
+    if (shown.contains(parentId))
+        return shown.node(parentId);
+    return {parentId, parentId, QString(), MC::FolderType};
+}
+
+bool frmMemo::inRecycleBin(const MemoNode &node) const
+{
+    if (node.Key == u"X"_s || node.DataKey == MemoSchema::TrashID)
+        return true;
+    return tree().topLevelDataKey(node.DataKey) == MemoSchema::TrashID;
+}
+
+void frmMemo::showPage(QWidget *page)
+{
+    auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget());
+    if (stack)
+        stack->setCurrentWidget(page);
+    NoAccess->setEnabled(page == NoAccess);
+}
+
+void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
+{
+    if (MemoWindowHooks::MyNodeClick) {
+        MemoWindowHooks::MyNodeClick(*this, Node, MemoVisible);
+        return;
+    }
+    if (tree().busy())
+        return;
+    AllowUpdateToolbar = false;
+    IsFolderNode = MC::IsFolderKind(Node.Picture);
+    const auto showBar = [this](const QString &key, bool on) {
+        if (auto *bar = findChild<QToolBar *>(key))
+            bar->setVisible(on);
+    };
+    for (const QString &key : {u"Format"_s, u"Auswahl"_s, u"FormatXL"_s, u"FormatCD"_s})
+        showBar(key, false);
+
+    bool blocked = false;
+    Global::Trap(u"Node Selection"_s, [&] {
+        CountOpeningAndCheck(*this, u"Node Selection"_s);
+        const bool topLevel = !parentOf(Node).isValid();
+        NotTopLevel = !topLevel;
+        rRead = rEdit = rDel = rExp = !topLevel;
+        if (topLevel)
+            SetStatusMemoText(u"Root of Memos"_s);
+        else if (IsFolderNode)
+            SetStatusMemoText(u"Folder:  '"_s + Node.Text + u"'"_s);
+        aktNode = Node;
+        ReadRights(Node);
+        rEditTestObOK = inRecycleBin(Node) ? false : rEdit;
+        rEdit = rEditTestObOK;
+
+        if (Node.TagPicture == PasswordPicture || !rRead) {
+            blocked = true;
+            showNotice(!rRead);
+            return;
+        }
+        if (IsFolderNode) {
+            if (Node.Picture == MC::TrashType) {
+                rRead = true;
+                rEdit = false;
+                rDel = true;
+                rExp = false;
+                rChg = false;
+                NotTopLevel = false;
+            }
+            rEditTestObOK = rEdit;
+            showPage(rctAuswahl);
+            showBar(u"Auswahl"_s, true);
+            return;
+        }
+        if (const auto stamp = MemoStorage::ReadStamp(*this, Node.DataKey)) {
+            const QString name = stamp->LastUsrName.isEmpty() ? u"<Unknown>"_s : stamp->LastUsrName;
+            SetStatusMemoText(u"Modified on "_s
+                              + platform::vb::Format(stamp->LastEdit, Global::LongDateTimeFormat)
+                              + u", "_s + name);
+            LoadedLastEdit = stamp->LastEdit;
+            LoadedLastUsr = stamp->LastUsr;
+        }
+        if (Node.Picture == MC::TextMemo) {
+            LoadTextMemo(Node);
+        } else {
+            // No editor of ours shows this kind yet: nothing of the memo before stays visible.
+            rtfText->setUndoRecording(false);
+            rtfText->resetContents();
+            rtfText->setEditMode(platform::TextControl::ReadOnly);
+            rtfText->setUndoRecording(true);
+            showPage(fraRTF);
+        }
+    });
+    AllowUpdateToolbar = true;
+    if (!blocked)
+        finishOpening(aktNode);
+    if (SessionCheckCount == 9)
+        SessionExpired();
+}
+
+void frmMemo::ReadRights(const MemoNode &node)
+{
+    if (!IsSQLDB) {
+        rRead = rEdit = rExp = rChg = true;
+        rDel = NotTopLevel;
+        return;
+    }
+    platform::ado::Command &count = *Commands.cmdRightsCount;
+    count.Parameters(0).Value = node.DataKey;
+    if (count.Execute().Value(0).toInt() <= 0) {
+        rRead = rEdit = rExp = rChg = true;
+        rDel = NotTopLevel;
+        return;
+    }
+    platform::ado::Command &rights = *Commands.cmdRights;
+    rights.Parameters(0).Value = node.DataKey;
+    platform::ado::Recordset rs = rights.Execute();
+    rRead = !rs.IsEOF();
+    rEdit = rDel = rExp = rChg = false;
+    // The union of the rows of the user and of all his groups that grant reading.
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        rEdit = rEdit || rs.Value(0).toInt() != 0;
+        rDel = rDel || rs.Value(1).toInt() != 0;
+        rExp = rExp || rs.Value(2).toInt() != 0;
+        rChg = rChg || rs.Value(3).toInt() != 0;
+    }
+}
+
+void frmMemo::showNotice(bool noReadRight)
+{
+    if (noReadRight) {
+        NoAccess->setText(AccessDeniedText);
+    } else {
+        NoAccess->setText(PasswordText);
+        rEdit = rExp = rChg = false;
+    }
+    // The previous memo's content must not stay reachable under a blocked element.
+    rtfText->setUndoRecording(false);
+    rtfText->resetContents();
+    rtfText->Tag.clear();
+    rtfText->setUndoRecording(true);
+    showPage(NoAccess);
+    SaveButtonStatus(false);
+    AllowUpdateToolbar = true;
+}
+
+void frmMemo::LoadTextMemo(const MemoNode &node)
+{
+    SaveButtonStatus(false);
+    rtfText->setUndoRecording(false);
+    rtfText->resetContents();
+    // Until the content is in, the editor takes no edits that a save could store over it.
+    rtfText->setEditMode(platform::TextControl::ReadOnly);
+    const std::optional<QByteArray> content = MemoStorage::ReadContent(*this, node.DataKey);
+    if (!content) {
+        if (!IsNodeStillExist(aktNode))
+            return;
+        rtfText->Tag = MC::NewDocMarker;
+        SetStatusMemoText(u"<Empty Memo>"_s);
+        QFont font = rtfText->document()->defaultFont();
+        if (!Global::StdFontNames[0].isEmpty())
+            font.setFamily(Global::StdFontNames[0]);
+        if (Global::StdFontSizes[0] > 0)
+            font.setPointSizeF(Global::StdFontSizes[0]);
+        rtfText->document()->setDefaultFont(font);
+        rtfText->setBackColor(White);
+        platform::PageSettings page;
+        const auto entry = [&](int i, int &target) {
+            bool ok = false;
+            const int value = PageSizeList.value(i).toInt(&ok);
+            if (ok)
+                target = value;
+        };
+        entry(0, page.MarginBottom);
+        entry(1, page.MarginLeft);
+        entry(2, page.MarginRight);
+        entry(3, page.MarginTop);
+        entry(4, page.PageWidth);
+        entry(5, page.PageHeight);
+        entry(6, page.Orientation);
+        rtfText->setPageSettings(page);
+    } else {
+        rtfText->loadFromMemory(*content, MC::TextStorageFormat(Global::StorageFormat));
+        rtfText->Tag.clear();
+        const std::optional<int> color = rtfText->pageColor();
+        rtfText->setBackColor(color && *color >= 0 && *color <= 0xFFFFFE ? *color : White);
+        restoreTextPosition(node.DataKey);
+    }
+    // A form document opens locked: the text is fixed, its input fields stay editable.
+    DokLockMode = MC::IsFormDocument(*rtfText) ? 1 : 0;
+    if (rEdit) {
+        rtfText->setEditMode(DokLockMode);
+    } else {
+        rtfText->setEditMode(rExp ? platform::TextControl::ReadAndSelect
+                                  : platform::TextControl::ReadOnly);
+        DokLockMode = -1;
+    }
+    if (auto *bar = findChild<QToolBar *>(u"Format"_s))
+        bar->setEnabled(rEdit);
+    showPage(fraRTF);
+    rtfText->setUndoRecording(true);
+}
+
+void frmMemo::restoreTextPosition(const QString &elementId)
+{
+    if (!Global::MScrBarPosTxt)
+        return;
+    for (int i = int(MemoPosList.size()) - 1; i >= 1; --i) {
+        const MemoPosEntry &e = MemoPosList.at(i);
+        if (e.Key.compare(elementId, Qt::CaseInsensitive) != 0)
+            continue;
+        MemoPosCurrent = i;
+        if (e.Top < 1 && e.Row2 < 1)
+            return;
+        rtfText->setSelStart(std::min(e.Col2, rtfText->textLength()));
+        rtfText->setSelLength(Global::MSelTxt ? e.Row2 : 0);
+        rtfText->verticalScrollBar()->setValue(e.Top);
+        return;
+    }
+}
+
+void frmMemo::finishOpening(const MemoNode &node)
+{
+    const auto showBar = [this](const QString &key, bool on) {
+        if (auto *bar = findChild<QToolBar *>(key))
+            bar->setVisible(on);
+    };
+    const auto *result = findChild<QToolBar *>(u"tbResult"_s);
+    const bool resultShown = result && result->isVisible();
+    switch (node.Picture) {
+    case MC::TextMemo:
+        CurrentFormatBarWidth = FormatBarWidth;
+        if (!resultShown)
+            showBar(u"Format"_s, true);
+        break;
+    default:
+        CurrentFormatBarWidth = 0;
+        if (node.Picture == MC::PdfMemo || IsFolderNode)
+            showBar(u"Auswahl"_s, true);
+        SaveButtonStatus(false);
+        break;
+    }
+}
+
+} // namespace qx

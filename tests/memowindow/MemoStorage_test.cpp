@@ -1,0 +1,188 @@
+// Saving memo content against concurrent changes, on both kinds of memo database.
+#include "MemoSessionFixture.h"
+
+#include <memowindow/MemoStorage.h>
+#include <platform/runtime/ComError.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+using MemoStorage::SaveOutcome;
+
+namespace {
+
+const QString Folder = u"{CCCCCCCC-0000-4000-8000-000000000001}"_s;
+const QString Memo = u"{CCCCCCCC-0000-4000-8000-000000000002}"_s;
+const QDateTime Loaded(QDate(2024, 2, 29), QTime(23, 59, 58));
+
+class MemoStorageTest : public test::MemoSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        MemoSessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        session = bind(u"Jürgen O'Neil"_s);
+        insertElement(Folder, MemoSchema::RootID, 2);
+        insertElement(Memo, Folder, 10);
+        openMemo(*session);
+    }
+
+    void insertElement(const QString &id, const QString &parent, int type)
+    {
+        platform::ado::Command cmd(
+                conn(),
+                u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,LastEdit,LastUsr) VALUES(?,?,1,?,?,?,?)"_s
+                        .arg(table()));
+        cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = id;
+        cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = parent;
+        cmd.Parameters(cmd.Append(platform::ado::adInteger)).Value = type;
+        cmd.Parameters(cmd.Append(platform::ado::adVarChar)).Value = u"Grüße"_s;
+        cmd.Parameters(cmd.Append(platform::ado::adDate)).Value = Loaded;
+        cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = session->UserID;
+        cmd.Execute();
+    }
+
+    // What the opening remembers of the memo.
+    static void openMemo(MemoSession &s)
+    {
+        const auto stamp = MemoStorage::ReadStamp(s, Memo);
+        ASSERT_TRUE(stamp);
+        s.LoadedLastEdit = stamp->LastEdit;
+        s.LoadedLastUsr = stamp->LastUsr;
+    }
+
+    static MemoStorage::SaveRequest request(const QByteArray &content,
+                                            const QString &plain,
+                                            bool isNew,
+                                            const QDateTime &now = QDateTime::currentDateTime())
+    {
+        MemoStorage::SaveRequest r;
+        r.ElementId = Memo;
+        r.ParentId = Folder;
+        r.Rows = MemoStorage::ContentRows{content, plain, isNew};
+        r.Now = now;
+        return r;
+    }
+
+    QString raw()
+    {
+        return value(u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s.arg(table()), {Memo}).toString();
+    }
+    QByteArray content() { return MemoStorage::ReadContent(*session, Memo).value_or("<none>"); }
+    int rows(const QString &suffix)
+    {
+        return value(u"SELECT COUNT(*) FROM %1%2 WHERE MemoID=?"_s.arg(table(), suffix), {Memo})
+                .toInt();
+    }
+
+    std::unique_ptr<MemoSession> session;
+};
+
+TEST_P(MemoStorageTest, FirstSaveInsertsBothRowsAndLaterSavesUpdateThem)
+{
+    EXPECT_FALSE(MemoStorage::ReadContent(*session, Memo));
+    ASSERT_EQ(MemoStorage::Save(*session, request("erste", u"Äpfel"_s, true)), SaveOutcome::Saved);
+    ASSERT_EQ(MemoStorage::Save(*session, request("zweite", u"Birnen & Öl"_s, false)),
+              SaveOutcome::Saved);
+    EXPECT_EQ(content(), "zweite");
+    EXPECT_EQ(raw(), u"Birnen & Öl"_s);
+    EXPECT_EQ(rows(u"_Texte"_s), 1);
+    EXPECT_EQ(rows(u"_Raw"_s), 1);
+    const auto stamp = MemoStorage::ReadStamp(*session, Memo);
+    EXPECT_EQ(stamp->LastEdit, session->LoadedLastEdit);
+    EXPECT_EQ(stamp->LastUsr, session->UserID);
+    EXPECT_GT(session->LoadedLastEdit, Loaded);
+}
+
+TEST_P(MemoStorageTest, AWrongMarkerNeverLosesTheContent)
+{
+    // Rows missing while the marker says they exist, and rows present while it says new.
+    ASSERT_EQ(MemoStorage::Save(*session, request("ohne Marker", u"eins"_s, false)),
+              SaveOutcome::Saved);
+    EXPECT_EQ(content(), "ohne Marker");
+    ASSERT_EQ(MemoStorage::Save(*session, request("mit Marker", u"zwei"_s, true)),
+              SaveOutcome::Saved);
+    EXPECT_EQ(content(), "mit Marker");
+    EXPECT_EQ(raw(), u"zwei"_s);
+}
+
+TEST_P(MemoStorageTest, TwoSavesInOneSecondBothPassAndMoveTheStamp)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    ASSERT_EQ(MemoStorage::Save(*session, request("a", u"a"_s, true, now)), SaveOutcome::Saved);
+    const QDateTime first = session->LoadedLastEdit;
+    ASSERT_EQ(MemoStorage::Save(*session, request("b", u"b"_s, false, now)), SaveOutcome::Saved);
+    EXPECT_GT(session->LoadedLastEdit, first);
+}
+
+TEST_P(MemoStorageTest, SaveReportsConcurrentChangeWhenStampMovedAndWritesNothing)
+{
+    auto other = bind(u"Zoë d'Arc"_s);
+    openMemo(*other);
+    ASSERT_EQ(MemoStorage::Save(*other, request("von Zoë", u"Zoë"_s, true)), SaveOutcome::Saved);
+
+    const QDateTime loadedBefore = session->LoadedLastEdit;
+    EXPECT_EQ(MemoStorage::Save(*session, request("von Jürgen", u"Jürgen"_s, true)),
+              SaveOutcome::ChangedElsewhere);
+    EXPECT_EQ(content(), "von Zoë");
+    EXPECT_EQ(raw(), u"Zoë"_s);
+    EXPECT_EQ(MemoStorage::ReadStamp(*session, Memo)->LastUsr, other->UserID);
+    EXPECT_EQ(session->LoadedLastEdit, loadedBefore);
+}
+
+TEST_P(MemoStorageTest, SaveTellsADeletedMemoFromADeletedFolder)
+{
+    run(u"DELETE FROM %1 WHERE ID=?"_s.arg(table()), {Memo});
+    EXPECT_EQ(MemoStorage::Save(*session, request("x", u"x"_s, true)), SaveOutcome::Deleted);
+    run(u"DELETE FROM %1 WHERE ID=?"_s.arg(table()), {Folder});
+    EXPECT_EQ(MemoStorage::Save(*session, request("x", u"x"_s, true)), SaveOutcome::FolderDeleted);
+    EXPECT_EQ(rows(u"_Texte"_s), 0);
+}
+
+TEST_P(MemoStorageTest, AFailingPlainTextRowRollsBackStampAndContent)
+{
+    ASSERT_EQ(MemoStorage::Save(*session, request("alt", u"alt"_s, true)), SaveOutcome::Saved);
+    const QDateTime stored = session->LoadedLastEdit;
+    run(u"DROP TABLE %1_Raw"_s.arg(table()));
+
+    EXPECT_THROW(MemoStorage::Save(*session, request("neu", u"neu"_s, false)), platform::ComError);
+    EXPECT_EQ(content(), "alt");
+    EXPECT_EQ(MemoStorage::ReadStamp(*session, Memo)->LastEdit, stored);
+    EXPECT_EQ(session->LoadedLastEdit, stored);
+    EXPECT_EQ(conn().transactionLevel(), 0);
+}
+
+TEST_P(MemoStorageTest, ForcedSaveOfAMemoWithoutContentKeepsTheStamp)
+{
+    MemoStorage::SaveRequest r;
+    r.ElementId = Memo;
+    r.ParentId = Folder;
+    r.ErzwingeInsert = true;
+    r.Now = QDateTime::currentDateTime();
+    ASSERT_EQ(MemoStorage::Save(*session, r), SaveOutcome::Saved);
+    EXPECT_EQ(MemoStorage::ReadStamp(*session, Memo)->LastEdit, Loaded);
+    EXPECT_EQ(rows(u"_Texte"_s), 0);
+}
+
+TEST(MemoStorage, NextStampIsNowButAlwaysAfterTheLoadedOne)
+{
+    const QDateTime t(QDate(2025, 12, 31), QTime(23, 59, 59));
+    const struct
+    {
+        QDateTime now, loaded, stamp;
+    } cases[] = {
+            {t.addMSecs(400), t.addSecs(-10), t},
+            {t, t, t.addSecs(1)},
+            {t.addSecs(-5), t, t.addSecs(1)},
+            {t, QDateTime(), t},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.now.toString(Qt::ISODateWithMs).toStdString());
+        EXPECT_EQ(MemoStorage::NextStamp(c.now, c.loaded), c.stamp);
+    }
+}
+
+QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(MemoStorageTest);
+
+} // namespace
