@@ -10,6 +10,9 @@
 #include <functional>
 #include <source_location>
 
+namespace qx::platform {
+class CommandTool;
+}
 namespace qx::platform::ado {
 class Connection;
 }
@@ -67,6 +70,10 @@ public:
     virtual void Jump2Node(int position) = 0;
     virtual int selectedNavigationTab() const = 0;
     virtual void ShowTreeTab() = 0;
+    // The history's drop-down list of the split button "hisBack" or "hisForw".
+    virtual void FillHistoryMenu(platform::CommandTool & /*button*/) {}
+    // The memo tree's command handler: the commands of the category "Tree" by their key.
+    virtual void EditTree(const QString & /*key*/, platform::CommandTool * /*tool*/) {}
 };
 
 // How the main window reaches the memo windows; set by the memo window layer. Unset parts read

@@ -67,6 +67,11 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     m_router = [this](CommandTool &tool) {
         m_commandRouter->Dock_CommandClick(tool);
     };
+    // The tree's commands act on the current memo window's tree; without one there is none.
+    m_owners.setEntryPoint(CommandOwner::Tree, [this](CommandTool &tool) {
+        if (IMemoWindow *memo = m_memoWindows.currentWindow())
+            memo->EditTree(tool.key(), &tool);
+    });
     setDatabaseFileServices(DatabaseFileServices::standard());
     setWindowCommandServices(WindowCommandServices::standard());
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);
@@ -170,6 +175,7 @@ void frmMDI::createControls()
     wireDocuments();
     connect(Dock, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
     connect(DockSuch, &platform::CommandBars::CommandClick, this, &frmMDI::DockSuch_CommandClick);
+    connect(Dock, &platform::CommandBars::PopupOpening, this, &frmMDI::Dock_PopupOpening);
     Dock->installShortcutFilter(this);
 
     // F1 opens the help and goes no further.

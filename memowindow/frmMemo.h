@@ -9,21 +9,26 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 QT_BEGIN_NAMESPACE
 class QFrame;
 class QLabel;
 class QStackedWidget;
 class QTreeWidget;
-class QTreeWidgetItem;
 QT_END_NAMESPACE
 
 namespace qx::platform {
 class CommandBars;
 class Pane;
 class PaneHost;
+class TreeNode;
+class TreeView;
 } // namespace qx::platform
 
 namespace qx {
+
+class MemoTree;
 
 class frmMemo final
     : public QMainWindow
@@ -55,6 +60,10 @@ public:
     void SetStatusMemoText(const QString &sTxt);
     // Saves through the storage routine; false when nothing was stored.
     bool MemoSave(bool ErzwingeInsert);
+    // The memo tree: loading, navigation, node history, tree commands, new elements, renaming.
+    MemoTree &memoTree() const { return *m_memoTree; }
+    // Selects and opens an element by its id, loading its path; true when its node was found.
+    bool Jump2TreeNode(const QString &sMemoID);
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
 
@@ -66,7 +75,7 @@ public:
 
     platform::CommandBars *DockFormat = nullptr;
     platform::PaneHost *Panes = nullptr;
-    QTreeWidget *treMemo = nullptr;
+    platform::TreeView *treMemo = nullptr;
     QTreeWidget *rctAuswahl = nullptr;
     QWidget *PanTree = nullptr;
     QWidget *PaneF = nullptr;
@@ -87,16 +96,21 @@ private:
     void createPanes();
     void setUpFolderList();
     void applyMainWindowTools();
+    // frmMemo_Tree.cpp
+    void createTree(QWidget *parent);
+    void setTreeHooks();
     void buildTree();
     void openStartElement();
-    MemoNode rootNode() const;
+    void openTreeNode(const platform::TreeNode &node, bool memoVisible);
+    bool isTreeNodeStillThere(const platform::TreeNode &node);
+    bool isRootSelected() const;
+    bool isNoAccessShown() const;
     void placePanes();
     void SetTrashState();
     int MeasureToolbarWidth(const QString &barKey);
     void releaseOwnLocks();
 
-    QTreeWidgetItem *m_rootItem = nullptr;
-    QTreeWidgetItem *m_binItem = nullptr;
+    std::unique_ptr<MemoTree> m_memoTree;
     QStackedWidget *m_editorStack = nullptr;
     QString m_rulerTag;
     int m_handle = 0;
