@@ -103,6 +103,7 @@ private:
     void openStartElement();
     void openTreeNode(const platform::TreeNode &node, bool memoVisible);
     bool isTreeNodeStillThere(const platform::TreeNode &node);
+    void readTreeNodeRights(const platform::TreeNode &node);
     bool isRootSelected() const;
     bool isNoAccessShown() const;
     void placePanes();

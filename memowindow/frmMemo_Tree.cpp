@@ -112,9 +112,44 @@ void frmMemo::openTreeNode(const TreeNode &node, bool memoVisible)
     if (!node)
         return;
     aktNode = MemoTreeNodes::toMemoNode(node);
+    readTreeNodeRights(node);
     m_memoTree->NodeHistorie().AddEntry(node);
     if (MemoWindowHooks::MyNodeClick)
         MemoWindowHooks::MyNodeClick(*this, aktNode, memoVisible);
+}
+
+// The user's rights on the opened element: a memo file and an element without rights rows
+// give every right (delete not on the root); else the union of the user's and his groups' rows
+// that grant reading. In the recycle bin nothing is edited.
+void frmMemo::readTreeNodeRights(const TreeNode &node)
+{
+    const bool isRoot = node.dataKey() == MemoSchema::RootID;
+    const auto all = [&] {
+        rRead = rEdit = rExp = rChg = true;
+        rDel = !isRoot;
+    };
+    if (!IsSQLDB || !Commands.cmdRightsCount || !Commands.cmdRights) {
+        all();
+    } else {
+        Commands.cmdRightsCount->Parameters(0).Value = node.dataKey();
+        if (Commands.cmdRightsCount->Execute().Value(0).toInt() <= 0) {
+            all();
+        } else {
+            Commands.cmdRights->Parameters(0).Value = node.dataKey();
+            rRead = rEdit = rDel = rExp = rChg = false;
+            for (platform::ado::Recordset rs = Commands.cmdRights->Execute(); !rs.IsEOF();
+                 rs.MoveNext()) {
+                rRead = true;
+                rEdit = rEdit || rs.Value(0).toInt() != 0;
+                rDel = rDel || rs.Value(1).toInt() != 0;
+                rExp = rExp || rs.Value(2).toInt() != 0;
+                rChg = rChg || rs.Value(3).toInt() != 0;
+            }
+        }
+    }
+    if (MemoTreeNodes::inRecycleBin(node))
+        rEdit = false;
+    rEditTestObOK = rEdit;
 }
 
 bool frmMemo::isTreeNodeStillThere(const TreeNode &node)
