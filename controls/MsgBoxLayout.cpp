@@ -1,6 +1,7 @@
 #include "MsgBoxLayout.h"
 
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/VBStrings.h>
 
 #include <QStringList>
 
@@ -48,18 +49,6 @@ int half(int value)
     return value / 2;
 }
 
-// Removes leading and trailing blanks only; line breaks stay.
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 } // namespace
 
 void Attempt(const std::function<void()> &body)
@@ -78,7 +67,7 @@ QString WrapMessage(const QString &prompt, int maxWidth, const TextMeasure &meas
     for (const QString &word : words) {
         caption += word + u' ';
         if (measure(caption).width() > maxWidth) {
-            const QString trimmed = trimBlanks(caption);
+            const QString trimmed = platform::vb::Trim(caption);
             const qsizetype keep = trimmed.lastIndexOf(u' ') + 1; // the last blank stays
             caption = trimmed.left(keep) + u"\r\n"_s + word + u' ';
         }

@@ -5,6 +5,7 @@
 #include "TWXHTML.h"
 
 #include <platform/runtime/Twips.h>
+#include <platform/runtime/VBStrings.h>
 #include <platform/shell/Shell.h>
 
 #include <QApplication>
@@ -40,17 +41,6 @@ frmMsgBoxIe::HelpOpener &helpOpenerSlot()
 {
     static frmMsgBoxIe::HelpOpener opener;
     return opener;
-}
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 QRect toPixels(const MsgBoxRect &r)
@@ -299,7 +289,7 @@ void frmMsgBoxIe::Form_Activate()
     if (MsgResult == 0)
         RemoveCloseCommand();
     if (MsgWaitTime)
-        setWindowTitle(u' ' + trimBlanks(windowTitle()) + u' ' + Tag(m_Timer1));
+        setWindowTitle(u' ' + platform::vb::Trim(windowTitle()) + u' ' + Tag(m_Timer1));
     if (MsgAutoClose) {
         QPushButton *button = cmdSys(MsgCountdownButton);
         button->setText(button->text() + u' ' + Tag(m_Timer1));
@@ -415,8 +405,8 @@ QString frmMsgBoxIe::reportText() const
     QString details = m_txtDetail->RawText();
     details.remove(u"<b>"_s); // lower case only: "<B>" stays, as it always did
     details.remove(u"</b>"_s);
-    return u"!> "_s + trimBlanks(windowTitle()) + u"\r\n\r\n"_s + m_lblMsgCaption + u"\r\n\r\n"_s
-           + u'<' + locale.toString(now.date(), QLocale::ShortFormat) + u'/'
+    return u"!> "_s + platform::vb::Trim(windowTitle()) + u"\r\n\r\n"_s + m_lblMsgCaption
+           + u"\r\n\r\n"_s + u'<' + locale.toString(now.date(), QLocale::ShortFormat) + u'/'
            + locale.toString(now.time(),
                              locale.timeFormat(QLocale::LongFormat).remove(u't').trimmed())
            + u'>' + u"\r\n"_s + details;
@@ -430,7 +420,7 @@ void frmMsgBoxIe::cmdCopier_Click()
         clipboard->setText(report);
     }
     if (const QString address = Tag(m_cmdCopier); !address.isEmpty()) {
-        if (!trimBlanks(MsgMailBody).isEmpty()) {
+        if (!platform::vb::Trim(MsgMailBody).isEmpty()) {
             OpenMailTo(address, MsgMailSubject, MsgMailBody);
         } else {
             const QString body = u"Bitte eine möglichst genaue Fehlerbeschreibung angeben:"_s

@@ -82,6 +82,30 @@ struct FlagDecoder
     }
 };
 
+// The button sets of the style, from the highest value down: captions, their result codes and
+// the result of closing the window.
+struct SetButton
+{
+    QString MsgBoxProperties::*caption = nullptr;
+    char16_t code = 0;
+};
+
+struct ButtonSet
+{
+    int flag;
+    std::array<SetButton, 3> buttons;
+    int closeResult;
+};
+
+using P = MsgBoxProperties;
+const ButtonSet buttonSets[] = {
+        {5, {{{&P::strRetry, u'4'}, {&P::strCancel, u'2'}}}, 2},
+        {4, {{{&P::strYes, u'6'}, {&P::strNo, u'7'}}}, 0},
+        {3, {{{&P::strYes, u'6'}, {&P::strNo, u'7'}, {&P::strCancel, u'2'}}}, 2},
+        {2, {{{&P::strAbord, u'3'}, {&P::strRetry, u'4'}, {&P::strIgnore, u'5'}}}, 0},
+        {1, {{{&P::strOk, u'1'}, {&P::strCancel, u'2'}}}, 2},
+};
+
 // A countdown below one second would never end: its buttons would stay disabled for good.
 QString countdownSeconds(int delaySec)
 {
@@ -253,32 +277,15 @@ private:
         if (style.rest == 0)
             MsgResult = 1;
         // MsgResult is what closing the window other than by a button gives; 0 refuses it.
-        if (style.take(5)) {
-            showButton(0, p.strRetry, u"4"_s);
-            showButton(1, p.strCancel, u"2"_s);
-            MsgResult = 2;
-        }
-        if (style.take(4)) {
-            showButton(0, p.strYes, u"6"_s);
-            showButton(1, p.strNo, u"7"_s);
-            MsgResult = 0;
-        }
-        if (style.take(3)) {
-            showButton(0, p.strYes, u"6"_s);
-            showButton(1, p.strNo, u"7"_s);
-            showButton(2, p.strCancel, u"2"_s);
-            MsgResult = 2;
-        }
-        if (style.take(2)) {
-            showButton(0, p.strAbord, u"3"_s);
-            showButton(1, p.strRetry, u"4"_s);
-            showButton(2, p.strIgnore, u"5"_s);
-            MsgResult = 0;
-        }
-        if (style.take(1)) {
-            showButton(0, p.strOk, u"1"_s);
-            showButton(1, p.strCancel, u"2"_s);
-            MsgResult = 2;
+        for (const ButtonSet &set : buttonSets) {
+            if (!style.take(set.flag))
+                continue;
+            for (int index = 0; index < int(set.buttons.size()) && set.buttons[index].caption;
+                 ++index) {
+                const SetButton &button = set.buttons[index];
+                showButton(index, p.*button.caption, QString(QChar(button.code)));
+            }
+            MsgResult = set.closeResult;
         }
     }
 

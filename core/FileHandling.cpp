@@ -5,6 +5,7 @@
 #include "MemoWindowFacts.h"
 
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/VBStrings.h>
 
 #include <QDir>
 
@@ -23,18 +24,6 @@ constexpr QStringView kUncPrefix = u"\\\\";
 qsizetype lastSeparator(const QString &path)
 {
     return qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-}
-
-// Blanks only, as file names keep other white space out through the character sets.
-QString trimBlanks(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text[from] == u' ')
-        ++from;
-    while (to > from && text[to - 1] == u' ')
-        --to;
-    return text.mid(from, to - from);
 }
 
 // The folder of the current memo database: the user's data folder on a server database, the
@@ -118,7 +107,7 @@ QString CleanFileName(const QString &text, bool strict)
         if (!invalid.contains(c))
             clean += c;
     }
-    return trimBlanks(clean);
+    return platform::vb::Trim(clean);
 }
 
 QString GetLongPath(const QString &path)

@@ -4,6 +4,7 @@
 #include "Global.h"
 
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/FolderEntry.h>
 
 #include <QDir>
 #include <QFile>
@@ -67,11 +68,6 @@ bool removeTree(const QString &folder, QString *failedPath)
         return true;
     *failedPath = folder;
     return false;
-}
-
-QString withoutTrailingSlash(const QString &path)
-{
-    return path.size() > 1 && path.endsWith(u'/') ? path.chopped(1) : path;
 }
 
 QString randomTag()
@@ -193,7 +189,7 @@ QString SplitOffFirst(QString &text, const QString &separator)
 
 void DeleteFolderTree(const QString &path)
 {
-    const QString target = withoutTrailingSlash(path);
+    const QString target = platform::withoutTrailingSlash(path);
     if (target.isEmpty() || !entryExists(target))
         return;
     const QFileInfo info(target);
@@ -241,7 +237,7 @@ bool ShellDelete(const QString &path, bool toRecycleBin)
         return false;
     if (toRecycleBin)
         return QFile::moveToTrash(path);
-    const QString target = withoutTrailingSlash(path);
+    const QString target = platform::withoutTrailingSlash(path);
     if (isRealFolder(QFileInfo(target))) {
         QString failed;
         return removeTree(target, &failed);

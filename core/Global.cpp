@@ -57,9 +57,11 @@ void ResetState()
     DragSourceMemoWindow = nullptr;
     ClientConfig.clear();
     ArchNetPath.clear();
+    ArchiveActive = false;
     TapperAppDir.clear();
     SchemeGridColor = 0;
     GridDecimalChar.clear();
+    MRUList = {};
 }
 
 } // namespace qx::Global

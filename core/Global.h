@@ -95,9 +95,22 @@ inline bool OleDragOverText = false;
 inline frmMemo *DragSourceMemoWindow = nullptr;
 inline QStringList ClientConfig;
 inline QString ArchNetPath;
+inline bool ArchiveActive = false;   // the network start: ArchNetPath ends in a separator
 inline QString TapperAppDir;
 inline int SchemeGridColor = 0;
 inline QString GridDecimalChar;
+
+// One slot of the recent-database list: a file path or "SQL:" id ":" title; Pin 0 empty,
+// 1 normal, 2 pinned.
+struct MRUEntry
+{
+    QString Pfad;
+    quint8 Pin = 0;
+    bool operator==(const MRUEntry &) const = default;
+};
+inline constexpr int MRUSlots = 15;
+// Slot 0 is the top. Read and written by the main window's recent-list routines and its pop-up.
+inline std::array<MRUEntry, MRUSlots> MRUList;
 
 // Puts every module variable back to its empty value; start-up and tests call it.
 void ResetState();

@@ -4,6 +4,8 @@
 #include "Global.h"
 
 #include <controls/cMyTools.h>
+#include <platform/runtime/FolderEntry.h>
+#include <platform/runtime/PrivateFolder.h>
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -17,27 +19,10 @@ namespace qx::Global {
 
 namespace {
 
-// The folder's own entry: a trailing "/" would make lstat follow a link.
-QByteArray entryName(const QString &folder)
-{
-    return QFile::encodeName(folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1)
-                                                                        : folder);
-}
-
-// A real folder (no link) of ours that nobody else may enter.
-bool isPrivateFolder(const QString &path)
-{
-    struct stat st
-    {};
-    if (::lstat(entryName(path).constData(), &st) != 0)
-        return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-}
-
 QString parentForTempFolders()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+    if (!runtime.isEmpty() && platform::IsPrivateFolder(runtime))
         return FileHandling::AddPathSeparator(runtime);
     return cMyTools().GetTempDir();
 }
@@ -52,7 +37,7 @@ QString MakePrivateTempFolder()
     if (!::mkdtemp(pattern.data()))
         return {};
     const QString folder = QFile::decodeName(pattern);
-    if (!isPrivateFolder(folder))
+    if (!platform::IsPrivateFolder(folder))
         return {};
     return folder + u'/';
 }
@@ -67,9 +52,10 @@ bool EnsureTempFolder()
 {
     if (TempFolder.isEmpty())
         return SetUpTempFolder();
-    if (isPrivateFolder(TempFolder))
+    if (platform::IsPrivateFolder(TempFolder))
         return true;
-    if (::mkdir(entryName(TempFolder).constData(), 0700) == 0 && isPrivateFolder(TempFolder))
+    const QByteArray entry = QFile::encodeName(platform::withoutTrailingSlash(TempFolder));
+    if (::mkdir(entry.constData(), 0700) == 0 && platform::IsPrivateFolder(TempFolder))
         return true;
     // The old name is taken by something that is not ours: start a new folder.
     return SetUpTempFolder();
@@ -93,7 +79,7 @@ QString UniqueTempFileName(const QString &suffix)
 
 void CleanUpTempFolder()
 {
-    if (!TempFolder.isEmpty() && isPrivateFolder(TempFolder))
+    if (!TempFolder.isEmpty() && platform::IsPrivateFolder(TempFolder))
         Trap(u"CleanUpTempFolder"_s, [] { FileHandling::DeleteFolderTree(TempFolder); });
     TempFolder.clear();
 }

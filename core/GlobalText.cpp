@@ -6,6 +6,7 @@
 
 #include <platform/runtime/AnsiChars.h>
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/VBDates.h>
 #include <platform/runtime/VBFormat.h>
 
 #include <QClipboard>
@@ -150,9 +151,7 @@ QString CodesToText(const QString &codes)
 
 int DateToDayNumber(const QDateTime &value)
 {
-    if (!value.isValid())
-        return 0;
-    return int(QDate(1899, 12, 30).daysTo(value.date()));
+    return value.isValid() ? platform::vb::OleDayNumber(value.date()) : 0;
 }
 
 QString ReplaceCharAt(const QString &text, int position, const QString &insert)

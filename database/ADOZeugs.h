@@ -6,14 +6,49 @@
 #include <platform/ado/Recordset.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+
+namespace qx {
+struct ServerUser;
+}
 
 namespace qx::ADOZeugs {
 
 // The central connection of a network installation, shared by every server memo window and
 // closed by the main window.
 inline std::unique_ptr<platform::ado::Connection> Connection;
+
+// --- the current user of a network installation, filled by the network start's login --------
+inline bool UsersAutoReg = false; // Konfig.UsersAutoReg of the last network start
+inline QString CurrentUserID;     // Benutzer.ID, or a refusal code beginning "~/~"
+inline quint8 CanInsDB = 0;       // 0 none, 1 public, 2 personal, 3 both
+inline quint8 CanDelDB = 0;
+inline bool IsAdmin = false;
+inline QStringList UserGroups; // Benutzer_Gruppen.GrpID in the order the server returns them
+inline QString UserGroupList;  // the same, each quoted, joined by ",": for "GrpID IN(...)"
+
+// Refusal codes of the login: no user row (and no self-registration), and a deactivated or
+// unreadable account.
+inline const QString LoginRefused = QStringLiteral("~/~");
+inline const QString LoginDeactivated = QStringLiteral("~/~DEAKTIV");
+bool IsRefusal(const QString &userId);
+
+// The login the server authenticated on conn: the name user rows are found by on a server.
+// Raises DatabaseError.
+QString ServerLogin(platform::ado::Connection &conn);
+
+// The login on the central connection: finds the Benutzer row of the server login, or registers
+// it as a copy of the template user when UsersAutoReg allows it (the administrator flag is never
+// copied), and loads its rights and groups. Returns the user's ID or a refusal code.
+QString ReadUserSettings();
+
+// The logged-in user as the catalogue, the wizard and the rights see him.
+ServerUser CurrentServerUser();
+
+// The user state back to program start, the central connection released; tests call it.
+void ResetState();
 
 // Opens a memo database file (user "~.~"; the password argument has no use on SQLite files)
 // or the server's central database (any other user; data source = server). conn is replaced

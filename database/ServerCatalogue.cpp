@@ -187,11 +187,14 @@ ServerCatalogue::Outcome ServerCatalogue::Delete(int id, const QString &archiveR
 int ServerCatalogue::InsertEntry(ado::Connection &conn,
                                  const CatalogueProperties &properties,
                                  const QString &ownerId,
-                                 const QStringList &groupIds)
+                                 const QStringList &groupIds,
+                                 int number)
 {
     ado::Command insert(conn,
-                        u"INSERT INTO DBList (Bez, MInf, OwnerID, PWD, Privat) VALUES (?, ?, ?, ?, ?)"_s
+                        u"INSERT INTO DBList (ID, Bez, MInf, OwnerID, PWD, Privat) VALUES "
+                        "(COALESCE(?, nextval(pg_get_serial_sequence('dblist', 'id'))), ?, ?, ?, ?, ?)"_s
                                 + SqlDialect::ReturningIdentity(u"ID"_s, /*isSQL*/ true));
+    insert.Parameters(insert.Append(ado::adInteger)).Value = number > 0 ? QVariant(number) : QVariant();
     insert.Parameters(insert.Append(ado::adVarChar, 255)).Value = properties.title;
     insert.Parameters(insert.Append(ado::adLongVarWChar)).Value = properties.description;
     insert.Parameters(insert.Append(ado::adGUID)).Value = ownerId.isEmpty() ? QVariant()
@@ -201,6 +204,9 @@ int ServerCatalogue::InsertEntry(ado::Connection &conn,
                                            DatabasePassword::Store::Server);
     insert.Parameters(insert.Append(ado::adSmallInt)).Value = properties.personal ? 1 : 0;
     const int id = insert.Execute().Fields(0).Value.toInt();
+    // A chosen number moves the sequence past it, so that the next free number is free.
+    if (number > 0)
+        conn.Execute(u"SELECT setval(pg_get_serial_sequence('dblist', 'id'), (SELECT MAX(ID) FROM DBList))"_s);
     conn.ExecuteScript(ServerSchema::FamilyTables(id));
     ado::Command group(conn, u"INSERT INTO DBList_Gruppen (DBListID, GrpID) VALUES (?, ?)"_s);
     group.Append(ado::adInteger);

@@ -81,11 +81,13 @@ public:
     static QString ArchiveFolder(const QString &archiveRoot, int id);
 
     // Inserts a catalogue row with its family and group rows inside the caller's transaction;
-    // returns the new number. Shared with the administration program.
+    // returns the new number. Shared with the administration program, which may choose the
+    // number (0: the next free one).
     static int InsertEntry(platform::ado::Connection &conn,
                            const CatalogueProperties &properties,
                            const QString &ownerId,
-                           const QStringList &groupIds);
+                           const QStringList &groupIds,
+                           int number = 0);
 
 private:
     std::optional<CatalogueEntry> listedEntry(int id);

@@ -10,7 +10,13 @@
 #include <functional>
 #include <source_location>
 
+QT_BEGIN_NAMESPACE
+class QDropEvent;
+class QPoint;
+QT_END_NAMESPACE
+
 namespace qx::platform {
+class CommandBars;
 class CommandTool;
 }
 namespace qx::platform::ado {
@@ -70,6 +76,29 @@ public:
     virtual void Jump2Node(int position) = 0;
     virtual int selectedNavigationTab() const = 0;
     virtual void ShowTreeTab() = 0;
+
+    // What the command state reads and sets beyond the above; the defaults suit a window
+    // without these parts.
+    // The no-access notice in place of the content is active.
+    virtual bool isNoAccessShown() const { return false; }
+    // The edit right as the commands use it.
+    virtual bool rEditTestObOK() const { return rEdit(); }
+    // False while the window holds its format bar's updates back.
+    virtual bool AllowUpdateToolbar() const { return true; }
+    // The window's own command host with the text format bar "Format".
+    virtual platform::CommandBars *DockFormat() { return nullptr; }
+    // The text editor's display of control characters.
+    virtual void setShowControlChars(bool /*show*/) {}
+
+    // The code editor as a drop target (see CodeEditorDropTarget).
+    virtual bool isCodeEditorReadOnly() const { return true; }
+    // Switches the text editor off for a drag that passes over the code editor.
+    virtual void setTextEditorEnabled(bool /*enabled*/) {}
+    // Puts the code editor's caret at the row and column under the point (editor pixels) and
+    // false when the caret was there already.
+    virtual bool moveCodeCaretTo(const QPoint & /*pos*/) { return false; }
+    // The window's drop routine; it sets the event's drop action.
+    virtual void OLEDragDropAllround(QDropEvent & /*event*/, int /*shift*/) {}
     // The history's drop-down list of the split button "hisBack" or "hisForw".
     virtual void FillHistoryMenu(platform::CommandTool & /*button*/) {}
     // The memo tree's command handler: the commands of the category "Tree" by their key.

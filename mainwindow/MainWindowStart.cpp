@@ -6,6 +6,7 @@
 #include <core/FormXtend.h>
 #include <core/Global.h>
 #include <core/MainWindowServices.h>
+#include <database/GlobalClientConfig.h>
 #include <platform/docking/DocumentHost.h>
 
 namespace qx {
@@ -30,6 +31,7 @@ MainWindowStart::MainWindowStart()
     services.DocumentCount = [this] {
         return m_window && m_window->Documents ? m_window->Documents->count() : 0;
     };
+    services.ReadClientConfig = [] { Global::ReadClientConfig(); };
     Global::SetMainWindowServices(std::move(services));
 }
 

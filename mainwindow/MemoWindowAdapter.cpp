@@ -7,6 +7,7 @@
 #include <tree/MemoTree.h>
 
 #include <QApplication>
+#include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,6 +62,27 @@ int MemoWindowAdapter::elementType() const
 bool MemoWindowAdapter::rEdit() const
 {
     return m_window && m_window->rEdit;
+}
+
+bool MemoWindowAdapter::isNoAccessShown() const
+{
+    // The notice's enabled state is the flag.
+    return m_window && m_window->NoAccess && m_window->NoAccess->isEnabled();
+}
+
+bool MemoWindowAdapter::rEditTestObOK() const
+{
+    return m_window && m_window->rEditTestObOK;
+}
+
+bool MemoWindowAdapter::AllowUpdateToolbar() const
+{
+    return !m_window || m_window->AllowUpdateToolbar;
+}
+
+platform::CommandBars *MemoWindowAdapter::DockFormat()
+{
+    return m_window ? m_window->DockFormat : nullptr;
 }
 
 bool MemoWindowAdapter::rExp() const

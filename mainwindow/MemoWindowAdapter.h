@@ -50,6 +50,11 @@ public:
     void FillHistoryMenu(platform::CommandTool &button) override;
     void EditTree(const QString &key, platform::CommandTool *tool) override;
 
+    bool isNoAccessShown() const override;
+    bool rEditTestObOK() const override;
+    bool AllowUpdateToolbar() const override;
+    platform::CommandBars *DockFormat() override;
+
 private:
     // The window goes with its document; a late call through a stale adapter finds nothing.
     QPointer<frmMemo> m_window;

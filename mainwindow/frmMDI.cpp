@@ -1,5 +1,6 @@
 #include "frmMDI.h"
 
+#include "CodeEditorDropTarget.h"
 #include "CommandRouter.h"
 #include "DatabaseFileCommands.h"
 #include "MainWindowLayout.h"
@@ -61,18 +62,24 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
 {
     setObjectName(u"frmMDI"_s);
     createControls();
+    m_oDropTarget = new CodeEditorDropTarget(this);
+    connectMemoKeyboard(true);
     Global::SetMainWindow(this);
 
     m_commandRouter = std::make_unique<CommandRouter>(m_owners, m_memoWindows);
     m_router = [this](CommandTool &tool) {
         m_commandRouter->Dock_CommandClick(tool);
     };
+    OpenSQLMemoDBHook = [this](const QString &MemoDB_ID, bool AufrufAusMRUList) {
+        return OpenSQLMemoDB(MemoDB_ID, AufrufAusMRUList);
+    };
+    m_owners.setEntryPoint(CommandOwner::ServerDatabases, [this](CommandTool &) { ShowServerCatalogue(); });
     // The tree's commands act on the current memo window's tree; without one there is none.
     m_owners.setEntryPoint(CommandOwner::Tree, [this](CommandTool &tool) {
         if (IMemoWindow *memo = m_memoWindows.currentWindow())
             memo->EditTree(tool.key(), &tool);
     });
-    setDatabaseFileServices(DatabaseFileServices::standard());
+    setDatabaseFileServices(withMemoFileServices(DatabaseFileServices::standard()));
     setWindowCommandServices(WindowCommandServices::standard());
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);
     connect(Dock, &platform::CommandBars::ShortcutKey, this, [this](CommandTool *tool, bool &cancel) {
@@ -85,6 +92,11 @@ void frmMDI::setDatabaseFileServices(DatabaseFileServices services)
     // Opening a file ends in the main window's own opening step unless a caller replaces it.
     if (!services.OeffneMemo)
         services.OeffneMemo = [this](const QString &sPfad) { OeffneMemo(sPfad); };
+    if (!services.OpenSQLMemoDB)
+        services.OpenSQLMemoDB = [this](int MemoDB_ID, bool AufrufAusMRUList) {
+            if (OpenSQLMemoDBHook)
+                OpenSQLMemoDBHook(QString::number(MemoDB_ID), AufrufAusMRUList);
+        };
     m_databaseFiles = std::make_unique<DatabaseFileCommands>(m_memoWindows, std::move(services));
     m_owners.setEntryPoint(CommandOwner::DatabaseFiles,
                            [this](CommandTool &tool) { m_databaseFiles->run(tool); });
@@ -115,6 +127,7 @@ void frmMDI::ShowHelp()
 
 frmMDI::~frmMDI()
 {
+    connectMemoKeyboard(false);
     if (Global::MainWindow() == this)
         Global::SetMainWindow(nullptr);
     // The documents go with the window's children, after the commands they would reach.
@@ -263,6 +276,7 @@ void frmMDI::Form_Load()
     links->Close();
 
     Dock->tool(u"OpenSQLDB"_s)->setVisible(true);
+    installMemoFileHandling();
     ShowDatabaseCommands(false);
     Dock->setRedraw(true);
 

@@ -9,12 +9,14 @@
 #include "MemoWindowAdapter.h"
 
 #include <core/IMainWindow.h>
+#include <database/RecentDatabases.h>
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QMenuBar;
@@ -34,6 +36,7 @@ enum class PaneContainer;
 
 namespace qx {
 
+class CodeEditorDropTarget;
 class CommandRouter;
 class DatabaseFileCommands;
 class ShortcutKeyFilter;
@@ -102,13 +105,26 @@ public:
     // A document became the active one: it shows the shared font favourites.
     void Dock_DocumentActivated(const QString &documentKey);
 
+    // Brings the commands into line with the current memo window's element: its type, access,
+    // edit right, the document lock and whether the tree has the focus.
+    void EnableDisableIcons(bool FocusOnTree);
+    // A memo window's code editor becomes a drop target of the main window, or stops being one.
+    void RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegister);
+    CodeEditorDropTarget &dropTarget() const { return *m_oDropTarget; }
+
     // Docks a set-up memo window as a tabbed document and makes it the current one; a window
     // without its database is deleted instead. False when nothing was docked.
     bool DockMemoWindow(frmMemo *f);
     frmMemo *memoWindow(const QString &documentKey) const;
     // Opens a memo database file into a docked memo window.
     void OeffneMemo(const QString &sPfad);
-    // Opening a server memo database and following a memo link belong to their subsystems.
+    // Opens catalogue entry MemoDB_ID of the server into a docked memo window: 0 not opened,
+    // 1 password refused, 2 handled (opened, or a message or the date warning ended it).
+    int OpenSQLMemoDB(const QString &MemoDB_ID, bool AufrufAusMRUList);
+    // The router's "OpenSQLDB": the catalogue of server memo databases (frmOpenSQLDB).
+    void ShowServerCatalogue();
+    // Opening a server memo database (OpenSQLMemoDB unless replaced) and following a memo link
+    // belong to their subsystems.
     std::function<int(const QString &MemoDB_ID, bool AufrufAusMRUList)> OpenSQLMemoDBHook;
     std::function<void(const QString &ZielGUID)> Jump2BookmarkHook;
 
@@ -130,6 +146,11 @@ public:
     // 0 normal, 1 minimised, 2 maximised.
     int WindowState() const;
 
+    // --- the recent list (frmMDI_Open.cpp) ---
+    // "Read", "Save", or an entry of the recent list to open.
+    void PinMenuAktion(const QString &sAktion);
+    void PinMenuUpdate(const QString &entry, bool remove);
+
     // What the application core uses of the main window (messages, task dialog, pictures).
     void showDock() override;
     QPixmap img32x32(const QString &key) override;
@@ -144,6 +165,8 @@ protected:
 
 private:
     void createControls();
+    // What the memo windows' keys reach of this window (tray, help, quick search box).
+    void connectMemoKeyboard(bool on);
     void wireDocuments();
     void OpenStartDatabases();
     void Documents_ActiveDocumentChanged(const QString &key);
@@ -167,12 +190,18 @@ private:
                       bool &cancel);
     void Panes_ClientAreaChanged(int right, int bottom);
     void updateQuickSearchVisibility();
+    void installMemoFileHandling();
+    DatabaseFileServices withMemoFileServices(DatabaseFileServices services);
+    RecentDatabases::Store recentListStore() const;
+    bool activateMemoWindowOf(const QString &entry, std::optional<int> serverId);
+    void showCompactNotice(bool on);
 
     void Dock_ActiveDocumentChanged(const QString &key);
     void Dock_DocumentAdded();
     void Dock_DocumentRemoved();
 
     MainWindowSettings m_settings;
+    QWidget *pnlCompact = nullptr;
     CommandOwners m_owners;
     MemoWindowAccess m_memoWindows;
     std::unique_ptr<MemoWindowAdapters> m_memoAdapters;
@@ -184,6 +213,7 @@ private:
     RouterHook m_router;
     std::function<void(int)> m_help;
     TrayIcon *m_tray = nullptr;
+    CodeEditorDropTarget *m_oDropTarget = nullptr;
     qx::msg *m_msg = nullptr;
     platform::TaskDialog *m_taskDialog = nullptr;
     QMenuBar *m_menuBar = nullptr;

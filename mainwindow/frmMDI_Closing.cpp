@@ -6,6 +6,7 @@
 
 #include <core/Global.h>
 #include <core/GlobalTempFolder.h>
+#include <database/ADOZeugs.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <platform/docking/Pane.h>
@@ -76,6 +77,12 @@ void frmMDI::Form_QueryUnload(bool &Cancel)
     }
 
     hide();
+    // The server memo windows only borrow the central connection: it goes with the last one.
+    bool borrowed = false;
+    for (IMemoWindow *window : m_memoWindows.loadedWindows())
+        borrowed = borrowed || window->IsSQLDB();
+    if (!borrowed)
+        ADOZeugs::Connection.reset();
 
     if (platform::Pane *links = Panes->FindPane(1); links && links->widget() && !links->IsClosed())
         m_settings.write(u"QXLinkProps"_s, Panes->placement(*links), /*isNumber*/ false);

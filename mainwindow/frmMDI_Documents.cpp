@@ -83,6 +83,10 @@ void frmMDI::wireDocuments()
         if (window)
             window->Dock_CommandClick(tool);
     };
+    MemoWindowHooks::EnableDisableIcons = [window = QPointer<frmMDI>(this)](bool focusOnTree) {
+        if (window)
+            window->EnableDisableIcons(focusOnTree);
+    };
     connect(Documents,
             &platform::DocumentHost::ActiveDocumentChanged,
             this,
@@ -198,6 +202,7 @@ void frmMDI::Documents_DocumentClosed(const QString &key)
 void frmMDI::Documents_DocumentAdded(const QString &)
 {
     Dock_DocumentAdded();
+    EnableDisableIcons(false);
     if (Documents->count() == 2)
         Dock->tool(u"mnuFenster"_s)->setVisible(true);
 }

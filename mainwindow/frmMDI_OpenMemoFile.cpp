@@ -1,16 +1,14 @@
-// Opening a memo database file into a docked memo window: the short path (connect, read the
-// file's id, set up the window). The opener of the database layer replaces it with its checks.
+// Opening a memo database file into a docked memo window: the opener's checks (build, upgrade,
+// password, identity), the memo window's set-up, the first stamps and the recent list.
 #include "frmMDI.h"
 
 #include <core/Global.h>
-#include <database/ADOZeugs.h>
-#include <database/MemoSchema.h>
+#include <database/MemoFileOpener.h>
+#include <database/frmPasswort.h>
 #include <memowindow/frmMemo.h>
-#include <platform/ado/Connection.h>
-#include <platform/runtime/VBDates.h>
+#include <platform/commandbars/CommandBars.h>
 
-#include <QDate>
-#include <QFileInfo>
+#include <QApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,24 +16,36 @@ namespace qx {
 
 void frmMDI::OeffneMemo(const QString &sPfad)
 {
-    std::unique_ptr<platform::ado::Connection> conn;
-    if (!ADOZeugs::OpenConnection(conn, sPfad, {}, MemoSchema::JetMarkerUser))
-        return;
-    OpenedMemoDatabase database;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     Global::Trap(u"OeffneMemo"_s, [&] {
-        const platform::ado::Recordset rs = conn->Execute(u"SELECT DBID FROM Konfig"_s);
-        if (!rs.IsEOF() && !rs.Value(0).isNull())
-            database.konfigDBID = rs.Value(0).toString();
+        MemoFileOpener opener([this](const QString &title, const QString &stored) {
+            Dock->setRedraw(true);
+            // The dialog takes the hourglass away while it waits.
+            const bool given = frmPasswort::Init(u"Login"_s, title, stored);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return given;
+        });
+        std::optional<OpenedMemoFile> file = opener.Open(sPfad);
+        if (!file)
+            return;
+        const bool isNew = file->IsNewFile;
+        OpenedMemoDatabase database;
+        database.ownConnection = std::move(file->DB);
+        database.sPfad_or_SQLMemoDB = file->DBPfad;
+        database.sCaption = file->Caption;
+        database.ServerDatum = file->ServerDatum;
+        database.IsSQL = false;
+        database.konfigDBID = file->aktDBID;
+        frmMemo *memo = frmMemo::Create(std::move(database));
+        if (memo && memo->DB && isNew && !memo->UserID.isEmpty()) {
+            Global::Trap(u"OeffneMemo"_s, [&] {
+                MemoFileOpener::StampFirstOpen(*memo->DB, memo->UserID, QDateTime::currentDateTime());
+            });
+        }
+        if (DockMemoWindow(memo))
+            PinMenuUpdate(sPfad, false);
     });
-    QString caption = QFileInfo(sPfad).fileName();
-    if (caption.toLower().endsWith(u".qxr"_s))
-        caption.chop(4);
-    database.ownConnection = std::move(conn);
-    database.sPfad_or_SQLMemoDB = sPfad;
-    database.sCaption = caption;
-    database.ServerDatum = platform::vb::OleDayNumber(QDate::currentDate());
-    database.IsSQL = false;
-    DockMemoWindow(frmMemo::Create(std::move(database)));
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace qx

@@ -148,9 +148,11 @@ void PrepareMemoCommands(MemoSession &s, const QStringList &userGroups)
                                 {{adGUID, 0, u"@MemoID"}});
         bindFixed(*c.cmdLockInsert, adGUID, u"@UsrID"_s, s.UserID);
     }
+    // Renews only this user's row: a row that another window took over stays as it is.
     c.cmdLockPing = build(db,
-                          u"UPDATE BMPng SET Png=? WHERE MemoID=?"_s,
+                          u"UPDATE BMPng SET Png=? WHERE MemoID=? AND UsrID=?"_s,
                           {{adTinyInt, 0, u"@Png"}, {adGUID, 0, u"@MemoID"}});
+    bindFixed(*c.cmdLockPing, adGUID, u"@UsrID"_s, s.UserID);
     c.cmdLockRead = build(db,
                           u"SELECT Png, UsrID FROM BMPng WHERE MemoID=?"_s,
                           {{adGUID, 0, u"@MemoID"}});

@@ -43,7 +43,7 @@ struct MemoCommands
     std::unique_ptr<platform::ado::Command> cmdRights;
     std::unique_ptr<platform::ado::Command> cmdRightsCount; // 0 MemoID
     std::unique_ptr<platform::ado::Command> cmdLockInsert;  // 0 MemoID; ping 0, this user
-    std::unique_ptr<platform::ado::Command> cmdLockPing;    // 0 Png, 1 MemoID
+    std::unique_ptr<platform::ado::Command> cmdLockPing;    // 0 Png, 1 MemoID; this user's row
     std::unique_ptr<platform::ado::Command> cmdLockRead;    // 0 MemoID; rows Png, UsrID
     // No caller parameters; a row while this window's session is the user's current one.
     std::unique_ptr<platform::ado::Command> cmdSessionCheck;

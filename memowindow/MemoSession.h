@@ -5,6 +5,7 @@
 
 #include "MemoCommands.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -86,6 +87,10 @@ struct MemoSession
     QString StatusMemoText;
     // Element ids whose edit-lock rows this window inserted; closing releases only these.
     QStringList OwnLocks;
+    // The current memo's change stamp as it was loaded, or as this window's last save wrote it:
+    // a save claims the element only while its row still holds exactly these two values.
+    QDateTime LoadedLastEdit;
+    QString LoadedLastUsr;
 };
 
 } // namespace qx

@@ -1,5 +1,6 @@
 #include "frmMemo.h"
 
+#include "EditLockTimer.h"
 #include "MemoSessionSetup.h"
 #include "MemoWindowHooks.h"
 #include "MemoWindowLayout.h"
@@ -11,6 +12,7 @@
 #include <core/GlobalSettings.h>
 #include <core/MainWindowHook.h>
 #include <core/MemoWindowFacts.h>
+#include <database/ADOZeugs.h>
 #include <database/GlobalDBPassword.h>
 #include <database/MemoSchema.h>
 #include <platform/ado/Command.h>
@@ -23,6 +25,7 @@
 #include <platform/runtime/VBConvert.h>
 #include <tree/MemoTree.h>
 
+#include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -85,6 +88,8 @@ frmMemo::frmMemo(QWidget *parent)
     setObjectName(u"frmMemo"_s);
     setWindowFlags(Qt::Widget);
     createControls();
+    createEditLock();
+    qApp->installEventFilter(this); // the key preview
 }
 
 frmMemo::~frmMemo()
@@ -139,6 +144,7 @@ void frmMemo::createControls()
     NoAccess = new QLabel(m_editorStack);
     NoAccess->setObjectName(u"NoAccess"_s);
     NoAccess->setAlignment(Qt::AlignCenter);
+    NoAccess->setEnabled(false); // enabled only while it stands in for the content
     for (QWidget *page : {static_cast<QWidget *>(rctAuswahl),
                           static_cast<QWidget *>(fraRTF),
                           static_cast<QWidget *>(NoAccess)})
@@ -234,8 +240,11 @@ bool frmMemo::Init(OpenedMemoDatabase database)
             const QString history = Global::ReadSetting(u"SuchHis"_s, QString()).toString();
             search->setComboItems(history.isEmpty() ? QStringList() : history.split(u"¿"_s));
         }
-        const QString login = Global::MyTools ? Global::MyTools->WinUserName()
-                                              : cMyTools().WinUserName();
+        // On a server the user row belongs to the login the server authenticated.
+        const QString login = database.IsSQL && database.sharedConnection
+                                      ? ADOZeugs::ServerLogin(*database.sharedConnection)
+                              : Global::MyTools ? Global::MyTools->WinUserName()
+                                                : cMyTools().WinUserName();
         MemoSessionSetup::BindDatabase(*this, database, login);
         if (CommandTool *scope = DockFormat->tool(u"splSearch"_s))
             scope->setParameter(SuchOption + 1);
@@ -411,14 +420,7 @@ void frmMemo::Form_QueryUnload()
 void frmMemo::releaseOwnLocks()
 {
     // Only the locks this window took: the same user's other windows keep theirs.
-    platform::ado::Command release(*DB, u"DELETE FROM BMPng WHERE UsrID=? AND MemoID=?"_s);
-    release.Parameters(release.Append(platform::ado::adGUID)).Value = UserID;
-    release.Append(platform::ado::adGUID);
-    for (const QString &memoId : std::as_const(OwnLocks)) {
-        release.Parameters(1).Value = memoId;
-        release.Execute();
-    }
-    OwnLocks.clear();
+    tmrEdit->ReleaseOwnLocks();
 }
 
 bool frmMemo::CheckSessionNow()

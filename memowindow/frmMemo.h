@@ -12,6 +12,7 @@
 #include <memory>
 
 QT_BEGIN_NAMESPACE
+class QComboBox;
 class QFrame;
 class QLabel;
 class QStackedWidget;
@@ -28,7 +29,10 @@ class TreeView;
 
 namespace qx {
 
+class EditLockTimer;
+class frmMemoLocked;
 class MemoTree;
+struct ForeignChange;
 
 class frmMemo final
     : public QMainWindow
@@ -64,6 +68,18 @@ public:
     MemoTree &memoTree() const { return *m_memoTree; }
     // Selects and opens an element by its id, loading its path; true when its node was found.
     bool Jump2TreeNode(const QString &sMemoID);
+    // The Save command for the current node: a memo takes its edit lock on the first change
+    // (or waits behind the locked notice while someone else holds it) and releases it when its
+    // changes are saved or dropped.
+    void SaveButtonStatus(bool bEnabled);
+    // The heartbeat of the edit lock.
+    EditLockTimer *tmrEdit = nullptr;
+    // The locked notice while it is shown.
+    frmMemoLocked *lockedNotice() const;
+
+    // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
+    void Form_KeyDown(int &KeyCode, int Shift);
+
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
 
@@ -89,6 +105,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Load();
@@ -106,10 +123,19 @@ private:
     void readTreeNodeRights(const platform::TreeNode &node);
     bool isRootSelected() const;
     bool isNoAccessShown() const;
+    // Opens the root and reads the tree below it again.
+    void reopenTreeRoot();
     void placePanes();
     void SetTrashState();
     int MeasureToolbarWidth(const QString &barKey);
     void releaseOwnLocks();
+    void createEditLock();
+    void endMouseModes();
+    void focusMemoSearchBox();
+    void typeAhead(int keyCode);
+    QComboBox *openFormatCombo() const;
+    void showLockedNotice();
+    void showForeignChange(const ForeignChange &change);
 
     std::unique_ptr<MemoTree> m_memoTree;
     QStackedWidget *m_editorStack = nullptr;
@@ -117,6 +143,8 @@ private:
     int m_handle = 0;
     bool m_loaded = false;
     bool m_unloaded = false;
+    QPointer<frmMemoLocked> m_lockedNotice;
+    QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
 };
 
 } // namespace qx

@@ -56,6 +56,7 @@ void frmMemo::setTreeHooks()
     };
     h.IsNodeStillExist = [this](const TreeNode &node) { return isTreeNodeStillThere(node); };
     h.MemoSave = [this](bool erzwingeInsert) { MemoSave(erzwingeInsert); };
+    h.SaveButtonStatus = [this](bool enabled) { SaveButtonStatus(enabled); };
     h.ShowTreeTab = [this] {
         if (platform::Pane *tree = Panes->FindPane(TreePaneId))
             tree->raise();
@@ -172,6 +173,14 @@ bool frmMemo::isTreeNodeStillThere(const TreeNode &node)
                            : u"Meanwhile, the Memo has been deleted."_s,
                     MsgExclamation);
     return false;
+}
+
+void frmMemo::reopenTreeRoot()
+{
+    const TreeNode root = treMemo->firstNode();
+    treMemo->setSelectedNode(root);
+    openTreeNode(root, true);
+    m_memoTree->EditTree(u"Refresh"_s);
 }
 
 bool frmMemo::isRootSelected() const

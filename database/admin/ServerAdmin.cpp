@@ -27,6 +27,18 @@ QString quotedDatabaseName(const QString &name)
     return u"\""_s + name + u"\""_s;
 }
 
+// A role or database name as a quoted identifier; any text is safe inside the quotes.
+QString quotedIdentifier(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QChar(0)) || name.toUtf8().size() > 63)
+        throw ado::DatabaseError(ado::AdoError{ado::DB_E_ERRORSOCCURRED,
+                                               u"'%1' is no valid role name."_s.arg(name),
+                                               u"42602"_s,
+                                               u"quillboxadm"_s,
+                                               ado::ErrorKind::BadValue});
+    return u"\""_s + QString(name).replace(u"\""_s, u"\"\""_s) + u"\""_s;
+}
+
 QString lookUp(ado::Connection &conn, const QString &sql, const QString &key)
 {
     ado::Command select(conn, sql);
@@ -145,12 +157,38 @@ QString ServerAdmin::GroupIdOf(const QString &name)
     return lookUp(m_conn, u"SELECT ID FROM Gruppen WHERE Bez=?"_s, name);
 }
 
+void ServerAdmin::GrantLogin(const QString &role, bool createRole)
+{
+    const QString who = quotedIdentifier(role);
+    inTransaction([&] {
+        if (createRole
+            && lookUp(m_conn, u"SELECT rolname FROM pg_roles WHERE rolname=?"_s, role).isEmpty())
+            m_conn.Execute(u"CREATE ROLE "_s + who + u" LOGIN"_s);
+        const QString database = quotedIdentifier(
+                m_conn.Execute(u"SELECT current_database()"_s).Fields(0).Value.toString());
+        const QString grants[] = {
+                u"GRANT CONNECT ON DATABASE %2 TO %1"_s,
+                u"GRANT USAGE ON SCHEMA public TO %1"_s,
+                u"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1"_s,
+                u"GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1"_s,
+                // The tables of catalogue entries the administrator adds later.
+                u"ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %1"_s,
+                u"ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT ON SEQUENCES TO %1"_s,
+        };
+        for (const QString &grant : grants)
+            m_conn.Execute(grant.arg(who, database));
+    });
+}
+
 int ServerAdmin::AddCatalogueEntry(const CatalogueSpec &entry)
 {
     int id = 0;
     inTransaction([&] {
-        id = ServerCatalogue::InsertEntry(m_conn, {entry.title, entry.info, entry.personal, entry.password},
-                                          entry.ownerId, entry.groupIds);
+        id = ServerCatalogue::InsertEntry(m_conn,
+                                          {entry.title, entry.info, entry.personal, entry.password},
+                                          entry.ownerId,
+                                          entry.groupIds,
+                                          entry.number);
     });
     return id;
 }

@@ -27,6 +27,7 @@ struct CatalogueSpec
     bool personal = false;
     QString password;     // empty: none; stored as a salted hash
     QStringList groupIds; // groups that may open a public database
+    int number = 0;       // the catalogue number; 0: the next free one
 };
 
 class ServerAdmin
@@ -44,6 +45,12 @@ public:
     QString AddGroup(const QString &name); // the new group's ID
     void AddMember(const QString &userId, const QString &groupId);
     QString UserIdOf(const QString &winUsr); // empty when there is no such user
+
+    // Lets the server login role (the user's identity: Benutzer.WinUsr is matched against it)
+    // use this database: the tables there are now and those the administrator makes later.
+    // createRole: make it a login role first when it does not exist; how it authenticates
+    // (peer, GSSAPI, a password) is the server's pg_hba.conf.
+    void GrantLogin(const QString &role, bool createRole);
     QString GroupIdOf(const QString &name);
 
     // A catalogue entry with its table family Memos<ID> and root and recycle-bin rows; returns

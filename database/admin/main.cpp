@@ -4,6 +4,7 @@
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <database/GlobalClientConfig.h>
 #include <database/MemoSchema.h>
 #include <platform/ado/AdoError.h>
 
@@ -52,6 +53,26 @@ int run(QCommandLineParser &parser)
     options.catalog = parser.value(u"catalog"_s);
     options.user = parser.value(u"user"_s);
 
+    if (command == u"write-client-config"_s) {
+        if (args.size() < 2) {
+            err() << "quillboxadm: write-client-config needs the file's path\n";
+            return 2;
+        }
+        qx::ClientConfigFile::ConnectionText text;
+        text.server = parser.isSet(u"client-server"_s) ? parser.value(u"client-server"_s)
+                                                       : options.dataSource;
+        text.user = parser.value(u"client-user"_s);
+        if (parser.isSet(u"password-stdin"_s))
+            text.password = readPassword();
+        const qx::Result<void> written = qx::ClientConfigFile::Write(args.at(1), text);
+        if (!written) {
+            err() << "quillboxadm: " << written.failure().title << " " << written.failure().detail
+                  << '\n';
+            return 1;
+        }
+        return 0;
+    }
+
     if (command == u"create-db"_s) {
         ado::ConnectionOptions maintenance = options;
         maintenance.catalog = u"postgres"_s;
@@ -85,7 +106,14 @@ int run(QCommandLineParser &parser)
         user.canDelDB = quint8(parser.value(u"can-delete"_s).toUInt() & 3);
         user.admin = parser.isSet(u"admin"_s);
         user.active = !parser.isSet(u"inactive"_s);
-        out() << admin.AddUser(user) << '\n';
+        const QString id = admin.AddUser(user);
+        if (parser.isSet(u"login-role"_s))
+            admin.GrantLogin(user.winUsr, /*createRole*/ true);
+        out() << id << '\n';
+    } else if (command == u"grant-login"_s) {
+        if (!need(1))
+            return 2;
+        admin.GrantLogin(args.at(1), /*createRole*/ true);
     } else if (command == u"add-group"_s) {
         if (!need(1))
             return 2;
@@ -108,6 +136,14 @@ int run(QCommandLineParser &parser)
         entry.title = args.at(1);
         entry.info = parser.value(u"info"_s);
         entry.personal = parser.isSet(u"private"_s);
+        if (parser.isSet(u"number"_s)) {
+            bool ok = false;
+            entry.number = parser.value(u"number"_s).toInt(&ok);
+            if (!ok || entry.number <= 0) {
+                err() << "quillboxadm: --number needs a positive whole number\n";
+                return 2;
+            }
+        }
         if (parser.isSet(u"owner"_s)) {
             entry.ownerId = admin.UserIdOf(parser.value(u"owner"_s));
             if (entry.ownerId.isEmpty()) {
@@ -153,8 +189,10 @@ int main(int argc, char **argv)
             "  add-user LOGIN             add a user (prints the ID)\n"
             "  add-group NAME             add a group (prints the ID)\n"
             "  add-member LOGIN GROUP     make a user a member of a group\n"
-            "  add-catalogue TITLE        add a memo database with its tables (prints the "
-            "number)\n\n"
+            "  add-catalogue TITLE        add a memo database with its tables (prints the number)\n"
+            "  grant-login LOGIN          let the server login LOGIN use the database (made when "
+            "missing)\n"
+            "  write-client-config FILE   write a workstation's QXClient.cfg\n\n"
             "Passwords come from libpq's usual places (PGPASSWORD, ~/.pgpass)."_s);
     parser.addHelpOption();
     parser.addPositionalArgument(u"command"_s, u"What to do (see above)."_s);
@@ -173,12 +211,25 @@ int main(int argc, char **argv)
             {u"can-delete"_s, u"add-user: may delete memo databases (0-3)."_s, u"n"_s, u"0"_s},
             {u"admin"_s, u"add-user: administrator."_s},
             {u"inactive"_s, u"add-user: account deactivated."_s},
+            {u"login-role"_s,
+             u"add-user: also make LOGIN a server login that may use the database."_s},
             {u"info"_s, u"add-catalogue: description."_s, u"text"_s},
             {u"owner"_s, u"add-catalogue: owning user's login."_s, u"login"_s},
             {u"private"_s, u"add-catalogue: only the owner may open it."_s},
             {u"group"_s, u"add-catalogue: a group that may open it (repeatable)."_s, u"name"_s},
+            {u"number"_s,
+             u"add-catalogue: the catalogue number (default: the next free one)."_s,
+             u"n"_s},
             {u"password-stdin"_s,
-             u"add-catalogue: read the database password from standard input."_s},
+             u"add-catalogue: read the database password from standard input; write-client-config: "
+             u"the "
+             "server login's password."_s},
+            {u"client-server"_s,
+             u"write-client-config: server the workstations connect to (default --server)."_s,
+             u"server"_s},
+            {u"client-user"_s,
+             u"write-client-config: shared server login (default none: each user logs in as himself)."_s,
+             u"login"_s},
     });
     parser.process(app);
     try {

@@ -1,6 +1,7 @@
 #include "CommandBar.h"
 
 #include "CommandEntry.h"
+#include "FindByKey.h"
 
 namespace qx::platform {
 
@@ -21,11 +22,7 @@ CommandEntry *CommandBar::addEntry(CommandTool *tool, bool beginGroup)
 
 CommandEntry *CommandBar::entry(const QString &key) const
 {
-    for (CommandEntry *e : m_entries) {
-        if (e->key() == key)
-            return e;
-    }
-    return nullptr;
+    return findByKey(m_entries, key);
 }
 
 CommandEntry *CommandBar::entryAt(int position) const

@@ -1,5 +1,7 @@
 #include "CommandBars.h"
 
+#include "FindByKey.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -124,11 +126,7 @@ CommandBar *CommandBars::addBar(const QString &key, BarKind kind)
 
 CommandBar *CommandBars::bar(const QString &key) const
 {
-    for (CommandBar *b : m_bars) {
-        if (b->key() == key)
-            return b;
-    }
-    return nullptr;
+    return findByKey(m_bars, key);
 }
 
 void CommandBars::setRedraw(bool on)

@@ -1,6 +1,7 @@
 #include "CommandTool.h"
 
 #include "CommandEntry.h"
+#include "FindByKey.h"
 
 #include <QWidget>
 
@@ -115,11 +116,7 @@ CommandEntry *CommandTool::addItem(CommandTool *tool, bool beginGroup)
 
 CommandEntry *CommandTool::item(const QString &key) const
 {
-    for (CommandEntry *entry : m_items) {
-        if (entry->key() == key)
-            return entry;
-    }
-    return nullptr;
+    return findByKey(m_items, key);
 }
 
 void CommandTool::removeItem(CommandEntry *item)

@@ -1,5 +1,7 @@
 #include "PrivateProfile.h"
 
+#include <platform/runtime/Win1252.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,8 +82,7 @@ QString decode(const QByteArray &bytes)
     if (!utf8.hasError())
         return text;
     // Files written by older programs are in the ANSI code page.
-    QStringDecoder ansi("windows-1252");
-    return ansi.isValid() ? QString(ansi(data)) : QString::fromLatin1(data);
+    return FromWin1252(data);
 }
 
 std::optional<Document> load(const QString &path)

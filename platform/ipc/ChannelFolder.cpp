@@ -1,5 +1,7 @@
 #include "ChannelFolder.h"
 
+#include <platform/runtime/PrivateFolder.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -11,18 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx::platform::ipc {
 
-namespace {
-
-bool isPrivateFolder(const QString &path)
-{
-    struct stat st = {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-}
-
-} // namespace
-
 QString ChannelFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -31,7 +21,7 @@ QString ChannelFolder()
                                              : runtime + u"/quillbox-ipc"_s;
     // mkdir with 0700 is atomic: a folder somebody else made first fails the check below.
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
-    return isPrivateFolder(folder) ? folder : QString();
+    return IsPrivateFolder(folder) ? folder : QString();
 }
 
 bool PeerIsSameUser(qintptr socketDescriptor)

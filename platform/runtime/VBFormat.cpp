@@ -1,5 +1,6 @@
 #include "VBFormat.h"
 #include "VBConvert.h"
+#include "VBDates.h"
 
 #include <QLocale>
 
@@ -425,7 +426,7 @@ QString Format(const QVariant &value, const QString &pattern)
     case QMetaType::QDate:
         return Format(QDateTime(value.toDate(), QTime(0, 0)), pattern);
     case QMetaType::QTime:
-        return Format(QDateTime(QDate(1899, 12, 30), value.toTime()), pattern);
+        return Format(QDateTime(OleEpoch(), value.toTime()), pattern);
     case QMetaType::QString:
         if (const auto number = ParseNumber(value.toString()))
             return Format(*number, pattern);

@@ -146,4 +146,15 @@ bool Like(const QString &text, const QString &pattern, CompareMethod compare)
     return likeFrom(text, 0, pattern, 0, compare);
 }
 
+QString Trim(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 } // namespace qx::platform::vb

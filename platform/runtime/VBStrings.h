@@ -28,6 +28,9 @@ QString Mid(const QString &text, qsizetype start, qsizetype length = -1);
 QString Left(const QString &text, qsizetype length);
 QString Right(const QString &text, qsizetype length);
 
+// The text without its leading and trailing blanks; tabs and line breaks stay.
+QString Trim(const QString &text);
+
 // Pattern match: "?" one character, "*" any run, "#" one digit, "[a-z]" / "[!a-z]" one
 // character in or not in the list; "[*]" matches a literal "*".
 bool Like(const QString &text, const QString &pattern, CompareMethod compare = vbBinaryCompare);

@@ -2,9 +2,9 @@
 
 #include "OleColor.h"
 #include "TextProperties.h"
-#include "VirtualKeys.h"
 
 #include <platform/runtime/Twips.h>
+#include <platform/runtime/VirtualKeys.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -356,13 +356,11 @@ void TextControl::adjustTypingFormat()
 
 void TextControl::keyPressEvent(QKeyEvent *event)
 {
-    int keyCode = VirtualKeys::fromQtKey(event->key());
-    if (keyCode != 0) {
-        Q_EMIT KeyDown(keyCode, VirtualKeys::shiftState(event->modifiers()));
-        if (keyCode == 0) {
-            event->accept();
-            return;
-        }
+    if (VirtualKeys::keySwallowed(*event, [this](int &keyCode, int shift) {
+            Q_EMIT KeyDown(keyCode, shift);
+        })) {
+        event->accept();
+        return;
     }
     const QString typed = event->text();
     if (typed.size() == 1
@@ -396,13 +394,11 @@ void TextControl::editByKey(QKeyEvent *event)
 
 void TextControl::keyReleaseEvent(QKeyEvent *event)
 {
-    int keyCode = VirtualKeys::fromQtKey(event->key());
-    if (keyCode != 0) {
-        Q_EMIT KeyUp(keyCode, VirtualKeys::shiftState(event->modifiers()));
-        if (keyCode == 0) {
-            event->accept();
-            return;
-        }
+    if (VirtualKeys::keySwallowed(*event, [this](int &keyCode, int shift) {
+            Q_EMIT KeyUp(keyCode, shift);
+        })) {
+        event->accept();
+        return;
     }
     QTextEdit::keyReleaseEvent(event);
 }

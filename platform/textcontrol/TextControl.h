@@ -233,7 +233,9 @@ private:
     FieldRange fieldRangeAt(int position) const;
     FieldRange fieldRangeById(int fieldId) const;
     FieldRange currentFieldRange() const;
-    void mergeFieldFormat(const FieldRange &range, const QTextCharFormat &modifier);
+    // One property of every character of the current field; 0 without a current field.
+    int currentFieldNumber(int property) const;
+    void setCurrentFieldProperty(int property, const QVariant &value);
     int hitField(const QPoint &viewportPos) const;
     int hitObject(const QPoint &viewportPos) const;
 

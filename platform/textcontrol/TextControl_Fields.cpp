@@ -1,6 +1,7 @@
 // Fields, tables, pictures and the editing rules of the field lock.
 #include "TextControl.h"
 
+#include "FormatRuns.h"
 #include "ImageName.h"
 #include "TextControlError.h"
 #include "TextProperties.h"
@@ -138,7 +139,7 @@ bool TextControl::fieldDelete()
     if (range.id == 0)
         return false;
     // Each run keeps its own character format; only the field marks go.
-    QList<std::pair<std::pair<int, int>, QTextCharFormat>> runs;
+    FormatRuns runs;
     for (QTextBlock block = document()->findBlock(range.start);
          block.isValid() && block.position() < range.end;
          block = block.next()) {
@@ -147,16 +148,12 @@ bool TextControl::fieldDelete()
             const int start = std::max(fragment.position(), range.start);
             const int end = std::min(fragment.position() + fragment.length(), range.end);
             if (start < end)
-                runs.append({{start, end}, withoutField(fragment.charFormat())});
+                runs.append({start, end, withoutField(fragment.charFormat())});
         }
     }
     QTextCursor edit(document());
     edit.beginEditBlock();
-    for (const auto &[span, format] : std::as_const(runs)) {
-        edit.setPosition(span.first);
-        edit.setPosition(span.second, QTextCursor::KeepAnchor);
-        edit.setCharFormat(format);
-    }
+    ApplyFormatRuns(edit, runs);
     edit.endEditBlock();
     m_currentField = 0;
     return true;
@@ -201,10 +198,19 @@ int TextControl::fieldEnd() const
     return range.id == 0 ? 0 : range.end;
 }
 
-void TextControl::mergeFieldFormat(const FieldRange &range, const QTextCharFormat &modifier)
+int TextControl::currentFieldNumber(int property) const
 {
+    const FieldRange range = currentFieldRange();
+    return range.id == 0 ? 0 : charFormatAt(range.start).intProperty(property);
+}
+
+void TextControl::setCurrentFieldProperty(int property, const QVariant &value)
+{
+    const FieldRange range = currentFieldRange();
     if (range.id == 0)
         return;
+    QTextCharFormat modifier;
+    modifier.setProperty(property, value);
     QTextCursor cursor(document());
     cursor.setPosition(range.start);
     cursor.setPosition(range.end, QTextCursor::KeepAnchor);
@@ -218,35 +224,27 @@ QString TextControl::fieldData() const
 
 void TextControl::setFieldData(const QString &data)
 {
-    QTextCharFormat modifier;
-    modifier.setProperty(TextProperty::FieldData, data);
-    mergeFieldFormat(currentFieldRange(), modifier);
+    setCurrentFieldProperty(TextProperty::FieldData, data);
 }
 
 int TextControl::fieldKind() const
 {
-    const FieldRange range = currentFieldRange();
-    return range.id == 0 ? 0 : charFormatAt(range.start).intProperty(TextProperty::FieldKind);
+    return currentFieldNumber(TextProperty::FieldKind);
 }
 
 void TextControl::setFieldKind(int kind)
 {
-    QTextCharFormat modifier;
-    modifier.setProperty(TextProperty::FieldKind, kind);
-    mergeFieldFormat(currentFieldRange(), modifier);
+    setCurrentFieldProperty(TextProperty::FieldKind, kind);
 }
 
 int TextControl::fieldSetting() const
 {
-    const FieldRange range = currentFieldRange();
-    return range.id == 0 ? 0 : charFormatAt(range.start).intProperty(TextProperty::FieldSetting);
+    return currentFieldNumber(TextProperty::FieldSetting);
 }
 
 void TextControl::setFieldSetting(int setting)
 {
-    QTextCharFormat modifier;
-    modifier.setProperty(TextProperty::FieldSetting, setting);
-    mergeFieldFormat(currentFieldRange(), modifier);
+    setCurrentFieldProperty(TextProperty::FieldSetting, setting);
 }
 
 QList<int> TextControl::fieldIds() const

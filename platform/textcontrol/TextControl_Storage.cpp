@@ -2,6 +2,7 @@
 #include "TextControl.h"
 
 #include "DocumentContainer.h"
+#include "FormatRuns.h"
 #include "ImageName.h"
 #include "TextControlError.h"
 #include "TextProperties.h"
@@ -91,7 +92,7 @@ std::unique_ptr<QTextDocument> emptyDocumentLike(const QTextDocument &model)
 // Pictures of an imported HTML text given as data: URIs become pictures of our own store.
 void adoptDataUriImages(QTextDocument &document, QHash<QString, QByteArray> &images)
 {
-    QList<std::pair<std::pair<int, int>, QTextImageFormat>> renamed;
+    FormatRuns renamed;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -106,15 +107,11 @@ void adoptDataUriImages(QTextDocument &document, QHash<QString, QByteArray> &ima
             images.insert(name, bytes);
             document.addResource(QTextDocument::ImageResource, QUrl(name), bytes);
             format.setName(name);
-            renamed.append({{fragment.position(), fragment.position() + fragment.length()}, format});
+            renamed.append({fragment.position(), fragment.position() + fragment.length(), format});
         }
     }
     QTextCursor cursor(&document);
-    for (const auto &[span, format] : std::as_const(renamed)) {
-        cursor.setPosition(span.first);
-        cursor.setPosition(span.second, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(format);
-    }
+    ApplyFormatRuns(cursor, renamed);
 }
 
 } // namespace
@@ -255,7 +252,7 @@ void TextControl::renumberIds(QTextDocument &pasted)
     // fields; runs of one field keep one id.
     QHash<int, int> fields;
     QHash<int, int> objects;
-    QList<std::pair<std::pair<int, int>, QTextCharFormat>> changes;
+    FormatRuns changes;
     for (QTextBlock block = pasted.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -272,15 +269,11 @@ void TextControl::renumberIds(QTextDocument &pasted)
             }
             if (object != 0)
                 format.setProperty(TextProperty::ObjectId, m_nextObjectId++);
-            changes.append({{fragment.position(), fragment.position() + fragment.length()}, format});
+            changes.append({fragment.position(), fragment.position() + fragment.length(), format});
         }
     }
     QTextCursor cursor(&pasted);
-    for (const auto &[span, format] : std::as_const(changes)) {
-        cursor.setPosition(span.first);
-        cursor.setPosition(span.second, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(format);
-    }
+    ApplyFormatRuns(cursor, changes);
 }
 
 QString TextControl::plainTextExport() const

@@ -2,10 +2,10 @@
 
 #include "TreeNodeItem.h"
 #include "TreeViewDelegate.h"
-#include "WindowsInput.h"
 
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Twips.h>
+#include <platform/runtime/VirtualKeys.h>
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -620,8 +620,8 @@ void TreeView::dragOverEvent(QDragMoveEvent &event, int state)
     int effect = int(event.possibleActions()) & effectMask;
     Q_EMIT OLEDragOver(event.mimeData(),
                        effect,
-                       WindowsInput::buttons(event.buttons()),
-                       WindowsInput::shiftState(event.modifiers()),
+                       VirtualKeys::buttonState(event.buttons()),
+                       VirtualKeys::shiftState(event.modifiers()),
                        at.x() * TwipsPerPixel,
                        at.y() * TwipsPerPixel,
                        state);
@@ -668,8 +668,8 @@ void TreeView::dropEvent(QDropEvent *event)
     int effect = int(event->dropAction()) & effectMask;
     Q_EMIT OLEDragDrop(event->mimeData(),
                        effect,
-                       WindowsInput::buttons(event->buttons()),
-                       WindowsInput::shiftState(event->modifiers()),
+                       VirtualKeys::buttonState(event->buttons()),
+                       VirtualKeys::shiftState(event->modifiers()),
                        at.x() * TwipsPerPixel,
                        at.y() * TwipsPerPixel);
     effect &= effectMask;
@@ -689,8 +689,8 @@ void TreeView::emitMouse(void (TreeView::*event)(int, int, double, double),
 {
     const QPointF at = mouse.position();
     Q_EMIT(this->*event)
-    (WindowsInput::buttons(buttons),
-     WindowsInput::shiftState(mouse.modifiers()),
+    (VirtualKeys::buttonState(buttons),
+     VirtualKeys::shiftState(mouse.modifiers()),
      at.x() * TwipsPerPixel,
      at.y() * TwipsPerPixel);
 }
@@ -747,13 +747,11 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TreeView::keyPressEvent(QKeyEvent *event)
 {
-    int keyCode = WindowsInput::keyCode(*event);
-    if (keyCode != 0) {
-        Q_EMIT KeyDown(keyCode, WindowsInput::shiftState(event->modifiers()));
-        if (keyCode == 0) {
-            event->accept();
-            return;
-        }
+    if (VirtualKeys::keySwallowed(*event, [this](int &keyCode, int shift) {
+            Q_EMIT KeyDown(keyCode, shift);
+        })) {
+        event->accept();
+        return;
     }
     beginUserInput();
     userGesture([&] { QTreeWidget::keyPressEvent(event); });
@@ -762,13 +760,11 @@ void TreeView::keyPressEvent(QKeyEvent *event)
 
 void TreeView::keyReleaseEvent(QKeyEvent *event)
 {
-    int keyCode = WindowsInput::keyCode(*event);
-    if (keyCode != 0) {
-        Q_EMIT KeyUp(keyCode, WindowsInput::shiftState(event->modifiers()));
-        if (keyCode == 0) {
-            event->accept();
-            return;
-        }
+    if (VirtualKeys::keySwallowed(*event, [this](int &keyCode, int shift) {
+            Q_EMIT KeyUp(keyCode, shift);
+        })) {
+        event->accept();
+        return;
     }
     QTreeWidget::keyReleaseEvent(event);
 }

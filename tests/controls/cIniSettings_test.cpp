@@ -2,6 +2,7 @@
 #include <controls/cIniSettings.h>
 
 #include <support/QtGtest.h>
+#include <support/TestFiles.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,9 +21,7 @@ protected:
 
     void writeFile(const QByteArray &content) const
     {
-        QFile file(settings.Path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        qx::test::writeFile(settings.Path(), content);
     }
 
     QTemporaryDir m_dir;

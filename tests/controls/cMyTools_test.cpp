@@ -1,6 +1,7 @@
 #include <controls/GlobalSystem.h>
 #include <controls/cMyTools.h>
 
+#include <support/EnvironmentOverride.h>
 #include <support/QtGtest.h>
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using qx::cMyTools;
+using qx::test::EnvironmentOverride;
 
 namespace {
 
@@ -116,10 +118,10 @@ TEST(cMyTools, IsEXERunningFindsAChildByItsWholeName)
 
 TEST(cMyTools, WinUserNameComesFromTheUserDatabaseNotTheEnvironment)
 {
-    const QByteArray saved = qgetenv("USER");
-    qputenv("USER", "somebody-else");
-    const QString name = cMyTools().WinUserName();
-    qputenv("USER", saved);
+    const QString name = [] {
+        const EnvironmentOverride user("USER", "somebody-else");
+        return cMyTools().WinUserName();
+    }();
     const passwd *entry = ::getpwuid(::geteuid());
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(name, QString::fromLocal8Bit(entry->pw_name));
@@ -128,15 +130,10 @@ TEST(cMyTools, WinUserNameComesFromTheUserDatabaseNotTheEnvironment)
 TEST(cMyTools, FoldersAndVersion)
 {
     const cMyTools tools;
-    const QByteArray saved = qgetenv("TMPDIR");
-    qputenv("TMPDIR", "/var/tmp");
-    EXPECT_EQ(tools.GetTempDir(), u"/var/tmp/"_s);
-    qputenv("TMPDIR", "/var/tmp/");
-    EXPECT_EQ(tools.GetTempDir(), u"/var/tmp/"_s);
-    if (saved.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", saved);
+    for (const QByteArray &tmpDir : {QByteArray("/var/tmp"), QByteArray("/var/tmp/")}) {
+        const EnvironmentOverride tmp("TMPDIR", tmpDir);
+        EXPECT_EQ(tools.GetTempDir(), u"/var/tmp/"_s);
+    }
 
     EXPECT_EQ(tools.GetWinDir(), QString());
     EXPECT_EQ(tools.GetSysDir(), QString());

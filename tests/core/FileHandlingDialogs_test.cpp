@@ -1,15 +1,14 @@
 #include "FakeMainWindow.h"
 #include "StartFixture.h"
 
-#include <controls/cRegSettings.h>
 #include <core/FileHandlingDialogs.h>
 #include <core/Global.h>
-#include <core/GlobalSettings.h>
 #include <core/GlobalStart.h>
 
 #include <platform/runtime/ModalWait.h>
 #include <platform/shell/ShellExecute.h>
 #include <support/MsgBoxAnswers.h>
+#include <support/ProgramSettings.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -34,8 +33,6 @@ class FileDialogTest : public test::StartFixture
 protected:
     FileDialogTest()
     {
-        Global::Settings = new cRegSettings;
-        Global::ConfigureProgramSettings(*Global::Settings);
         Global::SetDateTimeFormats(QLocale::c(), QDateTime::currentDateTime());
         FileHandling::ForgetDialogFolders();
         folderA = env.root() + u"/A/"_s;
@@ -74,6 +71,7 @@ protected:
 
     QString folderA, folderB;
     QList<SeenDialog> seen;
+    test::ProgramSettings programSettings;
 };
 
 } // namespace
@@ -121,8 +119,8 @@ TEST_F(FileDialogTest, DefaultNameLosesCharactersFileNamesCannotHold)
 
 TEST_F(FileDialogTest, MultipleSelectionEndsEveryNameWithABar)
 {
-    writeFile(folderA + u"one.txt"_s, "1");
-    writeFile(folderA + u"two.txt"_s, "2");
+    test::writeFile(folderA + u"one.txt"_s, "1");
+    test::writeFile(folderA + u"two.txt"_s, "2");
     choose({u"one.txt"_s, u"two.txt"_s});
     EXPECT_EQ(FileHandling::ShowFileDialog(true, folderA, {}, u"Open"_s, u"Text\0*.txt"_s, 1, true),
               folderA + u"one.txt|"_s + folderA + u"two.txt|"_s);
@@ -151,7 +149,7 @@ TEST_F(FileDialogTest, ShortcutGetsItsExtensionOnceAndRemembersItsFolder)
                                                  u"Quillbox Direct Link"_s,
                                                  {},
                                                  {}));
-        const QByteArray text = readFile(folderA + c.saved);
+        const QByteArray text = test::readFile(folderA + c.saved);
         EXPECT_TRUE(text.contains("Comment=Quillbox Direct Link")) << qPrintable(c.saved);
         EXPECT_TRUE(text.contains("\"L|/x.qxr|1|{G}|0\"")) << text.constData();
     }
@@ -193,7 +191,7 @@ TEST_F(FileDialogTest, ScriptIsRunOnlyAfterAYes)
 {
     test::FakeMainWindow mainWindow;
     const QString script = env.root() + u"/run.sh"_s;
-    writeFile(script, "#!/bin/sh\n");
+    test::writeFile(script, "#!/bin/sh\n");
     QFile::setPermissions(script, QFile::Permissions(0x7700));
     {
         test::MsgBoxAnswers answers;

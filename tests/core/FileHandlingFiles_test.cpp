@@ -4,6 +4,7 @@
 #include <platform/runtime/Trap.h>
 
 #include <support/QtGtest.h>
+#include <support/TestFiles.h>
 
 #include <QDir>
 #include <QFile>
@@ -31,11 +32,7 @@ protected:
         return file.fileName();
     }
 
-    static QByteArray contents(const QString &file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray contents(const QString &file) { return qx::test::readFile(file); }
 
     QTemporaryDir m_dir;
 };

@@ -28,7 +28,7 @@ protected:
     {
         Global::Settings = new cRegSettings;
         ledgerly = env.root() + u"/ledgerly/"_s;
-        writeFile(ledgerly + u"LedgerlyTray.exe"_s, "#!/bin/sh\n");
+        test::writeFile(ledgerly + u"LedgerlyTray.exe"_s, "#!/bin/sh\n");
         QFile::setPermissions(ledgerly + u"LedgerlyTray.exe"_s, QFile::Permissions(0x7700));
         platform::shell::SetDocumentOpener([this](const QUrl &url) {
             opened << url.toString();
@@ -74,7 +74,7 @@ TEST_F(CompanionTest, RunningTrayWindowGetsTheCommandText)
                           u"SOFTWARE\\Tarnwell\\QXTapper"_s,
                           u"AppDir"_s,
                           ledgerly);
-    writeFile(ledgerly + u"QXTapper.exe"_s, "");
+    test::writeFile(ledgerly + u"QXTapper.exe"_s, "");
     QWidget tray;
     tray.setWindowTitle(u"QXTapper_Tray"_s);
     QByteArray received;
@@ -104,11 +104,11 @@ TEST_F(CompanionTest, MissingCompanionIsNotStarted)
 TEST_F(CompanionTest, ShellOpenGivesDocumentsToTheDesktopAndAsksBeforePrograms)
 {
     const QString document = env.root() + u"/Report.pdf"_s;
-    writeFile(document, "%PDF-1.4\n");
+    test::writeFile(document, "%PDF-1.4\n");
     const QString script = env.root() + u"/run.sh"_s;
-    writeFile(script, "#!/bin/sh\n");
+    test::writeFile(script, "#!/bin/sh\n");
     const QString desktopFile = env.root() + u"/evil.desktop"_s;
-    writeFile(desktopFile, "[Desktop Entry]\nExec=sh\n");
+    test::writeFile(desktopFile, "[Desktop Entry]\nExec=sh\n");
     const struct
     {
         QString file;

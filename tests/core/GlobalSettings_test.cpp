@@ -9,6 +9,7 @@
 #include <platform/runtime/ModalWait.h>
 
 #include <support/FakeScreens.h>
+#include <support/ProgramSettings.h>
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
 
@@ -39,10 +40,6 @@ class GlobalSettingsTest : public testing::Test
 protected:
     GlobalSettingsTest()
     {
-        settings.setAppName(u"Quillbox4"_s);
-        settings.setRootHKey(HKY_CURRENT_USER);
-        settings.setDefaultPath(kProductKey);
-        Global::Settings = &settings;
         platform::ModalWait::SetAnswerer([this](QDialog &dialog, const QString &kind) {
             EXPECT_EQ(kind, u"msgbox"_s);
             auto &box = dynamic_cast<QMessageBox &>(dialog);
@@ -53,7 +50,6 @@ protected:
     }
     ~GlobalSettingsTest() override
     {
-        Global::Settings = nullptr;
         Global::SetMainWindow(nullptr);
         Global::SetProgramEndHandler({});
         platform::ModalWait::SetAnswerer({});
@@ -67,7 +63,8 @@ protected:
     }
 
     test::TestEnvironment env;
-    cRegSettings settings;
+    test::ProgramSettings programSettings;
+    cRegSettings &settings = programSettings.settings();
     QList<ShownMessage> messages;
     int ends = 0;
 };

@@ -55,7 +55,7 @@ protected:
         QDirIterator it(env.configHome(), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            files[path] = QString::fromUtf8(readFile(path).toHex())
+            files[path] = QString::fromUtf8(test::readFile(path).toHex())
                           + QFileInfo(path).lastModified().toString(Qt::ISODateWithMs);
         }
         return files;
@@ -82,11 +82,12 @@ TEST_F(StartProcessesTest, SecondStartHandsOverItsArgumentAndTouchesNoSetting)
     startDriver(second, secondLog, {u"\"/home/u/My Notes.qxr\""_s});
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 10 + int(Global::StartEnd::HandedOver));
-    EXPECT_EQ(readFile(secondLog), "end 0 settings 0\n");
+    EXPECT_EQ(test::readFile(secondLog), "end 0 settings 0\n");
     EXPECT_EQ(settingsStore(), storeBefore);
 
     ASSERT_TRUE(first.waitForFinished(20000));
-    EXPECT_EQ(readFile(firstLog), "loaded\nend 2 settings 1\nOeffneMemo /home/u/My Notes.qxr\n");
+    EXPECT_EQ(test::readFile(firstLog),
+              "loaded\nend 2 settings 1\nOeffneMemo /home/u/My Notes.qxr\n");
 }
 
 TEST_F(StartProcessesTest, WaitingUpdateStartsTheLauncherStandInAndEnds)
@@ -103,10 +104,10 @@ TEST_F(StartProcessesTest, WaitingUpdateStartsTheLauncherStandInAndEnds)
     startDriver(start, log);
     ASSERT_TRUE(start.waitForFinished(20000));
     EXPECT_EQ(start.exitCode(), 10 + int(Global::StartEnd::UpdateLauncherStarted));
-    EXPECT_EQ(readFile(log), "end 1 settings 0\n");
+    EXPECT_EQ(test::readFile(log), "end 1 settings 0\n");
     const QString standinLog = env.root() + u"/standin.log"_s;
-    ASSERT_TRUE(waitFor([&] { return !readFile(standinLog).isEmpty(); }));
-    EXPECT_EQ(QString::fromUtf8(readFile(standinLog)), u"/\nUpdate0"_s + updateFolder);
+    ASSERT_TRUE(waitFor([&] { return !test::readFile(standinLog).isEmpty(); }));
+    EXPECT_EQ(QString::fromUtf8(test::readFile(standinLog)), u"/\nUpdate0"_s + updateFolder);
 }
 
 TEST_F(StartProcessesTest, EqualBuildsStartNormally)
@@ -122,7 +123,7 @@ TEST_F(StartProcessesTest, EqualBuildsStartNormally)
     QProcess start;
     const QString log = env.root() + u"/start.log"_s;
     startDriver(start, log);
-    ASSERT_TRUE(waitFor([&] { return readFile(log).contains("end 2"); }));
+    ASSERT_TRUE(waitFor([&] { return test::readFile(log).contains("end 2"); }));
     start.kill();
     start.waitForFinished(5000);
     EXPECT_FALSE(QFile::exists(env.root() + u"/standin.log"_s));

@@ -21,8 +21,8 @@ class GlobalStartTest : public test::StartFixture
 TEST_F(GlobalStartTest, StartArgumentLosesQuotesAndReadsMemoLinkFiles)
 {
     const QString link = u"L|/home/u/Notes.qxr|1|{0A1B2C3D-0000-1111-2222-333344445555}|0"_s;
-    writeFile(env.root() + u"/Link.qxkit"_s, link.toUtf8() + "\r\n");
-    writeFile(env.root() + u"/Upper.QXKIT"_s, link.toUtf8());
+    test::writeFile(env.root() + u"/Link.qxkit"_s, link.toUtf8() + "\r\n");
+    test::writeFile(env.root() + u"/Upper.QXKIT"_s, link.toUtf8());
     const struct
     {
         QStringList arguments;
@@ -89,9 +89,11 @@ TEST_F(GlobalStartTest, FirstRunBuildsTheDataFolderTreeAndListsTheExample)
     EXPECT_EQ(Global::SettingPath, data + u"Settings/"_s);
     for (const QString &folder : {u"Settings/System/Upd/res"_s, u"Settings/Templates/Samples"_s})
         EXPECT_TRUE(QFileInfo(data + folder).isDir()) << qPrintable(folder);
-    EXPECT_EQ(readFile(data + u"ExampleDatabase.qxr"_s), "example database");
-    EXPECT_EQ(readFile(data + u"Settings/Templates/Samples/Example Template.qxv"_s), "template");
-    EXPECT_EQ(readFile(data + u"Settings/Templates/Samples/Example for a Data Entry Form.qxv"_s),
+    EXPECT_EQ(test::readFile(data + u"ExampleDatabase.qxr"_s), "example database");
+    EXPECT_EQ(test::readFile(data + u"Settings/Templates/Samples/Example Template.qxv"_s),
+              "template");
+    EXPECT_EQ(test::readFile(data
+                             + u"Settings/Templates/Samples/Example for a Data Entry Form.qxv"_s),
               "form template");
     EXPECT_EQ(setting(u"DBPath"_s), data);
     EXPECT_EQ(setting(u"SettingPath"_s), data + u"Settings/"_s);
@@ -106,7 +108,7 @@ TEST_F(GlobalStartTest, MissingSettingsFolderKeepsTheDataFolderAndTheUsersExampl
 {
     provideExampleFiles();
     const QString own = env.root() + u"/Own data/"_s;
-    writeFile(own + u"ExampleDatabase.qxr"_s, "the user's memos");
+    test::writeFile(own + u"ExampleDatabase.qxr"_s, "the user's memos");
     putSetting(u"DBPath"_s, own);
     putSetting(u"SettingPath"_s, own + u"Deleted settings/"_s);
     putSetting(u"FileMRU1"_s, own + u"Work.qxr|1"_s);
@@ -114,7 +116,7 @@ TEST_F(GlobalStartTest, MissingSettingsFolderKeepsTheDataFolderAndTheUsersExampl
     ASSERT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
 
     EXPECT_EQ(Global::DBPath, own);
-    EXPECT_EQ(readFile(own + u"ExampleDatabase.qxr"_s), "the user's memos");
+    EXPECT_EQ(test::readFile(own + u"ExampleDatabase.qxr"_s), "the user's memos");
     EXPECT_TRUE(QFileInfo(own + u"Settings/Templates/Samples"_s).isDir());
     EXPECT_EQ(setting(u"SettingPath"_s), own + u"Settings/"_s);
     // The folder read at start stays for this run, the setting serves the next.

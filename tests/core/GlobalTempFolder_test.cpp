@@ -1,6 +1,7 @@
 #include <core/Global.h>
 #include <core/GlobalTempFolder.h>
 
+#include <support/EnvironmentOverride.h>
 #include <support/QtGtest.h>
 
 #include <QDir>
@@ -14,6 +15,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
+using qx::test::EnvironmentOverride;
 
 namespace {
 
@@ -32,34 +34,6 @@ uid_t ownerOf(const QString &path)
     ::lstat(QFile::encodeName(path).constData(), &st);
     return st.st_uid;
 }
-
-// Points XDG_RUNTIME_DIR and TMPDIR somewhere else for one test.
-class EnvironmentOverride
-{
-public:
-    EnvironmentOverride(const char *name, const QByteArray &value)
-        : m_name(name)
-        , m_saved(qgetenv(name))
-        , m_wasSet(qEnvironmentVariableIsSet(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~EnvironmentOverride()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_saved);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    QByteArray m_saved;
-    bool m_wasSet;
-};
 
 class TempFolderTest : public testing::Test
 {

@@ -1,11 +1,10 @@
 #include "StartFixture.h"
 
-#include <controls/cRegSettings.h>
 #include <core/Global.h>
-#include <core/GlobalSettings.h>
 #include <core/GlobalWindows.h>
 
 #include <platform/runtime/ModalWait.h>
+#include <support/ProgramSettings.h>
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -19,11 +18,6 @@ namespace {
 class WindowHelperTest : public test::StartFixture
 {
 protected:
-    WindowHelperTest()
-    {
-        Global::Settings = new cRegSettings;
-        Global::ConfigureProgramSettings(*Global::Settings);
-    }
     ~WindowHelperTest() override { platform::ModalWait::SetAnswerer({}); }
 
     // Answers the colour dialog with colour, or cancels it when colour is invalid.
@@ -44,6 +38,7 @@ protected:
     }
 
     QColor startColour;
+    test::ProgramSettings programSettings;
 };
 
 } // namespace
@@ -132,7 +127,7 @@ TEST_F(WindowHelperTest, FontListComesFromTheScreenOrTheUsersFile)
     Global::FillFontList(list); // no user font file: nothing changes
     EXPECT_EQ(list.count(), 1);
 
-    writeFile(Global::SettingPath + u"System/UserFont.fcf"_s, "Arial\r\nDejaVu Sans\r\n");
+    test::writeFile(Global::SettingPath + u"System/UserFont.fcf"_s, "Arial\r\nDejaVu Sans\r\n");
     Global::FillFontList(list);
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.itemText(1), u"DejaVu Sans"_s);

@@ -68,7 +68,7 @@ TEST_F(PendingUpdateTest, NoLauncherForEqualOrLowerBuildsOrAnotherMajorVersion)
         provideUpdate(updateFolder, c.build, c.installed);
         EXPECT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning) << c.build;
     }
-    test::StartFixture::writeFile(updateFolder + u"/ver.txt"_s, "|QX5|900|");
+    test::writeFile(updateFolder + u"/ver.txt"_s, "|QX5|900|");
     EXPECT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
     EXPECT_TRUE(startedPrograms.isEmpty());
 }
@@ -120,8 +120,8 @@ TEST_F(PendingUpdateTest, LauncherThatCannotStartLeavesTheInstalledVersionRunnin
 TEST_F(PendingUpdateTest, NetworkClientUsesTheSharedFolderAndSeedsIt)
 {
     prepareUser();
-    writeFile(programFolder() + u"/QXClient.cfg"_s, "");
-    writeFile(programFolder() + u"/ver.txt"_s, "|QX4|249|");
+    test::writeFile(programFolder() + u"/QXClient.cfg"_s, "");
+    test::writeFile(programFolder() + u"/ver.txt"_s, "|QX4|249|");
     const QString shared = env.root() + u"/shared"_s;
     QDir().mkpath(shared);
     const struct
@@ -138,5 +138,5 @@ TEST_F(PendingUpdateTest, NetworkClientUsesTheSharedFolderAndSeedsIt)
     }
     putSetting(u"ZelUpdDir"_s, shared);
     ASSERT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
-    EXPECT_EQ(readFile(shared + u"/ver.txt"_s), "|QX4|249|");
+    EXPECT_EQ(test::readFile(shared + u"/ver.txt"_s), "|QX4|249|");
 }

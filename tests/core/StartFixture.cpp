@@ -11,8 +11,6 @@
 #include <platform/shell/Programs.h>
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -71,20 +69,6 @@ StartFixture::~StartFixture()
 QString StartFixture::dataFolder() const
 {
     return env.root() + u"/home/Documents/Quillbox/"_s;
-}
-
-void StartFixture::writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-QByteArray StartFixture::readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QVariant StartFixture::setting(const QString &key) const

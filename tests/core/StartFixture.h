@@ -4,6 +4,7 @@
 
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
+#include <support/TestFiles.h>
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -20,8 +21,6 @@ protected:
     QString programFolder() const { return m_programDir.path(); }
     // $HOME/Documents/Quillbox/ as the first run makes it.
     QString dataFolder() const;
-    static void writeFile(const QString &path, const QByteArray &bytes);
-    static QByteArray readFile(const QString &path);
 
     // The settings as another program would see them.
     QVariant setting(const QString &key) const;

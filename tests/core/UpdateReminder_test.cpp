@@ -1,14 +1,13 @@
 #include "FakeMainWindow.h"
 #include "StartFixture.h"
 
-#include <controls/cRegSettings.h>
 #include <core/Global.h>
-#include <core/GlobalSettings.h>
 #include <core/GlobalText.h>
 #include <core/UpdateReminder.h>
 #include <core/clsTaskMsgBox.h>
 
 #include <support/MsgBoxAnswers.h>
+#include <support/ProgramSettings.h>
 
 #include <QDateTime>
 #include <QDialog>
@@ -24,17 +23,16 @@ class UpdateReminderTest : public test::StartFixture
 protected:
     UpdateReminderTest()
     {
-        Global::Settings = new cRegSettings;
-        Global::ConfigureProgramSettings(*Global::Settings);
         Global::TaskMsgBox = new clsTaskMsgBox;
         Global::UpdateFolder = env.root() + u"/upd"_s;
-        writeFile(programFolder() + u"/lookout"_s, "#!/bin/sh\n");
+        test::writeFile(programFolder() + u"/lookout"_s, "#!/bin/sh\n");
         QFile::setPermissions(programFolder() + u"/lookout"_s, QFile::Permissions(0x7700));
     }
 
     test::FakeMainWindow mainWindow;
     const QDate today{2026, 12, 19};
     const int day = Global::DateToDayNumber(QDateTime(today, QTime(0, 0)));
+    test::ProgramSettings programSettings;
 };
 
 } // namespace

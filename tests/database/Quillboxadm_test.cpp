@@ -1,5 +1,9 @@
 // quillboxadm run as an administrator would run it.
+#include <support/NetworkInstallation.h>
+
+#include <database/ADOZeugs.h>
 #include <database/DatabasePassword.h>
+#include <database/GlobalClientConfig.h>
 #include <database/admin/ServerAdmin.h>
 #include <platform/ado/Connection.h>
 
@@ -97,6 +101,59 @@ TEST(Quillboxadm, SetsUpAnInstallationFromTheCommandLine)
     options.dataSource = pg;
     maintenance.Open(options);
     qx::admin::ServerAdmin::DropDatabase(maintenance, name);
+}
+
+TEST(Quillboxadm, WorkgroupStepsGiveAWorkstationItsLogin)
+{
+    QX_REQUIRE_PG(pg);
+    qx::test::resetGlobalState();
+    qx::test::NetworkInstallation server(pg);
+    const QStringList admin = {u"--server"_s, server.adminDataSource()};
+    const QString login = u"jörg_%1"_s.arg(QRandomGenerator::global()->generate() % 100000);
+    const QString newcomer = login + u"_neu"_s;
+    server.dropAtEnd(login);
+    server.dropAtEnd(newcomer);
+
+    const AdmRun user = quillboxadm(QStringList{u"add-user"_s, login, u"--login-role"_s} + admin);
+    ASSERT_EQ(user.exitCode, 0) << user.err.toStdString();
+    ASSERT_EQ(quillboxadm(QStringList{u"grant-login"_s, newcomer} + admin).exitCode, 0);
+    const AdmRun entry = quillboxadm(
+            QStringList{u"add-catalogue"_s, u"Projekte"_s, u"--number"_s, u"12"_s} + admin);
+    EXPECT_EQ(entry.out, u"12"_s) << entry.err.toStdString();
+    EXPECT_EQ(quillboxadm(QStringList{u"add-catalogue"_s, u"Null"_s, u"--number"_s, u"0"_s} + admin)
+                      .exitCode,
+              2);
+
+    const QString cfg = qx::ClientConfigFile::PathIn(server.programFolder());
+    const QStringList write = {u"write-client-config"_s,
+                               cfg,
+                               u"--client-server"_s,
+                               server.server(),
+                               u"--client-user"_s,
+                               login,
+                               u"--password-stdin"_s};
+    ASSERT_EQ(quillboxadm(write, "Geheim\n").exitCode, 0);
+    EXPECT_FALSE(qx::ClientConfigFile::ReadableByOthers(cfg));
+    qx::Global::ReadClientConfig(server.programFolder());
+    ASSERT_TRUE(qx::ADOZeugs::Connection);
+    EXPECT_EQ(qx::ADOZeugs::CurrentUserID, user.out);
+
+    // The login made by grant-login registers itself.
+    qx::ADOZeugs::ResetState();
+    server.conn().Execute(u"UPDATE Konfig SET UsersAutoReg=1"_s);
+    ASSERT_EQ(quillboxadm({u"write-client-config"_s,
+                           cfg,
+                           u"--client-server"_s,
+                           server.server(),
+                           u"--client-user"_s,
+                           newcomer})
+                      .exitCode,
+              0);
+    qx::Global::ReadClientConfig(server.programFolder());
+    ASSERT_TRUE(qx::ADOZeugs::Connection);
+    EXPECT_FALSE(qx::ADOZeugs::IsRefusal(qx::ADOZeugs::CurrentUserID));
+    EXPECT_NE(qx::ADOZeugs::CurrentUserID, user.out);
+    qx::test::resetGlobalState();
 }
 
 } // namespace

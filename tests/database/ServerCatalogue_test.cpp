@@ -42,13 +42,13 @@ protected:
                  const QStringList &groups,
                  const QString &password = {})
     {
-        qx::admin::CatalogueSpec spec;
-        spec.title = title;
-        spec.ownerId = owner;
-        spec.personal = personal;
-        spec.groupIds = groups;
-        spec.password = password;
-        return qx::admin::ServerAdmin(conn()).AddCatalogueEntry(spec);
+        qx::admin::CatalogueSpec entry;
+        entry.title = title;
+        entry.ownerId = owner;
+        entry.personal = personal;
+        entry.groupIds = groups;
+        entry.password = password;
+        return qx::admin::ServerAdmin(conn()).AddCatalogueEntry(entry);
     }
 
     QStringList titlesFor(const ServerUser &user)

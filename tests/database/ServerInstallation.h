@@ -37,14 +37,14 @@ protected:
                     bool isAdmin = false,
                     bool active = true)
     {
-        admin::UserSpec spec;
-        spec.winUsr = login;
-        spec.fullname = login + QStringLiteral(" Müller");
-        spec.canInsDB = canInsDB;
-        spec.canDelDB = canDelDB;
-        spec.admin = isAdmin;
-        spec.active = active;
-        return admin::ServerAdmin(conn()).AddUser(spec);
+        admin::UserSpec user;
+        user.winUsr = login;
+        user.fullname = login + QStringLiteral(" Müller");
+        user.canInsDB = canInsDB;
+        user.canDelDB = canDelDB;
+        user.admin = isAdmin;
+        user.active = active;
+        return admin::ServerAdmin(conn()).AddUser(user);
     }
     QString addGroup(const QString &name) { return admin::ServerAdmin(conn()).AddGroup(name); }
     void addMember(const QString &user, const QString &group)

@@ -41,17 +41,17 @@ protected:
         team = addGroup(u"Büro"_s);
         anna = {addUser(u"anna"_s, 3, 3), {team}, 3, 3, false};
         addMember(anna.id, team);
-        qx::admin::CatalogueSpec spec;
-        spec.title = u"Öffentlich"_s;
-        spec.groupIds = {team};
-        publicDb = qx::admin::ServerAdmin(conn()).AddCatalogueEntry(spec);
-        spec = {};
-        spec.title = u"Annas Notizen"_s;
-        spec.ownerId = anna.id;
-        spec.personal = true;
-        spec.password = u"Geheim"_s;
-        spec.groupIds = {team}; // listed for the team once it is public
-        annasDb = qx::admin::ServerAdmin(conn()).AddCatalogueEntry(spec);
+        qx::admin::CatalogueSpec entry;
+        entry.title = u"Öffentlich"_s;
+        entry.groupIds = {team};
+        publicDb = qx::admin::ServerAdmin(conn()).AddCatalogueEntry(entry);
+        entry = {};
+        entry.title = u"Annas Notizen"_s;
+        entry.ownerId = anna.id;
+        entry.personal = true;
+        entry.password = u"Geheim"_s;
+        entry.groupIds = {team}; // listed for the team once it is public
+        annasDb = qx::admin::ServerAdmin(conn()).AddCatalogueEntry(entry);
 
         auto central = std::make_unique<qx::platform::ado::Connection>();
         qx::platform::ado::ConnectionOptions options;

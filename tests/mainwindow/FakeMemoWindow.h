@@ -4,7 +4,9 @@
 
 #include <mainwindow/IMemoWindow.h>
 
+#include <QDropEvent>
 #include <QHash>
+#include <QPoint>
 #include <QStringList>
 
 namespace qx::test {
@@ -29,6 +31,15 @@ public:
     QStringList favourites;
     int historyPointer = 3;
     int navigationTab = 0;
+
+    bool noAccess = false;
+    bool allowUpdateToolbar = true;
+    platform::CommandBars *dockFormat = nullptr;
+    int controlChars = -1; // -1 never set
+    bool codeReadOnly = false;
+    bool textEditorEnabled = true;
+    QPoint codeCaret;
+    int drops = 0;
 
     // What was asked, in order ("focusTree", "Jump2Node 2", ...).
     QStringList calls;
@@ -72,6 +83,26 @@ public:
     {
         navigationTab = 0;
         calls << QStringLiteral("ShowTreeTab");
+    }
+    bool isNoAccessShown() const override { return noAccess; }
+    bool AllowUpdateToolbar() const override { return allowUpdateToolbar; }
+    platform::CommandBars *DockFormat() override { return dockFormat; }
+    void setShowControlChars(bool show) override { controlChars = show ? 1 : 0; }
+    bool isCodeEditorReadOnly() const override { return codeReadOnly; }
+    void setTextEditorEnabled(bool enabled) override { textEditorEnabled = enabled; }
+    bool moveCodeCaretTo(const QPoint &pos) override
+    {
+        if (pos == codeCaret)
+            return false;
+        codeCaret = pos;
+        return true;
+    }
+    void OLEDragDropAllround(QDropEvent &event, int shift) override
+    {
+        ++drops;
+        calls << QStringLiteral("OLEDragDropAllround %1").arg(shift);
+        event.setDropAction(Qt::CopyAction);
+        event.accept();
     }
 };
 

@@ -5,6 +5,7 @@
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <core/MemoWindowFacts.h>
+#include <database/ADOZeugs.h>
 #include <database/GlobalDBPassword.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
@@ -25,6 +26,10 @@ namespace {
 class MemoWindow : public qx::test::MemoSessionTest
 {
 protected:
+    QString windowLogin()
+    {
+        return isSQL() ? qx::ADOZeugs::ServerLogin(conn()) : qx::cMyTools().WinUserName();
+    }
     std::unique_ptr<frmMemo> open()
     {
         qx::SqlSessionNumber = 0;
@@ -72,8 +77,9 @@ TEST_P(MemoWindow, RecycleBinCountsTheUsersElements)
     qx::Global::WriteSetting(u"ClearTrash"_s, u"0"_s, true);
     const auto w = std::make_unique<frmMemo>();
     qx::SqlSessionNumber = 0;
-    // The window's user is the operating-system login; give that login the bin's owner row.
-    run(u"UPDATE Benutzer SET WinUsr=? WHERE ID=?"_s, {qx::cMyTools().WinUserName(), user});
+    // The window's user is the login (on a server the one the server authenticated); give that
+    // login the bin's owner row.
+    run(u"UPDATE Benutzer SET WinUsr=? WHERE ID=?"_s, {windowLogin(), user});
     ASSERT_TRUE(w->Init(qx::test::openedDatabase(conn(), isSQL(), aktDBID)));
     const qx::platform::TreeNode bin = w->treMemo->node(u"X"_s);
     EXPECT_EQ(bin.text(), u"Recycle Bin (2)"_s);
@@ -92,7 +98,7 @@ TEST_P(MemoWindow, ExpiredSessionAsksOnceAndEndsTheProgramOnce)
     };
     EXPECT_TRUE(w->CheckSessionNow());
     qx::SqlSessionNumber = 0;
-    bind(qx::cMyTools().WinUserName()); // the same login starts again elsewhere
+    bind(windowLogin()); // the same login starts again elsewhere
 
     qx::test::MsgBoxAnswers answers;
     answers.answer(1);

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "EnvironmentOverride.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,27 +16,18 @@ const char *const kVars[5] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_R
 
 TestEnvironment::TestEnvironment()
 {
-    for (int i = 0; i < 5; ++i)
-        m_saved[i] = qgetenv(kVars[i]);
     const QString base = m_dir.path();
     const QString dirs[5] = {base + u"/home"_s, base + u"/config"_s, base + u"/data"_s,
                              base + u"/runtime"_s, base + u"/cache"_s};
     for (int i = 0; i < 5; ++i) {
         QDir().mkpath(dirs[i]);
-        qputenv(kVars[i], QFile::encodeName(dirs[i]));
+        m_overrides.push_back(
+                std::make_unique<EnvironmentOverride>(kVars[i], QFile::encodeName(dirs[i])));
     }
     QFile::setPermissions(dirs[3], QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-TestEnvironment::~TestEnvironment()
-{
-    for (int i = 0; i < 5; ++i) {
-        if (m_saved[i].isNull())
-            qunsetenv(kVars[i]);
-        else
-            qputenv(kVars[i], m_saved[i]);
-    }
-}
+TestEnvironment::~TestEnvironment() = default;
 
 QString TestEnvironment::root() const
 {

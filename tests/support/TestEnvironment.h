@@ -6,8 +6,11 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace qx::test {
+
+class EnvironmentOverride;
 
 class TestEnvironment
 {
@@ -23,7 +26,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QByteArray m_saved[5];
+    std::vector<std::unique_ptr<EnvironmentOverride>> m_overrides;
 };
 
 // The program folder of the build (build/bin), where res/ and the companion programs are.

@@ -1,6 +1,7 @@
 #include <platform/ini/PrivateProfile.h>
 
 #include <support/QtGtest.h>
+#include <support/TestFiles.h>
 
 #include <QDir>
 #include <QFile>
@@ -18,18 +19,8 @@ protected:
 
     QString path(const QString &name = u"test.ini"_s) const { return m_dir.filePath(name); }
 
-    void writeFile(const QByteArray &content) const
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
-    QByteArray fileContent() const
-    {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void writeFile(const QByteArray &content) const { qx::test::writeFile(path(), content); }
+    QByteArray fileContent() const { return qx::test::readFile(path()); }
 
     QTemporaryDir m_dir;
 };
@@ -106,8 +97,9 @@ TEST_F(PrivateProfile, FailedWriteLeavesTheFileWhole)
 
 TEST_F(PrivateProfile, ReadsAnsiFilesOfOlderPrograms)
 {
-    writeFile("[A]\nname=M\xFCller\n");
+    writeFile("[A]\nname=M\xFCller\nprice=\x80 5 \x96 \x84Zitat\x93\n");
     EXPECT_EQ(ini::ReadValue(path(), u"A"_s, u"name"_s), u"Müller"_s);
+    EXPECT_EQ(ini::ReadValue(path(), u"A"_s, u"price"_s), u"€ 5 – „Zitat“"_s);
 }
 
 } // namespace

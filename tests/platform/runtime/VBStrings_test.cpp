@@ -50,6 +50,14 @@ TEST(VBStrings, MidLeftRightClampInsteadOfFailing)
     EXPECT_EQ(Right(u"abc"_s, -1), u""_s);
 }
 
+TEST(VBStrings, TrimRemovesBlanksOnly)
+{
+    EXPECT_EQ(Trim(u"  Memo  "_s), u"Memo"_s);
+    EXPECT_EQ(Trim(u"\t Memo\r\n"_s), u"\t Memo\r\n"_s);
+    EXPECT_EQ(Trim(u"   "_s), u""_s);
+    EXPECT_EQ(Trim(u""_s), u""_s);
+}
+
 TEST(VBStrings, LikeMatchesWildcardsDigitsAndLists)
 {
     const struct

@@ -1,0 +1,57 @@
+// The recent-databases pop-up under the drop-down of "OpenPinMenu": one row per entry of
+// Global::MRUList with its pin at the right; a row click opens the entry, a pin click pins or
+// unpins it, "Open..." runs the file dialog command. The rows are filled each time it shows.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+QT_END_NAMESPACE
+
+namespace qx {
+
+class popOpenPinMenu final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(popOpenPinMenu)
+
+public:
+    explicit popOpenPinMenu(QWidget *parent = nullptr);
+    ~popOpenPinMenu() override;
+
+    // frmMDI.PinMenuAktion with an entry text.
+    std::function<void(const QString &entry)> openEntry;
+    // The command "OpenPinMenu", as a click on the tool's button runs it.
+    std::function<void()> openDialog;
+    // Hides the pop-up that hosts this form.
+    std::function<void()> closePopup;
+    // frmMDI.PinMenuAktion "Save", after a pin changed.
+    std::function<void()> saveList;
+
+    void FillLists();
+
+    QLabel *lblInf = nullptr;
+    QLabel *hovOpen = nullptr;
+    QListWidget *lstMenu = nullptr;
+    QListWidget *lstMenuLay = nullptr;
+    QLabel *lblNoData = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createControls();
+    void lstMenu_Click(QListWidgetItem *item);
+    void lstMenuLay_Click(QListWidgetItem *item);
+    void hovOpen_Click();
+    void ClosePopup();
+    void placeControls();
+};
+
+} // namespace qx

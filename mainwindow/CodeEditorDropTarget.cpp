@@ -1,0 +1,151 @@
+#include "CodeEditorDropTarget.h"
+
+#include "IMemoWindow.h"
+
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+namespace {
+constexpr int TextMemo = 10;
+}
+
+DragOverDecision DecideDragOver(const DragOverInput &in)
+{
+    DragOverDecision d;
+    d.effect = in.offered;
+    if (in.textMemoCurrent) {
+        // The memo window switches its text editor on again itself.
+        d.disableTextEditor = true;
+        return d;
+    }
+    if (in.readOnly || !(in.hasText || in.hasRichText || in.hasFiles)) {
+        d.effect = DropEffectNone;
+        return d;
+    }
+    switch (in.shift) {
+    case 0:
+    case DropShiftShift:
+        d.effect = in.offered == DropEffectCopy ? DropEffectCopy : DropEffectMove;
+        break;
+    case DropShiftCtrl:
+        d.effect = DropEffectCopy;
+        break;
+    case DropShiftCtrl | DropShiftShift:
+        d.effect = DropEffectLink;
+        break;
+    default:
+        break; // with Alt the source's offer stands
+    }
+    const bool fileDrag = !in.hasText && !in.hasRichText;
+    d.caretFollowsMouse = !fileDrag;
+    return d;
+}
+
+bool hasRichText(const QMimeData &data)
+{
+    return data.hasFormat(u"text/rtf"_s) || data.hasFormat(u"application/rtf"_s)
+           || data.hasFormat(u"text/richtext"_s);
+}
+
+bool hasFileList(const QMimeData &data)
+{
+    const QList<QUrl> urls = data.urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl &u) { return u.isLocalFile(); });
+}
+
+int dropShiftOf(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? DropShiftShift : 0)
+           | (modifiers & Qt::ControlModifier ? DropShiftCtrl : 0)
+           | (modifiers & Qt::AltModifier ? DropShiftAlt : 0);
+}
+
+CodeEditorDropTarget::CodeEditorDropTarget(QObject *parent)
+    : QObject(parent)
+{}
+
+void CodeEditorDropTarget::RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegister)
+{
+    if (!editor)
+        return;
+    if (bRegister && owner) {
+        m_owners.insert(editor, owner);
+        editor->setAcceptDrops(true);
+        editor->installEventFilter(this);
+        connect(editor, &QObject::destroyed, this, [this](QObject *gone) { m_owners.remove(gone); });
+        return;
+    }
+    m_owners.remove(editor);
+    editor->removeEventFilter(this);
+    editor->setAcceptDrops(false);
+}
+
+bool CodeEditorDropTarget::isRegistered(const QWidget *editor) const
+{
+    return m_owners.contains(editor);
+}
+
+bool CodeEditorDropTarget::eventFilter(QObject *watched, QEvent *event)
+{
+    IMemoWindow *owner = m_owners.value(watched);
+    if (!owner)
+        return QObject::eventFilter(watched, event);
+    auto *editor = static_cast<QWidget *>(watched);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        OLEDragOver(*editor, *owner, *static_cast<QDropEvent *>(event));
+        return true;
+    case QEvent::DragLeave:
+        return true;
+    case QEvent::Drop: {
+        auto &drop = *static_cast<QDropEvent *>(event);
+        owner->OLEDragDropAllround(drop, dropShiftOf(drop.modifiers()));
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+void CodeEditorDropTarget::OLEDragOver(QWidget &editor, IMemoWindow &owner, QDropEvent &event)
+{
+    const QMimeData *data = event.mimeData();
+    DragOverInput in;
+    in.textMemoCurrent = owner.elementType() == TextMemo;
+    in.readOnly = owner.isCodeEditorReadOnly();
+    in.hasText = data && data->hasText();
+    in.hasRichText = data && hasRichText(*data);
+    in.hasFiles = data && hasFileList(*data);
+    in.shift = dropShiftOf(event.modifiers());
+    in.offered = int(event.possibleActions()) & (DropEffectCopy | DropEffectMove | DropEffectLink);
+    const DragOverDecision d = DecideDragOver(in);
+
+    if (d.disableTextEditor)
+        owner.setTextEditorEnabled(false);
+    if (d.effect == DropEffectNone) {
+        event.setDropAction(Qt::IgnoreAction);
+        event.ignore();
+        return;
+    }
+    // One action is chosen; an offer left as it is keeps the source's proposal.
+    const auto action = Qt::DropAction(d.effect);
+    if (d.effect == in.offered
+        && !(d.effect == DropEffectCopy || d.effect == DropEffectMove || d.effect == DropEffectLink))
+        event.acceptProposedAction();
+    else {
+        event.setDropAction(action);
+        event.accept();
+    }
+    if (d.caretFollowsMouse && owner.moveCodeCaretTo(event.position().toPoint()))
+        editor.setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace qx

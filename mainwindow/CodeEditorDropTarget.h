@@ -1,0 +1,72 @@
+// The main window's one drop target for the code editors of the memo windows: it decides the
+// drop effect of a drag over a registered editor and hands a drop to the editor's memo window.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+QT_BEGIN_NAMESPACE
+class QDropEvent;
+class QMimeData;
+class QWidget;
+QT_END_NAMESPACE
+
+namespace qx {
+
+class IMemoWindow;
+
+// Drop effects as bits; Qt's copy, move and link actions have the same values.
+enum DropEffect { DropEffectNone = 0, DropEffectCopy = 1, DropEffectMove = 2, DropEffectLink = 4 };
+// Modifier keys as bits.
+enum DropShift { DropShiftShift = 1, DropShiftCtrl = 2, DropShiftAlt = 4 };
+
+struct DragOverInput
+{
+    bool textMemoCurrent = false; // the memo window's current element is a text memo
+    bool readOnly = false;        // the code editor is read-only
+    bool hasText = false;
+    bool hasRichText = false;
+    bool hasFiles = false;
+    int shift = 0;   // DropShift bits
+    int offered = 0; // DropEffect bits the source allows
+};
+
+struct DragOverDecision
+{
+    int effect = DropEffectNone;
+    bool disableTextEditor = false;
+    bool caretFollowsMouse = false; // text drags move the editor's caret to the mouse
+
+    friend bool operator==(const DragOverDecision &, const DragOverDecision &) = default;
+};
+
+DragOverDecision DecideDragOver(const DragOverInput &input);
+
+// The formats of dragged data as the drop routine tests them.
+bool hasRichText(const QMimeData &data);
+bool hasFileList(const QMimeData &data);
+int dropShiftOf(Qt::KeyboardModifiers modifiers);
+
+class CodeEditorDropTarget final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CodeEditorDropTarget(QObject *parent = nullptr);
+
+    // A memo window registers its code editor at set-up and revokes it when it closes; drops go
+    // to the window that registered the editor.
+    void RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegister);
+    bool isRegistered(const QWidget *editor) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void OLEDragOver(QWidget &editor, IMemoWindow &owner, QDropEvent &event);
+
+    QHash<const QObject *, IMemoWindow *> m_owners;
+};
+
+} // namespace qx

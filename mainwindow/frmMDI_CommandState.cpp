@@ -1,0 +1,74 @@
+// The main window's command state for the current memo window, the code editors' drop target
+// and what the memo windows' keys reach of the main window.
+#include "frmMDI.h"
+
+#include "CodeEditorDropTarget.h"
+#include "CommandState.h"
+
+#include <memowindow/MemoKeyboard.h>
+#include <platform/commandbars/CommandBar.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/commandbars/CommandTool.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+void frmMDI::EnableDisableIcons(bool FocusOnTree)
+{
+    IMemoWindow *memo = m_memoWindows.currentWindow();
+    const auto checked = [this](const QString &key) {
+        const platform::CommandTool *tool = Dock->tool(key);
+        return tool && tool->Checked() == 1;
+    };
+    CommandStateInput input;
+    input.docLockChecked = checked(u"DokLock"_s);
+    input.ctrlCharsChecked = checked(u"CtrlChars"_s);
+    input.focusOnTree = FocusOnTree;
+    if (memo) {
+        input.elementType = memo->elementType();
+        input.noAccessShown = memo->isNoAccessShown();
+        input.editRight = memo->rEditTestObOK();
+    }
+    const CommandState state = DecideCommandState(input);
+    platform::CommandBars *format = memo ? memo->DockFormat() : nullptr;
+    if (memo && state.showControlChars)
+        memo->setShowControlChars(*state.showControlChars);
+    ApplyCommandState(state, *Dock, DockSuch, format, memo ? memo->AllowUpdateToolbar() : true);
+}
+
+void frmMDI::RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegister)
+{
+    m_oDropTarget->RegUnregDragDrop(editor, owner, bRegister);
+}
+
+void frmMDI::connectMemoKeyboard(bool on)
+{
+    if (!on) {
+        MemoKeyboardHooks::SystemTray = {};
+        MemoKeyboardHooks::ShowMainHelp = {};
+        MemoKeyboardHooks::FocusQuickSearch = {};
+        return;
+    }
+    MemoKeyboardHooks::SystemTray = [this](bool bVerstecken) {
+        SystemTray(bVerstecken);
+    };
+    MemoKeyboardHooks::ShowMainHelp = [this] {
+        ShowHelp();
+    };
+    MemoKeyboardHooks::FocusQuickSearch = [this] {
+        platform::CommandBar *bar = DockSuch ? DockSuch->bar(u"MenBar"_s) : nullptr;
+        auto *box = bar ? qobject_cast<QComboBox *>(DockSuch->widgetOf(bar->entry(u"cboSuche"_s)))
+                        : nullptr;
+        if (!box)
+            return;
+        box->setFocus(Qt::ShortcutFocusReason);
+        if (QLineEdit *edit = box->lineEdit(); edit && !edit->text().isEmpty())
+            edit->selectAll();
+    };
+}
+
+} // namespace qx

@@ -1,0 +1,115 @@
+// The memo window's edit lock: the Save command that takes and releases it, the locked notice
+// while another user holds it, and the messages of a change made elsewhere since loading.
+#include "frmMemo.h"
+
+#include "EditLockTimer.h"
+#include "MemoWindowHooks.h"
+#include "frmMemoLocked.h"
+
+#include <core/MainWindowHook.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/commandbars/CommandTool.h>
+#include <platform/runtime/ModalWait.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+void frmMemo::createEditLock()
+{
+    const auto saveTool = [this] {
+        return DockFormat->tool(u"Save"_s);
+    };
+    EditLockHooks hooks;
+    hooks.isSaveEnabled = [saveTool] {
+        const platform::CommandTool *save = saveTool();
+        return save && save->Enabled();
+    };
+    hooks.setSaveEnabled = [saveTool](bool enabled) {
+        if (platform::CommandTool *save = saveTool())
+            save->setEnabled(enabled);
+    };
+    hooks.showNotice = [this] {
+        showLockedNotice();
+    };
+    hooks.setNoticeUser = [this](const QString &caption) {
+        if (m_lockedNotice)
+            m_lockedNotice->setUser(caption);
+        m_pendingNoticeUser = caption;
+    };
+    hooks.closeNotice = [this] {
+        if (m_lockedNotice)
+            m_lockedNotice->accept();
+    };
+    hooks.foreignChange = [this](const ForeignChange &change) {
+        showForeignChange(change);
+    };
+    hooks.reopenMemo = [this] {
+        if (MemoWindowHooks::MyNodeClick)
+            MemoWindowHooks::MyNodeClick(*this, aktNode, true);
+    };
+    hooks.reportError = [](const QString &description) {
+        QMessageBox box(QMessageBox::Warning,
+                        u"Edit Lock"_s,
+                        description,
+                        QMessageBox::Ok,
+                        Global::MainWindow());
+        platform::ModalWait::Exec(box, u"msgbox"_s);
+    };
+    tmrEdit = new EditLockTimer(*this, std::move(hooks), this);
+}
+
+frmMemoLocked *frmMemo::lockedNotice() const
+{
+    return m_lockedNotice;
+}
+
+void frmMemo::SaveButtonStatus(bool bEnabled)
+{
+    tmrEdit->SaveButtonStatus(bEnabled);
+}
+
+void frmMemo::showLockedNotice()
+{
+    frmMemoLocked notice(Global::MainWindow());
+    if (!m_pendingNoticeUser.isEmpty())
+        notice.setUser(m_pendingNoticeUser);
+    m_lockedNotice = &notice;
+    const int result = platform::ModalWait::Exec(notice, u"frmMemoLocked"_s);
+    m_lockedNotice = nullptr;
+    m_pendingNoticeUser.clear();
+    // Cancel stops waiting; a release by the heartbeat has reopened the memo already.
+    if (result == QDialog::Rejected)
+        tmrEdit->CancelWaiting();
+}
+
+void frmMemo::showForeignChange(const ForeignChange &change)
+{
+    QApplication::beep();
+    if (change.kind == ForeignChange::Deleted) {
+        QMessageBox box(QMessageBox::Warning,
+                        u"The Memo Element was not found."_s,
+                        u"Meanwhile, the entry has been deleted or has been moved.\r\rYour tree is "
+                        "being updated now."_s,
+                        QMessageBox::Ok,
+                        Global::MainWindow());
+        platform::ModalWait::Exec(box, u"msgbox"_s);
+        reopenTreeRoot();
+        return;
+    }
+    QMessageBox box(QMessageBox::Information,
+                    u"Meanwhile, the entry has been changed."_s,
+                    u"In the meantime, the memo was revised by '"_s + change.changedBy
+                            + u"'.\r\rClick 'OK' to refresh the view."_s,
+                    QMessageBox::Ok,
+                    Global::MainWindow());
+    platform::ModalWait::Exec(box, u"msgbox"_s);
+    if (MemoWindowHooks::MyNodeClick)
+        MemoWindowHooks::MyNodeClick(*this, aktNode, true);
+}
+
+} // namespace qx

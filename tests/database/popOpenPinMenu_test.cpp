@@ -1,0 +1,96 @@
+// The recent-databases pop-up as a user works it: rows, pins, the header link.
+#include <core/Global.h>
+#include <database/popOpenPinMenu.h>
+#include <platform/icons/Icons.h>
+
+#include <support/QtGtest.h>
+
+#include <QColor>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using qx::Global::MRUList;
+using qx::popOpenPinMenu;
+
+namespace {
+
+class RecentPopup : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // As the main window registers them when it loads.
+        for (int number : {1, 2, 3}) {
+            QPixmap picture(16, 16);
+            picture.fill(QColor::fromHsv(number * 100, 200, 200));
+            qx::platform::Icons::addMarkupPicture(number, QIcon(picture));
+        }
+        MRUList = {};
+        MRUList[0] = {u"/daten/Work.qxr"_s, 1};
+        MRUList[1] = {u"SQL:12:Projects"_s, 2};
+        MRUList[2] = {u"/daten/O'Neil <neu>.qxr"_s, 1};
+        MRUList[4] = {u"/daten/hinter der Lücke.qxr"_s, 1};   // after the first empty slot
+        pop.openEntry = [this](const QString &entry) { events.append(u"open "_s + entry); };
+        pop.openDialog = [this] { events.append(u"dialog"_s); };
+        pop.closePopup = [this] { events.append(u"close"_s); };
+        pop.saveList = [this] { events.append(u"save"_s); };
+        pop.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pop));
+    }
+    void TearDown() override { MRUList = {}; }
+
+    void click(QListWidget *list, int row)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+
+    popOpenPinMenu pop;
+    QStringList events;
+};
+
+TEST_F(RecentPopup, ShowsTheEntriesUpToTheFirstEmptySlot)
+{
+    ASSERT_EQ(pop.lstMenu->count(), 3);
+    EXPECT_EQ(pop.lstMenu->item(0)->text(), u"Work"_s);
+    EXPECT_EQ(pop.lstMenu->item(1)->text(), u"Projects"_s);
+    EXPECT_FALSE(pop.lstMenu->item(1)->icon().isNull());   // the server picture
+    EXPECT_EQ(pop.lstMenu->item(1)->toolTip(), u"Projects (SQL-Server)"_s);
+    EXPECT_EQ(pop.lstMenu->item(2)->text(), u"O'Neil <neu>"_s);
+    EXPECT_EQ(pop.lstMenuLay->count(), 3);
+    EXPECT_FALSE(pop.lblNoData->isVisible());
+    EXPECT_EQ(pop.lblInf->text(), u"Recent Databases"_s);
+}
+
+TEST_F(RecentPopup, RowClickClosesAndOpensPinClickTogglesAndStaysOpen)
+{
+    click(pop.lstMenu, 1);
+    EXPECT_EQ(events, (QStringList{u"close"_s, u"open SQL:12:Projects"_s}));
+
+    events.clear();
+    click(pop.lstMenuLay, 0);
+    EXPECT_EQ(MRUList[0].Pin, 2);
+    EXPECT_EQ(pop.lstMenuLay->item(0)->icon().pixmap(16).toImage().pixel(8, 8),
+              qx::platform::Icons::markupPicture(2).pixmap(16).toImage().pixel(8, 8));
+    click(pop.lstMenuLay, 1);
+    EXPECT_EQ(MRUList[1].Pin, 1);
+    EXPECT_EQ(events, (QStringList{u"save"_s, u"save"_s}));
+    EXPECT_EQ(MRUList[0].Pfad, u"/daten/Work.qxr"_s);   // the order stays
+
+    events.clear();
+    Q_EMIT pop.hovOpen->linkActivated(u"open"_s);
+    EXPECT_EQ(events, (QStringList{u"close"_s, u"dialog"_s}));
+}
+
+TEST_F(RecentPopup, EmptyListAsksToOpen)
+{
+    MRUList = {};
+    pop.FillLists();
+    EXPECT_EQ(pop.lstMenu->count(), 0);
+    EXPECT_TRUE(pop.lblNoData->isVisible());
+    EXPECT_EQ(pop.lblNoData->text(), u"Please choose open!"_s);
+}
+
+} // namespace

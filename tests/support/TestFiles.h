@@ -1,0 +1,15 @@
+// Files a test puts in place or looks into, without the open-and-check steps in every test.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace qx::test {
+
+// Writes bytes as the whole file, making its folder first; fails the test when it cannot.
+void writeFile(const QString &path, const QByteArray &bytes);
+
+// The whole file; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+
+} // namespace qx::test
