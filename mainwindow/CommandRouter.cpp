@@ -155,6 +155,11 @@ bool CommandRouter::isTemplateKey(const QString &key)
     return key.startsWith(u"VLM"_s);
 }
 
+bool CommandRouter::isHistoryKey(const QString &key)
+{
+    return key.startsWith(u"his_"_s);
+}
+
 void CommandRouter::Dock_CommandClick(platform::CommandTool &Command) const
 {
     platform::GuardWithLine([](int line) { return u"Menu #"_s + QString::number(line); },
@@ -192,6 +197,12 @@ void CommandRouter::dispatch(platform::CommandTool &Command) const
 
     if (isTemplateKey(key)) {
         m_owners.run(CommandOwner::Templates, Command);
+        return;
+    }
+    // The history lists jump in every kind of element, not only in the text editor's.
+    if (isHistoryKey(key)) {
+        RequireMemoWindow(m_memoWindows);
+        m_owners.run(CommandOwner::WindowCommands, Command);
         return;
     }
     m_owners.run(editorOf(RequireMemoWindow(m_memoWindows).elementType()), Command);

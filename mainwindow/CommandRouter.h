@@ -38,6 +38,8 @@ public:
     // The editor whose command handler takes the keys outside the table, by element type.
     static CommandOwner editorOf(int elementType);
     static bool isTemplateKey(const QString &key);
+    // The entries of the history buttons' drop-down lists ("his_B|" or "his_F|" and a position).
+    static bool isHistoryKey(const QString &key);
 
 private:
     void dispatch(platform::CommandTool &Command) const;

@@ -17,6 +17,7 @@ QT_END_NAMESPACE
 
 namespace qx::platform {
 class CommandBars;
+class CommandTool;
 }
 namespace qx::platform::ado {
 class Connection;
@@ -98,6 +99,10 @@ public:
     virtual bool moveCodeCaretTo(const QPoint & /*pos*/) { return false; }
     // The window's drop routine; it sets the event's drop action.
     virtual void OLEDragDropAllround(QDropEvent & /*event*/, int /*shift*/) {}
+    // The history's drop-down list of the split button "hisBack" or "hisForw".
+    virtual void FillHistoryMenu(platform::CommandTool & /*button*/) {}
+    // The memo tree's command handler: the commands of the category "Tree" by their key.
+    virtual void EditTree(const QString & /*key*/, platform::CommandTool * /*tool*/) {}
 };
 
 // How the main window reaches the memo windows; set by the memo window layer. Unset parts read

@@ -3,10 +3,11 @@
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/treeview/TreeView.h>
+#include <tree/MemoTree.h>
 
 #include <QApplication>
 #include <QLabel>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -112,15 +113,12 @@ QString MemoWindowAdapter::activeControlName() const
 
 bool MemoWindowAdapter::isTreeLabelEdited() const
 {
-    // A label edit is an editor widget inside the tree that holds the focus.
-    const QWidget *focus = QApplication::focusWidget();
-    return m_window && m_window->treMemo && focus && focus != m_window->treMemo
-           && m_window->treMemo->isAncestorOf(focus);
+    return m_window && m_window->treMemo->labelEditing();
 }
 
 void MemoWindowAdapter::focusTree()
 {
-    if (m_window && m_window->treMemo)
+    if (m_window)
         m_window->treMemo->setFocus();
 }
 
@@ -159,13 +157,16 @@ void MemoWindowAdapter::setFontFavourites(const QStringList &fonts)
         tool->setFavourites(fonts);
 }
 
-// The node history comes with the memo tree.
 int MemoWindowAdapter::NodeHistoriePointer() const
 {
-    return 0;
+    return m_window ? m_window->memoTree().NodeHistorie().NodeHistoriePointer : 0;
 }
 
-void MemoWindowAdapter::Jump2Node(int) {}
+void MemoWindowAdapter::Jump2Node(int position)
+{
+    if (m_window)
+        m_window->memoTree().NodeHistorie().Jump2Node(position);
+}
 
 int MemoWindowAdapter::selectedNavigationTab() const
 {
@@ -173,6 +174,18 @@ int MemoWindowAdapter::selectedNavigationTab() const
 }
 
 void MemoWindowAdapter::ShowTreeTab() {}
+
+void MemoWindowAdapter::FillHistoryMenu(platform::CommandTool &button)
+{
+    if (m_window)
+        m_window->memoTree().NodeHistorie().FillSplitMenu(&button);
+}
+
+void MemoWindowAdapter::EditTree(const QString &key, platform::CommandTool *tool)
+{
+    if (m_window)
+        m_window->memoTree().EditTree(key, tool);
+}
 
 } // namespace qx
 

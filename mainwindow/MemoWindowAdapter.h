@@ -47,6 +47,8 @@ public:
     void Jump2Node(int position) override;
     int selectedNavigationTab() const override;
     void ShowTreeTab() override;
+    void FillHistoryMenu(platform::CommandTool &button) override;
+    void EditTree(const QString &key, platform::CommandTool *tool) override;
 
     bool isNoAccessShown() const override;
     bool rEditTestObOK() const override;

@@ -1,5 +1,6 @@
 #include "WindowCommands.h"
 #include "CommandOwners.h"
+#include "CommandRouter.h"
 #include "IMemoWindow.h"
 #include "frmMDI.h"
 
@@ -99,6 +100,8 @@ void WindowCommands::run(platform::CommandTool &Command)
         NodeHistoryStep(-1);
     else if (key == u"hisForw")
         NodeHistoryStep(1);
+    else if (CommandRouter::isHistoryKey(key))
+        NodeHistoryJump(key);
 }
 
 void WindowCommands::CloseOne()
@@ -184,6 +187,15 @@ void WindowCommands::NodeHistoryStep(int step)
     memo.Jump2Node(memo.NodeHistoriePointer() + step);
     if (memo.selectedNavigationTab() != 0)
         memo.ShowTreeTab();
+}
+
+void WindowCommands::NodeHistoryJump(const QString &key)
+{
+    // "his_B|3": the position is the key's second field.
+    bool isNumber = false;
+    const int position = key.section(u'|', 1, 1).toInt(&isNumber);
+    if (isNumber)
+        RequireMemoWindow(m_memoWindows).Jump2Node(position);
 }
 
 } // namespace qx

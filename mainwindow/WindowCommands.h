@@ -52,6 +52,8 @@ public:
     void Calc();
     void CharMap();
     void NodeHistoryStep(int step);
+    // A history list entry: jumps to the position its key names.
+    void NodeHistoryJump(const QString &key);
 
     // "mailto:" with the support address and the subject naming the running version.
     QUrl feedbackUrl() const;

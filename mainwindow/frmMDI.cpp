@@ -74,6 +74,11 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
         return OpenSQLMemoDB(MemoDB_ID, AufrufAusMRUList);
     };
     m_owners.setEntryPoint(CommandOwner::ServerDatabases, [this](CommandTool &) { ShowServerCatalogue(); });
+    // The tree's commands act on the current memo window's tree; without one there is none.
+    m_owners.setEntryPoint(CommandOwner::Tree, [this](CommandTool &tool) {
+        if (IMemoWindow *memo = m_memoWindows.currentWindow())
+            memo->EditTree(tool.key(), &tool);
+    });
     setDatabaseFileServices(withMemoFileServices(DatabaseFileServices::standard()));
     setWindowCommandServices(WindowCommandServices::standard());
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);
@@ -183,6 +188,7 @@ void frmMDI::createControls()
     wireDocuments();
     connect(Dock, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
     connect(DockSuch, &platform::CommandBars::CommandClick, this, &frmMDI::DockSuch_CommandClick);
+    connect(Dock, &platform::CommandBars::PopupOpening, this, &frmMDI::Dock_PopupOpening);
     Dock->installShortcutFilter(this);
 
     // F1 opens the help and goes no further.

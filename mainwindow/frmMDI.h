@@ -70,6 +70,9 @@ public:
     // Every command click of the main window's hosts arrives here, and from here at the
     // command router.
     void Dock_CommandClick(platform::CommandTool *tool);
+    // Prepares a drop-down list before it shows: the history buttons list the current memo
+    // window's node history. Failures leave the list as it was.
+    void Dock_PopupOpening(platform::CommandTool *tool);
     // The quick search bar's command clicks go to the quick search's entry point.
     void DockSuch_CommandClick(platform::CommandTool *tool);
     // Replaces the command router (tests); an empty one makes clicks do nothing.

@@ -3,6 +3,7 @@
 #include "frmMDI.h"
 
 #include <platform/commandbars/CommandBars.h>
+#include <platform/runtime/Trap.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,6 +59,16 @@ void frmMDI::Dock_DocumentActivated(const QString &documentKey)
 {
     if (IMemoWindow *memo = m_memoWindows.windowOf(documentKey))
         memo->setFontFavourites(splitFavourites(FontFavList));
+}
+
+void frmMDI::Dock_PopupOpening(CommandTool *tool)
+{
+    if (!tool || (tool->key() != u"hisBack" && tool->key() != u"hisForw"))
+        return;
+    platform::IgnoreErrors([&] {
+        if (IMemoWindow *memo = m_memoWindows.currentWindow())
+            memo->FillHistoryMenu(*tool);
+    });
 }
 
 void frmMDI::Dock_ToolHover(CommandTool *tool, int state)

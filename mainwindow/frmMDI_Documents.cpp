@@ -11,6 +11,7 @@
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
+#include <tree/MemoTree.h>
 
 #include <QFile>
 #include <QFontDatabase>
@@ -75,6 +76,17 @@ void frmMDI::wireDocuments()
         if (window)
             window->Dock_CommandClick(window->Dock->tool(u"ExitApp"_s));
     };
+    MemoWindowHooks::MainCommandBars = [window = QPointer<frmMDI>(this)] {
+        return window ? window->Dock : nullptr;
+    };
+    MemoWindowHooks::MainCommandClick = [window = QPointer<frmMDI>(this)](CommandTool *tool) {
+        if (window)
+            window->Dock_CommandClick(tool);
+    };
+    MemoWindowHooks::EnableDisableIcons = [window = QPointer<frmMDI>(this)](bool focusOnTree) {
+        if (window)
+            window->EnableDisableIcons(focusOnTree);
+    };
     connect(Documents,
             &platform::DocumentHost::ActiveDocumentChanged,
             this,
@@ -134,6 +146,7 @@ void frmMDI::Documents_ActiveDocumentChanged(const QString &key)
     Dock->tool(u"TableGridShow"_s)->setChecked(f->TableGrid ? 1 : 0);
     Dock->tool(u"SubArchiv"_s)->setVisible(f->IsSQLDB);
     Dock->tool(u"SubAttach"_s)->setVisible(!f->IsSQLDB);
+    f->memoTree().NodeHistorie().RefreshButtonState();
     f->SetStatusMemoText(u"-.-"_s);
 }
 

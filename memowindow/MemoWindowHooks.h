@@ -7,9 +7,13 @@
 #include <functional>
 
 QT_BEGIN_NAMESPACE
-class QTreeWidget;
 class QWidget;
 QT_END_NAMESPACE
+
+namespace qx::platform {
+class CommandBars;
+class CommandTool;
+} // namespace qx::platform
 
 namespace qx {
 
@@ -18,18 +22,17 @@ struct MemoNode;
 
 namespace MemoWindowHooks {
 
-// The memo tree control of a new window (default: a plain tree widget).
-inline std::function<QTreeWidget *(frmMemo &window, QWidget *parent)> CreateTree;
 // The details panel (fDetails) and the attachment panel (fAnhang) of a new window.
 inline std::function<QWidget *(frmMemo &window)> CreateDetailsPanel;
 inline std::function<QWidget *(frmMemo &window)> CreateAttachmentPanel;
-// Loads a tree node's children.
-inline std::function<void(frmMemo &window, const MemoNode &node)> LoadChildNodes;
-// Selects and opens a remembered element; true when it was found and selected.
-inline std::function<bool(frmMemo &window, const QString &memoId)> Jump2TreeNode;
 // Stands in for the window's own opening of an element when set (tests of parts that only need
 // to see that an element is opened again).
 inline std::function<void(frmMemo &window, const MemoNode &node, bool memoVisible)> MyNodeClick;
+// The main window's command host Dock, a click on one of its tools (the command router) and
+// the recomputation of its commands' states (true: the tree has the focus).
+inline std::function<platform::CommandBars *()> MainCommandBars;
+inline std::function<void(platform::CommandTool *tool)> MainCommandClick;
+inline std::function<void(bool focusOnTree)> EnableDisableIcons;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
 

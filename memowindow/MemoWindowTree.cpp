@@ -1,5 +1,7 @@
 #include "MemoWindowTree.h"
 
+#include <tree/MemoTreeNodes.h>
+
 #include <database/MemoSchema.h>
 #include <platform/treeview/TreeNode.h>
 #include <platform/treeview/TreeView.h>
@@ -34,9 +36,7 @@ MemoWindowTree::MemoWindowTree(QTreeWidget *tree)
 
 MemoNode MemoWindowTree::fromTreeNode(const platform::TreeNode &n)
 {
-    if (!n)
-        return {};
-    return {n.key(), n.dataKey(), n.text(), n.picture(), n.tagPicture()};
+    return MemoTreeNodes::toMemoNode(n);
 }
 
 QTreeWidgetItem *MemoWindowTree::item(const QString &dataKey) const

@@ -15,6 +15,7 @@
 #include <database/ADOZeugs.h>
 #include <database/GlobalDBPassword.h>
 #include <database/MemoSchema.h>
+#include <platform/treeview/TreeView.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
@@ -23,6 +24,7 @@
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBConvert.h>
+#include <tree/MemoTree.h>
 
 #include <QApplication>
 #include <QFrame>
@@ -49,19 +51,11 @@ constexpr int DetailsPaneId = 2;
 constexpr int TreePaneId = 9;
 constexpr int SidePaneId = 10;
 constexpr int RulerShownHeight = 360;
-constexpr int RootForeColor = 0x404000; // 0x00BBGGRR
-// keep-in-sync: tree-data-key-role (MemoWindowTree.h)
-constexpr int DataKeyRole = Qt::UserRole;
 
 int nextHandle()
 {
     static int last = 0;
     return ++last;
-}
-
-QColor oleColor(int bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
 // The main window's command host, whose tools show the view state of the current window.
@@ -164,11 +158,7 @@ void frmMemo::createControls()
     PanTree->setObjectName(u"PanTree"_s);
     auto *treeLayout = new QVBoxLayout(PanTree);
     treeLayout->setContentsMargins(0, 0, 0, 0);
-    treMemo = MemoWindowHooks::CreateTree ? MemoWindowHooks::CreateTree(*this, PanTree) : nullptr;
-    if (!treMemo)
-        treMemo = new QTreeWidget(PanTree);
-    treMemo->setObjectName(u"treMemo"_s);
-    treMemo->setHeaderHidden(true);
+    createTree(PanTree);
     treeLayout->addWidget(treMemo);
 
     Panes = new platform::PaneHost(*this);
@@ -341,64 +331,6 @@ void frmMemo::applyMainWindowTools()
         grid->setChecked(TableGrid ? 1 : 0);
 }
 
-void frmMemo::buildTree()
-{
-    treMemo->setUpdatesEnabled(false);
-    treMemo->clear();
-    m_rootItem = new QTreeWidgetItem(treMemo, {MemoSessionSetup::RootTitle(*this)});
-    m_rootItem->setData(0, DataKeyRole, MemoSchema::RootID);
-    if (MemoWindowHooks::LoadChildNodes)
-        MemoWindowHooks::LoadChildNodes(*this, rootNode());
-    QFont bold = m_rootItem->font(0);
-    bold.setBold(true);
-    m_rootItem->setFont(0, bold);
-    m_rootItem->setForeground(0, oleColor(RootForeColor));
-    treMemo->setCurrentItem(m_rootItem);
-    m_rootItem->setExpanded(true);
-
-    openStartElement();
-
-    m_binItem = new QTreeWidgetItem(treMemo, {u"Recycle Bin"_s});
-    m_binItem->setData(0, DataKeyRole, MemoSchema::TrashID);
-    BinNode = {u"X"_s, MemoSchema::TrashID, m_binItem->text(0), 5};
-    SetTrashState();
-    treMemo->setUpdatesEnabled(true);
-}
-
-MemoNode frmMemo::rootNode() const
-{
-    return {MemoSchema::RootID, MemoSchema::RootID, m_rootItem->text(0), 1};
-}
-
-void frmMemo::openStartElement()
-{
-    if (MerkeLastDataKey.isEmpty() || !Global::StartArgument.isEmpty()
-        || !MemoWindowHooks::Jump2TreeNode) {
-        // Without the tree's jump the remembered element stays remembered for a later run.
-        aktNode = rootNode();
-        MyNodeClick(aktNode, true);
-        return;
-    }
-    const bool found = MemoWindowHooks::Jump2TreeNode(*this, MerkeLastDataKey);
-    const QTreeWidgetItem *selected = treMemo->currentItem();
-    const QString selectedKey = selected ? selected->data(0, DataKeyRole).toString() : QString();
-    if (!found || selectedKey.compare(MerkeLastDataKey, Qt::CaseInsensitive) != 0)
-        MemoSessionSetup::ForgetStartElement(*this);
-}
-
-void frmMemo::SetTrashState()
-{
-    Global::Trap(u"Bin-Function"_s, [&] {
-        const MemoSessionSetup::BinState state = MemoSessionSetup::RecycleBinState(*this);
-        m_binItem->setText(0, state.text);
-        QFont font = m_binItem->font(0);
-        font.setBold(state.bold);
-        m_binItem->setFont(0, font);
-        BinNode.Text = state.text;
-        BinNode.Picture = state.picture;
-    });
-}
-
 void frmMemo::placePanes()
 {
     platform::Pane *tree = Panes->CreatePane(TreePaneId,
@@ -448,7 +380,7 @@ void frmMemo::Form_Activate()
     // Dock sizes hold only once the window has its size.
     if (platform::Pane *tree = Panes->FindPane(TreePaneId))
         resizeDocks({tree}, {qRound(double(TreeWidth) / platform::TwipsPerPixel)}, Qt::Horizontal);
-    if (m_rootItem && treMemo->currentItem() == m_rootItem)
+    if (isRootSelected())
         fraRTF->setVisible(false);
     treMemo->setFocus();
     PaneF->setVisible(true);

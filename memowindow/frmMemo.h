@@ -10,13 +10,14 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 QT_BEGIN_NAMESPACE
 class QComboBox;
 class QFrame;
 class QLabel;
 class QStackedWidget;
 class QTreeWidget;
-class QTreeWidgetItem;
 QT_END_NAMESPACE
 
 namespace qx::platform {
@@ -24,12 +25,15 @@ class CommandBars;
 class TextControl;
 class Pane;
 class PaneHost;
+class TreeNode;
+class TreeView;
 } // namespace qx::platform
 
 namespace qx {
 
 class EditLockTimer;
 class frmMemoLocked;
+class MemoTree;
 struct ForeignChange;
 
 class frmMemo final
@@ -75,6 +79,10 @@ public:
     bool hasUnsavedChanges() const;
     // Page setup for the current element's kind; new defaults go into the page lists.
     void DruckerEinrichtung();
+    // The memo tree: loading, navigation, node history, tree commands, new elements, renaming.
+    MemoTree &memoTree() const { return *m_memoTree; }
+    // Selects and opens an element by its id, loading its path; true when its node was found.
+    bool Jump2TreeNode(const QString &sMemoID);
     // The Save command for the current node: a memo takes its edit lock on the first change
     // (or waits behind the locked notice while someone else holds it) and releases it when its
     // changes are saved or dropped.
@@ -98,7 +106,7 @@ public:
 
     platform::CommandBars *DockFormat = nullptr;
     platform::PaneHost *Panes = nullptr;
-    QTreeWidget *treMemo = nullptr;
+    platform::TreeView *treMemo = nullptr;
     QTreeWidget *rctAuswahl = nullptr;
     QWidget *PanTree = nullptr;
     QWidget *PaneF = nullptr;
@@ -121,9 +129,16 @@ private:
     void createPanes();
     void setUpFolderList();
     void applyMainWindowTools();
+    // frmMemo_Tree.cpp
+    void createTree(QWidget *parent);
+    void setTreeHooks();
     void buildTree();
     void openStartElement();
-    MemoNode rootNode() const;
+    void openTreeNode(const platform::TreeNode &node, bool memoVisible);
+    bool isRootSelected() const;
+    bool isNoAccessShown() const;
+    // Opens the root and reads the tree below it again.
+    void reopenTreeRoot();
     void placePanes();
     void SetTrashState();
     int MeasureToolbarWidth(const QString &barKey);
@@ -172,8 +187,7 @@ private:
     int MemoPosCurrent = 0;
     int CurrentFormatBarWidth = 0;
 
-    QTreeWidgetItem *m_rootItem = nullptr;
-    QTreeWidgetItem *m_binItem = nullptr;
+    std::unique_ptr<MemoTree> m_memoTree;
     QStackedWidget *m_editorStack = nullptr;
     QString m_rulerTag;
     int m_handle = 0;

@@ -9,6 +9,7 @@
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
 #include <core/IMainWindow.h>
+#include <platform/treeview/TreeView.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <QApplication>

@@ -7,6 +7,7 @@
 #include "frmMemoLocked.h"
 
 #include <core/MainWindowHook.h>
+#include <platform/treeview/TreeView.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/ModalWait.h>
@@ -97,12 +98,7 @@ void frmMemo::showForeignChange(const ForeignChange &change)
                         QMessageBox::Ok,
                         Global::MainWindow());
         platform::ModalWait::Exec(box, u"msgbox"_s);
-        aktNode = rootNode();
-        if (m_rootItem)
-            treMemo->setCurrentItem(m_rootItem);
-        if (MemoWindowHooks::LoadChildNodes)
-            MemoWindowHooks::LoadChildNodes(*this, aktNode);
-        MyNodeClick(aktNode, true);
+        reopenTreeRoot();
         return;
     }
     QMessageBox box(QMessageBox::Information,

@@ -4,6 +4,7 @@
 #include "MemoKeyboard.h"
 
 #include <core/Global.h>
+#include <platform/treeview/TreeView.h>
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandEntry.h>

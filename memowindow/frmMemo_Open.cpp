@@ -8,6 +8,7 @@
 
 #include <core/Global.h>
 #include <database/MemoSchema.h>
+#include <platform/treeview/TreeView.h>
 #include <platform/ado/Command.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/VBFormat.h>

@@ -8,6 +8,7 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <database/MemoSchema.h>
+#include <platform/treeview/TreeView.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/VBFormat.h>
 #include <platform/textcontrol/TextControl.h>

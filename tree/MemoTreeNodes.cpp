@@ -19,7 +19,7 @@ MemoNode toMemoNode(const platform::TreeNode &node)
 {
     if (!node)
         return {};
-    return MemoNode{node.key(), node.dataKey(), node.text(), node.picture()};
+    return MemoNode{node.key(), node.dataKey(), node.text(), node.picture(), node.tagPicture()};
 }
 
 platform::TreeNode treeNodeOf(const platform::TreeView &tree, const MemoNode &node)

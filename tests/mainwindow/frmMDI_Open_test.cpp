@@ -11,6 +11,7 @@
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
+#include <platform/treeview/TreeView.h>
 
 #include <support/ProgramSettings.h>
 #include <support/QtGtest.h>
@@ -78,8 +79,7 @@ protected:
     QString rootCaptionShown()
     {
         frmMemo *memo = window->memoWindow(window->Documents->activeKey());
-        QTreeWidgetItem *root = memo && memo->treMemo ? memo->treMemo->topLevelItem(0) : nullptr;
-        return root ? root->text(0) : QString();
+        return memo ? memo->treMemo->firstNode().text() : QString();
     }
 
     std::optional<test::ProgramSettings> programSettings;

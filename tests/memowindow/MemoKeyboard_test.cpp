@@ -6,11 +6,11 @@
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/treeview/TreeView.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;

@@ -13,6 +13,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/textcontrol/TextControl.h>
 
+#include <platform/treeview/TreeView.h>
 #include <support/MsgBoxAnswers.h>
 
 #include <QBuffer>
@@ -111,17 +112,23 @@ protected:
             cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = w.UserID;
             cmd.Execute();
         }
-        // keep-in-sync: tree-data-key-role
-        auto *item = new QTreeWidgetItem(w.treMemo->topLevelItem(0), {MemoTitle});
-        item->setData(0, Qt::UserRole, id);
-        item->setData(0, Qt::UserRole + 1, MemoContent::TextMemo);
-        item->setData(0, Qt::UserRole + 2, tagPicture);
+        // A reopened database shows the memo already: its tree loaded it.
+        platform::TreeNode node = w.treMemo->node(id);
+        if (!node)
+            node = w.treMemo->add(w.treMemo->firstNode(),
+                                  platform::TreeRelation::Child,
+                                  id,
+                                  MemoTitle,
+                                  MemoContent::TextMemo,
+                                  MemoContent::TextMemo + 1,
+                                  id);
+        node.setTagPicture(tagPicture);
         return {id, id, MemoTitle, MemoContent::TextMemo, tagPicture};
     }
 
     static void open(frmMemo &w, MemoNode node)
     {
-        w.treMemo->setCurrentItem(w.treMemo->topLevelItem(0)->child(0));
+        w.treMemo->setSelectedNode(w.treMemo->node(node.Key));
         w.MyNodeClick(node, true);
     }
 
@@ -281,11 +288,11 @@ TEST_P(MemoWindowStorage, BusyTreeMarkMakesOpeningDoNothing)
     frmMemo &w = openWindow();
     MemoNode node = addMemo(w);
     const quint8 counter = w.SessionCheckCount;
-    w.treMemo->setProperty("Tag", u"X"_s);
+    w.treMemo->Tag = u"X"_s;
     w.MyNodeClick(node, true);
     EXPECT_EQ(w.aktNode.DataKey, MemoSchema::RootID);
     EXPECT_EQ(w.SessionCheckCount, counter);
-    w.treMemo->setProperty("Tag", QString());
+    w.treMemo->Tag.clear();
     w.MyNodeClick(node, true);
     EXPECT_EQ(w.aktNode.DataKey, MemoId);
 }

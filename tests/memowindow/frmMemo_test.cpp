@@ -12,10 +12,10 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/treeview/TreeView.h>
 
 #include <support/MsgBoxAnswers.h>
 
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 using qx::frmMemo;
@@ -50,12 +50,14 @@ TEST_P(MemoWindow, ShowsTheRootInBoldAndTheRecycleBin)
 {
     const auto w = open();
     ASSERT_EQ(w->treMemo->topLevelItemCount(), 2);
-    const QTreeWidgetItem *root = w->treMemo->topLevelItem(0);
-    EXPECT_TRUE(root->font(0).bold());
-    EXPECT_EQ(w->treMemo->currentItem(), root);
+    const qx::platform::TreeNode root = w->treMemo->firstNode();
+    EXPECT_TRUE(root.bold());
+    EXPECT_EQ(w->treMemo->selectedNode(), root);
     EXPECT_EQ(w->aktNode.DataKey, qx::MemoSchema::RootID);
-    EXPECT_EQ(w->treMemo->topLevelItem(1)->text(0), u"Recycle Bin (Empty)"_s);
-    EXPECT_FALSE(w->treMemo->topLevelItem(1)->font(0).bold());
+    const qx::platform::TreeNode bin = root.next();
+    EXPECT_EQ(bin.text(), u"Recycle Bin (Empty)"_s);
+    EXPECT_FALSE(bin.bold());
+    EXPECT_EQ(bin.picture(), 5);
     EXPECT_EQ(w->BinNode.Key, u"X"_s);
     EXPECT_EQ(w->BinNode.Picture, 5);
     for (int pane : {1, 2, 9})
@@ -79,8 +81,10 @@ TEST_P(MemoWindow, RecycleBinCountsTheUsersElements)
     // login the bin's owner row.
     run(u"UPDATE Benutzer SET WinUsr=? WHERE ID=?"_s, {windowLogin(), user});
     ASSERT_TRUE(w->Init(qx::test::openedDatabase(conn(), isSQL(), aktDBID)));
-    EXPECT_EQ(w->treMemo->topLevelItem(1)->text(0), u"Recycle Bin (2)"_s);
-    EXPECT_TRUE(w->treMemo->topLevelItem(1)->font(0).bold());
+    const qx::platform::TreeNode bin = w->treMemo->node(u"X"_s);
+    EXPECT_EQ(bin.text(), u"Recycle Bin (2)"_s);
+    EXPECT_TRUE(bin.bold());
+    EXPECT_EQ(bin.picture(), 6);
     EXPECT_EQ(w->BinNode.Picture, 6);
 }
 

@@ -1,0 +1,75 @@
+#include "TreePictures.h"
+
+#include <platform/icons/Icons.h>
+
+#include <QPainter>
+#include <QPixmap>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::TreePictures {
+
+namespace {
+
+constexpr int FirstTagPicture = 25;
+constexpr int TagMarkSize = 16;
+
+// The theme icon each tree picture shows while no picture of that number is registered.
+void mapTreePicturesToTheme()
+{
+    static const bool mapped = [] {
+        platform::Icons::ensureTheme();
+        const struct
+        {
+            int number;
+            const char16_t *themeName;
+        } pictures[] = {
+                {1, u"user-home"},         // the root
+                {2, u"folder"},            // folder
+                {3, u"folder-open"},       // open folder
+                {5, u"user-trash"},        // empty recycle bin
+                {6, u"user-trash-full"},   // recycle bin with elements
+                {8, u"dialog-password"},   // password mark
+                {10, u"text-x-generic"},   // text memo
+                {11, u"text-x-generic"},   // ... selected
+                {15, u"x-office-spreadsheet"},
+                {16, u"x-office-spreadsheet"},
+                {18, u"x-office-document"}, // PDF memo
+                {19, u"x-office-document"},
+                {21, u"text-x-script"},     // code memo
+                {22, u"text-x-script"},
+        };
+        for (const auto &p : pictures)
+            platform::Icons::mapToTheme(u"Img"_s + QString::number(p.number),
+                                        QString::fromUtf16(p.themeName));
+        return true;
+    }();
+    Q_UNUSED(mapped)
+}
+
+QIcon tagMark(int number)
+{
+    QPixmap pixmap(TagMarkSize, TagMarkSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Neighbouring tag numbers get clearly different hues.
+    const QColor colour = QColor::fromHsv((number * 47) % 360, 190, 220);
+    painter.setPen(colour.darker(140));
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(3.5, 3.5, 9, 9));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+QIcon picture(int number)
+{
+    mapTreePicturesToTheme();
+    const QIcon registered = platform::Icons::picture(u"Img"_s + QString::number(number));
+    if (!registered.isNull() || number < FirstTagPicture)
+        return registered;
+    return tagMark(number);
+}
+
+} // namespace qx::TreePictures

@@ -1,0 +1,159 @@
+// The memo window's tree: the tree control with its MemoTree, the window's routines the tree
+// calls back, and the tree's first filling when the window opens.
+#include "frmMemo.h"
+
+#include "MemoSessionSetup.h"
+#include "MemoWindowHooks.h"
+#include "TreePictures.h"
+
+#include <core/Global.h>
+#include <core/GlobalMessages.h>
+#include <database/MemoSchema.h>
+#include <platform/ado/Command.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/docking/Pane.h>
+#include <platform/docking/PaneHost.h>
+#include <platform/treeview/TreeView.h>
+#include <tree/MemoTree.h>
+#include <tree/MemoTreeNodes.h>
+
+#include <QLabel>
+#include <QStackedWidget>
+
+using namespace Qt::Literals::StringLiterals;
+using qx::platform::TreeNode;
+
+namespace qx {
+
+namespace {
+
+// keep-in-sync: memo-window-panes (numbers of the pane-attach handler)
+constexpr int TreePaneId = 9;
+constexpr int MsgExclamation = 48;
+
+} // namespace
+
+void frmMemo::createTree(QWidget *parent)
+{
+    treMemo = new platform::TreeView(parent);
+    treMemo->setObjectName(u"treMemo"_s);
+    treMemo->setHeaderHidden(true);
+    treMemo->setPictureSource(&TreePictures::picture);
+    m_memoTree = std::make_unique<MemoTree>(*this, *treMemo);
+    setTreeHooks();
+}
+
+void frmMemo::setTreeHooks()
+{
+    MemoTreeHooks &h = m_memoTree->hooks();
+    h.MyNodeClick = [this](const TreeNode &node, bool memoVisible) {
+        openTreeNode(node, memoVisible);
+    };
+    h.MemoChange = [this](const TreeNode &node) {
+        MemoNode next = MemoTreeNodes::toMemoNode(node);
+        return MemoChange(next);
+    };
+    h.IsNodeStillExist = [this](const TreeNode &node) {
+        if (!node || node.dataKey() == MemoSchema::RootID || node.key() == MemoTreeNodes::BinKey)
+            return true;
+        MemoNode shown = MemoTreeNodes::toMemoNode(node);
+        return IsNodeStillExist(shown);
+    };
+    h.MemoSave = [this](bool erzwingeInsert) { MemoSave(erzwingeInsert); };
+    h.SaveButtonStatus = [this](bool enabled) { SaveButtonStatus(enabled); };
+    h.ShowTreeTab = [this] {
+        if (platform::Pane *tree = Panes->FindPane(TreePaneId))
+            tree->raise();
+    };
+    h.SetStatusMemoText = [this](const QString &text) { SetStatusMemoText(text); };
+    h.NoAccess = [this] { return isNoAccessShown(); };
+    h.MainCommandBars = []() -> platform::CommandBars * {
+        return MemoWindowHooks::MainCommandBars ? MemoWindowHooks::MainCommandBars() : nullptr;
+    };
+    h.Dock_CommandClick = [](platform::CommandTool *tool) {
+        if (MemoWindowHooks::MainCommandClick)
+            MemoWindowHooks::MainCommandClick(tool);
+    };
+    h.EnableDisableIcons = [](bool focusOnTree) {
+        if (MemoWindowHooks::EnableDisableIcons)
+            MemoWindowHooks::EnableDisableIcons(focusOnTree);
+    };
+}
+
+void frmMemo::buildTree()
+{
+    // A database without its root stops the set-up (the tree would show an empty root).
+    MemoSessionSetup::RootTitle(*this);
+    treMemo->setRedraw(false);
+    m_memoTree->InitRoot();
+    openStartElement();
+    m_memoTree->AddBinNode();
+    SetTrashState();
+    treMemo->setRedraw(true);
+}
+
+void frmMemo::openStartElement()
+{
+    if (MerkeLastDataKey.isEmpty() || !Global::StartArgument.isEmpty()) {
+        openTreeNode(treMemo->selectedNode(), true);
+        return;
+    }
+    const bool found = m_memoTree->Jump2TreeNode(MerkeLastDataKey);
+    const QString selectedKey = treMemo->selectedNode().dataKey();
+    treMemo->Tag.clear();
+    if (!found || selectedKey.compare(MerkeLastDataKey, Qt::CaseInsensitive) != 0)
+        MemoSessionSetup::ForgetStartElement(*this);
+}
+
+bool frmMemo::Jump2TreeNode(const QString &sMemoID)
+{
+    const bool found = m_memoTree->Jump2TreeNode(sMemoID);
+    treMemo->Tag.clear();
+    return found;
+}
+
+void frmMemo::openTreeNode(const TreeNode &node, bool memoVisible)
+{
+    if (!node)
+        return;
+    aktNode = MemoTreeNodes::toMemoNode(node);
+    m_memoTree->NodeHistorie().AddEntry(node);
+    MyNodeClick(aktNode, memoVisible);
+}
+
+void frmMemo::reopenTreeRoot()
+{
+    const TreeNode root = treMemo->firstNode();
+    treMemo->setSelectedNode(root);
+    openTreeNode(root, true);
+    m_memoTree->EditTree(u"Refresh"_s);
+}
+
+bool frmMemo::isRootSelected() const
+{
+    const TreeNode selected = treMemo->selectedNode();
+    return selected && selected.dataKey() == MemoSchema::RootID;
+}
+
+bool frmMemo::isNoAccessShown() const
+{
+    return m_editorStack->currentWidget() == NoAccess && NoAccess->isEnabled();
+}
+
+void frmMemo::SetTrashState()
+{
+    Global::Trap(u"Bin-Function"_s, [&] {
+        const MemoSessionSetup::BinState state = MemoSessionSetup::RecycleBinState(*this);
+        const TreeNode bin = treMemo->node(MemoTreeNodes::BinKey);
+        if (bin) {
+            bin.setText(state.text);
+            bin.setBold(state.bold);
+            bin.setPicture(state.picture);
+            bin.setSelectedPicture(state.picture);
+        }
+        BinNode.Text = state.text;
+        BinNode.Picture = state.picture;
+    });
+}
+
+} // namespace qx
