@@ -155,4 +155,20 @@ void InstallErrorReporter()
     platform::SetErrorReporter([](const QString &context) { ErrorReport(context); });
 }
 
+QString NotAvailableYetPrompt(const QString &what)
+{
+    return u"\"%1\" is not available yet in this version of Quillbox."_s.arg(what);
+}
+
+QString NotAvailableYetTitle()
+{
+    return u"Not available yet"_s;
+}
+
+void NotAvailableYet(const QString &what)
+{
+    // 64: information icon with OK.
+    ShowMsg(NotAvailableYetPrompt(what), 64, NotAvailableYetTitle());
+}
+
 } // namespace qx::Global

@@ -53,4 +53,10 @@ ErrorReportText ComposeErrorReport(const QString &context,
 // "major.minor.revision" of the running program, as the error report's title names it.
 QString ProgramVersion();
 
+// The notice for a command whose feature this version does not have yet: its prompt and title,
+// and showing it.
+QString NotAvailableYetPrompt(const QString &what);
+QString NotAvailableYetTitle();
+void NotAvailableYet(const QString &what);
+
 } // namespace qx::Global

@@ -11,7 +11,6 @@ namespace qx {
 
 namespace {
 
-constexpr int MsgInformation = 64;
 
 QString plainCaption(const platform::CommandTool &tool)
 {
@@ -130,12 +129,10 @@ void CommandOwners::NotAvailableYet(const platform::CommandTool &Command)
 
 void CommandOwners::NotAvailableYet(const QString &what)
 {
-    const QString prompt = u"\"%1\" is not available yet in this version of Quillbox."_s.arg(what);
-    const QString title = u"Not available yet"_s;
     if (const NoticeReporter &reporter = noticeReporter())
-        reporter(prompt, title);
+        reporter(Global::NotAvailableYetPrompt(what), Global::NotAvailableYetTitle());
     else
-        Global::ShowMsg(prompt, MsgInformation, title);
+        Global::NotAvailableYet(what);
 }
 
 void CommandOwners::SetNotAvailableReporter(NoticeReporter reporter)

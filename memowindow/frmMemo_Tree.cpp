@@ -74,6 +74,18 @@ void frmMemo::setTreeHooks()
         if (MemoWindowHooks::MainCommandClick)
             MemoWindowHooks::MainCommandClick(tool);
     };
+    // Tree operations whose features come later say so instead of doing nothing.
+    const auto notYet = [](const QString &what) {
+        return [what](auto &&...) { Global::NotAvailableYet(what); };
+    };
+    h.ItemDelete = notYet(u"Delete"_s);
+    h.MoveNode = notYet(u"Move"_s);
+    h.SortNodes = notYet(u"Sort"_s);
+    h.MoveCopyDialog = notYet(u"Move or copy"_s);
+    h.NodeColour = notYet(u"Colour"_s);
+    h.KennungenEdit = notYet(u"Tags"_s);
+    h.MemoPassSet = notYet(u"Memo password"_s);
+    h.ShowRights = notYet(u"Rights"_s);
     h.EnableDisableIcons = [](bool focusOnTree) {
         if (MemoWindowHooks::EnableDisableIcons)
             MemoWindowHooks::EnableDisableIcons(focusOnTree);
