@@ -161,6 +161,29 @@ TEST_P(MemoWindowTree, NewFolderAndTextMemoThroughTheTreeCommandsShowInOrder)
     EXPECT_EQ(window->memoTree().NodeHistorie().upperBound(), 3);
 }
 
+TEST_P(MemoWindowTree, TreeOperationsOfLaterFeaturesSayTheyAreNotAvailableYet)
+{
+    addElement(RootID, 1, 10, u"Erste"_s);
+    open();
+    click(root().firstChild());
+    const struct
+    {
+        QString key;
+        QString what;
+    } cases[] = {{u"Delete"_s, u"Delete"_s}, {u"SortUp"_s, u"Sort"_s}, {u"PosDown"_s, u"Move"_s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        qx::test::MsgBoxAnswers answers;
+        answers.answer(1);
+        window->memoTree().EditTree(c.key);
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown().first().title, u"Not available yet"_s);
+        EXPECT_TRUE(answers.shown().first().prompt.contains(c.what));
+    }
+    // Nothing was changed meanwhile.
+    EXPECT_EQ(root().children(), 1);
+}
+
 TEST_P(MemoWindowTree, RenamingThroughTheLabelEditorStoresTheCleanedTitle)
 {
     const QString id = addElement(RootID, 1, 10, u"Alt"_s);
