@@ -1,5 +1,7 @@
 #include "MemoKeyboard.h"
 
+#include "MemoContent.h"
+
 #include <platform/runtime/VirtualKeys.h>
 
 namespace qx {
@@ -28,9 +30,9 @@ MemoKeyDecision DecideMemoKey(int keyCode, int shift, const MemoKeyContext &c)
     case VirtualKeys::KeyF1:
         return {MemoKeyAction::Help, true};
     case VirtualKeys::functionKey(9):
-        if (c.picture == 10)
+        if (c.picture == MemoContent::TextMemo)
             return {MemoKeyAction::RepaintText, false};
-        if (c.picture == 15)
+        if (c.picture == MemoContent::CalcMemo)
             return {MemoKeyAction::RecalcGrid, false};
         return {};
     default:
