@@ -1,6 +1,7 @@
 // The login of a network installation: the current user's row, self-registration, rights and
 // groups.
 #include "ADOZeugs.h"
+#include "InTransaction.h"
 #include "MemoSchema.h"
 #include "ServerUser.h"
 
@@ -50,8 +51,7 @@ void takeRights(const ado::Recordset &row)
 QString registerUser(ado::Connection &conn, const QString &login)
 {
     const QString id = MemoSchema::NewGuid();
-    conn.BeginTrans();
-    try {
+    inTransaction(conn, [&] {
         // The administrator flag is never inherited: a template marked Admin must not make every
         // newcomer an administrator.
         ado::Command insert(
@@ -87,15 +87,7 @@ QString registerUser(ado::Connection &conn, const QString &login)
         takeRights(selectByText(conn,
                                 u"SELECT CanInsDB,CanDelDB,Admin FROM Benutzer WHERE ID=?"_s,
                                 id));
-        conn.CommitTrans();
-    } catch (...) {
-        try {
-            conn.RollbackTrans();
-        } catch (...) {
-            // The first error is the one to report.
-        }
-        throw;
-    }
+    });
     return id;
 }
 

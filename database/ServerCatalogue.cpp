@@ -1,6 +1,7 @@
 #include "ServerCatalogue.h"
 
 #include "DatabasePassword.h"
+#include "InTransaction.h"
 #include "ServerSchema.h"
 #include "SqlDialect.h"
 
@@ -40,23 +41,6 @@ CatalogueEntry entryOf(const ado::Recordset &rs)
     e.created = rs.Fields(u"Created"_s).Value.toDateTime();
     e.description = rs.Fields(u"MInf"_s).Value.toString();
     return e;
-}
-
-template<typename Body>
-void inTransaction(ado::Connection &conn, Body body)
-{
-    conn.BeginTrans();
-    try {
-        body();
-        conn.CommitTrans();
-    } catch (...) {
-        try {
-            conn.RollbackTrans();
-        } catch (...) {
-            // The first failure is the one to report.
-        }
-        throw;
-    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "IMemoWindow.h"
 
+#include <memowindow/MemoContent.h>
+
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -11,10 +13,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
-
-namespace {
-constexpr int TextMemo = 10;
-}
 
 DragOverDecision DecideDragOver(const DragOverInput &in)
 {
@@ -60,13 +58,6 @@ bool hasFileList(const QMimeData &data)
     return std::any_of(urls.begin(), urls.end(), [](const QUrl &u) { return u.isLocalFile(); });
 }
 
-int dropShiftOf(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? DropShiftShift : 0)
-           | (modifiers & Qt::ControlModifier ? DropShiftCtrl : 0)
-           | (modifiers & Qt::AltModifier ? DropShiftAlt : 0);
-}
-
 CodeEditorDropTarget::CodeEditorDropTarget(QObject *parent)
     : QObject(parent)
 {}
@@ -107,7 +98,7 @@ bool CodeEditorDropTarget::eventFilter(QObject *watched, QEvent *event)
         return true;
     case QEvent::Drop: {
         auto &drop = *static_cast<QDropEvent *>(event);
-        owner->OLEDragDropAllround(drop, dropShiftOf(drop.modifiers()));
+        owner->OLEDragDropAllround(drop, platform::VirtualKeys::shiftState(drop.modifiers()));
         return true;
     }
     default:
@@ -119,12 +110,12 @@ void CodeEditorDropTarget::OLEDragOver(QWidget &editor, IMemoWindow &owner, QDro
 {
     const QMimeData *data = event.mimeData();
     DragOverInput in;
-    in.textMemoCurrent = owner.elementType() == TextMemo;
+    in.textMemoCurrent = owner.elementType() == MemoContent::TextMemo;
     in.readOnly = owner.isCodeEditorReadOnly();
     in.hasText = data && data->hasText();
     in.hasRichText = data && hasRichText(*data);
     in.hasFiles = data && hasFileList(*data);
-    in.shift = dropShiftOf(event.modifiers());
+    in.shift = platform::VirtualKeys::shiftState(event.modifiers());
     in.offered = int(event.possibleActions()) & (DropEffectCopy | DropEffectMove | DropEffectLink);
     const DragOverDecision d = DecideDragOver(in);
 

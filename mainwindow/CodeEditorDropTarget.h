@@ -2,6 +2,8 @@
 // drop effect of a drag over a registered editor and hands a drop to the editor's memo window.
 #pragma once
 
+#include <platform/runtime/VirtualKeys.h>
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -18,8 +20,12 @@ class IMemoWindow;
 
 // Drop effects as bits; Qt's copy, move and link actions have the same values.
 enum DropEffect { DropEffectNone = 0, DropEffectCopy = 1, DropEffectMove = 2, DropEffectLink = 4 };
-// Modifier keys as bits.
-enum DropShift { DropShiftShift = 1, DropShiftCtrl = 2, DropShiftAlt = 4 };
+// Modifier keys as bits: the shift state of the key handlers.
+enum DropShift {
+    DropShiftShift = platform::VirtualKeys::ShiftBit,
+    DropShiftCtrl = platform::VirtualKeys::CtrlBit,
+    DropShiftAlt = platform::VirtualKeys::AltBit,
+};
 
 struct DragOverInput
 {
@@ -46,7 +52,6 @@ DragOverDecision DecideDragOver(const DragOverInput &input);
 // The formats of dragged data as the drop routine tests them.
 bool hasRichText(const QMimeData &data);
 bool hasFileList(const QMimeData &data);
-int dropShiftOf(Qt::KeyboardModifiers modifiers);
 
 class CodeEditorDropTarget final : public QObject
 {

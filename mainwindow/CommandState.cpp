@@ -1,6 +1,7 @@
 #include "CommandState.h"
 
 #include <core/Global.h>
+#include <memowindow/MemoContent.h>
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandEntry.h>
@@ -14,9 +15,9 @@ namespace qx {
 
 namespace {
 
-constexpr int TextMemo = 10;
-constexpr int CalcMemo = 15;
-constexpr int CodeMemo = 21;
+using MemoContent::CalcMemo;
+using MemoContent::CodeMemo;
+using MemoContent::TextMemo;
 
 class ChangeList
 {

@@ -1,16 +1,17 @@
 #include "MemoKeyboard.h"
 
+#include "MemoContent.h"
+
+#include <platform/runtime/VirtualKeys.h>
+
 namespace qx {
 
 namespace {
-constexpr int KeyEsc = 27;
-constexpr int KeyF1 = 112;
-constexpr int KeyF9 = 120;
-constexpr int KeyF12 = 123;
-constexpr int KeyF = 70;
-constexpr int KeyQ = 81;
-constexpr int KeyT = 84;
-constexpr int CtrlAlone = 2;
+namespace VirtualKeys = platform::VirtualKeys;
+
+constexpr int KeyF = VirtualKeys::letterKey('F');
+constexpr int KeyQ = VirtualKeys::letterKey('Q');
+constexpr int KeyT = VirtualKeys::letterKey('T');
 
 bool isTypeAheadKey(int keyCode)
 {
@@ -21,17 +22,17 @@ bool isTypeAheadKey(int keyCode)
 MemoKeyDecision DecideMemoKey(int keyCode, int shift, const MemoKeyContext &c)
 {
     switch (keyCode) {
-    case KeyEsc:
+    case VirtualKeys::KeyEscape:
         return {MemoKeyAction::EndMouseModes, false};
-    case KeyF12:
+    case VirtualKeys::functionKey(12):
         return c.minimizeOnEsc ? MemoKeyDecision{MemoKeyAction::SystemTray, true}
                                : MemoKeyDecision{};
-    case KeyF1:
+    case VirtualKeys::KeyF1:
         return {MemoKeyAction::Help, true};
-    case KeyF9:
-        if (c.picture == 10)
+    case VirtualKeys::functionKey(9):
+        if (c.picture == MemoContent::TextMemo)
             return {MemoKeyAction::RepaintText, false};
-        if (c.picture == 15)
+        if (c.picture == MemoContent::CalcMemo)
             return {MemoKeyAction::RecalcGrid, false};
         return {};
     default:
@@ -39,7 +40,7 @@ MemoKeyDecision DecideMemoKey(int keyCode, int shift, const MemoKeyContext &c)
     }
     if (isTypeAheadKey(keyCode) && c.formatListOpen)
         return {MemoKeyAction::TypeAhead, false};
-    if (shift != CtrlAlone)
+    if (shift != VirtualKeys::CtrlBit)
         return {};
     if (keyCode == KeyT)
         return {MemoKeyAction::ChooseQuickSearch, true};
@@ -63,21 +64,10 @@ int TypeAheadIndex(const QStringList &items, QChar letter)
 
 int WindowsKeyCode(int qtKey)
 {
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-        return 65 + (qtKey - Qt::Key_A);
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-        return 48 + (qtKey - Qt::Key_0);
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return KeyF1 + (qtKey - Qt::Key_F1);
-    if (qtKey == Qt::Key_Escape)
-        return KeyEsc;
-    return 0;
-}
-
-int ShiftMask(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-           | (modifiers & Qt::AltModifier ? 4 : 0);
+    const bool own = (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+                     || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+                     || (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) || qtKey == Qt::Key_Escape;
+    return own ? VirtualKeys::fromQtKey(qtKey) : 0;
 }
 
 } // namespace qx

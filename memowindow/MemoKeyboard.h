@@ -48,7 +48,6 @@ int TypeAheadIndex(const QStringList &items, QChar letter);
 
 // The Windows key code of a Qt key (letters, digits, F keys, Esc); 0 for others.
 int WindowsKeyCode(int qtKey);
-int ShiftMask(Qt::KeyboardModifiers modifiers);
 
 // What the memo window's keys reach above it; set by the main window.
 namespace MemoKeyboardHooks {

@@ -1,13 +1,8 @@
 // The memo window's view of its tree by element id: finding, selecting and removing nodes and
-// their folders, on the memo tree control or on a plain tree widget.
+// their folders on the memo tree control.
 #pragma once
 
 #include "MemoSession.h"
-
-QT_BEGIN_NAMESPACE
-class QTreeWidget;
-class QTreeWidgetItem;
-QT_END_NAMESPACE
 
 namespace qx::platform {
 class TreeNode;
@@ -16,15 +11,10 @@ class TreeView;
 
 namespace qx {
 
-// A plain tree widget keeps the element id in Qt::UserRole of column 0 and, for elements, the
-// picture and the second picture in the two roles after it.
-// keep-in-sync: tree-data-key-role (frmMemo.cpp)
-inline constexpr int TreeDataKeyRole = Qt::UserRole;
-
 class MemoWindowTree final
 {
 public:
-    explicit MemoWindowTree(QTreeWidget *tree);
+    explicit MemoWindowTree(platform::TreeView *tree);
 
     static MemoNode fromTreeNode(const platform::TreeNode &node);
 
@@ -44,11 +34,9 @@ public:
     void collapseAll() const;
 
 private:
-    QTreeWidgetItem *item(const QString &dataKey) const;
-    MemoNode nodeOf(const QTreeWidgetItem *item) const;
+    platform::TreeNode find(const QString &dataKey) const;
 
-    QTreeWidget *m_widget;
-    platform::TreeView *m_view; // null for a plain tree widget
+    platform::TreeView *m_view;
 };
 
 } // namespace qx

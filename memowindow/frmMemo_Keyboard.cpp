@@ -4,11 +4,12 @@
 #include "MemoKeyboard.h"
 
 #include <core/Global.h>
-#include <platform/treeview/TreeView.h>
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandEntry.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/runtime/VirtualKeys.h>
+#include <platform/treeview/TreeView.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -55,7 +56,7 @@ bool frmMemo::eventFilter(QObject *watched, QEvent *event)
     int keyCode = WindowsKeyCode(key->key());
     if (keyCode == 0)
         return QMainWindow::eventFilter(watched, event);
-    Form_KeyDown(keyCode, ShiftMask(key->modifiers()));
+    Form_KeyDown(keyCode, platform::VirtualKeys::shiftState(key->modifiers()));
     return keyCode == 0;
 }
 

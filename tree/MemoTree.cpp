@@ -5,6 +5,7 @@
 
 #include <memowindow/MemoSession.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/runtime/VirtualKeys.h>
 #include <platform/treeview/TreeView.h>
 
 #include <QCoreApplication>
@@ -17,31 +18,20 @@ namespace qx {
 
 namespace {
 
-enum VirtualKey : int {
-    VK_ESCAPE = 27,
-    VK_END = 35,
-    VK_HOME = 36,
-    VK_UP = 38,
-    VK_RIGHT = 39,
-    VK_DOWN = 40,
-    VK_V = 86,
-    VK_F2 = 113,
-};
-constexpr int ShiftCtrl = 2;
-constexpr int ShiftAlt = 4;
+namespace VirtualKeys = platform::VirtualKeys;
 
 // Alt with an arrow, Home or End moves the element: the command key, empty for other keys.
 QString moveCommandOf(int keyCode)
 {
     switch (keyCode) {
-    case VK_HOME:
+    case VirtualKeys::KeyHome:
         return u"PosTop"_s;
-    case VK_UP:
+    case VirtualKeys::KeyUp:
         return u"PosUp"_s;
-    case VK_DOWN:
+    case VirtualKeys::KeyDown:
         return u"PosDown"_s;
-    case VK_END:
-    case VK_RIGHT:
+    case VirtualKeys::KeyEnd:
+    case VirtualKeys::KeyRight:
         return u"PosBottom"_s;
     default:
         return {};
@@ -113,13 +103,14 @@ void MemoTree::treMemo_NodeClick(const TreeNode &Node)
 void MemoTree::treMemo_KeyDown(int &KeyCode, int Shift)
 {
     PassOver([&] {
-        if (KeyCode == VK_F2) {
+        if (KeyCode == VirtualKeys::functionKey(2)) {
             m_tree.startLabelEdit(); // the key goes on to the tree
-        } else if (KeyCode == VK_V && Shift == ShiftCtrl && !m_tree.labelEditing()) {
+        } else if (KeyCode == VirtualKeys::letterKey('V') && Shift == VirtualKeys::CtrlBit
+                   && !m_tree.labelEditing()) {
             pasteIntoNewLabelEdit();
-        } else if (KeyCode == VK_ESCAPE && !m_tree.labelEditing()) {
+        } else if (KeyCode == VirtualKeys::KeyEscape && !m_tree.labelEditing()) {
             KeyCode = 0;
-        } else if (Shift == ShiftAlt && !moveCommandOf(KeyCode).isEmpty()
+        } else if (Shift == VirtualKeys::AltBit && !moveCommandOf(KeyCode).isEmpty()
                    && !(m_hooks.NoAccess && m_hooks.NoAccess())) {
             const QString command = moveCommandOf(KeyCode);
             KeyCode = 0;

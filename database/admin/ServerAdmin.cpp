@@ -1,5 +1,6 @@
 #include "ServerAdmin.h"
 
+#include <database/InTransaction.h>
 #include <database/MemoSchema.h>
 #include <database/ServerCatalogue.h>
 #include <database/ServerSchema.h>
@@ -54,26 +55,9 @@ ServerAdmin::ServerAdmin(ado::Connection &conn)
     : m_conn(conn)
 {}
 
-template<typename Body>
-void ServerAdmin::inTransaction(Body body)
-{
-    m_conn.BeginTrans();
-    try {
-        body();
-        m_conn.CommitTrans();
-    } catch (...) {
-        try {
-            m_conn.RollbackTrans();
-        } catch (...) {
-            // The first error is the one to report.
-        }
-        throw;
-    }
-}
-
 void ServerAdmin::Init(bool usersAutoReg, const QString &archNetPath, const QString &updNetPath)
 {
-    inTransaction([&] {
+    inTransaction(m_conn, [&] {
         m_conn.ExecuteScript(ServerSchema::CentralTables());
         ado::Command update(m_conn,
                             u"UPDATE Konfig SET UsersAutoReg=?, ArchNetPath=?, UpdNetPath=?"_s);
@@ -160,7 +144,7 @@ QString ServerAdmin::GroupIdOf(const QString &name)
 void ServerAdmin::GrantLogin(const QString &role, bool createRole)
 {
     const QString who = quotedIdentifier(role);
-    inTransaction([&] {
+    inTransaction(m_conn, [&] {
         if (createRole
             && lookUp(m_conn, u"SELECT rolname FROM pg_roles WHERE rolname=?"_s, role).isEmpty())
             m_conn.Execute(u"CREATE ROLE "_s + who + u" LOGIN"_s);
@@ -183,7 +167,7 @@ void ServerAdmin::GrantLogin(const QString &role, bool createRole)
 int ServerAdmin::AddCatalogueEntry(const CatalogueSpec &entry)
 {
     int id = 0;
-    inTransaction([&] {
+    inTransaction(m_conn, [&] {
         id = ServerCatalogue::InsertEntry(m_conn,
                                           {entry.title, entry.info, entry.personal, entry.password},
                                           entry.ownerId,

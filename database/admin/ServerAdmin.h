@@ -63,9 +63,6 @@ public:
     static void DropDatabase(platform::ado::Connection &maintenance, const QString &name);
 
 private:
-    template<typename Body>
-    void inTransaction(Body body);
-
     platform::ado::Connection &m_conn;
 };
 

@@ -14,9 +14,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <support/FakeScreens.h>
 #include <support/QtGtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace qx::test {
 
@@ -28,24 +30,17 @@ struct Layout
     QPoint cursor;
 };
 
-inline void injectScreens(const Layout &layout)
+// The layout's monitors side by side, each wholly work area.
+inline QList<platform::ScreenArea> screensOf(const Layout &layout)
 {
     QList<platform::ScreenArea> screens;
     for (int i = 0; i < layout.monitors; ++i) {
-        const QRect r(i * layout.primary.width(),
-                      0,
-                      layout.primary.width(),
-                      layout.primary.height());
-        screens.append({r, r});
+        screens.append(FakeScreens::monitor(i * layout.primary.width(),
+                                            0,
+                                            layout.primary.width(),
+                                            layout.primary.height()));
     }
-    platform::SetScreenProvider([screens] { return screens; });
-    platform::SetCursorProvider([cursor = layout.cursor] { return cursor; });
-}
-
-inline void restoreScreens()
-{
-    platform::SetScreenProvider({});
-    platform::SetCursorProvider({});
+    return screens;
 }
 
 // The settings as the window sees them: stored values and every write, in order.
@@ -73,7 +68,7 @@ protected:
     void SetUp() override
     {
         Global::ResetState();
-        injectScreens(Layout{QSize(1280, 768), 1, QPoint(0, 0)});
+        useDesktop(Layout{QSize(1280, 768), 1, QPoint(0, 0)});
     }
     void TearDown() override
     {
@@ -83,8 +78,15 @@ protected:
             window->Form_QueryUnload(cancel);
         }
         window.reset();
-        restoreScreens();
+        screens.reset();
+        platform::SetCursorProvider({});
         Global::ResetState();
+    }
+
+    void useDesktop(const Layout &layout)
+    {
+        screens.emplace(screensOf(layout));
+        platform::SetCursorProvider([cursor = layout.cursor] { return cursor; });
     }
 
     frmMDI &load()
@@ -106,6 +108,7 @@ protected:
         return window->Dock->bar(bar)->entry(key);
     }
 
+    std::optional<FakeScreens> screens;
     FakeSettings settings;
     std::unique_ptr<frmMDI> window;
 };

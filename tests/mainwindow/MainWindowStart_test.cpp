@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 
+#include <support/ProgramSettings.h>
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
 
@@ -25,10 +26,13 @@ TEST(MainWindowStart, StartShowsTheMainWindowThatASecondStartFinds)
     QTemporaryDir programFolder;
     Global::ResetState();
     Global::SetProgramFolder(programFolder.path());
-    cRegSettings settings;
-    settings.setAppName(u"Quillbox4"_s);
-    settings.setDefaultPath(u"SOFTWARE\\Tarnwell\\Quillbox4"_s);
-    ASSERT_TRUE(settings.SetSetting({}, u"UpdRemember"_s, u"0"_s, /*IsNumberValue*/ true));
+    {
+        test::ProgramSettings before;
+        ASSERT_TRUE(before.settings().SetSetting({},
+                                                 u"UpdRemember"_s,
+                                                 u"0"_s,
+                                                 /*IsNumberValue*/ true));
+    }
     {
         MainWindowStart start;
         ASSERT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);

@@ -109,7 +109,7 @@ TEST_F(MainWindow, LoadClampsTheStoredPositionToTheScreens)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        injectScreens(c.screens);
+        useDesktop(c.screens);
         settings.values = {{u"WinState"_s, 0},
                            {u"StartL"_s, c.left},
                            {u"StartT"_s, c.top},

@@ -1,13 +1,10 @@
-// The memo window's view of its tree by element id, on the memo tree control and on a plain
-// tree widget.
+// The memo window's view of its tree by element id, on the memo tree control.
 #include <database/MemoSchema.h>
 #include <memowindow/MemoWindowTree.h>
 #include <platform/treeview/TreeNode.h>
 #include <platform/treeview/TreeView.h>
 
 #include <support/QtGtest.h>
-
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -18,7 +15,7 @@ const QString Folder = u"{ABCDEF00-0000-4000-8000-000000000001}"_s;
 const QString Memo = u"{ABCDEF00-0000-4000-8000-000000000002}"_s;
 const QString Binned = u"{ABCDEF00-0000-4000-8000-000000000003}"_s;
 
-// Root > Folder > Memo, and the recycle bin (key "X") > Binned, in either kind of tree.
+// Root > Folder > Memo, and the recycle bin (key "X") > Binned.
 void fillView(platform::TreeView &view)
 {
     using platform::TreeRelation::Child;
@@ -33,30 +30,9 @@ void fillView(platform::TreeView &view)
     view.add(bin, Child, Binned, u"Weg"_s, 10, 11, Binned);
 }
 
-void fillWidget(QTreeWidget &widget)
+void checkTree(platform::TreeView &view)
 {
-    const auto item = [](QTreeWidgetItem *parent,
-                         const QString &id,
-                         const QString &text,
-                         int picture,
-                         int tag = 0) {
-        auto *i = new QTreeWidgetItem(parent, {text});
-        i->setData(0, TreeDataKeyRole, id);
-        i->setData(0, TreeDataKeyRole + 1, picture);
-        i->setData(0, TreeDataKeyRole + 2, tag);
-        return i;
-    };
-    auto *root = new QTreeWidgetItem(&widget, {u"Memos"_s});
-    root->setData(0, TreeDataKeyRole, MemoSchema::RootID);
-    item(item(root, Folder, u"Ordner"_s, 2), Memo, u"Grüße"_s, 10, 8);
-    auto *bin = new QTreeWidgetItem(&widget, {u"Recycle Bin"_s});
-    bin->setData(0, TreeDataKeyRole, MemoSchema::TrashID);
-    item(bin, Binned, u"Weg"_s, 10);
-}
-
-void checkTree(QTreeWidget &widget)
-{
-    const MemoWindowTree tree(&widget);
+    const MemoWindowTree tree(&view);
     const MemoNode memo = tree.node(Memo);
     EXPECT_EQ(memo.DataKey, Memo);
     EXPECT_EQ(memo.Text, u"Grüße"_s);
@@ -86,13 +62,6 @@ TEST(MemoWindowTreeAccess, FindsParentsBranchesAndRemovesSubtreesOnTheTreeContro
     EXPECT_FALSE(MemoWindowTree(&view).busy());
     view.Tag = u"X"_s;
     EXPECT_TRUE(MemoWindowTree(&view).busy());
-}
-
-TEST(MemoWindowTreeAccess, FindsParentsBranchesAndRemovesSubtreesOnAPlainTreeWidget)
-{
-    QTreeWidget widget;
-    fillWidget(widget);
-    checkTree(widget);
 }
 
 } // namespace

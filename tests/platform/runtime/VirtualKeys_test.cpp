@@ -36,6 +36,15 @@ TEST(VirtualKeys, QtKeysGiveTheirVirtualKeyCodes)
     }
 }
 
+TEST(VirtualKeys, NamedCodesAreTheCodesOfTheirQtKeys)
+{
+    EXPECT_EQ(VirtualKeys::letterKey('V'), VirtualKeys::fromQtKey(Qt::Key_V));
+    EXPECT_EQ(VirtualKeys::functionKey(1), 112);
+    EXPECT_EQ(VirtualKeys::functionKey(12), VirtualKeys::fromQtKey(Qt::Key_F12));
+    EXPECT_EQ(VirtualKeys::KeyEscape, VirtualKeys::fromQtKey(Qt::Key_Escape));
+    EXPECT_EQ(VirtualKeys::shiftState(Qt::ControlModifier), VirtualKeys::CtrlBit);
+}
+
 TEST(VirtualKeys, ModifiersAndButtonsAddUpTheirBits)
 {
     EXPECT_EQ(VirtualKeys::shiftState(Qt::NoModifier), 0);
