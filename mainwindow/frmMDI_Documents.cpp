@@ -148,6 +148,8 @@ void frmMDI::Documents_ActiveDocumentChanged(const QString &key)
     Dock->tool(u"SubAttach"_s)->setVisible(!f->IsSQLDB);
     f->memoTree().NodeHistorie().RefreshButtonState();
     f->SetStatusMemoText(u"-.-"_s);
+    // The commands follow the element and the rights of the window now current.
+    EnableDisableIcons(false);
 }
 
 void frmMDI::Documents_DocumentClosing(const QString &key, bool &cancel)

@@ -135,6 +135,11 @@ private:
     void buildTree();
     void openStartElement();
     void openTreeNode(const platform::TreeNode &node, bool memoVisible);
+    // The tree's "Rights" (server databases only) and memo password commands on aktNode.
+    void ShowRights();
+    void MemoPassSet();
+    // After a memo password change: the element's new tag picture, and the element opened again.
+    void showNodeWithTagPicture(int tagPicture);
     bool isRootSelected() const;
     bool isNoAccessShown() const;
     // Opens the root and reads the tree below it again.

@@ -5,10 +5,13 @@
 #include "MemoSessionSetup.h"
 #include "MemoWindowHooks.h"
 #include "TreePictures.h"
+#include "UserSettingsRow.h"
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <database/MemoSchema.h>
+#include <database/frmPasswort.h>
+#include <database/frmRechte.h>
 #include <platform/ado/Command.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
@@ -84,12 +87,54 @@ void frmMemo::setTreeHooks()
     h.MoveCopyDialog = notYet(u"Move or copy"_s);
     h.NodeColour = notYet(u"Colour"_s);
     h.KennungenEdit = notYet(u"Tags"_s);
-    h.MemoPassSet = notYet(u"Memo password"_s);
-    h.ShowRights = notYet(u"Rights"_s);
+    h.MemoPassSet = [this] { MemoPassSet(); };
+    h.ShowRights = [this] { ShowRights(); };
     h.EnableDisableIcons = [](bool focusOnTree) {
         if (MemoWindowHooks::EnableDisableIcons)
             MemoWindowHooks::EnableDisableIcons(focusOnTree);
     };
+}
+
+void frmMemo::ShowRights()
+{
+    // Rights exist only on server databases; a memo file has no rights to show.
+    if (!IsSQLDB || !DB || !aktNode)
+        return;
+    ElementRights::RightsHolder user;
+    const bool read = Global::Trap(u"frmMemo.ShowRights"_s, [&] {
+        user = {UserID, UserSettingsRow::ReadUserGroups(*this)};
+    });
+    if (!read)
+        return;
+    const frmRechte::Element element{aktNode.DataKey, aktNode.Text, aktNode.Picture};
+    frmRechte::Init(*DB, MemoTable, element, std::move(user), [this] { MyNodeClick(aktNode, true); }, window());
+}
+
+void frmMemo::MemoPassSet()
+{
+    if (!DB || !aktNode)
+        return;
+    PasswordTarget target;
+    target.DB = DB;
+    target.MemoTable = MemoTable;
+    target.DBPfad = DBPfad;
+    target.IsSQLDB = IsSQLDB;
+    target.aktDBID = IsSQLDB ? aktDBID.toInt() : 0;
+    target.nodeKey = aktNode.DataKey;
+    target.nodeText = aktNode.Text;
+    target.nodeTagPicture = aktNode.TagPicture;
+    target.showNodeWithPicture = [this](int tagPicture) { showNodeWithTagPicture(tagPicture); };
+    frmPasswort dialog(std::move(target), window());
+    dialog.run(u"MemoPassSet"_s, QString(), QString());
+}
+
+void frmMemo::showNodeWithTagPicture(int tagPicture)
+{
+    // The tree node carries the picture too: the next click reads the element from it.
+    if (const TreeNode node = treMemo->node(aktNode.Key))
+        node.setTagPicture(tagPicture);
+    aktNode.TagPicture = tagPicture;
+    MyNodeClick(aktNode, true);
 }
 
 void frmMemo::buildTree()
