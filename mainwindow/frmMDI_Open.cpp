@@ -130,15 +130,7 @@ void frmMDI::installMemoFileHandling()
         frmMemo *memo = Global::CurrentMemoWindow;
         if (!memo || !memo->DB)
             return std::nullopt;
-        PasswordTarget target;
-        target.DB = memo->DB;
-        target.MemoTable = memo->MemoTable;
-        target.DBPfad = memo->DBPfad;
-        target.IsSQLDB = memo->IsSQLDB;
-        target.aktDBID = memo->IsSQLDB ? memo->aktDBID.toInt() : 0;
-        target.nodeKey = memo->aktNode.DataKey;
-        target.nodeText = memo->aktNode.Text;
-        return target;
+        return memo->passwordTarget();
     };
 
     // The drop-down of the toolbar's "OpenPinMenu" shows the recent list.

@@ -35,6 +35,7 @@ class EditLockTimer;
 class frmMemoLocked;
 class MemoTree;
 struct ForeignChange;
+struct PasswordTarget;
 
 class frmMemo final
     : public QMainWindow
@@ -83,6 +84,9 @@ public:
     MemoTree &memoTree() const { return *m_memoTree; }
     // Selects and opens an element by its id, loading its path; true when its node was found.
     bool Jump2TreeNode(const QString &sMemoID);
+    // The database and the current element as the password dialog works on them; a changed
+    // memo password shows on the element's node and opens the element again.
+    PasswordTarget passwordTarget();
     // The Save command for the current node: a memo takes its edit lock on the first change
     // (or waits behind the locked notice while someone else holds it) and releases it when its
     // changes are saved or dropped.

@@ -110,10 +110,8 @@ void frmMemo::ShowRights()
     frmRechte::Init(*DB, MemoTable, element, std::move(user), [this] { MyNodeClick(aktNode, true); }, window());
 }
 
-void frmMemo::MemoPassSet()
+PasswordTarget frmMemo::passwordTarget()
 {
-    if (!DB || !aktNode)
-        return;
     PasswordTarget target;
     target.DB = DB;
     target.MemoTable = MemoTable;
@@ -124,7 +122,14 @@ void frmMemo::MemoPassSet()
     target.nodeText = aktNode.Text;
     target.nodeTagPicture = aktNode.TagPicture;
     target.showNodeWithPicture = [this](int tagPicture) { showNodeWithTagPicture(tagPicture); };
-    frmPasswort dialog(std::move(target), window());
+    return target;
+}
+
+void frmMemo::MemoPassSet()
+{
+    if (!DB || !aktNode)
+        return;
+    frmPasswort dialog(passwordTarget(), window());
     dialog.run(u"MemoPassSet"_s, QString(), QString());
 }
 
