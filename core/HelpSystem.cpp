@@ -2,6 +2,8 @@
 #include "GlobalCompanions.h"
 #include "ProgramFolder.h"
 
+#include <QKeyEvent>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx::HelpSystem {
@@ -16,6 +18,15 @@ void ShowHelp(int topicId, const QString &window)
     Q_UNUSED(topicId)
     Q_UNUSED(window)
     Global::ShellOpen(HelpFile(), {}, u"Open"_s);
+}
+
+bool HelpKey(QKeyEvent *event, int topicId)
+{
+    if (event->key() != Qt::Key_F1)
+        return false;
+    event->accept();
+    ShowHelp(topicId, u"Main"_s);
+    return true;
 }
 
 } // namespace qx::HelpSystem

@@ -576,12 +576,8 @@ bool frmOpenSQLDB::eventFilter(QObject *watched, QEvent *event)
 
 void frmOpenSQLDB::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F1) {
-        event->accept();
-        HelpSystem::ShowHelp(CatalogueHelpTopic, u"Main"_s);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!HelpSystem::HelpKey(event, CatalogueHelpTopic))
+        QDialog::keyPressEvent(event);
 }
 
 } // namespace qx

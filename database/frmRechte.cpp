@@ -792,12 +792,8 @@ bool frmRechte::eventFilter(QObject *watched, QEvent *event)
 
 void frmRechte::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F1) {
-        event->accept();
-        HelpSystem::ShowHelp(RightsHelpTopic, u"Main"_s);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!HelpSystem::HelpKey(event, RightsHelpTopic))
+        QDialog::keyPressEvent(event);
 }
 
 } // namespace qx

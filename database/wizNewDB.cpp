@@ -339,12 +339,8 @@ bool wizNewDB::CreateDatabase()
 
 void wizNewDB::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F1) {
-        event->accept();
-        HelpSystem::ShowHelp(WizardHelpTopic, u"Main"_s);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!HelpSystem::HelpKey(event, WizardHelpTopic))
+        QDialog::keyPressEvent(event);
 }
 
 } // namespace qx
