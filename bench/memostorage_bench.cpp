@@ -8,10 +8,10 @@
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <database/MemoSchema.h>
-#include <memowindow/MemoContent.h>
-#include <memowindow/MemoSession.h>
-#include <memowindow/MemoSessionSetup.h>
-#include <memowindow/MemoStorage.h>
+#include <memosession/MemoContent.h>
+#include <memosession/MemoSession.h>
+#include <memosession/MemoSessionSetup.h>
+#include <memosession/MemoStorage.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/textcontrol/TextControl.h>

@@ -5,7 +5,7 @@
 #include <tree/MemoTree.h>
 
 #include <database/MemoSchema.h>
-#include <memowindow/MemoSession.h>
+#include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/treeview/TreeView.h>

@@ -2,7 +2,7 @@
 
 #include "IMemoWindow.h"
 
-#include <memowindow/MemoContent.h>
+#include <memosession/MemoContent.h>
 
 #include <QDragMoveEvent>
 #include <QDropEvent>

@@ -1,7 +1,7 @@
 #include "CommandState.h"
 
 #include <core/Global.h>
-#include <memowindow/MemoContent.h>
+#include <memosession/MemoContent.h>
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandEntry.h>

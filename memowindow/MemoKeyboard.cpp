@@ -1,6 +1,6 @@
 #include "MemoKeyboard.h"
 
-#include "MemoContent.h"
+#include <memosession/MemoContent.h>
 
 #include <platform/runtime/VirtualKeys.h>
 

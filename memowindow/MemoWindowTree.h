@@ -2,7 +2,7 @@
 // their folders on the memo tree control.
 #pragma once
 
-#include "MemoSession.h"
+#include <memosession/MemoSession.h>
 
 namespace qx::platform {
 class TreeNode;

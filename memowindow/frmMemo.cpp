@@ -1,11 +1,12 @@
 #include "frmMemo.h"
 
-#include "EditLockTimer.h"
-#include "MemoSessionSetup.h"
 #include "MemoWindowHooks.h"
 #include "MemoWindowLayout.h"
-#include "SessionCheck.h"
-#include "UserSettingsRow.h"
+
+#include <memosession/EditLockTimer.h>
+#include <memosession/MemoSessionSetup.h>
+#include <memosession/SessionCheck.h>
+#include <memosession/UserSettingsRow.h>
 
 #include <controls/cMyTools.h>
 #include <core/Global.h>
@@ -15,7 +16,6 @@
 #include <database/ADOZeugs.h>
 #include <database/GlobalDBPassword.h>
 #include <database/MemoSchema.h>
-#include <platform/treeview/TreeView.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
@@ -24,6 +24,7 @@
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBConvert.h>
+#include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
 #include <QApplication>

@@ -3,9 +3,10 @@
 // pane, the editor area (PaneF), the details and attachment panes.
 #pragma once
 
-#include "MemoSession.h"
 #include "MemoWindowTree.h"
-#include "OpenedMemoDatabase.h"
+
+#include <memosession/MemoSession.h>
+#include <memosession/OpenedMemoDatabase.h>
 
 #include <QMainWindow>
 #include <QPointer>

@@ -2,15 +2,15 @@
 // once with "AutoSave", otherwise after asking) and the view position is remembered.
 #include "frmMemo.h"
 
-#include "MemoContent.h"
+#include <memosession/MemoContent.h>
 
 #include <controls/msg.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
 #include <core/IMainWindow.h>
-#include <platform/treeview/TreeView.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/treeview/TreeView.h>
 
 #include <QApplication>
 #include <QScrollBar>

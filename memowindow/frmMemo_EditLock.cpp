@@ -2,15 +2,16 @@
 // while another user holds it, and the messages of a change made elsewhere since loading.
 #include "frmMemo.h"
 
-#include "EditLockTimer.h"
 #include "MemoWindowHooks.h"
 #include "frmMemoLocked.h"
 
+#include <memosession/EditLockTimer.h>
+
 #include <core/MainWindowHook.h>
-#include <platform/treeview/TreeView.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/ModalWait.h>
+#include <platform/treeview/TreeView.h>
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,18 +1,19 @@
 // Opening an element: rights, notice panels, folder lists and loading a memo into its editor.
 #include "frmMemo.h"
 
-#include "MemoContent.h"
-#include "MemoStorage.h"
 #include "MemoWindowHooks.h"
-#include "SessionCheck.h"
+
+#include <memosession/MemoContent.h>
+#include <memosession/MemoStorage.h>
+#include <memosession/SessionCheck.h>
 
 #include <core/Global.h>
 #include <database/MemoSchema.h>
-#include <platform/treeview/TreeView.h>
 #include <platform/ado/Command.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/VBFormat.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/treeview/TreeView.h>
 
 #include <QLabel>
 #include <QScrollBar>

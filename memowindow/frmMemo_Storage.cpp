@@ -1,17 +1,17 @@
 // Saving the current element and what the user is told when someone else changed or deleted it.
 #include "frmMemo.h"
 
-#include "MemoContent.h"
-#include "MemoPageSetup.h"
-#include "MemoStorage.h"
+#include <memosession/MemoContent.h>
+#include <memosession/MemoPageSetup.h>
+#include <memosession/MemoStorage.h>
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <database/MemoSchema.h>
-#include <platform/treeview/TreeView.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/VBFormat.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/treeview/TreeView.h>
 
 #include <QApplication>
 #include <QTreeWidget>

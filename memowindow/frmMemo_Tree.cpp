@@ -2,10 +2,11 @@
 // calls back, and the tree's first filling when the window opens.
 #include "frmMemo.h"
 
-#include "MemoSessionSetup.h"
 #include "MemoWindowHooks.h"
 #include "TreePictures.h"
-#include "UserSettingsRow.h"
+
+#include <memosession/MemoSessionSetup.h>
+#include <memosession/UserSettingsRow.h>
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
@@ -62,14 +63,22 @@ void frmMemo::setTreeHooks()
         MemoNode shown = MemoTreeNodes::toMemoNode(node);
         return IsNodeStillExist(shown);
     };
-    h.MemoSave = [this](bool erzwingeInsert) { MemoSave(erzwingeInsert); };
-    h.SaveButtonStatus = [this](bool enabled) { SaveButtonStatus(enabled); };
+    h.MemoSave = [this](bool erzwingeInsert) {
+        MemoSave(erzwingeInsert);
+    };
+    h.SaveButtonStatus = [this](bool enabled) {
+        SaveButtonStatus(enabled);
+    };
     h.ShowTreeTab = [this] {
         if (platform::Pane *tree = Panes->FindPane(TreePaneId))
             tree->raise();
     };
-    h.SetStatusMemoText = [this](const QString &text) { SetStatusMemoText(text); };
-    h.NoAccess = [this] { return isNoAccessShown(); };
+    h.SetStatusMemoText = [this](const QString &text) {
+        SetStatusMemoText(text);
+    };
+    h.NoAccess = [this] {
+        return isNoAccessShown();
+    };
     h.MainCommandBars = []() -> platform::CommandBars * {
         return MemoWindowHooks::MainCommandBars ? MemoWindowHooks::MainCommandBars() : nullptr;
     };
@@ -79,7 +88,9 @@ void frmMemo::setTreeHooks()
     };
     // Tree operations whose features come later say so instead of doing nothing.
     const auto notYet = [](const QString &what) {
-        return [what](auto &&...) { Global::NotAvailableYet(what); };
+        return [what](auto &&...) {
+            Global::NotAvailableYet(what);
+        };
     };
     h.ItemDelete = notYet(u"Delete"_s);
     h.MoveNode = notYet(u"Move"_s);
@@ -87,8 +98,12 @@ void frmMemo::setTreeHooks()
     h.MoveCopyDialog = notYet(u"Move or copy"_s);
     h.NodeColour = notYet(u"Colour"_s);
     h.KennungenEdit = notYet(u"Tags"_s);
-    h.MemoPassSet = [this] { MemoPassSet(); };
-    h.ShowRights = [this] { ShowRights(); };
+    h.MemoPassSet = [this] {
+        MemoPassSet();
+    };
+    h.ShowRights = [this] {
+        ShowRights();
+    };
     h.EnableDisableIcons = [](bool focusOnTree) {
         if (MemoWindowHooks::EnableDisableIcons)
             MemoWindowHooks::EnableDisableIcons(focusOnTree);
@@ -107,7 +122,13 @@ void frmMemo::ShowRights()
     if (!read)
         return;
     const frmRechte::Element element{aktNode.DataKey, aktNode.Text, aktNode.Picture};
-    frmRechte::Init(*DB, MemoTable, element, std::move(user), [this] { MyNodeClick(aktNode, true); }, window());
+    frmRechte::Init(
+            *DB,
+            MemoTable,
+            element,
+            std::move(user),
+            [this] { MyNodeClick(aktNode, true); },
+            window());
 }
 
 PasswordTarget frmMemo::passwordTarget()
@@ -121,7 +142,9 @@ PasswordTarget frmMemo::passwordTarget()
     target.nodeKey = aktNode.DataKey;
     target.nodeText = aktNode.Text;
     target.nodeTagPicture = aktNode.TagPicture;
-    target.showNodeWithPicture = [this](int tagPicture) { showNodeWithTagPicture(tagPicture); };
+    target.showNodeWithPicture = [this](int tagPicture) {
+        showNodeWithTagPicture(tagPicture);
+    };
     return target;
 }
 

@@ -3,10 +3,10 @@
 // their content is in the real stored format.
 //   MakeExampleDatabase <template mem.tpl> <output ExampleDatabase.qxr>
 #include <database/MemoSchema.h>
-#include <memowindow/MemoCommands.h>
-#include <memowindow/MemoContent.h>
-#include <memowindow/MemoSession.h>
-#include <memowindow/MemoStorage.h>
+#include <memosession/MemoCommands.h>
+#include <memosession/MemoContent.h>
+#include <memosession/MemoSession.h>
+#include <memosession/MemoStorage.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/runtime/ComError.h>

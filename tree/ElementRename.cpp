@@ -9,7 +9,7 @@
 
 #include <core/FileHandling.h>
 #include <core/Global.h>
-#include <memowindow/MemoSession.h>
+#include <memosession/MemoSession.h>
 #include <platform/treeview/TreeView.h>
 
 using namespace Qt::Literals::StringLiterals;

@@ -3,7 +3,7 @@
 #include "MemoTreeNodes.h"
 #include "PassOver.h"
 
-#include <memowindow/MemoSession.h>
+#include <memosession/MemoSession.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/VirtualKeys.h>
 #include <platform/treeview/TreeView.h>

@@ -1,6 +1,6 @@
 #include "MemoTreeNodes.h"
 
-#include <memowindow/MemoSession.h>
+#include <memosession/MemoSession.h>
 #include <platform/treeview/TreeView.h>
 
 namespace qx::MemoTreeNodes {

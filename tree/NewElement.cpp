@@ -9,7 +9,7 @@
 #include <core/Global.h>
 #include <core/GlobalText.h>
 #include <database/MemoSchema.h>
-#include <memowindow/MemoSession.h>
+#include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/treeview/TreeView.h>

@@ -8,7 +8,7 @@
 #include "TreeLoader.h"
 
 #include <core/Global.h>
-#include <memowindow/MemoSession.h>
+#include <memosession/MemoSession.h>
 #include <platform/treeview/TreeView.h>
 
 #include <QStringList>

@@ -7,7 +7,7 @@
 
 #include <core/Global.h>
 #include <database/MemoSchema.h>
-#include <memowindow/MemoSession.h>
+#include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
 #include <platform/treeview/TreeView.h>
 

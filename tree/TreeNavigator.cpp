@@ -7,7 +7,7 @@
 
 #include <core/GlobalMessages.h>
 #include <database/MemoSchema.h>
-#include <memowindow/MemoSession.h>
+#include <memosession/MemoSession.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/treeview/TreeView.h>
 

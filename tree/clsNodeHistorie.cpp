@@ -4,7 +4,7 @@
 #include "PassOver.h"
 #include "TreeNavigator.h"
 
-#include <memowindow/MemoSession.h>
+#include <memosession/MemoSession.h>
 
 #include <algorithm>
 #include <platform/commandbars/CommandBars.h>

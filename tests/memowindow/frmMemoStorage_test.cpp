@@ -6,9 +6,9 @@
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <mainwindow/frmMDI.h>
-#include <memowindow/MemoContent.h>
-#include <memowindow/MemoPageSetup.h>
-#include <memowindow/MemoStorage.h>
+#include <memosession/MemoContent.h>
+#include <memosession/MemoPageSetup.h>
+#include <memosession/MemoStorage.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/textcontrol/TextControl.h>

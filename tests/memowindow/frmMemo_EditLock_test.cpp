@@ -3,7 +3,7 @@
 #include "MemoSessionFixture.h"
 
 #include <core/Global.h>
-#include <memowindow/EditLockTimer.h>
+#include <memosession/EditLockTimer.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
 #include <memowindow/frmMemoLocked.h>

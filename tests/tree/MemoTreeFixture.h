@@ -7,7 +7,7 @@
 
 #include <core/FakeMainWindow.h>
 #include <database/MemoDatabases.h>
-#include <memowindow/MemoSession.h>
+#include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/treeview/TreeView.h>

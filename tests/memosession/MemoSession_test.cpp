@@ -2,8 +2,8 @@
 // memo database.
 #include "MemoSessionFixture.h"
 
-#include <memowindow/SessionCheck.h>
-#include <memowindow/UserSettingsRow.h>
+#include <memosession/SessionCheck.h>
+#include <memosession/UserSettingsRow.h>
 
 using namespace Qt::Literals::StringLiterals;
 namespace ado = qx::platform::ado;

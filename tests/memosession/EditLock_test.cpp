@@ -1,8 +1,8 @@
 #include "MemoSessionFixture.h"
 
-#include <memowindow/EditLock.h>
-#include <memowindow/EditLockTimer.h>
-#include <memowindow/MemoCommands.h>
+#include <memosession/EditLock.h>
+#include <memosession/EditLockTimer.h>
+#include <memosession/MemoCommands.h>
 
 #include <platform/ado/Connection.h>
 

@@ -1,7 +1,7 @@
 // The start-of-session maintenance: the user's recycle bin and the expiries that are due.
 #include "MemoSessionFixture.h"
 
-#include <memowindow/MemoMaintenance.h>
+#include <memosession/MemoMaintenance.h>
 
 using namespace Qt::Literals::StringLiterals;
 namespace ado = qx::platform::ado;

@@ -115,12 +115,16 @@ void PrepareMemoCommands(MemoSession &s, const QStringList &userGroups)
     c.cmdSelectTexte = build(db,
                              u"SELECT RTF FROM %1_Texte WHERE MemoID=?"_s.arg(T),
                              {{adGUID, 0, u"@MemoID"}});
-    c.cmdInsertTexte = build(db,
-                             u"INSERT INTO %1_Texte (MemoID,RTF) VALUES(?,?) ON CONFLICT(MemoID) DO UPDATE SET RTF=excluded.RTF"_s.arg(T),
-                             {{adGUID, 0, u"@MemoID"}, {adLongVarBinary, -1, u"@RTF"}});
-    c.cmdInsertRaw = build(db,
-                           u"INSERT INTO %1_Raw (MemoID,Raw) VALUES(?,?) ON CONFLICT(MemoID) DO UPDATE SET Raw=excluded.Raw"_s.arg(T),
-                           {{adGUID, 0, u"@MemoID"}, {adLongVarWChar, -1, u"@Raw"}});
+    c.cmdInsertTexte = build(
+            db,
+            u"INSERT INTO %1_Texte (MemoID,RTF) VALUES(?,?) ON CONFLICT(MemoID) DO UPDATE SET RTF=excluded.RTF"_s
+                    .arg(T),
+            {{adGUID, 0, u"@MemoID"}, {adLongVarBinary, -1, u"@RTF"}});
+    c.cmdInsertRaw = build(
+            db,
+            u"INSERT INTO %1_Raw (MemoID,Raw) VALUES(?,?) ON CONFLICT(MemoID) DO UPDATE SET Raw=excluded.Raw"_s
+                    .arg(T),
+            {{adGUID, 0, u"@MemoID"}, {adLongVarWChar, -1, u"@Raw"}});
     c.cmdUpdateTexte = build(db,
                              u"UPDATE %1_Texte SET RTF=? WHERE MemoID=?"_s.arg(T),
                              {{adLongVarBinary, -1, u"@RTF"}, {adGUID, 0, u"@MemoID"}});

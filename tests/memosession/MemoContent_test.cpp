@@ -1,5 +1,5 @@
 // What a memo's content rows hold: markers, the plain-text copies and the code memo header.
-#include <memowindow/MemoContent.h>
+#include <memosession/MemoContent.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <support/QtGtest.h>

@@ -1,7 +1,7 @@
 // Saving memo content against concurrent changes, on both kinds of memo database.
 #include "MemoSessionFixture.h"
 
-#include <memowindow/MemoStorage.h>
+#include <memosession/MemoStorage.h>
 #include <platform/runtime/ComError.h>
 
 using namespace Qt::Literals::StringLiterals;

@@ -3,8 +3,8 @@
 
 #include "MemoDatabases.h"
 
-#include <memowindow/MemoSession.h>
-#include <memowindow/MemoSessionSetup.h>
+#include <memosession/MemoSession.h>
+#include <memosession/MemoSessionSetup.h>
 #include <platform/ado/Command.h>
 #include <platform/runtime/VBDates.h>
 

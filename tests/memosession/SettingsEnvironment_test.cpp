@@ -1,0 +1,7 @@
+// The memo session reads its settings through the program's settings accessors.
+#include <support/ProgramSettings.h>
+
+namespace {
+const testing::Environment *const settingsEnvironment = testing::AddGlobalTestEnvironment(
+        new qx::test::ProgramSettingsEnvironment);
+}
