@@ -8,7 +8,9 @@
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Trap.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QDebug>
 #include <QWidget>
 
@@ -26,6 +28,19 @@ constexpr int NumberClearsMessage = -666;
 constexpr int NumberInvalidRtfFile = 321;
 
 const QString DetailsHeader = u"<u><b>Reporting system for maintenance purposes:</b></u> <br>"_s;
+
+// The message box control of the start: what the user must read while no main window exists
+// (a refused client configuration, a failed server connection, a refused hand-over). None in
+// a program without widgets.
+msg *startMessages()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    static QPointer<msg> control;
+    if (!control)
+        control = new msg;
+    return control;
+}
 
 std::optional<QString> specialText(int number)
 {
@@ -119,8 +134,9 @@ int ShowMsg(const QString &prompt,
             bool useCustomButtonText)
 {
     IMainWindow *mainWindow = MainWindowInterface();
-    if (!mainWindow) {
-        qWarning().noquote() << "ShowMsg without a main window:" << title << prompt;
+    msg *control = mainWindow ? &mainWindow->msg() : startMessages();
+    if (!control) {
+        qWarning().noquote() << "ShowMsg without a window system:" << title << prompt;
         return 0;
     }
     const std::optional<QCursor> pointer = ScreenPointer::Current();
@@ -128,13 +144,16 @@ int ShowMsg(const QString &prompt,
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     platform::Err().Clear();
-    mainWindow->showDock();
+    if (mainWindow)
+        mainWindow->showDock();
     QCoreApplication::processEvents();
 
-    const int result = mainWindow->msg().MsgBoxEx(prompt, buttons, title, helpFile, context,
-                                                  exOptions | msg::exCenterOwner,
-                                                  DetailsMarkup(details), detailsCopySendButton,
-                                                  icon, useCustomButtonText);
+    // Before the main window exists (and after it is gone) the box stands on its own in the
+    // middle of the screen.
+    const int placement = mainWindow ? msg::exCenterOwner : msg::exCenterScreen;
+    const int result = control->MsgBoxEx(prompt, buttons, title, helpFile, context,
+                                         exOptions | placement, DetailsMarkup(details),
+                                         detailsCopySendButton, icon, useCustomButtonText);
     ScreenPointer::Set(pointer);
     return result;
 }

@@ -1,5 +1,7 @@
 #include "StartFixture.h"
 
+#include <support/MsgBoxAnswers.h>
+
 #include <core/FileHandling.h>
 #include <core/Global.h>
 #include <core/GlobalStart.h>
@@ -178,15 +180,25 @@ TEST_F(GlobalStartTest, UnconvertibleSettingEndsTheLoadingWithLaterValuesUnset)
 {
     putSetting(u"MaxMRUs"_s, u"many"_s);
     putSetting(u"UpdRemember"_s, u"0"_s, true);
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
     ASSERT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
     EXPECT_EQ(Global::StdFontNames[0], u"Arial"_s); // read before the failing one
     EXPECT_EQ(Global::MaxMRUs, 0);
     EXPECT_TRUE(Global::CodeSyntax.isEmpty());
+    // The failure is reported although the main window does not exist yet.
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_TRUE(answers.shown()[0].title.startsWith(u"Error "_s))
+            << answers.shown()[0].title.toStdString();
 }
 
 TEST_F(GlobalStartTest, MemoDocumentArgumentWarnsAfterStart)
 {
     putSetting(u"UpdRemember"_s, u"0"_s, true);
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
     ASSERT_EQ(Global::Main({u"/home/u/Import.QXO"_s}), Global::StartEnd::MainWindowRunning);
     EXPECT_EQ(calls.last(), u"DocumentCount"_s);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].title, u"Memo Document import errors."_s);
 }

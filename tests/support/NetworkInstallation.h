@@ -26,8 +26,8 @@ inline void resetGlobalState()
     Global::Settings = settings;
 }
 
-// Records what the program logs while no main window shows it: message boxes and error
-// reports (both name their title and text). One at a time.
+// Records the message boxes the program shows (and the warnings it logs), each as its title
+// and text, and ends every box with its most harmless button. One at a time.
 class ShownMessages
 {
 public:
