@@ -137,6 +137,18 @@ void frmMemo::createControls()
     PaneF->setObjectName(u"PaneF"_s);
     auto *layout = new QVBoxLayout(PaneF);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    lblReadOnly = new QLabel(PaneF);
+    lblReadOnly->setObjectName(u"lblReadOnly"_s);
+    lblReadOnly->setWordWrap(true);
+    lblReadOnly->setContentsMargins(8, 4, 8, 4);
+    lblReadOnly->setAutoFillBackground(true);
+    QPalette notice = lblReadOnly->palette();
+    notice.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xCE));
+    notice.setColor(QPalette::WindowText, QColor(0x5C, 0x3C, 0x00));
+    lblReadOnly->setPalette(notice);
+    lblReadOnly->hide();
+    layout->addWidget(lblReadOnly);
     m_editorStack = new QStackedWidget(PaneF);
     layout->addWidget(m_editorStack);
     rctAuswahl = new QTreeWidget(m_editorStack);
@@ -249,6 +261,12 @@ bool frmMemo::Init(OpenedMemoDatabase database)
                               : Global::MyTools ? Global::MyTools->WinUserName()
                                                 : cMyTools().WinUserName();
         MemoSessionSetup::BindDatabase(*this, database, login);
+        if (isReadOnly()) {
+            lblReadOnly->setText(u"Read-only: %1. The memo database can be read, printed and "
+                                 u"exported; nothing in it can be changed or saved."_s
+                                         .arg(ReadOnlyReason));
+            lblReadOnly->show();
+        }
         if (CommandTool *scope = DockFormat->tool(u"splSearch"_s))
             scope->setParameter(SuchOption + 1);
         createPanes();

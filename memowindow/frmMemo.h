@@ -117,6 +117,8 @@ public:
     QWidget *PaneF = nullptr;
     QFrame *fraRTF = nullptr;
     QLabel *NoAccess = nullptr;
+    // Shown above the editor area while the memo database is open read-only, with the reason.
+    QLabel *lblReadOnly = nullptr;
     platform::TextControl *rtfText = nullptr;
     QPointer<QWidget> fDetails;
     QPointer<QWidget> fAnhang;

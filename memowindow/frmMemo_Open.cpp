@@ -139,7 +139,7 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
             if (Node.Picture == MC::TrashType) {
                 rRead = true;
                 rEdit = false;
-                rDel = true;
+                rDel = !isReadOnly();
                 rExp = false;
                 rChg = false;
                 NotTopLevel = false;
@@ -178,8 +178,10 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
 void frmMemo::ReadRights(const MemoNode &node)
 {
     if (!IsSQLDB) {
-        rRead = rEdit = rExp = rChg = true;
-        rDel = NotTopLevel;
+        // A read-only file can be read, printed and exported, never changed.
+        rRead = rExp = true;
+        rEdit = rChg = !isReadOnly();
+        rDel = NotTopLevel && !isReadOnly();
         return;
     }
     platform::ado::Command &count = *Commands.cmdRightsCount;

@@ -51,7 +51,7 @@ bool frmMemo::hasUnsavedChanges() const
 
 bool frmMemo::MemoSave(bool ErzwingeInsert)
 {
-    if (!DB || !aktNode.isValid() || !Commands.isPrepared())
+    if (!DB || !aktNode.isValid() || !Commands.isPrepared() || isReadOnly())
         return false;
     if (!CheckSessionNow())
         return false;
