@@ -7,6 +7,7 @@
 #include <core/FileHandling.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <core/ModSubClass.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
@@ -224,8 +225,13 @@ void frmMDI::OpenStartDatabases()
             OpenSQLMemoDBHook(id, false);
     };
     actions.jumpToLink = [this](const QString &link) {
-        if (Jump2BookmarkHook)
+        // A link from the command line or a link file reaches the database only well-formed.
+        if (const QString problem = ModSubClass::MemoLinkProblem(link); !problem.isEmpty())
+            ModSubClass::ReportRefusedMemoLink(link, problem);
+        else if (Jump2BookmarkHook)
             Jump2BookmarkHook(link);
+        else
+            Global::NotAvailableYet(u"Memo links"_s);
     };
     actions.reportMissingFile = [this](const QString &path) {
         Dock->setRedraw(true);

@@ -105,20 +105,38 @@ TEST_F(HandOverReceiverTest, EachArgumentReachesItsService)
     }
 }
 
-TEST_F(HandOverReceiverTest, OtherMessageNumbersAndBadLinksAreIgnored)
+// A bad link used to be dropped without a word; now its refusal says what is wrong with it.
+TEST_F(HandOverReceiverTest, OtherMessageNumbersAreIgnoredAndBadLinksRefusedWithTheirReason)
 {
     Global::StartArgument = u"unchanged"_s;
     ModSubClass::OnCopyData(5, "/home/u/New.qxr");
     EXPECT_EQ(Global::StartArgument, u"unchanged"_s);
-    for (const QString &link : {u"L|/x.qxr|1; DROP TABLE|"_s + Guid,
-                                u"L|/x.qxr|1|not-a-guid"_s,
-                                u"L|/x.qxr"_s,
-                                u"L||1|"_s + Guid})
-        ModSubClass::OnCopyData(ModSubClass::InstanceMessage, link.toUtf8());
+    const struct
+    {
+        QString link;
+        QString reason;
+    } cases[] = {
+            {u"L|/x.qxr|1; DROP TABLE|"_s + Guid, u"database id is neither a number nor a GUID"_s},
+            {u"L|/x.qxr|1|not-a-guid"_s, u"element id is no GUID"_s},
+            {u"L|/x.qxr"_s, u"fewer fields than a memo link"_s},
+            {u"L||1|"_s + Guid, u"names no kind of element"_s},
+    };
+    test::MsgBoxAnswers answers;
+    for (const auto &c : cases)
+        answers.answer(1);
+    for (const auto &c : cases)
+        ModSubClass::OnCopyData(ModSubClass::InstanceMessage, c.link.toUtf8());
     EXPECT_TRUE(calls.isEmpty());
+    ASSERT_EQ(answers.shown().size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < answers.shown().size(); ++i) {
+        SCOPED_TRACE(cases[i].link.toStdString());
+        EXPECT_EQ(answers.shown()[i].title, u"Memo link"_s);
+        EXPECT_TRUE(answers.shown()[i].prompt.contains(cases[i].reason));
+        EXPECT_TRUE(answers.shown()[i].prompt.endsWith(cases[i].link));
+    }
 }
 
-TEST(MemoLink, WellFormedLinksHaveANumericIdAndAGuidKey)
+TEST(MemoLink, WellFormedLinksHaveANumberOrGuidIdAndAGuidKey)
 {
     const struct
     {
@@ -127,8 +145,15 @@ TEST(MemoLink, WellFormedLinksHaveANumericIdAndAGuidKey)
     } cases[] = {
             {u"L|/a b/Notes.qxr|3|"_s + Guid + u"|0"_s, true},
             {u"L|/a/Notes.qxr|-1|"_s + Guid.toLower(), true},
-            {u"L|/a/Notes.qxr|3|"_s + Guid + u"|x"_s, false},
+            // A file's identity is a GUID: the form every link to a memo file has.
+            {u"L|M/home/jürgen/Notizen.qxr|{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}|"_s + Guid
+                     + u"|0123456789ABCDEF0123456789ABCDEF|"_s,
+             true},
+            {u"L|T|17|"_s + Guid + u"|1_4_2_9_3|"_s, true}, // a cell block on a server
+            {u"L|/a/Notes.qxr|3|"_s + Guid + u"|x"_s, true},
+            {u"L|/a/Notes.qxr|3|"_s + Guid + u"|x\ny"_s, false},
             {u"L|/a/Notes.qxr|3.5|"_s + Guid, false},
+            {u"L|/a/Notes.qxr|{not-a-guid}|"_s + Guid, false},
             {u"L|/a/Notes.qxr|3|"_s + Guid.mid(1), false},
             {u"X|/a/Notes.qxr|3|"_s + Guid, false},
     };
