@@ -26,6 +26,8 @@ namespace {
 constexpr int ExclamationOk = 48;
 constexpr int NumberClearsMessage = -666;
 constexpr int NumberInvalidRtfFile = 321;
+// keep-in-sync: parameter-error-source (platform/ado/BoundValue.cpp)
+const QString ParameterSource = u"ADODB.Parameter"_s;
 
 const QString DetailsHeader = u"<u><b>Reporting system for maintenance purposes:</b></u> <br>"_s;
 
@@ -89,6 +91,13 @@ ErrorReportText ComposeErrorReport(const QString &context,
     QString description = error.Description;
     description.replace(u"Microsoft Jet"_s, u"Quillbox"_s);
     QString message = specialText(error.Number).value_or(description);
+    // The database layer raises this number for a value that does not fit its parameter too
+    // (an element id that is no GUID, from a damaged database or a link): that is no change
+    // by another user, so the message says what is wrong.
+    if (quint32(error.Number) == 0x80040E21u && error.Source == ParameterSource)
+        message = u"Quillbox has stopped the process because a value does not fit the "
+                  u"database: "_s
+                  + description;
 
     int shownNumber = error.Number;
     if (!context.startsWith(u"rtf"_s)) {

@@ -35,8 +35,16 @@ struct Konfig
 std::optional<Konfig> readKonfig(ado::Connection &db, const QString &path)
 {
     ado::Recordset rs;
-    if (!ADOZeugs::OpenRecordset(db, rs, u"SELECT PassProt,DBID,Build FROM Konfig"_s))
+    if (!ADOZeugs::OpenRecordset(db, rs, u"SELECT PassProt,DBID,Build FROM Konfig"_s,
+                                 ado::adOpenStatic, ado::adLockReadOnly, ado::adUseClient,
+                                 /*reportErrors*/ false)) {
+        Show(u"The file is no Memo-Database of Quillbox, or it is damaged: its configuration "
+             u"cannot be read ("_s
+                     + platform::Err().Description + u")."_s + u"\r\r'"_s + path + u"'."_s,
+             vbExclamation,
+             FormatTitle);
         return std::nullopt;
+    }
     if (rs.IsEOF()) {
         Show(u"The Memo-Database cannot be opened: its configuration is missing (the table "
              u"'Konfig' holds no row)."_s

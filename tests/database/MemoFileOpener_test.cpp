@@ -258,17 +258,30 @@ TEST(MemoFileOpener, RefusedOpeningLeavesTheFileByteForByteAsItWas)
     }
 }
 
-TEST(MemoFileOpener, EmptyConfigurationSaysWhyNothingOpens)
+// An empty configuration used to show nothing and open nothing.
+TEST(MemoFileOpener, MissingConfigurationSaysWhyNothingOpens)
 {
-    OldMemoFile file(203);
-    file.open()->Execute(u"DELETE FROM Konfig"_s);
-    ScriptedMessages messages;
-    messages.answer(vbOK);
-    EXPECT_FALSE(openerWithoutPassword().Open(file.path()));
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].title, kFormatTitle);
-    EXPECT_TRUE(messages.shown()[0].prompt.contains(u"'Konfig' holds no row"_s));
-    EXPECT_TRUE(messages.shown()[0].prompt.contains(file.path()));
+    const struct
+    {
+        QString damage;
+        QString why;
+    } cases[] = {
+            {u"DELETE FROM Konfig"_s, u"'Konfig' holds no row"_s},
+            {u"DROP TABLE Konfig"_s, u"its configuration cannot be read (no such table: Konfig"_s},
+            {u"ALTER TABLE Konfig DROP COLUMN PassProt"_s, u"no such column: PassProt"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.damage.toStdString());
+        OldMemoFile file(203);
+        file.open()->Execute(c.damage);
+        ScriptedMessages messages;
+        messages.answer(vbOK);
+        EXPECT_FALSE(openerWithoutPassword().Open(file.path()));
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].title, kFormatTitle);
+        EXPECT_TRUE(messages.shown()[0].prompt.contains(c.why)) << messages.shown()[0].prompt.toStdString();
+        EXPECT_TRUE(messages.shown()[0].prompt.contains(file.path()));
+    }
 }
 
 TEST(MemoFileOpener, AcceptedFileMovesToTheRollbackJournal)
