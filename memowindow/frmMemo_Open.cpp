@@ -270,8 +270,10 @@ void frmMemo::LoadTextMemo(const MemoNode &node)
     if (rEdit) {
         rtfText->setEditMode(DokLockMode);
     } else {
-        rtfText->setEditMode(rExp ? platform::TextControl::ReadAndSelect
-                                  : platform::TextControl::ReadOnly);
+        // Input fields stay open to typing for export rights, not in a file that cannot be
+        // written: nothing typed there could be kept.
+        rtfText->setEditMode(rExp && !isReadOnly() ? platform::TextControl::ReadAndSelect
+                                                   : platform::TextControl::ReadOnly);
         DokLockMode = -1;
     }
     if (auto *bar = findChild<QToolBar *>(u"Format"_s))

@@ -1,16 +1,25 @@
 // Shows what a user meets with damaged input and saves a picture of the screen:
 //   msgbox    a long message of several paragraphs with a long path, on the main window
 //   msgbox-tall  a message taller than the screen, which scrolls inside the box
-//   readonly  a memo database opened read-only (the file given as second argument)
+//   readonly  the example database opened read-only, a text memo of it open
 // scripts/screenshot runs it on a virtual X server.
 #include <mainwindow/frmMDI.h>
 
+#include <controls/cRegSettings.h>
 #include <controls/msg.h>
 #include <core/Global.h>
+#include <core/GlobalSettings.h>
+#include <database/MemoFileOpener.h>
+#include <memowindow/frmMemo.h>
+#include <platform/treeview/TreeView.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,6 +51,42 @@ void showLongMessage(qx::frmMDI &window)
             qx::msg::exCenterOwner);
 }
 
+// A copy of the example database, opened as a write-protected file is, with its first text
+// memo shown.
+void openReadOnly(qx::frmMDI &window, const QString &folder)
+{
+    const QString path = folder + u"/Beispiel (schreibgeschützt).qxr"_s;
+    // The shot program lies in build/tests, the program's files in build/bin.
+    QFile::copy(QCoreApplication::applicationDirPath() + u"/../bin/res/ExampleDatabase.qxr"_s,
+                path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    // Root may write every file: the shot shows what a user without the right sees.
+    qx::MemoFileOpener::ReadOnlyProbe = [](const QString &) {
+        return u"the file is write-protected"_s;
+    };
+    window.OeffneMemo(path);
+    qx::frmMemo *memo = qx::Global::CurrentMemoWindow;
+    if (!memo)
+        return;
+    const std::function<qx::platform::TreeNode(const qx::platform::TreeNode &)> firstTextMemo =
+            [&](const qx::platform::TreeNode &folder) {
+                folder.setExpanded(true);
+                for (qx::platform::TreeNode node = folder.firstChild(); node; node = node.next()) {
+                    if (node.picture() == 10)
+                        return node;
+                    if (node.picture() == 2) {
+                        if (const qx::platform::TreeNode inner = firstTextMemo(node))
+                            return inner;
+                    }
+                }
+                return qx::platform::TreeNode();
+            };
+    if (const qx::platform::TreeNode memoNode = firstTextMemo(memo->treMemo->firstNode())) {
+        memo->treMemo->setSelectedNode(memoNode);
+        Q_EMIT memo->treMemo->NodeClick(memoNode);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -55,6 +100,10 @@ int main(int argc, char *argv[])
                                     [](const QString &, const QString &, bool) {
                                         return true;
                                     }};
+    qx::cRegSettings programSettings;
+    qx::Global::ConfigureProgramSettings(programSettings);
+    qx::Global::Settings = &programSettings;
+    QTemporaryDir folder;
     qx::frmMDI window(settings);
     window.Form_Load();
     window.show();
@@ -63,11 +112,15 @@ int main(int argc, char *argv[])
         if (QWidget *box = QApplication::activeModalWidget())
             box->close();
         window.hide();
+        bool cancel = false;
+        window.Form_QueryUnload(cancel);
         app.quit();
     });
     if (mode == "msgbox")
         QTimer::singleShot(300, &window, [&] { showLongMessage(window); });
     if (mode == "msgbox-tall")
         QTimer::singleShot(300, &window, [&] { showTallMessage(window); });
+    if (mode == "readonly")
+        QTimer::singleShot(300, &window, [&] { openReadOnly(window, folder.path()); });
     return app.exec();
 }

@@ -40,7 +40,8 @@ ShownMessages::ShownMessages()
     g_current = this;
     m_previous = qInstallMessageHandler(&ShownMessages::record);
     platform::ModalWait::SetAnswerer([this](QDialog &dialog, const QString &) {
-        m_lines.append(dialog.windowTitle().trimmed() + u' ' + MsgBoxAnswers::promptOf(dialog));
+        m_boxes.append(dialog.windowTitle().trimmed() + u' ' + MsgBoxAnswers::promptOf(dialog));
+        m_lines.append(m_boxes.constLast());
         MsgBoxAnswers::endHarmlessly(dialog);
     });
 }

@@ -39,12 +39,19 @@ public:
     // True when one logged message names every part.
     bool contains(const QStringList &parts) const;
     const QStringList &lines() const { return m_lines; }
-    void clear() { m_lines.clear(); }
+    // The message boxes alone.
+    const QStringList &boxes() const { return m_boxes; }
+    void clear()
+    {
+        m_lines.clear();
+        m_boxes.clear();
+    }
 
 private:
     static void record(QtMsgType type, const QMessageLogContext &context, const QString &text);
 
     QStringList m_lines;
+    QStringList m_boxes;
     QtMessageHandler m_previous = nullptr;
 };
 
