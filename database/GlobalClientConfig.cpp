@@ -199,6 +199,11 @@ void ReadClientConfig(const QString &programFolder)
         return;
     }
     ClientConfig[0] = connectionText;
+    if (!fields) {
+        // The network start could only say that there is no connection.
+        reportDamagedFile(path, u"its connection data name no server"_s);
+        return;
+    }
     if (lines.complete < 2) {
         reportDamagedFile(path, u"it ends after its first line"_s);
         return;

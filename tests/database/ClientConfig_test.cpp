@@ -166,6 +166,9 @@ TEST_F(ReadClientConfig, IncompleteFilesKeepWhatWasReadAndStartNothing)
             {line1 + "\r\nzwei\r\n", u"nirgendwo.invalid|u|"_s, u"ends after its second line"_s},
             {{}, {}, u"does not end with a line break"_s},
             {QByteArray(100 * 1024, 'x'), {}, u"far larger than a client configuration"_s},
+            {scrambled(u"|u|p"_s) + "\r\n\r\n\r\n", u"|u|p"_s, u"name no server"_s},
+            {scrambled(u"nur ein Feld"_s) + "\r\n\r\n\r\n", u"nur ein Feld"_s,
+             u"name no server"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why.toStdString());
