@@ -136,6 +136,54 @@ TEST_F(HandOverReceiverTest, OtherMessageNumbersAreIgnoredAndBadLinksRefusedWith
     }
 }
 
+// Whatever another program writes to the hand-over socket: a service call, a refusal that says
+// why, or (for what no argument names) nothing but the window coming back from the tray.
+TEST_F(HandOverReceiverTest, HostileBytesEndInAServiceOrAReasonedRefusal)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray data;
+        QString call;   // the service that ran, empty: none beyond the tray
+        QString reason; // the refusal's reason, empty: no box
+    } cases[] = {
+            {"nothing", QByteArray(), {}, {}},
+            {"a lone zero", QByteArray(1, '\0'), {}, {}},
+            {"no UTF-8", QByteArray("\xff\xfe\xc3\x28.qxr"), u"OeffneMemo"_s, {}},
+            {"255 bytes of 0xff", QByteArray(255, char(0xFF)), {}, {}},
+            {"a link broken by a line break",
+             ("L|/x.qxr|1|" + Guid + u"\n|DROP"_s).toUtf8(),
+             {},
+             u"control characters"_s},
+            {"a link of separators only", QByteArray(200, '|').prepend("L"), {}, u"names no kind"_s},
+            {"a link whose key is cut by a zero",
+             QByteArray("L|/x.qxr|1|\0\0\0\0", 16),
+             {},
+             u"element id is no GUID"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        inTray = true;
+        test::MsgBoxAnswers answers;
+        if (!c.reason.isEmpty())
+            answers.answer(1);
+        ModSubClass::OnCopyData(ModSubClass::InstanceMessage, c.data);
+        if (c.call.isEmpty()) {
+            EXPECT_TRUE(calls.isEmpty() || calls == QStringList{u"SystemTray 0"_s})
+                    << calls.join(u" | "_s).toStdString();
+        } else {
+            ASSERT_FALSE(calls.isEmpty());
+            EXPECT_TRUE(calls.first().startsWith(c.call)) << calls.first().toStdString();
+        }
+        if (!c.reason.isEmpty()) {
+            ASSERT_EQ(answers.shown().size(), 1);
+            EXPECT_TRUE(answers.shown()[0].prompt.contains(c.reason))
+                    << answers.shown()[0].prompt.toStdString();
+        }
+    }
+}
+
 TEST(MemoLink, WellFormedLinksHaveANumberOrGuidIdAndAGuidKey)
 {
     const struct
