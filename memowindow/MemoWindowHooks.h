@@ -2,6 +2,7 @@
 // at start by its owner; an unset hook leaves its part out (an empty pane, nothing opened).
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -35,6 +36,25 @@ inline std::function<void(platform::CommandTool *tool)> MainCommandClick;
 inline std::function<void(bool focusOnTree)> EnableDisableIcons;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
+
+// The side panel of navigation tab 1 to 4 (search, tags, favourites, templates) of a window,
+// made on the tab's first use; null keeps the notice that the feature is still to come. The
+// pane's title is the panel's window title. The window calls the panel's invokable methods by
+// name: Init() on every switch to its tab; the search panel's Suchen(), txtHit_KeyPress(int)
+// and its property LastSelectedNode (the element id current when the tree was left). It finds
+// the panels' controls by name: the search panel's hit list "rctRep" (a ReportList) and match
+// box "txtHit", the tags and templates panels' command host "Dock".
+inline std::function<QWidget *(frmMemo &window, int tab)> CreateSidePanel;
+
+// An element of the list view's selection: its id and its type code.
+struct ListedElement
+{
+    QString id;
+    int type = 0;
+};
+// Deletes the selected elements of the window's list view (asks first).
+inline std::function<void(frmMemo &window, const QList<ListedElement> &elements)>
+        DeleteListedElements;
 
 } // namespace MemoWindowHooks
 } // namespace qx

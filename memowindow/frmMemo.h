@@ -11,21 +11,27 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
 class QComboBox;
 class QFrame;
 class QLabel;
+class QMimeData;
 class QStackedWidget;
-class QTreeWidget;
+class QTabBar;
 QT_END_NAMESPACE
 
 namespace qx::platform {
 class CommandBars;
+class CommandTool;
 class TextControl;
 class Pane;
 class PaneHost;
+class ReportList;
+class ReportRow;
 class TreeNode;
 class TreeView;
 } // namespace qx::platform
@@ -100,6 +106,32 @@ public:
     // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
     void Form_KeyDown(int &KeyCode, int Shift);
 
+    // frmMemo_Navigation.cpp: the navigation tab strip and the search box.
+    // Back to the tree: tab 0 selected, the tree focused.
+    void ShowTreeTab();
+    // The tags tab, editing the tags of the current element.
+    void KennungenEdit();
+    // The search panel lists the places of the text in the current memo.
+    void SucheAnHitlist(const QString &Suchbegriff);
+    // Runs the search panel's search with the search box's text.
+    void StartBoxSearch();
+    // Leaves the search-result view: the toolbar of the current element's kind again.
+    void HideResultToolbar();
+
+    // frmMemo_ListView.cpp: the list view rctAuswahl.
+    // The children of aktNode (the root without one); a folder that vanished meanwhile is
+    // reported and the root opens.
+    void ShowFolderList();
+    // The current user's recycle bin.
+    void ShowTrashList();
+    // Elements a side panel hands over, SubIDs as 'A','B'; shows the list in place of the
+    // editors.
+    void ShowElementsInRecordControlGroup(const QString &SubIDs);
+    // Deletes the elements of the list's selected element rows.
+    void SelRowsDelete();
+    // The move or copy dialog for the list's selected elements ("NodesMove", "NodesCopy").
+    void NodesMoveCopy(const QString &key);
+
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
 
@@ -112,7 +144,14 @@ public:
     platform::CommandBars *DockFormat = nullptr;
     platform::PaneHost *Panes = nullptr;
     platform::TreeView *treMemo = nullptr;
-    QTreeWidget *rctAuswahl = nullptr;
+    platform::ReportList *rctAuswahl = nullptr;
+    QTabBar *tabNav = nullptr;
+    // The side panels by navigation tab 1 to 4 (search, tags, favourites, templates), each made
+    // on first use and kept for the window's life.
+    std::array<QPointer<QWidget>, 4> SidePanels;
+    // The navigation pane in front: the tree pane (9) or the side-panel pane (10).
+    platform::Pane *NavPane = nullptr;
+    bool SearchBoxFocusBounce = false;
     QWidget *PanTree = nullptr;
     QWidget *PaneF = nullptr;
     QFrame *fraRTF = nullptr;
@@ -132,7 +171,6 @@ private:
     void Form_Load();
     void createControls();
     void createPanes();
-    void setUpFolderList();
     void applyMainWindowTools();
     // frmMemo_Tree.cpp
     void createTree(QWidget *parent);
@@ -160,6 +198,43 @@ private:
     QComboBox *openFormatCombo() const;
     void showLockedNotice();
     void showForeignChange(const ForeignChange &change);
+
+    // frmMemo_Navigation.cpp
+    void createNavigation();
+    void connectFormatBar();
+    void tabNav_TabSelecting(int Item);
+    QWidget *sidePanel(int tab);
+    void placeNavigationStrip(platform::Pane &pane);
+    void DockFormat_CommandClick(platform::CommandTool *tool);
+    void DockFormat_ToolKeyDown(platform::CommandTool *Tool, int &Key);
+    void DockFormat_ToolGotFocus(platform::CommandTool *Tool);
+    void DockFormat_ToolLostFocus(platform::CommandTool *Tool);
+    void DockFormat_LostFocus();
+    void DockFormat_ToolHover(platform::CommandTool *Tool, int State);
+    void showSearchBoxPlaceholder(bool shown);
+    // The events of the format bar's boxes and bars, and of the text frame, that the window's
+    // event filter sees.
+    void formatBarEvent(QObject *watched, QEvent &event);
+    void formatBarKey(QWidget *target, int &keyCode);
+    platform::CommandTool *formatComboTool(const QWidget *widget) const;
+    // frmMemo_ListView.cpp
+    void setUpFolderList();
+    void connectFolderList();
+    bool runListCommand(const QString &key);
+    void fillList(const QString &tag, const std::function<void(platform::ReportList &)> &read);
+    void setListCommandsEnabled(bool enabled);
+    void writeStatusCounts(qint64 folders, qint64 memos);
+    void saveListLayout();
+    void selectGroupingEntry(int position);
+    int groupingKey() const;
+    void rctAuswahl_KeyDown(int &KeyCode, int Shift);
+    void rctAuswahl_RowDblClick(const platform::ReportRow &Row, int Column);
+    void rctAuswahl_SelectionChanged();
+    void rctAuswahl_MouseUp(int Button, int Shift, const QPoint &Position);
+    void rctAuswahl_OLEDragOver(const QMimeData *Data, int &Effect, int State);
+    void rctAuswahl_OLEDragDrop(const QMimeData *Data, int &Effect);
+    void openListRow();
+    void focusAfterListOpening(bool searchTabChecked);
 
     // frmMemo_Open.cpp
     struct MemoPosEntry
@@ -204,6 +279,8 @@ private:
     bool m_loaded = false;
     bool m_unloaded = false;
     QPointer<frmMemoLocked> m_lockedNotice;
+    QStackedWidget *m_sidePage = nullptr; // the side-panel pane's page: the panel in front
+    int m_navTab = 0;                     // the tab whose pane or panel is in front
     QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
 };
 

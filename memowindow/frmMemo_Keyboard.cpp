@@ -45,8 +45,10 @@ QComboBox *comboOfTool(platform::CommandBars &host, const QString &key)
 
 bool frmMemo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+        formatBarEvent(watched, *event);
         return QMainWindow::eventFilter(watched, event);
+    }
     auto *target = static_cast<QWidget *>(watched);
     // Only keys for this window's own controls, or for its format bar's open list.
     const bool own = target == this || isAncestorOf(target);
@@ -57,6 +59,8 @@ bool frmMemo::eventFilter(QObject *watched, QEvent *event)
     if (keyCode == 0)
         return QMainWindow::eventFilter(watched, event);
     Form_KeyDown(keyCode, platform::VirtualKeys::shiftState(key->modifiers()));
+    if (keyCode != 0 && own)
+        formatBarKey(target, keyCode);
     return keyCode == 0;
 }
 

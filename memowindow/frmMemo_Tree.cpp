@@ -31,8 +31,6 @@ namespace qx {
 
 namespace {
 
-// keep-in-sync: memo-window-panes (numbers of the pane-attach handler)
-constexpr int TreePaneId = 9;
 constexpr int MsgExclamation = 48;
 
 } // namespace
@@ -70,8 +68,7 @@ void frmMemo::setTreeHooks()
         SaveButtonStatus(enabled);
     };
     h.ShowTreeTab = [this] {
-        if (platform::Pane *tree = Panes->FindPane(TreePaneId))
-            tree->raise();
+        ShowTreeTab();
     };
     h.SetStatusMemoText = [this](const QString &text) {
         SetStatusMemoText(text);
@@ -97,7 +94,9 @@ void frmMemo::setTreeHooks()
     h.SortNodes = notYet(u"Sort"_s);
     h.MoveCopyDialog = notYet(u"Move or copy"_s);
     h.NodeColour = notYet(u"Colour"_s);
-    h.KennungenEdit = notYet(u"Tags"_s);
+    h.KennungenEdit = [this] {
+        KennungenEdit();
+    };
     h.MemoPassSet = [this] {
         MemoPassSet();
     };

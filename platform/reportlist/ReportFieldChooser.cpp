@@ -34,6 +34,11 @@ ReportFieldChooser::~ReportFieldChooser()
         m_list->setFieldChooser(nullptr);
 }
 
+ReportList *ReportFieldChooser::list() const
+{
+    return m_list;
+}
+
 void ReportFieldChooser::attach(ReportList *list)
 {
     m_list = list;

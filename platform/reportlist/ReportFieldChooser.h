@@ -19,7 +19,7 @@ public:
     explicit ReportFieldChooser(QWidget *parent = nullptr);
     ~ReportFieldChooser() override;
 
-    ReportList *list() const { return m_list; }
+    ReportList *list() const;
     // Shown while no column is offered.
     QString emptyText() const { return m_emptyText; }
     void setEmptyText(const QString &text);

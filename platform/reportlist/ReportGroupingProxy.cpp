@@ -33,13 +33,18 @@ public:
         if (value.isNull())
             return;
         switch (value.typeId()) {
-        case QMetaType::QDateTime:
+        case QMetaType::QDateTime: {
+            // By the wall-clock time: the time-zone look-up of every value costs more than
+            // the whole sort, and stored times carry no zone.
+            const QDateTime when = value.toDateTime();
             m_kinds[i] = Time;
-            m_numbers[i] = double(value.toDateTime().toMSecsSinceEpoch());
+            m_numbers[i] = double(when.date().toJulianDay()) * 86400000.0
+                           + when.time().msecsSinceStartOfDay();
             return;
+        }
         case QMetaType::QDate:
             m_kinds[i] = Time;
-            m_numbers[i] = double(value.toDate().startOfDay().toMSecsSinceEpoch());
+            m_numbers[i] = double(value.toDate().toJulianDay()) * 86400000.0;
             return;
         case QMetaType::Int:
         case QMetaType::UInt:
