@@ -356,6 +356,19 @@ ReportRow ReportList::rowOfNode(int node) const
     return ReportRow(this, node, m_generation);
 }
 
+QModelIndex ReportList::shownIndex(int node) const
+{
+    int column = 0;
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int logical = m_header->logicalIndex(visual);
+        if (!m_header->isSectionHidden(logical)) {
+            column = logical;
+            break;
+        }
+    }
+    return m_proxy->indexOfNode(node, column);
+}
+
 int ReportList::nodeOfRow(const ReportRow &row) const
 {
     if (row.m_list != this || row.m_generation != m_generation || !m_proxy->isValidNode(row.m_node)
@@ -444,7 +457,7 @@ void ReportList::setFocusedRow(const ReportRow &row)
     if (node < 0) {
         selection->clear();
     } else {
-        const QModelIndex index = m_proxy->indexOfNode(node);
+        const QModelIndex index = shownIndex(node);
         selection->setCurrentIndex(index,
                                    QItemSelectionModel::ClearAndSelect
                                            | QItemSelectionModel::Rows);
@@ -507,7 +520,7 @@ void ReportList::ensureVisible(const ReportRow &row)
 {
     const int node = nodeOfRow(row);
     if (node >= 0)
-        m_view->scrollTo(m_proxy->indexOfNode(node));
+        m_view->scrollTo(shownIndex(node));
 }
 
 ReportRow ReportList::hotRow() const
@@ -529,7 +542,7 @@ QRect ReportList::rowRect(const ReportRow &row) const
     const int node = nodeOfRow(row);
     if (node < 0)
         return {};
-    const QRect cell = m_view->visualRect(m_proxy->indexOfNode(node));
+    const QRect cell = m_view->visualRect(shownIndex(node));
     if (!cell.isValid())
         return {};
     const QRect full(0, cell.top(), m_view->viewport()->width(), cell.height());

@@ -246,6 +246,8 @@ private:
 
     ReportGroupingProxy &proxy() const { return *m_proxy; }
     ReportRow rowOfNode(int node) const;
+    // The index of a row in the first column shown: the tree view ignores hidden columns.
+    QModelIndex shownIndex(int node) const;
     int nodeOfRow(const ReportRow &row) const; // -1 for a row of another populate
     const std::vector<int> &shownNodes() const;
     void shownRowsChanged() { m_shownDirty = true; }

@@ -72,8 +72,9 @@ int ReportView::previewHeight(const QModelIndex &index) const
 
 QRect ReportView::expandButtonRect(const QModelIndex &index) const
 {
-    const QRect row = visualRect(index.siblingAtColumn(header()->logicalIndex(0)));
-    const int depth = m_list.proxy().depth(m_list.proxy().nodeOf(index));
+    const int node = m_list.proxy().nodeOf(index);
+    const QRect row = visualRect(m_list.shownIndex(node));
+    const int depth = m_list.proxy().depth(node);
     const int lineHeight = static_cast<ReportDelegate *>(itemDelegate())->lineHeight(font());
     return {depth * indentation() + 4,
             row.top() + (lineHeight - ExpandButtonSize) / 2,
