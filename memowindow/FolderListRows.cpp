@@ -87,7 +87,7 @@ void CreateColumns(platform::ReportList &list, int dateWidth)
     // A PDF memo (18) has no picture of its own: its type cell stays blank.
     for (int code : {int(MC::FolderType), int(MC::TextMemo), int(MC::CalcMemo), int(MC::CodeMemo)})
         list.setIcon(code, TreePictures::picture(code));
-    platform::Icons::mapToTheme(u"Type"_s, u"view-list-details"_s);
+    platform::Icons::mapToTheme(u"Type"_s, u"emblem-documents-symbolic"_s);
     list.setIcon(TypeHeaderIcon, platform::Icons::picture(u"Type"_s));
 }
 

@@ -19,6 +19,7 @@ QT_BEGIN_NAMESPACE
 class QComboBox;
 class QFrame;
 class QLabel;
+class QKeyEvent;
 class QMimeData;
 class QStackedWidget;
 class QTabBar;
@@ -205,6 +206,8 @@ private:
     void tabNav_TabSelecting(int Item);
     QWidget *sidePanel(int tab);
     void placeNavigationStrip(platform::Pane &pane);
+    // Selects a tab of the strip from code, without a second tab switch.
+    void selectStripTab(int tab);
     void DockFormat_CommandClick(platform::CommandTool *tool);
     void DockFormat_ToolKeyDown(platform::CommandTool *Tool, int &Key);
     void DockFormat_ToolGotFocus(platform::CommandTool *Tool);
@@ -215,7 +218,8 @@ private:
     // The events of the format bar's boxes and bars, and of the text frame, that the window's
     // event filter sees.
     void formatBarEvent(QObject *watched, QEvent &event);
-    void formatBarKey(QWidget *target, int &keyCode);
+    // True when the key was taken.
+    bool formatBarKey(QWidget *target, const QKeyEvent &key);
     platform::CommandTool *formatComboTool(const QWidget *widget) const;
     // frmMemo_ListView.cpp
     void setUpFolderList();
@@ -281,6 +285,7 @@ private:
     QPointer<frmMemoLocked> m_lockedNotice;
     QStackedWidget *m_sidePage = nullptr; // the side-panel pane's page: the panel in front
     int m_navTab = 0;                     // the tab whose pane or panel is in front
+    int m_stripTab = 0;                   // the strip's selected tab before a selection
     QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
 };
 

@@ -56,12 +56,15 @@ bool frmMemo::eventFilter(QObject *watched, QEvent *event)
         return QMainWindow::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     int keyCode = WindowsKeyCode(key->key());
-    if (keyCode == 0)
-        return QMainWindow::eventFilter(watched, event);
-    Form_KeyDown(keyCode, platform::VirtualKeys::shiftState(key->modifiers()));
-    if (keyCode != 0 && own)
-        formatBarKey(target, keyCode);
-    return keyCode == 0;
+    if (keyCode != 0) {
+        Form_KeyDown(keyCode, platform::VirtualKeys::shiftState(key->modifiers()));
+        if (keyCode == 0)
+            return true;
+    }
+    // Then the format bar's boxes see their keys, Enter included.
+    if (own && formatBarKey(target, *key))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMemo::Form_KeyDown(int &KeyCode, int Shift)

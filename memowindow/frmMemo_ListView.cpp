@@ -493,6 +493,7 @@ void frmMemo::rctAuswahl_OLEDragOver(const QMimeData *Data, int &Effect, int Sta
     // A node of a memo tree cannot be dropped here: its tree shows the no-drop picture.
     if (platform::TreeView *source = platform::TreeView::nodeDragSource(Data)) {
         platform::IgnoreErrors([&] {
+            platform::Icons::mapToTheme(u"NoDrop"_s, u"action-unavailable-symbolic"_s);
             if (IMainWindow *main = Global::MainWindowInterface())
                 source->setDragIcon(main->img32x32(u"NoDrop"_s));
         });

@@ -17,11 +17,13 @@
 #include <platform/icons/Icons.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/runtime/Trap.h>
+#include <platform/runtime/VirtualKeys.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -49,10 +51,10 @@ const struct
     const char16_t *themeIcon;
 } Tabs[] = {
         {u"Tree: Memos and Folders", u"tBaum", u"folder"},
-        {u"Memo Search Result List", u"tSuch", u"edit-find"},
-        {u"Tags", u"tTag", u"emblem-important"},
-        {u"Favorites", u"tFav", u"emblem-favorite"},
-        {u"Templates", u"tVorl", u"document-new"},
+        {u"Memo Search Result List", u"tSuch", u"edit-find-symbolic"},
+        {u"Tags", u"tTag", u"emblem-important-symbolic"},
+        {u"Favorites", u"tFav", u"emblem-favorite-symbolic"},
+        {u"Templates", u"tVorl", u"folder-templates"},
 };
 
 // What the placeholder of a side panel says while its feature is not built.
@@ -106,7 +108,10 @@ void frmMemo::createNavigation()
         if (index >= 0 && index == tabNav->currentIndex())
             tabNav_TabSelecting(index);
     });
-    connect(tabNav, &QTabBar::currentChanged, this, &frmMemo::tabNav_TabSelecting);
+    connect(tabNav, &QTabBar::currentChanged, this, [this](int index) {
+        tabNav_TabSelecting(index);
+        m_stripTab = index;
+    });
 
     auto *side = new QWidget(this);
     side->setObjectName(u"PanSide"_s);
@@ -166,7 +171,7 @@ void frmMemo::tabNav_TabSelecting(int Item)
             return;
         QWidget *panel = sidePanel(Item);
         // The search panel learns which node was current when the tree was left.
-        if (Item == SearchTab && tabNav->currentIndex() == TreeTab)
+        if (Item == SearchTab && m_stripTab == TreeTab)
             panel->setProperty("LastSelectedNode", aktNode.DataKey);
         side->setTitle(panel->windowTitle());
         m_sidePage->setCurrentWidget(panel);
@@ -208,12 +213,18 @@ void frmMemo::tabNav_TabSelecting(int Item)
     MSubclass::Hourglass(false);
 }
 
+void frmMemo::selectStripTab(int tab)
+{
+    const QSignalBlocker quiet(tabNav);
+    tabNav->setCurrentIndex(tab);
+    m_stripTab = tab;
+}
+
 void frmMemo::ShowTreeTab()
 {
     platform::IgnoreErrors([&] {
         tabNav_TabSelecting(TreeTab);
-        const QSignalBlocker quiet(tabNav);
-        tabNav->setCurrentIndex(TreeTab);
+        selectStripTab(TreeTab);
         treMemo->setFocus();
     });
 }
@@ -222,10 +233,7 @@ void frmMemo::KennungenEdit()
 {
     platform::IgnoreErrors([&] {
         tabNav_TabSelecting(TagsTab);
-        {
-            const QSignalBlocker quiet(tabNav);
-            tabNav->setCurrentIndex(TagsTab);
-        }
+        selectStripTab(TagsTab);
         // The tags panel's bar starts its editor from its "Edit" tool switched off.
         QWidget *panel = SidePanels[TagsTab - 1];
         auto *dock = panel ? panel->findChild<platform::CommandBars *>(u"Dock"_s) : nullptr;
@@ -259,10 +267,7 @@ void frmMemo::StartBoxSearch()
         // Enabled again when the pointer comes back over the text (see eventFilter).
         rtfText->setEnabled(false);
         tabNav_TabSelecting(SearchTab);
-        {
-            const QSignalBlocker quiet(tabNav);
-            tabNav->setCurrentIndex(SearchTab);
-        }
+        selectStripTab(SearchTab);
         if (QWidget *panel = SidePanels[SearchTab - 1])
             QMetaObject::invokeMethod(panel, "Suchen", Qt::DirectConnection);
     });
@@ -333,10 +338,14 @@ platform::CommandTool *frmMemo::formatComboTool(const QWidget *widget) const
     return nullptr;
 }
 
-void frmMemo::formatBarKey(QWidget *target, int &keyCode)
+bool frmMemo::formatBarKey(QWidget *target, const QKeyEvent &key)
 {
-    if (CommandTool *tool = formatComboTool(target))
-        DockFormat_ToolKeyDown(tool, keyCode);
+    int keyCode = platform::VirtualKeys::fromQtKey(key.key());
+    CommandTool *tool = keyCode != 0 ? formatComboTool(target) : nullptr;
+    if (!tool)
+        return false;
+    DockFormat_ToolKeyDown(tool, keyCode);
+    return keyCode == 0;
 }
 
 void frmMemo::formatBarEvent(QObject *watched, QEvent &event)

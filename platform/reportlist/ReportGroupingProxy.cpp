@@ -365,6 +365,11 @@ QVariant ReportGroupingProxy::data(const QModelIndex &index, int role) const
     return QAbstractProxyModel::data(index, role);
 }
 
+QVariant ReportGroupingProxy::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return m_records.headerData(section, orientation, role);
+}
+
 Qt::ItemFlags ReportGroupingProxy::flags(const QModelIndex &index) const
 {
     if (isGroupNode(nodeOf(index)))

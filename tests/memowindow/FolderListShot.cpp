@@ -1,0 +1,125 @@
+// Shows the real main window with a memo database whose folder "Projekte" is open as a list
+// grouped by type, and saves a picture of the screen: scripts/screenshot runs it on a virtual
+// X server.
+#include <controls/cRegSettings.h>
+#include <core/Global.h>
+#include <core/GlobalSettings.h>
+#include <database/MemoSchema.h>
+#include <mainwindow/frmMDI.h>
+#include <memowindow/frmMemo.h>
+#include <platform/ado/Command.h>
+#include <platform/ado/Connection.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/docking/DocumentHost.h>
+#include <platform/treeview/TreeView.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+namespace ado = qx::platform::ado;
+
+namespace {
+
+struct Element
+{
+    const char16_t *title;
+    int type;
+    int daysAgo;
+};
+
+const QString Anna = u"{A0000000-0000-4000-8000-00000000000A}"_s;
+const QString Bert = u"{B0000000-0000-4000-8000-00000000000B}"_s;
+
+void insert(ado::Connection &db, const QString &id, const QString &parent, int pos, const Element &e)
+{
+    ado::Command cmd(db,
+                     u"INSERT INTO Memos (ID,Parent,Pos,Typ,Titel,FirstEdit,LastEdit,FirstUsr,"
+                     u"LastUsr) VALUES(?,?,?,?,?,?,?,?,?)"_s);
+    const QDateTime when = QDateTime(QDate(2024, 5, 20), QTime(9, 30)).addDays(-e.daysAgo);
+    cmd.Parameters(cmd.Append(ado::adGUID)).Value = id;
+    cmd.Parameters(cmd.Append(ado::adGUID)).Value = parent;
+    cmd.Parameters(cmd.Append(ado::adSmallInt)).Value = pos;
+    cmd.Parameters(cmd.Append(ado::adTinyInt)).Value = e.type;
+    cmd.Parameters(cmd.Append(ado::adVarChar, 255)).Value = QString::fromUtf16(e.title);
+    cmd.Parameters(cmd.Append(ado::adDate)).Value = when;
+    cmd.Parameters(cmd.Append(ado::adDate)).Value = when.addSecs(3600 * e.type);
+    cmd.Parameters(cmd.Append(ado::adGUID)).Value = pos % 3 ? Anna : Bert;
+    cmd.Parameters(cmd.Append(ado::adGUID)).Value = pos % 2 ? Anna : Bert;
+    cmd.Execute();
+}
+
+void fillDatabase(const QString &path)
+{
+    ado::Connection db;
+    ado::ConnectionOptions options;
+    options.dataSource = path;
+    db.Open(options);
+    db.Execute(u"INSERT INTO Benutzer (ID, WinUsr, Fullname) VALUES ('%1', 'anna', 'Anna Müller'),"
+               u" ('%2', 'bert', 'Bert O''Neil')"_s.arg(Anna, Bert));
+    const QString projects = qx::MemoSchema::NewGuid();
+    insert(db, projects, qx::MemoSchema::RootID, 1, {u"Projekte", 2, 90});
+    insert(db, qx::MemoSchema::NewGuid(), qx::MemoSchema::RootID, 2, {u"Privat", 2, 80});
+    const Element children[] = {
+            {u"Briefe", 2, 40},           {u"Angebot Müller & Söhne", 10, 3},
+            {u"Kostenplan 2024", 15, 12}, {u"Handbuch.pdf", 18, 30},
+            {u"Import-Skript", 21, 7},    {u"Besprechung <Bold>Mai</Bold>", 10, 1},
+            {u"Archiv", 2, 60},           {u"Brief an O'Neil", 10, 5},
+            {u"Budget", 15, 20},          {u"Notizen zur Straße", 10, 2},
+    };
+    int pos = 0;
+    for (const Element &e : children)
+        insert(db, qx::MemoSchema::NewGuid(), projects, ++pos, e);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"folderlist.png"_s;
+    QTemporaryDir work;
+    qx::cRegSettings settings;
+    qx::Global::ConfigureProgramSettings(settings);
+    qx::Global::Settings = &settings;
+    qx::Global::SettingPath = work.path() + u"/Settings/"_s;
+    QDir().mkpath(qx::Global::SettingPath + u"System"_s);
+    const QString database = work.path() + u"/Notes.qxr"_s;
+    QFile::copy(QCoreApplication::applicationDirPath() + u"/../bin/res/mem.tpl"_s, database);
+    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+
+    qx::frmMDI window;
+    window.Form_Load();
+    window.resize(1200, 700);
+    window.show();
+    // The first opening stamps every row with its user and time: the elements come after it.
+    window.OeffneMemo(database);
+    window.Documents->closeDocument(window.Documents->activeKey());
+    fillDatabase(database);
+    window.OeffneMemo(database);
+    qx::frmMemo *memo = qx::Global::CurrentMemoWindow;
+    if (!memo)
+        return 1;
+    for (const qx::platform::TreeNode &node : memo->treMemo->allNodes()) {
+        if (node.text() == u"Projekte") {
+            memo->treMemo->setSelectedNode(node);
+            Q_EMIT memo->treMemo->NodeClick(node);
+        }
+    }
+    qx::platform::CommandTool *grouping = memo->DockFormat->tool(u"cboGrpTyp"_s);
+    grouping->setText(u"by Type"_s);
+    Q_EMIT memo->DockFormat->CommandClick(grouping);
+    QTimer::singleShot(1500, &window, [&] {
+        window.screen()->grabWindow(0).save(out);
+        window.hide();
+        app.quit();
+    });
+    const int result = app.exec();
+    qx::Global::Settings = nullptr;
+    return result;
+}
