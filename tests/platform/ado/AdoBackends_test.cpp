@@ -421,6 +421,30 @@ TEST(AdoSqlite, SecondConnectionWaitsForTheLockThenReportsBusy)
     EXPECT_EQ(first.Execute(u"PRAGMA journal_mode"_s).Fields(0).Value.toString(), u"delete"_s);
 }
 
+TEST(AdoSqlite, AFileCannotRewriteItsOwnSchemaAndItsSchemaIsNotTrusted)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"foreign.qxr"_s);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(),
+                    &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    nullptr);
+    sqlite3_exec(db, "CREATE TABLE T (A INTEGER)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    ado::ConnectionOptions options;
+    options.dataSource = path;
+    ado::Connection conn;
+    conn.Open(options);
+    EXPECT_EQ(conn.Execute(u"PRAGMA trusted_schema"_s).Fields(0).Value.toInt(), 0);
+    conn.Execute(u"PRAGMA writable_schema=ON"_s);
+    EXPECT_THROW(conn.Execute(u"UPDATE sqlite_master SET sql='CREATE TABLE T (B)' WHERE name='T'"_s),
+                 ado::DatabaseError);
+    EXPECT_EQ(conn.Execute(u"SELECT sql FROM sqlite_master WHERE name='T'"_s).Fields(0).Value,
+              QVariant(u"CREATE TABLE T (A INTEGER)"_s));
+}
+
 // --- PostgreSQL only ------------------------------------------------------------------------------
 
 TEST(AdoPostgres, EachCommandHasItsOwnPreparedStatementReleasedWithIt)
