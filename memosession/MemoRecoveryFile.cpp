@@ -2,7 +2,6 @@
 
 #include "MemoSession.h"
 
-#include <core/FileHandling.h>
 #include <core/Global.h>
 
 #include <QDir>
@@ -27,12 +26,14 @@ QString withoutSeparator(const QString &folder)
     return clean;
 }
 
+// The characters that file names cannot hold become "_"; a separator never makes a path out of
+// a title, whatever the program's list holds.
 QString cleanPart(const QString &text)
 {
-    QString clean = FileHandling::CleanFileName(text, /*strict*/ true);
-    // The strict list is the program's; a separator must never make a path out of a title.
+    QString clean = text.trimmed();
     for (QChar &c : clean) {
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control
+            || Global::InvalidFileNameChars.contains(c))
             c = u'_';
     }
     return clean.left(MaxTitleLength).trimmed();
