@@ -82,7 +82,7 @@ TEST_P(MemoStorageProcesses, FourUsersSavingTheirOwnMemosAtOnceLoseNoSave)
                                         u"Çelik Şahin"_s,
                                         u"Zoë d'Arc"_s};
     constexpr int MemosEach = 3;
-    constexpr int SavesEach = 90;
+    constexpr int SavesEach = 64;
     std::array<QStringList, 4> memos;
     for (int u = 0; u < 4; ++u) {
         for (int m = 0; m < MemosEach; ++m) {

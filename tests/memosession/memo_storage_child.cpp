@@ -3,9 +3,9 @@
 // and, in the interactive mode, by lines on its standard input. It reports as JSON lines on its
 // standard output; a message box that anything showed is reported and ends it with code 2.
 //
-//   memo_storage_child kill-save   <db> <login> <memo id> <step> <text>
-//       opens the file, reads the memo, saves text and stops after step (StampClaimed,
-//       ContentWritten, PlainTextWritten, Committed) for the test to kill it
+//   memo_storage_child kill-save   <db> <login> <memo id> <step> <text> <repeat>
+//       opens the file, reads the memo, saves text (repeat times, one per line) and stops after
+//       step (StampClaimed, ContentWritten, PlainTextWritten, Committed) for the test to kill it
 //   memo_storage_child edit-own    <db> <login> <saves> <seed> <memo id>...
 //       saves its memos in turn, each with its edit lock, random pauses of a few milliseconds
 //   memo_storage_child edit-shared <db> <login> <memo id> <hold ms> <watch ms>
@@ -28,6 +28,7 @@
 #include <platform/runtime/VBDates.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QFile>
 #include <QJsonDocument>
@@ -178,31 +179,52 @@ QString stepName(MemoStorage::SaveStep step)
     return {};
 }
 
+// What a killed save left beside the file: no journal, one that SQLite ignores (nothing of the
+// file was overwritten yet) or a hot one that the next reader must roll back.
+QString journalState(const QString &journal)
+{
+    QFile file(journal);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"none"_s;
+    // SQLite's journal magic: the header carries it once the journal is synced, before any page
+    // of the file is overwritten.
+    static const QByteArray magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    return file.read(8) == magic ? u"hot"_s : u"cold"_s;
+}
+
+QString hashOf(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
 int killSave(const QStringList &args)
 {
     const QString path = args.value(0).mid(5);
     const QString journal = path + u"-journal"_s;
-    const bool journalBefore = QFile::exists(journal);
+    const QString journalBefore = journalState(journal);
     Workstation station(args.value(0), args.value(1));
-    // The open above has read the file: a journal left by a killed save is rolled back by now.
+    // The open above has read the file: a hot journal left by a killed save is rolled back.
     report(u"opened"_s,
-           {{u"journalBefore"_s, journalBefore}, {u"journalAfter"_s, QFile::exists(journal)}});
+           {{u"journalBefore"_s, journalBefore}, {u"journalAfter"_s, journalState(journal)}});
     const QString memoId = args.value(2);
     const QString raw = station.open(memoId);
     const auto content = MemoStorage::ReadContent(station.session, memoId);
     report(u"read"_s,
-           {{u"content"_s, content ? QString::fromUtf8(*content) : QString()},
-            {u"raw"_s, raw},
+           {{u"content"_s, content ? hashOf(*content) : QString()},
+            {u"raw"_s, raw.isEmpty() ? QString() : hashOf(raw.toUtf8())},
             {u"stamp"_s, station.session.LoadedLastEdit.toString(Qt::ISODate)}});
+    // A memo bigger than the cache: SQLite writes pages into the file before the commit, so a
+    // kill leaves a hot journal behind.
+    station.session.DB->Execute(u"PRAGMA cache_size=4"_s);
     const QString stopAt = args.value(3);
     MemoStorage::AfterSaveStep = [&](MemoStorage::SaveStep step) {
         if (stepName(step) != stopAt)
             return;
-        report(u"stopped"_s, {{u"step"_s, stopAt}});
+        report(u"stopped"_s, {{u"step"_s, stopAt}, {u"journal"_s, journalState(journal)}});
         for (;;)
             ::pause(); // until the test kills this process
     };
-    station.save(args.value(4));
+    station.save((args.value(4) + u'\n').repeated(args.value(5).toInt()));
     fail(u"the save never reached "_s + stopAt);
 }
 
