@@ -55,15 +55,13 @@ public:
     explicit KillChain(int number)
         : m_number(number)
     {
-        platform::ado::Command memo(
-                m_file.conn(),
-                u"INSERT INTO Memos (ID,Parent,Pos,Typ,Titel,LastEdit,LastUsr) VALUES(?,?,1,10,'Kill',?,?)"_s);
-        memo.Parameters(memo.Append(platform::ado::adGUID)).Value = Memo;
-        memo.Parameters(memo.Append(platform::ado::adGUID)).Value = MemoSchema::RootID;
-        memo.Parameters(memo.Append(platform::ado::adDate)).Value = QDateTime(QDate(2024, 1, 2),
-                                                                              QTime(3, 4, 5));
-        memo.Parameters(memo.Append(platform::ado::adGUID)).Value = EarlierEditor;
-        memo.Execute();
+        test::insertTextMemo(m_file.conn(),
+                             MemoSchema::FamilyBaseName(0),
+                             Memo,
+                             MemoSchema::RootID,
+                             u"Kill"_s,
+                             QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)),
+                             EarlierEditor);
     }
 
     // Starts save i, to be stopped and killed at its step.
@@ -131,8 +129,7 @@ public:
         if (m_journalAtKill == u"hot") {
             EXPECT_FALSE(QFile::exists(m_file.path() + u"-journal"_s));
         }
-        EXPECT_EQ(hashOf(value(m_file.conn(), u"SELECT Raw FROM Memos_Raw WHERE MemoID='%1'"_s.arg(Memo))
-                                 .toString()
+        EXPECT_EQ(hashOf(test::storedPlainText(m_file.conn(), MemoSchema::FamilyBaseName(0), Memo)
                                  .section(u'\n', 0, 0)),
                   hashOf(m_stored));
         EXPECT_EQ(value(m_file.conn(), u"SELECT COUNT(*) FROM Memos_Texte"_s).toInt(), 1);

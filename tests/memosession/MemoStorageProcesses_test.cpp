@@ -29,23 +29,16 @@ protected:
 
     void addMemo(const QString &id)
     {
-        platform::ado::Command memo(
-                conn(),
-                u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,LastEdit,LastUsr) VALUES(?,?,1,10,?,?,?)"_s
-                        .arg(table()));
-        memo.Parameters(memo.Append(platform::ado::adGUID)).Value = id;
-        memo.Parameters(memo.Append(platform::ado::adGUID)).Value = MemoSchema::RootID;
-        memo.Parameters(memo.Append(platform::ado::adVarChar)).Value = u"Gemeinsam"_s;
-        memo.Parameters(memo.Append(platform::ado::adDate)).Value = QDateTime(QDate(2024, 5, 6),
-                                                                              QTime(7, 8, 9));
-        memo.Parameters(memo.Append(platform::ado::adGUID)).Value = EarlierEditor;
-        memo.Execute();
+        test::insertTextMemo(conn(),
+                             table(),
+                             id,
+                             MemoSchema::RootID,
+                             u"Gemeinsam"_s,
+                             QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)),
+                             EarlierEditor);
     }
 
-    QString rawOf(const QString &memoId)
-    {
-        return value(u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s.arg(table()), {memoId}).toString();
-    }
+    QString rawOf(const QString &memoId) { return test::storedPlainText(conn(), table(), memoId); }
     QString contentOf(const QString &memoId)
     {
         return QString::fromUtf8(

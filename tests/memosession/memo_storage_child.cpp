@@ -27,18 +27,17 @@
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/VBDates.h>
 
+#include <support/ChildReports.h>
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QSocketNotifier>
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <thread>
 
 #include <unistd.h>
@@ -50,19 +49,8 @@ namespace {
 
 namespace ado = platform::ado;
 
-void report(const QString &event, QJsonObject fields = {})
-{
-    fields.insert(u"event"_s, event);
-    std::fputs(QJsonDocument(fields).toJson(QJsonDocument::Compact).constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-[[noreturn]] void fail(const QString &what)
-{
-    report(u"error"_s, {{u"what"_s, what}});
-    std::exit(3);
-}
+using test::child::fail;
+using test::child::report;
 
 // Nothing here may ask the user anything: a box is a failure of the road under test.
 void answerNoBoxes()
@@ -283,10 +271,10 @@ public:
         : m_station(args.value(0), args.value(1))
         , m_memoId(args.value(2))
         , m_lock(m_station.session, hooks())
-        , m_input(STDIN_FILENO, QSocketNotifier::Read)
+        , m_input([this](const QString &line) { runGuarded(line); },
+                  [] { QCoreApplication::exit(0); }) // the test went away
     {
         m_lock.setIntervals(args.value(3).toInt(), args.value(4).toInt());
-        connect(&m_input, &QSocketNotifier::activated, this, &SharedMemoEditor::readInput);
         report(u"opened"_s, {{u"raw"_s, m_station.open(m_memoId)}});
     }
 
@@ -325,23 +313,12 @@ private:
         return {};
     }
 
-    void readInput()
+    void runGuarded(const QString &line)
     {
-        char buffer[4096];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            QCoreApplication::exit(0); // the test went away
-            return;
-        }
-        m_pending.append(buffer, n);
-        for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
-            const QString line = QString::fromUtf8(m_pending.left(end));
-            m_pending.remove(0, end + 1);
-            try {
-                run(line);
-            } catch (const platform::ComError &e) {
-                fail(line + u": "_s + e.Description);
-            }
+        try {
+            run(line);
+        } catch (const platform::ComError &e) {
+            fail(line + u": "_s + e.Description);
         }
     }
 
@@ -368,8 +345,7 @@ private:
     QString m_memoId;
     bool m_saveEnabled = false;
     EditLockTimer m_lock;
-    QSocketNotifier m_input;
-    QByteArray m_pending;
+    test::child::InputLines m_input;
 };
 
 int editShared(const QStringList &args)

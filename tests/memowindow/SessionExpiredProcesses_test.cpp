@@ -6,8 +6,9 @@
 #include <database/MemoSchema.h>
 #include <platform/ado/Command.h>
 
+#include "OneMemoFile.h"
+
 #include <support/ChildProcess.h>
-#include <support/MemoDatabaseFixture.h>
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
 
@@ -21,9 +22,8 @@ using namespace qx;
 
 namespace {
 
-const QString Memo = u"{ABABABAB-0000-4000-8000-000000000001}"_s;
+const QString Memo = test::OneMemoFile::Memo;
 const QString Title = u"Einkauf für Zoë"_s;
-const QString EarlierEditor = u"{ABABABAB-0000-4000-8000-0000000000FF}"_s;
 enum { AnswerOk = 1, AnswerYes = 6 };
 
 // One place the program runs at: a machine of its own that shares the memo file.
@@ -82,34 +82,7 @@ struct ExpiryCase
 class SessionExpiredProcesses : public testing::TestWithParam<ExpiryCase>
 {
 protected:
-    void SetUp() override
-    {
-        platform::ado::Command memo(
-                file.conn(),
-                u"INSERT INTO Memos (ID,Parent,Pos,Typ,Titel,LastEdit,LastUsr) VALUES(?,?,1,10,?,?,?)"_s);
-        memo.Parameters(memo.Append(platform::ado::adGUID)).Value = Memo;
-        memo.Parameters(memo.Append(platform::ado::adGUID)).Value = MemoSchema::RootID;
-        memo.Parameters(memo.Append(platform::ado::adVarChar)).Value = Title;
-        memo.Parameters(memo.Append(platform::ado::adDate)).Value = QDateTime(QDate(2024, 9, 1),
-                                                                              QTime(10, 0, 0));
-        memo.Parameters(memo.Append(platform::ado::adGUID)).Value = EarlierEditor;
-        memo.Execute();
-    }
-
-    QString storedText()
-    {
-        platform::ado::Command raw(file.conn(), u"SELECT Raw FROM Memos_Raw WHERE MemoID=?"_s);
-        raw.Parameters(raw.Append(platform::ado::adGUID)).Value = Memo;
-        const platform::ado::Recordset rs = raw.Execute();
-        return rs.IsEOF() ? QString() : rs.Value(0).toString().trimmed();
-    }
-
-    QStringList recoveryFiles() const
-    {
-        return QFileInfo(file.path()).dir().entryList({u"* (recovered *).html"_s}, QDir::Files);
-    }
-
-    test::TempMemoFile file;
+    test::OneMemoFile file{Title};
 };
 
 TEST_P(SessionExpiredProcesses, YesInTheShutdownKeepsTheTypedText)
@@ -130,7 +103,7 @@ TEST_P(SessionExpiredProcesses, YesInTheShutdownKeepsTheTypedText)
     if (savedElsewhere) {
         second.program.send(u"leave"_s);
         ASSERT_TRUE(second.program.next(u"done"_s)) << second.program.errorText().toStdString();
-        ASSERT_EQ(storedText(), c.secondText);
+        ASSERT_EQ(file.storedText(), c.secondText);
     }
 
     // The first place's user leaves his memo: its save meets the expired session.
@@ -152,14 +125,14 @@ TEST_P(SessionExpiredProcesses, YesInTheShutdownKeepsTheTypedText)
     first.program.kill();
 
     if (!savedElsewhere) {
-        EXPECT_EQ(storedText(), typed);
-        EXPECT_TRUE(recoveryFiles().isEmpty());
+        EXPECT_EQ(file.storedText(), typed);
+        EXPECT_TRUE(file.recoveryFiles().isEmpty());
     } else {
         // The second place's save stays; the first place's text is in the file it was told of.
-        EXPECT_EQ(storedText(), c.secondText);
-        const QStringList kept = recoveryFiles();
+        EXPECT_EQ(file.storedText(), c.secondText);
+        const QStringList kept = file.recoveryFiles();
         ASSERT_EQ(kept.size(), 1);
-        const QString path = QFileInfo(file.path()).dir().filePath(kept.first());
+        const QString path = kept.first();
         EXPECT_EQ(asked.at(2).value(u"title"_s).toString(), u"The changes were kept in a file."_s);
         EXPECT_TRUE(asked.at(2).value(u"prompt"_s).toString().contains(path))
                 << asked.at(2).value(u"prompt"_s).toString().toStdString();

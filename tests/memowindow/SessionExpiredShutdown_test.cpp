@@ -13,8 +13,9 @@
 #include <platform/docking/DocumentHost.h>
 #include <platform/textcontrol/TextControl.h>
 
+#include "OneMemoFile.h"
+
 #include <support/EnvironmentOverride.h>
-#include <support/MemoDatabaseFixture.h>
 #include <support/MsgBoxAnswers.h>
 #include <support/QtGtest.h>
 
@@ -27,7 +28,7 @@ using namespace qx;
 
 namespace {
 
-const QString Memo = u"{ACACACAC-0000-4000-8000-000000000001}"_s;
+const QString Memo = test::OneMemoFile::Memo;
 const QString Title = u"Müllers Notizen"_s;
 const QString Typed = u"Geänderter Text"_s;
 enum { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6 };
@@ -40,17 +41,6 @@ class SessionExpiredShutdown : public testing::Test
 protected:
     void SetUp() override
     {
-        platform::ado::Command insert(
-                file.conn(),
-                u"INSERT INTO Memos (ID,Parent,Pos,Typ,Titel,LastEdit,LastUsr) VALUES(?,?,1,10,?,?,?)"_s);
-        insert.Parameters(insert.Append(platform::ado::adGUID)).Value = Memo;
-        insert.Parameters(insert.Append(platform::ado::adGUID)).Value = MemoSchema::RootID;
-        insert.Parameters(insert.Append(platform::ado::adVarChar)).Value = Title;
-        insert.Parameters(insert.Append(platform::ado::adDate)).Value = QDateTime(QDate(2024, 9, 1),
-                                                                                  QTime(10, 0, 0));
-        insert.Parameters(insert.Append(platform::ado::adGUID)).Value = MemoSchema::TrashID;
-        insert.Execute();
-
         Global::StartArgument.clear();
         Global::AutoSave = true;
         main = std::make_unique<frmMDI>();
@@ -90,13 +80,6 @@ protected:
     // The user leaves the memo (the tree command "Collapse"): its save meets the expiry.
     void leave() { main->Dock->Execute(main->Dock->tool(u"Collapse"_s)); }
 
-    QString storedText()
-    {
-        platform::ado::Command raw(file.conn(), u"SELECT Raw FROM Memos_Raw WHERE MemoID=?"_s);
-        raw.Parameters(raw.Append(platform::ado::adGUID)).Value = Memo;
-        const platform::ado::Recordset rs = raw.Execute();
-        return rs.IsEOF() ? QString() : rs.Value(0).toString().trimmed();
-    }
     QStringList titles() const
     {
         QStringList t;
@@ -105,7 +88,7 @@ protected:
         return t;
     }
 
-    test::TempMemoFile file;
+    test::OneMemoFile file{Title};
     test::MsgBoxAnswers answers;
     std::unique_ptr<frmMDI> main;
     QPointer<frmMemo> memo;
@@ -132,13 +115,12 @@ TEST_P(SessionExpiredRefusedSave, GoesIntoAFileBesideTheDatabaseThatTheUserIsTol
     answers.answer(AnswerOk).answer(AnswerYes).answer(AnswerOk);
     leave();
 
-    const QString question = u"Changes in "_s + QFileInfo(file.path()).completeBaseName()
-                             + u" Database"_s;
+    const QString question = u"Changes in "_s + file.caption() + u" Database"_s;
     EXPECT_EQ(titles(), (QStringList{Expired, question, KeptInFile}));
-    const QStringList kept = QFileInfo(file.path()).dir().entryList({u"*(recovered *).html"_s});
+    const QStringList kept = file.recoveryFiles();
     ASSERT_EQ(kept.size(), 1);
-    const QString path = QFileInfo(file.path()).dir().filePath(kept.first());
-    EXPECT_TRUE(kept.first().contains(Title)) << path.toStdString();
+    const QString path = kept.first();
+    EXPECT_TRUE(QFileInfo(path).fileName().contains(Title)) << path.toStdString();
     const QString message = answers.shown().last().prompt;
     EXPECT_TRUE(message.contains(path)) << message.toStdString();
     EXPECT_TRUE(message.contains(GetParam().reason)) << message.toStdString();
@@ -197,18 +179,14 @@ TEST_F(SessionExpiredShutdown, AfterACancelledShutdownTheCloseBoxStillStoresTheT
     ASSERT_TRUE(memo);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(memo->hasUnsavedChanges());
-    EXPECT_TRUE(storedText().isEmpty());
+    EXPECT_TRUE(file.storedText().isEmpty());
 
     // The user closes the program himself later: its question's Yes stores the text.
     answers.answer(AnswerYes);
     EXPECT_TRUE(main->close());
-    EXPECT_EQ(storedText(), Typed);
-    EXPECT_EQ(titles(),
-              (QStringList{Expired,
-                           u"Changes in "_s + QFileInfo(file.path()).completeBaseName()
-                                   + u" Database"_s,
-                           u"Changes in "_s + QFileInfo(file.path()).completeBaseName()
-                                   + u" Database"_s}));
+    EXPECT_EQ(file.storedText(), Typed);
+    const QString question = u"Changes in "_s + file.caption() + u" Database"_s;
+    EXPECT_EQ(titles(), (QStringList{Expired, question, question}));
 }
 
 } // namespace

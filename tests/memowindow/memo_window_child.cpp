@@ -25,38 +25,23 @@
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
+#include <support/ChildReports.h>
 #include <support/MsgBoxAnswers.h>
 
 #include <QApplication>
 #include <QDialog>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QSocketNotifier>
 #include <QTest>
 
-#include <cstdio>
 #include <memory>
-
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
 
 namespace {
 
-void report(const QString &event, QJsonObject fields = {})
-{
-    fields.insert(u"event"_s, event);
-    std::fputs(QJsonDocument(fields).toJson(QJsonDocument::Compact).constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-[[noreturn]] void fail(const QString &what)
-{
-    report(u"error"_s, {{u"what"_s, what}});
-    std::exit(3);
-}
+using test::child::fail;
+using test::child::report;
 
 void answerBoxes(const QList<int> &codes)
 {
@@ -101,29 +86,11 @@ class User final : public QObject
 public:
     explicit User(MainWindowStart &program)
         : m_program(program)
-        , m_input(STDIN_FILENO, QSocketNotifier::Read)
-    {
-        connect(&m_input, &QSocketNotifier::activated, this, &User::readInput);
-    }
+        , m_input([this](const QString &line) { run(line); })
+    {}
 
 private:
     frmMDI *mainWindow() const { return m_program.window(); }
-
-    void readInput()
-    {
-        char buffer[1024];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            m_input.setEnabled(false);
-            return;
-        }
-        m_pending.append(buffer, n);
-        for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
-            const QString line = QString::fromUtf8(m_pending.left(end));
-            m_pending.remove(0, end + 1);
-            run(line);
-        }
-    }
 
     void run(const QString &line)
     {
@@ -146,8 +113,7 @@ private:
     }
 
     MainWindowStart &m_program;
-    QSocketNotifier m_input;
-    QByteArray m_pending;
+    test::child::InputLines m_input;
 };
 
 } // namespace
