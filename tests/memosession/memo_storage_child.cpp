@@ -130,13 +130,14 @@ private:
         return d;
     }
 
-    OpenedMemoDatabase openServer(const QString &spec)
+    // "<catalogue id>:<libpq connection string>"
+    OpenedMemoDatabase openServer(const QString &server)
     {
-        const qsizetype colon = spec.indexOf(u':');
-        const int id = spec.left(colon).toInt();
+        const qsizetype colon = server.indexOf(u':');
+        const int id = server.left(colon).toInt();
         ado::ConnectionOptions options;
         options.provider = ado::Provider::PostgreSQL;
-        options.dataSource = spec.mid(colon + 1);
+        options.dataSource = server.mid(colon + 1);
         m_server.Open(options);
         OpenedMemoDatabase d;
         d.sharedConnection = &m_server;
