@@ -21,7 +21,7 @@ class MemoStorageProcesses : public test::MemoSessionTest
 {
 protected:
     // How the children find the database: "file:<path>" or "server:<id>:<connection>".
-    QString databaseSpec() const
+    QString databaseLocation() const
     {
         return isSQL() ? u"server:%1:%2"_s.arg(aktDBID).arg(m_server->dataSource())
                        : u"file:"_s + m_file->path();
@@ -89,7 +89,7 @@ TEST_P(MemoStorageProcesses, FourUsersSavingTheirOwnMemosAtOnceLoseNoSave)
     for (int u = 0; u < 4; ++u)
         start(children[u],
               QStringList{u"edit-own"_s,
-                          databaseSpec(),
+                          databaseLocation(),
                           logins[u],
                           QString::number(SavesEach),
                           QString::number(4711 + u)}
@@ -135,8 +135,8 @@ TEST_P(MemoStorageProcesses, SecondUserOfAMemoWaitsForTheFirstAndTakesOverTheLoc
     const QString hold = u"100"_s;
     const QString watch = u"700"_s;
     test::ChildProcess a, b;
-    start(a, {u"edit-shared"_s, databaseSpec(), first, memo, hold, watch});
-    start(b, {u"edit-shared"_s, databaseSpec(), second, memo, hold, watch});
+    start(a, {u"edit-shared"_s, databaseLocation(), first, memo, hold, watch});
+    start(b, {u"edit-shared"_s, databaseLocation(), second, memo, hold, watch});
     ASSERT_TRUE(a.next(u"opened"_s)) << a.errorText().toStdString();
     ASSERT_TRUE(b.next(u"opened"_s)) << b.errorText().toStdString();
     const auto state = [](test::ChildProcess &child) {
