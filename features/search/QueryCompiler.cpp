@@ -106,7 +106,7 @@ public:
 
     QString joins(const GroupConditions &g) const
     {
-        QString joins = u" LEFT JOIN %1_Raw ON %1.ID=%1_Raw.MemoID"_s.arg(m_table);
+        QString joins;
         if (g.comments)
             joins += u" LEFT JOIN %1_Com ON %1.ID=%1_Com.MemoID"_s.arg(m_table);
         if (g.attachments)

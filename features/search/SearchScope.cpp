@@ -71,10 +71,10 @@ void ApplySearchScope(int scope,
         restrictToNode(lastSelectedNode, terms, memoTable, wordCondition, wordCount);
         return;
     case SearchIn::ElementTitle:
-        wordCondition = terms.Render(terms.TitleColumn());
+        wordCondition = terms.InTitle();
         return;
     case SearchIn::MemoContent:
-        wordCondition = terms.Render(terms.RawColumn());
+        wordCondition = terms.InContent();
         return;
     case SearchIn::CodeMemos:
         restrictToType(memoTable, MemoContent::CodeMemo, wordCondition, wordCount);
@@ -86,7 +86,7 @@ void ApplySearchScope(int scope,
         restrictToType(memoTable, MemoContent::TextMemo, wordCondition, wordCount);
         return;
     case SearchIn::EntryForms:
-        wordCondition = terms.Render(terms.RawColumn(), /*formsOnly*/ true);
+        wordCondition = terms.InContent(/*formsOnly*/ true);
         restrictToType(memoTable, MemoContent::TextMemo, wordCondition, wordCount);
         return;
     }

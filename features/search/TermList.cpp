@@ -20,7 +20,7 @@ bool TermList::hasWordTerm() const
     });
 }
 
-SqlFragment TermList::Render(const QString &column, bool formsOnly) const
+SqlFragment TermList::render(const QString &column, bool formsOnly) const
 {
     SqlFragment sql(u"("_s);
     for (qsizetype i = 0; i < m_terms.size(); ++i) {
@@ -31,11 +31,33 @@ SqlFragment TermList::Render(const QString &column, bool formsOnly) const
     return sql + u")"_s;
 }
 
+SqlFragment TermList::InContent(bool formsOnly) const
+{
+    if (!hasWordTerm())
+        return render({});
+    const QString raw = m_memoTable + u"_Raw"_s;
+    // Date terms name the memo table: the sub-select joins its own, so that it never refers to
+    // the outer row and runs once.
+    const bool hasDateTerm = std::any_of(m_terms.cbegin(), m_terms.cend(), [](const auto &t) {
+        return t.kind == QueryParser::QueryTerm::Kind::Date;
+    });
+    QString from = raw;
+    if (hasDateTerm)
+        from += u" INNER JOIN %1 ON %1.ID=%2.MemoID"_s.arg(m_memoTable, raw);
+    return u"%1.ID IN (SELECT %2.MemoID FROM %3 WHERE "_s.arg(m_memoTable, raw, from)
+           + render(raw + u".Raw"_s, formsOnly) + u")"_s;
+}
+
+SqlFragment TermList::InTitle() const
+{
+    return render(m_memoTable + u".Titel"_s);
+}
+
 SqlFragment TermList::ContentOrTitle() const
 {
     if (!hasWordTerm())
-        return u"("_s + Render({}) + u")"_s;
-    return u"("_s + Render(RawColumn()) + u" OR "_s + Render(TitleColumn()) + u")"_s;
+        return u"("_s + render({}) + u")"_s;
+    return u"("_s + InContent() + u" OR "_s + InTitle() + u")"_s;
 }
 
 SqlFragment TermList::renderTerm(const QueryParser::QueryTerm &term,
