@@ -410,6 +410,29 @@ TEST_P(QueryCompilerHits, FaultyTextRunsNothing)
     EXPECT_TRUE(QueryCompiler::CompileQuery(u"apple"_s, foreign).isEmpty());
 }
 
+TEST_P(QueryCompilerHits, SessionContextReadsTheUsersGroupsOnAServer)
+{
+    MemoSession session;
+    session.DB = &conn();
+    session.MemoTable = table();
+    session.IsSQLDB = isSQL();
+    session.UserID = Reader;
+    session.SuchOption = qint16(SearchIn::MemoContent);
+    if (isSQL()) {
+        run(u"INSERT INTO Benutzer (ID,WinUsr,Fullname) VALUES (?,?,?)"_s,
+            {Reader, u"reader"_s, u"Jane Müller"_s});
+        run(u"INSERT INTO Gruppen (ID,Bez) VALUES (?,?)"_s, {ReadersGroup, u"Büro"_s});
+        run(u"INSERT INTO Benutzer_Gruppen (UserID,GrpID) VALUES (?,?)"_s, {Reader, ReadersGroup});
+    }
+    const SearchContext c = SearchContextFor(session);
+    EXPECT_EQ(c.Scope, int(SearchIn::MemoContent));
+    EXPECT_EQ(c.Reader.userId, Reader);
+    EXPECT_EQ(c.Reader.groupIds, isSQL() ? QStringList{ReadersGroup} : QStringList{});
+    const Titles plums = isSQL() ? Titles{u"Group plum"_s}
+                                 : Titles{u"Private plum"_s, u"Group plum"_s, u"Unreadable plum"_s};
+    EXPECT_EQ(sorted(hits(u"plum"_s, c)), sorted(plums));
+}
+
 QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(QueryCompilerHits);
 
 } // namespace
