@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -162,6 +163,53 @@ bool asciiMatch(QByteArrayView pattern, QByteArrayView text, int escape)
     return pi == pn;
 }
 
+// "%literal%" without wildcards inside (every search word): the places where the literal's
+// first character stands, each compared on the spot.
+using Literal = QVarLengthArray<char, 128>; // no allocation per row for search words
+
+std::optional<Literal> containedLiteral(QByteArrayView pattern, int escape)
+{
+    if (pattern.size() < 2 || pattern.front() != '%' || pattern.back() != '%')
+        return std::nullopt;
+    Literal literal;
+    for (qsizetype i = 1; i < pattern.size() - 1; ++i) {
+        const unsigned char c = pattern[i];
+        if (escape >= 0 && lowerAscii(c) == escape && i + 1 < pattern.size() - 1)
+            literal.append(char(lowerAscii(uchar(pattern[++i]))));
+        else if (c == '%' || c == '_' || (escape >= 0 && lowerAscii(c) == escape))
+            return std::nullopt;
+        else
+            literal.append(char(lowerAscii(c)));
+    }
+    return literal;
+}
+
+bool containsFolded(QByteArrayView text, const Literal &literal)
+{
+    if (literal.isEmpty())
+        return true;
+    const auto *t = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *l = reinterpret_cast<const unsigned char *>(literal.data());
+    const qsizetype m = literal.size(), last = text.size() - m;
+    NextOfEitherCase first(text, l[0]);
+    for (qsizetype pos = first.from(0); pos <= last; pos = first.from(pos + 1)) {
+        qsizetype i = 1;
+        while (i < m && lowerAscii(t[pos + i]) == l[i])
+            ++i;
+        if (i == m)
+            return true;
+    }
+    return false;
+}
+
+// The only characters outside ASCII that fold into ASCII letters: the Kelvin sign (k) and the
+// long s (s).
+bool foldsIntoAscii(const Literal &literal, QByteArrayView text)
+{
+    return (literal.contains('k') && text.contains(QByteArrayView("\xE2\x84\xAA")))
+           || (literal.contains('s') && text.contains(QByteArrayView("\xC5\xBF")));
+}
+
 QByteArrayView valueBytes(sqlite3_value *v)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
@@ -208,8 +256,18 @@ bool unicodeLike(QStringView pattern, QStringView text, std::optional<char32_t> 
 
 bool utf8Like(QByteArrayView pattern, QByteArrayView text, std::optional<char32_t> escape)
 {
-    if ((!escape || *escape < 0x80) && isAscii(pattern) && isAscii(text))
-        return asciiMatch(pattern, text, escape ? int(lowerAscii(uchar(*escape))) : -1);
+    if ((!escape || *escape < 0x80) && isAscii(pattern)) {
+        const int folded = escape ? int(lowerAscii(uchar(*escape))) : -1;
+        const bool asciiText = isAscii(text);
+        if (const std::optional<Literal> literal = containedLiteral(pattern, folded)) {
+            // An ASCII literal is found on the bytes of any UTF-8 text (no byte of another
+            // character equals one of its bytes), unless a character there folds into it.
+            if (asciiText || !foldsIntoAscii(*literal, text))
+                return containsFolded(text, *literal);
+        } else if (asciiText) {
+            return asciiMatch(pattern, text, folded);
+        }
+    }
     return unicodeLike(QString::fromUtf8(pattern), QString::fromUtf8(text), escape);
 }
 

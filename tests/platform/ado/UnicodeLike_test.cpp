@@ -44,6 +44,12 @@ TEST(UnicodeLike, MatchesWildcardsIgnoringCaseOfEveryLetter)
             {u"%pie%"_s, u""_s, false},
             {u"%ö%"_s, u"plain ascii"_s, false},
             {u"%o%"_s, u"Ökonomie"_s, true},
+            {u"%mueller%"_s, u"Jane Müller, Herr MUELLER"_s, true},
+            {u"%ller%"_s, u"Jane Müller"_s, true},
+            {u"%kelvin%"_s, u"\u212Aelvin scale"_s, true},  // the Kelvin sign folds to k
+            {u"%kiss%"_s, u"Ki\u017Fs"_s, true},            // as the long s folds to s
+            {u"%mu_ller%"_s, u"Herr Mü ller"_s, false},
+            {u"%m_ller%"_s, u"Herr Müller"_s, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.pattern + u" ~ "_s + c.text).toStdString());
@@ -64,7 +70,7 @@ TEST(UnicodeLike, EscapedWildcardsMatchThemselves)
 }
 
 // Every short pattern over a small alphabet of letters and wildcards against every short text:
-// the byte matcher for ASCII and the folding matcher always agree.
+// the byte matchers for ASCII patterns and the folding matcher always agree.
 TEST(UnicodeLike, AsciiMatcherAgreesWithTheFoldingOne)
 {
     auto all = [](const QString &letters, int maxLength) {
@@ -80,8 +86,9 @@ TEST(UnicodeLike, AsciiMatcherAgreesWithTheFoldingOne)
         }
         return out;
     };
-    const QStringList patterns = all(u"aA%_\\"_s, 4);
-    const QStringList texts = all(u"aAb_\\"_s, 3);
+    const QStringList patterns = all(u"aK%_\\"_s, 4);
+    // Umlauts and the Kelvin sign, which folds to an ASCII letter, among the text characters.
+    const QStringList texts = all(u"akü\u212A_\\"_s, 3);
     for (const QString &p : patterns) {
         for (const QString &t : texts) {
             likeBoth(p, t);
