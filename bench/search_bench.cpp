@@ -138,7 +138,8 @@ void BM_CompileLongQuery(benchmark::State &state)
     context.IsSQLDB = true;
     context.Scope = int(qx::SearchIn::CurrentElement);
     context.LastSelectedNode = {qx::MemoSchema::NewGuid(), {}, u"Folder"_s, 2};
-    context.Reader = {qx::MemoSchema::NewGuid(), {qx::MemoSchema::NewGuid(), qx::MemoSchema::NewGuid()}};
+    context.Reader = {qx::MemoSchema::NewGuid(),
+                      {qx::MemoSchema::NewGuid(), qx::MemoSchema::NewGuid()}};
     context.Grouping = qx::HitGrouping::ByDateModified;
     const QString text = u"apple -\"green tea\" >[1.1.2020] ~pear O'Neil {K:Invoice} {C:urgent} "
                          "{T:contract} {O:signed} {D:quarter} 100% a_b"_s;

@@ -8,7 +8,8 @@ namespace qx {
 
 bool CompiledQuery::needsWarning() const
 {
-    return failure == QueryParser::Failure::Incomplete || failure == QueryParser::Failure::TokenLimit;
+    return failure == QueryParser::Failure::Incomplete
+           || failure == QueryParser::Failure::TokenLimit;
 }
 
 QString CompiledQuery::FailureMessage() const

@@ -74,8 +74,8 @@ public:
                 break;
             case u'T':
                 if (m_context.IsSQLDB)
-                    g.conditions += u" AND ("_s + like(m_table + u"_Arch.Datei"_s, pattern) + u" OR "_s
-                                    + like(m_table + u"_Arch.AInf"_s, pattern) + u")"_s;
+                    g.conditions += u" AND ("_s + like(m_table + u"_Arch.Datei"_s, pattern)
+                                    + u" OR "_s + like(m_table + u"_Arch.AInf"_s, pattern) + u")"_s;
                 else
                     g.conditions += u" AND "_s + like(m_table + u"_Links.Pfad"_s, pattern);
                 g.attachments = true;
@@ -98,9 +98,11 @@ public:
     {
         QString select = u"SELECT %1.ID,%1.Typ,%1.Titel"_s.arg(m_table);
         if (m_context.Grouping == HitGrouping::ByDateCreated)
-            select += u","_s + SqlDialect::DateWithoutTime(m_table + u".FirstEdit"_s, m_context.IsSQLDB);
+            select += u","_s
+                      + SqlDialect::DateWithoutTime(m_table + u".FirstEdit"_s, m_context.IsSQLDB);
         else if (int(m_context.Grouping) > int(HitGrouping::ByDateCreated))
-            select += u","_s + SqlDialect::DateWithoutTime(m_table + u".LastEdit"_s, m_context.IsSQLDB);
+            select += u","_s
+                      + SqlDialect::DateWithoutTime(m_table + u".LastEdit"_s, m_context.IsSQLDB);
         return select;
     }
 
@@ -144,9 +146,10 @@ public:
     {
         if (!m_context.IsSQLDB)
             return {};
-        SqlFragment readable(u" AND %1.ID IN ("_s.arg(m_table)
-                             + ElementRights::IDFilter(m_table, ElementRights::Right::Read, m_context.Reader)
-                             + u")"_s);
+        SqlFragment readable(
+                u" AND %1.ID IN ("_s.arg(m_table)
+                + ElementRights::IDFilter(m_table, ElementRights::Right::Read, m_context.Reader)
+                + u")"_s);
         readable.bind(m_context.Reader.userId, adVarChar);
         for (const QString &group : m_context.Reader.groupIds)
             readable.bind(group, adVarChar);
@@ -155,8 +158,8 @@ public:
 
     SqlFragment baseCondition() const
     {
-        return u" WHERE %1.ID<>'%2' AND %1.Del IS NULL AND %1.MPW IS NULL"_s.arg(m_table,
-                                                                                  MemoSchema::TrashID);
+        return u" WHERE %1.ID<>'%2' AND %1.Del IS NULL AND %1.MPW IS NULL"_s
+                .arg(m_table, MemoSchema::TrashID);
     }
 
 private:

@@ -9,7 +9,7 @@ namespace qx::QueryDate {
 DateOrder DateOrderOf(const QString &dateFormat)
 {
     return dateFormat.startsWith(u"mm"_s, Qt::CaseInsensitive) ? DateOrder::MonthDayYear
-                                                                : DateOrder::DayMonthYear;
+                                                               : DateOrder::DayMonthYear;
 }
 
 std::optional<QDate> ParseDate(const QString &text, DateOrder order)

@@ -61,7 +61,9 @@ QString protectPhraseBlanks(QString text)
 class WorkingText
 {
 public:
-    explicit WorkingText(QString text) : m_text(std::move(text)) {}
+    explicit WorkingText(QString text)
+        : m_text(std::move(text))
+    {}
 
     QChar at(qsizetype pos) const
     {
@@ -164,7 +166,10 @@ Operator operatorOf(QChar c1)
 class Reader
 {
 public:
-    Reader(ParsedQuery &result, QueryDate::DateOrder order) : m_result(result), m_order(order) {}
+    Reader(ParsedQuery &result, QueryDate::DateOrder order)
+        : m_result(result)
+        , m_order(order)
+    {}
 
     void take(QChar c1, Token token)
     {

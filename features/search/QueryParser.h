@@ -28,7 +28,7 @@ struct QueryTerm
     QString word;         // Word: the text to find (apostrophes as typed)
     // Date: the created date when the date text holds "[", else the modified date.
     bool createdDate = false;
-    QChar comparison; // Date: '=', '>' or '<'
+    QChar comparison;  // Date: '=', '>' or '<'
     int dayNumber = 0; // Date: whole days since 30 December 1899
 
     friend bool operator==(const QueryTerm &, const QueryTerm &) = default;

@@ -27,7 +27,8 @@ SqlFragment belowFolder(const QString &memoTable, const QString &folderId)
 {
     return SqlFragment::Bound(
             memoTable
-                    + u".Parent IN (WITH RECURSIVE SubFolders(ID) AS (SELECT CAST(? AS VARCHAR(38)) "
+                    + u".Parent IN (WITH RECURSIVE SubFolders(ID) AS (SELECT CAST(? AS "
+                      u"VARCHAR(38)) "
                       "UNION SELECT F.ID FROM %1 F INNER JOIN SubFolders S ON F.Parent=S.ID "
                       "WHERE F.Typ<10) SELECT ID FROM SubFolders)"_s.arg(memoTable),
             folderId,

@@ -2,7 +2,9 @@
 
 namespace qx {
 
-SqlFragment SqlFragment::Bound(const QString &text, const QVariant &value, platform::ado::DataType type)
+SqlFragment SqlFragment::Bound(const QString &text,
+                               const QVariant &value,
+                               platform::ado::DataType type)
 {
     SqlFragment f(text);
     f.bind(value, type);

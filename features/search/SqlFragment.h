@@ -21,7 +21,9 @@ public:
     {}
 
     // text with one "?" for value.
-    static SqlFragment Bound(const QString &text, const QVariant &value, platform::ado::DataType type);
+    static SqlFragment Bound(const QString &text,
+                             const QVariant &value,
+                             platform::ado::DataType type);
 
     const QString &text() const { return m_text; }
     const std::vector<platform::ado::Parameter> &parameters() const { return m_parameters; }

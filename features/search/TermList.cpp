@@ -65,7 +65,8 @@ SqlFragment TermList::renderTerm(const QueryParser::QueryTerm &term,
                                  bool formsOnly) const
 {
     if (term.kind == QueryParser::QueryTerm::Kind::Date) {
-        const QString dateColumn = m_memoTable + (term.createdDate ? u".FirstEdit"_s : u".LastEdit"_s);
+        const QString dateColumn = m_memoTable
+                                   + (term.createdDate ? u".FirstEdit"_s : u".LastEdit"_s);
         return SqlFragment::Bound(SqlDialect::DayNumberOf(dateColumn, m_isSQLDB) + term.comparison
                                           + u"?"_s,
                                   term.dayNumber,

@@ -33,7 +33,9 @@ public:
 private:
     // "(t1 AND t2) OR (t3)" with every word tested against column.
     SqlFragment render(const QString &column, bool formsOnly = false) const;
-    SqlFragment renderTerm(const QueryParser::QueryTerm &term, const QString &column, bool formsOnly) const;
+    SqlFragment renderTerm(const QueryParser::QueryTerm &term,
+                           const QString &column,
+                           bool formsOnly) const;
 
     QList<QueryParser::QueryTerm> m_terms;
     QString m_memoTable;

@@ -82,7 +82,8 @@ protected:
         for (const FixtureElement &e : elements)
             add(e);
         // Cycle A hangs below Cycle B: a Parent cycle outside the tree.
-        run(u"UPDATE %1 SET Parent=? WHERE ID=?"_s.arg(table()), {ids[u"Cycle B"_s], ids[u"Cycle A"_s]});
+        run(u"UPDATE %1 SET Parent=? WHERE ID=?"_s.arg(table()),
+            {ids[u"Cycle B"_s], ids[u"Cycle A"_s]});
         // The deleted memo sits in the recycle bin, as deleting leaves it.
         run(u"UPDATE %1 SET Parent=? WHERE ID=?"_s.arg(table()),
             {MemoSchema::TrashID, ids[u"Deleted apple"_s]});
@@ -126,7 +127,10 @@ protected:
         c.Scope = int(scope);
         c.Reader = {Reader, {ReadersGroup}};
         if (!node.isEmpty())
-            c.LastSelectedNode = MemoNode{ids.value(node, node), ids.value(node, node), node, types.value(node)};
+            c.LastSelectedNode = MemoNode{ids.value(node, node),
+                                          ids.value(node, node),
+                                          node,
+                                          types.value(node)};
         return c;
     }
 
@@ -164,7 +168,7 @@ protected:
     {
         platform::ado::Command cmd(conn(), sql);
         for (const QVariant &v : values) {
-            const auto type = v.typeId() == QMetaType::Int       ? platform::ado::adInteger
+            const auto type = v.typeId() == QMetaType::Int         ? platform::ado::adInteger
                               : v.typeId() == QMetaType::QDateTime ? platform::ado::adDate
                                                                    : platform::ado::adVarWChar;
             cmd.Parameters(cmd.Append(type)).Value = v;
@@ -214,7 +218,10 @@ private:
     void addRight(const QString &title, const QString &group, const QString &user, int read)
     {
         run(u"INSERT INTO %1_Rechte (MemoID,GrpID,UserID,rRead) VALUES (?,?,?,?)"_s.arg(table()),
-            {ids[title], group.isEmpty() ? QVariant() : group, user.isEmpty() ? QVariant() : user, read});
+            {ids[title],
+             group.isEmpty() ? QVariant() : group,
+             user.isEmpty() ? QVariant() : user,
+             read});
     }
 };
 
@@ -304,7 +311,9 @@ TEST_P(QueryCompilerHits, ArchiveTextOnlyOnTheServer)
 TEST_P(QueryCompilerHits, ServerListsOnlyWhatTheReaderMayRead)
 {
     const Titles expected = isSQL() ? Titles{u"Group plum"_s}
-                                    : Titles{u"Private plum"_s, u"Group plum"_s, u"Unreadable plum"_s};
+                                    : Titles{u"Private plum"_s,
+                                             u"Group plum"_s,
+                                             u"Unreadable plum"_s};
     EXPECT_EQ(sorted(hits(u"plum"_s)), sorted(expected));
     SearchContext groupless = context();
     groupless.Reader.groupIds.clear();
@@ -341,7 +350,11 @@ TEST_P(QueryCompilerHits, ScopesNarrowTheHits)
              {u"Cycle A"_s, u"Cycle B"_s, u"Loop memo"_s}},
             {"TitleOnly", SearchIn::ElementTitle, {}, u"recipe"_s, {u"Apple pie recipe"_s}},
             {"ContentOnly", SearchIn::MemoContent, {}, u"recipe"_s, {}},
-            {"ContentOnlyFindsContent", SearchIn::MemoContent, {}, u"cinnamon"_s, {u"Apple pie recipe"_s}},
+            {"ContentOnlyFindsContent",
+             SearchIn::MemoContent,
+             {},
+             u"cinnamon"_s,
+             {u"Apple pie recipe"_s}},
             {"CodeMemos", SearchIn::CodeMemos, {}, u"apple"_s, {u"Script"_s}},
             {"CodeMemosWithoutTerms", SearchIn::CodeMemos, {}, u"{X:a}"_s, {u"Script"_s}},
             {"CalculationMemos", SearchIn::CalculationMemos, {}, u"pear"_s, {u"Budget"_s}},
@@ -357,7 +370,11 @@ TEST_P(QueryCompilerHits, ScopesNarrowTheHits)
              {},
              u"-apple"_s,
              visibleOfType(10) - Titles{u"Order form"_s}},
-            {"EntryFormsWithoutTermsListTextMemos", SearchIn::EntryForms, {}, u"{X:a}"_s, visibleOfType(10)},
+            {"EntryFormsWithoutTermsListTextMemos",
+             SearchIn::EntryForms,
+             {},
+             u"{X:a}"_s,
+             visibleOfType(10)},
             {"TitleWithoutTermsHasNoCondition", SearchIn::ElementTitle, {}, u"{X:a}"_s, visible()},
     };
     for (const auto &c : cases) {

@@ -89,8 +89,11 @@ TEST(QueryParser, ReadsWordsPhrasesOperatorsDatesAndGroups)
             {"PhraseAfterLetterLosesTheLetter", u"x\"abc\""_s, {u"+abc"_s}, {}, {u"abc"_s}},
             {"GroupAfterLetterIsAWord", u"x{a b}"_s, {u"+{a b}"_s}, {}, {u"{a b}"_s}},
             {"GroupValueNotTrimmedAfterCode", u"{D: Q1 }"_s, {}, {u"D: Q1"_s}, {}},
-            {"EachHitWordOnce", u"apple ~apple Apple"_s,
-             {u"+apple"_s, u"~+apple"_s, u"+Apple"_s}, {}, {u"apple"_s, u"Apple"_s}},
+            {"EachHitWordOnce",
+             u"apple ~apple Apple"_s,
+             {u"+apple"_s, u"~+apple"_s, u"+Apple"_s},
+             {},
+             {u"apple"_s, u"Apple"_s}},
             {"PercentIsNoHitWord", u"% 100%"_s, {u"+%"_s, u"+100%"_s}, {}, {u"100%"_s}},
             {"TabIsAnOrdinaryCharacter", u"a\tb"_s, {u"+a\tb"_s}, {}, {u"a\tb"_s}},
     };
@@ -172,7 +175,8 @@ TEST(QueryParser, FaultyQueryWarnsWithItsOwnText)
               "use the\rsearch wizard and repeat your search."_s);
     qx::CompiledQuery tooLong;
     tooLong.failure = Failure::TokenLimit;
-    EXPECT_TRUE(tooLong.FailureMessage().startsWith(u"The search term did not complete successfully!\r\r"_s));
+    EXPECT_TRUE(tooLong.FailureMessage().startsWith(
+            u"The search term did not complete successfully!\r\r"_s));
     EXPECT_EQ(qx::CompiledQuery::FailureTitle(), u"Error in the search term!"_s);
     qx::CompiledQuery nothing;
     nothing.failure = Failure::NothingToSearch;

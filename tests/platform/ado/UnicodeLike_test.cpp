@@ -46,8 +46,8 @@ TEST(UnicodeLike, MatchesWildcardsIgnoringCaseOfEveryLetter)
             {u"%o%"_s, u"Ökonomie"_s, true},
             {u"%mueller%"_s, u"Jane Müller, Herr MUELLER"_s, true},
             {u"%ller%"_s, u"Jane Müller"_s, true},
-            {u"%kelvin%"_s, u"\u212Aelvin scale"_s, true},  // the Kelvin sign folds to k
-            {u"%kiss%"_s, u"Ki\u017Fs"_s, true},            // as the long s folds to s
+            {u"%kelvin%"_s, u"\u212Aelvin scale"_s, true}, // the Kelvin sign folds to k
+            {u"%kiss%"_s, u"Ki\u017Fs"_s, true},           // as the long s folds to s
             {u"%mu_ller%"_s, u"Herr Mü ller"_s, false},
             {u"%m_ller%"_s, u"Herr Müller"_s, true},
     };
