@@ -150,6 +150,8 @@ public:
                 u" AND %1.ID IN ("_s.arg(m_table)
                 + ElementRights::IDFilter(m_table, ElementRights::Right::Read, m_context.Reader)
                 + u")"_s);
+        // The reader's values in the order of the filter's marks, as ElementRights::BindHolder
+        // binds them to a command.
         readable.bind(m_context.Reader.userId, adVarChar);
         for (const QString &group : m_context.Reader.groupIds)
             readable.bind(group, adVarChar);
@@ -185,7 +187,7 @@ bool isMemoTableName(const QString &name)
 CompiledQuery CompileQuery(const QString &searchText, const SearchContext &context)
 {
     CompiledQuery query;
-    QueryParser::ParsedQuery parsed = QueryParser::Parse(searchText, context.DateOrder);
+    const QueryParser::ParsedQuery parsed = QueryParser::Parse(searchText, context.DateOrder);
     query.HitWords = parsed.hitWords;
     query.HistoryText = parsed.historyText;
     query.failure = parsed.failure;

@@ -37,7 +37,7 @@ struct FixtureElement
     QVariant del{};
 };
 
-class SearchFixture : public test::EitherMemoDatabase
+class QueryCompilerHits : public test::EitherMemoDatabase
 {
 protected:
     void SetUp() override
@@ -234,9 +234,6 @@ QStringList sorted(const Titles &titles)
     list.sort();
     return list;
 }
-
-class QueryCompilerHits : public SearchFixture
-{};
 
 TEST_P(QueryCompilerHits, QueriesFindTheirElements)
 {
