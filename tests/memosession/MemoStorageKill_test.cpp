@@ -153,9 +153,9 @@ public:
 
 TEST(MemoStorageKill, ASaveKilledBetweenItsWritesLeavesTheOldOrTheNewMemoAndTheJournalIsRolledBack)
 {
-    // Three files side by side, so that the kills of one wait for no other's.
-    constexpr int Rounds = 100;
-    std::array<std::unique_ptr<KillChain>, 3> chains;
+    // Files side by side, so that the kills of one wait for no other's.
+    constexpr int Rounds = 50;
+    std::array<std::unique_ptr<KillChain>, 6> chains;
     for (int c = 0; c < int(chains.size()); ++c)
         chains[c] = std::make_unique<KillChain>(c);
     QElapsedTimer clock;
