@@ -57,21 +57,19 @@ bool frmMemo::MemoSave(bool ErzwingeInsert)
 {
     if (!DB || !aktNode.isValid() || !Commands.isPrepared())
         return false;
-    switch (CheckSession(*this, u"Session Check"_s)) {
-    case SessionCheckResult::Current:
-        break;
-    case SessionCheckResult::Expired:
-        // Only the save that the closing's question agreed to still stores anything.
-        if (m_savingBeforeClosing)
-            return keepChangesOfExpiredSession();
-        SessionExpired();
+    const SessionCheckResult session = CheckSession(*this, u"Session Check"_s);
+    if (session == SessionCheckResult::Failed)
         return false;
-    case SessionCheckResult::Failed:
+    // Once the session expired, only the save that the closing's question agreed to still
+    // stores anything.
+    if (session == SessionCheckResult::Expired && !m_savingBeforeClosing) {
+        SessionExpired();
         return false;
     }
     const WaitCursor wait;
     AllowUpdateToolbar = false;
-    const bool saved = saveCurrentElement(ErzwingeInsert);
+    const bool saved = session == SessionCheckResult::Current ? saveCurrentElement(ErzwingeInsert)
+                                                              : keepChangesOfExpiredSession();
     AllowUpdateToolbar = true;
     return saved;
 }
@@ -143,14 +141,11 @@ bool frmMemo::keepChangesOfExpiredSession()
     // a memo saved or deleted there is never overwritten from here. Whatever the database does
     // not take goes into a file instead; the program is ending and nobody could ask again.
     QString reason;
-    const WaitCursor wait;
-    AllowUpdateToolbar = false;
     try {
         const MemoStorage::SaveRequest request = currentSaveRequest(false);
         switch (MemoStorage::Save(*this, request)) {
         case MemoStorage::SaveOutcome::Saved:
             finishSave(request);
-            AllowUpdateToolbar = true;
             return true;
         case MemoStorage::SaveOutcome::ChangedElsewhere:
             reason = u"Another user has saved this memo since you opened it."_s;
@@ -167,7 +162,6 @@ bool frmMemo::keepChangesOfExpiredSession()
     } catch (const std::exception &e) {
         reason = QString::fromLocal8Bit(e.what());
     }
-    AllowUpdateToolbar = true;
     return writeRecoveryFile(reason);
 }
 
