@@ -7,6 +7,7 @@
 
 #include <memosession/MemoSession.h>
 #include <memosession/OpenedMemoDatabase.h>
+#include <tree/SelectionDeletion.h>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -92,6 +93,9 @@ public:
     // (or waits behind the locked notice while someone else holds it) and releases it when its
     // changes are saved or dropped.
     void SaveButtonStatus(bool bEnabled);
+    // Deletes the rows selected in the folder list, with one summary question: the list's
+    // command "SelRowsDelete" and its Delete key. Shift held: for good.
+    void SelRowsDelete(const QList<SelectionDeletion::Row> &rows);
     // The heartbeat of the edit lock.
     EditLockTimer *tmrEdit = nullptr;
     // The locked notice while it is shown.

@@ -85,6 +85,11 @@ std::optional<int> ElementTable::posOf(const QString &id) const
     return optionalInt(scalar(u"SELECT Pos FROM %1 WHERE ID=?"_s.arg(m_table), {id}));
 }
 
+int ElementTable::childCount(const QString &parent) const
+{
+    return scalar(u"SELECT COUNT(*) FROM %1 WHERE Parent=?"_s.arg(m_table), {parent}).toInt();
+}
+
 void ElementTable::shiftAfter(const QString &parent, int pos) const
 {
     execute(u"UPDATE %1 SET Pos=Pos+1 WHERE Parent=? AND Pos>?"_s.arg(m_table), {parent, pos});

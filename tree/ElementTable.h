@@ -30,6 +30,7 @@ public:
     std::optional<int> minPos(const QString &parent) const;
     std::optional<int> maxPos(const QString &parent) const;
     std::optional<int> posOf(const QString &id) const;
+    int childCount(const QString &parent) const;
     // Every sibling below parent with a position above pos moves one place down.
     void shiftAfter(const QString &parent, int pos) const;
     // Positions 1, 2, 3 ... in the present order (ties by id); returns the number of children.

@@ -14,6 +14,7 @@ namespace qx {
 
 struct MemoSession;
 struct MemoTreeHooks;
+class ElementDeletion;
 class ElementRename;
 class NewElement;
 class TreeLoader;
@@ -26,7 +27,8 @@ public:
                  const MemoTreeHooks &hooks,
                  TreeLoader &loader,
                  NewElement &newElement,
-                 ElementRename &rename);
+                 ElementRename &rename,
+                 ElementDeletion &deletion);
 
     // Runs the command key (compared exactly); tool is the command's tool where the caller
     // has one (the colour commands read its value). Keys outside the tree's vocabulary do
@@ -51,6 +53,7 @@ private:
     TreeLoader &m_loader;
     NewElement &m_newElement;
     ElementRename &m_rename;
+    ElementDeletion &m_deletion;
 };
 
 } // namespace qx
