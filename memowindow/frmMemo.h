@@ -93,6 +93,9 @@ public:
     // (or waits behind the locked notice while someone else holds it) and releases it when its
     // changes are saved or dropped.
     void SaveButtonStatus(bool bEnabled);
+    // The move/copy dialog for the tree's selected element ("NodeMove", "NodeCopy"; the list's
+    // "NodesMove" and "NodesCopy" act on the same element).
+    void NodesMoveCopy(bool doMove);
     // Deletes the rows selected in the folder list, with one summary question: the list's
     // command "SelRowsDelete" and its Delete key. Shift held: for good.
     void SelRowsDelete(const QList<SelectionDeletion::Row> &rows);

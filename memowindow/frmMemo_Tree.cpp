@@ -22,6 +22,7 @@
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 #include <tree/MemoTreeNodes.h>
+#include <tree/frmMoveCopy.h>
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -105,9 +106,9 @@ void frmMemo::setTreeHooks()
             Global::NotAvailableYet(what);
         };
     };
-    h.MoveNode = notYet(u"Move"_s);
-    h.SortNodes = notYet(u"Sort"_s);
-    h.MoveCopyDialog = notYet(u"Move or copy"_s);
+    h.MoveCopyDialog = [this](bool doMove) {
+        NodesMoveCopy(doMove);
+    };
     h.NodeColour = notYet(u"Colour"_s);
     h.KennungenEdit = notYet(u"Tags"_s);
     h.MemoPassSet = [this] {
@@ -235,6 +236,19 @@ bool frmMemo::isRootSelected() const
 bool frmMemo::isNoAccessShown() const
 {
     return m_editorStack->currentWidget() == NoAccess && NoAccess->isEnabled();
+}
+
+void frmMemo::NodesMoveCopy(bool doMove)
+{
+    QList<frmMoveCopy::MemoWindow> others;
+    if (MemoWindowHooks::DocumentMemoWindows) {
+        for (const auto &[window, caption] : MemoWindowHooks::DocumentMemoWindows()) {
+            if (window != this && window->m_memoTree)
+                others.append({caption, window, window->m_memoTree.get()});
+        }
+    }
+    frmMoveCopy dialog({windowTitle(), this, m_memoTree.get()}, others, window());
+    dialog.Init(doMove, /*bIsAuswahl*/ false);
 }
 
 void frmMemo::SelRowsDelete(const QList<SelectionDeletion::Row> &rows)

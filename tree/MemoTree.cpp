@@ -50,7 +50,8 @@ MemoTree::MemoTree(MemoSession &session, platform::TreeView &tree, QObject *pare
     , m_newElement(session, tree, m_hooks, m_history)
     , m_rename(session, tree, m_hooks, m_history, m_navigator)
     , m_deletion(session, tree, m_hooks, m_history)
-    , m_commands(session, tree, m_hooks, m_loader, m_newElement, m_rename, m_deletion)
+    , m_mover(session, tree, m_hooks, [this] { m_commands.EditTree(u"Refresh"_s); })
+    , m_commands(session, tree, m_hooks, m_loader, m_newElement, m_rename, m_deletion, m_mover)
     , m_selectionDeletion(session, tree, m_hooks, [this] { m_commands.EditTree(u"Refresh"_s); })
 {
     using platform::TreeView;

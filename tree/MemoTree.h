@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ElementDeletion.h"
+#include "ElementMover.h"
 #include "ElementRename.h"
 #include "MemoTreeHooks.h"
 #include "NewElement.h"
@@ -77,6 +78,9 @@ public:
         m_selectionDeletion.SelRowsDelete(rows, shiftHeld);
     }
     clsNodeHistorie &NodeHistorie() { return m_history; }
+    // Moving, sorting and the positions of the tree's elements.
+    ElementMover &mover() { return m_mover; }
+    qint16 NextNodePos(const QString &sDataKey) { return m_mover.NextNodePos(sDataKey); }
     const QString &LabelEditKey() const { return m_rename.LabelEditKey; }
 
 private:
@@ -96,6 +100,7 @@ private:
     NewElement m_newElement;
     ElementRename m_rename;
     ElementDeletion m_deletion;
+    ElementMover m_mover;
     TreeCommands m_commands;
     SelectionDeletion m_selectionDeletion;
 };

@@ -44,8 +44,6 @@ struct MemoTreeHooks
     std::function<void(int column, int row)> GridActivateCell;
 
     // Operations of the tree that live elsewhere.
-    std::function<void(int richtung, bool redraw)> MoveNode;
-    std::function<void(const QString &sortArt)> SortNodes;
     std::function<void(bool doMove)> MoveCopyDialog;
     std::function<void()> MemoPassSet;
     std::function<void()> ShowRights;

@@ -1,6 +1,7 @@
 #include "TreeCommands.h"
 
 #include "ElementDeletion.h"
+#include "ElementMover.h"
 #include "ElementRename.h"
 #include "ElementTable.h"
 #include "MemoTreeHooks.h"
@@ -54,7 +55,8 @@ TreeCommands::TreeCommands(MemoSession &session,
                            TreeLoader &loader,
                            NewElement &newElement,
                            ElementRename &rename,
-                           ElementDeletion &deletion)
+                           ElementDeletion &deletion,
+                           ElementMover &mover)
     : m_session(session)
     , m_tree(tree)
     , m_hooks(hooks)
@@ -62,6 +64,7 @@ TreeCommands::TreeCommands(MemoSession &session,
     , m_newElement(newElement)
     , m_rename(rename)
     , m_deletion(deletion)
+    , m_mover(mover)
 {}
 
 std::pair<int, int> TreeCommands::ClampGridCell(std::pair<int, int> cell, std::pair<int, int> size)
@@ -104,8 +107,7 @@ void TreeCommands::EditTree(const QString &key, platform::CommandTool *tool)
                                  : key == u"PosTop"_s  ? 0
                                  : key == u"PosDown"_s ? 2
                                                        : 1;
-            if (m_hooks.MoveNode)
-                m_hooks.MoveNode(richtung, true);
+            m_mover.MoveNode(richtung, /*bRedraw*/ true);
         } else if (isOneOf(key,
                            {u"SortUp"_s,
                             u"SortUpCreatDat"_s,
@@ -113,8 +115,7 @@ void TreeCommands::EditTree(const QString &key, platform::CommandTool *tool)
                             u"SortDown"_s,
                             u"SortDownCreatDat"_s,
                             u"SortDownChngDat"_s})) {
-            if (m_hooks.SortNodes)
-                m_hooks.SortNodes(key);
+            m_mover.SortNodes(key);
         } else if (key == u"NodeCopy"_s || key == u"NodeMove"_s) {
             if (key == u"NodeCopy"_s && !isFolderLike(m_session.aktNode.Picture) && !memoChange())
                 return;

@@ -15,6 +15,7 @@ namespace qx {
 struct MemoSession;
 struct MemoTreeHooks;
 class ElementDeletion;
+class ElementMover;
 class ElementRename;
 class NewElement;
 class TreeLoader;
@@ -28,7 +29,8 @@ public:
                  TreeLoader &loader,
                  NewElement &newElement,
                  ElementRename &rename,
-                 ElementDeletion &deletion);
+                 ElementDeletion &deletion,
+                 ElementMover &mover);
 
     // Runs the command key (compared exactly); tool is the command's tool where the caller
     // has one (the colour commands read its value). Keys outside the tree's vocabulary do
@@ -54,6 +56,7 @@ private:
     NewElement &m_newElement;
     ElementRename &m_rename;
     ElementDeletion &m_deletion;
+    ElementMover &m_mover;
 };
 
 } // namespace qx
