@@ -1,11 +1,13 @@
 // Shows a memo window's tree as a user meets it and saves a picture of the screen:
-// "bin" with elements in the recycle bin, "asking" while the deletion question is open.
+// "bin" with elements in the recycle bin, "asking" while the deletion question is open,
+// "movecopy" with the copy dialog open over two databases.
 // scripts/screenshot runs it on a virtual X server.
 #include <core/Global.h>
 #include <database/MemoSchema.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
+#include <platform/docking/DocumentHost.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 #include <tree/MemoTreeNodes.h>
@@ -83,6 +85,12 @@ int main(int argc, char *argv[])
     frmMemo *memo = Global::CurrentMemoWindow;
     if (!memo)
         return 1;
+    test::TempMemoFile second;
+    if (mode == "movecopy") {
+        add(second.conn(), MemoSchema::RootID, 1, 2, u"Eingang"_s);
+        window.OeffneMemo(second.path());
+        window.Documents->activate(u"f "_s + QString::number(memo->WindowHandle()));
+    }
     platform::TreeView &tree = *memo->treMemo;
     window.show();
     // The old archive goes into the bin the way the user sends it there.
@@ -96,6 +104,15 @@ int main(int argc, char *argv[])
         bin.setExpanded(true);
         tree.setSelectedNode(tree.node(ideas));
         Q_EMIT tree.NodeClick(tree.node(ideas));
+        if (mode == "movecopy") {
+            tree.setSelectedNode(tree.node(projects));
+            Q_EMIT tree.NodeClick(tree.node(projects));
+            QTimer::singleShot(600, &window, [&] {
+                window.screen()->grabWindow(0).save(out);
+                app.exit(0);
+            });
+            memo->memoTree().EditTree(u"NodeCopy"_s);
+        }
         if (mode == "asking") {
             QTimer::singleShot(600, &window, [&] {
                 window.screen()->grabWindow(0).save(out);
