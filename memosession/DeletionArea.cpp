@@ -100,8 +100,8 @@ QStringList DeletionArea::ids() const
 void DeletionArea::setDeletionMark(const QVariant &del)
 {
     Command mark(m_db,
-                 u"UPDATE %1 SET Del=? WHERE ID IN (SELECT MemoID FROM %2)"_s.arg(m_session.MemoTable,
-                                                                                 m_name));
+                 u"UPDATE %1 SET Del=? WHERE ID IN (SELECT MemoID FROM %2)"_s
+                         .arg(m_session.MemoTable, m_name));
     mark.Parameters(mark.Append(adVarChar, 38)).Value = del;
     mark.Execute();
 }
@@ -123,9 +123,10 @@ void DeleteForGood(Connection &db, const QString &memoTable, const QStringList &
     static const char16_t *const referring[] = {u"_Texte", u"_Links", u"_Fav", u"_TP", u"_Rechte"};
     QList<std::shared_ptr<Command>> deletes;
     for (const char16_t *suffix : referring)
-        deletes.append(std::make_shared<Command>(
-                db,
-                u"DELETE FROM %1%2 WHERE MemoID=?"_s.arg(memoTable, QString::fromUtf16(suffix))));
+        deletes.append(
+                std::make_shared<Command>(db,
+                                          u"DELETE FROM %1%2 WHERE MemoID=?"_s
+                                                  .arg(memoTable, QString::fromUtf16(suffix))));
     deletes.append(std::make_shared<Command>(db, u"DELETE FROM %1 WHERE ID=?"_s.arg(memoTable)));
     for (const auto &cmd : deletes)
         cmd->Append(adVarChar, 38);

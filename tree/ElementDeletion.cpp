@@ -10,10 +10,10 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/IMainWindow.h>
+#include <database/DatabaseMessages.h>
 #include <database/MemoSchema.h>
 #include <memosession/MemoMaintenance.h>
 #include <memosession/MemoSession.h>
-#include <platform/commandbars/CommandBars.h>
 #include <platform/treeview/TreeView.h>
 
 #include <QCoreApplication>
@@ -27,10 +27,8 @@ using namespace MemoTreeNodes;
 
 namespace {
 
-constexpr int MsgYes = 6;
-constexpr int MsgYesNoQuestion = 4 + 32;
-constexpr int MsgInformation = 64;
-constexpr int MsgWarning = 48;
+using namespace DatabaseMessages;
+constexpr int MsgYesNoQuestion = vbYesNo + vbQuestion;
 // While a deletion waits for the answer: the folder's own picture, a memo's is its type + 2.
 constexpr int FolderDeletionPicture = 4;
 constexpr int MemoDeletionPictureOffset = 2;
@@ -79,15 +77,10 @@ QString ElementDeletion::Question(bool isFolder, int picture, bool toBin)
     if (isFolder)
         return toBin ? u"Do you wish to delete the folder so that its entire contents will be moved into the Recycle Bin?"_s
                      : u"Are you sure that the folder and its entire contents to permanently delete?"_s;
-    return toBin ? u"Do you really want to move this "_s + memoKind(picture) + u" to the 'Recycle bin'?"_s
-                 : u"Are you sure that this "_s + memoKind(picture) + u" want to permanently delete?"_s;
-}
-
-void ElementDeletion::setStatus(const QString &text) const
-{
-    platform::CommandBars *bars = m_hooks.MainCommandBars ? m_hooks.MainCommandBars() : nullptr;
-    if (platform::CommandTool *pane = bars ? bars->tool(u"StatMsg"_s) : nullptr)
-        pane->setText(text);
+    return toBin ? u"Do you really want to move this "_s + memoKind(picture)
+                           + u" to the 'Recycle bin'?"_s
+                 : u"Are you sure that this "_s + memoKind(picture)
+                           + u" want to permanently delete?"_s;
 }
 
 void ElementDeletion::hourglass(bool on) const
@@ -158,52 +151,57 @@ bool ElementDeletion::confirm(const TreeNode &node, bool isFolder, bool toBin) c
                                                false,
                                                mainWindowPicture(u"DelF"_s));
     QCoreApplication::processEvents();
-    return answer == MsgYes;
+    return answer == vbYes;
 }
 
 bool ElementDeletion::confirmEmptyBin() const
 {
     if (m_session.BinNode.Text.endsWith(u"(Empty)"_s, Qt::CaseInsensitive)) {
         Global::ShowMsg(u"The Recycle Bin does not contain any Elements."_s,
-                        MsgInformation,
+                        vbInformation,
                         u"Recycle Bin is Empty."_s);
         return false;
     }
-    return Global::ShowMsg(u"Are you sure you wish to permanently delete the folder and its entire contents?"_s,
-                           MsgYesNoQuestion,
-                           u"To delete Elements: "_s + countOfCaption(m_session.BinNode.Text),
-                           {},
-                           0,
-                           0,
-                           {},
-                           false,
-                           mainWindowPicture(u"BinCLR"_s))
-           == MsgYes;
+    return Global::ShowMsg(
+                   u"Are you sure you wish to permanently delete the folder and its entire contents?"_s,
+                   MsgYesNoQuestion,
+                   u"To delete Elements: "_s + countOfCaption(m_session.BinNode.Text),
+                   {},
+                   0,
+                   0,
+                   {},
+                   false,
+                   mainWindowPicture(u"BinCLR"_s))
+           == vbYes;
 }
 
 void ElementDeletion::run(const TreeNode &node, Target target, bool isFolder, bool toBin)
 {
     hourglass(true);
     if (isFolder)
-        setStatus(u"Deleting in progress..."_s);
+        showStatusMessage(m_hooks, u"Deleting in progress..."_s);
     const bool isBin = target == Target::Bin;
     const DeletionWriter::Kind kind = isBin   ? DeletionWriter::Kind::EmptyBin
                                       : toBin ? DeletionWriter::Kind::IntoBin
                                               : DeletionWriter::Kind::ForGood;
     DeletionWriter::Outcome outcome;
     const bool written = Global::Trap(u"Element action"_s, [&] {
-        outcome = DeletionWriter(m_session).Write(kind, isBin ? QStringList() : QStringList{node.dataKey()});
+        outcome = DeletionWriter(m_session).Write(kind,
+                                                  isBin ? QStringList()
+                                                        : QStringList{node.dataKey()});
     });
     hourglass(false);
     if (!written)
         return;
     if (outcome.refused) {
-        Global::ShowMsg(u"The folder can not be deleted, since you are missing the delete authorization for at least one contained Memo.\r\rPlease get the required authorization and repeat the process."_s,
-                        MsgWarning,
-                        u"Folder protection fault: The deletion process is aborted."_s);
+        Global::ShowMsg(
+                u"The folder can not be deleted, since you are missing the delete authorization for at least one contained Memo.\r\rPlease get the required authorization and repeat the process."_s,
+                vbExclamation,
+                u"Folder protection fault: The deletion process is aborted."_s);
         return;
     }
-    if (m_session.IsSQLDB && !outcome.deletedIds.isEmpty() && MemoMaintenance::DeleteArchiveFilesHook)
+    if (m_session.IsSQLDB && !outcome.deletedIds.isEmpty()
+        && MemoMaintenance::DeleteArchiveFilesHook)
         MemoMaintenance::DeleteArchiveFilesHook(m_session, outcome.deletedIds);
 
     // The bin's level is read again when it is opened next.
@@ -225,7 +223,7 @@ void ElementDeletion::run(const TreeNode &node, Target target, bool isFolder, bo
         if (m_hooks.MyNodeClick && akt)
             m_hooks.MyNodeClick(akt, true);
         m_tree.setFocus();
-        setStatus(u"Press <F1> for help."_s);
+        showStatusMessage(m_hooks, u"Press <F1> for help."_s);
     });
 }
 
@@ -250,11 +248,10 @@ void ElementDeletion::afterElementGone(const TreeNode &node)
     m_tree.remove(node);
     m_history.setIUBound(m_history.NodeHistoriePointer - 1);
     if (parent && parent.dataKey() != MemoSchema::RootID)
-        parent.setExpandButtonMode(ElementTable(*m_session.DB, m_session.MemoTable)
-                                                   .childCount(parent.dataKey())
-                                                   > 0
-                                           ? platform::TreeExpandButton::OnDemand
-                                           : platform::TreeExpandButton::None);
+        parent.setExpandButtonMode(
+                ElementTable(*m_session.DB, m_session.MemoTable).childCount(parent.dataKey()) > 0
+                        ? platform::TreeExpandButton::OnDemand
+                        : platform::TreeExpandButton::None);
     m_tree.setSelectedNode(next);
 }
 

@@ -42,7 +42,6 @@ private:
     bool confirmEmptyBin() const;
     void run(const platform::TreeNode &node, Target target, bool isFolder, bool toBin);
     void afterElementGone(const platform::TreeNode &node);
-    void setStatus(const QString &text) const;
     void hourglass(bool on) const;
 
     MemoSession &m_session;

@@ -157,7 +157,13 @@ bool ElementMover::SchreibeDragDropZuDB(const QString &QuellDataKey,
     const bool written = Global::Trap(u"DragDrop to DB"_s, [&] {
         qint16 pos = ZielPos;
         inTransaction(*m_session.DB, [&] {
-            WriteMove(QuellDataKey, ZielDataKey, NeuParentDataKey, pos, Aufwaerts, QuellIsTrash, ZielIsTrash);
+            WriteMove(QuellDataKey,
+                      ZielDataKey,
+                      NeuParentDataKey,
+                      pos,
+                      Aufwaerts,
+                      QuellIsTrash,
+                      ZielIsTrash);
         });
         ZielPos = pos;
     });
@@ -168,9 +174,6 @@ bool ElementMover::SchreibeDragDropZuDB(const QString &QuellDataKey,
 
 void ElementMover::ShowPositionTools(const TreeNode &node) const
 {
-    platform::CommandBars *bars = m_hooks.MainCommandBars ? m_hooks.MainCommandBars() : nullptr;
-    if (!bars)
-        return;
     const bool up = bool(node.previous());
     const bool down = bool(node.next());
     const struct
@@ -179,7 +182,7 @@ void ElementMover::ShowPositionTools(const TreeNode &node) const
         bool enabled;
     } tools[] = {{u"PosUp", up}, {u"PosTop", up}, {u"PosDown", down}, {u"PosBottom", down}};
     for (const auto &t : tools) {
-        if (platform::CommandTool *tool = bars->tool(QString::fromUtf16(t.key)))
+        if (platform::CommandTool *tool = mainTool(m_hooks, QString::fromUtf16(t.key)))
             tool->setEnabled(t.enabled);
     }
 }
@@ -219,7 +222,13 @@ void ElementMover::MoveNode(int Richtung, bool bRedraw)
                                || Richtung == platform::TreeRelation::Previous;
         qint16 pos = 0;
         inTransaction(*m_session.DB, [&] {
-            WriteMove(node.dataKey(), target.dataKey(), parent.dataKey(), pos, aufwaerts, false, false);
+            WriteMove(node.dataKey(),
+                      target.dataKey(),
+                      parent.dataKey(),
+                      pos,
+                      aufwaerts,
+                      false,
+                      false);
         });
 
         const int expandMode = node.expandButtonMode();
@@ -258,8 +267,8 @@ void ElementMover::SortNodes(const QString &sSortArt)
             return;
         const SortKey key = sortKeyOf(sSortArt);
         platform::ado::Command select(*m_session.DB,
-                                      u"SELECT ID, %1 FROM %2 WHERE Parent=? ORDER BY Pos, ID"_s.arg(
-                                              key.column, m_session.MemoTable));
+                                      u"SELECT ID, %1 FROM %2 WHERE Parent=? ORDER BY Pos, ID"_s
+                                              .arg(key.column, m_session.MemoTable));
         select.Parameters(select.Append(platform::ado::adVarChar, 38)).Value = folder.dataKey();
         QList<std::pair<QString, QVariant>> rows;
         for (platform::ado::Recordset rs = select.Execute(); !rs.IsEOF(); rs.MoveNext())

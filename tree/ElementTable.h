@@ -42,7 +42,10 @@ public:
     void setPos(const QString &id, int pos) const;
     // Returns the rows changed. del: NULL (invalid) clears the deletion mark.
     int setParentAndPos(const QString &id, const QString &parent, int pos) const;
-    int setParentPosAndDel(const QString &id, const QString &parent, int pos, const QVariant &del) const;
+    int setParentPosAndDel(const QString &id,
+                           const QString &parent,
+                           int pos,
+                           const QVariant &del) const;
     // The deletion mark of every element below parent, at all levels.
     void setSubtreeDel(const QString &parent, const QVariant &del) const;
 

@@ -48,8 +48,9 @@ ElementTransfer::ElementTransfer(MemoSession &source, MemoSession &destination)
 QList<ElementTransfer::Element> ElementTransfer::childrenOf(const QString &id)
 {
     const QString &S = m_source.MemoTable;
-    QString sql = u"SELECT ID, Pos, Typ, Titel, KInf, Clr, Tag FROM %1 WHERE MPW IS NULL AND Parent=?"_s
-                          .arg(S);
+    QString sql
+            = u"SELECT ID, Pos, Typ, Titel, KInf, Clr, Tag FROM %1 WHERE MPW IS NULL AND Parent=?"_s
+                      .arg(S);
     ElementRights::RightsHolder holder;
     if (m_source.IsSQLDB) {
         holder = {m_source.UserID, UserSettingsRow::ReadUserGroups(m_source)};

@@ -9,6 +9,7 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/IMainWindow.h>
+#include <database/DatabaseMessages.h>
 #include <database/MemoSchema.h>
 #include <memosession/MemoMaintenance.h>
 #include <memosession/MemoSession.h>
@@ -26,10 +27,8 @@ using namespace MemoTreeNodes;
 
 namespace {
 
-constexpr int MsgYes = 6;
-constexpr int MsgYesNoQuestion = 36;
-constexpr int MsgInformation = 64;
-constexpr int MsgWarning = 48;
+using namespace DatabaseMessages;
+constexpr int MsgYesNoQuestion = vbYesNo + vbQuestion;
 // From this many elements on the deletion shows the hourglass.
 constexpr int ManyElements = 6;
 
@@ -47,9 +46,10 @@ SelectionDeletion::SelectionDeletion(MemoSession &session,
 
 void SelectionDeletion::showRefusal()
 {
-    Global::ShowMsg(u"The elements can not be deleted, since you are missing the delete authorization for at least one Memo element.\r\rPlease get the required authorization or decrease your selection of what you wish to delete."_s,
-                    MsgWarning,
-                    u"Folder protection fault: The deletion process is aborted."_s);
+    Global::ShowMsg(
+            u"The elements can not be deleted, since you are missing the delete authorization for at least one Memo element.\r\rPlease get the required authorization or decrease your selection of what you wish to delete."_s,
+            vbExclamation,
+            u"Folder protection fault: The deletion process is aborted."_s);
 }
 
 QString SelectionDeletion::Summary(const Counts &c)
@@ -116,7 +116,7 @@ void SelectionDeletion::SelRowsDelete(const QList<Row> &rows, bool shiftHeld)
     const int total = counts.total();
     if (total < 1) {
         Global::ShowMsg(u"No Elements found to delete."_s,
-                        MsgInformation,
+                        vbInformation,
                         u"Are you missing the delete authorization."_s);
         return;
     }
@@ -144,7 +144,7 @@ void SelectionDeletion::SelRowsDelete(const QList<Row> &rows, bool shiftHeld)
                                  MsgYesNoQuestion,
                                  u"Please confirm your deletion."_s);
     }
-    if (answer != MsgYes)
+    if (answer != vbYes)
         return;
 
     const bool many = total >= ManyElements;
@@ -166,7 +166,8 @@ void SelectionDeletion::SelRowsDelete(const QList<Row> &rows, bool shiftHeld)
         showRefusal();
         return;
     }
-    if (m_session.IsSQLDB && !outcome.deletedIds.isEmpty() && MemoMaintenance::DeleteArchiveFilesHook)
+    if (m_session.IsSQLDB && !outcome.deletedIds.isEmpty()
+        && MemoMaintenance::DeleteArchiveFilesHook)
         MemoMaintenance::DeleteArchiveFilesHook(m_session, outcome.deletedIds);
     Global::Trap(u"Multiple Deletion"_s, [&] {
         if (const TreeNode bin = m_tree.node(BinKey); bin && toBin)

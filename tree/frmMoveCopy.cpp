@@ -11,12 +11,12 @@
 #include <core/GlobalSettings.h>
 #include <core/HelpSystem.h>
 #include <core/MSubclass.h>
+#include <database/DatabaseMessages.h>
 #include <database/ElementRights.h>
 #include <database/MemoSchema.h>
 #include <memosession/MemoSession.h>
 #include <memosession/UserSettingsRow.h>
 #include <platform/ado/Command.h>
-#include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/treeview/TreeView.h>
 
@@ -39,7 +39,6 @@ using namespace MemoTreeNodes;
 namespace {
 
 constexpr int MoveCopyHelpTopic = 1120;
-constexpr int MsgWarning = 48;
 constexpr int AccessDeniedColour = 15790320;
 const QString AccessDeniedKey = u"-"_s;
 const QString NotPossible = u"Execution is not possible."_s;
@@ -69,14 +68,6 @@ TreeNode topLevelWithDataKey(const platform::TreeView &tree, const QString &data
             return n;
     }
     return {};
-}
-
-void setStatus(MemoTree &tree, const QString &text)
-{
-    const MemoTreeHooks &h = tree.hooks();
-    platform::CommandBars *bars = h.MainCommandBars ? h.MainCommandBars() : nullptr;
-    if (platform::CommandTool *pane = bars ? bars->tool(u"StatMsg"_s) : nullptr)
-        pane->setText(text);
 }
 
 } // namespace
@@ -219,7 +210,11 @@ void frmMoveCopy::cboZielDB_Change()
     loadFolders(TreeNode());
     cmdMoveCopy->setEnabled(treMemo->count() > 0);
     if (treMemo->count() == 0) {
-        const TreeNode denied = treMemo->add(AccessDeniedKey, u"<Access denied!>"_s, RootPicture, RootPicture, AccessDeniedKey);
+        const TreeNode denied = treMemo->add(AccessDeniedKey,
+                                             u"<Access denied!>"_s,
+                                             RootPicture,
+                                             RootPicture,
+                                             AccessDeniedKey);
         denied.setBackColor(AccessDeniedColour);
     }
     const TreeNode first = treMemo->firstNode();
@@ -250,7 +245,8 @@ void frmMoveCopy::loadFolders(const TreeNode &parent)
                                                                               : MemoSchema::RootID;
         if (d.IsSQLDB)
             ElementRights::BindHolder(folders, holder);
-        ado::Command subFolders(*d.DB, u"SELECT COUNT(*) FROM %1 WHERE Parent=? AND Typ<10"_s.arg(T));
+        ado::Command subFolders(*d.DB,
+                                u"SELECT COUNT(*) FROM %1 WHERE Parent=? AND Typ<10"_s.arg(T));
         subFolders.Append(ado::adVarChar, 38);
         for (ado::Recordset rs = folders.Execute(); !rs.IsEOF(); rs.MoveNext()) {
             const QString id = rs.Value(0).toString();
@@ -261,7 +257,13 @@ void frmMoveCopy::loadFolders(const TreeNode &parent)
                 node.setBold(true);
                 node.setExpandButtonMode(platform::TreeExpandButton::OnDemand);
             } else {
-                node = treMemo->add(parent, platform::TreeRelation::Child, id, title, FolderPicture, OpenFolderPicture, id);
+                node = treMemo->add(parent,
+                                    platform::TreeRelation::Child,
+                                    id,
+                                    title,
+                                    FolderPicture,
+                                    OpenFolderPicture,
+                                    id);
                 node.setExpandedPicture(OpenFolderPicture);
                 subFolders.Parameters(0).Value = id;
                 if (subFolders.Execute().Value(0).toInt() > 0)
@@ -297,7 +299,8 @@ void frmMoveCopy::preselect(const TreeNode &start)
     const QStringList keys = keysFromTop(start);
     TreeNode found;
     for (const QString &key : keys) {
-        const TreeNode next = found ? childWithDataKey(found, key) : topLevelWithDataKey(*treMemo, key);
+        const TreeNode next = found ? childWithDataKey(found, key)
+                                    : topLevelWithDataKey(*treMemo, key);
         if (!next)
             break;
         next.setExpanded(true);
@@ -314,7 +317,7 @@ void frmMoveCopy::preselect(const TreeNode &start)
 
 bool frmMoveCopy::refuse(const QString &prompt)
 {
-    Global::ShowMsg(prompt, MsgWarning, NotPossible);
+    Global::ShowMsg(prompt, DatabaseMessages::vbExclamation, NotPossible);
     return false;
 }
 
@@ -351,7 +354,7 @@ void frmMoveCopy::cmdMoveCopy_Click()
     // Also a second window on the same database holds the source's id.
     if (keys.contains(source.dataKey(), Qt::CaseInsensitive)) {
         Global::ShowMsg(u"Sub folder of Main folder must be different"_s + tag + u"."_s,
-                        MsgWarning,
+                        DatabaseMessages::vbExclamation,
                         NotPossible);
         accept();
         return;
@@ -381,7 +384,10 @@ void frmMoveCopy::copyTo(const TreeNode &source, const TreeNode &folder)
         return;
     }
     if (src.IsSQLDB) {
-        ElementRights::Evaluator rights(*src.DB, src.MemoTable, {src.UserID, UserSettingsRow::ReadUserGroups(src)}, true);
+        ElementRights::Evaluator rights(*src.DB,
+                                        src.MemoTable,
+                                        {src.UserID, UserSettingsRow::ReadUserGroups(src)},
+                                        true);
         if (!rights.Evaluate(source.dataKey()).rExp) {
             refuse(u"You are missing the export authorization for this element."_s);
             return;
@@ -393,7 +399,7 @@ void frmMoveCopy::copyTo(const TreeNode &source, const TreeNode &folder)
     Global::Trap(u"Copy Element"_s, [&] {
         ElementTransfer transfer(src, *dest.session);
         transfer.progress = [&](const QString &titel) {
-            setStatus(*dest.tree, u"Copy "_s + titel);
+            showStatusMessage(dest.tree->hooks(), u"Copy "_s + titel);
         };
         newId = transfer.TransferMemos(source.dataKey(), folder.dataKey());
     });
@@ -417,7 +423,10 @@ void frmMoveCopy::moveTo(const TreeNode &source, const TreeNode &folder, bool so
 {
     MemoSession &s = *m_current.session;
     if (s.IsSQLDB) {
-        ElementRights::Evaluator rights(*s.DB, s.MemoTable, {s.UserID, UserSettingsRow::ReadUserGroups(s)}, true);
+        ElementRights::Evaluator rights(*s.DB,
+                                        s.MemoTable,
+                                        {s.UserID, UserSettingsRow::ReadUserGroups(s)},
+                                        true);
         if (!rights.Evaluate(source.dataKey()).rEdit) {
             refuse(u"You are missing the edit authorization for this element."_s);
             return;
@@ -428,7 +437,8 @@ void frmMoveCopy::moveTo(const TreeNode &source, const TreeNode &folder, bool so
     const QString target = children.isEmpty() ? folder.dataKey() : children.first().first;
     const QString id = source.dataKey();
     qint16 pos = 0;
-    if (!m_current.tree->mover().SchreibeDragDropZuDB(id, target, folder.dataKey(), pos, true, sourceInBin, false, m_sourceIsFolder))
+    if (!m_current.tree->mover().SchreibeDragDropZuDB(
+                id, target, folder.dataKey(), pos, true, sourceInBin, false, m_sourceIsFolder))
         return;
     platform::TreeView &tree = m_current.tree->treMemo();
     tree.remove(source);

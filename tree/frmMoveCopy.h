@@ -74,7 +74,9 @@ private:
     bool destinationIsCurrent() const;
     platform::TreeNode destinationNode(const QStringList &keysFromTop) const;
     void copyTo(const platform::TreeNode &source, const platform::TreeNode &folder);
-    void moveTo(const platform::TreeNode &source, const platform::TreeNode &folder, bool sourceInBin);
+    void moveTo(const platform::TreeNode &source,
+                const platform::TreeNode &folder,
+                bool sourceInBin);
     bool refuse(const QString &prompt);
 
     MemoWindow m_current;

@@ -1,6 +1,8 @@
 // The tree's edits from the real window: deleting by the Delete key, the tree toolbar and the
 // pop-up menus; moving and sorting by the toolbar and menus; the move/copy dialog within a
 // database and into another open one; with what the tree shows and the databases hold.
+#include "MemoFileRows.h"
+
 #include <core/Global.h>
 #include <database/MemoSchema.h>
 #include <mainwindow/frmMDI.h>
@@ -59,16 +61,7 @@ protected:
 
     QString add(const QString &parent, int pos, int typ, const QString &title)
     {
-        const QString id = MemoSchema::NewGuid();
-        platform::ado::Command insert(file.conn(),
-                                      u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) VALUES (?,?,?,?,?)"_s);
-        for (const QVariant &v : QVariantList{id, parent, pos, typ, title})
-            insert.Parameters(insert.Append(v.typeId() == QMetaType::Int ? platform::ado::adInteger
-                                                                         : platform::ado::adVarChar))
-                    .Value
-                    = v;
-        insert.Execute();
-        return id;
+        return test::addMemoFileRow(file.conn(), parent, pos, typ, title);
     }
     QVariant column(const QString &name, const QString &id)
     {
@@ -86,7 +79,8 @@ protected:
         ASSERT_TRUE(node);
         node.ensureVisible();
         QTreeWidgetItem *item = nullptr;
-        for (QTreeWidgetItem *candidate : tree().findItems(node.text(), Qt::MatchExactly | Qt::MatchRecursive))
+        for (QTreeWidgetItem *candidate :
+             tree().findItems(node.text(), Qt::MatchExactly | Qt::MatchRecursive))
             item = candidate;
         ASSERT_TRUE(item);
         const QRect row = tree().visualItemRect(item);
@@ -151,7 +145,8 @@ TEST_F(MemoWindowTreeEdits, ToolbarAndTreeMenuDeleteAndTheBinMenuEmptiesTheBin)
     click(inside);
     test::MsgBoxAnswers answers;
     answers.answer(Yes).answer(Yes).answer(Yes);
-    QAction *toolbarDelete = window->Dock->actionOf(window->Dock->bar(u"tbTree"_s)->entry(u"Delete"_s));
+    QAction *toolbarDelete = window->Dock->actionOf(
+            window->Dock->bar(u"tbTree"_s)->entry(u"Delete"_s));
     ASSERT_TRUE(toolbarDelete);
     ASSERT_TRUE(toolbarDelete->isEnabled());
     toolbarDelete->trigger();
@@ -324,12 +319,7 @@ TEST_F(MemoWindowTreeEdits, AThreeLevelFolderGoesIntoTheBinAndComesBackByTheMove
 TEST_F(MemoWindowTreeEdits, TheCopyDialogCopiesIntoAnotherOpenDatabase)
 {
     test::TempMemoFile other;
-    platform::ado::Command insert(other.conn(),
-                                  u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) VALUES (?,?,1,2,'Eingang')"_s);
-    const QString inbox = MemoSchema::NewGuid();
-    insert.Parameters(insert.Append(platform::ado::adVarChar)).Value = inbox;
-    insert.Parameters(insert.Append(platform::ado::adVarChar)).Value = MemoSchema::RootID;
-    insert.Execute();
+    const QString inbox = test::addMemoFileRow(other.conn(), MemoSchema::RootID, 1, 2, u"Eingang"_s);
     window->OeffneMemo(other.path());
     frmMemo *otherMemo = Global::CurrentMemoWindow;
     ASSERT_NE(otherMemo, memo);
@@ -352,7 +342,8 @@ TEST_F(MemoWindowTreeEdits, TheCopyDialogCopiesIntoAnotherOpenDatabase)
     toolbarAction(u"NodeCopy"_s)->trigger();
     EXPECT_EQ(offered, (QStringList{u"<Active Database>"_s, otherMemo->windowTitle()}));
     // The copy is in the other file under a new id; the source stays.
-    platform::ado::Command copied(other.conn(), u"SELECT ID FROM Memos WHERE Parent=? AND Titel='Ordner'"_s);
+    platform::ado::Command copied(other.conn(),
+                                  u"SELECT ID FROM Memos WHERE Parent=? AND Titel='Ordner'"_s);
     copied.Parameters(copied.Append(platform::ado::adVarChar)).Value = inbox;
     platform::ado::Recordset rs = copied.Execute();
     ASSERT_FALSE(rs.IsEOF());

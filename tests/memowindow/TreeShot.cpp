@@ -12,6 +12,8 @@
 #include <tree/MemoTree.h>
 #include <tree/MemoTreeNodes.h>
 
+#include "MemoFileRows.h"
+
 #include <support/MemoDatabaseFixture.h>
 #include <support/ProgramSettings.h>
 
@@ -25,17 +27,13 @@ using namespace qx;
 
 namespace {
 
-QString add(platform::ado::Connection &db, const QString &parent, int pos, int typ, const QString &title)
+QString add(platform::ado::Connection &db,
+            const QString &parent,
+            int pos,
+            int typ,
+            const QString &title)
 {
-    const QString id = MemoSchema::NewGuid();
-    platform::ado::Command insert(db, u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) VALUES (?,?,?,?,?)"_s);
-    for (const QVariant &v : QVariantList{id, parent, pos, typ, title})
-        insert.Parameters(insert.Append(v.typeId() == QMetaType::Int ? platform::ado::adInteger
-                                                                     : platform::ado::adVarChar))
-                .Value
-                = v;
-    insert.Execute();
-    return id;
+    return test::addMemoFileRow(db, parent, pos, typ, title);
 }
 
 // Clicks Yes on the message box that will be open by then.

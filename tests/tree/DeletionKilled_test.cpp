@@ -45,7 +45,9 @@ QString fingerprint(ado::Connection &db)
                 + rs.Value(2).toString() + u'\n';
     for (const char16_t *table : {u"Memos_Texte", u"Memos_Raw", u"Memos_Com"})
         text += QString::fromUtf16(table) + u": "_s
-                + db.Execute(u"SELECT COUNT(*) FROM "_s + QString::fromUtf16(table)).Value(0).toString()
+                + db.Execute(u"SELECT COUNT(*) FROM "_s + QString::fromUtf16(table))
+                          .Value(0)
+                          .toString()
                 + u'\n';
     return text;
 }
@@ -101,12 +103,18 @@ TEST(KilledDeletion, LeavesTheFileAsBeforeOrAsAfter)
         QString top;
         for (int level = 1; level <= 3; ++level) {
             const QString id = MemoSchema::NewGuid();
-            run(db, u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) VALUES (?, ?, 1, 2, 'Ebene')"_s, {id, folder});
+            run(db,
+                u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) VALUES (?, ?, 1, 2, 'Ebene')"_s,
+                {id, folder});
             const QString memo = MemoSchema::NewGuid();
-            run(db, u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) VALUES (?, ?, 2, 10, 'Notiz')"_s, {memo, id});
+            run(db,
+                u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) VALUES (?, ?, 2, 10, 'Notiz')"_s,
+                {memo, id});
             run(db, u"INSERT INTO Memos_Texte (MemoID, RTF) VALUES (?, NULL)"_s, {memo});
             run(db, u"INSERT INTO Memos_Raw (MemoID, Raw) VALUES (?, 'Text')"_s, {memo});
-            run(db, u"INSERT INTO Memos_Com (ID, MemoID, CInf) VALUES (?, ?, 'Anmerkung')"_s, {MemoSchema::NewGuid(), memo});
+            run(db,
+                u"INSERT INTO Memos_Com (ID, MemoID, CInf) VALUES (?, ?, 'Anmerkung')"_s,
+                {MemoSchema::NewGuid(), memo});
             if (top.isEmpty())
                 top = id;
             folder = id;
@@ -137,7 +145,8 @@ TEST(KilledDeletion, LeavesTheFileAsBeforeOrAsAfter)
                                                     .Value(0)
                                                     .toInt()
                                             == 6
-                                  : db.Execute(u"SELECT COUNT(*) FROM Memos"_s).Value(0).toInt() == 2;
+                                  : db.Execute(u"SELECT COUNT(*) FROM Memos"_s).Value(0).toInt()
+                                            == 2;
         if (c.killed)
             EXPECT_EQ(now, before);
         else

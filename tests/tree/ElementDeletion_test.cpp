@@ -54,7 +54,8 @@ protected:
                 u"INSERT INTO %1_Raw (MemoID, Raw) VALUES (?, 'Klartext')"_s,
                 u"INSERT INTO %1_Com (ID, MemoID, CInf) VALUES ('"_s + MemoSchema::NewGuid()
                         + u"', ?, 'Anmerkung')"_s,
-                u"INSERT INTO %1_KWList (ID, Bez) VALUES ('"_s + keyword + u"', 'Schlüssel "_s + id + u"')"_s,
+                u"INSERT INTO %1_KWList (ID, Bez) VALUES ('"_s + keyword + u"', 'Schlüssel "_s + id
+                        + u"')"_s,
                 u"INSERT INTO %1_Keywords (MemoID, KeyID) VALUES (?, '"_s + keyword + u"')"_s,
                 u"INSERT INTO %1_Verfall (MemoID, Verfall, Aktion) VALUES (?, 99999, 0)"_s,
                 u"INSERT INTO %1_Links (ID, MemoID, Pfad) VALUES ('"_s + MemoSchema::NewGuid()
@@ -70,24 +71,32 @@ protected:
     int referringRows(const QString &id)
     {
         int rows = 0;
-        for (const char16_t *suffix : {u"_Texte", u"_Raw", u"_Com", u"_Keywords", u"_Verfall", u"_Links"})
+        for (const char16_t *suffix :
+             {u"_Texte", u"_Raw", u"_Com", u"_Keywords", u"_Verfall", u"_Links"})
             rows += value(u"SELECT COUNT(*) FROM %1"_s.arg(table()) + QString::fromUtf16(suffix)
                                   + u" WHERE MemoID=?"_s,
                           {id})
                             .toInt();
         return rows;
     }
-    int rows(const QString &id) { return value(u"SELECT COUNT(*) FROM %1 WHERE ID=?"_s, {id}).toInt(); }
-    QString delOf(const QString &id) { return value(u"SELECT Del FROM %1 WHERE ID=?"_s, {id}).toString(); }
+    int rows(const QString &id)
+    {
+        return value(u"SELECT COUNT(*) FROM %1 WHERE ID=?"_s, {id}).toInt();
+    }
+    QString delOf(const QString &id)
+    {
+        return value(u"SELECT Del FROM %1 WHERE ID=?"_s, {id}).toString();
+    }
     bool areaLeftBehind()
     {
         const QString name = session.DeletionArea.toLower();
         return isSQL() ? value(u"SELECT COUNT(*) FROM pg_tables WHERE tablename=? AND schemaname LIKE 'pg_temp%'"_s,
                                {name})
-                                 .toInt()
+                                         .toInt()
                                  > 0
-                       : value(u"SELECT COUNT(*) FROM temp.sqlite_master WHERE lower(name)=?"_s, {name})
-                                 .toInt()
+                       : value(u"SELECT COUNT(*) FROM temp.sqlite_master WHERE lower(name)=?"_s,
+                               {name})
+                                         .toInt()
                                  > 0;
     }
     TreeNode bin() const { return node(MemoTreeNodes::BinKey); }
@@ -299,7 +308,8 @@ TEST_P(Deletion, EmptyingTheBinRemovesOnlyTheUsersElements)
         memo->EditTree(u"Delete"_s);
         ASSERT_EQ(answers.shown().size(), 1);
         EXPECT_EQ(answers.shown().first().title, u"Recycle Bin is Empty."_s);
-        EXPECT_EQ(answers.shown().first().prompt, u"The Recycle Bin does not contain any Elements."_s);
+        EXPECT_EQ(answers.shown().first().prompt,
+                  u"The Recycle Bin does not contain any Elements."_s);
     }
     select(projects);
     MsgBoxAnswers answers;
@@ -474,10 +484,10 @@ class DeletionRights : public Deletion
 protected:
     void grant(const QString &id, const QString &user, bool del)
     {
-        platform::ado::Command
-                insert(conn(),
-                       u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rEdit, rDel) VALUES (?, ?, 1, 1, ?)"_s
-                               .arg(table()));
+        platform::ado::Command insert(
+                conn(),
+                u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rEdit, rDel) VALUES (?, ?, 1, 1, ?)"_s
+                        .arg(table()));
         insert.Parameters(insert.Append(platform::ado::adVarChar)).Value = id;
         insert.Parameters(insert.Append(platform::ado::adVarChar)).Value = user;
         insert.Parameters(insert.Append(platform::ado::adSmallInt)).Value = del ? 1 : 0;
@@ -526,8 +536,7 @@ TEST_P(DeletionRights, AFolderHoldingAMemoWithoutTheDeleteRightIsRefusedWhole)
     }
     // With the right granted the same folder goes.
     grant(deep, UserA, /*del*/ true);
-    platform::ado::Command drop(conn(),
-                                u"DELETE FROM %1_Rechte WHERE rDel=0"_s.arg(table()));
+    platform::ado::Command drop(conn(), u"DELETE FROM %1_Rechte WHERE rDel=0"_s.arg(table()));
     drop.Execute();
     select(projects);
     MsgBoxAnswers answers;

@@ -41,7 +41,8 @@ protected:
     {
         QStringList rows;
         platform::ado::Command cmd(conn(),
-                                   u"SELECT Titel, Pos FROM %1 WHERE Parent=? ORDER BY Pos, Titel"_s.arg(table()));
+                                   u"SELECT Titel, Pos FROM %1 WHERE Parent=? ORDER BY Pos, Titel"_s
+                                           .arg(table()));
         cmd.Parameters(cmd.Append(platform::ado::adVarChar)).Value = parent;
         for (platform::ado::Recordset rs = cmd.Execute(); !rs.IsEOF(); rs.MoveNext())
             rows << rs.Value(0).toString() + u' ' + rs.Value(1).toString();
@@ -79,7 +80,8 @@ TEST_P(Moving, TheWorkedExamplesGiveExactlyTheirPositions)
         for (int i = 0; i < 4; ++i)
             setPos(ids[QString(QChar(u'A' + i))], i + 1);
         qint16 pos = 0;
-        ASSERT_TRUE(mover().SchreibeDragDropZuDB(ids[c.moved], ids[c.target], folder, pos, c.aufwaerts, false, false, false));
+        ASSERT_TRUE(mover().SchreibeDragDropZuDB(
+                ids[c.moved], ids[c.target], folder, pos, c.aufwaerts, false, false, false));
         EXPECT_EQ(pos, c.written);
         EXPECT_EQ(stored(folder), c.after);
     }
@@ -89,7 +91,8 @@ TEST_P(Moving, IntoAnEmptyFolderTheGivenPositionIsWrittenAndNothingShifts)
 {
     const QString empty = addFolder(MemoSchema::RootID, 2, u"Leer"_s);
     qint16 pos = 7;
-    ASSERT_TRUE(mover().SchreibeDragDropZuDB(ids[u"B"_s], empty, empty, pos, true, false, false, false));
+    ASSERT_TRUE(
+            mover().SchreibeDragDropZuDB(ids[u"B"_s], empty, empty, pos, true, false, false, false));
     EXPECT_EQ(stored(empty), u"B 7"_s);
     EXPECT_EQ(stored(folder), u"A 1, C 3, D 4"_s);
 }
@@ -162,12 +165,14 @@ TEST_P(Moving, PositionsAtTheEndOfTheRangeRenumberTheFolderInsteadOfOverflowing)
     setPos(ids[u"D"_s], -32768);
     // D goes before B: B and C would need 32767 and 32768.
     qint16 pos = 0;
-    ASSERT_TRUE(mover().SchreibeDragDropZuDB(ids[u"D"_s], ids[u"B"_s], folder, pos, true, false, false, false));
+    ASSERT_TRUE(mover().SchreibeDragDropZuDB(
+            ids[u"D"_s], ids[u"B"_s], folder, pos, true, false, false, false));
     EXPECT_EQ(stored(folder), u"A 2, D 3, B 4, C 5"_s);
     // And the other way: A after C, with A at the bottom of the range.
     setPos(ids[u"A"_s], -32768);
     setPos(ids[u"D"_s], -32767);
-    ASSERT_TRUE(mover().SchreibeDragDropZuDB(ids[u"A"_s], ids[u"C"_s], folder, pos, false, false, false, false));
+    ASSERT_TRUE(mover().SchreibeDragDropZuDB(
+            ids[u"A"_s], ids[u"C"_s], folder, pos, false, false, false, false));
     QStringList byPos;
     for (const QString &part : stored(folder).split(u", "_s))
         byPos << part.section(u' ', 0, 0);
@@ -180,14 +185,16 @@ TEST_P(Moving, AFolderMovedIntoTheBinAndOutCarriesTheMarkOfItsWholeSubtree)
     const QString level3 = addFolder(level2, 1, u"Ebene 3"_s);
     const QString deep = addMemo(level3, 1, u"Tief"_s);
     qint16 pos = 0;
-    ASSERT_TRUE(mover().SchreibeDragDropZuDB(folder, MemoSchema::TrashID, MemoSchema::TrashID, pos, true, false, true, true));
+    ASSERT_TRUE(mover().SchreibeDragDropZuDB(
+            folder, MemoSchema::TrashID, MemoSchema::TrashID, pos, true, false, true, true));
     const QStringList below = {ids[u"A"_s], level2, level3, deep, folder};
     for (const QString &id : below)
         EXPECT_EQ(value(u"SELECT Del FROM %1 WHERE ID=?"_s, {id}).toString(), UserA);
     EXPECT_EQ(node(MemoTreeNodes::BinKey).text(), u"Recycle Bin (8)"_s);
 
     pos = 0;
-    ASSERT_TRUE(mover().SchreibeDragDropZuDB(folder, MemoSchema::RootID, MemoSchema::RootID, pos, true, true, false, true));
+    ASSERT_TRUE(mover().SchreibeDragDropZuDB(
+            folder, MemoSchema::RootID, MemoSchema::RootID, pos, true, true, false, true));
     for (const QString &id : below)
         EXPECT_TRUE(value(u"SELECT Del FROM %1 WHERE ID=?"_s, {id}).isNull());
     EXPECT_EQ(parentOf(folder), MemoSchema::RootID);
@@ -201,7 +208,8 @@ TEST_P(Moving, AFailingMoveWritesNothing)
     const QString other = addFolder(MemoSchema::RootID, 2, u"Andere"_s);
     addMemo(other, 1, u"X"_s);
     qint16 pos = 0;
-    EXPECT_FALSE(mover().SchreibeDragDropZuDB(ids[u"A"_s], ids[u"B"_s], other, pos, true, false, false, false));
+    EXPECT_FALSE(mover().SchreibeDragDropZuDB(
+            ids[u"A"_s], ids[u"B"_s], other, pos, true, false, false, false));
     EXPECT_EQ(reports, QStringList{u"DragDrop to DB"_s});
     EXPECT_EQ(stored(other), u"X 1"_s);
     EXPECT_EQ(parentOf(ids[u"A"_s]), folder);
@@ -214,12 +222,19 @@ TEST_P(Moving, SortingRenumbersTheChildrenByTheSortKey)
     {
         QString title;
         int changedDaysAgo;
-    } rows[] = {{u"zebra"_s, 3}, {u"Ärger"_s, 1}, {u"birne"_s, 5}, {u"Apfel 10"_s, 2}, {u"Apfel 9"_s, 4}};
+    } rows[] = {{u"zebra"_s, 3},
+                {u"Ärger"_s, 1},
+                {u"birne"_s, 5},
+                {u"Apfel 10"_s, 2},
+                {u"Apfel 9"_s, 4}};
     const QString sorted = addFolder(MemoSchema::RootID, 2, u"Sortiert"_s);
     for (const auto &r : rows) {
         const QString id = addMemo(sorted, 1, r.title);
-        platform::ado::Command stamp(conn(), u"UPDATE %1 SET LastEdit=?, FirstEdit=? WHERE ID=?"_s.arg(table()));
-        stamp.Parameters(stamp.Append(platform::ado::adDate)).Value = base.addDays(-r.changedDaysAgo);
+        platform::ado::Command stamp(conn(),
+                                     u"UPDATE %1 SET LastEdit=?, FirstEdit=? WHERE ID=?"_s.arg(
+                                             table()));
+        stamp.Parameters(stamp.Append(platform::ado::adDate)).Value = base.addDays(
+                -r.changedDaysAgo);
         stamp.Parameters(stamp.Append(platform::ado::adDate)).Value = base.addDays(r.changedDaysAgo);
         stamp.Parameters(stamp.Append(platform::ado::adVarChar)).Value = id;
         stamp.Execute();
@@ -240,7 +255,9 @@ TEST_P(Moving, SortingRenumbersTheChildrenByTheSortKey)
         node(sorted).setExpanded(true);
         memo->EditTree(c.key);
         QStringList byPos;
-        platform::ado::Command cmd(conn(), u"SELECT Titel, Pos FROM %1 WHERE Parent=? ORDER BY Pos"_s.arg(table()));
+        platform::ado::Command cmd(conn(),
+                                   u"SELECT Titel, Pos FROM %1 WHERE Parent=? ORDER BY Pos"_s.arg(
+                                           table()));
         cmd.Parameters(cmd.Append(platform::ado::adVarChar)).Value = sorted;
         for (platform::ado::Recordset rs = cmd.Execute(); !rs.IsEOF(); rs.MoveNext())
             byPos << rs.Value(0).toString() + u' ' + rs.Value(1).toString();

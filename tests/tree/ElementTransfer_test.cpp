@@ -33,22 +33,37 @@ public:
             session.IsSQLDB = true;
             session.aktDBID = QString::number(id);
         }
-        session.MemoTable = MemoSchema::FamilyBaseName(session.IsSQLDB ? session.aktDBID.toInt() : 0);
+        session.MemoTable = MemoSchema::FamilyBaseName(session.IsSQLDB ? session.aktDBID.toInt()
+                                                                       : 0);
         session.UserID = user;
         PrepareMemoCommands(session, {});
     }
 
-    QString add(const QString &parent, int pos, int typ, const QString &title, const QVariantList &more = {})
+    QString add(const QString &parent,
+                int pos,
+                int typ,
+                const QString &title,
+                const QVariantList &more = {})
     {
         const QString id = MemoSchema::NewGuid();
         // more: KInf, Clr, Tag, MPW
         run(u"INSERT INTO %1 (ID, Parent, Pos, Typ, Titel, KInf, Clr, Tag, MPW) VALUES (?,?,?,?,?,?,?,?,?)"_s,
-            {id, parent, pos, typ, title, more.value(0, u""_s), more.value(1), more.value(2), more.value(3)});
+            {id,
+             parent,
+             pos,
+             typ,
+             title,
+             more.value(0, u""_s),
+             more.value(1),
+             more.value(2),
+             more.value(3)});
         return id;
     }
     void addContent(const QString &id, const QByteArray &rtf, const QString &raw)
     {
-        ado::Command content(*session.DB, u"INSERT INTO %1_Texte (MemoID, RTF) VALUES (?, ?)"_s.arg(session.MemoTable));
+        ado::Command content(*session.DB,
+                             u"INSERT INTO %1_Texte (MemoID, RTF) VALUES (?, ?)"_s.arg(
+                                     session.MemoTable));
         content.Parameters(content.Append(ado::adVarChar, 38)).Value = id;
         content.Parameters(content.Append(ado::adLongVarBinary, -1)).Value = rtf;
         content.Execute();
@@ -57,13 +72,20 @@ public:
     void run(const QString &sql, const QVariantList &values)
     {
         ado::Command cmd(*session.DB, sql.arg(session.MemoTable));
-        const ado::DataType types[] = {ado::adVarChar, ado::adVarChar, ado::adSmallInt, ado::adTinyInt,
-                                       ado::adVarWChar, ado::adVarWChar, ado::adInteger, ado::adSmallInt,
+        const ado::DataType types[] = {ado::adVarChar,
+                                       ado::adVarChar,
+                                       ado::adSmallInt,
+                                       ado::adTinyInt,
+                                       ado::adVarWChar,
+                                       ado::adVarWChar,
+                                       ado::adInteger,
+                                       ado::adSmallInt,
                                        ado::adVarChar};
         for (int i = 0; i < values.size(); ++i) {
             const bool text = values.at(i).typeId() == QMetaType::QString;
             cmd.Parameters(cmd.Append(sql.startsWith(u"INSERT INTO %1 ("_s) ? types[i]
-                                      : text ? ado::adVarWChar : ado::adInteger))
+                                      : text                                ? ado::adVarWChar
+                                                                            : ado::adInteger))
                     .Value
                     = values.at(i);
         }
@@ -82,18 +104,25 @@ public:
     {
         QString text;
         ado::Command cmd(*session.DB,
-                         u"SELECT ID, Titel, Pos, Typ FROM %1 WHERE Parent=? ORDER BY Pos, Titel"_s.arg(session.MemoTable));
+                         u"SELECT ID, Titel, Pos, Typ FROM %1 WHERE Parent=? ORDER BY Pos, Titel"_s
+                                 .arg(session.MemoTable));
         cmd.Parameters(cmd.Append(ado::adVarChar, 38)).Value = id;
         QList<QStringList> rows;
         for (ado::Recordset rs = cmd.Execute(); !rs.IsEOF(); rs.MoveNext())
-            rows.append({rs.Value(0).toString(), rs.Value(1).toString(), rs.Value(2).toString(), rs.Value(3).toString()});
+            rows.append({rs.Value(0).toString(),
+                         rs.Value(1).toString(),
+                         rs.Value(2).toString(),
+                         rs.Value(3).toString()});
         for (const QStringList &r : rows) {
             text += QString(depth * 2, u' ') + r[1] + u' ' + r[2];
             if (r[3].toInt() >= 10) {
                 const QVariant rtf = value(u"SELECT RTF FROM %1_Texte WHERE MemoID=?"_s, {r[0]});
-                text += rtf.isValid() ? u" ["_s + QString::fromLatin1(rtf.toByteArray().toHex()) + u", "_s
-                                                + value(u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s, {r[0]}).toString() + u"]"_s
-                                      : u" [none]"_s;
+                text += rtf.isValid()
+                                ? u" ["_s + QString::fromLatin1(rtf.toByteArray().toHex()) + u", "_s
+                                          + value(u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s, {r[0]})
+                                                    .toString()
+                                          + u"]"_s
+                                : u" [none]"_s;
             }
             text += u'\n' + outline(r[0], depth + 1);
         }
@@ -102,7 +131,9 @@ public:
     QSet<QString> ids()
     {
         QSet<QString> all;
-        for (ado::Recordset rs = session.DB->Execute(u"SELECT ID FROM "_s + session.MemoTable); !rs.IsEOF(); rs.MoveNext())
+        for (ado::Recordset rs = session.DB->Execute(u"SELECT ID FROM "_s + session.MemoTable);
+             !rs.IsEOF();
+             rs.MoveNext())
             all.insert(rs.Value(0).toString());
         return all;
     }
@@ -120,7 +151,9 @@ struct Pairing
 
 std::string pairingName(const testing::TestParamInfo<Pairing> &info)
 {
-    const auto name = [](MemoDatabaseKind k) { return k == MemoDatabaseKind::File ? std::string("File") : std::string("Server"); };
+    const auto name = [](MemoDatabaseKind k) {
+        return k == MemoDatabaseKind::File ? std::string("File") : std::string("Server");
+    };
     return name(info.param.source) + "To" + name(info.param.destination);
 }
 
@@ -129,7 +162,8 @@ class Transfer : public testing::TestWithParam<Pairing>
 protected:
     void SetUp() override
     {
-        if (GetParam().source == MemoDatabaseKind::Server || GetParam().destination == MemoDatabaseKind::Server) {
+        if (GetParam().source == MemoDatabaseKind::Server
+            || GetParam().destination == MemoDatabaseKind::Server) {
             QX_REQUIRE_PG(pg);
             m_server = std::make_unique<TempServerDatabase>(pg);
         }
@@ -138,7 +172,8 @@ protected:
     }
     bool betweenFiles() const
     {
-        return GetParam().source == MemoDatabaseKind::File && GetParam().destination == MemoDatabaseKind::File;
+        return GetParam().source == MemoDatabaseKind::File
+               && GetParam().destination == MemoDatabaseKind::File;
     }
 
     std::unique_ptr<TempServerDatabase> m_server;
@@ -161,7 +196,11 @@ TEST_P(Transfer, ASubtreeArrivesFirstInTheFolderUnderNewIdsWithItsContents)
     const QString sheet = source->add(sub, 1, 15, u"Tabelle"_s);
     source->addContent(sheet, SheetBytes, u"Zelle"_s);
     source->add(sub, 2, 21, u"Nie gespeichert"_s);
-    const QString locked = source->add(top, 9, 2, u"Geheim"_s, {u""_s, QVariant(), QVariant(), u"hash"_s});
+    const QString locked = source->add(top,
+                                       9,
+                                       2,
+                                       u"Geheim"_s,
+                                       {u""_s, QVariant(), QVariant(), u"hash"_s});
     source->add(locked, 1, 10, u"Unter dem Passwort"_s);
     const QString before = source->outline(top);
     const QSet<QString> sourceIds = source->ids();
@@ -172,41 +211,63 @@ TEST_P(Transfer, ASubtreeArrivesFirstInTheFolderUnderNewIdsWithItsContents)
 
     ElementTransfer transfer(source->session, destination->session);
     QStringList shown;
-    transfer.progress = [&](const QString &titel) { shown << titel; };
+    transfer.progress = [&](const QString &titel) {
+        shown << titel;
+    };
     const QString copy = transfer.TransferMemos(top, folder);
 
     EXPECT_EQ(destination->outline(folder),
               u"Projekt O'Neil 1\n"
               u"  Grüße 3 [3c68746d6c3ec3a43c2f68746d6c3e, Grüße aus Köln]\n"
               u"  Unterordner 7\n"
-              u"    Tabelle 1 ["_s + QString::fromLatin1(SheetBytes.toHex()) + u", Zelle]\n"
-              u"    Nie gespeichert 2 [none]\n"
-              u"X 2 [none]\n"
-              u"Y 3 [none]\n"_s);
-    EXPECT_EQ(shown, (QStringList{u"Projekt O'Neil"_s, u"Grüße"_s, u"Unterordner"_s, u"Tabelle"_s, u"Nie gespeichert"_s}));
+              u"    Tabelle 1 ["_s
+                      + QString::fromLatin1(SheetBytes.toHex())
+                      + u", Zelle]\n"
+                        u"    Nie gespeichert 2 [none]\n"
+                        u"X 2 [none]\n"
+                        u"Y 3 [none]\n"_s);
+    EXPECT_EQ(shown,
+              (QStringList{u"Projekt O'Neil"_s,
+                           u"Grüße"_s,
+                           u"Unterordner"_s,
+                           u"Tabelle"_s,
+                           u"Nie gespeichert"_s}));
     // New ids; the source stays as it was.
-    for (const QString &id : destination->ids() - QSet<QString>{folder, MemoSchema::RootID, MemoSchema::TrashID})
+    for (const QString &id :
+         destination->ids() - QSet<QString>{folder, MemoSchema::RootID, MemoSchema::TrashID})
         EXPECT_FALSE(sourceIds.contains(id));
     EXPECT_EQ(source->outline(top), before);
     EXPECT_EQ(source->ids(), sourceIds);
     // None becomes NULL, white stays white; the copy belongs to nobody's bin and has no password.
-    const QString copiedText = destination->value(u"SELECT ID FROM %1 WHERE Titel=?"_s, {u"Grüße"_s}).toString();
+    const QString copiedText
+            = destination->value(u"SELECT ID FROM %1 WHERE Titel=?"_s, {u"Grüße"_s}).toString();
     EXPECT_TRUE(destination->value(u"SELECT KInf FROM %1 WHERE ID=?"_s, {copy}).isNull());
     EXPECT_TRUE(destination->value(u"SELECT Clr FROM %1 WHERE ID=?"_s, {copy}).isNull());
     EXPECT_TRUE(destination->value(u"SELECT Tag FROM %1 WHERE ID=?"_s, {copy}).isNull());
-    EXPECT_EQ(destination->value(u"SELECT Clr FROM %1 WHERE ID=?"_s, {copiedText}).toInt(), 16777215);
+    EXPECT_EQ(destination->value(u"SELECT Clr FROM %1 WHERE ID=?"_s, {copiedText}).toInt(),
+              16777215);
     EXPECT_EQ(destination->value(u"SELECT Tag FROM %1 WHERE ID=?"_s, {copiedText}).toInt(), 27);
-    EXPECT_EQ(destination->value(u"SELECT KInf FROM %1 WHERE ID=?"_s, {copiedText}).toString(), u"Beschreibung"_s);
-    EXPECT_EQ(destination->value(u"SELECT FirstUsr FROM %1 WHERE ID=?"_s, {copiedText}).toString(), UserB);
-    EXPECT_EQ(destination->value(u"SELECT COUNT(*) FROM %1 WHERE Del IS NOT NULL OR MPW IS NOT NULL"_s).toInt(), 0);
+    EXPECT_EQ(destination->value(u"SELECT KInf FROM %1 WHERE ID=?"_s, {copiedText}).toString(),
+              u"Beschreibung"_s);
+    EXPECT_EQ(destination->value(u"SELECT FirstUsr FROM %1 WHERE ID=?"_s, {copiedText}).toString(),
+              UserB);
+    EXPECT_EQ(destination
+                      ->value(u"SELECT COUNT(*) FROM %1 WHERE Del IS NOT NULL OR MPW IS NOT NULL"_s)
+                      .toInt(),
+              0);
     // Attachment links only between two files, and only the first.
-    EXPECT_EQ(destination->value(u"SELECT COUNT(*) FROM %1_Links WHERE MemoID=?"_s, {copiedText}).toInt(),
+    EXPECT_EQ(destination->value(u"SELECT COUNT(*) FROM %1_Links WHERE MemoID=?"_s, {copiedText})
+                      .toInt(),
               betweenFiles() ? 1 : 0);
 }
 
 TEST_P(Transfer, AnElementWithAMemoPasswordIsNotCopied)
 {
-    const QString locked = source->add(MemoSchema::RootID, 1, 10, u"Geheim"_s, {u""_s, QVariant(), QVariant(), u"hash"_s});
+    const QString locked = source->add(MemoSchema::RootID,
+                                       1,
+                                       10,
+                                       u"Geheim"_s,
+                                       {u""_s, QVariant(), QVariant(), u"hash"_s});
     const QString folder = destination->add(MemoSchema::RootID, 1, 2, u"Ziel"_s);
     ElementTransfer transfer(source->session, destination->session);
     EXPECT_THROW(transfer.TransferMemos(locked, folder), platform::ComError);
@@ -242,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P(Pairings,
                          testing::Values(Pairing{MemoDatabaseKind::File, MemoDatabaseKind::File},
                                          Pairing{MemoDatabaseKind::File, MemoDatabaseKind::Server},
                                          Pairing{MemoDatabaseKind::Server, MemoDatabaseKind::File},
-                                         Pairing{MemoDatabaseKind::Server, MemoDatabaseKind::Server}),
+                                         Pairing{MemoDatabaseKind::Server,
+                                                 MemoDatabaseKind::Server}),
                          pairingName);
 
 namespace {
@@ -283,8 +345,10 @@ TEST_P(TransferWithinOneDatabase, ChildrenWithoutTheExportRightStayBehindOnAServ
     const QString top = db->add(MemoSchema::RootID, 1, 2, u"Oben"_s);
     const QString open = db->add(top, 1, 10, u"Offen"_s);
     const QString closed = db->add(top, 2, 10, u"Geschlossen"_s);
-    db->run(u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rExp) VALUES (?, ?, 1, 0)"_s, {closed, UserA});
-    db->run(u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rExp) VALUES (?, ?, 1, 1)"_s, {open, UserA});
+    db->run(u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rExp) VALUES (?, ?, 1, 0)"_s,
+            {closed, UserA});
+    db->run(u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rExp) VALUES (?, ?, 1, 1)"_s,
+            {open, UserA});
     const QString folder = db->add(MemoSchema::RootID, 2, 2, u"Ziel"_s);
     ElementTransfer(db->session, db->session).TransferMemos(top, folder);
     // A file has no access control: everything goes.
@@ -308,8 +372,13 @@ TEST(TransferToServer, FiveHundredElementsFromAFileArriveCompleteUnderNewIds)
         const QString folder = file.add(top, f, 2, u"Jahr "_s + QString::number(2000 + f));
         sourceIds.insert(folder);
         for (int m = 1; m <= 24; ++m) {
-            const QString memo = file.add(folder, m, m % 2 ? 10 : 15, u"Eintrag "_s + QString::number(m));
-            file.addContent(memo, QByteArray::number(f * 100 + m) + QByteArray(1, '\0') + "ä", u"Text "_s + QString::number(m));
+            const QString memo = file.add(folder,
+                                          m,
+                                          m % 2 ? 10 : 15,
+                                          u"Eintrag "_s + QString::number(m));
+            file.addContent(memo,
+                            QByteArray::number(f * 100 + m) + QByteArray(1, '\0') + "ä",
+                            u"Text "_s + QString::number(m));
             sourceIds.insert(memo);
         }
     }
@@ -320,7 +389,8 @@ TEST(TransferToServer, FiveHundredElementsFromAFileArriveCompleteUnderNewIds)
     const QString copy = ElementTransfer(file.session, target.session).TransferMemos(top, folder);
 
     EXPECT_EQ(target.outline(folder), u"Archiv 0\n"_s + file.outline(top, /*depth*/ 1));
-    const QSet<QString> arrived = target.ids() - QSet<QString>{folder, MemoSchema::RootID, MemoSchema::TrashID};
+    const QSet<QString> arrived = target.ids()
+                                  - QSet<QString>{folder, MemoSchema::RootID, MemoSchema::TrashID};
     EXPECT_EQ(arrived.size(), sourceIds.size());
     EXPECT_FALSE(arrived.intersects(sourceIds));
     EXPECT_EQ(target.value(u"SELECT COUNT(*) FROM %1_Texte"_s).toInt(), 20 * 24);

@@ -32,8 +32,10 @@ protected:
     }
     void grant(const QString &id, const QVariant &user, const QVariant &group, int edit)
     {
-        platform::ado::Command insert(conn(),
-                                      u"INSERT INTO %1_Rechte (MemoID, UserID, GrpID, rRead, rEdit) VALUES (?, ?, ?, 1, ?)"_s.arg(table()));
+        platform::ado::Command insert(
+                conn(),
+                u"INSERT INTO %1_Rechte (MemoID, UserID, GrpID, rRead, rEdit) VALUES (?, ?, ?, 1, ?)"_s
+                        .arg(table()));
         insert.Parameters(insert.Append(platform::ado::adVarChar)).Value = id;
         insert.Parameters(insert.Append(platform::ado::adVarChar)).Value = user;
         insert.Parameters(insert.Append(platform::ado::adVarChar)).Value = group;
@@ -60,8 +62,10 @@ TEST_P(MoveCopyDialog, OffersTheFoldersTheUserMayEditButNeverTheBin)
     grant(twice, UserA, QVariant(), 1);
     grant(twice, QVariant(), group, 1);
     if (isSQL()) {
-        platform::ado::Command member(conn(), u"INSERT INTO Benutzer_Gruppen (UserID, GrpID) VALUES (?, ?)"_s);
-        platform::ado::Command user(conn(), u"INSERT INTO Benutzer (ID, WinUsr) VALUES (?, 'anna')"_s);
+        platform::ado::Command
+                member(conn(), u"INSERT INTO Benutzer_Gruppen (UserID, GrpID) VALUES (?, ?)"_s);
+        platform::ado::Command user(conn(),
+                                    u"INSERT INTO Benutzer (ID, WinUsr) VALUES (?, 'anna')"_s);
         user.Parameters(user.Append(platform::ado::adVarChar)).Value = UserA;
         user.Execute();
         platform::ado::Command grp(conn(), u"INSERT INTO Gruppen (ID, Bez) VALUES (?, 'Team')"_s);
@@ -78,7 +82,10 @@ TEST_P(MoveCopyDialog, OffersTheFoldersTheUserMayEditButNeverTheBin)
     EXPECT_EQ(dialog.cboZielDB->count(), 1);
     dialog.treMemo->firstNode().setExpanded(true);
     const QStringList expected = isSQL() ? QStringList{u"Memos"_s, u"  Offen"_s, u"  Zweifach"_s}
-                                         : QStringList{u"Memos"_s, u"  Offen"_s, u"  Nur lesen"_s, u"  Zweifach"_s};
+                                         : QStringList{u"Memos"_s,
+                                                       u"  Offen"_s,
+                                                       u"  Nur lesen"_s,
+                                                       u"  Zweifach"_s};
     EXPECT_EQ(offered(dialog), expected);
     EXPECT_TRUE(dialog.cmdMoveCopy->isEnabled());
     // A folder with sub-folders shows its expand button.
