@@ -219,8 +219,10 @@ void ElementDeletion::run(const TreeNode &node, Target target, bool isFolder, bo
         } else if (outcome.rowsAffected > 0) {
             afterElementGone(node);
         }
+        // Opened again to show the change; a memo with unsaved changes stays as it is.
         const TreeNode akt = treeNodeOf(m_tree, m_session.aktNode);
-        if (m_hooks.MyNodeClick && akt)
+        const bool unsaved = m_hooks.HasUnsavedChanges && m_hooks.HasUnsavedChanges();
+        if (m_hooks.MyNodeClick && akt && !unsaved)
             m_hooks.MyNodeClick(akt, true);
         m_tree.setFocus();
         showStatusMessage(m_hooks, u"Press <F1> for help."_s);

@@ -394,7 +394,6 @@ void frmMoveCopy::copyTo(const TreeNode &source, const TreeNode &folder)
         }
     }
     MSubclass::Hourglass(true);
-    dest.session->aktNode = toMemoNode(folder);
     QString newId;
     Global::Trap(u"Copy Element"_s, [&] {
         ElementTransfer transfer(src, *dest.session);
@@ -410,12 +409,15 @@ void frmMoveCopy::copyTo(const TreeNode &source, const TreeNode &folder)
     platform::TreeView &destTree = dest.tree->treMemo();
     folder.setExpanded(false);
     folder.setExpanded(true);
-    if (const TreeNode copy = childWithDataKey(folder, newId)) {
+    const TreeNode copy = childWithDataKey(folder, newId);
+    // The destination's open memo is saved (or the user keeps it open) before the copy opens.
+    const MemoTreeHooks &hooks = dest.tree->hooks();
+    if (copy && (!hooks.MemoChange || hooks.MemoChange(copy))) {
         dest.session->aktNode = toMemoNode(copy);
         destTree.setSelectedNode(copy);
         destTree.Tag.clear();
-        if (dest.tree->hooks().MyNodeClick)
-            dest.tree->hooks().MyNodeClick(copy, true);
+        if (hooks.MyNodeClick)
+            hooks.MyNodeClick(copy, true);
     }
 }
 

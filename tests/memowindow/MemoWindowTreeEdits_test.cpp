@@ -357,3 +357,36 @@ TEST_F(MemoWindowTreeEdits, TheCopyDialogCopiesIntoAnotherOpenDatabase)
     EXPECT_EQ(otherMemo->treMemo->selectedNode().dataKey(), copy);
     EXPECT_EQ(otherMemo->aktNode.DataKey, copy);
 }
+
+TEST_F(MemoWindowTreeEdits, ACopyIntoAnotherWindowAsksBeforeItLeavesItsChangedMemo)
+{
+    test::TempMemoFile other;
+    const QString inbox = test::addMemoFileRow(other.conn(), MemoSchema::RootID, 1, 2, u"Eingang"_s);
+    const QString typed = test::addMemoFileRow(other.conn(), MemoSchema::RootID, 2, 10, u"Offen"_s);
+    window->OeffneMemo(other.path());
+    frmMemo *otherMemo = Global::CurrentMemoWindow;
+    const TreeNode open = otherMemo->treMemo->node(typed);
+    otherMemo->treMemo->setSelectedNode(open);
+    Q_EMIT otherMemo->treMemo->NodeClick(open);
+    ASSERT_EQ(otherMemo->aktNode.DataKey, typed);
+    otherMemo->DockFormat->tool(u"Save"_s)->setEnabled(true); // typed, not saved
+    window->Documents->activate(u"f "_s + QString::number(memo->WindowHandle()));
+    click(first);
+
+    test::MsgBoxAnswers answers;
+    answers.answerWith([&](QDialog &dialog) {
+        frmMoveCopy &form = moveCopyDialog(dialog);
+        form.cboZielDB->setCurrentIndex(1);
+        clickDialogNode(form, u"Eingang"_s);
+        form.cmdMoveCopy->click();
+    });
+    answers.answer(2); // Cancel: the other window keeps its memo
+    toolbarAction(u"NodeCopy"_s)->trigger();
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_EQ(answers.shown().at(1).title, u"Offen save?"_s);
+    platform::ado::Command copied(other.conn(), u"SELECT COUNT(*) FROM Memos WHERE Parent=?"_s);
+    copied.Parameters(copied.Append(platform::ado::adVarChar)).Value = inbox;
+    EXPECT_EQ(copied.Execute().Value(0).toInt(), 1);
+    EXPECT_EQ(otherMemo->aktNode.DataKey, typed);
+    EXPECT_TRUE(otherMemo->hasUnsavedChanges());
+}
