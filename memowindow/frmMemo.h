@@ -8,6 +8,7 @@
 #include <memosession/MemoSession.h>
 #include <memosession/MemoStorage.h>
 #include <memosession/OpenedMemoDatabase.h>
+#include <tree/SelectionDeletion.h>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -95,6 +96,12 @@ public:
     // (or waits behind the locked notice while someone else holds it) and releases it when its
     // changes are saved or dropped.
     void SaveButtonStatus(bool bEnabled);
+    // The move/copy dialog for the tree's selected element ("NodeMove", "NodeCopy"; the list's
+    // "NodesMove" and "NodesCopy" act on the same element).
+    void NodesMoveCopy(bool doMove);
+    // Deletes the rows selected in the folder list, with one summary question: the list's
+    // command "SelRowsDelete" and its Delete key. Shift held: for good.
+    void SelRowsDelete(const QList<SelectionDeletion::Row> &rows);
     // The heartbeat of the edit lock.
     EditLockTimer *tmrEdit = nullptr;
     // The locked notice while it is shown.
