@@ -2,10 +2,10 @@
 // at start by its owner; an unset hook leaves its part out (an empty pane, nothing opened).
 #pragma once
 
-#include <QList>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 QT_BEGIN_NAMESPACE
 class QWidget;
@@ -34,6 +34,9 @@ inline std::function<void(frmMemo &window, const MemoNode &node, bool memoVisibl
 inline std::function<platform::CommandBars *()> MainCommandBars;
 inline std::function<void(platform::CommandTool *tool)> MainCommandClick;
 inline std::function<void(bool focusOnTree)> EnableDisableIcons;
+// The memo windows of the main window's documents with their document captions, in the
+// documents' order (the move/copy dialog offers them as destinations).
+inline std::function<QList<std::pair<frmMemo *, QString>>()> DocumentMemoWindows;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
 
@@ -45,16 +48,6 @@ inline std::function<void()> ExitApp;
 // the panels' controls by name: the search panel's hit list "rctRep" (a ReportList) and match
 // box "txtHit", the tags and templates panels' command host "Dock".
 inline std::function<QWidget *(frmMemo &window, int tab)> CreateSidePanel;
-
-// An element of the list view's selection: its id and its type code.
-struct ListedElement
-{
-    QString id;
-    int type = 0;
-};
-// Deletes the selected elements of the window's list view (asks first).
-inline std::function<void(frmMemo &window, const QList<ListedElement> &elements)>
-        DeleteListedElements;
 
 } // namespace MemoWindowHooks
 } // namespace qx

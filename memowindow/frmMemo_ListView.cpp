@@ -271,26 +271,16 @@ void frmMemo::ShowElementsInRecordControlGroup(const QString &SubIDs)
 
 // --- deleting and moving the selection --------------------------------------------------------
 
-void frmMemo::SelRowsDelete()
+void frmMemo::deleteListSelection()
 {
-    QList<MemoWindowHooks::ListedElement> elements;
+    QList<SelectionDeletion::Row> rows;
     for (const ReportRow &row : rctAuswahl->selectedRows()) {
         if (const platform::ReportRecord *record = row.record())
-            elements.append({record->item(Rows::ColID).value().toString(),
-                             record->item(Rows::ColType).icon()});
+            rows.append({record->item(Rows::ColID).value().toString(),
+                         record->item(Rows::ColType).icon()});
     }
-    if (elements.isEmpty())
-        return;
-    if (MemoWindowHooks::DeleteListedElements)
-        MemoWindowHooks::DeleteListedElements(*this, elements);
-    else
-        Global::NotAvailableYet(u"Delete"_s);
-}
-
-void frmMemo::NodesMoveCopy(const QString &key)
-{
-    Q_UNUSED(key)
-    Global::NotAvailableYet(u"Move or copy"_s);
+    if (!rows.isEmpty())
+        SelRowsDelete(rows);
 }
 
 // --- the list commands of the format bar --------------------------------------------------------
@@ -328,9 +318,9 @@ bool frmMemo::runListCommand(const QString &key)
     } else if (key == u"FieldChooser") {
         rctAuswahl->setFieldChooser(frmRepFieldChooser::Open(*this)->Chooser);
     } else if (key == u"SelRowsDelete") {
-        SelRowsDelete();
+        deleteListSelection();
     } else if (key == u"NodesMove" || key == u"NodesCopy") {
-        NodesMoveCopy(key);
+        NodesMoveCopy(key == u"NodesMove");
     } else {
         return false;
     }
@@ -348,7 +338,7 @@ void frmMemo::rctAuswahl_KeyDown(int &KeyCode, int Shift)
     } else if (KeyCode == platform::VirtualKeys::KeyDelete) {
         if (const CommandTool *remove = DockFormat->tool(u"SelRowsDelete"_s);
             remove && remove->Enabled())
-            SelRowsDelete();
+            deleteListSelection();
         KeyCode = 0;
     }
 }

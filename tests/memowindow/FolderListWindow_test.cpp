@@ -57,7 +57,6 @@ protected:
     }
     void TearDown() override
     {
-        qx::MemoWindowHooks::DeleteListedElements = {};
         main.reset();
         qx::Global::CurrentMemoWindow = nullptr;
         qx::Global::SettingPath = m_oldSettingPath;
@@ -297,7 +296,7 @@ TEST_P(FolderListWindow, OnlyAPlainCtrlClickOnTheHeaderClearsTheSortOrder)
     EXPECT_EQ(shown().first(), u"Briefe"_s); // back in position order
 }
 
-TEST_P(FolderListWindow, TheSelectionEnablesDeletingAndDeleteHandsTheElementsOver)
+TEST_P(FolderListWindow, TheSelectionEnablesDeletingAndDeleteDeletesTheSelectedElements)
 {
     open();
     clickNode(projects);
@@ -309,23 +308,28 @@ TEST_P(FolderListWindow, TheSelectionEnablesDeletingAndDeleteHandsTheElementsOve
     clickRow(list().row(0));
     for (const QString &key : {u"SelRowsDelete"_s, u"NodesMove"_s, u"NodesCopy"_s})
         EXPECT_FALSE(enabled(key)) << key.toStdString();
-    QList<qx::MemoWindowHooks::ListedElement> handed;
-    qx::MemoWindowHooks::DeleteListedElements =
-            [&](frmMemo &, const QList<qx::MemoWindowHooks::ListedElement> &elements) {
-                handed = elements;
-            };
     QTest::keyClick(list().view(), Qt::Key_Delete);
-    EXPECT_TRUE(handed.isEmpty()); // only group rows: Delete does nothing
+    EXPECT_TRUE(answers.shown().isEmpty()); // only a group row: Delete does nothing
 
+    // The PDF memo and the budget, the group row not among them.
     clickRow(list().row(2), Qt::ControlModifier);
     clickRow(list().row(3), Qt::ControlModifier);
     for (const QString &key : {u"SelRowsDelete"_s, u"NodesMove"_s, u"NodesCopy"_s})
         EXPECT_TRUE(enabled(key)) << key.toStdString();
+    answers.answer(6);
     QTest::keyClick(list().view(), Qt::Key_Delete);
-    ASSERT_EQ(handed.size(), 2);
-    EXPECT_EQ(handed.at(0).id, ids.value(u"Handbuch.pdf"_s));
-    EXPECT_EQ(handed.at(0).type, 18);
-    EXPECT_EQ(handed.at(1).id, ids.value(u"Budget"_s));
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_TRUE(answers.shown().at(0).prompt.contains(u"Number of the to be deleted PDF Memos: 1"_s));
+    EXPECT_TRUE(answers.shown().at(0).prompt.contains(
+            u"Number of the to be deleted Calculation Memos: 1"_s));
+    for (const QString &title : {u"Handbuch.pdf"_s, u"Budget"_s}) {
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_FALSE(shown().contains(title));
+        EXPECT_NE(value(u"SELECT Parent FROM %1 WHERE ID=?"_s.arg(table()), {ids.value(title)})
+                          .toString(),
+                  projects);
+    }
+    EXPECT_TRUE(shown().contains(u"Kosten"_s));
 }
 
 TEST_P(FolderListWindow, HoveringLightsOneElementRowAtATime)
