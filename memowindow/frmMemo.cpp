@@ -380,6 +380,12 @@ void frmMemo::Form_QueryUnload()
             Global::WriteSetting(u"QXDetailsProps"_s, Panes->placement(*details));
     });
     step([&] {
+        // The side panels run their closing steps while the connection is still there.
+        for (QPointer<QWidget> &panel : SidePanels) {
+            if (panel)
+                panel->close();
+            delete panel;
+        }
         delete fAnhang;
         delete fDetails;
     });

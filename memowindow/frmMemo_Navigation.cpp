@@ -446,12 +446,15 @@ void frmMemo::DockFormat_ToolGotFocus(CommandTool *Tool)
     // The toolbar host gives the box the keyboard focus itself: no focus bounce needed.
     platform::IgnoreErrors([&] {
         showSearchBoxPlaceholder(false);
-        if (platform::CommandBars *main = mainCommandBars()) {
-            if (CommandTool *quick = main->tool(u"cboSuche"_s))
+        // The main window's quick search bar has a command host of its own.
+        QWidget *main = Global::MainWindow();
+        auto *quickBar = main ? main->findChild<platform::CommandBars *>(u"DockSuch"_s) : nullptr;
+        if (quickBar) {
+            if (CommandTool *quick = quickBar->tool(u"cboSuche"_s))
                 quick->setText(QString());
             for (const auto &[key, picture] : {std::pair{u"TextSucheNext"_s, u"SNxt"_s},
                                                std::pair{u"TextSuchePrev"_s, u"SPrv"_s}}) {
-                if (CommandTool *find = main->tool(key))
+                if (CommandTool *find = quickBar->tool(key))
                     find->setPicture(picture, platform::Icons::picture(picture));
             }
         }

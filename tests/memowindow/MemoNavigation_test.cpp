@@ -175,6 +175,34 @@ TEST_P(MemoNavigation, EnterInTheSearchBoxSearchesAndEscapeGoesBackToTheTree)
     EXPECT_EQ(panels[1]->searches, 2);
 }
 
+TEST_P(MemoNavigation, FocusingTheSearchBoxEmptiesTheQuickSearchBox)
+{
+    qx::platform::CommandTool *quick = main->DockSuch->tool(u"cboSuche"_s);
+    quick->setText(u"Angebot"_s);
+    searchBox()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(quick->Text().isEmpty());
+}
+
+TEST_P(MemoNavigation, EnterInTheFontBoxChoosesTheFirstFontBeginningWithTheText)
+{
+    qx::platform::CommandTool *fonts = memo->DockFormat->tool(u"FontName"_s);
+    fonts->setComboItems({u"Arial"_s, u"DejaVu Sans"_s, u"DejaVu Serif"_s});
+    auto *dock = memo->DockFormat;
+    auto *box = qobject_cast<QComboBox *>(dock->widgetOf(dock->bar(u"Format"_s)->entry(u"FontName"_s)));
+    ASSERT_TRUE(box);
+    box->show();
+    box->setFocus();
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), u"dejavu s"_s);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(fonts->Text(), u"DejaVu Sans"_s);
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), u"Courier"_s);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(fonts->Text(), u"Courier"_s); // no match: nothing changes
+}
+
 TEST_P(MemoNavigation, APanelWhoseFeatureIsMissingSaysWhatComes)
 {
     withPanels = false;
