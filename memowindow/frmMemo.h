@@ -158,6 +158,7 @@ public:
     std::array<QPointer<QWidget>, 4> SidePanels;
     // The navigation pane in front: the tree pane (9) or the side-panel pane (10).
     platform::Pane *NavPane = nullptr;
+    // Kept for the focus bounce of the original toolbar host, which ours does not need.
     bool SearchBoxFocusBounce = false;
     QWidget *PanTree = nullptr;
     QWidget *PaneF = nullptr;
@@ -245,6 +246,8 @@ private:
     void rctAuswahl_MouseUp(int Button, int Shift, const QPoint &Position);
     void rctAuswahl_OLEDragOver(const QMimeData *Data, int &Effect, int State);
     void rctAuswahl_OLEDragDrop(const QMimeData *Data, int &Effect);
+    void listMouseUp(int Button, int Shift, const QPoint &Position);
+    void dropMemoDatabase(const QMimeData *Data, int &Effect);
     void openListRow();
     void focusAfterListOpening(bool searchTabChecked);
 

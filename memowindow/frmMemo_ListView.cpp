@@ -55,6 +55,7 @@ constexpr int TemplatesTab = 4;
 
 const QString ListLayoutFile = u"lyRpStdList"_s;
 const QString GroupResult = u"GrpResult"_s;
+const QString ListViewContext = u"List view"_s;
 const QColor HoverColour(238, 243, 249);
 constexpr int MsgExclamation = 48;
 constexpr int DropMove = 2;
@@ -436,13 +437,20 @@ void frmMemo::focusAfterListOpening(bool searchTabChecked)
 
 void frmMemo::rctAuswahl_SelectionChanged()
 {
-    const QList<ReportRow> selected = rctAuswahl->selectedRows();
-    setListCommandsEnabled(std::any_of(selected.cbegin(), selected.cend(), [](const ReportRow &r) {
-        return !r.isGroupRow();
-    }));
+    Global::Trap(ListViewContext, [&] {
+        const QList<ReportRow> selected = rctAuswahl->selectedRows();
+        setListCommandsEnabled(std::any_of(selected.cbegin(),
+                                           selected.cend(),
+                                           [](const ReportRow &r) { return !r.isGroupRow(); }));
+    });
 }
 
 void frmMemo::rctAuswahl_MouseUp(int Button, int Shift, const QPoint &Position)
+{
+    Global::Trap(ListViewContext, [&] { listMouseUp(Button, Shift, Position); });
+}
+
+void frmMemo::listMouseUp(int Button, int Shift, const QPoint &Position)
 {
     const platform::ReportHitInfo hit = rctAuswahl->hitTest(Position);
     if (hit.area != platform::ReportArea::Header && hit.area != platform::ReportArea::Rows)
@@ -494,6 +502,11 @@ void frmMemo::rctAuswahl_OLEDragOver(const QMimeData *Data, int &Effect, int Sta
 }
 
 void frmMemo::rctAuswahl_OLEDragDrop(const QMimeData *Data, int &Effect)
+{
+    Global::Trap(ListViewContext, [&] { dropMemoDatabase(Data, Effect); });
+}
+
+void frmMemo::dropMemoDatabase(const QMimeData *Data, int &Effect)
 {
     const QString path = droppedMemoDatabase(Data);
     // Only a regular file is opened as a memo database, no device or folder named ".qxr".
