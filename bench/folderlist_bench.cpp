@@ -1,14 +1,14 @@
 // Filling the memo window's list view with a folder of 10,000 elements: the statement on a
 // memo file, the records with the grouping's captions, the populate and the first paint.
+#include "QtBenchmarkMain.h"
+
 #include <database/MemoSchema.h>
 #include <memowindow/FolderListRows.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/ado/Recordset.h>
 #include <platform/reportlist/ReportList.h>
-#include <platform/runtime/LocalTimeZone.h>
 
-#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
@@ -109,13 +109,5 @@ BENCHMARK(BM_ShowFolderOfTenThousand)
 
 int main(int argc, char **argv)
 {
-    // As the program starts.
-    qx::platform::ReadLocalTimeZoneOnce();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

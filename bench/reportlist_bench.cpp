@@ -1,8 +1,9 @@
 // Filling a shown report list with the rows of a large folder: records of seven items as the
 // folder list builds them, then the populate that sorts and groups them and the first paint.
+#include "QtBenchmarkMain.h"
+
 #include <platform/reportlist/ReportList.h>
 
-#include <QApplication>
 #include <QDateTime>
 #include <QPixmap>
 #include <QTreeView>
@@ -120,11 +121,5 @@ BENCHMARK(BM_FillAndPopulate)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

@@ -32,6 +32,11 @@ inline std::function<void(frmMemo &window, const MemoNode &node, bool memoVisibl
 // The main window's command host Dock, a click on one of its tools (the command router) and
 // the recomputation of its commands' states (true: the tree has the focus).
 inline std::function<platform::CommandBars *()> MainCommandBars;
+// The main window's command host, or null while there is none.
+inline platform::CommandBars *mainCommandBars()
+{
+    return MainCommandBars ? MainCommandBars() : nullptr;
+}
 inline std::function<void(platform::CommandTool *tool)> MainCommandClick;
 inline std::function<void(bool focusOnTree)> EnableDisableIcons;
 // The memo windows of the main window's documents with their document captions, in the

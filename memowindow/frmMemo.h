@@ -28,6 +28,9 @@ class QTabBar;
 QT_END_NAMESPACE
 
 namespace qx::platform {
+namespace ado {
+class Recordset;
+}
 class CommandBars;
 class CommandTool;
 class TextControl;
@@ -235,6 +238,7 @@ private:
     // The list's selected rows for the tree's deletion of a list selection.
     void deleteListSelection();
     void fillList(const QString &tag, const std::function<void(platform::ReportList &)> &read);
+    void showRecords(platform::ReportList &list, platform::ado::Recordset &rs);
     void setListCommandsEnabled(bool enabled);
     void writeStatusCounts(qint64 folders, qint64 memos);
     void saveListLayout();

@@ -60,11 +60,6 @@ const QColor HoverColour(238, 243, 249);
 constexpr int MsgExclamation = 48;
 constexpr int DropMove = 2;
 
-platform::CommandBars *mainCommandBars()
-{
-    return MemoWindowHooks::MainCommandBars ? MemoWindowHooks::MainCommandBars() : nullptr;
-}
-
 bool isMemo(int type)
 {
     return type == MC::TextMemo || type == MC::CalcMemo || type == MC::PdfMemo
@@ -164,7 +159,7 @@ void frmMemo::setListCommandsEnabled(bool enabled)
 
 void frmMemo::writeStatusCounts(qint64 folders, qint64 memos)
 {
-    platform::CommandBars *main = mainCommandBars();
+    platform::CommandBars *main = MemoWindowHooks::mainCommandBars();
     if (!main)
         return;
     const Rows::Counts counts{folders, memos};
@@ -186,6 +181,16 @@ void frmMemo::fillList(const QString &tag, const std::function<void(platform::Re
     read(*rctAuswahl);
 }
 
+void frmMemo::showRecords(platform::ReportList &list, platform::ado::Recordset &rs)
+{
+    // The grouping choice is read once per fill.
+    const Rows::Counts counts = Rows::AddRecords(list,
+                                                 rs,
+                                                 Rows::GroupingOfKey(QString::number(groupingKey())));
+    list.populate();
+    writeStatusCounts(counts.folders, counts.memos);
+}
+
 void frmMemo::ShowFolderList()
 {
     const QString folderId = aktNode ? aktNode.DataKey : MemoSchema::RootID;
@@ -198,12 +203,7 @@ void frmMemo::ShowFolderList()
                 vanished = true;
                 return;
             }
-            const Rows::Counts counts = Rows::AddRecords(list,
-                                                         rs,
-                                                         Rows::GroupingOfKey(QString::number(
-                                                                 groupingKey())));
-            list.populate();
-            writeStatusCounts(counts.folders, counts.memos);
+            showRecords(list, rs);
         });
     });
     if (!vanished)
@@ -225,12 +225,7 @@ void frmMemo::ShowTrashList()
     Global::Trap(u"Show Recycle Bin"_s, [&] {
         fillList(QString(), [&](platform::ReportList &list) {
             platform::ado::Recordset rs = Rows::ReadRecycleBin(*DB, MemoTable, IsSQLDB, UserID);
-            const Rows::Counts counts = Rows::AddRecords(list,
-                                                         rs,
-                                                         Rows::GroupingOfKey(QString::number(
-                                                                 groupingKey())));
-            list.populate();
-            writeStatusCounts(counts.folders, counts.memos);
+            showRecords(list, rs);
         });
     });
 }
@@ -249,12 +244,7 @@ void frmMemo::ShowElementsInRecordControlGroup(const QString &SubIDs)
                                                          MemoTable,
                                                          IsSQLDB,
                                                          Rows::IdsOfList(SubIDs));
-        const Rows::Counts counts = Rows::AddRecords(list,
-                                                     rs,
-                                                     Rows::GroupingOfKey(
-                                                             QString::number(groupingKey())));
-        list.populate();
-        writeStatusCounts(counts.folders, counts.memos);
+        showRecords(list, rs);
     });
     showPage(rctAuswahl);
     for (const QString &key : {u"Format"_s, u"FormatXL"_s, u"FormatCD"_s, u"tbResult"_s}) {
@@ -264,7 +254,7 @@ void frmMemo::ShowElementsInRecordControlGroup(const QString &SubIDs)
     if (auto *bar = findChild<QToolBar *>(u"Auswahl"_s))
         bar->setVisible(true);
     DockFormat->setRedraw(true);
-    if (platform::CommandBars *main = mainCommandBars()) {
+    if (platform::CommandBars *main = MemoWindowHooks::mainCommandBars()) {
         if (CommandTool *pane = main->tool(u"StatMsg"_s))
             pane->setText(u"Press <F1> for help."_s);
     }
@@ -514,7 +504,7 @@ void frmMemo::dropMemoDatabase(const QMimeData *Data, int &Effect)
         Effect = 0;
         return;
     }
-    platform::CommandBars *main = mainCommandBars();
+    platform::CommandBars *main = MemoWindowHooks::mainCommandBars();
     CommandTool *open = main ? main->tool(u"OpenDBFromDragDrop"_s) : nullptr;
     if (!open || !MemoWindowHooks::MainCommandClick) {
         Effect = 0;

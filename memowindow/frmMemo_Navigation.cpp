@@ -71,11 +71,6 @@ const struct
 
 const QString HelpLine = u"Press <F1> for help."_s;
 
-platform::CommandBars *mainCommandBars()
-{
-    return MemoWindowHooks::MainCommandBars ? MemoWindowHooks::MainCommandBars() : nullptr;
-}
-
 // The combo box that shows a format bar tool.
 QComboBox *comboOf(platform::CommandBars &host, const QString &key)
 {
@@ -489,7 +484,7 @@ void frmMemo::DockFormat_ToolHover(CommandTool *Tool, int State)
         else if (!Tool->ToolTip().isEmpty())
             line = Tool->ToolTip();
     }
-    if (platform::CommandBars *main = mainCommandBars()) {
+    if (platform::CommandBars *main = MemoWindowHooks::mainCommandBars()) {
         if (CommandTool *pane = main->tool(u"StatMsg"_s))
             pane->setText(line);
     }

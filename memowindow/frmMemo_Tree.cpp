@@ -90,9 +90,7 @@ void frmMemo::setTreeHooks()
     h.NoAccess = [this] {
         return isNoAccessShown();
     };
-    h.MainCommandBars = []() -> platform::CommandBars * {
-        return MemoWindowHooks::MainCommandBars ? MemoWindowHooks::MainCommandBars() : nullptr;
-    };
+    h.MainCommandBars = &MemoWindowHooks::mainCommandBars;
     h.Dock_CommandClick = [](platform::CommandTool *tool) {
         if (MemoWindowHooks::MainCommandClick)
             MemoWindowHooks::MainCommandClick(tool);

@@ -1,5 +1,6 @@
 #include "ReportDrag.h"
 
+#include <QDragMoveEvent>
 #include <QMimeData>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,6 +41,14 @@ std::optional<Column> column(const QMimeData *data, const ReportList &list)
     if (!originOk || !columnOk || origin < 0 || origin > int(Origin::FieldChooser) || col < 0)
         return std::nullopt;
     return Column{Origin(origin), col};
+}
+
+void answer(QDragMoveEvent &event, bool takes)
+{
+    if (takes)
+        event.acceptProposedAction();
+    else
+        event.ignore();
 }
 
 } // namespace qx::platform::ReportDrag

@@ -7,6 +7,7 @@
 #include <optional>
 
 QT_BEGIN_NAMESPACE
+class QDragMoveEvent;
 class QMimeData;
 QT_END_NAMESPACE
 
@@ -28,6 +29,8 @@ struct Column
 QMimeData *columnData(const ReportList &list, Origin origin, int column);
 // The column of a drag that belongs to list; nothing for other data.
 std::optional<Column> column(const QMimeData *data, const ReportList &list);
+// Takes a drag entering or moving over a part of the list, or refuses it.
+void answer(QDragMoveEvent &event, bool takes);
 
 } // namespace ReportDrag
 } // namespace qx::platform

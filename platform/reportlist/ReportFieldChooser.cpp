@@ -107,18 +107,12 @@ bool ReportFieldChooser::takesDrop(const QMimeData *data) const
 
 void ReportFieldChooser::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (takesDrop(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    ReportDrag::answer(*event, takesDrop(event->mimeData()));
 }
 
 void ReportFieldChooser::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (takesDrop(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    ReportDrag::answer(*event, takesDrop(event->mimeData()));
 }
 
 void ReportFieldChooser::dropEvent(QDropEvent *event)

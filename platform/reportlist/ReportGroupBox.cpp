@@ -174,18 +174,12 @@ bool ReportGroupBox::takesDrop(const QMimeData *data) const
 
 void ReportGroupBox::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (takesDrop(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    ReportDrag::answer(*event, takesDrop(event->mimeData()));
 }
 
 void ReportGroupBox::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (takesDrop(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    ReportDrag::answer(*event, takesDrop(event->mimeData()));
 }
 
 void ReportGroupBox::dropEvent(QDropEvent *event)

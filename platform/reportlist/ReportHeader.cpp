@@ -133,18 +133,12 @@ bool ReportHeader::takesDrop(const QMimeData *data) const
 
 void ReportHeader::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (takesDrop(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    ReportDrag::answer(*event, takesDrop(event->mimeData()));
 }
 
 void ReportHeader::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (takesDrop(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    ReportDrag::answer(*event, takesDrop(event->mimeData()));
 }
 
 void ReportHeader::dropEvent(QDropEvent *event)

@@ -247,13 +247,12 @@ void ReportList::headerClicked(int column, Qt::KeyboardModifiers modifiers)
     const ReportColumn *c = this->column(column);
     if (!c || !c->isSortable())
         return;
-    for (ReportOrderEntry &g : m_groupOrder) {
-        if (g.column == column) {
-            g.ascending = !g.ascending;
-            populate();
-            Q_EMIT GroupOrderChanged();
-            return;
-        }
+    const bool grouped = std::any_of(m_groupOrder.cbegin(), m_groupOrder.cend(), [&](const ReportOrderEntry &g) {
+        return g.column == column;
+    });
+    if (grouped) {
+        toggleGroupDirection(column);
+        return;
     }
     const auto found = std::find_if(m_sortOrder.begin(), m_sortOrder.end(), [&](const ReportOrderEntry &s) {
         return s.column == column;

@@ -2,7 +2,7 @@
 // a folder, the grouping box, Enter and double clicks on rows, the vanished folder, the saved
 // layout across a restart, the context menu, Ctrl+click on the header, Delete, hovering and
 // drops of memo database files.
-#include "FolderListFixture.h"
+#include "DockedFolderListFixture.h"
 
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
@@ -40,54 +40,22 @@ namespace Rows = qx::FolderListRows;
 
 namespace {
 
-class FolderListWindow : public qx::test::FolderListFixture
+class FolderListWindow : public qx::test::DockedFolderListFixture
 {
 protected:
     void SetUp() override
     {
-        FolderListFixture::SetUp();
         m_oldSettingPath = qx::Global::SettingPath;
         qx::Global::SettingPath = m_settings.path() + u'/';
-        qx::Global::StartArgument.clear();
-        projects = addProjects(&ids);
-        main = std::make_unique<qx::frmMDI>();
-        main->Form_Load();
-        main->resize(1100, 700);
-        main->show();
+        DockedFolderListFixture::SetUp();
     }
     void TearDown() override
     {
-        main.reset();
-        qx::Global::CurrentMemoWindow = nullptr;
+        DockedFolderListFixture::TearDown();
         qx::Global::SettingPath = m_oldSettingPath;
-        FolderListFixture::TearDown();
     }
 
-    frmMemo &open()
-    {
-        main->OeffneMemo(m_file->path());
-        memo = qx::Global::CurrentMemoWindow;
-        EXPECT_NE(memo, nullptr);
-        QCoreApplication::processEvents();
-        return *memo;
-    }
     ReportList &list() const { return *memo->rctAuswahl; }
-    QString status(const QString &pane) const { return main->Dock->tool(pane)->Text(); }
-
-    // Opens an element from the tree as a click on its node does.
-    void clickNode(const QString &id)
-    {
-        qx::platform::TreeView &tree = *memo->treMemo;
-        for (const qx::platform::TreeNode &node : tree.allNodes()) {
-            if (node.dataKey() == id) {
-                node.ensureVisible();
-                tree.setSelectedNode(node);
-                Q_EMIT tree.NodeClick(node);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no node " << id.toStdString();
-    }
     QComboBox *grouping() const
     {
         auto *dock = memo->DockFormat;
@@ -152,11 +120,6 @@ protected:
 
     QTemporaryDir m_settings;
     QString m_oldSettingPath;
-    QString projects;
-    QHash<QString, QString> ids;
-    std::unique_ptr<qx::frmMDI> main;
-    frmMemo *memo = nullptr;
-    qx::test::MsgBoxAnswers answers;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 // panels made on first use, the hand-over of the current node, the search box, the tags
 // editor from the tree command, the result toolbar, hovering and the group hand-over.
 #include "FakeSidePanel.h"
-#include "FolderListFixture.h"
+#include "DockedFolderListFixture.h"
 
 #include <core/Global.h>
 #include <mainwindow/frmMDI.h>
@@ -34,14 +34,11 @@ namespace Rows = qx::FolderListRows;
 
 namespace {
 
-class MemoNavigation : public qx::test::FolderListFixture
+class MemoNavigation : public qx::test::DockedFolderListFixture
 {
 protected:
     void SetUp() override
     {
-        FolderListFixture::SetUp();
-        qx::Global::StartArgument.clear();
-        projects = addProjects(&ids);
         qx::MemoWindowHooks::CreateSidePanel = [this](frmMemo &, int tab) -> QWidget * {
             if (!withPanels)
                 return nullptr;
@@ -52,37 +49,19 @@ protected:
             panels[tab] = panel;
             return panel;
         };
-        main = std::make_unique<qx::frmMDI>();
-        main->Form_Load();
-        main->resize(1100, 700);
-        main->show();
-        main->OeffneMemo(m_file->path());
-        memo = qx::Global::CurrentMemoWindow;
+        DockedFolderListFixture::SetUp();
+        open();
         ASSERT_TRUE(memo);
-        QCoreApplication::processEvents();
     }
     void TearDown() override
     {
-        main.reset();
+        DockedFolderListFixture::TearDown();
         qx::MemoWindowHooks::CreateSidePanel = {};
-        qx::Global::CurrentMemoWindow = nullptr;
-        FolderListFixture::TearDown();
     }
 
     void clickTab(int tab)
     {
         QTest::mouseClick(memo->tabNav, Qt::LeftButton, {}, memo->tabNav->tabRect(tab).center());
-    }
-    void clickNode(const QString &id)
-    {
-        for (const qx::platform::TreeNode &node : memo->treMemo->allNodes()) {
-            if (node.dataKey() == id) {
-                memo->treMemo->setSelectedNode(node);
-                Q_EMIT memo->treMemo->NodeClick(node);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no node";
     }
     qx::platform::Pane *pane(int id) const { return memo->Panes->FindPane(id); }
     QComboBox *searchBox() const
@@ -90,16 +69,11 @@ protected:
         auto *dock = memo->DockFormat;
         return qobject_cast<QComboBox *>(dock->widgetOf(dock->bar(u"tbSuche"_s)->entry(u"cboSuch"_s)));
     }
-    QString status() const { return main->Dock->tool(u"StatMsg"_s)->Text(); }
+    QString status() const { return DockedFolderListFixture::status(u"StatMsg"_s); }
 
     bool withPanels = true;
     QList<int> made;
     QHash<int, FakeSidePanel *> panels;
-    QString projects;
-    QHash<QString, QString> ids;
-    std::unique_ptr<qx::frmMDI> main;
-    frmMemo *memo = nullptr;
-    qx::test::MsgBoxAnswers answers;
 };
 
 } // namespace

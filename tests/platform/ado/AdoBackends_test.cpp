@@ -335,6 +335,22 @@ INSTANTIATE_TEST_SUITE_P(Backends,
 
 // --- SQLite only ---------------------------------------------------------------------------------
 
+namespace {
+
+// A SQLite file made outside our layer, holding the table T (A INTEGER).
+void createFileWithTable(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(),
+                    &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    nullptr);
+    sqlite3_exec(db, "CREATE TABLE T (A INTEGER)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+} // namespace
+
 TEST(AdoSqlite, OpeningNeverCreatesAMissingFile)
 {
     QTemporaryDir dir;
@@ -392,13 +408,7 @@ TEST(AdoSqlite, SecondConnectionWaitsForTheLockThenReportsBusy)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"shared.qxr"_s);
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(),
-                    &db,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                    nullptr);
-    sqlite3_exec(db, "CREATE TABLE T (A INTEGER)", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    createFileWithTable(path);
 
     ado::ConnectionOptions options;
     options.dataSource = path;
@@ -425,13 +435,7 @@ TEST(AdoSqlite, AFileCannotRewriteItsOwnSchemaAndItsSchemaIsNotTrusted)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"foreign.qxr"_s);
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(),
-                    &db,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                    nullptr);
-    sqlite3_exec(db, "CREATE TABLE T (A INTEGER)", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    createFileWithTable(path);
 
     ado::ConnectionOptions options;
     options.dataSource = path;
