@@ -1,6 +1,6 @@
 // Shows the real main window with a memo database whose folder "Projekte" is open as a list
-// grouped by type, and saves a picture of the screen: scripts/screenshot runs it on a virtual
-// X server.
+// grouped by type, with the field chooser and the search tab ("chooser"), and saves a picture of
+// the screen: scripts/screenshot runs it on a virtual X server.
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
@@ -11,6 +11,7 @@
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
+#include <platform/reportlist/ReportList.h>
 #include <platform/treeview/TreeView.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -83,6 +85,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"folderlist.png"_s;
+    const bool withChooser = argc > 2 && QByteArray(argv[2]) == "chooser";
     QTemporaryDir work;
     qx::cRegSettings settings;
     qx::Global::ConfigureProgramSettings(settings);
@@ -114,6 +117,11 @@ int main(int argc, char *argv[])
     qx::platform::CommandTool *grouping = memo->DockFormat->tool(u"cboGrpTyp"_s);
     grouping->setText(u"by Type"_s);
     Q_EMIT memo->DockFormat->CommandClick(grouping);
+    if (withChooser) {
+        memo->rctAuswahl->column(4)->setVisible(false);
+        memo->DockFormat->Execute(memo->DockFormat->tool(u"FieldChooser"_s));
+        memo->tabNav->setCurrentIndex(1);
+    }
     QTimer::singleShot(1500, &window, [&] {
         window.screen()->grabWindow(0).save(out);
         window.hide();
