@@ -7,7 +7,7 @@
 #include <core/FileHandling.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
-#include <memowindow/MemoWindowHooks.h>
+#include <database/frmPasswort.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
@@ -50,7 +50,6 @@ QStringList memoFontList(const MainWindowSettings &settings)
 
 void frmMDI::wireDocuments()
 {
-    frmMemo::InstallProviders();
     m_memoAdapters = std::make_unique<MemoWindowAdapters>();
     MemoWindowAccess access;
     access.current = [this] { return m_memoAdapters->of(Global::CurrentMemoWindow); };
@@ -71,22 +70,6 @@ void frmMDI::wireDocuments()
     };
     access.ofDocument = [this](const QString &key) { return m_memoAdapters->of(memoWindow(key)); };
     setMemoWindowAccess(std::move(access));
-    // A memo window may outlive a main window of a test; the hook then does nothing.
-    MemoWindowHooks::ExitApp = [window = QPointer<frmMDI>(this)] {
-        if (window)
-            window->Dock_CommandClick(window->Dock->tool(u"ExitApp"_s));
-    };
-    MemoWindowHooks::MainCommandBars = [window = QPointer<frmMDI>(this)] {
-        return window ? window->Dock : nullptr;
-    };
-    MemoWindowHooks::MainCommandClick = [window = QPointer<frmMDI>(this)](CommandTool *tool) {
-        if (window)
-            window->Dock_CommandClick(tool);
-    };
-    MemoWindowHooks::EnableDisableIcons = [window = QPointer<frmMDI>(this)](bool focusOnTree) {
-        if (window)
-            window->EnableDisableIcons(focusOnTree);
-    };
     connect(Documents,
             &platform::DocumentHost::ActiveDocumentChanged,
             this,
@@ -239,6 +222,22 @@ void frmMDI::OpenStartDatabases()
                                 + path.toHtmlEscaped() + u"'"_s);
     };
     StartDatabases::Open(Global::StartArgument, actions);
+}
+
+void frmMDI::MarkupClick(const QString &tag)
+{
+    Global::Trap(u"Selection dialog"_s, [&] {
+        if (tag == u"NeuMemo" || tag == u"NeuMemoGrid" || tag == u"NeuMemoCode") {
+            if (frmMemo *memo = Global::CurrentMemoWindow)
+                memo->memoTree().EditTree(tag, Dock->tool(tag));
+        } else if (tag == u"NeuMemoAusDok") {
+            Dock_CommandClick(Dock->tool(tag));
+        } else if (tag == u"Pass") {
+            frmPasswort::Init(u"MemoPassCheck"_s, QString(), QString());
+        } else if (frmMemo *memo = Global::CurrentMemoWindow) {
+            memo->ShowRights();
+        }
+    });
 }
 
 } // namespace qx
