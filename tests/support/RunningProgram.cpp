@@ -113,6 +113,13 @@ void RunningProgram::writeSettings(const Start &start)
     };
     // No update reminder at start: it would ask on every first run.
     put(u"UpdRemember"_s, 0);
+    // A window of 1280 x 800 pixels whatever the offscreen screen measures, so that every
+    // toolbar shows all its buttons.
+    put(u"WinState"_s, 0);
+    put(u"StartL"_s, 0);
+    put(u"StartT"_s, 0);
+    put(u"StartW"_s, platform::pixelsToTwips(1280));
+    put(u"StartH"_s, platform::pixelsToTwips(800));
     put(u"AutoSave"_s, start.autoSave ? 1 : 0);
     for (const auto &[key, value] : start.settings)
         put(key, value);
