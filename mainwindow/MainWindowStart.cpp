@@ -258,6 +258,8 @@ void MainWindowStart::Connect(frmMDI &mdi)
 
 void MainWindowStart::Disconnect()
 {
+    MemoWindowFacts::setProvider({});
+    Global::CurrentMemoDatabaseHook = {};
     MemoWindowHooks::MainCommandBars = {};
     MemoWindowHooks::MainCommandClick = {};
     MemoWindowHooks::EnableDisableIcons = {};

@@ -180,6 +180,8 @@ private:
     void Documents_DocumentClosed(const QString &key);
     void Documents_DocumentAdded(const QString &key);
     void fillMarkupPictures();
+    // The message box control's texts of the program, English where its own are German.
+    void setMessageTexts();
     void restoreGeometry();
     void placeOnDesktop();
     void applyStartWindowState();

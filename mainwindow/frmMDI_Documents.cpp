@@ -7,14 +7,13 @@
 #include <core/FileHandling.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <core/GlobalWindows.h>
 #include <database/frmPasswort.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <tree/MemoTree.h>
 
-#include <QFile>
-#include <QFontDatabase>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,22 +28,13 @@ constexpr int MsgYesNoCancel = 3;
 constexpr int AnswerCancel = 2;
 constexpr int AnswerYes = 6;
 
-// The font list of a memo window's FontName box: every font, or the user's own font file.
-QStringList memoFontList(const MainWindowSettings &settings)
+// The FontName box's list as the font list helper fills a list.
+struct FontItems
 {
-    if (settings.read(u"UseAllFonts"_s, 0).toInt() == 1)
-        return QFontDatabase::families();
-    QFile file(Global::SettingPath + u"System/UserFont.fcf"_s);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList fonts;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QString name = QString::fromUtf8(line).trimmed();
-        if (!name.isEmpty())
-            fonts.append(name);
-    }
-    return fonts;
-}
+    QStringList items;
+    void clear() { items.clear(); }
+    void addItem(const QString &item) { items.append(item); }
+};
 
 } // namespace
 
@@ -104,8 +94,12 @@ bool frmMDI::DockMemoWindow(frmMemo *f)
         delete f;
         return false;
     }
-    if (CommandTool *fonts = f->DockFormat->tool(u"FontName"_s))
-        fonts->setComboItems(memoFontList(m_settings));
+    if (CommandTool *fonts = f->DockFormat->tool(u"FontName"_s)) {
+        // Every screen font, or the user's own font file ("UseAllFonts").
+        FontItems list{fonts->ComboItems()};
+        Global::FillFontList(list);
+        fonts->setComboItems(list.items);
+    }
     const QString key = platform::DocumentHost::documentKey(u' '
                                                             + QString::number(f->WindowHandle()));
     if (Documents->contains(key)) {

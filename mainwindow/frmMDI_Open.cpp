@@ -122,6 +122,8 @@ void frmMDI::installMemoFileHandling()
     pop->openDialog = [this] { Dock->Execute(Dock->tool(u"OpenPinMenu"_s)); };
     pop->closePopup = [menu] { menu->hide(); };
     pop->saveList = [this] { PinMenuAktion(u"Save"_s); };
+    // The list changes with every database opened: it is read again each time it opens.
+    connect(menu, &QMenu::aboutToShow, pop, &popOpenPinMenu::FillLists);
     action->setMenu(menu);
     if (auto *button = qobject_cast<QToolButton *>(m_tbStandard->widgetForAction(action)))
         button->setPopupMode(QToolButton::MenuButtonPopup);

@@ -5,6 +5,7 @@
 
 #include "MemoWindowTree.h"
 
+#include <database/ElementRights.h>
 #include <memosession/MemoSession.h>
 #include <memosession/OpenedMemoDatabase.h>
 
@@ -185,7 +186,10 @@ private:
         int Row2 = 0;
     };
     void createTextEditor();
-    void ReadRights(const MemoNode &node);
+    // The user's rights on the element; nothing in the recycle bin is editable.
+    ElementRights::UserRights rightsOn(const MemoNode &node);
+    // "Row " and "Col " of the caret in the main window's status panes.
+    void showCaretPanes(int row, int column);
     void showNotice(bool noReadRight);
     void showPage(QWidget *page);
     void LoadTextMemo(const MemoNode &node);
@@ -209,6 +213,7 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<ElementRights::Evaluator> m_rights;
     QStackedWidget *m_editorStack = nullptr;
     QString m_rulerTag;
     int m_handle = 0;

@@ -10,6 +10,7 @@
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <core/MSubclass.h>
 #include <database/MemoSchema.h>
 #include <database/frmPasswort.h>
 #include <database/frmRechte.h>
@@ -17,6 +18,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 #include <tree/MemoTreeNodes.h>
@@ -68,6 +70,12 @@ void frmMemo::setTreeHooks()
     };
     h.SaveButtonStatus = [this](bool enabled) {
         SaveButtonStatus(enabled);
+    };
+    h.SetUndoRecording = [this](bool on) {
+        rtfText->setUndoRecording(on);
+    };
+    h.Hourglass = [](bool on) {
+        MSubclass::Hourglass(on);
     };
     h.ShowTreeTab = [this] {
         if (platform::Pane *tree = Panes->FindPane(TreePaneId))
