@@ -8,6 +8,7 @@
 #include <core/GlobalSettings.h>
 #include <core/GlobalStart.h>
 #include <core/GlobalTempFolder.h>
+#include <core/ProgramEnd.h>
 #include <core/ProgramFolder.h>
 #include <core/clsTaskMsgBox.h>
 #include <mainwindow/MainWindowStart.h>
@@ -71,6 +72,8 @@ RunningProgram::RunningProgram(Start start)
     }
 
     Global::ResetState();
+    // The standard end (through the main window's close), not ending yet.
+    Global::SetProgramEndHandler({});
     frmMemo::ResetSessionExpiredNotice();
     Global::SetProgramFolder(binDir());
     writeSettings(start);
