@@ -1,4 +1,5 @@
 // A text memo in the docked memo window, worked with the keyboard and the format bar.
+#include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/textcontrol/TextControl.h>
@@ -8,6 +9,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -72,4 +76,18 @@ TEST(DockedTextMemo, TheSaveButtonSavesAndTheOtherToolsSayTheyAreNotBuiltYet)
               u"\"Italic\" is not available yet in this version of Quillbox."_s);
     // The text stays as it was.
     EXPECT_FALSE(saveEnabled(program));
+}
+
+TEST(DockedTextMemo, TextTypedIntoTheQuickSearchBoxStaysThere)
+{
+    test::RunningProgram program;
+    program.newTextMemo();
+    auto *quickSearch = program.mainWindow().findChild<QComboBox *>(u"cboSuche"_s);
+    ASSERT_TRUE(quickSearch);
+    QTest::mouseClick(quickSearch->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), u"hallo"_s);
+    EXPECT_EQ(quickSearch->currentText(), u"hallo"_s);
+    for (const QComboBox *box : program.memoWindow().findChildren<QComboBox *>())
+        EXPECT_FALSE(box->currentText().contains(u"hallo"_s)) << box->objectName().toStdString();
+    EXPECT_TRUE(program.editor().text().isEmpty());
 }
