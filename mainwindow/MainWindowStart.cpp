@@ -181,6 +181,14 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             window->EnableDisableIcons(focusOnTree);
     };
+    MemoWindowHooks::DocumentMemoWindows = [window] {
+        QList<std::pair<frmMemo *, QString>> windows;
+        if (window)
+            for (const QString &key : window->Documents->keys())
+                if (frmMemo *memo = window->memoWindow(key))
+                    windows.append({memo, window->Documents->caption(key)});
+        return windows;
+    };
     MemoWindowHooks::ExitApp = [window] {
         if (window)
             window->Dock_CommandClick(window->Dock->tool(u"ExitApp"_s));
@@ -263,6 +271,7 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::MainCommandBars = {};
     MemoWindowHooks::MainCommandClick = {};
     MemoWindowHooks::EnableDisableIcons = {};
+    MemoWindowHooks::DocumentMemoWindows = {};
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
     MemoKeyboardHooks::SystemTray = {};

@@ -187,6 +187,12 @@ void MemoWindowAdapter::EditTree(const QString &key, platform::CommandTool *tool
         m_window->memoTree().EditTree(key, tool);
 }
 
+void MemoWindowAdapter::EmptyRecycleBin()
+{
+    if (m_window)
+        m_window->memoTree().EmptyRecycleBin();
+}
+
 } // namespace qx
 
 namespace qx {

@@ -49,6 +49,7 @@ public:
     void ShowTreeTab() override;
     void FillHistoryMenu(platform::CommandTool &button) override;
     void EditTree(const QString &key, platform::CommandTool *tool) override;
+    void EmptyRecycleBin() override;
 
     bool isNoAccessShown() const override;
     bool rEditTestObOK() const override;

@@ -154,7 +154,7 @@ void frmMDI::Documents_DocumentClosing(const QString &key, bool &cancel)
                                        img32x32(u"MsgSave"_s));
     if (answer == AnswerCancel) {
         cancel = true;
-    } else if (answer == AnswerYes && !f->MemoSave(false)) {
+    } else if (answer == AnswerYes && !f->saveBeforeClosing()) {
         // Changes that could not be stored keep their document open.
         cancel = true;
     }

@@ -70,8 +70,7 @@ void frmMemo::MemoWindowCommand(platform::CommandTool &Command)
     } else if (key == u"SuchAssist") {
         DockFormat_CommandClick(DockFormat->tool(key));
     } else if (key == u"TrashCLR") {
-        // On the recycle-bin node the tree's deletion empties the bin.
-        m_memoTree->ItemDeleteRename(u"Delete"_s, /*IfDeleteShiftKey*/ false);
+        m_memoTree->EmptyRecycleBin();
     }
 }
 

@@ -74,7 +74,6 @@ RunningProgram::RunningProgram(Start start)
     Global::ResetState();
     // The standard end (through the main window's close), not ending yet.
     Global::SetProgramEndHandler({});
-    frmMemo::ResetSessionExpiredNotice();
     Global::SetProgramFolder(binDir());
     writeSettings(start);
 
