@@ -11,25 +11,9 @@
 #include <platform/commandbars/CommandBars.h>
 #include <tree/MemoTree.h>
 
-#include <QRegularExpression>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
-
-namespace {
-
-// The tool's caption as a notice names it: without its accelerator marks and dots.
-QString commandName(const platform::CommandTool &tool)
-{
-    QString caption = tool.Caption();
-    caption.remove(QRegularExpression(u"&(?!&)"_s));
-    caption.remove(u"..."_s);
-    caption = caption.trimmed();
-    return caption.isEmpty() ? tool.key() : caption;
-}
-
-} // namespace
 
 void frmMemo::DockFormat_CommandClick(platform::CommandTool *Command)
 {
@@ -44,7 +28,7 @@ void frmMemo::DockFormat_CommandClick(platform::CommandTool *Command)
         if (MemoWindowHooks::FormatBarClick)
             MemoWindowHooks::FormatBarClick(*this, *Command);
         else
-            Global::NotAvailableYet(commandName(*Command));
+            Global::NotAvailableYet(Command->commandName());
     });
 }
 

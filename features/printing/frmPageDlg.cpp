@@ -42,43 +42,31 @@ constexpr char ModalResultProperty[] = "modalResult";
 const QString UnitBox = u"unitCombo"_s;
 const QString PaperBox = u"pageSizeCombo"_s;
 
-QString captionOf(PS::PageDialog kind)
+// The names and texts of the kind's dialog.
+struct KindTexts
 {
-    switch (kind) {
-    case PS::PageDialog::Calc:
-        return u" Page setup for Calculation Memos"_s;
-    case PS::PageDialog::Code:
-        return u" Page setup for Code Memos"_s;
-    case PS::PageDialog::Text:
-        break;
-    }
-    return u" Page Setup for Text Memos"_s;
-}
+    QString form;
+    QString caption;
+    QString standardBox;
+};
 
-QString standardBoxCaption(PS::PageDialog kind)
+KindTexts textsOf(PS::PageDialog kind)
 {
     switch (kind) {
     case PS::PageDialog::Calc:
-        return u"Save as standard for new Calculation Memos"_s;
+        return {u"frmPageDlgGrd"_s,
+                u" Page setup for Calculation Memos"_s,
+                u"Save as standard for new Calculation Memos"_s};
     case PS::PageDialog::Code:
-        return u"Save as standard for new Code Memos"_s;
+        return {u"frmPageDlgCode"_s,
+                u" Page setup for Code Memos"_s,
+                u"Save as standard for new Code Memos"_s};
     case PS::PageDialog::Text:
         break;
     }
-    return u"Save as standard for new Text Memos"_s;
-}
-
-QString formName(PS::PageDialog kind)
-{
-    switch (kind) {
-    case PS::PageDialog::Calc:
-        return u"frmPageDlgGrd"_s;
-    case PS::PageDialog::Code:
-        return u"frmPageDlgCode"_s;
-    case PS::PageDialog::Text:
-        break;
-    }
-    return u"frmPageDlg"_s;
+    return {u"frmPageDlg"_s,
+            u" Page Setup for Text Memos"_s,
+            u"Save as standard for new Text Memos"_s};
 }
 
 // Points per unit of the dialog's unit box (QPageLayout::Unit).
@@ -144,8 +132,9 @@ frmPageDlg::frmPageDlg(const PS::PageRequest &request, QWidget *parent)
     m_printer->setFullPage(true);
     m_printer->setPageLayout(startLayout(request, m_printer->pageLayout()));
     m_dialog = std::make_unique<QPageSetupDialog>(m_printer.get(), parent);
-    m_dialog->setObjectName(formName(request.dialog));
-    m_dialog->setWindowTitle(captionOf(request.dialog));
+    const KindTexts texts = textsOf(request.dialog);
+    m_dialog->setObjectName(texts.form);
+    m_dialog->setWindowTitle(texts.caption);
     m_dialog->installEventFilter(this);
 
     // What this system's page has not: several pages per sheet and the reversed orientations;
@@ -214,7 +203,7 @@ void frmPageDlg::createOptions()
         insert(options, 0);
     }
 
-    chkGlobalChange = new QCheckBox(standardBoxCaption(m_request.dialog), m_dialog.get());
+    chkGlobalChange = new QCheckBox(textsOf(m_request.dialog).standardBox, m_dialog.get());
     chkGlobalChange->setObjectName(u"chkGlobalChange"_s);
     // Without an editor of the kind the dialog can only change the standard.
     if (!m_request.editorShown) {

@@ -49,28 +49,29 @@ QString newMemoOfKind(test::RunningProgram &program, const QString &toolKey)
     return program.memoWindow().aktNode.DataKey;
 }
 
+// Bottom, left, right, top, width, height and orientation of a landscape page.
+void checkTextStandard(const QStringList &stored)
+{
+    ASSERT_EQ(stored.size(), 7);
+    EXPECT_EQ(stored.at(1), QString::number(LeftMarginTwips));
+    EXPECT_EQ(stored.at(6), u"1"_s); // landscape: wider than high
+    EXPECT_GT(stored.at(4).toInt(), stored.at(5).toInt());
+}
+
 const Kind Kinds[] = {
         {"TextMemo",
          [](test::RunningProgram &p) { return p.newTextMemo(); },
          u"frmPageDlg"_s,
          u"PageSize"_s,
          [](QDialog &) {},
-         [](const QStringList &stored) {
-             ASSERT_EQ(stored.size(), 7);
-             EXPECT_EQ(stored.at(1), QString::number(LeftMarginTwips));
-             EXPECT_EQ(stored.at(6), u"1"_s); // landscape: wider than high
-             EXPECT_GT(stored.at(4).toInt(), stored.at(5).toInt());
-         },
+         checkTextStandard,
          true},
         {"Folder",
          [](test::RunningProgram &p) { return p.newFolder(); },
          u"frmPageDlg"_s,
          u"PageSize"_s,
          [](QDialog &) {},
-         [](const QStringList &stored) {
-             ASSERT_EQ(stored.size(), 7);
-             EXPECT_EQ(stored.at(1), QString::number(LeftMarginTwips));
-         },
+         checkTextStandard,
          false},
         {"CalculationMemo",
          [](test::RunningProgram &p) { return newMemoOfKind(p, u"NeuMemoGrid"_s); },

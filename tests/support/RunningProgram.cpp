@@ -1,16 +1,14 @@
 #include "RunningProgram.h"
 #include "EnvironmentOverride.h"
+#include "ProgramRun.h"
 #include "TestEnvironment.h"
 
-#include <controls/cMyTools.h>
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <core/GlobalStart.h>
-#include <core/GlobalTempFolder.h>
 #include <core/ProgramEnd.h>
 #include <core/ProgramFolder.h>
-#include <core/clsTaskMsgBox.h>
 #include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
@@ -135,12 +133,7 @@ void RunningProgram::release()
         quit();
     m_start.reset();
     m_database.reset();
-    Global::CleanUpTempFolder();
-    delete Global::Settings;
-    delete Global::MyTools;
-    delete Global::TaskMsgBox;
-    Global::ResetState();
-    Global::SetProgramFolder({});
+    EndProgramRun();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
