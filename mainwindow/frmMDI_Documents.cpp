@@ -14,7 +14,6 @@
 #include <platform/docking/DocumentHost.h>
 #include <tree/MemoTree.h>
 
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx {

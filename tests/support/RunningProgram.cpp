@@ -30,7 +30,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 //     const QString id = program.newTextMemo();     // the tree's "New Text Memo" command
 //     program.typeText(u"Grüße"_s);
 //     program.clickNode(MemoSchema::RootID);        // leaving the memo saves it
-//     EXPECT_EQ(program.storedText(id), u"Grüße\n"_s);
+//     EXPECT_EQ(program.storedText(id), u"Grüße"_s);
 //
 // Each program gets private settings and a private home (so first-run set-up runs each time),
 // the test process's runtime folder (so a second start finds it), and the build's program
