@@ -4,6 +4,7 @@
 
 #include <core/FakeMainWindow.h>
 #include <core/Global.h>
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
@@ -248,6 +249,7 @@ protected:
     {
         qx::Global::StartArgument.clear();
         main = std::make_unique<qx::frmMDI>();
+        qx::MainWindowStart::Connect(*main);
         main->Form_Load();
         main->OeffneMemo(file.path());
         memo = qx::Global::CurrentMemoWindow;
