@@ -44,6 +44,13 @@ inline std::function<void(bool focusOnTree)> EnableDisableIcons;
 inline std::function<QList<std::pair<frmMemo *, QString>>()> DocumentMemoWindows;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
+// A link of the notices that stand in for a memo's content ("NoAcc", "Pass"): the main
+// window's markup handler.
+inline std::function<void(const QString &tag)> MarkupClick;
+// The format bar's commands for the current element's editor (bold, alignment, lists, the
+// folder list's grouping, the search box): the editors' and views' own routers. Without it a
+// command says that it is not available yet, and its shortcut key stays with the editor.
+inline std::function<void(frmMemo &window, platform::CommandTool &tool)> FormatBarClick;
 
 // The side panel of navigation tab 1 to 4 (search, tags, favourites, templates) of a window,
 // made on the tab's first use; null keeps the notice that the feature is still to come. The

@@ -133,6 +133,8 @@ void frmMemo::createControls()
         toolBar->setVisible(bar->key() == u"Auswahl" || bar->key() == u"tbSuche");
     }
     DockFormat->installShortcutFilter(this);
+    connect(DockFormat, &platform::CommandBars::CommandClick, this, &frmMemo::DockFormat_CommandClick);
+    connect(DockFormat, &platform::CommandBars::ShortcutKey, this, &frmMemo::DockFormat_ToolShortcut);
 
     PaneF = new QWidget(this);
     PaneF->setObjectName(u"PaneF"_s);
@@ -149,6 +151,12 @@ void frmMemo::createControls()
     NoAccess->setObjectName(u"NoAccess"_s);
     NoAccess->setAlignment(Qt::AlignCenter);
     NoAccess->setEnabled(false); // enabled only while it stands in for the content
+    NoAccess->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // Its links belong to the main window's markup handler.
+    connect(NoAccess, &QLabel::linkActivated, this, [](const QString &tag) {
+        if (MemoWindowHooks::MarkupClick)
+            MemoWindowHooks::MarkupClick(tag);
+    });
     for (QWidget *page : {static_cast<QWidget *>(rctAuswahl),
                           static_cast<QWidget *>(fraRTF),
                           static_cast<QWidget *>(NoAccess)})

@@ -5,6 +5,7 @@
 
 #include "MemoWindowTree.h"
 
+#include <database/ElementRights.h>
 #include <memosession/MemoSession.h>
 #include <memosession/MemoStorage.h>
 #include <memosession/OpenedMemoDatabase.h>
@@ -120,6 +121,17 @@ public:
     // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
     void Form_KeyDown(int &KeyCode, int Shift);
 
+    // The format bar's router: "Save" saves the open memo; the other tools go to the
+    // current element's editor or view.
+    void DockFormat_CommandClick(platform::CommandTool *Command);
+    // A format bar tool's shortcut key; Cancel leaves the key to the focused control.
+    void DockFormat_ToolShortcut(platform::CommandTool *Command, bool &Cancel);
+    // The main window's commands that act on the memo window: "PrintSetting", "SuchAssist",
+    // "TrashCLR".
+    void MemoWindowCommand(platform::CommandTool &Command);
+    // The rights dialog of the current element (server databases only; a memo file has none).
+    void ShowRights();
+
     // frmMemo_Navigation.cpp: the navigation tab strip and the search box.
     // Back to the tree: tab 0 selected, the tree focused.
     void ShowTreeTab();
@@ -189,8 +201,7 @@ private:
     void buildTree();
     void openStartElement();
     void openTreeNode(const platform::TreeNode &node, bool memoVisible);
-    // The tree's "Rights" (server databases only) and memo password commands on aktNode.
-    void ShowRights();
+    // The tree's memo password command on aktNode.
     void MemoPassSet();
     // After a memo password change: the element's new tag picture, and the element opened again.
     void showNodeWithTagPicture(int tagPicture);
@@ -218,7 +229,8 @@ private:
     void placeNavigationStrip(platform::Pane &pane);
     // Selects a tab of the strip from code, without a second tab switch.
     void selectStripTab(int tab);
-    void DockFormat_CommandClick(platform::CommandTool *tool);
+    // The format bar's search box and the list view's commands; true when the tool is one.
+    bool viewCommand(platform::CommandTool &tool);
     void DockFormat_ToolKeyDown(platform::CommandTool *Tool, int &Key);
     void DockFormat_ToolGotFocus(platform::CommandTool *Tool);
     void DockFormat_ToolLostFocus(platform::CommandTool *Tool);
@@ -268,7 +280,10 @@ private:
         int Row2 = 0;
     };
     void createTextEditor();
-    void ReadRights(const MemoNode &node);
+    // The user's rights on the element; nothing in the recycle bin is editable.
+    ElementRights::UserRights rightsOn(const MemoNode &node);
+    // "Row " and "Col " of the caret in the main window's status panes.
+    void showCaretPanes(int row, int column);
     void showNotice(bool noReadRight);
     void showPage(QWidget *page);
     void LoadTextMemo(const MemoNode &node);
@@ -296,6 +311,7 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<ElementRights::Evaluator> m_rights;
     QStackedWidget *m_editorStack = nullptr;
     QString m_rulerTag;
     int m_handle = 0;

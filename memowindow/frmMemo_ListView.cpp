@@ -278,9 +278,16 @@ void frmMemo::deleteListSelection()
 
 bool frmMemo::runListCommand(const QString &key)
 {
-    // The list's commands act while the list is shown, that is on no memo.
-    if (isMemo(aktNode.Picture))
+    static const QStringList listCommands{u"cboGrpTyp"_s,     u"GroupRowSortUp"_s,
+                                          u"GroupRowSortDown"_s, u"GroupsOpen"_s,
+                                          u"GroupsClose"_s,   u"FieldChooser"_s,
+                                          u"SelRowsDelete"_s, u"NodesMove"_s,
+                                          u"NodesCopy"_s};
+    if (!listCommands.contains(key))
         return false;
+    // They act while the list is shown, that is on no memo.
+    if (isMemo(aktNode.Picture))
+        return true;
     if (key == u"cboGrpTyp") {
         const int n = groupingKey();
         rctAuswahl->clearGroupOrder();
@@ -310,10 +317,8 @@ bool frmMemo::runListCommand(const QString &key)
         rctAuswahl->setFieldChooser(frmRepFieldChooser::Open(*this)->Chooser);
     } else if (key == u"SelRowsDelete") {
         deleteListSelection();
-    } else if (key == u"NodesMove" || key == u"NodesCopy") {
-        NodesMoveCopy(key == u"NodesMove");
     } else {
-        return false;
+        NodesMoveCopy(key == u"NodesMove");
     }
     return true;
 }

@@ -300,7 +300,6 @@ void frmMemo::HideResultToolbar()
 
 void frmMemo::connectFormatBar()
 {
-    connect(DockFormat, &platform::CommandBars::CommandClick, this, &frmMemo::DockFormat_CommandClick);
     connect(DockFormat, &platform::CommandBars::ToolHover, this, [this](CommandTool *tool) {
         DockFormat_ToolHover(tool, 1);
     });
@@ -382,22 +381,16 @@ void frmMemo::showSearchBoxPlaceholder(bool shown)
         picture->setVisible(shown);
 }
 
-void frmMemo::DockFormat_CommandClick(CommandTool *tool)
+bool frmMemo::viewCommand(CommandTool &tool)
 {
-    if (!tool)
-        return;
-    const QString key = tool->key();
-    Global::Trap(u"Action click"_s, [&] {
-        if (!aktNode)
-            return;
-        if (key == u"cboSuch" || key == u"splSearch") {
-            if (const CommandTool *box = DockFormat->tool(u"cboSuch"_s); box && !box->Text().isEmpty())
-                showSearchBoxPlaceholder(false);
-            StartBoxSearch();
-            return;
-        }
-        runListCommand(key);
-    });
+    const QString key = tool.key();
+    if (key == u"cboSuch" || key == u"splSearch") {
+        if (const CommandTool *box = DockFormat->tool(u"cboSuch"_s); box && !box->Text().isEmpty())
+            showSearchBoxPlaceholder(false);
+        StartBoxSearch();
+        return true;
+    }
+    return runListCommand(key);
 }
 
 void frmMemo::DockFormat_ToolKeyDown(CommandTool *Tool, int &Key)

@@ -17,8 +17,8 @@
 #include <platform/ado/Command.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
-#include <platform/textcontrol/TextControl.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 #include <tree/MemoTreeNodes.h>

@@ -5,6 +5,7 @@
 #include <core/FakeMainWindow.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
@@ -259,6 +260,7 @@ protected:
     {
         qx::Global::StartArgument.clear();
         main = std::make_unique<qx::frmMDI>();
+        qx::MainWindowStart::Connect(*main);
         main->Form_Load();
         main->OeffneMemo(file.path());
         memo = qx::Global::CurrentMemoWindow;

@@ -2,7 +2,7 @@
 // a folder, the grouping box, Enter and double clicks on rows, the vanished folder, the saved
 // layout across a restart, the context menu, Ctrl+click on the header, Delete, hovering and
 // drops of memo database files.
-#include "DockedFolderListFixture.h"
+#include "ProgramWithProjects.h"
 
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
@@ -20,6 +20,7 @@
 #include <platform/treeview/TreeView.h>
 
 #include <support/MsgBoxAnswers.h>
+#include <support/TestEnvironment.h>
 
 #include <QComboBox>
 #include <QDropEvent>
@@ -40,21 +41,9 @@ namespace Rows = qx::FolderListRows;
 
 namespace {
 
-class FolderListWindow : public qx::test::DockedFolderListFixture
+class FolderListWindow : public qx::test::ProgramWithProjects
 {
 protected:
-    void SetUp() override
-    {
-        m_oldSettingPath = qx::Global::SettingPath;
-        qx::Global::SettingPath = m_settings.path() + u'/';
-        DockedFolderListFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        DockedFolderListFixture::TearDown();
-        qx::Global::SettingPath = m_oldSettingPath;
-    }
-
     ReportList &list() const { return *memo->rctAuswahl; }
     QComboBox *grouping() const
     {
@@ -118,15 +107,12 @@ protected:
         return memo->DockFormat->tool(u"ktxListMenu"_s)->item(key)->Visible();
     }
 
-    QTemporaryDir m_settings;
-    QString m_oldSettingPath;
 };
 
 } // namespace
 
-TEST_P(FolderListWindow, AFolderOpensAsListGroupedByTheChoiceAndTheRowAfterAGroupRowOpens)
+TEST_F(FolderListWindow, AFolderOpensAsListGroupedByTheChoiceAndTheRowAfterAGroupRowOpens)
 {
-    open();
     clickNode(projects);
     EXPECT_TRUE(list().isVisible());
     EXPECT_EQ(list().rowCount(), 10);
@@ -147,9 +133,8 @@ TEST_P(FolderListWindow, AFolderOpensAsListGroupedByTheChoiceAndTheRowAfterAGrou
     EXPECT_TRUE(memo->treMemo->hasFocus());
 }
 
-TEST_P(FolderListWindow, EnterOnAGroupRowOrAFolderRowAndDoubleClickOnAMemoRow)
+TEST_F(FolderListWindow, EnterOnAGroupRowOrAFolderRowAndDoubleClickOnAMemoRow)
 {
-    open();
     clickNode(projects);
     chooseGrouping(2);
     clickRow(list().row(0));
@@ -172,18 +157,17 @@ TEST_P(FolderListWindow, EnterOnAGroupRowOrAFolderRowAndDoubleClickOnAMemoRow)
     EXPECT_EQ(memo->aktNode.Picture, 10);
 }
 
-TEST_P(FolderListWindow, AFolderGoneMeanwhileIsReportedAndTheRootOpens)
+TEST_F(FolderListWindow, AFolderGoneMeanwhileIsReportedAndTheRootOpens)
 {
-    open();
     clickNode(projects);
     // Another workstation deletes the folder.
-    run(u"DELETE FROM %1 WHERE Parent=?"_s.arg(table()), {projects});
-    run(u"DELETE FROM %1 WHERE ID=?"_s.arg(table()), {projects});
-    answers.answer(1);
+    run(u"DELETE FROM %1 WHERE Parent=?"_s.arg(table()), projects);
+    run(u"DELETE FROM %1 WHERE ID=?"_s.arg(table()), projects);
+    answers().answer(1);
     chooseGrouping(2);
-    ASSERT_EQ(answers.shown().size(), 1);
-    EXPECT_EQ(answers.shown().at(0).title, u"Data not available."_s);
-    EXPECT_EQ(answers.shown().at(0).prompt,
+    ASSERT_EQ(answers().shown().size(), 1);
+    EXPECT_EQ(answers().shown().at(0).title, u"Data not available."_s);
+    EXPECT_EQ(answers().shown().at(0).prompt,
               u"Meanwhile, the memo folder has been deleted or has been moved!"_s);
     EXPECT_EQ(memo->aktNode.DataKey, RootID);
     EXPECT_EQ(memo->treMemo->selectedNode().dataKey(), RootID);
@@ -191,9 +175,8 @@ TEST_P(FolderListWindow, AFolderGoneMeanwhileIsReportedAndTheRootOpens)
     EXPECT_EQ(status(u"StatZe"_s), u"Folder: 0"_s);
 }
 
-TEST_P(FolderListWindow, TheLayoutAndTheGroupingChoiceSurviveARestart)
+TEST_F(FolderListWindow, TheLayoutAndTheGroupingChoiceSurviveARestart)
 {
-    open();
     clickNode(projects);
     chooseGrouping(2);
     clickHeader(Rows::ColTitle);
@@ -201,7 +184,8 @@ TEST_P(FolderListWindow, TheLayoutAndTheGroupingChoiceSurviveARestart)
     list().header()->resizeSection(Rows::ColTitle, 260);
     ASSERT_TRUE(main->Documents->closeDocument(main->Documents->activeKey()));
 
-    open();
+    main->OeffneMemo(program->databasePath());
+    memo = &program->memoWindow();
     EXPECT_EQ(list().sortOrder(), (ReportOrder{{Rows::ColTitle, true}}));
     EXPECT_EQ(list().groupOrder(), (ReportOrder{{Rows::ColType, true}}));
     EXPECT_EQ(grouping()->currentText(), u"by Type"_s);
@@ -210,9 +194,8 @@ TEST_P(FolderListWindow, TheLayoutAndTheGroupingChoiceSurviveARestart)
               (QStringList{u"[Calculation Memo]"_s, u"Budget"_s, u"Handbuch.pdf"_s, u"Kosten"_s}));
 }
 
-TEST_P(FolderListWindow, TheContextMenuOffersTheGroupCommandsOnlyWhileGrouped)
+TEST_F(FolderListWindow, TheContextMenuOffersTheGroupCommandsOnlyWhileGrouped)
 {
-    open();
     clickNode(projects);
     QMenu *menu = memo->DockFormat->popupMenu(u"ktxListMenu"_s);
     const auto rightClickRows = [&] {
@@ -247,9 +230,8 @@ TEST_P(FolderListWindow, TheContextMenuOffersTheGroupCommandsOnlyWhileGrouped)
     EXPECT_FALSE(menu->isVisible());
 }
 
-TEST_P(FolderListWindow, OnlyAPlainCtrlClickOnTheHeaderClearsTheSortOrder)
+TEST_F(FolderListWindow, OnlyAPlainCtrlClickOnTheHeaderClearsTheSortOrder)
 {
-    open();
     clickNode(projects);
     clickHeader(Rows::ColTitle);
     clickHeader(Rows::ColTitle, Qt::ControlModifier | Qt::ShiftModifier);
@@ -259,9 +241,8 @@ TEST_P(FolderListWindow, OnlyAPlainCtrlClickOnTheHeaderClearsTheSortOrder)
     EXPECT_EQ(shown().first(), u"Briefe"_s); // back in position order
 }
 
-TEST_P(FolderListWindow, TheSelectionEnablesDeletingAndDeleteDeletesTheSelectedElements)
+TEST_F(FolderListWindow, TheSelectionEnablesDeletingAndDeleteDeletesTheSelectedElements)
 {
-    open();
     clickNode(projects);
     chooseGrouping(2);
     const auto enabled = [&](const QString &key) {
@@ -272,32 +253,31 @@ TEST_P(FolderListWindow, TheSelectionEnablesDeletingAndDeleteDeletesTheSelectedE
     for (const QString &key : {u"SelRowsDelete"_s, u"NodesMove"_s, u"NodesCopy"_s})
         EXPECT_FALSE(enabled(key)) << key.toStdString();
     QTest::keyClick(list().view(), Qt::Key_Delete);
-    EXPECT_TRUE(answers.shown().isEmpty()); // only a group row: Delete does nothing
+    EXPECT_TRUE(answers().shown().isEmpty()); // only a group row: Delete does nothing
 
     // The PDF memo and the budget, the group row not among them.
     clickRow(list().row(2), Qt::ControlModifier);
     clickRow(list().row(3), Qt::ControlModifier);
     for (const QString &key : {u"SelRowsDelete"_s, u"NodesMove"_s, u"NodesCopy"_s})
         EXPECT_TRUE(enabled(key)) << key.toStdString();
-    answers.answer(6);
+    answers().answer(6);
     QTest::keyClick(list().view(), Qt::Key_Delete);
-    ASSERT_EQ(answers.shown().size(), 1);
-    EXPECT_TRUE(answers.shown().at(0).prompt.contains(u"Number of the to be deleted PDF Memos: 1"_s));
-    EXPECT_TRUE(answers.shown().at(0).prompt.contains(
+    ASSERT_EQ(answers().shown().size(), 1);
+    EXPECT_TRUE(answers().shown().at(0).prompt.contains(u"Number of the to be deleted PDF Memos: 1"_s));
+    EXPECT_TRUE(answers().shown().at(0).prompt.contains(
             u"Number of the to be deleted Calculation Memos: 1"_s));
     for (const QString &title : {u"Handbuch.pdf"_s, u"Budget"_s}) {
         SCOPED_TRACE(title.toStdString());
         EXPECT_FALSE(shown().contains(title));
-        EXPECT_NE(value(u"SELECT Parent FROM %1 WHERE ID=?"_s.arg(table()), {ids.value(title)})
+        EXPECT_NE(value(u"SELECT Parent FROM %1 WHERE ID=?"_s.arg(table()), ids.value(title))
                           .toString(),
                   projects);
     }
     EXPECT_TRUE(shown().contains(u"Kosten"_s));
 }
 
-TEST_P(FolderListWindow, HoveringLightsOneElementRowAtATime)
+TEST_F(FolderListWindow, HoveringLightsOneElementRowAtATime)
 {
-    open();
     clickNode(projects);
     chooseGrouping(2);
     const QColor hover(238, 243, 249);
@@ -309,9 +289,8 @@ TEST_P(FolderListWindow, HoveringLightsOneElementRowAtATime)
     EXPECT_NE(list().cellColours(list().row(2), Rows::ColTitle).backColour, hover);
 }
 
-TEST_P(FolderListWindow, AMemoDatabaseDroppedOnTheListOpensOthersAreRefused)
+TEST_F(FolderListWindow, AMemoDatabaseDroppedOnTheListOpensOthersAreRefused)
 {
-    open();
     clickNode(projects);
     QTemporaryDir other;
     const QString copy = other.filePath(u"Kopie.QXR"_s);
@@ -335,9 +314,8 @@ TEST_P(FolderListWindow, AMemoDatabaseDroppedOnTheListOpensOthersAreRefused)
     EXPECT_EQ(qx::Global::CurrentMemoWindow->DBPfad, copy);
 }
 
-TEST_P(FolderListWindow, TheFieldChooserOffersTheHiddenColumns)
+TEST_F(FolderListWindow, TheFieldChooserOffersTheHiddenColumns)
 {
-    open();
     clickNode(projects);
     list().column(Rows::ColCreator)->setVisible(false);
     memo->DockFormat->Execute(memo->DockFormat->tool(u"FieldChooser"_s));
@@ -351,7 +329,3 @@ TEST_P(FolderListWindow, TheFieldChooserOffersTheHiddenColumns)
     chooser->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(File,
-                         FolderListWindow,
-                         testing::Values(qx::test::MemoDatabaseKind::File),
-                         qx::test::memoDatabaseKindName);

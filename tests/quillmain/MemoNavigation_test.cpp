@@ -2,7 +2,7 @@
 // panels made on first use, the hand-over of the current node, the search box, the tags
 // editor from the tree command, the result toolbar, hovering and the group hand-over.
 #include "FakeSidePanel.h"
-#include "DockedFolderListFixture.h"
+#include "ProgramWithProjects.h"
 
 #include <core/Global.h>
 #include <mainwindow/frmMDI.h>
@@ -34,7 +34,7 @@ namespace Rows = qx::FolderListRows;
 
 namespace {
 
-class MemoNavigation : public qx::test::DockedFolderListFixture
+class MemoNavigation : public qx::test::ProgramWithProjects
 {
 protected:
     void SetUp() override
@@ -49,13 +49,11 @@ protected:
             panels[tab] = panel;
             return panel;
         };
-        DockedFolderListFixture::SetUp();
-        open();
-        ASSERT_TRUE(memo);
+        ProgramWithProjects::SetUp();
     }
     void TearDown() override
     {
-        DockedFolderListFixture::TearDown();
+        ProgramWithProjects::TearDown();
         qx::MemoWindowHooks::CreateSidePanel = {};
     }
 
@@ -69,7 +67,7 @@ protected:
         auto *dock = memo->DockFormat;
         return qobject_cast<QComboBox *>(dock->widgetOf(dock->bar(u"tbSuche"_s)->entry(u"cboSuch"_s)));
     }
-    QString status() const { return DockedFolderListFixture::status(u"StatMsg"_s); }
+    QString status() const { return ProgramWithProjects::status(u"StatMsg"_s); }
 
     bool withPanels = true;
     QList<int> made;
@@ -78,7 +76,7 @@ protected:
 
 } // namespace
 
-TEST_P(MemoNavigation, APanelIsMadeOnFirstUseAndInitialisedOnEverySwitchToItsTab)
+TEST_F(MemoNavigation, APanelIsMadeOnFirstUseAndInitialisedOnEverySwitchToItsTab)
 {
     EXPECT_TRUE(pane(9)->isVisible());
     clickTab(3);
@@ -100,7 +98,7 @@ TEST_P(MemoNavigation, APanelIsMadeOnFirstUseAndInitialisedOnEverySwitchToItsTab
     EXPECT_EQ(memo->SidePanels[2].data(), panels[3]);
 }
 
-TEST_P(MemoNavigation, TheSearchPanelLearnsTheNodeLeftInTheTreeButNotFromAnotherPanel)
+TEST_F(MemoNavigation, TheSearchPanelLearnsTheNodeLeftInTheTreeButNotFromAnotherPanel)
 {
     clickNode(projects);
     clickTab(1);
@@ -111,7 +109,7 @@ TEST_P(MemoNavigation, TheSearchPanelLearnsTheNodeLeftInTheTreeButNotFromAnother
     EXPECT_TRUE(panels[1]->lastSelectedNode.isEmpty());
 }
 
-TEST_P(MemoNavigation, TheTreeToolbarWorksOnlyOnTheTreeTab)
+TEST_F(MemoNavigation, TheTreeToolbarWorksOnlyOnTheTreeTab)
 {
     auto *treeBar = main->findChild<QToolBar *>(u"tbTree"_s);
     ASSERT_TRUE(treeBar);
@@ -121,7 +119,7 @@ TEST_P(MemoNavigation, TheTreeToolbarWorksOnlyOnTheTreeTab)
     EXPECT_TRUE(treeBar->isEnabled());
 }
 
-TEST_P(MemoNavigation, EnterInTheSearchBoxSearchesAndEscapeGoesBackToTheTree)
+TEST_F(MemoNavigation, EnterInTheSearchBoxSearchesAndEscapeGoesBackToTheTree)
 {
     memo->Jump2TreeNode(ids.value(u"Notiz Ä"_s));
     QComboBox *box = searchBox();
@@ -149,7 +147,7 @@ TEST_P(MemoNavigation, EnterInTheSearchBoxSearchesAndEscapeGoesBackToTheTree)
     EXPECT_EQ(panels[1]->searches, 2);
 }
 
-TEST_P(MemoNavigation, FocusingTheSearchBoxEmptiesTheQuickSearchBox)
+TEST_F(MemoNavigation, FocusingTheSearchBoxEmptiesTheQuickSearchBox)
 {
     qx::platform::CommandTool *quick = main->DockSuch->tool(u"cboSuche"_s);
     quick->setText(u"Angebot"_s);
@@ -158,7 +156,7 @@ TEST_P(MemoNavigation, FocusingTheSearchBoxEmptiesTheQuickSearchBox)
     EXPECT_TRUE(quick->Text().isEmpty());
 }
 
-TEST_P(MemoNavigation, EnterInTheFontBoxChoosesTheFirstFontBeginningWithTheText)
+TEST_F(MemoNavigation, EnterInTheFontBoxChoosesTheFirstFontBeginningWithTheText)
 {
     qx::platform::CommandTool *fonts = memo->DockFormat->tool(u"FontName"_s);
     fonts->setComboItems({u"Arial"_s, u"DejaVu Sans"_s, u"DejaVu Serif"_s});
@@ -167,6 +165,8 @@ TEST_P(MemoNavigation, EnterInTheFontBoxChoosesTheFirstFontBeginningWithTheText)
     ASSERT_TRUE(box);
     box->show();
     box->setFocus();
+    // The chosen font itself is the text bar's command, which still says that it is to come.
+    answers().answer(1);
     box->lineEdit()->clear();
     QTest::keyClicks(box->lineEdit(), u"dejavu s"_s);
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
@@ -177,7 +177,7 @@ TEST_P(MemoNavigation, EnterInTheFontBoxChoosesTheFirstFontBeginningWithTheText)
     EXPECT_EQ(fonts->Text(), u"Courier"_s); // no match: nothing changes
 }
 
-TEST_P(MemoNavigation, APanelWhoseFeatureIsMissingSaysWhatComes)
+TEST_F(MemoNavigation, APanelWhoseFeatureIsMissingSaysWhatComes)
 {
     withPanels = false;
     clickTab(4);
@@ -186,16 +186,16 @@ TEST_P(MemoNavigation, APanelWhoseFeatureIsMissingSaysWhatComes)
     EXPECT_EQ(pane(10)->Title(), u"Templates"_s);
     EXPECT_TRUE(placeholder->findChild<QLabel *>()->text().contains(u"not available yet"_s));
 
-    answers.answer(1);
+    answers().answer(1);
     QComboBox *box = searchBox();
     box->setFocus();
     QTest::keyClicks(box->lineEdit(), u"x"_s);
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-    ASSERT_EQ(answers.shown().size(), 1);
-    EXPECT_TRUE(answers.shown().at(0).prompt.contains(u"Search"_s));
+    ASSERT_EQ(answers().shown().size(), 1);
+    EXPECT_TRUE(answers().shown().at(0).prompt.contains(u"Search"_s));
 }
 
-TEST_P(MemoNavigation, EverySwitchLeavesTheResultToolbarFirst)
+TEST_F(MemoNavigation, EverySwitchLeavesTheResultToolbarFirst)
 {
     clickNode(projects);
     auto *result = memo->findChild<QToolBar *>(u"tbResult"_s);
@@ -210,7 +210,7 @@ TEST_P(MemoNavigation, EverySwitchLeavesTheResultToolbarFirst)
     }
 }
 
-TEST_P(MemoNavigation, TheTreesTagCommandOpensTheTagsEditor)
+TEST_F(MemoNavigation, TheTreesTagCommandOpensTheTagsEditor)
 {
     clickNode(projects);
     memo->memoTree().EditTree(u"KennEdit"_s);
@@ -219,7 +219,7 @@ TEST_P(MemoNavigation, TheTreesTagCommandOpensTheTagsEditor)
     EXPECT_EQ(panels[2]->clicked, QStringList{u"Edit=0"_s});
 }
 
-TEST_P(MemoNavigation, AHandedOverTextGoesToTheMatchListWithoutSelectingTheTab)
+TEST_F(MemoNavigation, AHandedOverTextGoesToTheMatchListWithoutSelectingTheTab)
 {
     memo->SucheAnHitlist(u"Straße"_s);
     ASSERT_TRUE(panels.contains(1));
@@ -233,7 +233,7 @@ TEST_P(MemoNavigation, AHandedOverTextGoesToTheMatchListWithoutSelectingTheTab)
     EXPECT_EQ(memo->NavPane, pane(9));
 }
 
-TEST_P(MemoNavigation, HoveringANumberedResultToolNamesItsMatch)
+TEST_F(MemoNavigation, HoveringANumberedResultToolNamesItsMatch)
 {
     qx::platform::CommandTool *twelve = memo->DockFormat->tool(u"12"_s);
     Q_EMIT memo->DockFormat->ToolHover(twelve);
@@ -249,7 +249,7 @@ TEST_P(MemoNavigation, HoveringANumberedResultToolNamesItsMatch)
     EXPECT_EQ(status(), u"Described"_s);
 }
 
-TEST_P(MemoNavigation, HandedOverElementsShowInTheListAndOpenFromIt)
+TEST_F(MemoNavigation, HandedOverElementsShowInTheListAndOpenFromIt)
 {
     memo->Jump2TreeNode(ids.value(u"Skript"_s)); // a code memo is open
     clickTab(2);
@@ -272,7 +272,3 @@ TEST_P(MemoNavigation, HandedOverElementsShowInTheListAndOpenFromIt)
     EXPECT_TRUE(memo->treMemo->Tag.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(File,
-                         MemoNavigation,
-                         testing::Values(qx::test::MemoDatabaseKind::File),
-                         qx::test::memoDatabaseKindName);
