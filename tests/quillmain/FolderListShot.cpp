@@ -1,18 +1,22 @@
-// Shows the real main window with a memo database whose folder "Projekte" is open as a list
-// grouped by type, with the field chooser and the search tab ("chooser"), and saves a picture of
-// the screen: scripts/screenshot runs it on a virtual X server.
+// Runs the real program on a fresh memo database whose folder "Projekte" is open as a list
+// grouped by type (folderlist.png), or with the field chooser and the search tab's panel too
+// ("chooser": folderlist-chooser.png), and saves a picture of the screen. scripts/screenshot
+// runs it on a virtual X server with a private home.
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <core/GlobalStart.h>
+#include <core/ProgramFolder.h>
 #include <database/MemoSchema.h>
-#include <mainwindow/frmMDI.h>
+#include <mainwindow/MainWindowStart.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
-#include <platform/docking/DocumentHost.h>
 #include <platform/reportlist/ReportList.h>
+#include <platform/runtime/Twips.h>
 #include <platform/treeview/TreeView.h>
+#include <tree/MemoTree.h>
 
 #include <QApplication>
 #include <QDateTime>
@@ -56,6 +60,7 @@ void insert(ado::Connection &db, const QString &id, const QString &parent, int p
     cmd.Execute();
 }
 
+// The folders and memos, added after the program's first opening stamped the new file.
 void fillDatabase(const QString &path)
 {
     ado::Connection db;
@@ -79,6 +84,25 @@ void fillDatabase(const QString &path)
         insert(db, qx::MemoSchema::NewGuid(), projects, ++pos, e);
 }
 
+void showProjects(qx::frmMemo &memo, bool withChooser)
+{
+    memo.memoTree().EditTree(u"Refresh"_s);
+    for (const qx::platform::TreeNode &node : memo.treMemo->allNodes()) {
+        if (node.text() == u"Projekte") {
+            memo.treMemo->setSelectedNode(node);
+            Q_EMIT memo.treMemo->NodeClick(node);
+        }
+    }
+    qx::platform::CommandTool *grouping = memo.DockFormat->tool(u"cboGrpTyp"_s);
+    grouping->setText(u"by Type"_s);
+    Q_EMIT memo.DockFormat->CommandClick(grouping);
+    if (withChooser) {
+        memo.rctAuswahl->column(4)->setVisible(false);
+        memo.DockFormat->Execute(memo.DockFormat->tool(u"FieldChooser"_s));
+        memo.tabNav->setCurrentIndex(1);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -86,48 +110,41 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"folderlist.png"_s;
     const bool withChooser = argc > 2 && QByteArray(argv[2]) == "chooser";
-    QTemporaryDir work;
-    qx::cRegSettings settings;
-    qx::Global::ConfigureProgramSettings(settings);
-    qx::Global::Settings = &settings;
-    qx::Global::SettingPath = work.path() + u"/Settings/"_s;
-    QDir().mkpath(qx::Global::SettingPath + u"System"_s);
-    const QString database = work.path() + u"/Notes.qxr"_s;
-    QFile::copy(QCoreApplication::applicationDirPath() + u"/../bin/res/mem.tpl"_s, database);
-    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+    const QString programFolder = QCoreApplication::applicationDirPath() + u"/../bin"_s;
+    qx::Global::SetProgramFolder(QDir(programFolder).canonicalPath());
 
-    qx::frmMDI window;
-    window.Form_Load();
-    window.resize(1200, 700);
-    window.show();
-    // The first opening stamps every row with its user and time: the elements come after it.
-    window.OeffneMemo(database);
-    window.Documents->closeDocument(window.Documents->activeKey());
-    fillDatabase(database);
-    window.OeffneMemo(database);
-    qx::frmMemo *memo = qx::Global::CurrentMemoWindow;
-    if (!memo)
+    QTemporaryDir data;
+    const QString database = data.filePath(u"Notes.qxr"_s);
+    QFile::copy(qx::Global::ProgramFolder() + u"/res/mem.tpl"_s, database);
+    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        qx::cRegSettings settings;
+        qx::Global::ConfigureProgramSettings(settings);
+        const QList<std::pair<QString, int>> numbers{{u"UpdRemember"_s, 0},
+                                                     {u"WinState"_s, 0},
+                                                     {u"StartL"_s, 0},
+                                                     {u"StartT"_s, 0},
+                                                     {u"StartW"_s, qx::platform::pixelsToTwips(1240)},
+                                                     {u"StartH"_s, qx::platform::pixelsToTwips(760)}};
+        for (const auto &[key, value] : numbers)
+            settings.SetSetting({}, key, QString::number(value), /*IsNumberValue*/ true);
+    }
+
+    qx::MainWindowStart start;
+    if (qx::Global::Main({database}) != qx::Global::StartEnd::MainWindowRunning)
         return 1;
-    for (const qx::platform::TreeNode &node : memo->treMemo->allNodes()) {
-        if (node.text() == u"Projekte") {
-            memo->treMemo->setSelectedNode(node);
-            Q_EMIT memo->treMemo->NodeClick(node);
+    QTimer::singleShot(800, [&] {
+        qx::frmMemo *memo = qx::Global::CurrentMemoWindow;
+        if (!memo) {
+            app.exit(1);
+            return;
         }
-    }
-    qx::platform::CommandTool *grouping = memo->DockFormat->tool(u"cboGrpTyp"_s);
-    grouping->setText(u"by Type"_s);
-    Q_EMIT memo->DockFormat->CommandClick(grouping);
-    if (withChooser) {
-        memo->rctAuswahl->column(4)->setVisible(false);
-        memo->DockFormat->Execute(memo->DockFormat->tool(u"FieldChooser"_s));
-        memo->tabNav->setCurrentIndex(1);
-    }
-    QTimer::singleShot(1500, &window, [&] {
-        window.screen()->grabWindow(0).save(out);
-        window.hide();
+        fillDatabase(database);
+        showProjects(*memo, withChooser);
+    });
+    QTimer::singleShot(2000, [&] {
+        QApplication::primaryScreen()->grabWindow(0).save(out);
         app.quit();
     });
-    const int result = app.exec();
-    qx::Global::Settings = nullptr;
-    return result;
+    return app.exec();
 }
