@@ -2,6 +2,7 @@
 
 #include "MemoWindowHooks.h"
 #include "MemoWindowLayout.h"
+#include "MemoWindowPanes.h"
 
 #include <memosession/EditLockTimer.h>
 #include <memosession/MemoSessionSetup.h>
@@ -46,11 +47,7 @@ using platform::CommandTool;
 
 namespace {
 
-// keep-in-sync: memo-window-panes (numbers of the pane-attach handler)
-constexpr int AttachmentPaneId = 1;
-constexpr int DetailsPaneId = 2;
-constexpr int TreePaneId = 9;
-constexpr int SidePaneId = 10;
+using namespace MemoWindowPanes;
 constexpr int RulerShownHeight = 360;
 
 int nextHandle()

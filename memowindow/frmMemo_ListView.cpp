@@ -4,6 +4,7 @@
 
 #include "FolderListRows.h"
 #include "MemoWindowHooks.h"
+#include "MemoWindowPanes.h"
 #include "frmRepFieldChooser.h"
 
 #include <memosession/MemoContent.h>
@@ -45,13 +46,7 @@ using platform::ReportRow;
 
 namespace {
 
-// keep-in-sync: memo-window-panes (numbers of the pane-attach handler)
-constexpr int AttachmentPaneId = 1;
-
-// keep-in-sync: navigation-tabs
-constexpr int TreeTab = 0;
-constexpr int SearchTab = 1;
-constexpr int TemplatesTab = 4;
+using namespace MemoWindowPanes;
 
 const QString ListLayoutFile = u"lyRpStdList"_s;
 const QString GroupResult = u"GrpResult"_s;

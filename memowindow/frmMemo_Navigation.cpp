@@ -4,6 +4,7 @@
 #include "frmMemo.h"
 
 #include "MemoWindowHooks.h"
+#include "MemoWindowPanes.h"
 #include "SidePanelPlaceholder.h"
 
 #include <core/Global.h>
@@ -38,11 +39,7 @@ using platform::CommandTool;
 
 namespace {
 
-// keep-in-sync: memo-window-panes (numbers of the pane-attach handler)
-constexpr int TreePaneId = 9;
-constexpr int SidePaneId = 10;
-
-enum NavTab { TreeTab = 0, SearchTab = 1, TagsTab = 2, FavouritesTab = 3, TemplatesTab = 4 };
+using namespace MemoWindowPanes;
 
 const struct
 {
