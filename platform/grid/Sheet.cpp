@@ -53,14 +53,14 @@ void Sheet::cellsChanged(const CellRange &block)
 {
     m_extentValid = false;
     if (m_observer)
-        m_observer->cellsChanged(block);
+        m_observer->onCellsChanged(block);
 }
 
 void Sheet::layoutChanged()
 {
     m_extentValid = false;
     if (m_observer)
-        m_observer->layoutChanged();
+        m_observer->onLayoutChanged();
 }
 
 CellRange Sheet::resolve(const CellRange &area) const
@@ -153,6 +153,14 @@ const Cell *Sheet::cellAt(int col, int row) const
 {
     const auto it = m_cells.find(cellKey(col, row));
     return it == m_cells.end() ? nullptr : &it->second;
+}
+
+void Sheet::forEachCell(const CellRange &block,
+                        const std::function<void(int, int, const Cell &)> &f) const
+{
+    forEachCellIn(m_cells, block.normalized(), [&](int c, int r, const Cell &cell) {
+        f(c, r, cell);
+    });
 }
 
 Cell &Sheet::cellFor(int col, int row)

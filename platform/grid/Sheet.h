@@ -25,9 +25,9 @@ class SheetObserver
 public:
     virtual ~SheetObserver() = default;
     // Content or format of these cells changed; formula results elsewhere may follow.
-    virtual void cellsChanged(const CellRange &block) = 0;
+    virtual void onCellsChanged(const CellRange &block) = 0;
     // Counts, sizes, hidden flags, spans, panes or headers changed.
-    virtual void layoutChanged() = 0;
+    virtual void onLayoutChanged() = 0;
 };
 
 // Printing of the sheet; margins in twips, orientation 1 portrait, 2 landscape.
@@ -110,6 +110,9 @@ public:
 
     // Content. A cell holds either a value or a formula: setting one removes the other.
     const Cell *cellAt(int col, int row) const;
+    // The cells that exist in a block, column by column.
+    void forEachCell(const CellRange &block,
+                     const std::function<void(int col, int row, const Cell &cell)> &f) const;
     QString text(int col, int row) const;     // shown
     QString editText(int col, int row) const; // "=" and the formula, or the value to edit
     // A typed text, read by the cell's type (CellText::parse).
@@ -155,6 +158,9 @@ public:
     void setColumnPageBreak(int col, bool on);
     bool rowPageBreak(int row) const { return axisEntry(Axis::Rows, row).pageBreak; }
     void setRowPageBreak(int row, bool on);
+    // The columns and rows with settings of their own, by index (0 is the header).
+    const std::map<int, AxisEntry> &columnEntries() const { return m_cols; }
+    const std::map<int, AxisEntry> &rowEntries() const { return m_rows; }
     // The first page-break column (row) after the one given; -1 when there is none.
     int nextColumnPageBreak(int after) const;
     int nextRowPageBreak(int after) const;

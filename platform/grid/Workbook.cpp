@@ -30,6 +30,12 @@ std::unique_ptr<Sheet> Workbook::makeSheet(const QString &name) const
     return sheet;
 }
 
+void Workbook::sheetsAboutToChange()
+{
+    if (m_observer)
+        m_observer->sheetsAboutToChange();
+}
+
 void Workbook::sheetsChanged()
 {
     if (m_observer)
@@ -61,6 +67,7 @@ void Workbook::setActiveSheet(int number)
 {
     if (!hasSheet(number) || number == m_active)
         return;
+    sheetsAboutToChange();
     m_active = number;
     sheetsChanged();
 }
@@ -83,6 +90,7 @@ void Workbook::insertSheets(int position, int count)
     count = std::clamp(count, 0, MaxSheets - sheetCount());
     if (count == 0)
         return;
+    sheetsAboutToChange();
     for (int i = 0; i < count; ++i) {
         m_sheets.insert(m_sheets.begin() + (position - 1 + i), makeSheet(freeSheetName()));
     }
@@ -100,6 +108,7 @@ void Workbook::deleteSheets(int first, int count)
         count = sheetCount() - 1; // one sheet stays
     if (count < 1)
         return;
+    sheetsAboutToChange();
     m_sheets.erase(m_sheets.begin() + (first - 1), m_sheets.begin() + (first - 1 + count));
     if (m_active >= first + count)
         m_active -= count;
@@ -116,6 +125,7 @@ void Workbook::moveSheets(int first, int count, int position)
     position = std::clamp(position, 1, sheetCount() + 1);
     if (position >= first && position <= first + count)
         return; // already there
+    sheetsAboutToChange();
     Sheet *shown = m_sheets[size_t(m_active - 1)].get();
     std::vector<std::unique_ptr<Sheet>> moving;
     for (int i = 0; i < count; ++i)
@@ -134,6 +144,7 @@ void Workbook::moveSheets(int first, int count, int position)
 
 void Workbook::reset()
 {
+    sheetsAboutToChange();
     m_sheets.clear();
     m_sheets.push_back(makeSheet(u"Sheet1"_s));
     m_active = 1;
@@ -150,6 +161,7 @@ void Workbook::load(const QByteArray &bytes)
     BlockCodec::LoadedWorkbook loaded = BlockCodec::loadWorkbook(bytes);
     for (auto &sheet : loaded.sheets)
         adopt(*sheet);
+    sheetsAboutToChange();
     m_sheets = std::move(loaded.sheets);
     m_active = loaded.active;
     sheetsChanged();

@@ -14,6 +14,9 @@ class WorkbookObserver
 {
 public:
     virtual ~WorkbookObserver() = default;
+    // Before sheets are added, removed, moved or replaced, or another is shown: the sheets
+    // seen so far still exist.
+    virtual void sheetsAboutToChange() {}
     // Sheets were added, removed, moved or replaced, or another sheet is shown.
     virtual void sheetsChanged() = 0;
 };
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<Sheet> makeSheet(const QString &name) const;
     void adopt(Sheet &sheet) const;
     QString freeSheetName() const;
+    void sheetsAboutToChange();
     void sheetsChanged();
 
     std::vector<std::unique_ptr<Sheet>> m_sheets;
