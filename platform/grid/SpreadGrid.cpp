@@ -52,6 +52,10 @@ void SpreadGrid::goHome()
 
 SpreadGrid::~SpreadGrid()
 {
+    // Closing the window moves the focus and would end an open edit on a sheet that is gone.
+    m_destroying = true;
+    disconnect(qApp, nullptr, this, nullptr);
+    delete m_editor.data();
     m_book.setObserver(nullptr);
     // The model lets go of the sheet before the workbook goes.
     m_model->setSheet(nullptr);
@@ -150,6 +154,12 @@ void SpreadGrid::setGridColor(OleColor color)
 {
     m_gridColor = color;
     repaintCells();
+}
+
+void SpreadGrid::setFrameVisible(bool on)
+{
+    mainView()->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+    placePanes();
 }
 
 void SpreadGrid::setCursorPicture(int kind, const QCursor &cursor)

@@ -115,6 +115,8 @@ public:
     void setSelectionColors(OleColor back, OleColor fore);
     void setGrayAreaColor(OleColor color);
     void setGridColor(OleColor color);
+    // The control's own border line.
+    void setFrameVisible(bool on);
     bool textOverflow() const { return m_overflow; }
     void setTextOverflow(bool on)
     {
@@ -285,6 +287,7 @@ private:
     QString m_editStartText;
     bool m_editRefused = false;
     bool m_inEditStart = false;
+    bool m_destroying = false;
 
     // Input state.
     std::array<int, 6> m_lastSelChange{};

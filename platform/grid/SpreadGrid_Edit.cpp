@@ -82,6 +82,8 @@ bool SpreadGrid::beginEdit(const QString *typed, int userAction)
 
 void SpreadGrid::endEdit(bool keep)
 {
+    if (m_destroying)
+        return;
     if (!m_editor) {
         // Switched off while the editor is about to open: it does not open.
         if (m_inEditStart)

@@ -1,11 +1,14 @@
 // The grid control driven like a user: typing, keys, the mouse, blocks, drops; and the events it
 // reports, in order.
+#include <platform/grid/GridCursors.h>
 #include <platform/grid/GridUnits.h>
 #include <platform/grid/SpreadGrid.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
@@ -407,6 +410,174 @@ TEST_F(SpreadGridTest, ScrollingReportsTheNewTopLeftCell)
     grid.setFirstVisibleRow(10);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0), (QList<QVariant>{1, 1, 1, 10}));
+}
+
+TEST_F(SpreadGridTest, EditorsTakeOnlyWhatTheirCellTypeReads)
+{
+    const struct
+    {
+        const char *name;
+        FormatLayer format;
+        const char16_t *typed;
+        const char16_t *edited;
+    } cases[] = {
+            {"edit", FormatLayer().setType(CellType::Edit), u"a1,b!", u"a1,b!"},
+            {"number", FormatLayer().setType(CellType::Number), u"-1x,2.5e3", u"-1,2.5e3"},
+            {"date", FormatLayer().setType(CellType::Date), u"1a.2/3-4", u"1.2/3-4"},
+            {"time, 24 hours", FormatLayer().setType(CellType::Time), u"12:3pm0", u"12:30"},
+            {"time, 12 hours",
+             FormatLayer().setType(CellType::Time).setTime24Hour(false),
+             u"1:30 pmx",
+             u"1:30 pm"},
+    };
+    int row = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.sheet().applyFormat(CellRange::cell(2, row), c.format);
+        grid.setActiveCell(2, row);
+        QTest::keyClicks(focused(), QString::fromUtf16(c.typed));
+        auto *editor = qobject_cast<QLineEdit *>(focused());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), QString::fromUtf16(c.edited));
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        ++row;
+    }
+}
+
+TEST_F(SpreadGridTest, ASwallowedKeyDoesNothingAndDeleteLeavesCellsToTheOwner)
+{
+    grid.sheet().setText(1, 1, u"keep"_s);
+    QObject::connect(&grid, &SpreadGrid::KeyDown, [](int &code, int) {
+        if (code == 0x28) // Down
+            code = 0;
+    });
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(grid.activeRow(), 1);
+    QTest::keyClick(focused(), Qt::Key_Delete);
+    EXPECT_EQ(grid.sheet().text(1, 1), u"keep"_s);
+    EXPECT_FALSE(grid.isEditing());
+}
+
+TEST_F(SpreadGridTest, MouseEventsCarryTwipsThatPointAtTheirCell)
+{
+    std::pair<int, int> rightClicked, moved, released;
+    int doubleClicked = 0;
+    QObject::connect(&grid, &SpreadGrid::RightClick, [&](int type, int c, int r, int x, int y) {
+        EXPECT_EQ(type, 1);
+        EXPECT_EQ(grid.cellAt(x, y), std::pair(c, r));
+        rightClicked = {c, r};
+    });
+    QObject::connect(&grid, &SpreadGrid::MouseMove, [&](int, int, double x, double y) {
+        moved = grid.cellAt(x, y);
+    });
+    QObject::connect(&grid, &SpreadGrid::MouseUp, [&](int button, int, double x, double y) {
+        if (button == 1)
+            released = grid.cellAt(x, y);
+    });
+    QObject::connect(&grid, &SpreadGrid::DblClick, [&](int c, int r) {
+        doubleClicked = c * 100 + r;
+    });
+    QTest::mouseClick(viewport(), Qt::RightButton, {}, centreOf(3, 4));
+    EXPECT_EQ(rightClicked, std::pair(3, 4));
+    EXPECT_EQ(grid.activeCol(), 1); // a right click leaves the cursor to the owner
+    QTest::mouseMove(viewport(), centreOf(5, 6));
+    EXPECT_EQ(moved, std::pair(5, 6));
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, centreOf(2, 3));
+    EXPECT_EQ(released, std::pair(2, 3));
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, centreOf(2, 3));
+    EXPECT_EQ(doubleClicked, 203);
+    EXPECT_TRUE(grid.isEditing());
+}
+
+TEST_F(SpreadGridTest, DraggingAColumnBorderResizesEveryPaneAndReportsOnce)
+{
+    grid.sheet().setFrozenRows(1);
+    QSignalSpy spy(&grid, &SpreadGrid::ColWidthChange);
+    auto *header = grid.mainView()->horizontalHeader();
+    const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QMouseEvent move(QEvent::MouseMove,
+                     QPointF(edge + 35, y),
+                     header->viewport()->mapToGlobal(QPointF(edge + 35, y)),
+                     Qt::NoButton,
+                     Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &move);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 35, y));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0), (QList<QVariant>{2, 2}));
+    EXPECT_NEAR(grid.sheet().columnWidth(2),
+                grid.sheet().defaultColumnWidth() + 35 / PixelsPerCharacter,
+                0.2);
+    for (auto *view : grid.findChildren<GridView *>())
+        EXPECT_EQ(view->horizontalHeader()->sectionSize(1), header->sectionSize(1));
+}
+
+TEST_F(SpreadGridTest, TextTipsAskTheOwnerFirst)
+{
+    grid.sheet().setText(2, 2, u"A text far too long for its cell to show it whole"_s);
+    QString asked;
+    bool wouldShow = false;
+    QObject::connect(&grid,
+                     &SpreadGrid::TextTipFetch,
+                     [&](int c, int r, int &, int &, QString &tip, bool &show) {
+                         asked = u"%1,%2 %3"_s.arg(c).arg(r).arg(tip);
+                         wouldShow = show;
+                         show = false;
+                     });
+    QHelpEvent help(QEvent::ToolTip, centreOf(2, 2), viewport()->mapToGlobal(centreOf(2, 2)));
+    QApplication::sendEvent(viewport(), &help);
+    EXPECT_EQ(asked, u"2,2 A text far too long for its cell to show it whole"_s);
+    EXPECT_TRUE(wouldShow);
+}
+
+TEST_F(SpreadGridTest, PointersShowTheirPicturesByPlace)
+{
+    grid.setAllowDragDrop(true);
+    grid.setCursorPicture(SpreadGrid::CursorDragArea, GridCursors::moveBlock());
+    grid.setCursorStyle(SpreadGrid::CursorDragArea, SpreadGrid::CursorPicture);
+    grid.setCursorPicture(SpreadGrid::CursorColumnHeaders, GridCursors::columnHeader());
+    grid.setCursorStyle(SpreadGrid::CursorColumnHeaders, SpreadGrid::CursorPicture);
+    grid.setSelection({2, 2, 3, 3});
+    const QRect block = grid.mainView()->visualRect(grid.mainView()->model()->index(1, 1));
+    QTest::mouseMove(viewport(), QPoint(block.left() + 1, block.center().y()));
+    EXPECT_EQ(viewport()->cursor().shape(), Qt::BitmapCursor);
+    QTest::mouseMove(viewport(), centreOf(5, 5));
+    EXPECT_NE(viewport()->cursor().shape(), Qt::BitmapCursor);
+    auto *header = grid.mainView()->horizontalHeader()->viewport();
+    QTest::mouseMove(header, QPoint(20, 5));
+    EXPECT_EQ(header->cursor().shape(), Qt::BitmapCursor);
+}
+
+TEST_F(SpreadGridTest, ShowingAnotherSheetOrLoadingAWorkbookRebindsTheView)
+{
+    QSignalSpy spy(&grid, &SpreadGrid::SheetChanged);
+    grid.workbook().insertSheets(2, 1);
+    grid.workbook().sheet(2).setText(1, 1, u"second"_s);
+    grid.workbook().setActiveSheet(2);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0), (QList<QVariant>{1, 2}));
+    EXPECT_EQ(grid.mainView()->model()->index(0, 0).data().toString(), u"second"_s);
+    const QByteArray bytes = grid.workbook().save();
+    grid.workbook().reset();
+    grid.workbook().load(bytes);
+    EXPECT_EQ(grid.sheet().text(1, 1), u"second"_s);
+    grid.mainView()->viewport()->repaint();
+    EXPECT_EQ(grid.activeCol(), 1);
+}
+
+TEST_F(SpreadGridTest, TheSelectionGoesToTheClipboardAsTextAndComesBackIntoCells)
+{
+    grid.sheet().setText(1, 1, u"a"_s);
+    grid.sheet().setText(2, 2, u"b"_s);
+    grid.setSelection({1, 1, 2, 2});
+    grid.clipboardCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), u"a\t\r\n\tb\r\n"_s);
+    grid.setActiveCell(4, 4);
+    grid.clipboardPaste();
+    EXPECT_EQ(grid.sheet().text(4, 4), u"a"_s);
+    EXPECT_EQ(grid.sheet().text(5, 5), u"b"_s);
 }
 
 TEST(SpreadGridFocus, FocusIsReportedWhenItEntersAndLeavesTheGrid)
