@@ -2,9 +2,11 @@
 // at start by its owner; an unset hook leaves its part out (an empty pane, nothing opened).
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 QT_BEGIN_NAMESPACE
 class QWidget;
@@ -33,8 +35,18 @@ inline std::function<void(frmMemo &window, const MemoNode &node, bool memoVisibl
 inline std::function<platform::CommandBars *()> MainCommandBars;
 inline std::function<void(platform::CommandTool *tool)> MainCommandClick;
 inline std::function<void(bool focusOnTree)> EnableDisableIcons;
+// The memo windows of the main window's documents with their document captions, in the
+// documents' order (the move/copy dialog offers them as destinations).
+inline std::function<QList<std::pair<frmMemo *, QString>>()> DocumentMemoWindows;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
+// A link of the notices that stand in for a memo's content ("NoAcc", "Pass"): the main
+// window's markup handler.
+inline std::function<void(const QString &tag)> MarkupClick;
+// The format bar's commands for the current element's editor (bold, alignment, lists, the
+// folder list's grouping, the search box): the editors' and views' own routers. Without it a
+// command says that it is not available yet, and its shortcut key stays with the editor.
+inline std::function<void(frmMemo &window, platform::CommandTool &tool)> FormatBarClick;
 
 } // namespace MemoWindowHooks
 } // namespace qx

@@ -161,6 +161,7 @@ void BuildDockFormat(platform::CommandBars &DockFormat)
         DockFormat.tool(key)->setVisible(false);
     // Nothing is changed yet when a window opens.
     DockFormat.tool(u"Save"_s)->setEnabled(false);
+    DockFormat.tool(u"Save"_s)->setShortcuts({QKeySequence::Save});
 }
 
 } // namespace qx::MemoWindowLayout

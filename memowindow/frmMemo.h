@@ -5,8 +5,11 @@
 
 #include "MemoWindowTree.h"
 
+#include <database/ElementRights.h>
 #include <memosession/MemoSession.h>
+#include <memosession/MemoStorage.h>
 #include <memosession/OpenedMemoDatabase.h>
+#include <tree/SelectionDeletion.h>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -23,6 +26,7 @@ QT_END_NAMESPACE
 
 namespace qx::platform {
 class CommandBars;
+class CommandTool;
 class TextControl;
 class Pane;
 class PaneHost;
@@ -59,17 +63,19 @@ public:
     void Form_QueryUnload();
     bool isUnloaded() const { return m_unloaded; }
 
-    // The session check as saving and opening run it: an expired session shows its notice
-    // once in the program run and ends the program; returns false unless the session is current.
-    bool CheckSessionNow();
+    // The notice of an expired session and the program's end. While one such shutdown runs,
+    // a second one (another window, the closing's own saves) does nothing.
     void SessionExpired();
-    // A new program run may show the expired-session notice again (tests start many runs).
-    static void ResetSessionExpiredNotice();
     void SetStatusMemoText(const QString &sTxt);
     // Saves the current element. False when nothing was stored: the session expired, another
     // workstation changed the memo meanwhile (reported; the edits stay in the editor) or the
     // database failed (reported). True after a save and after the vanished-element repair.
     bool MemoSave(bool ErzwingeInsert);
+    // The save that the question of the window's closing agreed to. On an expired session it
+    // is the last one: it stores the changes unless the memo was saved or deleted by the newer
+    // session, and otherwise keeps them in a file beside the database (named to the user).
+    // False only when neither took them: they are still in the editor.
+    bool saveBeforeClosing();
     // Opens a node of the tree: rights, notice panels, folder lists, the memo in its editor.
     void MyNodeClick(MemoNode &Node, bool MemoVisible);
     // Before another element becomes current: saves (or asks to save) unsaved changes and
@@ -92,6 +98,12 @@ public:
     // (or waits behind the locked notice while someone else holds it) and releases it when its
     // changes are saved or dropped.
     void SaveButtonStatus(bool bEnabled);
+    // The move/copy dialog for the tree's selected element ("NodeMove", "NodeCopy"; the list's
+    // "NodesMove" and "NodesCopy" act on the same element).
+    void NodesMoveCopy(bool doMove);
+    // Deletes the rows selected in the folder list, with one summary question: the list's
+    // command "SelRowsDelete" and its Delete key. Shift held: for good.
+    void SelRowsDelete(const QList<SelectionDeletion::Row> &rows);
     // The heartbeat of the edit lock.
     EditLockTimer *tmrEdit = nullptr;
     // The locked notice while it is shown.
@@ -99,6 +111,17 @@ public:
 
     // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
     void Form_KeyDown(int &KeyCode, int Shift);
+
+    // The format bar's router: "Save" saves the open memo; the other tools go to the
+    // current element's editor or view.
+    void DockFormat_CommandClick(platform::CommandTool *Command);
+    // A format bar tool's shortcut key; Cancel leaves the key to the focused control.
+    void DockFormat_ToolShortcut(platform::CommandTool *Command, bool &Cancel);
+    // The main window's commands that act on the memo window: "PrintSetting", "SuchAssist",
+    // "TrashCLR".
+    void MemoWindowCommand(platform::CommandTool &Command);
+    // The rights dialog of the current element (server databases only; a memo file has none).
+    void ShowRights();
 
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
@@ -140,8 +163,7 @@ private:
     void buildTree();
     void openStartElement();
     void openTreeNode(const platform::TreeNode &node, bool memoVisible);
-    // The tree's "Rights" (server databases only) and memo password commands on aktNode.
-    void ShowRights();
+    // The tree's memo password command on aktNode.
     void MemoPassSet();
     // After a memo password change: the element's new tag picture, and the element opened again.
     void showNodeWithTagPicture(int tagPicture);
@@ -174,7 +196,10 @@ private:
         int Row2 = 0;
     };
     void createTextEditor();
-    void ReadRights(const MemoNode &node);
+    // The user's rights on the element; nothing in the recycle bin is editable.
+    ElementRights::UserRights rightsOn(const MemoNode &node);
+    // "Row " and "Col " of the caret in the main window's status panes.
+    void showCaretPanes(int row, int column);
     void showNotice(bool noReadRight);
     void showPage(QWidget *page);
     void LoadTextMemo(const MemoNode &node);
@@ -184,7 +209,11 @@ private:
     MemoNode parentOf(const MemoNode &node) const;
     bool inRecycleBin(const MemoNode &node) const;
     // frmMemo_Storage.cpp
+    MemoStorage::SaveRequest currentSaveRequest(bool erzwingeInsert) const;
+    void finishSave(const MemoStorage::SaveRequest &request);
     bool saveCurrentElement(bool erzwingeInsert);
+    bool keepChangesOfExpiredSession();
+    bool writeRecoveryFile(const QString &reason);
     bool resolveConflict();
     void reportVanished(bool folderGone);
     // frmMemo_Change.cpp
@@ -198,11 +227,13 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<ElementRights::Evaluator> m_rights;
     QStackedWidget *m_editorStack = nullptr;
     QString m_rulerTag;
     int m_handle = 0;
     bool m_loaded = false;
     bool m_unloaded = false;
+    bool m_savingBeforeClosing = false;
     QPointer<frmMemoLocked> m_lockedNotice;
     QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
 };

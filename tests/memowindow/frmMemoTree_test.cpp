@@ -4,6 +4,7 @@
 
 #include <core/FakeMainWindow.h>
 #include <core/Global.h>
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
@@ -170,7 +171,7 @@ TEST_P(MemoWindowTree, TreeOperationsOfLaterFeaturesSayTheyAreNotAvailableYet)
     {
         QString key;
         QString what;
-    } cases[] = {{u"Delete"_s, u"Delete"_s}, {u"SortUp"_s, u"Sort"_s}, {u"PosDown"_s, u"Move"_s}};
+    } cases[] = {{u"KennEdit"_s, u"Tags"_s}, {u"TreCMore"_s, u"Colour"_s}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         qx::test::MsgBoxAnswers answers;
@@ -248,6 +249,7 @@ protected:
     {
         qx::Global::StartArgument.clear();
         main = std::make_unique<qx::frmMDI>();
+        qx::MainWindowStart::Connect(*main);
         main->Form_Load();
         main->OeffneMemo(file.path());
         memo = qx::Global::CurrentMemoWindow;
