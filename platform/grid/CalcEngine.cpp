@@ -96,13 +96,20 @@ void CalcEngine::forEachDependent(CellKey key, F f)
 }
 
 template<typename F>
-void CalcEngine::forEachPrecedent(CellKey key, const Formula &formula, F f)
+void CalcEngine::forEachTarget(CellKey key, const Formula &formula, F f)
 {
     const int col = keyColumn(key), row = keyRow(key);
     for (const Reference &ref : formula.references()) {
         const CellRange target = ref.target(col, row);
-        if (ref.deleted || !Reference::valid(target))
-            continue;
+        if (!ref.deleted && Reference::valid(target))
+            f(target);
+    }
+}
+
+template<typename F>
+void CalcEngine::forEachPrecedent(CellKey key, const Formula &formula, F f)
+{
+    forEachTarget(key, formula, [&](const CellRange &target) {
         // Only formula cells can be out of date.
         auto it = m_formulaCells.lower_bound(cellKey(target.col, target.row));
         const CellKey stop = cellKey(target.col2, target.row2);
@@ -119,7 +126,23 @@ void CalcEngine::forEachPrecedent(CellKey key, const Formula &formula, F f)
             f(*it);
             ++it;
         }
-    }
+    });
+}
+
+// Where a target is listed: under its cell, under each of its columns, or among the wide ones.
+template<typename Cell, typename Columns, typename Wide>
+void CalcEngine::forEachSlot(
+        CellKey key, const Formula &formula, Cell onCell, Columns onColumn, Wide onWide)
+{
+    forEachTarget(key, formula, [&](const CellRange &target) {
+        if (target.col == target.col2 && target.row == target.row2)
+            onCell(cellKey(target.col, target.row));
+        else if (target.columnCount() <= WideRange)
+            for (int c = target.col; c <= target.col2; ++c)
+                onColumn(c, target);
+        else
+            onWide(target);
+    });
 }
 
 void CalcEngine::index(CellKey key, const Formula &formula)
@@ -127,46 +150,35 @@ void CalcEngine::index(CellKey key, const Formula &formula)
     m_formulaCells.insert(key);
     if (formula.isVolatile())
         m_volatileCells.insert(key);
-    const int col = keyColumn(key), row = keyRow(key);
-    for (const Reference &ref : formula.references()) {
-        const CellRange target = ref.target(col, row);
-        if (ref.deleted || !Reference::valid(target))
-            continue;
-        if (!ref.isRange || (target.col == target.col2 && target.row == target.row2)) {
-            m_cellDependents[cellKey(target.col, target.row)].push_back(key);
-        } else if (target.columnCount() <= WideRange) {
-            for (int c = target.col; c <= target.col2; ++c)
-                m_columnRanges[c].push_back({target, key});
-        } else {
-            m_wideRanges.push_back({target, key});
-        }
-    }
+    forEachSlot(
+            key,
+            formula,
+            [&](CellKey cell) { m_cellDependents[cell].push_back(key); },
+            [&](int col, const CellRange &target) {
+                m_columnRanges[col].push_back({target, key});
+            },
+            [&](const CellRange &target) {
+                m_wideRanges.push_back({target, key});
+            });
 }
 
 void CalcEngine::unindex(CellKey key, const Formula &formula)
 {
     m_formulaCells.erase(key);
     m_volatileCells.erase(key);
-    const int col = keyColumn(key), row = keyRow(key);
-    for (const Reference &ref : formula.references()) {
-        const CellRange target = ref.target(col, row);
-        if (ref.deleted || !Reference::valid(target))
-            continue;
-        if (!ref.isRange || (target.col == target.col2 && target.row == target.row2)) {
-            const CellKey k = cellKey(target.col, target.row);
-            auto it = m_cellDependents.find(k);
-            if (it != m_cellDependents.end()) {
-                eraseOne(*it, key);
-                if (it->empty())
-                    m_cellDependents.erase(it);
-            }
-        } else if (target.columnCount() <= WideRange) {
-            for (int c = target.col; c <= target.col2; ++c)
-                eraseOne(m_columnRanges[c], key);
-        } else {
-            eraseOne(m_wideRanges, key);
-        }
-    }
+    forEachSlot(
+            key,
+            formula,
+            [&](CellKey cell) {
+                const auto it = m_cellDependents.find(cell);
+                if (it != m_cellDependents.end()) {
+                    eraseOne(*it, key);
+                    if (it->empty())
+                        m_cellDependents.erase(it);
+                }
+            },
+            [&](int col, const CellRange &) { eraseOne(m_columnRanges[col], key); },
+            [&](const CellRange &) { eraseOne(m_wideRanges, key); });
 }
 
 void CalcEngine::markDependents(CellKey key)

@@ -61,7 +61,11 @@ private:
     template<typename F>
     void forEachDependent(CellKey key, F f);
     template<typename F>
+    void forEachTarget(CellKey key, const Formula &formula, F f);
+    template<typename F>
     void forEachPrecedent(CellKey key, const Formula &formula, F f);
+    template<typename Cell, typename Columns, typename Wide>
+    void forEachSlot(CellKey key, const Formula &formula, Cell onCell, Columns onColumn, Wide onWide);
     void evaluateFrom(CellKey key, Cell &cell);
     void evaluate(CellKey key, Cell &cell);
 

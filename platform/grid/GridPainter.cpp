@@ -247,27 +247,20 @@ void GridPainter::computeRuns()
                 if (const auto run = runOf(c, r, ci.format, ci.text))
                     runs.push_back(*run);
         }
-        // Texts of cells outside the block that reach into it.
-        for (int c = m_block.col - 1; c >= std::max(1, m_block.col - MaxRunColumns); --c) {
-            if (!isEmptyForRun(c, r)) {
+        // Texts of the nearest cells outside the block that reach into it.
+        auto nearest = [&](int from, int to, int step) {
+            for (int c = from; step > 0 ? c <= to : c >= to; c += step) {
+                if (isEmptyForRun(c, r))
+                    continue;
                 const CellFormat f = m_sheet.format(c, r);
-                if (const auto run
-                    = runOf(c, r, f, CellText::display(m_sheet.value(c, r), f, m_sheet.locale())))
+                const QString text = CellText::display(m_sheet.value(c, r), f, m_sheet.locale());
+                if (const auto run = runOf(c, r, f, text))
                     runs.push_back(*run);
-                break;
+                return;
             }
-        }
-        for (int c = m_block.col2 + 1;
-             c <= std::min(m_sheet.maxColumns(), m_block.col2 + MaxRunColumns);
-             ++c) {
-            if (!isEmptyForRun(c, r)) {
-                const CellFormat f = m_sheet.format(c, r);
-                if (const auto run
-                    = runOf(c, r, f, CellText::display(m_sheet.value(c, r), f, m_sheet.locale())))
-                    runs.push_back(*run);
-                break;
-            }
-        }
+        };
+        nearest(m_block.col - 1, std::max(1, m_block.col - MaxRunColumns), -1);
+        nearest(m_block.col2 + 1, std::min(m_sheet.maxColumns(), m_block.col2 + MaxRunColumns), 1);
     }
 }
 

@@ -242,6 +242,7 @@ private:
 
     bool moveAllowed(int col, int row);
     void moveActive(int col, int row, bool extend);
+    void moveByEnter(bool back);
     void reportSelection();
     bool startEditByKey(QKeyEvent *event);
     bool raiseKeyDown(QKeyEvent *event);

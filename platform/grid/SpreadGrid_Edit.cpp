@@ -133,22 +133,7 @@ void SpreadGrid::finishEdit(int key, Qt::KeyboardModifiers modifiers)
         moveActive(col, row + 1, false);
         break;
     default: // Enter
-        switch (m_enterAction) {
-        case EnterDown:
-            moveActive(col, back ? row - 1 : row + 1, false);
-            break;
-        case EnterUp:
-            moveActive(col, back ? row + 1 : row - 1, false);
-            break;
-        case EnterRight:
-            moveActive(back ? col - 1 : col + 1, row, false);
-            break;
-        case EnterLeft:
-            moveActive(back ? col + 1 : col - 1, row, false);
-            break;
-        default:
-            break;
-        }
+        moveByEnter(back);
     }
 }
 

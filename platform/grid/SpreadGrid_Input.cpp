@@ -59,6 +59,28 @@ void SpreadGrid::moveActive(int col, int row, bool extend)
     reportSelection();
 }
 
+void SpreadGrid::moveByEnter(bool back)
+{
+    const int col = activeCol(), row = activeRow();
+    const int step = back ? -1 : 1;
+    switch (m_enterAction) {
+    case EnterDown:
+        moveActive(col, row + step, false);
+        break;
+    case EnterUp:
+        moveActive(col, row - step, false);
+        break;
+    case EnterRight:
+        moveActive(col + step, row, false);
+        break;
+    case EnterLeft:
+        moveActive(col - step, row, false);
+        break;
+    default:
+        break;
+    }
+}
+
 void SpreadGrid::reportSelection()
 {
     const CellRange s = selection();
@@ -119,28 +141,10 @@ bool SpreadGrid::viewKeyPress(QKeyEvent *event)
     const int col = activeCol(), row = activeRow();
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        if (raiseKeyPress(event))
-            return true;
-        const bool back = event->modifiers() & Qt::ShiftModifier;
-        switch (m_enterAction) {
-        case EnterDown:
-            moveActive(col, back ? row - 1 : row + 1, false);
-            break;
-        case EnterUp:
-            moveActive(col, back ? row + 1 : row - 1, false);
-            break;
-        case EnterRight:
-            moveActive(back ? col - 1 : col + 1, row, false);
-            break;
-        case EnterLeft:
-            moveActive(back ? col + 1 : col - 1, row, false);
-            break;
-        default:
-            break;
-        }
+    case Qt::Key_Enter:
+        if (!raiseKeyPress(event))
+            moveByEnter(event->modifiers() & Qt::ShiftModifier);
         return true;
-    }
     case Qt::Key_F2:
         beginEdit(nullptr, 1);
         return true;

@@ -31,6 +31,17 @@ Value unary(FunctionArgs &args, F f)
     return x.ok() ? f(x.value) : x.error;
 }
 
+// A function of two numbers; a missing second one takes the fallback.
+template<typename F>
+Value binary(FunctionArgs &args, F f, double fallback = 0)
+{
+    const auto x = args.number(0);
+    const auto y = args.number(1, fallback);
+    if (!x.ok())
+        return x.error;
+    return y.ok() ? f(x.value, y.value) : y.error;
+}
+
 } // namespace fn
 
 } // namespace qx::platform::grid

@@ -80,14 +80,9 @@ Value fnAtan(FunctionArgs &a)
 // ATAN2(x, y): the angle of the point (x, y), x first as spreadsheets order it.
 Value fnAtan2(FunctionArgs &a)
 {
-    const auto x = a.number(0), y = a.number(1);
-    if (!x.ok())
-        return x.error;
-    if (!y.ok())
-        return y.error;
-    if (x.value == 0 && y.value == 0)
-        return error(ErrorCode::Div0);
-    return number(std::atan2(y.value, x.value));
+    return fn::binary(a, [](double x, double y) {
+        return x == 0 && y == 0 ? error(ErrorCode::Div0) : number(std::atan2(y, x));
+    });
 }
 
 Value fnAtanh(FunctionArgs &a)
@@ -107,47 +102,38 @@ double quotient(double number, double significance)
 
 Value fnCeiling(FunctionArgs &a)
 {
-    const auto x = a.number(0), s = a.number(1);
-    if (!x.ok())
-        return x.error;
-    if (!s.ok())
-        return s.error;
-    if (x.value == 0 || s.value == 0)
-        return number(0);
-    if (x.value > 0 && s.value < 0)
-        return error(ErrorCode::Num);
-    return number(std::ceil(quotient(x.value, s.value)) * s.value);
+    return fn::binary(a, [](double x, double s) {
+        if (x == 0 || s == 0)
+            return number(0);
+        if (x > 0 && s < 0)
+            return error(ErrorCode::Num);
+        return number(std::ceil(quotient(x, s)) * s);
+    });
 }
 
 Value fnFloor(FunctionArgs &a)
 {
-    const auto x = a.number(0), s = a.number(1);
-    if (!x.ok())
-        return x.error;
-    if (!s.ok())
-        return s.error;
-    if (s.value == 0)
-        return x.value == 0 ? number(0) : error(ErrorCode::Div0);
-    if (x.value > 0 && s.value < 0)
-        return error(ErrorCode::Num);
-    return number(std::floor(quotient(x.value, s.value)) * s.value);
+    return fn::binary(a, [](double x, double s) {
+        if (s == 0)
+            return x == 0 ? number(0) : error(ErrorCode::Div0);
+        if (x > 0 && s < 0)
+            return error(ErrorCode::Num);
+        return number(std::floor(quotient(x, s)) * s);
+    });
 }
 
 // n! / (n-k)!, with k! divided out for combinations; lgamma keeps large values in range.
 Value choose(FunctionArgs &a, bool combinations)
 {
-    const auto n = a.number(0), k = a.number(1);
-    if (!n.ok())
-        return n.error;
-    if (!k.ok())
-        return k.error;
-    const double nn = std::trunc(n.value), kk = std::trunc(k.value);
-    if (nn < 0 || kk < 0 || kk > nn)
-        return error(ErrorCode::Num);
-    double r = std::lgamma(nn + 1) - std::lgamma(nn - kk + 1);
-    if (combinations)
-        r -= std::lgamma(kk + 1);
-    return number(std::round(std::exp(r)));
+    return fn::binary(a, [combinations](double n, double k) {
+        const double nn = std::trunc(n), kk = std::trunc(k);
+        if (nn < 0 || kk < 0 || kk > nn)
+            return error(ErrorCode::Num);
+        double r = std::lgamma(nn + 1) - std::lgamma(nn - kk + 1);
+        if (combinations)
+            r -= std::lgamma(kk + 1);
+        return number(std::round(std::exp(r)));
+    });
 }
 
 Value fnCombin(FunctionArgs &a)
@@ -228,16 +214,14 @@ Value fnLn(FunctionArgs &a)
 
 Value fnLog(FunctionArgs &a)
 {
-    const auto x = a.number(0), base = a.number(1, 10);
-    if (!x.ok())
-        return x.error;
-    if (!base.ok())
-        return base.error;
-    if (x.value <= 0 || base.value <= 0)
-        return error(ErrorCode::Num);
-    if (base.value == 1)
-        return error(ErrorCode::Div0);
-    return number(std::log(x.value) / std::log(base.value));
+    return fn::binary(
+            a,
+            [](double x, double base) {
+                if (x <= 0 || base <= 0)
+                    return error(ErrorCode::Num);
+                return base == 1 ? error(ErrorCode::Div0) : number(std::log(x) / std::log(base));
+            },
+            /*fallback*/ 10);
 }
 
 Value fnLog10(FunctionArgs &a)
@@ -248,14 +232,9 @@ Value fnLog10(FunctionArgs &a)
 // The remainder has the sign of the divisor.
 Value fnMod(FunctionArgs &a)
 {
-    const auto n = a.number(0), d = a.number(1);
-    if (!n.ok())
-        return n.error;
-    if (!d.ok())
-        return d.error;
-    if (d.value == 0)
-        return error(ErrorCode::Div0);
-    return number(n.value - d.value * std::floor(quotient(n.value, d.value)));
+    return fn::binary(a, [](double n, double d) {
+        return d == 0 ? error(ErrorCode::Div0) : number(n - d * std::floor(quotient(n, d)));
+    });
 }
 
 Value fnPi(FunctionArgs &)
@@ -265,16 +244,11 @@ Value fnPi(FunctionArgs &)
 
 Value fnPower(FunctionArgs &a)
 {
-    const auto x = a.number(0), y = a.number(1);
-    if (!x.ok())
-        return x.error;
-    if (!y.ok())
-        return y.error;
-    if (x.value == 0 && y.value == 0)
-        return error(ErrorCode::Num);
-    if (x.value == 0 && y.value < 0)
-        return error(ErrorCode::Div0);
-    return number(std::pow(x.value, y.value));
+    return fn::binary(a, [](double x, double y) {
+        if (x == 0 && y == 0)
+            return error(ErrorCode::Num);
+        return x == 0 && y < 0 ? error(ErrorCode::Div0) : number(std::pow(x, y));
+    });
 }
 
 Value fnProduct(FunctionArgs &a)
@@ -295,35 +269,27 @@ Value fnRand(FunctionArgs &a)
     return number(a.context().random());
 }
 
-Value roundWith(FunctionArgs &a, int mode, bool digitsOptional)
+// Arity decides whether the digits may be left out (TRUNC) or not.
+Value roundWith(FunctionArgs &a, int mode)
 {
-    const auto x = a.number(0);
-    const auto d = digitsOptional ? a.number(1, 0) : a.number(1);
-    if (!x.ok())
-        return x.error;
-    if (!d.ok())
-        return d.error;
-    return number(fn::roundDigits(x.value, d.value, mode));
+    return fn::binary(a, [mode](double x, double digits) {
+        return number(fn::roundDigits(x, digits, mode));
+    });
 }
 
 Value fnRound(FunctionArgs &a)
 {
-    return roundWith(a, 0, false);
+    return roundWith(a, 0);
 }
 
 Value fnRoundDown(FunctionArgs &a)
 {
-    return roundWith(a, -1, false);
+    return roundWith(a, -1);
 }
 
 Value fnRoundUp(FunctionArgs &a)
 {
-    return roundWith(a, 1, false);
-}
-
-Value fnTrunc(FunctionArgs &a)
-{
-    return roundWith(a, -1, true);
+    return roundWith(a, 1);
 }
 
 Value fnSign(FunctionArgs &a)
@@ -421,7 +387,7 @@ constexpr std::array Functions = {
         FunctionDef{u"SUMSQ", 1, Many, false, fnSumSq},
         FunctionDef{u"TAN", 1, 1, false, fnTan},
         FunctionDef{u"TANH", 1, 1, false, fnTanh},
-        FunctionDef{u"TRUNC", 1, 2, false, fnTrunc},
+        FunctionDef{u"TRUNC", 1, 2, false, fnRoundDown}, // digits 0 when left out
 };
 
 } // namespace

@@ -141,32 +141,24 @@ Value fnFind(FunctionArgs &a)
     return Value::number(double(characterCount(QStringView(within.value).first(at)) + 1));
 }
 
-Value fnLeft(FunctionArgs &a)
+// The text of the first argument and a count of characters from the second.
+template<typename F>
+Value textAndCount(FunctionArgs &a, double fallback, F f)
 {
     const auto t = a.text(0);
     if (!t.ok())
         return t.error;
     qsizetype n = 0;
     Value failure;
-    if (!countArg(a, 1, 1, n, failure))
+    if (!countArg(a, 1, fallback, n, failure))
         return failure;
-    return Value::text(t.value.first(offsetOf(t.value, n)));
+    return f(t.value, n);
 }
 
-Value fnRight(FunctionArgs &a)
-{
-    const auto t = a.text(0);
-    if (!t.ok())
-        return t.error;
-    qsizetype n = 0;
-    Value failure;
-    if (!countArg(a, 1, 1, n, failure))
-        return failure;
-    const qsizetype total = characterCount(t.value);
-    return Value::text(t.value.sliced(offsetOf(t.value, std::max<qsizetype>(0, total - n))));
-}
-
-Value fnMid(FunctionArgs &a)
+// The part of the first argument that starts at the character the second names (from 1) and
+// runs for the count of the third: f gets the text and the part's bounds in code units.
+template<typename F>
+Value textPart(FunctionArgs &a, F f)
 {
     const auto t = a.text(0);
     const auto start = a.number(1);
@@ -183,7 +175,29 @@ Value fnMid(FunctionArgs &a)
         return error(ErrorCode::Value);
     const qsizetype from = offsetOf(t.value, qsizetype(std::min(s, 1e9)) - 1);
     const qsizetype to = from + offsetOf(QStringView(t.value).sliced(from), n);
-    return Value::text(t.value.sliced(from, to - from));
+    return f(t.value, from, to);
+}
+
+Value fnLeft(FunctionArgs &a)
+{
+    return textAndCount(a, 1, [](const QString &t, qsizetype n) {
+        return Value::text(t.first(offsetOf(t, n)));
+    });
+}
+
+Value fnRight(FunctionArgs &a)
+{
+    return textAndCount(a, 1, [](const QString &t, qsizetype n) {
+        const qsizetype total = characterCount(t);
+        return Value::text(t.sliced(offsetOf(t, std::max<qsizetype>(0, total - n))));
+    });
+}
+
+Value fnMid(FunctionArgs &a)
+{
+    return textPart(a, [](const QString &t, qsizetype from, qsizetype to) {
+        return Value::text(t.sliced(from, to - from));
+    });
 }
 
 Value fnLen(FunctionArgs &a)
@@ -229,40 +243,20 @@ Value fnProper(FunctionArgs &a)
 // REPLACE(old, start, count, new): count characters from start replaced by new.
 Value fnReplace(FunctionArgs &a)
 {
-    const auto old = a.text(0), with = a.text(3);
-    const auto start = a.number(1);
-    if (!old.ok())
-        return old.error;
-    if (!start.ok())
-        return start.error;
-    qsizetype n = 0;
-    Value failure;
-    if (!countArg(a, 2, 0, n, failure))
-        return failure;
-    if (!with.ok())
-        return with.error;
-    const double s = std::trunc(start.value);
-    if (s < 1)
-        return error(ErrorCode::Value);
-    const qsizetype from = offsetOf(old.value, qsizetype(std::min(s, 1e9)) - 1);
-    const qsizetype to = from + offsetOf(QStringView(old.value).sliced(from), n);
-    return Value::textResult(old.value.first(from) + with.value + old.value.sliced(to));
+    return textPart(a, [&a](const QString &t, qsizetype from, qsizetype to) {
+        const auto with = a.text(3);
+        return with.ok() ? Value::textResult(t.first(from) + with.value + t.sliced(to))
+                         : with.error;
+    });
 }
 
 Value fnRept(FunctionArgs &a)
 {
-    const auto t = a.text(0);
-    if (!t.ok())
-        return t.error;
-    qsizetype n = 0;
-    Value failure;
-    if (!countArg(a, 1, 0, n, failure))
-        return failure;
-    if (t.value.isEmpty() || n == 0)
-        return Value::text({});
-    if (n > MaxTextLength / t.value.size())
-        return error(ErrorCode::Value);
-    return Value::text(t.value.repeated(n));
+    return textAndCount(a, 0, [](const QString &t, qsizetype n) {
+        if (t.isEmpty() || n == 0)
+            return Value::text({});
+        return n > MaxTextLength / t.size() ? error(ErrorCode::Value) : Value::text(t.repeated(n));
+    });
 }
 
 // SUBSTITUTE(text, old, new, instance): every occurrence, or only the instance-th one.
