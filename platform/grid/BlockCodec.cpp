@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,13 +21,10 @@ constexpr char WorkbookMagic[4] = {'Q', 'X', 'G', 'W'};
 constexpr char BlockMagic[4] = {'Q', 'X', 'G', 'B'};
 
 // Limits of stored values: what the grid itself makes, with room for nothing else.
+// Texts the grid takes without limit are only bounded by the bytes left.
 constexpr qsizetype MaxNameLength = 255;
-constexpr qsizetype MaxFontNameLength = 256;
-constexpr qsizetype MaxCellTextLength = 1'000'000;
-constexpr double MaxFontSize = 409;
-constexpr double MaxNumberLimit = 1e300;
-constexpr int EarliestDay = -657434; // 1 January 100
-constexpr int LatestDay = 2958465;   // 31 December 9999
+constexpr qsizetype Unbounded = std::numeric_limits<qsizetype>::max();
+constexpr double MaxNumberLimit = std::numeric_limits<double>::max();
 constexpr quint32 MaxFormatLayers = 1'000'000;
 constexpr int MaxPagesToPrint = 100'000;
 
@@ -332,7 +330,7 @@ void readProperty(Reader &r, FormatProperty p, FormatLayer &layer)
         break;
     }
     case FormatProperty::FontName:
-        layer.setFontName(r.text(MaxFontNameLength));
+        layer.setFontName(r.text(Unbounded));
         break;
     case FormatProperty::FontSize:
         layer.setFontSize(r.f64(0, MaxFontSize, "font size"));
@@ -375,7 +373,7 @@ void readProperty(Reader &r, FormatProperty p, FormatLayer &layer)
         break;
     }
     case FormatProperty::Decimals:
-        layer.setDecimals(r.u8(15, "decimal places"));
+        layer.setDecimals(r.u8(MaxDecimals, "decimal places"));
         break;
     case FormatProperty::ThousandsSeparator:
         layer.setThousandsSeparator(QChar(r.u16()));
@@ -417,7 +415,7 @@ void readProperty(Reader &r, FormatProperty p, FormatLayer &layer)
         layer.setTimeSeconds(r.flag());
         break;
     case FormatProperty::CheckCaption:
-        layer.setCheckCaption(r.text(MaxTextLength));
+        layer.setCheckCaption(r.text(Unbounded));
         break;
     case FormatProperty::Locked:
         layer.setLocked(r.flag());
@@ -530,7 +528,7 @@ Value readValue(Reader &r)
     case Value::Boolean:
         return Value::boolean(r.flag());
     case Value::Text:
-        return Value::text(r.text(MaxCellTextLength));
+        return Value::text(r.text(Unbounded));
     case Value::Error: {
         const quint8 code = r.u8();
         if (code < quint8(ErrorCode::Null) || code > quint8(ErrorCode::Circular))
@@ -613,7 +611,8 @@ std::vector<StoredCell> readCells(Reader &r, int cols, int rows, size_t layerCou
             s.cell.value = readValue(r);
         if (parts & PartFormula) {
             const quint8 kind = r.u8(FormulaRaw, "formula kind");
-            const QString text = r.text(Formula::MaxLength * 4);
+            // Parsed formulas are as long as the parser takes; raw ones as long as typed.
+            const QString text = r.text(kind == FormulaRaw ? Unbounded : Formula::MaxStoredLength);
             if (kind == FormulaRaw) {
                 s.cell.formula = Formula::fromRaw(text);
             } else {
@@ -623,9 +622,9 @@ std::vector<StoredCell> readCells(Reader &r, int cols, int rows, size_t layerCou
             }
         }
         if (parts & PartNote)
-            s.cell.note = r.text(MaxCellTextLength);
+            s.cell.note = r.text(Unbounded);
         if (parts & PartUserText)
-            s.cell.userText = r.text(MaxCellTextLength);
+            s.cell.userText = r.text(Unbounded);
         if (parts & PartPicture)
             s.cell.picture = r.bytes(BlockCodec::MaxPictureBytes);
         if (parts & PartFormat)
@@ -740,16 +739,15 @@ struct BlockCodec::IO
                     | (s.m_colHeaders ? FlagColumnHeaders : 0)
                     | (s.m_rowHeaders ? FlagRowHeaders : 0)
                     | (s.m_calc.autoCalc() ? FlagAutoCalc : 0)));
+        // Print settings are open fields: written within the ranges the reader takes.
         const PrintSettings &p = s.m_print;
-        w.i32(p.marginLeft);
-        w.i32(p.marginTop);
-        w.i32(p.marginRight);
-        w.i32(p.marginBottom);
-        w.i32(p.orientation);
+        for (int margin : {p.marginLeft, p.marginTop, p.marginRight, p.marginBottom})
+            w.i32(std::clamp(margin, 0, PrintSettings::MaxMargin));
+        w.i32(std::clamp(p.orientation, 0, 2));
         w.u8(quint8((p.gridLines ? PrintGrid : 0) | (p.columnHeaders ? PrintColumnHeaders : 0)
                     | (p.rowHeaders ? PrintRowHeaders : 0) | (p.border ? PrintBorder : 0)
                     | (p.color ? PrintColor : 0) | (p.shadows ? PrintShadows : 0)));
-        w.i32(p.pagesToPrint);
+        w.i32(std::clamp(p.pagesToPrint, 0, MaxPagesToPrint));
         w.text(p.jobName);
 
         // The layers go first but are known only once the rest is written.
@@ -800,7 +798,7 @@ struct BlockCodec::IO
         p.color = print & PrintColor;
         p.shadows = print & PrintShadows;
         p.pagesToPrint = r.i32(0, MaxPagesToPrint, "pages");
-        p.jobName = r.text(MaxNameLength);
+        p.jobName = r.text(Unbounded);
 
         const std::vector<quint32> layerMap = internLayers(*s, readLayers(r));
         s->m_sheetFormat = layerMap[readLayerId(r, layerMap.size() - 1)];

@@ -5,7 +5,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace qx::platform::grid {
 
@@ -52,6 +54,12 @@ enum class FormatProperty : quint8 {
     Locked,
     Count
 };
+
+// The ranges the grid keeps format values in; stored formats are read back within them.
+inline constexpr double MaxFontSize = 409;
+inline constexpr int MaxDecimals = 15;
+inline constexpr int EarliestDay = -657434; // 1 January 100
+inline constexpr int LatestDay = 2958465;   // 31 December 9999
 
 // Date order codes: 0 day, month name, year; 1 day, month, year; 2 month, day, year; 3 year,
 // month, day.
@@ -135,7 +143,7 @@ public:
     }
     FormatLayer &setFontSize(double v)
     {
-        m_values.fontSize = v;
+        m_values.fontSize = std::isfinite(v) ? std::clamp(v, 0.0, MaxFontSize) : 10.0;
         return set(FormatProperty::FontSize);
     }
     FormatLayer &setBold(bool v)
@@ -170,12 +178,12 @@ public:
     }
     FormatLayer &setHAlign(int v)
     {
-        m_values.hAlign = quint8(v);
+        m_values.hAlign = quint8(std::clamp(v, 0, int(AlignCenter)));
         return set(FormatProperty::HAlign);
     }
     FormatLayer &setVAlign(int v)
     {
-        m_values.vAlign = quint8(v);
+        m_values.vAlign = quint8(std::clamp(v, 0, int(AlignVCenter)));
         return set(FormatProperty::VAlign);
     }
     FormatLayer &setWordWrap(bool v)
@@ -187,7 +195,7 @@ public:
     FormatLayer &setBorder(int side, OleColor color, int style);
     FormatLayer &setDecimals(int v)
     {
-        m_values.decimals = quint8(v);
+        m_values.decimals = quint8(std::clamp(v, 0, MaxDecimals));
         return set(FormatProperty::Decimals);
     }
     FormatLayer &setThousandsSeparator(QChar v)
@@ -202,12 +210,12 @@ public:
     }
     FormatLayer &setMinValue(double v)
     {
-        m_values.minValue = v;
+        m_values.minValue = std::isfinite(v) ? v : CellFormat().minValue;
         return set(FormatProperty::MinValue);
     }
     FormatLayer &setMaxValue(double v)
     {
-        m_values.maxValue = v;
+        m_values.maxValue = std::isfinite(v) ? v : CellFormat().maxValue;
         return set(FormatProperty::MaxValue);
     }
     FormatLayer &setCurrencyShowSeparator(bool v)
@@ -217,27 +225,27 @@ public:
     }
     FormatLayer &setCurrencyMin(double v)
     {
-        m_values.currencyMin = v;
+        m_values.currencyMin = std::isfinite(v) ? v : CellFormat().currencyMin;
         return set(FormatProperty::CurrencyMin);
     }
     FormatLayer &setCurrencyMax(double v)
     {
-        m_values.currencyMax = v;
+        m_values.currencyMax = std::isfinite(v) ? v : CellFormat().currencyMax;
         return set(FormatProperty::CurrencyMax);
     }
     FormatLayer &setDateMin(int v)
     {
-        m_values.dateMin = v;
+        m_values.dateMin = std::clamp(v, EarliestDay, LatestDay);
         return set(FormatProperty::DateMin);
     }
     FormatLayer &setDateMax(int v)
     {
-        m_values.dateMax = v;
+        m_values.dateMax = std::clamp(v, EarliestDay, LatestDay);
         return set(FormatProperty::DateMax);
     }
     FormatLayer &setDateOrder(int v)
     {
-        m_values.dateOrder = quint8(v);
+        m_values.dateOrder = quint8(std::clamp(v, 0, int(DateYearMonthDay)));
         return set(FormatProperty::DateOrder);
     }
     FormatLayer &setDateYear4(bool v)

@@ -94,7 +94,7 @@ public:
     void setLocale(const GridLocale &locale);
 
     QString name() const { return m_name; }
-    void setName(const QString &name) { m_name = name; }
+    void setName(const QString &name) { m_name = name.left(255); }
 
     // Counts of columns and rows (headers not counted). Making them smaller drops the cells,
     // spans and settings beyond the new count.

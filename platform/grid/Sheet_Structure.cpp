@@ -20,13 +20,14 @@ struct AxisEdit
     int at = 1;
     int count = 0;
     bool insert = true;
+    int limit = MaxRowCount; // what is pushed beyond the last possible index is gone
 
     std::optional<int> map(int i) const
     {
         if (i < at)
             return i;
         if (insert)
-            return i + count;
+            return i <= limit - count ? std::optional(i + count) : std::nullopt;
         if (i < at + count)
             return std::nullopt;
         return i - count;
@@ -35,8 +36,12 @@ struct AxisEdit
     // A range grows when rows are inserted inside it and shrinks when some of its rows go.
     std::optional<std::pair<int, int>> mapInterval(int lo, int hi) const
     {
-        if (insert)
-            return std::pair{*map(lo), *map(hi)};
+        if (insert) {
+            const auto a = map(lo), b = map(hi);
+            if (!a || !b)
+                return std::nullopt;
+            return std::pair{*a, *b};
+        }
         const int end = at + count - 1;
         if (lo >= at && hi <= end)
             return std::nullopt;
@@ -157,9 +162,9 @@ void Sheet::deleteColumns(int at, int count)
 
 void Sheet::shiftAxis(Axis axis, int at, int count, bool insert)
 {
-    const AxisEdit edit{at, count, insert};
-    const TargetMap mapTarget = axisTargetMap(axis, edit);
     const int limit = axis == Axis::Rows ? MaxRowCount : MaxColumnCount;
+    const AxisEdit edit{at, count, insert, limit};
+    const TargetMap mapTarget = axisTargetMap(axis, edit);
     int &maxCount = axis == Axis::Rows ? m_maxRows : m_maxCols;
 
     CellMap moved;
@@ -167,7 +172,7 @@ void Sheet::shiftAxis(Axis axis, int at, int count, bool insert)
     for (auto &[key, cell] : m_cells) {
         const int c = keyColumn(key), r = keyRow(key);
         const auto index = edit.map(along(axis, c, r));
-        if (!index || *index > limit)
+        if (!index)
             continue;
         const CellKey newKey = keyAlong(axis, c, r, *index);
         if (cell.formula && !cell.formula->isRaw())

@@ -78,6 +78,8 @@ class Formula final
 {
 public:
     static constexpr int MaxLength = 8192;
+    // The stored form writes references longer than A1 does.
+    static constexpr int MaxStoredLength = 16 * MaxLength;
     static constexpr int MaxNesting = 64;
 
     // A1 text without the leading "=" as it stands in the cell (col, row). Never fails: a text

@@ -707,7 +707,7 @@ int treeDepth(const Formula &formula)
 
 bool FormulaParser::parse(const QString &text, Syntax syntax, int col, int row, Formula &formula)
 {
-    const int maxLength = syntax == Syntax::A1 ? Formula::MaxLength : Formula::MaxLength * 4;
+    const int maxLength = syntax == Syntax::A1 ? Formula::MaxLength : Formula::MaxStoredLength;
     if (text.size() > maxLength)
         return false;
     std::vector<Token> tokens;

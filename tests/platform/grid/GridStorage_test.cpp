@@ -147,6 +147,42 @@ TEST(GridStorage, SpansInsideABlockTravelWithIt)
     EXPECT_EQ(s.spanAt(11, 10), (CellRange{10, 10, 12, 10}));
 }
 
+// Whatever the grid takes in, it reads back: the reader's limits are the grid's own.
+TEST(GridStorage, EverythingTheGridTakesIsReadBack)
+{
+    Workbook book;
+    Sheet &s = book.sheet(1);
+    s.setMaxRows(MaxRowCount);
+    s.setMaxColumns(MaxColumnCount);
+    s.setValue(1, 1, Value::number(1.7e308));
+    s.setValue(1, 2, Value::text(QString(70000, u'x')));
+    s.setFormula(1, 3, QString(20000, u'(')); // kept as typed, far longer than a formula
+    QStringList refs;
+    for (int i = 0; i < 700; ++i)
+        refs.append(u"XFD1048576"_s);
+    s.setFormula(1, 4, refs.join(u'+')); // references as far away as they come
+    s.applyFormat(CellRange::cell(2, 1),
+                  FormatLayer()
+                          .setFontName(QString(400, u'f'))
+                          .setFontSize(qInf())
+                          .setDecimals(99)
+                          .setMinValue(qQNaN())
+                          .setDateMin(-99999999)
+                          .setCheckCaption(QString(40000, u'c')));
+    s.setNote(2, 2, QString(50000, u'n'));
+    s.setName(QString(300, u's'));
+    s.printSettings().marginLeft = -50;
+    s.printSettings().jobName = QString(1000, u'j');
+    const QByteArray bytes = book.save();
+    Workbook loaded;
+    ASSERT_NO_THROW(loaded.load(bytes));
+    EXPECT_EQ(loaded.save(), bytes);
+    EXPECT_EQ(loaded.sheet(1).value(1, 1), Value::number(1.7e308));
+    EXPECT_EQ(loaded.sheet(1).formula(1, 4), s.formula(1, 4));
+    EXPECT_EQ(loaded.sheet(1).value(1, 4), Value::number(0)); // parsed, not kept as typed
+    EXPECT_EQ(loaded.sheet(1).format(2, 1).decimals, MaxDecimals);
+}
+
 TEST(GridStorage, DamagedBytesAreRefusedAndChangeNothing)
 {
     Workbook plain;

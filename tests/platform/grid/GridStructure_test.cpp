@@ -108,6 +108,13 @@ TEST_F(GridStructure, DeletedReferencesGiveTheReferenceError)
     EXPECT_EQ(sheet.formula(2, 1), u"#REF!+1"_s);
 }
 
+TEST_F(GridStructure, ReferencesPushedOffTheSheetBecomeReferenceErrors)
+{
+    sheet.setFormula(1, 1, u"A1048570+SUM(B5:B1048576)+B4"_s);
+    sheet.insertRows(3, 10);
+    EXPECT_EQ(sheet.formula(1, 1), u"#REF!+SUM(#REF!)+B14"_s);
+}
+
 TEST_F(GridStructure, SpansSettingsAndHeadersMoveWithTheRows)
 {
     sheet.addSpan(2, 5, 2, 3); // B5:C7
