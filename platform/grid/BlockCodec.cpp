@@ -554,11 +554,11 @@ void writeCells(Writer &w, const Cells &cells, int originCol, int originRow, Lay
             parts |= PartValue;
         if (cell.formula)
             parts |= PartFormula;
-        if (!cell.note.isEmpty())
+        if (!cell.note().isEmpty())
             parts |= PartNote;
-        if (!cell.userText.isEmpty())
+        if (!cell.userText().isEmpty())
             parts |= PartUserText;
-        if (!cell.picture.isEmpty())
+        if (!cell.picture().isEmpty())
             parts |= PartPicture;
         if (cell.format)
             parts |= PartFormat;
@@ -570,11 +570,11 @@ void writeCells(Writer &w, const Cells &cells, int originCol, int originRow, Lay
             w.text(cell.formula->storedText());
         }
         if (parts & PartNote)
-            w.text(cell.note);
+            w.text(cell.note());
         if (parts & PartUserText)
-            w.text(cell.userText);
+            w.text(cell.userText());
         if (parts & PartPicture)
-            w.bytes(cell.picture);
+            w.bytes(cell.picture());
         if (parts & PartFormat)
             w.u32(ids.id(cell.format));
     }
@@ -622,11 +622,11 @@ std::vector<StoredCell> readCells(Reader &r, int cols, int rows, size_t layerCou
             }
         }
         if (parts & PartNote)
-            s.cell.note = r.text(Unbounded);
+            s.cell.setNote(r.text(Unbounded));
         if (parts & PartUserText)
-            s.cell.userText = r.text(Unbounded);
+            s.cell.setUserText(r.text(Unbounded));
         if (parts & PartPicture)
-            s.cell.picture = r.bytes(BlockCodec::MaxPictureBytes);
+            s.cell.setPicture(r.bytes(BlockCodec::MaxPictureBytes));
         if (parts & PartFormat)
             s.layer = readLayerId(r, layerCount);
         cells.push_back(std::move(s));

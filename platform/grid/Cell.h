@@ -11,6 +11,14 @@
 
 namespace qx::platform::grid {
 
+// What few cells have, kept apart so that plain cells stay small.
+struct CellExtras
+{
+    QString note;
+    QString userText;
+    QByteArray picture; // the picture file's bytes, as it was loaded
+};
+
 // A cell holds either a literal value or a formula (whose result it keeps), and beside that a
 // note, a hidden user text, a picture and its own format layer (an id of the sheet's format
 // table, 0 for none).
@@ -18,9 +26,7 @@ struct Cell
 {
     Value value;
     std::unique_ptr<Formula> formula;
-    QString note;
-    QString userText;
-    QByteArray picture; // the picture file's bytes, as it was loaded
+    std::unique_ptr<CellExtras> extras;
     quint32 format = 0;
     // The formula's last result and whether a change left it out of date.
     Value result;
@@ -32,12 +38,16 @@ struct Cell
     Cell(Cell &&) = default;
     Cell &operator=(Cell &&) = default;
 
-    bool hasData() const { return formula || !value.isEmpty() || !picture.isEmpty(); }
+    const QString &note() const;
+    const QString &userText() const;
+    const QByteArray &picture() const;
+    void setNote(const QString &note);
+    void setUserText(const QString &text);
+    void setPicture(const QByteArray &bytes);
+
+    bool hasData() const { return formula || !value.isEmpty() || !picture().isEmpty(); }
     // Nothing left that the cell needs to be kept for.
-    bool isBlank() const
-    {
-        return !hasData() && note.isEmpty() && userText.isEmpty() && format == 0;
-    }
+    bool isBlank() const { return !hasData() && !extras && format == 0; }
     const Value &current() const { return formula ? result : value; }
 };
 

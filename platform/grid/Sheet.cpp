@@ -274,12 +274,12 @@ void Sheet::setFormula(int col, int row, const QString &formula)
 QString Sheet::note(int col, int row) const
 {
     const Cell *cell = cellAt(col, row);
-    return cell ? cell->note : QString();
+    return cell ? cell->note() : QString();
 }
 
 void Sheet::setNote(int col, int row, const QString &note)
 {
-    cellFor(col, row).note = note;
+    cellFor(col, row).setNote(note);
     tidy(cellKey(col, row));
     cellsChanged(CellRange::cell(col, row));
 }
@@ -287,24 +287,24 @@ void Sheet::setNote(int col, int row, const QString &note)
 QString Sheet::userText(int col, int row) const
 {
     const Cell *cell = cellAt(col, row);
-    return cell ? cell->userText : QString();
+    return cell ? cell->userText() : QString();
 }
 
 void Sheet::setUserText(int col, int row, const QString &text)
 {
-    cellFor(col, row).userText = text;
+    cellFor(col, row).setUserText(text);
     tidy(cellKey(col, row));
 }
 
 QByteArray Sheet::picture(int col, int row) const
 {
     const Cell *cell = cellAt(col, row);
-    return cell ? cell->picture : QByteArray();
+    return cell ? cell->picture() : QByteArray();
 }
 
 void Sheet::setPicture(int col, int row, const QByteArray &imageFileBytes)
 {
-    cellFor(col, row).picture = imageFileBytes;
+    cellFor(col, row).setPicture(imageFileBytes);
     tidy(cellKey(col, row));
     cellsChanged(CellRange::cell(col, row));
 }

@@ -177,7 +177,7 @@ void Sheet::shiftAxis(Axis axis, int at, int count, bool insert)
         const CellKey newKey = keyAlong(axis, c, r, *index);
         if (cell.formula && !cell.formula->isRaw())
             retarget(*cell.formula, c, r, keyColumn(newKey), keyRow(newKey), mapTarget);
-        if (cell.hasData() || !cell.note.isEmpty())
+        if (cell.hasData() || !cell.note().isEmpty())
             highest = std::max(highest, *index);
         moved.emplace_hint(moved.end(), newKey, std::move(cell));
     }
@@ -225,13 +225,12 @@ void Sheet::clearRange(const CellRange &area, ClearMode mode)
             cell.value = Value();
             cell.result = Value();
             cell.dirty = false;
-            cell.picture.clear();
+            cell.setPicture({});
         }
         if (mode != ClearMode::DataOnly)
             cell.format = 0;
         if (mode == ClearMode::All) {
-            cell.note.clear();
-            cell.userText.clear();
+            cell.extras.reset();
         }
     });
     for (CellKey key : touched) {

@@ -262,6 +262,22 @@ TEST_F(SpreadGridTest, CheckBoxesToggleUnlessTheOwnerTakesTheEdit)
     EXPECT_EQ(grid.sheet().value(3, 3), Value::number(7));
 }
 
+TEST_F(SpreadGridTest, TheEditorOpensOnWhatTheEditStartHandlerLeftInTheCell)
+{
+    grid.sheet().setFormula(1, 1, u"SUM(B1:B3)"_s);
+    grid.sheet().applyFormat(CellRange::cell(1, 1), FormatLayer().setType(CellType::Number));
+    QObject::connect(&grid, &SpreadGrid::EditMode, [&](int c, int r, int mode, bool) {
+        if (mode == 1) { // as the calculation logic puts a formula up for editing
+            grid.sheet().applyFormat(CellRange::cell(c, r), FormatLayer().setType(CellType::Edit));
+            grid.sheet().setText(c, r, u"=SUMME(B1:B3)"_s);
+        }
+    });
+    QTest::keyClick(focused(), Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(focused());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), u"=SUMME(B1:B3)"_s);
+}
+
 TEST_F(SpreadGridTest, ARefusedEditRequestOpensNoEditor)
 {
     EventLog log(grid);
