@@ -3,7 +3,13 @@
 #include "GridPainter.h"
 #include "GridUnits.h"
 
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <platform/runtime/VBDates.h>
 
 namespace qx::platform::grid {
 
@@ -79,6 +85,12 @@ void CellEditor::keyPressEvent(QKeyEvent *event)
 {
     if (m_hooks.keyDown && m_hooks.keyDown(event))
         return;
+    if (m_format.type == CellType::Date
+        && (event->key() == Qt::Key_F4
+            || (event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier))) {
+        openCalendar();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
         if (m_hooks.cancel)
@@ -106,6 +118,40 @@ void CellEditor::keyPressEvent(QKeyEvent *event)
             return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void CellEditor::openCalendar()
+{
+    if (!m_calendar) {
+        m_calendar = new QWidget(this, Qt::Popup);
+        m_calendar->setObjectName(QStringLiteral("cellCalendar"));
+        auto *layout = new QVBoxLayout(m_calendar);
+        auto *calendar = new QCalendarWidget(m_calendar);
+        calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        auto *buttons = new QDialogButtonBox(m_calendar);
+        buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+        layout->addWidget(calendar);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, this, [this, calendar] {
+            const Value day = Value::number(vb::OleDayNumber(calendar->selectedDate()));
+            setText(CellText::display(day, m_format, m_locale));
+            m_calendar->hide();
+            setFocus();
+        });
+        connect(buttons, &QDialogButtonBox::rejected, this, [this] {
+            m_calendar->hide();
+            setFocus();
+        });
+    }
+    auto *calendar = m_calendar->findChild<QCalendarWidget *>();
+    const Value current = CellText::parse(text(), m_format, m_locale);
+    calendar->setSelectedDate(current.isNumber() ? vb::FromOleDayNumber(int(current.asNumber()))
+                                                 : QDate::currentDate());
+    m_calendar->adjustSize();
+    m_calendar->move(mapToGlobal(QPoint(0, height())));
+    m_calendar->show();
+    calendar->setFocus();
 }
 
 void CellEditor::keyReleaseEvent(QKeyEvent *event)

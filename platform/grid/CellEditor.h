@@ -36,6 +36,9 @@ public:
     static bool isEditable(CellType type);
     // The characters an editor of the format takes.
     static bool accepts(QChar c, const CellFormat &format, const GridLocale &locale);
+    // Date cells: F4 or Alt+Down opens a calendar (English names, "OK" and "Cancel") that
+    // writes the chosen date into the editor.
+    QWidget *calendar() const { return m_calendar; }
 
 protected:
     bool event(QEvent *event) override;
@@ -44,9 +47,12 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void openCalendar();
+
     CellFormat m_format;
     GridLocale m_locale;
     Hooks m_hooks;
+    QWidget *m_calendar = nullptr;
 };
 
 } // namespace qx::platform::grid

@@ -143,6 +143,13 @@ public:
     // Off ends an open editor with its text (or refuses one that is about to open); on opens
     // the editor of the active cell.
     void setEditMode(bool on);
+    // The text selected in the open editor, and replacing it (the editor's own editing).
+    QString editSelectedText() const { return m_editor ? m_editor->selectedText() : QString(); }
+    void replaceEditSelection(const QString &text)
+    {
+        if (m_editor)
+            m_editor->insert(text);
+    }
     int operationMode() const { return m_operationMode; }
     void setOperationMode(int mode);
     int editEnterAction() const { return m_enterAction; }
@@ -253,6 +260,7 @@ private:
     bool inDragArea(GridView *view, QPoint viewportPoint) const;
     void finishBlockDrag(QPoint gridPoint, Qt::KeyboardModifiers modifiers);
     void focusChanged(QWidget *old, QWidget *now);
+    bool holdsWidget(const QWidget *widget) const;
     void cornerClicked();
     void headerClicked(Qt::Orientation orientation, int section);
 

@@ -66,7 +66,7 @@ bool SpreadGrid::beginEdit(const QString *typed, int userAction)
         endEdit(/*keep*/ false);
     };
     hooks.focusLost = [this] {
-        if (!isAncestorOf(QApplication::focusWidget()))
+        if (!holdsWidget(QApplication::focusWidget()))
             endEdit(/*keep*/ true);
     };
     auto *editor = new CellEditor(format, sheet().locale(), std::move(hooks), this);

@@ -435,9 +435,19 @@ void SpreadGrid::finishBlockDrag(QPoint gridPoint, Qt::KeyboardModifiers modifie
     reportSelection();
 }
 
+bool SpreadGrid::holdsWidget(const QWidget *widget) const
+{
+    // The editor's own pop-ups (the calendar) are windows of their own, but still the grid's.
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w == this)
+            return true;
+    }
+    return false;
+}
+
 void SpreadGrid::focusChanged(QWidget *, QWidget *now)
 {
-    const bool inside = now && (now == this || isAncestorOf(now));
+    const bool inside = holdsWidget(now);
     if (inside == m_hasFocus)
         return;
     m_hasFocus = inside;

@@ -6,11 +6,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -276,6 +278,11 @@ TEST_F(SpreadGridTest, TheEditorOpensOnWhatTheEditStartHandlerLeftInTheCell)
     auto *editor = qobject_cast<QLineEdit *>(focused());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->text(), u"=SUMME(B1:B3)"_s);
+    // The selected part of the editor's text, and a word put in its place.
+    editor->setSelection(1, 5);
+    EXPECT_EQ(grid.editSelectedText(), u"SUMME"_s);
+    grid.replaceEditSelection(u"SUM"_s);
+    EXPECT_EQ(editor->text(), u"=SUM(B1:B3)"_s);
 }
 
 TEST_F(SpreadGridTest, ARefusedEditRequestOpensNoEditor)
@@ -458,6 +465,30 @@ TEST_F(SpreadGridTest, EditorsTakeOnlyWhatTheirCellTypeReads)
         QTest::keyClick(focused(), Qt::Key_Escape);
         ++row;
     }
+}
+
+TEST_F(SpreadGridTest, DateEditorsOfferACalendarInEnglish)
+{
+    grid.sheet().applyFormat(CellRange::cell(1, 1), FormatLayer().setType(CellType::Date));
+    grid.sheet().setValue(1, 1, Value::number(45322)); // 31 January 2024
+    QTest::keyClick(focused(), Qt::Key_F2);
+    auto *editor = qobject_cast<CellEditor *>(focused());
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_F4);
+    ASSERT_TRUE(editor->calendar() && editor->calendar()->isVisible());
+    auto *calendar = editor->calendar()->findChild<QCalendarWidget *>();
+    EXPECT_EQ(calendar->selectedDate(), QDate(2024, 1, 31));
+    EXPECT_EQ(calendar->locale().dayName(1), u"Monday"_s);
+    calendar->setSelectedDate(QDate(2024, 2, 29));
+    QPushButton *ok = nullptr;
+    for (auto *button : editor->calendar()->findChildren<QPushButton *>())
+        if (button->text() == u"OK"_s)
+            ok = button;
+    ASSERT_TRUE(ok);
+    ok->click();
+    EXPECT_EQ(editor->text(), u"29/02/2024"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid.sheet().value(1, 1), Value::number(45351));
 }
 
 TEST_F(SpreadGridTest, ASwallowedKeyDoesNothingAndDeleteLeavesCellsToTheOwner)
