@@ -1,5 +1,7 @@
 #include "GridUnits.h"
 
+#include <platform/textcontrol/OleColor.h>
+
 namespace qx::platform::grid {
 
 QColor colorOf(OleColor color, const QPalette &palette)
@@ -26,7 +28,7 @@ QColor colorOf(OleColor color, const QPalette &palette)
             return palette.color(QPalette::Window);
         }
     }
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return colorFromOle(color);
 }
 
 } // namespace qx::platform::grid

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QRect>
 
 #include <cmath>
 
@@ -34,6 +35,22 @@ inline int heightToPixels(double points)
 inline double pixelsToHeight(int pixels)
 {
     return pixels / PixelsPerPoint;
+}
+
+// Rectangles between pixels and twips, at the widget boundary.
+inline QRect twipsRect(const QRect &pixels)
+{
+    return {pixelsToTwips(pixels.x()),
+            pixelsToTwips(pixels.y()),
+            pixelsToTwips(pixels.width()),
+            pixelsToTwips(pixels.height())};
+}
+inline QRect pixelRect(const QRect &twips)
+{
+    return {twipsToPixels(twips.x()),
+            twipsToPixels(twips.y()),
+            twipsToPixels(twips.width()),
+            twipsToPixels(twips.height())};
 }
 
 // Plain colours and the system colours (top bit set, the low byte the system colour's number).

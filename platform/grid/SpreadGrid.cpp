@@ -17,14 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx::platform::grid {
 
-namespace {
-
-int twips(double pixels)
-{
-    return int(std::lround(pixels * TwipsPerPixel));
-}
-
-} // namespace
+namespace {} // namespace
 
 SpreadGrid::SpreadGrid(QWidget *parent)
     : QWidget(parent)
@@ -441,11 +434,8 @@ std::optional<QRect> SpreadGrid::cellRect(int col, int row) const
     const int fw = main->frameWidth();
     const QHeaderView *mh = main->horizontalHeader(), *mv = main->verticalHeader();
     const int vh = mv->isHidden() ? 0 : mv->width(), hh = mh->isHidden() ? 0 : mh->height();
-    auto toTwips = [](const QRect &r) {
-        return QRect(twips(r.x()), twips(r.y()), twips(r.width()), twips(r.height()));
-    };
     if (col == 0 && row == 0)
-        return toTwips({fw, fw, vh, hh});
+        return twipsRect({fw, fw, vh, hh});
     if (col < 0 || row < 0 || col > sheet().maxColumns() || row > sheet().maxRows())
         return std::nullopt;
     const GridView *view = viewShowing(std::max(col, 1), std::max(row, 1));
@@ -470,7 +460,7 @@ std::optional<QRect> SpreadGrid::cellRect(int col, int row) const
     }
     if (r.width() <= 0 || r.height() <= 0 || !r.intersects(rect()))
         return std::nullopt;
-    return toTwips(r);
+    return twipsRect(r);
 }
 
 QSize SpreadGrid::clientSize() const
@@ -479,13 +469,12 @@ QSize SpreadGrid::clientSize() const
     const int vh = main->verticalHeader()->isHidden() ? 0 : main->verticalHeader()->width();
     const int hh = main->horizontalHeader()->isHidden() ? 0 : main->horizontalHeader()->height();
     const QSize vp = main->viewport()->size();
-    return {twips(vh + vp.width()), twips(hh + vp.height())};
+    return {pixelsToTwips(vh + vp.width()), pixelsToTwips(hh + vp.height())};
 }
 
 std::pair<int, int> SpreadGrid::cellAt(double xTwips, double yTwips) const
 {
-    const QPoint p(int(std::lround(xTwips / TwipsPerPixel)),
-                   int(std::lround(yTwips / TwipsPerPixel)));
+    const QPoint p(twipsToPixels(xTwips), twipsToPixels(yTwips));
     if (!rect().contains(p))
         return {-1, -1};
     GridView *main = mainView();

@@ -162,10 +162,7 @@ void SpreadGrid::placeEditor()
         m_editor->hide();
         return;
     }
-    m_editor->setGeometry(rect->x() / TwipsPerPixel + 1,
-                          rect->y() / TwipsPerPixel + 1,
-                          rect->width() / TwipsPerPixel - 2,
-                          rect->height() / TwipsPerPixel - 2);
+    m_editor->setGeometry(pixelRect(*rect).adjusted(1, 1, -1, -1));
     m_editor->show();
     m_editor->raise();
 }

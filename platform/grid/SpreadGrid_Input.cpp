@@ -25,7 +25,7 @@ namespace {
 
 double twipsOf(int pixels)
 {
-    return double(pixels) * TwipsPerPixel;
+    return pixelsToTwips(pixels);
 }
 
 // Near the selection's edge, where a block is picked up.
@@ -243,10 +243,7 @@ bool SpreadGrid::viewMouseMove(GridView *view, QMouseEvent *event)
             const auto a = cellRect(m_dragSource.col + dc, m_dragSource.row + dr);
             const auto z = cellRect(m_dragSource.col2 + dc, m_dragSource.row2 + dr);
             if (a && z) {
-                const QRect px(QPoint(a->x() / TwipsPerPixel, a->y() / TwipsPerPixel),
-                               QPoint((z->right() + 1) / TwipsPerPixel - 1,
-                                      (z->bottom() + 1) / TwipsPerPixel - 1));
-                m_dragFrame->setGeometry(px);
+                m_dragFrame->setGeometry(pixelRect(*a).united(pixelRect(*z)));
                 m_dragFrame->show();
                 m_dragFrame->raise();
             }
@@ -305,7 +302,7 @@ bool SpreadGrid::viewToolTip(GridView *view, QHelpEvent *event)
     QString tip = sheet().text(col, row);
     const auto rect = cellRect(col, row);
     const QFontMetrics metrics(GridPainter::fontOf(sheet().format(col, row)));
-    bool show = rect && metrics.horizontalAdvance(tip) + 4 > rect->width() / TwipsPerPixel;
+    bool show = rect && metrics.horizontalAdvance(tip) + 4 > pixelRect(*rect).width();
     int multiLine = 0, width = 0;
     Q_EMIT TextTipFetch(col, row, multiLine, width, tip, show);
     if (show && !tip.isEmpty())
