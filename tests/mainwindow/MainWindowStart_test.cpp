@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <support/MsgBoxAnswers.h>
+#include <support/ProgramRun.h>
 #include <support/ProgramSettings.h>
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
@@ -49,12 +50,7 @@ TEST(MainWindowStart, StartShowsTheMainWindowThatASecondStartFinds)
         EXPECT_EQ(ModSubClass::ExtendedWindow(), start.window());
     }
     EXPECT_EQ(ModSubClass::ExtendedWindow(), nullptr);
-    Global::CleanUpTempFolder();
-    delete Global::Settings;
-    delete Global::MyTools;
-    delete Global::TaskMsgBox;
-    Global::ResetState();
-    Global::SetProgramFolder({});
+    test::EndProgramRun();
 }
 
 // Messages of the start that come before the main window (here: a client configuration that
