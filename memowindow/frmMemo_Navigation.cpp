@@ -193,7 +193,11 @@ void frmMemo::tabNav_TabSelecting(int Item)
         });
     }
     // Both navigation panes share one place: the one in front shows, the other waits hidden.
+    // While the window is set up (a remembered start element the jump could not reach shows
+    // the tree tab) the panes do not exist yet.
     platform::IgnoreErrors([&] {
+        if (!NavPane)
+            return;
         platform::Pane *behind = NavPane == tree ? side : tree;
         NavPane->show();
         NavPane->raise();
