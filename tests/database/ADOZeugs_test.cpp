@@ -132,20 +132,20 @@ TEST(ADOZeugs, RefusedServerLoginShowsTheRejectionTexts)
 {
     QX_REQUIRE_PG(pg);
     std::unique_ptr<ado::Connection> conn;
+    // The warnings are shown (a box clears the pending error, as every box does).
+    qx::test::ShownMessages shown;
     EXPECT_FALSE(qx::ADOZeugs::OpenConnection(conn, pg, u"geheim"_s, u"unbekannt"_s));
     EXPECT_EQ(conn, nullptr);
-    const auto &err = qx::platform::Err();
-    EXPECT_EQ(err.Number, ado::DB_SEC_E_AUTH_FAILED);
-    const OpenFailure f = qx::ADOZeugs::OpenFailureReport(err.Number, err.Description, pg, false);
-    EXPECT_EQ(f.action, OpenFailure::Warning);
-    EXPECT_EQ(f.message.title, u"(-2147217843) Error during login."_s);
-    EXPECT_EQ(f.message.text,
-              u"The server application was rejected.\r\rPlease check the administrative server access data."_s);
+    EXPECT_EQ(shown.boxes(),
+              QStringList{u"(%1) Error during login. The server application was rejected."
+                          u"\r\rPlease check the administrative server access data."_s
+                                  .arg(ado::DB_SEC_E_AUTH_FAILED)});
 
     // The catalogue database of the installation is "Quillmain" unless the data source names one.
+    shown.clear();
     EXPECT_FALSE(
             qx::ADOZeugs::OpenConnection(conn, pg.section(u" dbname="_s, 0, 0), {}, u"postgres"_s));
-    EXPECT_TRUE(qx::platform::Err().Description.contains(u"Quillmain"_s));
+    EXPECT_TRUE(shown.contains({u"Quillmain"_s})) << shown.boxes().join(u" | "_s).toStdString();
     EXPECT_TRUE(qx::ADOZeugs::OpenConnection(conn, pg, {}, u"postgres"_s));
     ASSERT_NE(conn, nullptr);
     EXPECT_TRUE(conn->isServer());
