@@ -287,13 +287,9 @@ qint64 TableCost(qint64 cells, int level)
 
 bool IsStoredKind(const QVariant &value)
 {
+    if (isNumber(value))
+        return true;
     switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
     case QMetaType::QString:
     case QMetaType::QStringList:
     case QMetaType::QColor:

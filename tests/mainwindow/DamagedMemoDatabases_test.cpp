@@ -7,9 +7,6 @@
 #include <controls/cMyTools.h>
 #include <core/Global.h>
 #include <core/GlobalStart.h>
-#include <core/GlobalTempFolder.h>
-#include <core/ProgramFolder.h>
-#include <core/clsTaskMsgBox.h>
 #include <database/MemoFileOpener.h>
 #include <database/MemoSchema.h>
 #include <memowindow/frmMemo.h>
@@ -21,6 +18,7 @@
 #include <platform/treeview/TreeView.h>
 
 #include <support/NetworkInstallation.h>
+#include <support/ProgramRun.h>
 #include <support/ProgramSettings.h>
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
@@ -277,15 +275,7 @@ protected:
     ~DamagedMemoDatabase() override
     {
         MemoFileOpener::ReadOnlyProbe = {};
-        Global::CleanUpTempFolder();
-        delete Global::Settings;
-        Global::Settings = nullptr;
-        delete Global::MyTools;
-        Global::MyTools = nullptr;
-        delete Global::TaskMsgBox;
-        Global::TaskMsgBox = nullptr;
-        Global::ResetState();
-        Global::SetProgramFolder({});
+        test::EndProgramRun();
     }
 
     test::TestEnvironment m_env;

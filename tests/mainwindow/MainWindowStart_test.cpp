@@ -26,19 +26,24 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
 
+namespace {
+
+// A program folder of its own and settings that ask for no update reminder.
+void prepareStart(const QTemporaryDir &programFolder)
+{
+    Global::ResetState();
+    Global::SetProgramFolder(programFolder.path());
+    test::ProgramSettings before;
+    ASSERT_TRUE(before.settings().SetSetting({}, u"UpdRemember"_s, u"0"_s, /*IsNumberValue*/ true));
+}
+
+} // namespace
+
 TEST(MainWindowStart, StartShowsTheMainWindowThatASecondStartFinds)
 {
     test::TestEnvironment env;
     QTemporaryDir programFolder;
-    Global::ResetState();
-    Global::SetProgramFolder(programFolder.path());
-    {
-        test::ProgramSettings before;
-        ASSERT_TRUE(before.settings().SetSetting({},
-                                                 u"UpdRemember"_s,
-                                                 u"0"_s,
-                                                 /*IsNumberValue*/ true));
-    }
+    prepareStart(programFolder);
     {
         MainWindowStart start;
         ASSERT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
@@ -59,14 +64,9 @@ TEST(MainWindowStart, RefusedClientConfigurationIsShownBeforeTheMainWindow)
 {
     test::TestEnvironment env;
     QTemporaryDir programFolder;
-    Global::ResetState();
-    Global::SetProgramFolder(programFolder.path());
+    prepareStart(programFolder);
     {
-        test::ProgramSettings before;
-        ASSERT_TRUE(before.settings().SetSetting({},
-                                                 u"UpdRemember"_s,
-                                                 u"0"_s,
-                                                 /*IsNumberValue*/ true));
+        const test::ProgramSettings scrambler; // its parameters are settings
         const Result<QByteArray> bytes = ClientConfigFile::Compose(
                 {u"host=127.0.0.1 port=1 connect_timeout=1"_s, u"quill"_s, u"Geheim"_s});
         ASSERT_TRUE(bytes);
@@ -87,10 +87,5 @@ TEST(MainWindowStart, RefusedClientConfigurationIsShownBeforeTheMainWindow)
         EXPECT_TRUE(answers.shown()[0].prompt.contains(u"can be read by every user"_s));
         EXPECT_NE(start.window(), nullptr);
     }
-    Global::CleanUpTempFolder();
-    delete Global::Settings;
-    delete Global::MyTools;
-    delete Global::TaskMsgBox;
-    Global::ResetState();
-    Global::SetProgramFolder({});
+    test::EndProgramRun();
 }

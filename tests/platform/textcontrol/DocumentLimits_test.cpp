@@ -1,6 +1,7 @@
 // Damaged and hostile text documents: the reader refuses them quickly and cleanly, and the
 // writer never stores what the reader would refuse.
 #include "RawDocument.h"
+#include "SampleDocument.h"
 
 #include <platform/runtime/ComError.h>
 #include <platform/textcontrol/DocumentContainer.h>
@@ -79,17 +80,6 @@ void expectRefusedQuickly(const QByteArray &bytes)
     EXPECT_LT(outcome.milliseconds, 1000);
 }
 
-QByteArray pictureBytes()
-{
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A document whose numbers of each kind carry a value found nowhere else in its bytes.
 QByteArray markedDocument()
 {
@@ -137,7 +127,7 @@ QByteArray markedDocument()
     image.setName(u"bild.png"_s);
     image.setWidth(456.75);
     image.setHeight(345.25);
-    document->addResource(QTextDocument::ImageResource, QUrl(u"bild.png"_s), pictureBytes());
+    document->addResource(QTextDocument::ImageResource, QUrl(u"bild.png"_s), qx::test::samplePicture(4, 3, Qt::green));
     cursor.insertImage(image);
     QTextCharFormat field;
     field.setProperty(TextProperty::FieldId, 4242);
