@@ -285,6 +285,12 @@ qint64 TableCost(qint64 cells, int level)
     return cells << level;
 }
 
+bool CellsFitBytes(qint64 cells, qint64 bytes)
+{
+    constexpr qint64 SmallTable = 1024;
+    return cells <= SmallTable || cells <= bytes;
+}
+
 bool IsStoredKind(const QVariant &value)
 {
     if (isNumber(value))

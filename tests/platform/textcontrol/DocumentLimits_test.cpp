@@ -486,6 +486,13 @@ TEST(DocumentLimits, TablesPastTheLimitsAreNeitherMadeNorStored)
     EXPECT_TRUE(wide.tableInsert(100, 35)) << "the largest table of the insert dialog";
     EXPECT_FALSE(wide.tableInsert(1000, 100));
 
+    // A large table merged into one cell stores a few bytes for many cells: the reader would
+    // take it for damage, so the writer refuses it too.
+    TextControl merged;
+    ASSERT_TRUE(merged.tableInsert(40, 30));
+    merged.textCursor().currentTable()->mergeCells(0, 0, 40, 30);
+    EXPECT_THROW(merged.saveToMemory(TextControl::FormatStorageAnsi), ComError);
+
     // Pasted or imported text is not limited on its way in; the save then refuses it with a
     // message instead of storing a memo that could not be opened again.
     TextControl nested;
