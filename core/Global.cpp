@@ -54,7 +54,6 @@ void ResetState()
     RightsToolRead = RightsToolEdit = RightsToolDel = RightsToolExp = RightsToolChg = nullptr;
     MainWindowInactive = false;
     OleDragOverText = false;
-    DragSourceMemoWindow = nullptr;
     ClientConfig.clear();
     ArchNetPath.clear();
     ArchiveActive = false;

@@ -92,7 +92,6 @@ inline platform::CommandTool *RightsToolChg = nullptr;
 // --- written and read by several subsystems ----------------------------------------------------
 inline bool MainWindowInactive = false;
 inline bool OleDragOverText = false;
-inline frmMemo *DragSourceMemoWindow = nullptr;
 inline QStringList ClientConfig;
 inline QString ArchNetPath;
 inline bool ArchiveActive = false;   // the network start: ArchNetPath ends in a separator

@@ -37,6 +37,7 @@ enum class PaneContainer;
 namespace qx {
 
 class CodeEditorDropTarget;
+class LabelEditTimer;
 class CommandRouter;
 class DatabaseFileCommands;
 class ShortcutKeyFilter;
@@ -130,6 +131,8 @@ public:
 
     platform::CommandBars *Dock = nullptr;
     platform::CommandBars *DockSuch = nullptr;
+    // Removes the drag insertion line of the memo trees (100 ms ticks).
+    LabelEditTimer *tmrLabelEdit = nullptr;
     platform::DocumentHost *Documents = nullptr;
     platform::PaneHost *Panes = nullptr;
 

@@ -11,6 +11,7 @@
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
+#include <tree/LabelEditTimer.h>
 #include <tree/MemoTree.h>
 
 #include <QFile>
@@ -92,6 +93,10 @@ void frmMDI::wireDocuments()
         if (window)
             window->Dock_CommandClick(tool);
     };
+    tmrLabelEdit = new LabelEditTimer(this);
+    MemoWindowHooks::tmrLabelEdit = [timer = QPointer<LabelEditTimer>(tmrLabelEdit)] {
+        return timer.data();
+    };
     MemoWindowHooks::EnableDisableIcons = [window = QPointer<frmMDI>(this)](bool focusOnTree) {
         if (window)
             window->EnableDisableIcons(focusOnTree);
@@ -150,6 +155,8 @@ void frmMDI::Documents_ActiveDocumentChanged(const QString &key)
     if (!f)
         return; // the last document closed: its closing already cleared the current window
     Global::CurrentMemoWindow = f;
+    // The bars are shared: what another window set in between says nothing about this one.
+    f->SetRechte(true);
     Dock->tool(u"PageLayout"_s)->setChecked(f->ViewMode == 2 ? 1 : 0);
     Dock->tool(u"TextWrap"_s)->setChecked(f->TextWrap == 0 ? 0 : 1);
     Dock->tool(u"TableGridShow"_s)->setChecked(f->TableGrid ? 1 : 0);

@@ -19,6 +19,7 @@ class CommandTool;
 
 namespace qx {
 
+class LabelEditTimer;
 class frmMemo;
 struct MemoNode;
 
@@ -38,6 +39,8 @@ inline std::function<void(bool focusOnTree)> EnableDisableIcons;
 // The memo windows of the main window's documents with their document captions, in the
 // documents' order (the move/copy dialog offers them as destinations).
 inline std::function<QList<std::pair<frmMemo *, QString>>()> DocumentMemoWindows;
+// The main window's timer that removes the drag insertion line of the memo trees.
+inline std::function<LabelEditTimer *()> tmrLabelEdit;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
 

@@ -107,6 +107,12 @@ public:
     // The locked notice while it is shown.
     frmMemoLocked *lockedNotice() const;
 
+    // Sets the main window's commands, menus, rights indicators and the tree's drop
+    // acceptance from the rights on the current element. Unless Erzwingen, it does nothing
+    // while the element, its rights and the no-access notice are those of the last call.
+    void SetRechte(bool Erzwingen);
+    QString LastRightsSignature;
+
     // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
     void Form_KeyDown(int &KeyCode, int Shift);
 

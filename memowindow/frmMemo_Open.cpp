@@ -169,6 +169,7 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         }
     });
     AllowUpdateToolbar = true;
+    SetRechte(false);
     if (!blocked)
         finishOpening(aktNode);
     if (SessionCheckCount == 9)

@@ -117,6 +117,12 @@ void frmMemo::setTreeHooks()
     h.ShowRights = [this] {
         ShowRights();
     };
+    h.SetRechte = [this](bool erzwingen) {
+        SetRechte(erzwingen);
+    };
+    h.tmrLabelEdit = []() -> LabelEditTimer * {
+        return MemoWindowHooks::tmrLabelEdit ? MemoWindowHooks::tmrLabelEdit() : nullptr;
+    };
     h.EnableDisableIcons = [](bool focusOnTree) {
         if (MemoWindowHooks::EnableDisableIcons)
             MemoWindowHooks::EnableDisableIcons(focusOnTree);

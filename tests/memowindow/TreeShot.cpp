@@ -1,6 +1,7 @@
 // Shows a memo window's tree as a user meets it and saves a picture of the screen:
 // "bin" with elements in the recycle bin, "asking" while the deletion question is open,
-// "movecopy" with the copy dialog open over two databases.
+// "movecopy" with the copy dialog open over two databases, "drag" while a memo is dragged over
+// another one, "menu" with the context menu of a memo.
 // scripts/screenshot runs it on a virtual X server.
 #include <core/Global.h>
 #include <database/MemoSchema.h>
@@ -19,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -65,7 +67,7 @@ int main(int argc, char *argv[])
     add(db, projects, 1, 10, u"Angebot Müller"_s);
     add(db, projects, 2, 15, u"Kalkulation 2024"_s);
     const QString ideas = add(db, MemoSchema::RootID, 2, 10, u"Ideen"_s);
-    add(db, MemoSchema::RootID, 3, 21, u"Skript"_s);
+    const QString script = add(db, MemoSchema::RootID, 3, 21, u"Skript"_s);
     const QString old = add(db, MemoSchema::RootID, 4, 2, u"Altes Archiv"_s);
     add(db, old, 1, 10, u"Protokoll"_s);
 
@@ -119,6 +121,39 @@ int main(int argc, char *argv[])
             memo->memoTree().EditTree(u"Delete"_s);
         }
     });
+    if (mode == "drag" || mode == "menu") {
+        QTimer::singleShot(900, &window, [&] {
+            const auto rowOf = [&](const QString &id) {
+                QPoint at;
+                for (QTreeWidgetItem *item : tree.findItems(tree.node(id).text(),
+                                                            Qt::MatchExactly | Qt::MatchRecursive))
+                    at = tree.visualItemRect(item).center();
+                return QPointF(at);
+            };
+            const auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButton button,
+                                  Qt::MouseButtons held) {
+                QMouseEvent event(type, at, tree.viewport()->mapToGlobal(at), button, held, {});
+                QCoreApplication::sendEvent(tree.viewport(), &event);
+            };
+            if (mode == "menu") {
+                const QPointF at = rowOf(ideas);
+                send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+                send(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+            } else {
+                const QPointF from = rowOf(ideas);
+                send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+                send(QEvent::MouseMove, from + QPointF(10, 0), Qt::NoButton, Qt::LeftButton);
+                const QPointF to = rowOf(script);
+                send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+                send(QEvent::MouseMove, to + QPointF(2, 0), Qt::NoButton, Qt::LeftButton);
+            }
+            // Before the line's timer takes it away (200 ms after the last move).
+            QTimer::singleShot(100, &window, [&] {
+                window.screen()->grabWindow(0).save(out);
+                app.exit(0);
+            });
+        });
+    }
     if (mode == "bin") {
         QTimer::singleShot(1500, &window, [&] {
             window.screen()->grabWindow(0).save(out);
