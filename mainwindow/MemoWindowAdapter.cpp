@@ -181,18 +181,6 @@ void MemoWindowAdapter::FillHistoryMenu(platform::CommandTool &button)
         m_window->memoTree().NodeHistorie().FillSplitMenu(&button);
 }
 
-void MemoWindowAdapter::EditTree(const QString &key, platform::CommandTool *tool)
-{
-    if (m_window)
-        m_window->memoTree().EditTree(key, tool);
-}
-
-void MemoWindowAdapter::EmptyRecycleBin()
-{
-    if (m_window)
-        m_window->memoTree().EmptyRecycleBin();
-}
-
 } // namespace qx
 
 namespace qx {

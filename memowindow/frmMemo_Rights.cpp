@@ -8,6 +8,7 @@
 #include <platform/treeview/TreeView.h>
 
 #include <QLabel>
+#include <QTabBar>
 
 namespace qx {
 
@@ -20,6 +21,7 @@ void frmMemo::SetRechte(bool Erzwingen)
     in.noAccess = NoAccess->isEnabled();
     in.IsRegularElement = NotTopLevel;
     in.IsFolderElement = IsFolderNode;
+    in.treeTabShown = !tabNav || tabNav->currentIndex() == 0;
     const QString signature = RightsCommandState::Signature(in);
     if (!Erzwingen && signature.compare(LastRightsSignature, Qt::CaseInsensitive) == 0)
         return;

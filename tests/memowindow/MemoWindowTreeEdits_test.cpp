@@ -1,10 +1,11 @@
 // The tree's edits from the real window: deleting by the Delete key, the tree toolbar and the
 // pop-up menus; moving and sorting by the toolbar and menus; the move/copy dialog within a
 // database and into another open one; with what the tree shows and the databases hold.
-#include "MemoFileRows.h"
+#include <support/MemoFileRows.h>
 
 #include <core/Global.h>
 #include <database/MemoSchema.h>
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
@@ -45,6 +46,7 @@ protected:
         first = add(MemoSchema::RootID, 2, 10, u"Erste"_s);
         second = add(MemoSchema::RootID, 3, 15, u"Zweite"_s);
         window = std::make_unique<frmMDI>();
+        MainWindowStart::Connect(*window);
         window->Form_Load();
         window->resize(1000, 700);
         window->show();

@@ -5,6 +5,7 @@
 // scripts/screenshot runs it on a virtual X server.
 #include <core/Global.h>
 #include <database/MemoSchema.h>
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
@@ -13,7 +14,7 @@
 #include <tree/MemoTree.h>
 #include <tree/MemoTreeNodes.h>
 
-#include "MemoFileRows.h"
+#include <support/MemoFileRows.h>
 
 #include <support/MemoDatabaseFixture.h>
 #include <support/ProgramSettings.h>
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
                                       }};
     test::ProgramSettings programSettings;
     frmMDI window(settings);
+    MainWindowStart::Connect(window);
     window.Form_Load();
     window.resize(1100, 700);
     window.OeffneMemo(file.path());

@@ -1,7 +1,7 @@
-// The memo tree under the mouse in the real program window: dragging nodes between folders and
+// The memo tree under the mouse in the real program: dragging nodes between folders and
 // into the tree of another open memo database, the context menus by element kind and right,
 // and the main window's commands by the rights on the current element.
-#include "MemoFileRows.h"
+#include <support/MemoFileRows.h>
 
 #include <core/Global.h>
 #include <database/MemoSchema.h>
@@ -21,6 +21,7 @@
 #include <support/MemoDatabaseFixture.h>
 #include <support/MsgBoxAnswers.h>
 #include <support/QtGtest.h>
+#include <support/RunningProgram.h>
 
 #include <QLabel>
 #include <QMenu>
@@ -34,26 +35,26 @@ using qx::platform::TreeNode;
 namespace {
 
 constexpr int Cancel = 2;
+constexpr int Yes = 6;
 
 class TreeMouse : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        Global::StartArgument.clear();
+        test::RunningProgram::Start start;
+        start.autoSave = false; // leaving a changed memo asks
+        program = std::make_unique<test::RunningProgram>(start);
         Global::ResetNodeDrag();
         Global::UseTrash = true;
-        folder = add(file, MemoSchema::RootID, 1, 2, u"Ordner"_s);
-        inside = add(file, folder, 1, 10, u"Drinnen"_s);
-        first = add(file, MemoSchema::RootID, 2, 10, u"Erste"_s);
-        second = add(file, MemoSchema::RootID, 3, 15, u"Zweite"_s);
-        window = std::make_unique<frmMDI>();
-        window->Form_Load();
-        window->resize(1000, 700);
-        window->show();
-        window->OeffneMemo(file.path());
-        memo = Global::CurrentMemoWindow;
-        ASSERT_NE(memo, nullptr);
+        folder = add(db(), MemoSchema::RootID, 1, 2, u"Ordner"_s);
+        inside = add(db(), folder, 1, 10, u"Drinnen"_s);
+        first = add(db(), MemoSchema::RootID, 2, 10, u"Erste"_s);
+        second = add(db(), MemoSchema::RootID, 3, 15, u"Zweite"_s);
+        window = &program->mainWindow();
+        memo = &program->memoWindow();
+        // The root, current since the start, is read again with the new elements.
+        memo->memoTree().EditTree(u"Refresh"_s);
         tree(memo).node(folder).setExpanded(true);
     }
     void TearDown() override
@@ -61,19 +62,19 @@ protected:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *menu = qobject_cast<QMenu *>(w))
                 menu->hide();
-        window.reset();
-        Global::CurrentMemoWindow = nullptr;
-        Global::UseTrash = false;
+        program.reset();
         Global::ResetNodeDrag();
     }
 
-    static QString add(test::TempMemoFile &db, const QString &parent, int pos, int typ, const QString &title)
+    platform::ado::Connection &db() { return program->database(); }
+    test::MsgBoxAnswers &answers() { return program->answers(); }
+    static QString add(platform::ado::Connection &db, const QString &parent, int pos, int typ, const QString &title)
     {
-        return test::addMemoFileRow(db.conn(), parent, pos, typ, title);
+        return test::addMemoFileRow(db, parent, pos, typ, title);
     }
-    static QVariant column(test::TempMemoFile &db, const QString &name, const QString &id)
+    static QVariant column(platform::ado::Connection &db, const QString &name, const QString &id)
     {
-        return test::memoFileColumn(db.conn(), name, id);
+        return test::memoFileColumn(db, name, id);
     }
     static platform::TreeView &tree(frmMemo *window) { return *window->treMemo; }
     // The centre of the node's row in the viewport of its tree.
@@ -143,9 +144,9 @@ protected:
     }
     platform::CommandTool *tool(const QString &key) { return window->Dock->tool(key); }
 
-    test::TempMemoFile file;
+    std::unique_ptr<test::RunningProgram> program;
     QString folder, inside, first, second;
-    std::unique_ptr<frmMDI> window;
+    frmMDI *window = nullptr;
     frmMemo *memo = nullptr;
 };
 
@@ -154,18 +155,18 @@ protected:
 TEST_F(TreeMouse, AMemoDraggedOntoAFolderGoesFirstIntoItAndOntoAMemoBeforeIt)
 {
     dragTo(memo, second, memo, folder);
-    EXPECT_EQ(column(file, u"Parent"_s, second).toString(), folder);
-    EXPECT_LT(column(file, u"Pos"_s, second).toInt(), column(file, u"Pos"_s, inside).toInt());
+    EXPECT_EQ(column(db(), u"Parent"_s, second).toString(), folder);
+    EXPECT_LT(column(db(), u"Pos"_s, second).toInt(), column(db(), u"Pos"_s, inside).toInt());
     EXPECT_EQ(childTitles(memo, folder), (QStringList{u"Zweite"_s, u"Drinnen"_s}));
     EXPECT_EQ(memo->aktNode.DataKey, second);
     EXPECT_EQ(tool(u"StatMsg"_s)->Text(), u"Memos\\Ordner\\Zweite"_s);
 
     dragTo(memo, first, memo, inside);
-    EXPECT_EQ(column(file, u"Parent"_s, first).toString(), folder);
+    EXPECT_EQ(column(db(), u"Parent"_s, first).toString(), folder);
     EXPECT_EQ(childTitles(memo, folder), (QStringList{u"Zweite"_s, u"Erste"_s, u"Drinnen"_s}));
-    const int pos = column(file, u"Pos"_s, first).toInt();
-    EXPECT_LT(column(file, u"Pos"_s, second).toInt(), pos);
-    EXPECT_LT(pos, column(file, u"Pos"_s, inside).toInt());
+    const int pos = column(db(), u"Pos"_s, first).toInt();
+    EXPECT_LT(column(db(), u"Pos"_s, second).toInt(), pos);
+    EXPECT_LT(pos, column(db(), u"Pos"_s, inside).toInt());
     // The line goes away a little after the last move over a memo.
     for (int tick = 0; tick < 2; ++tick)
         window->tmrLabelEdit->tmrLabelEdit_Timer();
@@ -182,15 +183,15 @@ TEST_F(TreeMouse, TheRightButtonNeverDrags)
     QTest::mouseRelease(viewport, Qt::RightButton, {}, start + QPoint(0, -40));
     QCoreApplication::processEvents();
     shownMenu();
-    EXPECT_EQ(column(file, u"Parent"_s, second).toString(), MemoSchema::RootID);
+    EXPECT_EQ(column(db(), u"Parent"_s, second).toString(), MemoSchema::RootID);
 }
 
 TEST_F(TreeMouse, ADropOnAnotherDatabasesTreeCopiesAfterItsSaveQuestion)
 {
     test::TempMemoFile other;
-    const QString inbox = add(other, MemoSchema::RootID, 1, 2, u"Eingang"_s);
-    const QString kept = add(other, inbox, 1, 10, u"Behalten"_s);
-    const QString open = add(other, MemoSchema::RootID, 2, 10, u"Offen"_s);
+    const QString inbox = add(other.conn(), MemoSchema::RootID, 1, 2, u"Eingang"_s);
+    const QString kept = add(other.conn(), inbox, 1, 10, u"Behalten"_s);
+    const QString open = add(other.conn(), MemoSchema::RootID, 2, 10, u"Offen"_s);
     window->OeffneMemo(other.path());
     frmMemo *target = Global::CurrentMemoWindow;
     ASSERT_NE(target, memo);
@@ -203,11 +204,10 @@ TEST_F(TreeMouse, ADropOnAnotherDatabasesTreeCopiesAfterItsSaveQuestion)
     ASSERT_EQ(target->aktNode.DataKey, open);
     target->DockFormat->tool(u"Save"_s)->setEnabled(true); // typed, not saved
 
-    test::MsgBoxAnswers answers;
-    answers.answer(Cancel);
+    answers().answer(Cancel);
     dragTo(memo, folder, target, kept);
-    ASSERT_EQ(answers.shown().size(), 1);
-    EXPECT_EQ(answers.shown().first().title, u"Offen save?"_s);
+    ASSERT_EQ(answers().shown().size(), 1);
+    EXPECT_EQ(answers().shown().first().title, u"Offen save?"_s);
     EXPECT_EQ(childTitles(target, inbox), QStringList{u"Behalten"_s}) << "cancelled: no copy";
     EXPECT_EQ(target->aktNode.DataKey, open);
 
@@ -217,18 +217,16 @@ TEST_F(TreeMouse, ADropOnAnotherDatabasesTreeCopiesAfterItsSaveQuestion)
     EXPECT_EQ(childTitles(target, inbox), (QStringList{u"Ordner"_s, u"Behalten"_s}));
     const QString copy = tree(target).node(inbox).firstChild().dataKey();
     EXPECT_NE(copy, folder);
-    EXPECT_EQ(column(other, u"Parent"_s, copy).toString(), inbox);
+    EXPECT_EQ(column(other.conn(), u"Parent"_s, copy).toString(), inbox);
     platform::ado::Command below(other.conn(), u"SELECT Titel FROM Memos WHERE Parent=?"_s);
     below.Parameters(below.Append(platform::ado::adVarChar)).Value = copy;
     EXPECT_EQ(below.Execute().Value(0).toString(), u"Drinnen"_s);
-    EXPECT_LT(column(other, u"Pos"_s, copy).toInt(), column(other, u"Pos"_s, kept).toInt());
-    EXPECT_EQ(column(file, u"Parent"_s, folder).toString(), MemoSchema::RootID);
+    EXPECT_LT(column(other.conn(), u"Pos"_s, copy).toInt(), column(other.conn(), u"Pos"_s, kept).toInt());
+    EXPECT_EQ(column(db(), u"Parent"_s, folder).toString(), MemoSchema::RootID);
     EXPECT_EQ(target->aktNode.DataKey, copy);
 
     // From the bin nothing crosses into another database.
-    Global::UseTrash = true;
-    test::MsgBoxAnswers yes;
-    yes.answer(6);
+    answers().answer(Yes);
     QTest::mouseClick(tree(memo).viewport(), Qt::LeftButton, {}, rowOf(memo, second));
     memo->memoTree().EditTree(u"Delete"_s);
     tree(memo).node(MemoTreeNodes::BinKey).setExpanded(true);
@@ -269,8 +267,7 @@ TEST_F(TreeMouse, TheContextMenuFitsTheElementKindAndTheRights)
     EXPECT_TRUE(tool(u"CollapseKtx"_s)->Visible());
     EXPECT_FALSE(tool(u"ExpandKtx"_s)->Visible());
 
-    test::MsgBoxAnswers answers;
-    answers.answer(6);
+    answers().answer(Yes);
     QTest::mouseClick(tree(memo).viewport(), Qt::LeftButton, {}, rowOf(memo, second));
     memo->memoTree().EditTree(u"Delete"_s);
     rightClick(MemoTreeNodes::BinKey);
@@ -316,8 +313,7 @@ TEST_F(TreeMouse, TheRightsDecideTheCommandsAndTheSameStateIsNotAppliedTwice)
     EXPECT_TRUE(tool(u"Rename"_s)->Enabled());
 
     // Inside the bin nothing is edited: no new elements there, no copy out of it.
-    test::MsgBoxAnswers answers;
-    answers.answer(6);
+    answers().answer(Yes);
     memo->memoTree().EditTree(u"Delete"_s);
     tree(memo).node(MemoTreeNodes::BinKey).setExpanded(true);
     QTest::mouseClick(tree(memo).viewport(), Qt::LeftButton, {}, rowOf(memo, second));
