@@ -60,6 +60,7 @@ void ResetState()
     TapperAppDir.clear();
     SchemeGridColor = 0;
     GridDecimalChar.clear();
+    TagsBag.reset();
     MRUList = {};
 }
 

@@ -25,6 +25,7 @@
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
 #include <tree/MemoTree.h>
+#include <tree/TreeTags.h>
 #include <features/printing/frmPageDlg.h>
 
 #include <QPointer>
@@ -198,6 +199,13 @@ void MainWindowStart::Connect(frmMDI &mdi)
     MemoWindowHooks::tmrLabelEdit = [window]() -> LabelEditTimer * {
         return window ? window->tmrLabelEdit : nullptr;
     };
+    MemoWindowHooks::LoadTreePics = [window](platform::TreeView &tree) {
+        if (window)
+            window->LoadTreePics(tree);
+    };
+    MemoWindowHooks::TagName = [window](int tag) {
+        return TreeTags::TagName(Global::TagsBag.get(), window ? window->TreePicsProps.get() : nullptr, tag);
+    };
     MemoKeyboardHooks::SystemTray = [window](bool bVerstecken) {
         if (window)
             window->SystemTray(bVerstecken);
@@ -276,6 +284,8 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
     MemoWindowHooks::tmrLabelEdit = {};
+    MemoWindowHooks::LoadTreePics = {};
+    MemoWindowHooks::TagName = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
     MemoKeyboardHooks::FocusQuickSearch = {};

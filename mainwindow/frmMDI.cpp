@@ -269,6 +269,7 @@ void frmMDI::Form_Load()
             edit->addAction(platform::Icons::picture(u"TSearch"_s), QLineEdit::LeadingPosition);
     }
     setMessageTexts();
+    InitDNodColors();
     Dock->tool(u"Ruler"_s)->setChecked(m_settings.read(u"Ruler"_s, 0).toInt());
     Dock->tool(u"CtrlChars"_s)->setChecked(m_settings.read(u"CtrlChars"_s, 0).toInt());
 

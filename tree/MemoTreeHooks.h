@@ -49,7 +49,6 @@ struct MemoTreeHooks
     std::function<void(bool doMove)> MoveCopyDialog;
     std::function<void()> MemoPassSet;
     std::function<void()> ShowRights;
-    std::function<void(platform::CommandTool *tool)> NodeColour; // "TreCMore" and "TreC..."
     // The tag's name ("Bez" + number of the tags bag); empty when it has none.
     std::function<QString(int tag)> TagName;
     // Sets the main window's commands from the rights on the current element (force: even

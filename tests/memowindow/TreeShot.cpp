@@ -1,7 +1,8 @@
 // Shows a memo window's tree as a user meets it and saves a picture of the screen:
 // "bin" with elements in the recycle bin, "asking" while the deletion question is open,
 // "movecopy" with the copy dialog open over two databases, "drag" while a memo is dragged over
-// another one, "menu" with the context menu of a memo.
+// another one, "menu" with the context menu of a memo, "tags" with coloured and tagged nodes
+// and the tag menu open.
 // scripts/screenshot runs it on a virtual X server.
 #include <core/Global.h>
 #include <database/MemoSchema.h>
@@ -9,6 +10,7 @@
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
+#include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
@@ -65,8 +67,8 @@ int main(int argc, char *argv[])
     test::TempMemoFile file;
     platform::ado::Connection &db = file.conn();
     const QString projects = add(db, MemoSchema::RootID, 1, 2, u"Projekte"_s);
-    add(db, projects, 1, 10, u"Angebot Müller"_s);
-    add(db, projects, 2, 15, u"Kalkulation 2024"_s);
+    const QString offer = add(db, projects, 1, 10, u"Angebot Müller"_s);
+    const QString costs = add(db, projects, 2, 15, u"Kalkulation 2024"_s);
     const QString ideas = add(db, MemoSchema::RootID, 2, 10, u"Ideen"_s);
     const QString script = add(db, MemoSchema::RootID, 3, 21, u"Skript"_s);
     const QString old = add(db, MemoSchema::RootID, 4, 2, u"Altes Archiv"_s);
@@ -151,6 +153,35 @@ int main(int argc, char *argv[])
             }
             // Before the line's timer takes it away (200 ms after the last move).
             QTimer::singleShot(100, &window, [&] {
+                window.screen()->grabWindow(0).save(out);
+                app.exit(0);
+            });
+        });
+    }
+    if (mode == "tags") {
+        QTimer::singleShot(900, &window, [&] {
+            // Each element gets its colour and tag from the main window's commands.
+            const struct
+            {
+                QString id;
+                const char16_t *colour;
+                const char16_t *tag;
+            } marks[] = {{projects, u"TreC3", u"T213"},
+                         {offer, u"TreC14", u"T237"},
+                         {costs, u"TreC5", u"T178"},
+                         {ideas, u"TreC2", u"T26"},
+                         {script, u"TreC1", u"T179"}};
+            for (const auto &m : marks) {
+                tree.setSelectedNode(tree.node(m.id));
+                Q_EMIT tree.NodeClick(tree.node(m.id));
+                for (const char16_t *key : {m.colour, m.tag})
+                    window.Dock_CommandClick(window.Dock->tool(QString::fromUtf16(key)));
+            }
+            tree.setSelectedNode(tree.node(costs));
+            Q_EMIT tree.NodeClick(tree.node(costs));
+            const QPoint at = tree.visualItemRect(tree.currentItem()).center();
+            window.Dock->ShowPopup(u"NodeTag"_s, tree.viewport()->mapToGlobal(at + QPoint(120, 0)));
+            QTimer::singleShot(300, &window, [&] {
                 window.screen()->grabWindow(0).save(out);
                 app.exit(0);
             });
