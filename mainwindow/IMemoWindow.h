@@ -25,6 +25,8 @@ class Connection;
 
 namespace qx {
 
+class IMemoFind;
+
 class IMemoWindow
 {
 public:
@@ -105,6 +107,11 @@ public:
     virtual void EditTree(const QString & /*key*/, platform::CommandTool * /*tool*/) {}
     // Empties the user's recycle bin after asking ("TrashCLR").
     virtual void EmptyRecycleBin() {}
+    // The find of the quick search bar in the open memo's editor; null while the current
+    // element has no editor that finds.
+    virtual IMemoFind *memoFind() { return nullptr; }
+    // The search panel lists the places of the text in the current memo (the match list).
+    virtual void SucheAnHitlist(const QString & /*Suchbegriff*/) {}
 };
 
 // How the main window reaches the memo windows; set by the memo window layer. Unset parts read

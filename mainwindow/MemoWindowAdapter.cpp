@@ -1,5 +1,7 @@
 #include "MemoWindowAdapter.h"
 
+#include "CommandOwners.h"
+
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
@@ -83,6 +85,17 @@ bool MemoWindowAdapter::AllowUpdateToolbar() const
 platform::CommandBars *MemoWindowAdapter::DockFormat()
 {
     return m_window ? m_window->DockFormat : nullptr;
+}
+
+IMemoFind *MemoWindowAdapter::memoFind()
+{
+    return m_window ? m_window->memoFind() : nullptr;
+}
+
+// The match list comes with the search panel.
+void MemoWindowAdapter::SucheAnHitlist(const QString &)
+{
+    CommandOwners::NotAvailableYet(u"the match list"_s);
 }
 
 bool MemoWindowAdapter::rExp() const

@@ -4,6 +4,7 @@
 #include "CommandRouter.h"
 #include "DatabaseFileCommands.h"
 #include "MainWindowLayout.h"
+#include "QuickSearch.h"
 #include "ShortcutKeyFilter.h"
 #include "StartGeometry.h"
 #include "TrayIcon.h"
@@ -20,9 +21,8 @@
 #include <platform/runtime/Screens.h>
 #include <platform/runtime/Twips.h>
 
-#include <QComboBox>
 #include <QEvent>
-#include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
@@ -74,6 +74,9 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
         return OpenSQLMemoDB(MemoDB_ID, AufrufAusMRUList);
     };
     m_owners.setEntryPoint(CommandOwner::ServerDatabases, [this](CommandTool &) { ShowServerCatalogue(); });
+    m_owners.setEntryPoint(CommandOwner::QuickSearch, [this](CommandTool &tool) {
+        m_quickSearch->DockSuch_CommandClick(tool);
+    });
     // The tree's commands act on the current memo window's tree; without one there is none.
     m_owners.setEntryPoint(CommandOwner::Tree, [this](CommandTool &tool) {
         if (IMemoWindow *memo = m_memoWindows.currentWindow())
@@ -136,6 +139,9 @@ void frmMDI::ShowHelp()
 frmMDI::~frmMDI()
 {
     connectMemoKeyboard(false);
+    // Before the bars and the memo window access it reads go.
+    delete m_quickSearch;
+    m_quickSearch = nullptr;
     if (Global::MainWindow() == this)
         Global::SetMainWindow(nullptr);
     // The documents go with the window's children, after the commands they would reach.
@@ -170,6 +176,7 @@ void frmMDI::createControls()
     m_quickSearchBar = DockSuch->createToolBar(u"MenBar"_s, m_menuBar);
     m_quickSearchBar->setIconSize(QSize(16, 16));
     m_menuBar->setCornerWidget(m_quickSearchBar, Qt::TopRightCorner);
+    m_quickSearch = new QuickSearch(*DockSuch, m_memoWindows, this);
 
     Documents = new platform::DocumentHost(this);
     Documents->setObjectName(u"Documents"_s);
@@ -270,11 +277,6 @@ void frmMDI::Form_Load()
     restoreGeometry();
 
     Dock->tool(u"WoertbSuche"_s)->setPicture(u"ThesCom"_s, platform::Icons::picture(u"ThesCom"_s));
-    if (auto *combo = qobject_cast<QComboBox *>(
-                DockSuch->widgetOf(DockSuch->bar(u"MenBar"_s)->entry(u"cboSuche"_s)))) {
-        if (QLineEdit *edit = combo->lineEdit())
-            edit->addAction(platform::Icons::picture(u"TSearch"_s), QLineEdit::LeadingPosition);
-    }
     Dock->tool(u"Ruler"_s)->setChecked(m_settings.read(u"Ruler"_s, 0).toInt());
     Dock->tool(u"CtrlChars"_s)->setChecked(m_settings.read(u"CtrlChars"_s, 0).toInt());
 

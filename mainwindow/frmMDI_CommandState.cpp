@@ -4,14 +4,12 @@
 
 #include "CodeEditorDropTarget.h"
 #include "CommandState.h"
+#include "QuickSearch.h"
 
 #include <memowindow/MemoKeyboard.h>
-#include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
 
-#include <QComboBox>
-#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -60,14 +58,7 @@ void frmMDI::connectMemoKeyboard(bool on)
         ShowHelp();
     };
     MemoKeyboardHooks::FocusQuickSearch = [this] {
-        platform::CommandBar *bar = DockSuch ? DockSuch->bar(u"MenBar"_s) : nullptr;
-        auto *box = bar ? qobject_cast<QComboBox *>(DockSuch->widgetOf(bar->entry(u"cboSuche"_s)))
-                        : nullptr;
-        if (!box)
-            return;
-        box->setFocus(Qt::ShortcutFocusReason);
-        if (QLineEdit *edit = box->lineEdit(); edit && !edit->text().isEmpty())
-            edit->selectAll();
+        m_quickSearch->FocusBox();
     };
 }
 

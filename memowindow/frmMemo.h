@@ -35,6 +35,8 @@ class TreeView;
 namespace qx {
 
 class EditLockTimer;
+class IMemoFind;
+class TextMemoFind;
 class frmMemoLocked;
 class MemoTree;
 struct ForeignChange;
@@ -106,6 +108,10 @@ public:
     EditLockTimer *tmrEdit = nullptr;
     // The locked notice while it is shown.
     frmMemoLocked *lockedNotice() const;
+
+    // The find in the current element's editor (the quick search bar's); null for elements
+    // without one.
+    IMemoFind *memoFind();
 
     // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
     void Form_KeyDown(int &KeyCode, int Shift);
@@ -212,6 +218,7 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<TextMemoFind> m_textFind;
     QStackedWidget *m_editorStack = nullptr;
     QString m_rulerTag;
     int m_handle = 0;

@@ -6,6 +6,7 @@
 #include <memosession/MemoContent.h>
 #include <memosession/MemoStorage.h>
 #include <memosession/SessionCheck.h>
+#include <memosession/TextMemoFind.h>
 
 #include <core/Global.h>
 #include <database/MemoSchema.h>
@@ -50,11 +51,24 @@ void frmMemo::createTextEditor()
     rtfText = new platform::TextControl(fraRTF);
     rtfText->setObjectName(u"rtfText"_s);
     layout->addWidget(rtfText);
+    m_textFind = std::make_unique<TextMemoFind>(*rtfText);
     // While an opening or a save runs, the editor's changes are its own, not the user's.
     connect(rtfText, &platform::TextControl::Change, this, [this] {
         if (AllowUpdateToolbar && rEdit && rtfText->canUndo())
             SaveButtonStatus(true);
     });
+}
+
+IMemoFind *frmMemo::memoFind()
+{
+    if (!aktNode || isNoAccessShown())
+        return nullptr;
+    switch (aktNode.Picture) {
+    case MemoContent::TextMemo:
+        return m_textFind.get();
+    default:
+        return nullptr;
+    }
 }
 
 MemoWindowTree frmMemo::tree() const
