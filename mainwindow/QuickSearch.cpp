@@ -102,12 +102,13 @@ bool QuickSearch::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         if (!isOwnFocusChange(*static_cast<QFocusEvent *>(event)))
             DockSuch_ToolGotFocus();
+        updatePlaceholder();
         break;
     case QEvent::FocusOut:
-        if (!isOwnFocusChange(*static_cast<QFocusEvent *>(event))) {
-            m_pressedKeys.clear();
+        m_pressedKeys.clear();
+        if (!isOwnFocusChange(*static_cast<QFocusEvent *>(event)))
             DockSuch_ToolLostFocus();
-        }
+        updatePlaceholder();
         break;
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);

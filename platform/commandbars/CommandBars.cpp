@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -221,12 +222,27 @@ void CommandBars::applyCombo(CommandTool *tool, QComboBox *combo)
     const QStringList lists = tool->Favourites() + QStringList{u"\x1f"_s} + tool->ComboItems();
     if (combo->property("qxLists").toStringList() != lists) {
         const QSignalBlocker block(combo);
+        // Refilling the list resets the edit field: a user typing in it keeps caret and selection.
+        QLineEdit *edit = combo->lineEdit();
+        const QString typed = edit ? edit->text() : QString();
+        const int caret = edit ? edit->cursorPosition() : 0;
+        const int selectionStart = edit ? edit->selectionStart() : -1;
+        const int selectionLength = edit ? edit->selectionLength() : 0;
         combo->clear();
         combo->addItems(tool->Favourites());
         if (!tool->Favourites().isEmpty() && !tool->ComboItems().isEmpty())
             combo->insertSeparator(combo->count());
         combo->addItems(tool->ComboItems());
         combo->setProperty("qxLists", lists);
+        if (edit && typed == tool->Text()) {
+            edit->setText(typed);
+            if (selectionStart >= 0 && selectionLength > 0)
+                edit->setSelection(selectionStart == caret ? selectionStart + selectionLength
+                                                           : selectionStart,
+                                   selectionStart == caret ? -selectionLength : selectionLength);
+            else
+                edit->setCursorPosition(caret);
+        }
     }
     if (combo->isEditable() && combo->currentText() != tool->Text()) {
         const QSignalBlocker block(combo);
