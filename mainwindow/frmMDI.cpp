@@ -75,7 +75,8 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     };
     m_owners.setEntryPoint(CommandOwner::ServerDatabases, [this](CommandTool &) { ShowServerCatalogue(); });
     m_owners.setEntryPoint(CommandOwner::QuickSearch, [this](CommandTool &tool) {
-        m_quickSearch->DockSuch_CommandClick(tool);
+        if (m_quickSearch)
+            m_quickSearch->DockSuch_CommandClick(tool);
     });
     // The tree's commands act on the current memo window's tree; without one there is none.
     m_owners.setEntryPoint(CommandOwner::Tree, [this](CommandTool &tool) {

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -81,6 +82,25 @@ QString plainText(QString caption)
     caption.remove(QRegularExpression(u"&(?!&)"_s));
     return caption;
 }
+
+// A box of a bar. Qt reports an activation also when the box loses the focus while its text
+// equals an entry of its list; leaving a box is no command, only choosing an entry is.
+class CommandComboBox final : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    bool isLosingFocus() const { return m_losingFocus; }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        const QScopedValueRollback losing(m_losingFocus, true);
+        QComboBox::focusOutEvent(event);
+    }
+
+private:
+    bool m_losingFocus = false;
+};
 
 } // namespace
 
@@ -444,13 +464,15 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
 
 void CommandBars::addComboEntry(QToolBar *toolBar, CommandEntry *entry)
 {
-    auto *combo = new QComboBox(toolBar);
+    auto *combo = new CommandComboBox(toolBar);
     combo->setObjectName(entry->key());
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMinimumContentsLength(16);
     // Choosing an entry runs the command; typing only keeps the tool's text current.
-    connect(combo, &QComboBox::textActivated, this, [this, entry](const QString &text) {
+    connect(combo, &QComboBox::textActivated, this, [this, entry, combo](const QString &text) {
+        if (combo->isLosingFocus())
+            return;
         if (CommandTool *t = entry->tool()) {
             t->setText(text);
             if (entry->isEffectivelyEnabled())
