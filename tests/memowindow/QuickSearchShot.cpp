@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
         }
         QTimer::singleShot(500, &window, [&] {
             window.screen()->grabWindow(0).save(out);
-            app.quit();
+            app.exit(0);
         });
     });
     return app.exec();
