@@ -103,10 +103,6 @@ public:
     virtual void OLEDragDropAllround(QDropEvent & /*event*/, int /*shift*/) {}
     // The history's drop-down list of the split button "hisBack" or "hisForw".
     virtual void FillHistoryMenu(platform::CommandTool & /*button*/) {}
-    // The memo tree's command handler: the commands of the category "Tree" by their key.
-    virtual void EditTree(const QString & /*key*/, platform::CommandTool * /*tool*/) {}
-    // Empties the user's recycle bin after asking ("TrashCLR").
-    virtual void EmptyRecycleBin() {}
     // The find of the quick search bar in the open memo's editor; null while the current
     // element has no editor that finds.
     virtual IMemoFind *memoFind() { return nullptr; }

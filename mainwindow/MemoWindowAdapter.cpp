@@ -1,7 +1,5 @@
 #include "MemoWindowAdapter.h"
 
-#include "CommandOwners.h"
-
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
@@ -92,10 +90,10 @@ IMemoFind *MemoWindowAdapter::memoFind()
     return m_window ? m_window->memoFind() : nullptr;
 }
 
-// The match list comes with the search panel.
-void MemoWindowAdapter::SucheAnHitlist(const QString &)
+void MemoWindowAdapter::SucheAnHitlist(const QString &Suchbegriff)
 {
-    CommandOwners::NotAvailableYet(u"the match list"_s);
+    if (m_window)
+        m_window->SucheAnHitlist(Suchbegriff);
 }
 
 bool MemoWindowAdapter::rExp() const
@@ -192,18 +190,6 @@ void MemoWindowAdapter::FillHistoryMenu(platform::CommandTool &button)
 {
     if (m_window)
         m_window->memoTree().NodeHistorie().FillSplitMenu(&button);
-}
-
-void MemoWindowAdapter::EditTree(const QString &key, platform::CommandTool *tool)
-{
-    if (m_window)
-        m_window->memoTree().EditTree(key, tool);
-}
-
-void MemoWindowAdapter::EmptyRecycleBin()
-{
-    if (m_window)
-        m_window->memoTree().EmptyRecycleBin();
 }
 
 } // namespace qx

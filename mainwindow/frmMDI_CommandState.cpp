@@ -1,15 +1,13 @@
 // The main window's command state for the current memo window, the code editors' drop target
-// and what the memo windows' keys reach of the main window.
+// and the quick search box that the memo windows' keys reach.
 #include "frmMDI.h"
 
 #include "CodeEditorDropTarget.h"
 #include "CommandState.h"
 #include "QuickSearch.h"
 
-#include <memowindow/MemoKeyboard.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
-
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,23 +41,10 @@ void frmMDI::RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegiste
     m_oDropTarget->RegUnregDragDrop(editor, owner, bRegister);
 }
 
-void frmMDI::connectMemoKeyboard(bool on)
+void frmMDI::FocusQuickSearch()
 {
-    if (!on) {
-        MemoKeyboardHooks::SystemTray = {};
-        MemoKeyboardHooks::ShowMainHelp = {};
-        MemoKeyboardHooks::FocusQuickSearch = {};
-        return;
-    }
-    MemoKeyboardHooks::SystemTray = [this](bool bVerstecken) {
-        SystemTray(bVerstecken);
-    };
-    MemoKeyboardHooks::ShowMainHelp = [this] {
-        ShowHelp();
-    };
-    MemoKeyboardHooks::FocusQuickSearch = [this] {
+    if (m_quickSearch)
         m_quickSearch->FocusBox();
-    };
 }
 
 } // namespace qx

@@ -300,12 +300,48 @@ bool frmMemo::IsNodeStillExist(MemoNode &nod)
 void frmMemo::DruckerEinrichtung()
 {
     Global::Trap(u"Printer Setup"_s, [&] {
-        const MemoPageSetup::PageDialog dialog = MemoPageSetup::PageDialogFor(aktNode.Picture);
-        if (!MemoPageSetup::ShowPageDialog || !MemoPageSetup::ShowPageDialog(*this, dialog))
+        namespace PS = MemoPageSetup;
+        PS::PageRequest request;
+        request.dialog = PS::PageDialogFor(aktNode.Picture);
+        platform::PageSettings page = rtfText->pageSettings();
+        request.textPage = &page;
+        request.standard = request.dialog == PS::PageDialog::Calc   ? PageSizeGrdList
+                           : request.dialog == PS::PageDialog::Code ? PageSizeCodeList
+                                                                    : PageSizeList;
+        // The grid and the code editor come with their memo kinds: until then their dialogs
+        // change only the standard, as the text dialog does on a folder.
+        request.editorShown = aktNode.Picture == MC::TextMemo && !isNoAccessShown();
+        if (!PS::ShowPageDialog)
             return;
-        // The grid and the code editor keep their own page lists once they are part of the window.
-        if (dialog == MemoPageSetup::PageDialog::Text)
-            MemoPageSetup::StoreTextPageDefaults(PageSizeList, rtfText->pageSettings());
+        const PS::PageResult result = PS::ShowPageDialog(*this, request);
+        if (!result.accepted)
+            return;
+        if (request.dialog == PS::PageDialog::Text && page != rtfText->pageSettings()) {
+            rtfText->setPageSettings(page);
+            // The page is part of the document: the memo has a change to save.
+            if (request.editorShown && rEdit)
+                SaveButtonStatus(true);
+        }
+        if (!result.GlobalSettingsChanged)
+            return;
+        switch (request.dialog) {
+        case PS::PageDialog::Text:
+            PS::StoreTextPageDefaults(PageSizeList, page);
+            break;
+        case PS::PageDialog::Calc:
+            PageSizeGrdList = PS::PrintOptionFields(PS::PageDialog::Calc, result.options);
+            break;
+        case PS::PageDialog::Code: {
+            // The colour print setting and the contrast reach new code memos at the next start.
+            const QStringList fields = PS::PrintOptionFields(PS::PageDialog::Code, result.options);
+            for (int i = 0; i <= 4; ++i) {
+                while (PageSizeCodeList.size() <= i)
+                    PageSizeCodeList.append(QString());
+                PageSizeCodeList[i] = fields.at(i);
+            }
+            break;
+        }
+        }
     });
 }
 

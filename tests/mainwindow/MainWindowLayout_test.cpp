@@ -295,8 +295,9 @@ TEST_F(DockLayout, QuickSearchToolsCarryTheirTextsAndPictures)
         EXPECT_EQ(tool->ToolTip(), QString::fromUtf16(c.toolTip));
         EXPECT_EQ(tool->Description(), QString::fromUtf16(c.description));
         // The find tools' pictures change with a miss ("SNo").
-        if (*c.picture)
+        if (*c.picture) {
             EXPECT_EQ(tool->PictureName(), QString::fromUtf16(c.picture));
+        }
     }
 }
 
