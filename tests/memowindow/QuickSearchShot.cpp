@@ -2,6 +2,7 @@
 // after typing a word and Find Next, "miss" after a text the memo lacks, "empty" with the
 // placeholder over the empty box. scripts/screenshot runs it on a virtual X server.
 #include <core/Global.h>
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/QuickSearch.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
                                       }};
     test::ProgramSettings programSettings;
     frmMDI window(settings);
+    MainWindowStart::Connect(window);
     window.Form_Load();
     window.resize(1100, 700);
     window.OeffneMemo(file.path());
@@ -69,5 +71,7 @@ int main(int argc, char *argv[])
             app.exit(0);
         });
     });
-    return app.exec();
+    const int code = app.exec();
+    MainWindowStart::Disconnect();
+    return code;
 }
