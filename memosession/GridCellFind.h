@@ -3,8 +3,11 @@
 // the active cell and then down the rows; Find Previous goes leftwards and then up the rows,
 // each row from its right end. A miss leaves the active cell where it is.
 //
-// The calculation editor derives from it and supplies the cells of the shown sheet; the grid's
-// current and active cell are one cell here.
+// The calculation editor derives from it and supplies the cells of the shown sheet: the last
+// used row and column are the sheet's data row and column counts, a cell's text is the text it
+// shows, and moveTo is the memo window's GridSuchergebnis (active cell, selection, grid toolbar).
+// The grid's current and active cell are one cell here. Until then the memo window offers no
+// find for calculation memos, and the quick search bar does nothing in them.
 #pragma once
 
 #include "MemoFind.h"
