@@ -2,7 +2,6 @@
 // and the match list tool do, the signals of a miss, the list of found texts, the placeholder
 // and the focus that Ctrl+T brings.
 #include "FakeMemoEditors.h"
-#include "FakeMemoWindow.h"
 #include "MainWindowFixture.h"
 
 #include <mainwindow/QuickSearch.h>
@@ -22,16 +21,13 @@ namespace {
 
 using CommandTool = platform::CommandTool;
 
-class QuickSearchBar : public MainWindow
+class QuickSearchBar : public MainWindowWithFakeMemo
 {
 protected:
     void SetUp() override
     {
-        MainWindow::SetUp();
-        frmMDI &w = load();
-        memoWindows.windows << &memo;
-        memoWindows.currentWindow = &memo;
-        w.setMemoWindowAccess(memoWindows.access());
+        MainWindowWithFakeMemo::SetUp();
+        frmMDI &w = *window;
         memo.find = &textFind;
         w.quickSearch().setBeep([this] { ++beeps; });
         box = w.quickSearch().box();
@@ -80,8 +76,6 @@ protected:
         other->setFocus();
     }
 
-    FakeMemoWindows memoWindows;
-    FakeMemoWindow memo;
     platform::TextControl editor;
     TextMemoFind textFind{editor};
     QComboBox *box = nullptr;

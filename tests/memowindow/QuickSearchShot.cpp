@@ -10,6 +10,7 @@
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
+#include <support/ShotWindowSettings.h>
 #include <support/MemoDatabaseFixture.h>
 #include <support/ProgramSettings.h>
 
@@ -28,14 +29,8 @@ int main(int argc, char *argv[])
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"quicksearch.png"_s;
     const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray("found");
     test::TempMemoFile file;
-    const MainWindowSettings settings{[](const QString &key, const QVariant &def) {
-                                          return key == u"WinState" ? QVariant(0) : def;
-                                      },
-                                      [](const QString &, const QString &, bool) {
-                                          return true;
-                                      }};
     test::ProgramSettings programSettings;
-    frmMDI window(settings);
+    frmMDI window(test::ShotWindowSettings());
     MainWindowStart::Connect(window);
     window.Form_Load();
     window.resize(1100, 700);
