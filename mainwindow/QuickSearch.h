@@ -13,7 +13,6 @@
 
 #include <functional>
 
-
 namespace qx::platform {
 class CommandBars;
 class CommandTool;
