@@ -228,9 +228,16 @@ void CommandBars::applyCombo(CommandTool *tool, QComboBox *combo)
         combo->addItems(tool->ComboItems());
         combo->setProperty("qxLists", lists);
     }
+    if (combo->isEditable() != tool->ComboEditable()) {
+        const QSignalBlocker block(combo);
+        combo->setEditable(tool->ComboEditable());
+    }
     if (combo->isEditable() && combo->currentText() != tool->Text()) {
         const QSignalBlocker block(combo);
         combo->setEditText(tool->Text());
+    } else if (!combo->isEditable() && combo->currentText() != tool->Text()) {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(combo->findText(tool->Text()));
     }
 }
 
