@@ -103,6 +103,8 @@ public:
     virtual void FillHistoryMenu(platform::CommandTool & /*button*/) {}
     // The memo tree's command handler: the commands of the category "Tree" by their key.
     virtual void EditTree(const QString & /*key*/, platform::CommandTool * /*tool*/) {}
+    // The code memo's command handler: the commands of the current code memo.
+    virtual void EditCode(platform::CommandTool & /*Command*/) {}
 };
 
 // How the main window reaches the memo windows; set by the memo window layer. Unset parts read

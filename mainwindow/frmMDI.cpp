@@ -74,6 +74,11 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
         return OpenSQLMemoDB(MemoDB_ID, AufrufAusMRUList);
     };
     m_owners.setEntryPoint(CommandOwner::ServerDatabases, [this](CommandTool &) { ShowServerCatalogue(); });
+    // A code memo's commands go to its window's code command handler.
+    m_owners.setEntryPoint(CommandOwner::CodeEditor, [this](CommandTool &tool) {
+        if (IMemoWindow *memo = m_memoWindows.currentWindow())
+            memo->EditCode(tool);
+    });
     // The tree's commands act on the current memo window's tree; without one there is none.
     m_owners.setEntryPoint(CommandOwner::Tree, [this](CommandTool &tool) {
         if (IMemoWindow *memo = m_memoWindows.currentWindow())
@@ -127,6 +132,7 @@ void frmMDI::ShowHelp()
 
 frmMDI::~frmMDI()
 {
+    m_destroying = true;
     connectMemoKeyboard(false);
     if (Global::MainWindow() == this)
         Global::SetMainWindow(nullptr);

@@ -230,6 +230,8 @@ private:
     bool m_loaded = false;
     bool m_closing = false;
     bool m_closed = false;
+    // Set while the window is destroyed: its memo windows go after its own members.
+    bool m_destroying = false;
 };
 
 } // namespace qx

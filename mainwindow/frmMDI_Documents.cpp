@@ -87,6 +87,11 @@ void frmMDI::wireDocuments()
         if (window)
             window->EnableDisableIcons(focusOnTree);
     };
+    MemoWindowHooks::RegUnregDragDrop =
+            [window = QPointer<frmMDI>(this)](frmMemo &memo, QWidget *editor, bool bRegister) {
+                if (window && !window->m_destroying)
+                    window->RegUnregDragDrop(editor, window->m_memoAdapters->of(&memo), bRegister);
+            };
     connect(Documents,
             &platform::DocumentHost::ActiveDocumentChanged,
             this,

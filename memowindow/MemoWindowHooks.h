@@ -35,6 +35,8 @@ inline std::function<void(platform::CommandTool *tool)> MainCommandClick;
 inline std::function<void(bool focusOnTree)> EnableDisableIcons;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
+// Makes the window's code editor a drop target of the main window (false: no longer).
+inline std::function<void(frmMemo &window, QWidget *editor, bool bRegister)> RegUnregDragDrop;
 
 } // namespace MemoWindowHooks
 } // namespace qx

@@ -3,6 +3,8 @@
 #include "MemoWindowHooks.h"
 #include "MemoWindowLayout.h"
 
+#include <editors/code/CodeMemoCommands.h>
+#include <editors/code/CodeMemoHost.h>
 #include <memosession/EditLockTimer.h>
 #include <memosession/MemoSessionSetup.h>
 #include <memosession/SessionCheck.h>
@@ -24,6 +26,7 @@
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBConvert.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
@@ -91,6 +94,7 @@ frmMemo::frmMemo(QWidget *parent)
     setWindowFlags(Qt::Widget);
     createControls();
     createTextEditor();
+    createCodeEditor();
     createEditLock();
     qApp->installEventFilter(this); // the key preview
 }
@@ -98,6 +102,9 @@ frmMemo::frmMemo(QWidget *parent)
 frmMemo::~frmMemo()
 {
     Form_QueryUnload();
+    // The code editor goes with the window's children, after the commands its signals reach.
+    synText->disconnect(this);
+    DockFormat->disconnect(this);
     if (Global::CurrentMemoWindow == this)
         Global::CurrentMemoWindow = nullptr;
 }
@@ -257,6 +264,9 @@ bool frmMemo::Init(OpenedMemoDatabase database)
         MemoSessionSetup::RunMaintenance(*this);
         buildTree();
         placePanes();
+        // Drops reach the editor's viewport, where the text is shown.
+        if (MemoWindowHooks::RegUnregDragDrop)
+            MemoWindowHooks::RegUnregDragDrop(*this, synText->viewport(), true);
         Global::TapperAppDir = Global::ReadRegValue(Global::HKEY_LOCAL_MACHINE,
                                                     u"SOFTWARE\\Tarnwell\\QXTapper"_s,
                                                     u"AppDir"_s,
@@ -414,6 +424,8 @@ void frmMemo::Form_QueryUnload()
     });
     if (DB)
         step([&] { releaseOwnLocks(); });
+    if (MemoWindowHooks::RegUnregDragDrop)
+        step([&] { MemoWindowHooks::RegUnregDragDrop(*this, synText->viewport(), false); });
     aktNode = {};
     Commands.release();
     if (!IsSQLDB && OwnConnection)

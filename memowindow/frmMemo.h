@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 
@@ -23,6 +24,8 @@ QT_END_NAMESPACE
 
 namespace qx::platform {
 class CommandBars;
+class CommandTool;
+class SyntaxEdit;
 class TextControl;
 class Pane;
 class PaneHost;
@@ -32,11 +35,23 @@ class TreeView;
 
 namespace qx {
 
+class CodeMemoCommands;
+class CodeMemoHost;
 class EditLockTimer;
 class frmMemoLocked;
 class MemoTree;
 struct ForeignChange;
 struct PasswordTarget;
+
+// What a drop on the code editor offers.
+struct DroppedData
+{
+    bool hasText = false;
+    QString text;
+    bool hasRichText = false;
+    bool hasBitmap = false;
+    QStringList files; // local paths, in the order of the drop
+};
 
 class frmMemo final
     : public QMainWindow
@@ -97,6 +112,13 @@ public:
     // The locked notice while it is shown.
     frmMemoLocked *lockedNotice() const;
 
+    // The code memo's commands from the main window, its code toolbar and its command state.
+    void EditCode(platform::CommandTool &Command);
+    void CodeDockClick(platform::CommandTool &Command);
+    void UpdateCodeTB();
+    // A drop on the code editor; returns the drop effect (0 none, 1 copy, 2 move, 4 link).
+    int OLEDragDropAllround(const DroppedData &data, int Effect, int Shift);
+
     // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
     void Form_KeyDown(int &KeyCode, int Shift);
 
@@ -118,6 +140,7 @@ public:
     QFrame *fraRTF = nullptr;
     QLabel *NoAccess = nullptr;
     platform::TextControl *rtfText = nullptr;
+    platform::SyntaxEdit *synText = nullptr;
     QPointer<QWidget> fDetails;
     QPointer<QWidget> fAnhang;
     // The widths of bars "Format" and "FormatXL" in one row, twips.
@@ -183,6 +206,14 @@ private:
     MemoWindowTree tree() const;
     MemoNode parentOf(const MemoNode &node) const;
     bool inRecycleBin(const MemoNode &node) const;
+    // frmMemo_Code.cpp
+    class CodeHost;
+    void createCodeEditor();
+    void LoadCodeMemo(const MemoNode &node);
+    void clearCodeEditor();
+    // The settings header of what the code toolbar and editor show, as the save stores it.
+    QByteArray codeMemoHeaderBytes() const;
+    void DockFormat_CommandClick(platform::CommandTool *tool);
     // frmMemo_Storage.cpp
     bool saveCurrentElement(bool erzwingeInsert);
     bool resolveConflict();
@@ -198,6 +229,8 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<CodeMemoHost> m_codeHost;
+    std::unique_ptr<CodeMemoCommands> m_code;
     QStackedWidget *m_editorStack = nullptr;
     QString m_rulerTag;
     int m_handle = 0;

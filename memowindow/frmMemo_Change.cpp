@@ -9,6 +9,7 @@
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
 #include <core/IMainWindow.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
@@ -70,6 +71,8 @@ bool frmMemo::MemoChange(MemoNode &Node)
             tree().select(aktNode.DataKey);
             if (aktNode.Picture == MC::TextMemo)
                 rtfText->setFocus();
+            else if (aktNode.Picture == MC::CodeMemo)
+                synText->setFocus();
             return false;
         }
         // No: the changes stay in the editor unsaved until the next opening replaces them.

@@ -159,6 +159,8 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         }
         if (Node.Picture == MC::TextMemo) {
             LoadTextMemo(Node);
+        } else if (Node.Picture == MC::CodeMemo) {
+            LoadCodeMemo(Node);
         } else {
             // No editor of ours shows this kind yet: nothing of the memo before stays visible.
             rtfText->setUndoRecording(false);
@@ -216,6 +218,7 @@ void frmMemo::showNotice(bool noReadRight)
     rtfText->resetContents();
     rtfText->Tag.clear();
     rtfText->setUndoRecording(true);
+    clearCodeEditor();
     showPage(NoAccess);
     SaveButtonStatus(false);
     AllowUpdateToolbar = true;
@@ -309,6 +312,12 @@ void frmMemo::finishOpening(const MemoNode &node)
         CurrentFormatBarWidth = FormatBarWidth;
         if (!resultShown)
             showBar(u"Format"_s, true);
+        break;
+    case MC::CodeMemo:
+        CurrentFormatBarWidth = 0;
+        if (!resultShown)
+            showBar(u"FormatCD"_s, true);
+        UpdateCodeTB();
         break;
     default:
         CurrentFormatBarWidth = 0;

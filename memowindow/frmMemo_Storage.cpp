@@ -5,11 +5,14 @@
 #include <memosession/MemoPageSetup.h>
 #include <memosession/MemoStorage.h>
 
+#include <editors/code/CodeMemoCommands.h>
+
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <database/MemoSchema.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/VBFormat.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
@@ -67,6 +70,7 @@ bool frmMemo::saveCurrentElement(bool erzwingeInsert)
     bool result = false;
     MemoStorage::SaveOutcome outcome = MemoStorage::SaveOutcome::Saved;
     const bool textMemo = aktNode.Picture == MC::TextMemo;
+    const bool codeMemo = aktNode.Picture == MC::CodeMemo;
     Global::Trap(u"Save Memo"_s, [&] {
         MemoStorage::SaveRequest request;
         request.ElementId = aktNode.DataKey;
@@ -78,6 +82,12 @@ bool frmMemo::saveCurrentElement(bool erzwingeInsert)
             rows.Content = rtfText->saveToMemory(MC::TextStorageFormat(Global::StorageFormat));
             rows.PlainText = MC::TextMemoPlainText(*rtfText);
             rows.IsNew = MC::IsNewMarker(MC::TextMemo, rtfText->Tag);
+            request.Rows = std::move(rows);
+        } else if (codeMemo) {
+            MemoStorage::ContentRows rows;
+            rows.Content = codeMemoHeaderBytes();
+            rows.PlainText = synText->text();
+            rows.IsNew = MC::IsNewMarker(MC::CodeMemo, synText->Tag);
             request.Rows = std::move(rows);
         }
         outcome = MemoStorage::Save(*this, request);
@@ -91,6 +101,11 @@ bool frmMemo::saveCurrentElement(bool erzwingeInsert)
             // Off and on again empties the undo history: nothing is left to save.
             rtfText->setUndoRecording(false);
             rtfText->setUndoRecording(true);
+        }
+        if (codeMemo) {
+            synText->Tag.clear();
+            synText->EmptyUndoBuffer();
+            m_code->settingsStored();
         }
         result = true;
     });
