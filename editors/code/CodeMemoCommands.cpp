@@ -124,11 +124,11 @@ void CodeMemoCommands::EditCode(CommandTool &Command)
         } else if (isKey(key, {u"GoogleSuche", u"WikiSuche", u"WoertbSuche"})) {
             refresh = false;
             Global::NotAvailableYet(plainCaption(Command));
-        } else if (isKey(key, {u"InsertDate"})) {
-            const QString format = Global::ReadSetting(u"FormatDate"_s, Global::DateFormat).toString();
-            insertText(platform::vb::Format(QDateTime::currentDateTime(), format));
-        } else if (isKey(key, {u"InsertTime"})) {
-            const QString format = Global::ReadSetting(u"FormatTime"_s, Global::TimeFormat).toString();
+        } else if (isKey(key, {u"InsertDate", u"InsertTime"})) {
+            const bool date = isKey(key, {u"InsertDate"});
+            const QString format = (date ? Global::ReadSetting(u"FormatDate"_s, Global::DateFormat)
+                                         : Global::ReadSetting(u"FormatTime"_s, Global::TimeFormat))
+                                           .toString();
             insertText(platform::vb::Format(QDateTime::currentDateTime(), format));
         } else if (isKey(key, {u"Printing", u"PrintPreview"})) {
             refresh = false;
