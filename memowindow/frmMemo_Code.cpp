@@ -153,7 +153,7 @@ void frmMemo::LoadCodeMemo(const MemoNode &node)
     clearCodeEditor();
     // Until the content is in, the editor takes no edits that a save could store over it.
     synText->setReadOnly(true);
-    if (synText->codeFont().family().compare(Global::StdFontNames[2], Qt::CaseInsensitive) != 0
+    if (synText->codeFontName().compare(Global::StdFontNames[2], Qt::CaseInsensitive) != 0
         || synText->codeFont().pointSize() != Global::StdFontSizes[2])
         synText->setCodeFont(Global::StdFontNames[2], Global::StdFontSizes[2]);
 

@@ -82,7 +82,11 @@ void SyntaxEdit::applyLexer()
 
 void SyntaxEdit::setCodeFont(const QString &family, int pointSize)
 {
-    m_font = QFont(family);
+    // A family the system lacks ("Courier New" on most Linux desktops) would fall back to a
+    // proportional font: the system's fixed-pitch font stands in.
+    m_fontName = family;
+    m_font = QFontDatabase::hasFamily(family) ? QFont(family)
+                                              : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_font.setStyleHint(QFont::TypeWriter);
     m_font.setFixedPitch(true);
     if (pointSize > 0)

@@ -36,6 +36,8 @@ public:
     // The font of every style, also of plain text.
     void setCodeFont(const QString &family, int pointSize);
     QFont codeFont() const { return m_font; }
+    // The family asked for, whether or not the system has it.
+    QString codeFontName() const { return m_fontName; }
 
     // What the commands read: something selected, the clipboard holds text to paste.
     bool canCopy() const { return hasSelectedText(); }
@@ -109,6 +111,7 @@ private:
     QString m_schemeKey;
     QString m_shownScheme;
     QFont m_font;
+    QString m_fontName;
     CodePrintSettings m_print;
     QPointer<FindReplaceDialog> m_findDialog;
 };
