@@ -92,6 +92,9 @@ public:
     bool MemoChange(MemoNode &Node);
     // False (after repairing the view) when another workstation deleted the element.
     bool IsNodeStillExist(MemoNode &nod);
+    // The main window's commands by the current element's rights, when the element or its
+    // rights changed since the last call (or always with Erzwingen).
+    void SetRechte(bool Erzwingen);
     // The Save command's state is the window's flag for unsaved changes.
     bool hasUnsavedChanges() const;
     // Page setup for the current element's kind; new defaults go into the page lists.
@@ -238,6 +241,7 @@ private:
     bool m_unloaded = false;
     QPointer<frmMemoLocked> m_lockedNotice;
     QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
+    QString m_lastRightsSignature;
 };
 
 } // namespace qx

@@ -21,8 +21,6 @@
 #include <QStackedWidget>
 #include <QToolBar>
 
-#include <array>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
@@ -63,27 +61,13 @@ public:
     }
     bool MemoSave(bool ErzwingeInsert) override { return m_w.MemoSave(ErzwingeInsert); }
     void SaveButtonStatus(bool bEnabled) override { m_w.SaveButtonStatus(bEnabled); }
-    void SetRechte(bool Erzwingen) override
-    {
-        const std::array<int, 6> now{m_w.aktNode.Picture,
-                                     m_w.rRead,
-                                     m_w.rEdit,
-                                     m_w.rDel,
-                                     m_w.rExp,
-                                     m_w.rChg};
-        if (!Erzwingen && now == m_rights)
-            return;
-        m_rights = now;
-        if (MemoWindowHooks::EnableDisableIcons)
-            MemoWindowHooks::EnableDisableIcons(false);
-    }
+    void SetRechte(bool Erzwingen) override { m_w.SetRechte(Erzwingen); }
     void setWindowRedraw(bool on) override { Global::SetRedraw(&m_w, on ? 1 : 0); }
     // The memo window has no memo tab bar of its own yet.
     void repaintMemoTabs() override {}
 
 private:
     frmMemo &m_w;
-    std::array<int, 6> m_rights{-1, -1, -1, -1, -1, -1};
 };
 
 void frmMemo::createCodeEditor()
@@ -201,6 +185,8 @@ void frmMemo::LoadCodeMemo(const MemoNode &node)
     if (auto *bar = findChild<QToolBar *>(u"FormatCD"_s))
         bar->setEnabled(rEdit);
     showPage(synText);
+    if (MemoWindowHooks::EnableDisableIcons)
+        MemoWindowHooks::EnableDisableIcons(false);
     m_code->settingsStored();
     if (damaged)
         Global::ShowMsg(damaged->title, ExclamationOk, aktNode.Text, {}, 0, 0, damaged->detail);

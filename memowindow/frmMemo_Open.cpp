@@ -177,6 +177,35 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         SessionExpired();
 }
 
+void frmMemo::SetRechte(bool Erzwingen)
+{
+    const auto flag = [](bool b) { return b ? u"1"_s : u"0"_s; };
+    const QString signature = aktNode.DataKey + flag(rDel) + flag(rEdit) + flag(rExp) + flag(rChg)
+                              + flag(rRead) + flag(isNoAccessShown());
+    if (!Erzwingen && signature.compare(m_lastRightsSignature, Qt::CaseInsensitive) == 0)
+        return;
+    m_lastRightsSignature = signature;
+    platform::CommandBars *main = MemoWindowHooks::MainCommandBars
+                                          ? MemoWindowHooks::MainCommandBars()
+                                          : nullptr;
+    if (!main)
+        return;
+    // The rows of the commands that the editors' handlers serve; each one a tool may lack.
+    const bool memo = !MC::IsFolderKind(aktNode.Picture);
+    const struct
+    {
+        const char16_t *key;
+        bool enabled;
+    } rows[] = {{u"Printing", rExp},
+                {u"PrintPreview", rExp},
+                {u"TimeStamp", memo && rEditTestObOK},
+                {u"InsertDate", memo && rEditTestObOK},
+                {u"InsertTime", memo && rEditTestObOK}};
+    for (const auto &row : rows)
+        if (platform::CommandTool *tool = main->tool(QString::fromUtf16(row.key)))
+            tool->setEnabled(row.enabled);
+}
+
 void frmMemo::ReadRights(const MemoNode &node)
 {
     if (!IsSQLDB) {

@@ -8,6 +8,7 @@
 #include <platform/ado/Command.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
+#include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Twips.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/treeview/TreeView.h>
@@ -19,6 +20,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
@@ -94,11 +102,12 @@ protected:
     QString newCodeMemo(const QString &title)
     {
         click(u"NeuMemoCode"_s);
-        QLineEdit *label = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        auto *label = memo->treMemo->findChild<QLineEdit *>();
         EXPECT_NE(label, nullptr);
         if (label) {
             label->selectAll();
-            QTest::keyClicks(label, title);
+            for (const QChar c : title)
+                QTest::sendKeyEvent(QTest::Click, label, Qt::Key_unknown, QString(c), {});
             QTest::keyClick(label, Qt::Key_Return);
         }
         QCoreApplication::processEvents();
@@ -173,6 +182,205 @@ TEST_F(DockedCodeMemo, ANewSqlMemoIsTypedSavedAndComesBackTheSame)
     EXPECT_EQ(QByteArray(memo->synText->lexer()->language()), QByteArray("SQL"));
     EXPECT_EQ(memo->synText->PrintSettings(), platform::CodePrintSettings{});
     EXPECT_FALSE(memo->DockFormat->tool(u"Save"_s)->Enabled());
+}
+
+TEST_F(DockedCodeMemo, TheSchemeListSetsTheSuffixTheEditorsSchemeAndTheMemberList)
+{
+    newCodeMemo(u"Seite"_s);
+    const struct
+    {
+        const char16_t *caption;
+        const char16_t *suffix;
+        const char16_t *editorKey;
+        bool memberList;
+    } cases[] = {{u"<Keine>", u"", u"", false}, {u"HTML", u"htm", u".htm", true},
+                 {u"Basic", u"bas", u".bas", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.caption).toStdString());
+        chooseScheme(QString::fromUtf16(c.caption));
+        EXPECT_EQ(memo->DockFormat->tool(u"CodeSfx"_s)->Text(), QString::fromUtf16(c.suffix));
+        EXPECT_EQ(memo->synText->SchemeKey(), QString::fromUtf16(c.editorKey));
+        EXPECT_EQ(codeBarButton(u"CodeMemberList"_s)->isEnabled(), c.memberList);
+    }
+    // A scheme chosen is a change: leaving the memo keeps it.
+    EXPECT_TRUE(memo->DockFormat->tool(u"Save"_s)->Enabled());
+}
+
+// How a changed code memo is left: by a click on another memo of the tree, or by closing the
+// database's tab; with automatic saving, or with the question answered.
+TEST_F(DockedCodeMemo, LeavingAChangedCodeMemoSavesItOrAsksAndFollowsTheAnswer)
+{
+    enum class Road { OtherMemo, CloseTab };
+    const struct
+    {
+        const char *name;
+        Road road;
+        bool autoSave;
+        int answer; // 0: no question
+        bool saved;
+        bool left;
+    } cases[] = {
+            {"other memo, automatic saving", Road::OtherMemo, true, 0, true, true},
+            {"other memo, Yes", Road::OtherMemo, false, 6, true, true},
+            {"other memo, No", Road::OtherMemo, false, 7, false, true},
+            {"other memo, Cancel", Road::OtherMemo, false, 2, false, false},
+            {"closing the tab, Yes", Road::CloseTab, true, 6, true, true},
+            {"closing the tab, No", Road::CloseTab, true, 7, false, true},
+            {"closing the tab, Cancel", Road::CloseTab, true, 2, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!memo)
+            memo = openDatabase();
+        ASSERT_NE(memo, nullptr);
+        Global::AutoSave = true;
+        const QString other = newCodeMemo(u"Andere"_s);
+        const QString id = newCodeMemo(u"Geändert"_s);
+        type(u"SELECT 'Grüße';"_s);
+        Global::AutoSave = c.autoSave;
+        test::MsgBoxAnswers answers;
+        if (c.answer)
+            answers.answer(c.answer);
+        bool left = false;
+        if (c.road == Road::OtherMemo) {
+            clickNode(other);
+            left = memo->aktNode.DataKey == other;
+        } else {
+            left = main->Documents->closeDocument(main->Documents->activeKey());
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(answers.shown().size(), c.answer ? 1 : 0);
+        EXPECT_EQ(stored(u"_Raw"_s, u"Raw"_s, id).toString(),
+                  c.saved ? u"SELECT 'Grüße';"_s : QString());
+        if (!c.left) {
+            // The user stays with his changes.
+            EXPECT_EQ(memo->aktNode.DataKey, id);
+            EXPECT_EQ(memo->synText->text(), u"SELECT 'Grüße';"_s);
+            EXPECT_TRUE(memo->DockFormat->tool(u"Save"_s)->Enabled());
+            Global::AutoSave = true;
+        }
+        if (c.road == Road::CloseTab && c.left)
+            memo = nullptr;
+    }
+}
+
+TEST_F(DockedCodeMemo, ClipboardUndoAndSelectionKeysWorkInTheDockedEditor)
+{
+    newCodeMemo(u"Tasten"_s);
+    type(u"SELECT 1;"_s);
+    QWidget *editor = memo->synText->viewport();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(memo->synText->selectedText(), u"SELECT 1;"_s);
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"SELECT 1;"_s);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo->synText->text(), u"SELECT 1;SELECT 1;"_s);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo->synText->text(), u"SELECT 1;"_s);
+    EXPECT_TRUE(memo->DockFormat->tool(u"Save"_s)->Enabled());
+}
+
+TEST_F(DockedCodeMemo, TheContextMenuSelectsAllAndTheTimeStampGoesBelowTheCode)
+{
+    Global::ShortDateTimeFormat = u"ddd, dd.mm.yy hh:nn"_s;
+    newCodeMemo(u"Menü"_s);
+    type(u"SELECT 1;"_s);
+    QWidget *editor = memo->synText->viewport();
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(40, 10), editor->mapToGlobal(QPoint(40, 10)));
+    QApplication::sendEvent(editor, &right);
+    QMenu *menu = main->Dock->popupMenu(u"ktxCodePopup"_s);
+    ASSERT_TRUE(menu->isVisible());
+    QAction *selectAll = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->isVisible() && action->text().contains(u"Select"_s))
+            selectAll = action;
+    ASSERT_NE(selectAll, nullptr);
+    selectAll->trigger();
+    menu->hide();
+    EXPECT_EQ(memo->synText->selectedText(), u"SELECT 1;"_s);
+
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(main->Dock->tool(u"TimeStamp"_s)->Enabled());
+    click(u"TimeStamp"_s);
+    EXPECT_TRUE(memo->synText->text().startsWith(u"SELECT 1;\r\n\r\n--- "_s))
+            << memo->synText->text().toStdString();
+}
+
+TEST_F(DockedCodeMemo, TextDroppedOnTheEditorGoesInAtTheMouseAndADatabaseFileOpens)
+{
+    newCodeMemo(u"Ablage"_s);
+    type(u"FROM Memos;"_s);
+    memo->synText->setCursorPosition(0, 0);
+    QWidget *editor = memo->synText->viewport();
+    const auto drop = [&](QMimeData &data, Qt::KeyboardModifiers keys) {
+        const QPoint at(2, 4);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(editor, &enter);
+        QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(editor, &dropped);
+        return dropped.dropAction();
+    };
+    QMimeData text;
+    text.setText(u"SELECT * "_s);
+    EXPECT_EQ(drop(text, Qt::ControlModifier), Qt::CopyAction);
+    EXPECT_EQ(memo->synText->text(), u"SELECT * FROM Memos;"_s);
+
+    test::TempMemoFile other;
+    QMimeData database;
+    database.setUrls({QUrl::fromLocalFile(other.path())});
+    const int before = main->Documents->count();
+    drop(database, {});
+    EXPECT_EQ(main->Documents->count(), before + 1);
+}
+
+TEST_F(DockedCodeMemo, ASqlMemoExportedFromTheMenuAsTextStaysSql)
+{
+    const QString id = newCodeMemo(u"Bericht"_s);
+    chooseScheme(u"SQL"_s);
+    type(u"SELECT 'Zoë';"_s);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Bericht.txt"_s);
+    QString kind;
+    platform::ModalWait::SetAnswerer([&](QDialog &dialog, const QString &what) {
+        kind = what;
+        static_cast<QFileDialog &>(dialog).selectFile(path);
+        dialog.done(QDialog::Accepted);
+    });
+    click(u"ExportTxt"_s);
+    platform::ModalWait::SetAnswerer({});
+    EXPECT_EQ(kind, u"filedialog"_s); // and nothing else: no question after the export
+    QFile exported(path);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(exported.readAll()), u"SELECT 'Zoë';"_s);
+    EXPECT_EQ(memo->synText->SchemeKey(), u".sql"_s);
+    EXPECT_EQ(schemeBox()->currentText(), u"SQL"_s);
+    EXPECT_EQ(memo->aktNode.DataKey, id);
+}
+
+TEST_F(DockedCodeMemo, DamagedSettingsAreReportedAndTheCodeStillOpens)
+{
+    const QString id = newCodeMemo(u"Beschädigt"_s);
+    chooseScheme(u"SQL"_s);
+    type(u"SELECT 1;"_s);
+    QTest::mouseClick(codeBarButton(u"Save"_s), Qt::LeftButton);
+    platform::ado::Command damage(file.conn(), u"UPDATE Memos_Texte SET RTF=? WHERE MemoID=?"_s);
+    damage.Parameters(damage.Append(platform::ado::adLongVarBinary)).Value
+            = QByteArray("sql\xbf" "sql\xbf" "99999999999999");
+    damage.Parameters(damage.Append(platform::ado::adVarChar)).Value = id;
+    damage.Execute();
+
+    const QString other = newCodeMemo(u"Andere"_s);
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
+    clickNode(id);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown().first().prompt, u"The settings of the Code Memo are damaged."_s);
+    EXPECT_EQ(memo->synText->text(), u"SELECT 1;"_s);
+    EXPECT_EQ(schemeBox()->currentText(), u"<Keine>"_s);
+    EXPECT_EQ(memo->synText->PrintSettings(), platform::CodePrintSettings{});
+    EXPECT_FALSE(memo->DockFormat->tool(u"Save"_s)->Enabled());
+    (void)other;
 }
 
 } // namespace
