@@ -2,6 +2,7 @@
 
 #include "MemoContent.h"
 
+#include <platform/syntaxedit/CodePrintSettings.h>
 #include <platform/textcontrol/PageSettings.h>
 
 namespace qx::MemoPageSetup {
@@ -18,6 +19,17 @@ PageDialog PageDialogFor(int elementType)
     }
 }
 
+namespace {
+
+void setEntry(QStringList &list, int index, const QString &value)
+{
+    while (list.size() <= index)
+        list.append(QString());
+    list[index] = value;
+}
+
+} // namespace
+
 void StoreTextPageDefaults(QStringList &list, const platform::PageSettings &page)
 {
     const std::pair<int, int> entries[] = {{0, page.MarginBottom},
@@ -27,11 +39,16 @@ void StoreTextPageDefaults(QStringList &list, const platform::PageSettings &page
                                            {6, page.Orientation},
                                            {4, page.PageWidth},
                                            {5, page.PageHeight}};
-    for (const auto &[index, value] : entries) {
-        while (list.size() <= index)
-            list.append(QString());
-        list[index] = QString::number(value);
-    }
+    for (const auto &[index, value] : entries)
+        setEntry(list, index, QString::number(value));
+}
+
+void StoreCodePageDefaults(QStringList &list, const platform::CodePrintSettings &print)
+{
+    const int margins[] = {print.MarginBottom, print.MarginLeft, print.MarginRight, print.MarginTop};
+    for (int i = 0; i < 4; ++i)
+        setEntry(list, i, QString::number(margins[i]));
+    setEntry(list, 4, print.Landscape ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 } // namespace qx::MemoPageSetup

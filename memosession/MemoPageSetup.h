@@ -7,8 +7,9 @@
 #include <functional>
 
 namespace qx::platform {
+struct CodePrintSettings;
 struct PageSettings;
-}
+} // namespace qx::platform
 
 namespace qx {
 
@@ -28,6 +29,11 @@ PageDialog PageDialogFor(int elementType);
 // width and height (twips) and the orientation, in the entry order 0, 1, 2, 3, 6, 4, 5. A list
 // that is too short grows; the entries behind keep their values.
 void StoreTextPageDefaults(QStringList &pageSizeList, const platform::PageSettings &page);
+
+// Writes the code editor's print settings into PageSizeCodeList: bottom, left, right and top
+// margin (twips) and landscape as "True" or "False". The entries behind (colour printing and
+// contrast) keep their values; a list that is too short grows.
+void StoreCodePageDefaults(QStringList &pageSizeCodeList, const platform::CodePrintSettings &print);
 
 // The page dialogs belong to printing, which sets this hook: shows the dialog modally and
 // returns its GlobalSettingsChanged (the user made its values the new defaults).

@@ -63,6 +63,9 @@ int frmMemo::askToSave()
 
 bool frmMemo::MemoChange(MemoNode &Node)
 {
+    // A suffix typed into the code toolbar changes no text: the Save command learns of it now.
+    if (aktNode.Picture == MC::CodeMemo)
+        UpdateCodeTB();
     if (!MC::IsFolderKind(Node.Picture) && hasUnsavedChanges()) {
         int answer = askToSave();
         if (answer == AnswerYes && !MemoSave(false))

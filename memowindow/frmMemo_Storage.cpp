@@ -219,9 +219,11 @@ void frmMemo::DruckerEinrichtung()
         const MemoPageSetup::PageDialog dialog = MemoPageSetup::PageDialogFor(aktNode.Picture);
         if (!MemoPageSetup::ShowPageDialog || !MemoPageSetup::ShowPageDialog(*this, dialog))
             return;
-        // The grid and the code editor keep their own page lists once they are part of the window.
+        // The grid keeps its own page list once it is part of the window.
         if (dialog == MemoPageSetup::PageDialog::Text)
             MemoPageSetup::StoreTextPageDefaults(PageSizeList, rtfText->pageSettings());
+        else if (dialog == MemoPageSetup::PageDialog::Code)
+            MemoPageSetup::StoreCodePageDefaults(PageSizeCodeList, synText->PrintSettings());
     });
 }
 

@@ -10,6 +10,7 @@
 #include <platform/docking/DocumentHost.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Twips.h>
+#include <platform/syntaxedit/FindReplaceDialog.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/treeview/TreeView.h>
 
@@ -51,6 +52,8 @@ protected:
         Global::CodeSfx = u"htm"_s;
         main = std::make_unique<frmMDI>();
         main->Form_Load();
+        // Each shortcut comes well after the one before, as a user types them.
+        main->setShortcutClock([this] { return shortcutTime += 1000; });
         main->resize(1100, 750);
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
@@ -142,6 +145,7 @@ protected:
     }
 
     test::TempMemoFile file;
+    qint64 shortcutTime = 0;
     std::unique_ptr<frmMDI> main;
     frmMemo *memo = nullptr;
 };
@@ -279,6 +283,44 @@ TEST_F(DockedCodeMemo, ClipboardUndoAndSelectionKeysWorkInTheDockedEditor)
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(memo->synText->text(), u"SELECT 1;"_s);
     EXPECT_TRUE(memo->DockFormat->tool(u"Save"_s)->Enabled());
+
+    // The member list at the caret, and the editor's own find and replace dialog.
+    QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(memo->synText->isListActive());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+    ASSERT_NE(memo->synText->findReplaceDialog(), nullptr);
+    EXPECT_TRUE(memo->synText->findReplaceDialog()->isVisible());
+    memo->synText->findReplaceDialog()->close();
+}
+
+TEST_F(DockedCodeMemo, APrintPreviewFromTheMenuIsTitledWithTheMemo)
+{
+    newCodeMemo(u"Übersicht"_s);
+    type(u"SELECT 1;"_s);
+    QString title;
+    platform::ModalWait::SetAnswerer([&](QDialog &dialog, const QString &kind) {
+        EXPECT_EQ(kind, u"printpreview"_s);
+        title = dialog.windowTitle();
+        dialog.reject();
+    });
+    click(u"PrintPreview"_s);
+    platform::ModalWait::SetAnswerer({});
+    EXPECT_EQ(title, u"Print Preview - Code Memo: Übersicht"_s);
+}
+
+TEST_F(DockedCodeMemo, ASuffixTypedIntoTheToolbarIsKeptWhenTheMemoIsLeft)
+{
+    const QString other = newCodeMemo(u"Andere"_s);
+    const QString id = newCodeMemo(u"Endung"_s);
+    QComboBox *suffix = codeBar()->findChild<QComboBox *>(u"CodeSfx"_s);
+    suffix->setFocus();
+    suffix->lineEdit()->selectAll();
+    QTest::keyClicks(suffix, u"sqlite"_s);
+    clickNode(other);
+    ASSERT_EQ(memo->aktNode.DataKey, other);
+    EXPECT_TRUE(QString::fromUtf8(stored(u"_Texte"_s, u"RTF"_s, id).toByteArray())
+                        .startsWith(u"htm¿sqlite¿"_s));
 }
 
 TEST_F(DockedCodeMemo, TheContextMenuSelectsAllAndTheTimeStampGoesBelowTheCode)
