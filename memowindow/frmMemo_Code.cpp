@@ -141,16 +141,9 @@ void frmMemo::LoadCodeMemo(const MemoNode &node)
         || synText->codeFont().pointSize() != Global::StdFontSizes[2])
         synText->setCodeFont(Global::StdFontNames[2], Global::StdFontSizes[2]);
 
-    const platform::CodePrintSettings standard = CodeMemoSettings::PrintSettingsFromPageList(
-            PageSizeCodeList);
     MC::CodeMemoHeader header;
-    header.BottomMargin = standard.MarginBottom;
-    header.LeftMargin = standard.MarginLeft;
-    header.RightMargin = standard.MarginRight;
-    header.TopMargin = standard.MarginTop;
-    header.Landscape = standard.Landscape;
-    header.NoColorPrint = standard.NoColorPrint;
-    header.Contrast = standard.Contrast;
+    CodeMemoSettings::setPrintSettings(header,
+                                       CodeMemoSettings::PrintSettingsFromPageList(PageSizeCodeList));
     std::optional<Failure> damaged;
 
     const std::optional<QString> code = MemoStorage::ReadPlainText(*this, node.DataKey);

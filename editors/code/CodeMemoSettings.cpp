@@ -7,6 +7,8 @@
 #include <platform/runtime/VBConvert.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx::CodeMemoSettings {
@@ -33,6 +35,20 @@ std::optional<bool> flag(const QString &text)
         return *n != 0;
     return std::nullopt;
 }
+
+// Which header field holds which print setting.
+using Header = MemoContent::CodeMemoHeader;
+constexpr std::pair<int Header::*, int CodePrintSettings::*> NumberFields[] = {
+        {&Header::BottomMargin, &CodePrintSettings::MarginBottom},
+        {&Header::LeftMargin, &CodePrintSettings::MarginLeft},
+        {&Header::RightMargin, &CodePrintSettings::MarginRight},
+        {&Header::TopMargin, &CodePrintSettings::MarginTop},
+        {&Header::Contrast, &CodePrintSettings::Contrast},
+};
+constexpr std::pair<bool Header::*, bool CodePrintSettings::*> FlagFields[] = {
+        {&Header::Landscape, &CodePrintSettings::Landscape},
+        {&Header::NoColorPrint, &CodePrintSettings::NoColorPrint},
+};
 
 } // namespace
 
@@ -68,34 +84,37 @@ QString SelectedSchemeKey(CodeMemoHost &host)
     return index < 0 ? QString() : CodeSchemeList::Entries().at(index).Key;
 }
 
-void Apply(CodeMemoHost &host, const MemoContent::CodeMemoHeader &h)
+CodePrintSettings PrintSettingsOf(const MemoContent::CodeMemoHeader &h)
 {
     CodePrintSettings print;
-    print.MarginBottom = h.BottomMargin;
-    print.MarginLeft = h.LeftMargin;
-    print.MarginRight = h.RightMargin;
-    print.MarginTop = h.TopMargin;
-    print.Landscape = h.Landscape;
-    print.NoColorPrint = h.NoColorPrint;
-    print.Contrast = h.Contrast;
-    host.synText().setPrintSettings(print);
+    for (const auto &[field, setting] : NumberFields)
+        print.*setting = h.*field;
+    for (const auto &[field, setting] : FlagFields)
+        print.*setting = h.*field;
+    return print;
+}
+
+void setPrintSettings(MemoContent::CodeMemoHeader &h, const CodePrintSettings &print)
+{
+    for (const auto &[field, setting] : NumberFields)
+        h.*field = print.*setting;
+    for (const auto &[field, setting] : FlagFields)
+        h.*field = print.*setting;
+}
+
+void Apply(CodeMemoHost &host, const MemoContent::CodeMemoHeader &h)
+{
+    host.synText().setPrintSettings(PrintSettingsOf(h));
     SelectScheme(host, h.SyntaxKey);
     tool(host, u"CodeSfx"_s).setText(h.Suffix);
 }
 
 MemoContent::CodeMemoHeader Current(CodeMemoHost &host)
 {
-    const CodePrintSettings print = host.synText().PrintSettings();
     MemoContent::CodeMemoHeader h;
     h.SyntaxKey = SelectedSchemeKey(host);
     h.Suffix = tool(host, u"CodeSfx"_s).Text();
-    h.BottomMargin = print.MarginBottom;
-    h.LeftMargin = print.MarginLeft;
-    h.RightMargin = print.MarginRight;
-    h.TopMargin = print.MarginTop;
-    h.Landscape = print.Landscape;
-    h.NoColorPrint = print.NoColorPrint;
-    h.Contrast = print.Contrast;
+    setPrintSettings(h, host.synText().PrintSettings());
     return h;
 }
 

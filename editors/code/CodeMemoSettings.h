@@ -26,6 +26,10 @@ bool SelectScheme(CodeMemoHost &host, const QString &key);
 // The key of the selected scheme entry; empty without one.
 QString SelectedSchemeKey(CodeMemoHost &host);
 
+// The header's fields 3 to 9 as the code editor's print settings, and back.
+platform::CodePrintSettings PrintSettingsOf(const MemoContent::CodeMemoHeader &header);
+void setPrintSettings(MemoContent::CodeMemoHeader &header, const platform::CodePrintSettings &print);
+
 // Applies a stored header: scheme (as SelectScheme), suffix box, print settings.
 void Apply(CodeMemoHost &host, const MemoContent::CodeMemoHeader &header);
 // The header of what the window shows now.
