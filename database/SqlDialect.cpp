@@ -61,16 +61,32 @@ QString LikeIgnoringCase(const QString &column, bool isSQL)
 
 QString LikeContains(const QString &text)
 {
+    return u"%"_s + LikeLiteral(text) + u"%"_s;
+}
+
+QString LikeLiteral(const QString &text)
+{
     QString escaped;
-    escaped.reserve(text.size() + 2);
-    escaped += u'%';
+    escaped.reserve(text.size() + 4);
     for (const QChar c : text) {
         if (c == u'%' || c == u'_' || c == u'\\')
             escaped += u'\\';
         escaped += c;
     }
-    escaped += u'%';
     return escaped;
+}
+
+QString DayNumberOf(const QString &column, bool isSQL)
+{
+    // The time of day is dropped, so that a day number compares with the whole day.
+    if (isSQL)
+        return u"(CAST("_s + column + u" AS date) - DATE '1899-12-30')"_s;
+    return u"CAST(julianday("_s + column + u") - 2415018.5 AS INTEGER)"_s; // 2415018.5: 1899-12-30
+}
+
+QString DateWithoutTime(const QString &column, bool isSQL)
+{
+    return isSQL ? u"CAST("_s + column + u" AS date)"_s : u"date("_s + column + u")"_s;
 }
 
 QString JoinedUpdate(const QString &target,

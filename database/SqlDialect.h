@@ -39,6 +39,16 @@ QString LikeIgnoringCase(const QString &column, bool isSQL);
 
 // A LIKE pattern that finds text anywhere: typed "%", "_" and "\" match themselves.
 QString LikeContains(const QString &text);
+// A LIKE pattern that matches text exactly (apart from case): "%", "_" and "\" escaped.
+QString LikeLiteral(const QString &text);
+
+// The day number (OLE: 0 = 30 Dec 1899) of a date/time column, the time of day cut off, so that
+// "= day" holds for the whole day. NULL for NULL.
+QString DayNumberOf(const QString &column, bool isSQL);
+
+// The date of a date/time column without its time of day; read it with QVariant::toDate()
+// (a date on the server, "yyyy-MM-dd" text in a file).
+QString DateWithoutTime(const QString &column, bool isSQL);
 
 // UPDATE target SET assignments taking values from a join with from (table list) on condition.
 QString JoinedUpdate(const QString &target,

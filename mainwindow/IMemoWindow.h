@@ -105,6 +105,8 @@ public:
     virtual void EditTree(const QString & /*key*/, platform::CommandTool * /*tool*/) {}
     // The code memo's command handler: the commands of the current code memo.
     virtual void EditCode(platform::CommandTool & /*Command*/) {}
+    // Empties the user's recycle bin after asking ("TrashCLR").
+    virtual void EmptyRecycleBin() {}
 };
 
 // How the main window reaches the memo windows; set by the memo window layer. Unset parts read

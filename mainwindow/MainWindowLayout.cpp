@@ -663,6 +663,9 @@ const Text Pictures[] = {
         {u"TSearch", u"edit-find"},
         {u"TableGrid", u"x-office-spreadsheet-template"},
         {u"Quillbox", u"accessories-text-editor"},
+        {u"DelP", u"user-trash"},
+        {u"DelF", u"edit-delete"},
+        {u"BinCLR", u"user-trash-full"},
 };
 
 void registerPictures()

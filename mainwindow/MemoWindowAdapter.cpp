@@ -245,6 +245,12 @@ void MemoWindowAdapter::OLEDragDropAllround(QDropEvent &event, int shift)
     event.accept();
 }
 
+void MemoWindowAdapter::EmptyRecycleBin()
+{
+    if (m_window)
+        m_window->memoTree().EmptyRecycleBin();
+}
+
 } // namespace qx
 
 namespace qx {

@@ -55,6 +55,7 @@ public:
     void setTextEditorEnabled(bool enabled) override;
     bool moveCodeCaretTo(const QPoint &pos) override;
     void OLEDragDropAllround(QDropEvent &event, int shift) override;
+    void EmptyRecycleBin() override;
 
     bool isNoAccessShown() const override;
     bool rEditTestObOK() const override;

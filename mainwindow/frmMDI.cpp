@@ -84,6 +84,14 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
         if (IMemoWindow *memo = m_memoWindows.currentWindow())
             memo->EditTree(tool.key(), &tool);
     });
+    // The memo window's own commands from the main window; those not built yet say so.
+    m_owners.setEntryPoint(CommandOwner::MemoWindow, [this](CommandTool &tool) {
+        IMemoWindow *memo = m_memoWindows.currentWindow();
+        if (tool.key() != u"TrashCLR"_s)
+            CommandOwners::NotAvailableYet(tool);
+        else if (memo)
+            memo->EmptyRecycleBin();
+    });
     setDatabaseFileServices(withMemoFileServices(DatabaseFileServices::standard()));
     setWindowCommandServices(WindowCommandServices::standard());
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);

@@ -76,6 +76,15 @@ void frmMDI::wireDocuments()
         if (window)
             window->Dock_CommandClick(window->Dock->tool(u"ExitApp"_s));
     };
+    MemoWindowHooks::DocumentMemoWindows = [window = QPointer<frmMDI>(this)] {
+        QList<std::pair<frmMemo *, QString>> windows;
+        if (window) {
+            for (const QString &key : window->Documents->keys())
+                if (frmMemo *f = window->memoWindow(key))
+                    windows.append({f, window->Documents->caption(key)});
+        }
+        return windows;
+    };
     MemoWindowHooks::MainCommandBars = [window = QPointer<frmMDI>(this)] {
         return window ? window->Dock : nullptr;
     };
@@ -182,7 +191,7 @@ void frmMDI::Documents_DocumentClosing(const QString &key, bool &cancel)
                                        img32x32(u"MsgSave"_s));
     if (answer == AnswerCancel) {
         cancel = true;
-    } else if (answer == AnswerYes && !f->MemoSave(false)) {
+    } else if (answer == AnswerYes && !f->saveBeforeClosing()) {
         // Changes that could not be stored keep their document open.
         cancel = true;
     }

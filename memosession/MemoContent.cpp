@@ -88,10 +88,10 @@ QString FormDocumentPlainText(const QStringList &fieldTexts)
     QString text;
     for (const QString &field : fieldTexts) {
         if (!field.isEmpty())
-            text += FieldSeparator + field;
+            text += FormFieldMarker + field;
     }
     if (!text.isEmpty())
-        text += FieldSeparator;
+        text += FormFieldMarker;
     return text;
 }
 

@@ -45,6 +45,8 @@ int TextStorageFormat(int settingValue);
 // The plain-text copy of a form document from its input fields' texts in text order: "¿" and
 // the text for each non-empty field, closed by one more "¿"; empty when all fields are empty.
 QString FormDocumentPlainText(const QStringList &fieldTexts);
+// The mark in front of every field text of that copy: the search tells entry forms by it.
+inline const QString FormFieldMarker = QStringLiteral("¿");
 
 // A form document is a text memo with input fields.
 bool IsFormDocument(const platform::TextControl &editor);

@@ -2,9 +2,11 @@
 // at start by its owner; an unset hook leaves its part out (an empty pane, nothing opened).
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 QT_BEGIN_NAMESPACE
 class QWidget;
@@ -33,6 +35,9 @@ inline std::function<void(frmMemo &window, const MemoNode &node, bool memoVisibl
 inline std::function<platform::CommandBars *()> MainCommandBars;
 inline std::function<void(platform::CommandTool *tool)> MainCommandClick;
 inline std::function<void(bool focusOnTree)> EnableDisableIcons;
+// The memo windows of the main window's documents with their document captions, in the
+// documents' order (the move/copy dialog offers them as destinations).
+inline std::function<QList<std::pair<frmMemo *, QString>>()> DocumentMemoWindows;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
 // Makes the window's code editor a drop target of the main window (false: no longer).

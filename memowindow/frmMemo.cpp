@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -76,11 +77,12 @@ CommandTool *mainTool(const QString &key)
     return dock ? dock->tool(key) : nullptr;
 }
 
-// The program's end after an expired session runs once, however many windows find it.
-bool &sessionExpiredShown()
+// The program's end after an expired session runs once at a time, however many windows find
+// it and whatever the closing's saves meet.
+bool &sessionShutdownRunning()
 {
-    static bool shown = false;
-    return shown;
+    static bool running = false;
+    return running;
 }
 
 } // namespace
@@ -442,25 +444,11 @@ void frmMemo::releaseOwnLocks()
     tmrEdit->ReleaseOwnLocks();
 }
 
-bool frmMemo::CheckSessionNow()
-{
-    switch (CheckSession(*this, u"Session Check"_s)) {
-    case SessionCheckResult::Current:
-        return true;
-    case SessionCheckResult::Expired:
-        SessionExpired();
-        return false;
-    case SessionCheckResult::Failed:
-        return false;
-    }
-    return false;
-}
-
 void frmMemo::SessionExpired()
 {
-    if (sessionExpiredShown())
+    if (sessionShutdownRunning())
         return;
-    sessionExpiredShown() = true;
+    const QScopedValueRollback running(sessionShutdownRunning(), true);
     QMessageBox box(QMessageBox::Warning,
                     u"Your session has expired."_s,
                     u"Another user has just registered with your login.\r\n"
@@ -471,13 +459,10 @@ void frmMemo::SessionExpired()
     if (QAbstractButton *ok = box.button(QMessageBox::Ok))
         ok->setProperty("modalResult", 1);
     platform::ModalWait::Exec(box, u"msgbox"_s);
+    // The closing asks about unsaved changes; a Yes there stores them (saveBeforeClosing).
+    // When the user cancels it, the next save or opening shuts down again.
     if (MemoWindowHooks::ExitApp)
         MemoWindowHooks::ExitApp();
-}
-
-void frmMemo::ResetSessionExpiredNotice()
-{
-    sessionExpiredShown() = false;
 }
 
 void frmMemo::SetStatusMemoText(const QString &sTxt)

@@ -6,7 +6,9 @@
 #include "MemoWindowTree.h"
 
 #include <memosession/MemoSession.h>
+#include <memosession/MemoStorage.h>
 #include <memosession/OpenedMemoDatabase.h>
+#include <tree/SelectionDeletion.h>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -74,17 +76,19 @@ public:
     void Form_QueryUnload();
     bool isUnloaded() const { return m_unloaded; }
 
-    // The session check as saving and opening run it: an expired session shows its notice
-    // once in the program run and ends the program; returns false unless the session is current.
-    bool CheckSessionNow();
+    // The notice of an expired session and the program's end. While one such shutdown runs,
+    // a second one (another window, the closing's own saves) does nothing.
     void SessionExpired();
-    // A new program run may show the expired-session notice again (tests start many runs).
-    static void ResetSessionExpiredNotice();
     void SetStatusMemoText(const QString &sTxt);
     // Saves the current element. False when nothing was stored: the session expired, another
     // workstation changed the memo meanwhile (reported; the edits stay in the editor) or the
     // database failed (reported). True after a save and after the vanished-element repair.
     bool MemoSave(bool ErzwingeInsert);
+    // The save that the question of the window's closing agreed to. On an expired session it
+    // is the last one: it stores the changes unless the memo was saved or deleted by the newer
+    // session, and otherwise keeps them in a file beside the database (named to the user).
+    // False only when neither took them: they are still in the editor.
+    bool saveBeforeClosing();
     // Opens a node of the tree: rights, notice panels, folder lists, the memo in its editor.
     void MyNodeClick(MemoNode &Node, bool MemoVisible);
     // Before another element becomes current: saves (or asks to save) unsaved changes and
@@ -110,6 +114,12 @@ public:
     // (or waits behind the locked notice while someone else holds it) and releases it when its
     // changes are saved or dropped.
     void SaveButtonStatus(bool bEnabled);
+    // The move/copy dialog for the tree's selected element ("NodeMove", "NodeCopy"; the list's
+    // "NodesMove" and "NodesCopy" act on the same element).
+    void NodesMoveCopy(bool doMove);
+    // Deletes the rows selected in the folder list, with one summary question: the list's
+    // command "SelRowsDelete" and its Delete key. Shift held: for good.
+    void SelRowsDelete(const QList<SelectionDeletion::Row> &rows);
     // The heartbeat of the edit lock.
     EditLockTimer *tmrEdit = nullptr;
     // The locked notice while it is shown.
@@ -218,7 +228,11 @@ private:
     QByteArray codeMemoHeaderBytes() const;
     void DockFormat_CommandClick(platform::CommandTool *tool);
     // frmMemo_Storage.cpp
+    MemoStorage::SaveRequest currentSaveRequest(bool erzwingeInsert) const;
+    void finishSave(const MemoStorage::SaveRequest &request);
     bool saveCurrentElement(bool erzwingeInsert);
+    bool keepChangesOfExpiredSession();
+    bool writeRecoveryFile(const QString &reason);
     bool resolveConflict();
     void reportVanished(bool folderGone);
     // frmMemo_Change.cpp
@@ -239,6 +253,7 @@ private:
     int m_handle = 0;
     bool m_loaded = false;
     bool m_unloaded = false;
+    bool m_savingBeforeClosing = false;
     QPointer<frmMemoLocked> m_lockedNotice;
     QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
     QString m_lastRightsSignature;

@@ -38,12 +38,9 @@ QString ElementRename::CleanTitle(const QString &typed)
     return FileHandling::CleanFileName(typed, /*strict*/ false).left(MaxTitleLength);
 }
 
-void ElementRename::ItemDeleteRename(const QString &WasTun, bool IfDeleteShiftKey)
+void ElementRename::StartRename()
 {
-    if (WasTun.compare(u"Rename"_s, Qt::CaseInsensitive) == 0)
-        m_tree.startLabelEdit();
-    else if (m_hooks.ItemDelete)
-        m_hooks.ItemDelete(WasTun, IfDeleteShiftKey);
+    m_tree.startLabelEdit();
 }
 
 void ElementRename::treMemo_AfterLabelEdit(bool &Cancel, QString &NewString)

@@ -2,9 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace qx::platform::ado {
@@ -62,10 +65,160 @@ bool match(const std::vector<Token> &pattern, const QList<uint> &text)
     return p == pattern.size();
 }
 
-QString valueText(sqlite3_value *v)
+bool isAscii(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; n > 0; ++p, --n) {
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+inline unsigned char lowerAscii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// Where a character stands next in either letter case, from a position on; each case is looked
+// up with memchr once it has been passed, so a whole text costs two scans at most.
+class NextOfEitherCase
+{
+public:
+    NextOfEitherCase(QByteArrayView text, unsigned char c)
+        : m_text(text)
+        , m_lower(lowerAscii(c))
+        , m_upper(m_lower >= 'a' && m_lower <= 'z' ? m_lower - ('a' - 'A') : m_lower)
+    {}
+
+    qsizetype from(qsizetype pos)
+    {
+        if (m_atLower < pos)
+            m_atLower = find(m_lower, pos);
+        if (m_atUpper < pos)
+            m_atUpper = m_upper == m_lower ? m_atLower : find(m_upper, pos);
+        return std::min(m_atLower, m_atUpper);
+    }
+
+private:
+    qsizetype find(unsigned char c, qsizetype pos) const
+    {
+        const void *hit = std::memchr(m_text.data() + pos, c, size_t(m_text.size() - pos));
+        return hit ? static_cast<const char *>(hit) - m_text.data() : m_text.size();
+    }
+
+    QByteArrayView m_text;
+    unsigned char m_lower, m_upper;
+    qsizetype m_atLower = -1, m_atUpper = -1;
+};
+
+// The matcher above on ASCII bytes, folding A-Z. A "%" followed by a literal goes straight to
+// the next place where that literal stands: most searches are "%word%" over long texts.
+bool asciiMatch(QByteArrayView pattern, QByteArrayView text, int escape)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(pattern.data());
+    const auto *t = reinterpret_cast<const unsigned char *>(text.data());
+    const qsizetype pn = pattern.size(), tn = text.size();
+    qsizetype pi = 0, ti = 0, starP = -1, starT = 0;
+    std::optional<NextOfEitherCase> afterStar;
+    auto isEscape = [&](qsizetype i) {
+        return escape >= 0 && lowerAscii(p[i]) == escape && i + 1 < pn;
+    };
+    while (ti < tn) {
+        if (pi < pn && p[pi] == '%' && !isEscape(pi)) {
+            if (starP != pi) {
+                const qsizetype literal = pi + 1;
+                afterStar.reset();
+                if (literal < pn && p[literal] != '%' && p[literal] != '_')
+                    afterStar.emplace(text, isEscape(literal) ? p[literal + 1] : p[literal]);
+            }
+            starP = pi++;
+            starT = afterStar ? afterStar->from(ti) : ti;
+            ti = starT;
+            continue;
+        }
+        if (pi < pn) {
+            const bool escaped = isEscape(pi);
+            const unsigned char c = escaped ? p[pi + 1] : p[pi];
+            if ((!escaped && c == '_') || lowerAscii(c) == lowerAscii(t[ti])) {
+                pi += escaped ? 2 : 1;
+                ++ti;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        pi = starP;
+        ti = starT + 1;
+    }
+    while (pi < pn && p[pi] == '%' && !isEscape(pi))
+        ++pi;
+    return pi == pn;
+}
+
+// "%literal%" without wildcards inside (every search word): the places where the literal's
+// first character stands, each compared on the spot.
+using Literal = QVarLengthArray<char, 128>; // no allocation per row for search words
+
+std::optional<Literal> containedLiteral(QByteArrayView pattern, int escape)
+{
+    if (pattern.size() < 2 || pattern.front() != '%' || pattern.back() != '%')
+        return std::nullopt;
+    Literal literal;
+    for (qsizetype i = 1; i < pattern.size() - 1; ++i) {
+        const unsigned char c = pattern[i];
+        if (escape >= 0 && lowerAscii(c) == escape && i + 1 < pattern.size() - 1)
+            literal.append(char(lowerAscii(uchar(pattern[++i]))));
+        else if (c == '%' || c == '_' || (escape >= 0 && lowerAscii(c) == escape))
+            return std::nullopt;
+        else
+            literal.append(char(lowerAscii(c)));
+    }
+    return literal;
+}
+
+bool containsFolded(QByteArrayView text, const Literal &literal)
+{
+    if (literal.isEmpty())
+        return true;
+    const auto *t = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *l = reinterpret_cast<const unsigned char *>(literal.data());
+    const qsizetype m = literal.size(), last = text.size() - m;
+    NextOfEitherCase first(text, l[0]);
+    for (qsizetype pos = first.from(0); pos <= last; pos = first.from(pos + 1)) {
+        qsizetype i = 1;
+        while (i < m && lowerAscii(t[pos + i]) == l[i])
+            ++i;
+        if (i == m)
+            return true;
+    }
+    return false;
+}
+
+// The only characters outside ASCII that fold into ASCII letters: the Kelvin sign (k) and the
+// long s (s).
+bool foldsIntoAscii(const Literal &literal, QByteArrayView text)
+{
+    return (literal.contains('k') && text.contains(QByteArrayView("\xE2\x84\xAA")))
+           || (literal.contains('s') && text.contains(QByteArrayView("\xC5\xBF")));
+}
+
+QByteArrayView valueBytes(sqlite3_value *v)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    return QString::fromUtf8(text, sqlite3_value_bytes(v));
+    return QByteArrayView(text, sqlite3_value_bytes(v));
+}
+
+QString valueText(sqlite3_value *v)
+{
+    return QString::fromUtf8(valueBytes(v));
 }
 
 void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
@@ -86,7 +239,7 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
         escape = char32_t(e.front());
     }
     // like(X, Y) implements "Y LIKE X": the pattern comes first.
-    sqlite3_result_int(context, unicodeLike(valueText(argv[0]), valueText(argv[1]), escape) ? 1 : 0);
+    sqlite3_result_int(context, utf8Like(valueBytes(argv[0]), valueBytes(argv[1]), escape) ? 1 : 0);
 }
 
 } // namespace
@@ -99,6 +252,23 @@ bool unicodeLike(QStringView pattern, QStringView text, std::optional<char32_t> 
         escape = char32_t(
                 QString::fromUcs4(&*escape, 1).toCaseFolded().toUcs4().value(0, uint(*escape)));
     return match(tokenize(p, escape), t);
+}
+
+bool utf8Like(QByteArrayView pattern, QByteArrayView text, std::optional<char32_t> escape)
+{
+    if ((!escape || *escape < 0x80) && isAscii(pattern)) {
+        const int folded = escape ? int(lowerAscii(uchar(*escape))) : -1;
+        const bool asciiText = isAscii(text);
+        if (const std::optional<Literal> literal = containedLiteral(pattern, folded)) {
+            // An ASCII literal is found on the bytes of any UTF-8 text (no byte of another
+            // character equals one of its bytes), unless a character there folds into it.
+            if (asciiText || !foldsIntoAscii(*literal, text))
+                return containsFolded(text, *literal);
+        } else if (asciiText) {
+            return asciiMatch(pattern, text, folded);
+        }
+    }
+    return unicodeLike(QString::fromUtf8(pattern), QString::fromUtf8(text), escape);
 }
 
 int registerUnicodeLike(sqlite3 *db)

@@ -170,7 +170,7 @@ TEST_P(MemoWindowTree, TreeOperationsOfLaterFeaturesSayTheyAreNotAvailableYet)
     {
         QString key;
         QString what;
-    } cases[] = {{u"Delete"_s, u"Delete"_s}, {u"SortUp"_s, u"Sort"_s}, {u"PosDown"_s, u"Move"_s}};
+    } cases[] = {{u"KennEdit"_s, u"Tags"_s}, {u"TreCMore"_s, u"Colour"_s}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         qx::test::MsgBoxAnswers answers;

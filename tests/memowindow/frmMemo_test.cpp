@@ -88,25 +88,30 @@ TEST_P(MemoWindow, RecycleBinCountsTheUsersElements)
     EXPECT_EQ(w->BinNode.Picture, 6);
 }
 
-TEST_P(MemoWindow, ExpiredSessionAsksOnceAndEndsTheProgramOnce)
+TEST_P(MemoWindow, ExpiredSessionEndsTheProgramOnceWhileItsShutdownRuns)
 {
     const auto w = open();
-    frmMemo::ResetSessionExpiredNotice();
-    int exits = 0;
-    qx::MemoWindowHooks::ExitApp = [&] {
-        ++exits;
-    };
-    EXPECT_TRUE(w->CheckSessionNow());
     qx::SqlSessionNumber = 0;
     bind(windowLogin()); // the same login starts again elsewhere
 
     qx::test::MsgBoxAnswers answers;
+    int exits = 0;
+    qx::MemoWindowHooks::ExitApp = [&] {
+        ++exits;
+        // What the closing does meets the expired session again: no second notice, no second end.
+        EXPECT_FALSE(w->MemoSave(false));
+    };
     answers.answer(1);
-    EXPECT_FALSE(w->CheckSessionNow());
-    EXPECT_FALSE(w->CheckSessionNow());
+    EXPECT_FALSE(w->MemoSave(false));
     EXPECT_EQ(exits, 1);
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown().first().title, u"Your session has expired."_s);
+
+    // The user cancelled that closing: the next save tells him again and ends the program again.
+    answers.answer(1);
+    EXPECT_FALSE(w->MemoSave(false));
+    EXPECT_EQ(exits, 2);
+    EXPECT_EQ(answers.shown().size(), 2);
 }
 
 TEST_P(MemoWindow, ClosingStoresTheSettingsAndOnlyItsOwnLocks)

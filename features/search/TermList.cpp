@@ -1,0 +1,83 @@
+#include "TermList.h"
+
+#include <database/SqlDialect.h>
+#include <memosession/MemoContent.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+TermList::TermList(QList<QueryParser::QueryTerm> terms, QString memoTable, bool isSQLDB)
+    : m_terms(std::move(terms))
+    , m_memoTable(std::move(memoTable))
+    , m_isSQLDB(isSQLDB)
+{}
+
+bool TermList::hasWordTerm() const
+{
+    return std::any_of(m_terms.cbegin(), m_terms.cend(), [](const QueryParser::QueryTerm &t) {
+        return t.kind == QueryParser::QueryTerm::Kind::Word;
+    });
+}
+
+SqlFragment TermList::render(const QString &column, bool formsOnly) const
+{
+    SqlFragment sql(u"("_s);
+    for (qsizetype i = 0; i < m_terms.size(); ++i) {
+        if (i > 0)
+            sql += m_terms.at(i).beginsAlternative ? u") OR ("_s : u" AND "_s;
+        sql += renderTerm(m_terms.at(i), column, formsOnly);
+    }
+    return sql + u")"_s;
+}
+
+SqlFragment TermList::InContent(bool formsOnly) const
+{
+    if (!hasWordTerm())
+        return render({});
+    const QString raw = m_memoTable + u"_Raw"_s;
+    // Date terms name the memo table: the sub-select joins its own, so that it never refers to
+    // the outer row and runs once.
+    const bool hasDateTerm = std::any_of(m_terms.cbegin(), m_terms.cend(), [](const auto &t) {
+        return t.kind == QueryParser::QueryTerm::Kind::Date;
+    });
+    QString from = raw;
+    if (hasDateTerm)
+        from += u" INNER JOIN %1 ON %1.ID=%2.MemoID"_s.arg(m_memoTable, raw);
+    return u"%1.ID IN (SELECT %2.MemoID FROM %3 WHERE "_s.arg(m_memoTable, raw, from)
+           + render(raw + u".Raw"_s, formsOnly) + u")"_s;
+}
+
+SqlFragment TermList::InTitle() const
+{
+    return render(m_memoTable + u".Titel"_s);
+}
+
+SqlFragment TermList::ContentOrTitle() const
+{
+    if (!hasWordTerm())
+        return u"("_s + render({}) + u")"_s;
+    return u"("_s + InContent() + u" OR "_s + InTitle() + u")"_s;
+}
+
+SqlFragment TermList::renderTerm(const QueryParser::QueryTerm &term,
+                                 const QString &column,
+                                 bool formsOnly) const
+{
+    if (term.kind == QueryParser::QueryTerm::Kind::Date) {
+        const QString dateColumn = m_memoTable
+                                   + (term.createdDate ? u".FirstEdit"_s : u".LastEdit"_s);
+        return SqlFragment::Bound(SqlDialect::DayNumberOf(dateColumn, m_isSQLDB) + term.comparison
+                                          + u"?"_s,
+                                  term.dayNumber,
+                                  platform::ado::adInteger);
+    }
+    const QString pattern = (formsOnly ? MemoContent::FormFieldMarker : QString())
+                            + SqlDialect::LikeContains(term.word);
+    const QString like = SqlDialect::LikeIgnoringCase(column, m_isSQLDB);
+    return SqlFragment::Bound(term.negated ? u"NOT ("_s + like + u")"_s : like,
+                              pattern,
+                              platform::ado::adVarWChar);
+}
+
+} // namespace qx
