@@ -79,8 +79,10 @@ void ElementRename::showRenamedCurrent(const QString &newText)
 
 void ElementRename::treMemo_BeforeSelectionChange(const TreeNode &Node, bool &Cancel)
 {
+    Q_UNUSED(Node) // the node about to be selected; the change prompt is about the one left
     PassOver([&] {
-        if (m_hooks.MemoChange && !m_hooks.MemoChange(Node))
+        if (m_hooks.MemoChange
+            && !m_hooks.MemoChange(MemoTreeNodes::treeNodeOf(m_tree, m_session.aktNode)))
             Cancel = true;
     });
 }

@@ -214,7 +214,7 @@ TEST_F(DockedCodeMemo, TheSchemeListSetsTheSuffixTheEditorsSchemeAndTheMemberLis
 // database's tab; with automatic saving, or with the question answered.
 TEST_F(DockedCodeMemo, LeavingAChangedCodeMemoSavesItOrAsksAndFollowsTheAnswer)
 {
-    enum class Road { OtherMemo, CloseTab };
+    enum class Road { OtherMemo, Folder, CloseTab };
     const struct
     {
         const char *name;
@@ -228,6 +228,8 @@ TEST_F(DockedCodeMemo, LeavingAChangedCodeMemoSavesItOrAsksAndFollowsTheAnswer)
             {"other memo, Yes", Road::OtherMemo, false, 6, true, true},
             {"other memo, No", Road::OtherMemo, false, 7, false, true},
             {"other memo, Cancel", Road::OtherMemo, false, 2, false, false},
+            {"the root folder, automatic saving", Road::Folder, true, 0, true, true},
+            {"the root folder, No", Road::Folder, false, 7, false, true},
             {"closing the tab, Yes", Road::CloseTab, true, 6, true, true},
             {"closing the tab, No", Road::CloseTab, true, 7, false, true},
             {"closing the tab, Cancel", Road::CloseTab, true, 2, false, false},
@@ -249,6 +251,9 @@ TEST_F(DockedCodeMemo, LeavingAChangedCodeMemoSavesItOrAsksAndFollowsTheAnswer)
         if (c.road == Road::OtherMemo) {
             clickNode(other);
             left = memo->aktNode.DataKey == other;
+        } else if (c.road == Road::Folder) {
+            clickNode(MemoSchema::RootID);
+            left = memo->aktNode.DataKey == MemoSchema::RootID;
         } else {
             left = main->Documents->closeDocument(main->Documents->activeKey());
         }
