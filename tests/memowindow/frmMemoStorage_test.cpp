@@ -377,7 +377,8 @@ TEST_P(MemoWindowStorage, CancelInTheChangePromptKeepsSelectionAndFocusOnTheMemo
     open(w, addMemo(w));
     QTreeWidgetItem *memoItem = w.treMemo->currentItem();
     type(w, u"bleibt"_s);
-    w.treMemo->setCurrentItem(w.treMemo->topLevelItem(0));
+    // The selection has moved on to the root, as it has when the prompt runs.
+    w.treMemo->setSelectedNode(w.treMemo->firstNode());
     w.treMemo->setFocus();
 
     test::MsgBoxAnswers answers;
