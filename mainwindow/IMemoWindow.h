@@ -101,12 +101,6 @@ public:
     virtual void OLEDragDropAllround(QDropEvent & /*event*/, int /*shift*/) {}
     // The history's drop-down list of the split button "hisBack" or "hisForw".
     virtual void FillHistoryMenu(platform::CommandTool & /*button*/) {}
-    // The memo tree's command handler: the commands of the category "Tree" by their key.
-    virtual void EditTree(const QString & /*key*/, platform::CommandTool * /*tool*/) {}
-    // The code memo's command handler: the commands of the current code memo.
-    virtual void EditCode(platform::CommandTool & /*Command*/) {}
-    // Empties the user's recycle bin after asking ("TrashCLR").
-    virtual void EmptyRecycleBin() {}
 };
 
 // How the main window reaches the memo windows; set by the memo window layer. Unset parts read

@@ -193,18 +193,6 @@ void MemoWindowAdapter::FillHistoryMenu(platform::CommandTool &button)
         m_window->memoTree().NodeHistorie().FillSplitMenu(&button);
 }
 
-void MemoWindowAdapter::EditTree(const QString &key, platform::CommandTool *tool)
-{
-    if (m_window)
-        m_window->memoTree().EditTree(key, tool);
-}
-
-void MemoWindowAdapter::EditCode(platform::CommandTool &Command)
-{
-    if (m_window)
-        m_window->EditCode(Command);
-}
-
 bool MemoWindowAdapter::isCodeEditorReadOnly() const
 {
     return !m_window || m_window->synText->isReadOnly();
@@ -243,12 +231,6 @@ void MemoWindowAdapter::OLEDragDropAllround(QDropEvent &event, int shift)
     }
     event.setDropAction(Qt::DropAction(effect));
     event.accept();
-}
-
-void MemoWindowAdapter::EmptyRecycleBin()
-{
-    if (m_window)
-        m_window->memoTree().EmptyRecycleBin();
 }
 
 } // namespace qx

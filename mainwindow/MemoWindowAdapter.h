@@ -48,14 +48,11 @@ public:
     int selectedNavigationTab() const override;
     void ShowTreeTab() override;
     void FillHistoryMenu(platform::CommandTool &button) override;
-    void EditTree(const QString &key, platform::CommandTool *tool) override;
-    void EditCode(platform::CommandTool &Command) override;
 
     bool isCodeEditorReadOnly() const override;
     void setTextEditorEnabled(bool enabled) override;
     bool moveCodeCaretTo(const QPoint &pos) override;
     void OLEDragDropAllround(QDropEvent &event, int shift) override;
-    void EmptyRecycleBin() override;
 
     bool isNoAccessShown() const override;
     bool rEditTestObOK() const override;

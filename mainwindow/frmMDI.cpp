@@ -63,7 +63,6 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     setObjectName(u"frmMDI"_s);
     createControls();
     m_oDropTarget = new CodeEditorDropTarget(this);
-    connectMemoKeyboard(true);
     Global::SetMainWindow(this);
 
     m_commandRouter = std::make_unique<CommandRouter>(m_owners, m_memoWindows);
@@ -73,30 +72,17 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     OpenSQLMemoDBHook = [this](const QString &MemoDB_ID, bool AufrufAusMRUList) {
         return OpenSQLMemoDB(MemoDB_ID, AufrufAusMRUList);
     };
-    m_owners.setEntryPoint(CommandOwner::ServerDatabases, [this](CommandTool &) { ShowServerCatalogue(); });
-    // A code memo's commands go to its window's code command handler.
-    m_owners.setEntryPoint(CommandOwner::CodeEditor, [this](CommandTool &tool) {
-        if (IMemoWindow *memo = m_memoWindows.currentWindow())
-            memo->EditCode(tool);
-    });
-    // The tree's commands act on the current memo window's tree; without one there is none.
-    m_owners.setEntryPoint(CommandOwner::Tree, [this](CommandTool &tool) {
-        if (IMemoWindow *memo = m_memoWindows.currentWindow())
-            memo->EditTree(tool.key(), &tool);
-    });
-    // The memo window's own commands from the main window; those not built yet say so.
-    m_owners.setEntryPoint(CommandOwner::MemoWindow, [this](CommandTool &tool) {
-        IMemoWindow *memo = m_memoWindows.currentWindow();
-        if (tool.key() != u"TrashCLR"_s)
-            CommandOwners::NotAvailableYet(tool);
-        else if (memo)
-            memo->EmptyRecycleBin();
-    });
+    // The window's own command sets; the owners of the features are registered where the
+    // program is put together (MainWindowStart).
     setDatabaseFileServices(withMemoFileServices(DatabaseFileServices::standard()));
     setWindowCommandServices(WindowCommandServices::standard());
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);
     connect(Dock, &platform::CommandBars::ShortcutKey, this, [this](CommandTool *tool, bool &cancel) {
         m_shortcutFilter->Dock_ShortcutKey(tool, cancel);
+        // Until its owner is built a command's key stays with the focused control (the text
+        // editor's own Ctrl+C, Ctrl+V and Ctrl+Z) rather than saying it is not available yet.
+        if (!cancel && tool && !m_commandRouter->hasOwner(*tool))
+            cancel = true;
     });
 }
 
@@ -141,7 +127,6 @@ void frmMDI::ShowHelp()
 frmMDI::~frmMDI()
 {
     m_destroying = true;
-    connectMemoKeyboard(false);
     if (Global::MainWindow() == this)
         Global::SetMainWindow(nullptr);
     // The documents go with the window's children, after the commands they would reach.
@@ -281,6 +266,7 @@ void frmMDI::Form_Load()
         if (QLineEdit *edit = combo->lineEdit())
             edit->addAction(platform::Icons::picture(u"TSearch"_s), QLineEdit::LeadingPosition);
     }
+    setMessageTexts();
     Dock->tool(u"Ruler"_s)->setChecked(m_settings.read(u"Ruler"_s, 0).toInt());
     Dock->tool(u"CtrlChars"_s)->setChecked(m_settings.read(u"CtrlChars"_s, 0).toInt());
 

@@ -94,6 +94,14 @@ public:
     }
     // The help at the main window's topic.
     void ShowHelp();
+    // The keyboard focus into the quick search box, its text selected.
+    void FocusQuickSearch();
+    // A link of a memo window's notices: "NeuMemo", "NeuMemoGrid", "NeuMemoCode" make a new
+    // memo, "NeuMemoAusDok" imports a document, "Pass" asks for the memo password, any other
+    // tag ("NoAcc") shows who may use the element.
+    void MarkupClick(const QString &tag);
+    // The notice over the window while a memo database file is being compacted.
+    void showCompactNotice(bool on);
 
     // The name of a text editor action that Undo or Redo would take back or repeat; "" for a
     // code without a name.
@@ -109,7 +117,7 @@ public:
     // edit right, the document lock and whether the tree has the focus.
     void EnableDisableIcons(bool FocusOnTree);
     // A memo window's code editor becomes a drop target of the main window, or stops being one.
-    void RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegister);
+    void RegUnregDragDrop(bool bDoReg, frmMemo &f);
     CodeEditorDropTarget &dropTarget() const { return *m_oDropTarget; }
 
     // Docks a set-up memo window as a tabbed document and makes it the current one; a window
@@ -165,8 +173,6 @@ protected:
 
 private:
     void createControls();
-    // What the memo windows' keys reach of this window (tray, help, quick search box).
-    void connectMemoKeyboard(bool on);
     void wireDocuments();
     void OpenStartDatabases();
     void Documents_ActiveDocumentChanged(const QString &key);
@@ -174,6 +180,8 @@ private:
     void Documents_DocumentClosed(const QString &key);
     void Documents_DocumentAdded(const QString &key);
     void fillMarkupPictures();
+    // The message box control's texts of the program, English where its own are German.
+    void setMessageTexts();
     void restoreGeometry();
     void placeOnDesktop();
     void applyStartWindowState();
@@ -194,7 +202,6 @@ private:
     DatabaseFileServices withMemoFileServices(DatabaseFileServices services);
     RecentDatabases::Store recentListStore() const;
     bool activateMemoWindowOf(const QString &entry, std::optional<int> serverId);
-    void showCompactNotice(bool on);
 
     void Dock_ActiveDocumentChanged(const QString &key);
     void Dock_DocumentAdded();

@@ -5,6 +5,7 @@
 
 #include "MemoWindowTree.h"
 
+#include <database/ElementRights.h>
 #include <memosession/MemoSession.h>
 #include <memosession/MemoStorage.h>
 #include <memosession/OpenedMemoDatabase.h>
@@ -14,23 +15,32 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
 class QComboBox;
 class QFrame;
 class QLabel;
+class QKeyEvent;
+class QMimeData;
 class QStackedWidget;
-class QTreeWidget;
+class QTabBar;
 QT_END_NAMESPACE
 
 namespace qx::platform {
+namespace ado {
+class Recordset;
+}
 class CommandBars;
 class CommandTool;
 class SyntaxEdit;
 class TextControl;
 class Pane;
 class PaneHost;
+class ReportList;
+class ReportRow;
 class TreeNode;
 class TreeView;
 } // namespace qx::platform
@@ -135,6 +145,39 @@ public:
     // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
     void Form_KeyDown(int &KeyCode, int Shift);
 
+    // The format bar's router: "Save" saves the open memo; the other tools go to the
+    // current element's editor or view.
+    void DockFormat_CommandClick(platform::CommandTool *Command);
+    // A format bar tool's shortcut key; Cancel leaves the key to the focused control.
+    void DockFormat_ToolShortcut(platform::CommandTool *Command, bool &Cancel);
+    // The main window's commands that act on the memo window: "PrintSetting", "SuchAssist",
+    // "TrashCLR".
+    void MemoWindowCommand(platform::CommandTool &Command);
+    // The rights dialog of the current element (server databases only; a memo file has none).
+    void ShowRights();
+
+    // frmMemo_Navigation.cpp: the navigation tab strip and the search box.
+    // Back to the tree: tab 0 selected, the tree focused.
+    void ShowTreeTab();
+    // The tags tab, editing the tags of the current element.
+    void KennungenEdit();
+    // The search panel lists the places of the text in the current memo.
+    void SucheAnHitlist(const QString &Suchbegriff);
+    // Runs the search panel's search with the search box's text.
+    void StartBoxSearch();
+    // Leaves the search-result view: the toolbar of the current element's kind again.
+    void HideResultToolbar();
+
+    // frmMemo_ListView.cpp: the list view rctAuswahl.
+    // The children of aktNode (the root without one); a folder that vanished meanwhile is
+    // reported and the root opens.
+    void ShowFolderList();
+    // The current user's recycle bin.
+    void ShowTrashList();
+    // Elements a side panel hands over, SubIDs as 'A','B'; shows the list in place of the
+    // editors.
+    void ShowElementsInRecordControlGroup(const QString &SubIDs);
+
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
 
@@ -147,7 +190,15 @@ public:
     platform::CommandBars *DockFormat = nullptr;
     platform::PaneHost *Panes = nullptr;
     platform::TreeView *treMemo = nullptr;
-    QTreeWidget *rctAuswahl = nullptr;
+    platform::ReportList *rctAuswahl = nullptr;
+    QTabBar *tabNav = nullptr;
+    // The side panels by navigation tab 1 to 4 (search, tags, favourites, templates), each made
+    // on first use and kept for the window's life.
+    std::array<QPointer<QWidget>, 4> SidePanels;
+    // The navigation pane in front: the tree pane (9) or the side-panel pane (10).
+    platform::Pane *NavPane = nullptr;
+    // Kept for the focus bounce of the original toolbar host, which ours does not need.
+    bool SearchBoxFocusBounce = false;
     QWidget *PanTree = nullptr;
     QWidget *PaneF = nullptr;
     QFrame *fraRTF = nullptr;
@@ -168,7 +219,6 @@ private:
     void Form_Load();
     void createControls();
     void createPanes();
-    void setUpFolderList();
     void applyMainWindowTools();
     // frmMemo_Tree.cpp
     void createTree(QWidget *parent);
@@ -176,8 +226,7 @@ private:
     void buildTree();
     void openStartElement();
     void openTreeNode(const platform::TreeNode &node, bool memoVisible);
-    // The tree's "Rights" (server databases only) and memo password commands on aktNode.
-    void ShowRights();
+    // The tree's memo password command on aktNode.
     void MemoPassSet();
     // After a memo password change: the element's new tag picture, and the element opened again.
     void showNodeWithTagPicture(int tagPicture);
@@ -197,6 +246,52 @@ private:
     void showLockedNotice();
     void showForeignChange(const ForeignChange &change);
 
+    // frmMemo_Navigation.cpp
+    void createNavigation();
+    void connectFormatBar();
+    void tabNav_TabSelecting(int Item);
+    QWidget *sidePanel(int tab);
+    void placeNavigationStrip(platform::Pane &pane);
+    // Selects a tab of the strip from code, without a second tab switch.
+    void selectStripTab(int tab);
+    // The format bar's search box and the list view's commands; true when the tool is one.
+    bool viewCommand(platform::CommandTool &tool);
+    void DockFormat_ToolKeyDown(platform::CommandTool *Tool, int &Key);
+    void DockFormat_ToolGotFocus(platform::CommandTool *Tool);
+    void DockFormat_ToolLostFocus(platform::CommandTool *Tool);
+    void DockFormat_LostFocus();
+    void DockFormat_ToolHover(platform::CommandTool *Tool, int State);
+    void showSearchBoxPlaceholder(bool shown);
+    // The events of the format bar's boxes and bars, and of the text frame, that the window's
+    // event filter sees.
+    void formatBarEvent(QObject *watched, QEvent &event);
+    // True when the key was taken.
+    bool formatBarKey(QWidget *target, const QKeyEvent &key);
+    platform::CommandTool *formatComboTool(const QWidget *widget) const;
+    // frmMemo_ListView.cpp
+    void setUpFolderList();
+    void connectFolderList();
+    bool runListCommand(const QString &key);
+    // The list's selected rows for the tree's deletion of a list selection.
+    void deleteListSelection();
+    void fillList(const QString &tag, const std::function<void(platform::ReportList &)> &read);
+    void showRecords(platform::ReportList &list, platform::ado::Recordset &rs);
+    void setListCommandsEnabled(bool enabled);
+    void writeStatusCounts(qint64 folders, qint64 memos);
+    void saveListLayout();
+    void selectGroupingEntry(int position);
+    int groupingKey() const;
+    void rctAuswahl_KeyDown(int &KeyCode, int Shift);
+    void rctAuswahl_RowDblClick(const platform::ReportRow &Row, int Column);
+    void rctAuswahl_SelectionChanged();
+    void rctAuswahl_MouseUp(int Button, int Shift, const QPoint &Position);
+    void rctAuswahl_OLEDragOver(const QMimeData *Data, int &Effect, int State);
+    void rctAuswahl_OLEDragDrop(const QMimeData *Data, int &Effect);
+    void listMouseUp(int Button, int Shift, const QPoint &Position);
+    void dropMemoDatabase(const QMimeData *Data, int &Effect);
+    void openListRow();
+    void focusAfterListOpening(bool searchTabChecked);
+
     // frmMemo_Open.cpp
     struct MemoPosEntry
     {
@@ -210,7 +305,10 @@ private:
         int Row2 = 0;
     };
     void createTextEditor();
-    void ReadRights(const MemoNode &node);
+    // The user's rights on the element; nothing in the recycle bin is editable.
+    ElementRights::UserRights rightsOn(const MemoNode &node);
+    // "Row " and "Col " of the caret in the main window's status panes.
+    void showCaretPanes(int row, int column);
     void showNotice(bool noReadRight);
     void showPage(QWidget *page);
     void LoadTextMemo(const MemoNode &node);
@@ -226,7 +324,6 @@ private:
     void clearCodeEditor();
     // The settings header of what the code toolbar and editor show, as the save stores it.
     QByteArray codeMemoHeaderBytes() const;
-    void DockFormat_CommandClick(platform::CommandTool *tool);
     // frmMemo_Storage.cpp
     MemoStorage::SaveRequest currentSaveRequest(bool erzwingeInsert) const;
     void finishSave(const MemoStorage::SaveRequest &request);
@@ -248,6 +345,7 @@ private:
     std::unique_ptr<MemoTree> m_memoTree;
     std::unique_ptr<CodeMemoHost> m_codeHost;
     std::unique_ptr<CodeMemoCommands> m_code;
+    std::unique_ptr<ElementRights::Evaluator> m_rights;
     QStackedWidget *m_editorStack = nullptr;
     QString m_rulerTag;
     int m_handle = 0;
@@ -255,6 +353,9 @@ private:
     bool m_unloaded = false;
     bool m_savingBeforeClosing = false;
     QPointer<frmMemoLocked> m_lockedNotice;
+    QStackedWidget *m_sidePage = nullptr; // the side-panel pane's page: the panel in front
+    int m_navTab = 0;                     // the tab whose pane or panel is in front
+    int m_stripTab = 0;                   // the strip's selected tab before a selection
     QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
     QString m_lastRightsSignature;
 };

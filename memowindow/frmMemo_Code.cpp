@@ -8,6 +8,7 @@
 #include <editors/code/CodeMemoHost.h>
 #include <editors/code/CodeMemoSettings.h>
 #include <memosession/MemoContent.h>
+#include <memosession/MemoPageSetup.h>
 #include <memosession/MemoStorage.h>
 
 #include <core/Global.h>
@@ -30,13 +31,9 @@ namespace MC = MemoContent;
 namespace {
 
 enum : int { ExclamationOk = 48 };
-enum DropEffect : int { EffectNone = 0, EffectCopy = 1, EffectMove = 2, EffectLink = 4 };
 
-bool isCodeToolbarTool(const QString &key)
-{
-    return key == u"Save" || key == u"cboCodeSyntax" || key == u"CodeSfx"
-           || key == u"CodeMemberList";
-}
+const QString EmptyMemoText = u"<Empty Memo>"_s;
+enum DropEffect : int { EffectNone = 0, EffectCopy = 1, EffectMove = 2, EffectLink = 4 };
 
 } // namespace
 
@@ -86,16 +83,13 @@ void frmMemo::createCodeEditor()
     });
     // A change that leaves the caret where it was (Delete) counts as well.
     connect(synText, &platform::SyntaxEdit::textChanged, this, [this] {
-        if (aktNode.Picture == MC::CodeMemo)
-            UpdateCodeTB();
+        if (aktNode.Picture != MC::CodeMemo || !AllowUpdateToolbar)
+            return;
+        UpdateCodeTB();
+        // A memo that was never saved is empty only until the user writes into it.
+        if (synText->Tag == MC::NewDocMarker && StatusMemoText == EmptyMemoText)
+            SetStatusMemoText(u"<New Code Memo>"_s);
     });
-    connect(DockFormat, &platform::CommandBars::CommandClick, this, &frmMemo::DockFormat_CommandClick);
-}
-
-void frmMemo::DockFormat_CommandClick(platform::CommandTool *tool)
-{
-    if (tool && aktNode.Picture == MC::CodeMemo && isCodeToolbarTool(tool->key()))
-        CodeDockClick(*tool);
 }
 
 void frmMemo::EditCode(platform::CommandTool &Command)
@@ -142,8 +136,10 @@ void frmMemo::LoadCodeMemo(const MemoNode &node)
         synText->setCodeFont(Global::StdFontNames[2], Global::StdFontSizes[2]);
 
     MC::CodeMemoHeader header;
-    CodeMemoSettings::setPrintSettings(header,
-                                       CodeMemoSettings::PrintSettingsFromPageList(PageSizeCodeList));
+    CodeMemoSettings::setPrintSettings(
+            header,
+            CodeMemoSettings::PrintSettingsOf(MemoPageSetup::ReadPrintOptions(
+                    MemoPageSetup::PageDialog::Code, PageSizeCodeList)));
     std::optional<Failure> damaged;
 
     const std::optional<QString> code = MemoStorage::ReadPlainText(*this, node.DataKey);
@@ -153,7 +149,7 @@ void frmMemo::LoadCodeMemo(const MemoNode &node)
             return;
         }
         synText->Tag = MC::NewDocMarker;
-        SetStatusMemoText(u"<Empty Memo>"_s);
+        SetStatusMemoText(EmptyMemoText);
         header.SyntaxKey = Global::CodeSyntax;
         header.Suffix = Global::CodeSfx;
     } else {
@@ -178,8 +174,6 @@ void frmMemo::LoadCodeMemo(const MemoNode &node)
     if (auto *bar = findChild<QToolBar *>(u"FormatCD"_s))
         bar->setEnabled(rEdit);
     showPage(synText);
-    if (MemoWindowHooks::EnableDisableIcons)
-        MemoWindowHooks::EnableDisableIcons(false);
     m_code->settingsStored();
     if (damaged)
         Global::ShowMsg(damaged->title, ExclamationOk, aktNode.Text, {}, 0, 0, damaged->detail);

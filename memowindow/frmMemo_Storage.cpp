@@ -8,6 +8,7 @@
 #include <memosession/SessionCheck.h>
 
 #include <editors/code/CodeMemoCommands.h>
+#include <editors/code/CodeMemoSettings.h>
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
@@ -313,14 +314,64 @@ bool frmMemo::IsNodeStillExist(MemoNode &nod)
 void frmMemo::DruckerEinrichtung()
 {
     Global::Trap(u"Printer Setup"_s, [&] {
-        const MemoPageSetup::PageDialog dialog = MemoPageSetup::PageDialogFor(aktNode.Picture);
-        if (!MemoPageSetup::ShowPageDialog || !MemoPageSetup::ShowPageDialog(*this, dialog))
+        namespace PS = MemoPageSetup;
+        PS::PageRequest request;
+        request.dialog = PS::PageDialogFor(aktNode.Picture);
+        platform::PageSettings page = rtfText->pageSettings();
+        request.textPage = &page;
+        // The grid comes with its memo kind: until then its dialog changes only the standard,
+        // as the text dialog does on a folder. The code dialog starts from the open memo's
+        // print settings.
+        request.editorShown = (aktNode.Picture == MC::TextMemo || aktNode.Picture == MC::CodeMemo)
+                              && !isNoAccessShown();
+        const bool codeShown = request.dialog == PS::PageDialog::Code && request.editorShown;
+        request.standard = request.dialog == PS::PageDialog::Calc ? PageSizeGrdList
+                           : codeShown ? PS::PrintOptionFields(PS::PageDialog::Code,
+                                                               CodeMemoSettings::PrintOptionsOf(
+                                                                       synText->PrintSettings()))
+                           : request.dialog == PS::PageDialog::Code ? PageSizeCodeList
+                                                                    : PageSizeList;
+        if (!PS::ShowPageDialog)
             return;
-        // The grid keeps its own page list once it is part of the window.
-        if (dialog == MemoPageSetup::PageDialog::Text)
-            MemoPageSetup::StoreTextPageDefaults(PageSizeList, rtfText->pageSettings());
-        else if (dialog == MemoPageSetup::PageDialog::Code)
-            MemoPageSetup::StoreCodePageDefaults(PageSizeCodeList, synText->PrintSettings());
+        const PS::PageResult result = PS::ShowPageDialog(*this, request);
+        if (!result.accepted)
+            return;
+        if (request.dialog == PS::PageDialog::Text && page != rtfText->pageSettings()) {
+            rtfText->setPageSettings(page);
+            // The page is part of the document: the memo has a change to save.
+            if (request.editorShown && rEdit)
+                SaveButtonStatus(true);
+        }
+        if (request.dialog == PS::PageDialog::Code && request.editorShown) {
+            const platform::CodePrintSettings chosen
+                    = CodeMemoSettings::PrintSettingsOf(result.options).bounded();
+            if (chosen != synText->PrintSettings()) {
+                synText->setPrintSettings(chosen);
+                // The print settings are stored with the memo: it has a change to save.
+                if (rEdit)
+                    SaveButtonStatus(true);
+            }
+        }
+        if (!result.GlobalSettingsChanged)
+            return;
+        switch (request.dialog) {
+        case PS::PageDialog::Text:
+            PS::StoreTextPageDefaults(PageSizeList, page);
+            break;
+        case PS::PageDialog::Calc:
+            PageSizeGrdList = PS::PrintOptionFields(PS::PageDialog::Calc, result.options);
+            break;
+        case PS::PageDialog::Code: {
+            // The colour print setting and the contrast reach new code memos at the next start.
+            const QStringList fields = PS::PrintOptionFields(PS::PageDialog::Code, result.options);
+            for (int i = 0; i <= 4; ++i) {
+                while (PageSizeCodeList.size() <= i)
+                    PageSizeCodeList.append(QString());
+                PageSizeCodeList[i] = fields.at(i);
+            }
+            break;
+        }
+        }
     });
 }
 

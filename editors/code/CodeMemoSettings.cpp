@@ -4,7 +4,6 @@
 #include "CodeSchemeList.h"
 
 #include <platform/commandbars/CommandBars.h>
-#include <platform/runtime/VBConvert.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 
 #include <utility>
@@ -23,17 +22,6 @@ CommandTool &tool(CodeMemoHost &host, const QString &key)
     CommandTool *t = host.DockFormat().tool(key);
     Q_ASSERT(t);
     return *t;
-}
-
-std::optional<bool> flag(const QString &text)
-{
-    if (text.compare(u"True"_s, Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(u"False"_s, Qt::CaseInsensitive) == 0)
-        return false;
-    if (const std::optional<qint32> n = platform::vb::CLng(text))
-        return *n != 0;
-    return std::nullopt;
 }
 
 // Which header field holds which print setting.
@@ -62,6 +50,12 @@ void SetUpToolbar(CodeMemoHost &host)
     tool(host, u"CodeSfx"_s).setCaption(u"Suffix:"_s);
     CommandTool &members = tool(host, u"CodeMemberList"_s);
     members.setCaption(u"Show Properties/Methods"_s);
+}
+
+bool IsToolbarTool(const QString &key)
+{
+    return key == u"Save" || key == u"cboCodeSyntax" || key == u"CodeSfx"
+           || key == u"CodeMemberList";
 }
 
 bool SelectScheme(CodeMemoHost &host, const QString &key)
@@ -118,25 +112,30 @@ MemoContent::CodeMemoHeader Current(CodeMemoHost &host)
     return h;
 }
 
-CodePrintSettings PrintSettingsFromPageList(const QStringList &list)
+CodePrintSettings PrintSettingsOf(const MemoPageSetup::PrintOptions &o)
 {
     CodePrintSettings print;
-    const auto number = [&](int i, int &target) {
-        if (const std::optional<qint32> n = platform::vb::CLng(list.value(i)))
-            target = *n;
-    };
-    const auto boolean = [&](int i, bool &target) {
-        if (const std::optional<bool> b = flag(list.value(i)))
-            target = *b;
-    };
-    number(0, print.MarginBottom);
-    number(1, print.MarginLeft);
-    number(2, print.MarginRight);
-    number(3, print.MarginTop);
-    boolean(4, print.Landscape);
-    boolean(5, print.NoColorPrint);
-    number(6, print.Contrast);
+    print.MarginBottom = o.MarginBottom;
+    print.MarginLeft = o.MarginLeft;
+    print.MarginRight = o.MarginRight;
+    print.MarginTop = o.MarginTop;
+    print.Landscape = o.Landscape;
+    print.NoColorPrint = o.WithoutColours;
+    print.Contrast = o.Contrast;
     return print.bounded();
+}
+
+MemoPageSetup::PrintOptions PrintOptionsOf(const CodePrintSettings &print)
+{
+    MemoPageSetup::PrintOptions o;
+    o.MarginBottom = print.MarginBottom;
+    o.MarginLeft = print.MarginLeft;
+    o.MarginRight = print.MarginRight;
+    o.MarginTop = print.MarginTop;
+    o.Landscape = print.Landscape;
+    o.WithoutColours = print.NoColorPrint;
+    o.Contrast = print.Contrast;
+    return o;
 }
 
 } // namespace qx::CodeMemoSettings

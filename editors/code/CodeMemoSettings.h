@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memosession/MemoContent.h>
+#include <memosession/MemoPageSetup.h>
 
 #include <QStringList>
 
@@ -18,6 +19,8 @@ namespace CodeMemoSettings {
 
 // Fills the scheme list of a new code toolbar; "cboCodeSyntax" is a list to choose from.
 void SetUpToolbar(CodeMemoHost &host);
+// The tools of the code toolbar: "Save", "cboCodeSyntax", "CodeSfx", "CodeMemberList".
+bool IsToolbarTool(const QString &key);
 
 // Selects the scheme entry of the key (any letter case): "CodeMemberList" is enabled for every
 // entry but the first, the editor takes the entry's scheme and applies it. A key that no entry
@@ -35,10 +38,9 @@ void Apply(CodeMemoHost &host, const MemoContent::CodeMemoHeader &header);
 // The header of what the window shows now.
 MemoContent::CodeMemoHeader Current(CodeMemoHost &host);
 
-// The print settings of a memo without stored settings: the window's code page standard
-// (bottom, left, right, top margin, landscape, print without colours, contrast). Missing or
-// unreadable fields keep the editor's defaults; flags read "True", "False" and numbers.
-platform::CodePrintSettings PrintSettingsFromPageList(const QStringList &pageSizeCodeList);
+// The print settings as the page dialogs and the code page standard hold them, and back.
+platform::CodePrintSettings PrintSettingsOf(const MemoPageSetup::PrintOptions &options);
+MemoPageSetup::PrintOptions PrintOptionsOf(const platform::CodePrintSettings &print);
 
 } // namespace CodeMemoSettings
 } // namespace qx

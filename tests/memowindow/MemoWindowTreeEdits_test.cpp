@@ -5,6 +5,7 @@
 
 #include <core/Global.h>
 #include <database/MemoSchema.h>
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
@@ -45,6 +46,7 @@ protected:
         first = add(MemoSchema::RootID, 2, 10, u"Erste"_s);
         second = add(MemoSchema::RootID, 3, 15, u"Zweite"_s);
         window = std::make_unique<frmMDI>();
+        MainWindowStart::Connect(*window);
         window->Form_Load();
         window->resize(1000, 700);
         window->show();

@@ -4,6 +4,7 @@
 #include <controls/cMyTools.h>
 #include <core/Global.h>
 #include <database/MemoSchema.h>
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memosession/MemoSession.h>
 #include <memosession/MemoSessionSetup.h>
@@ -44,6 +45,7 @@ protected:
         Global::StartArgument.clear();
         Global::AutoSave = true;
         main = std::make_unique<frmMDI>();
+        MainWindowStart::Connect(*main);
         main->Form_Load();
         main->show();
         main->OeffneMemo(file.path());

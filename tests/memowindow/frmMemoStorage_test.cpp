@@ -5,6 +5,8 @@
 #include <controls/cMyTools.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <editors/code/CodeMemoSettings.h>
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoPageSetup.h>
@@ -59,6 +61,7 @@ protected:
             return;
         Global::StartArgument.clear();
         main = std::make_unique<frmMDI>();
+        MainWindowStart::Connect(*main);
         main->Form_Load();
         Global::AutoSave = true;
     }
@@ -535,11 +538,14 @@ TEST_P(MemoWindowStorage, NewDefaultsOfThePageSetupGoToNewMemosOfTheWindow)
     landscape.Orientation = 1;
     int shown = 0;
     bool makeDefault = false;
-    MemoPageSetup::ShowPageDialog = [&](MemoSession &, MemoPageSetup::PageDialog dialog) {
-        EXPECT_EQ(dialog, MemoPageSetup::PageDialog::Text);
+    MemoPageSetup::ShowPageDialog = [&](MemoSession &, const MemoPageSetup::PageRequest &request) {
+        EXPECT_EQ(request.dialog, MemoPageSetup::PageDialog::Text);
         ++shown;
-        w.rtfText->setPageSettings(landscape); // what the dialog applies to the editor
-        return makeDefault;
+        *request.textPage = landscape; // what the user chose in the dialog
+        MemoPageSetup::PageResult result;
+        result.accepted = true;
+        result.GlobalSettingsChanged = makeDefault;
+        return result;
     };
     const QStringList before = w.PageSizeList;
     w.DruckerEinrichtung(); // on the root: the text dialog, without new defaults
@@ -585,13 +591,21 @@ TEST_P(MemoWindowStorage, CodeMemoKeepsItsCodeSchemeAndPrintSettingsInEitherData
     print.Landscape = true;
     print.NoColorPrint = true;
     print.Contrast = 128;
-    MemoPageSetup::ShowPageDialog = [&](MemoSession &, MemoPageSetup::PageDialog dialog) {
-        EXPECT_EQ(dialog, MemoPageSetup::PageDialog::Code);
-        w.synText->setPrintSettings(print); // what the dialog applies to the editor
-        w.SaveButtonStatus(true);
-        return true;
+    MemoPageSetup::ShowPageDialog = [&](MemoSession &, const MemoPageSetup::PageRequest &request) {
+        EXPECT_EQ(request.dialog, MemoPageSetup::PageDialog::Code);
+        // The dialog starts from the memo's own print settings.
+        EXPECT_EQ(request.standard,
+                  (QStringList{u"1000"_s, u"1000"_s, u"1000"_s, u"1000"_s, u"False"_s,
+                               u"False"_s, u"0"_s}));
+        MemoPageSetup::PageResult result;
+        result.accepted = true;
+        result.GlobalSettingsChanged = true;
+        result.options = CodeMemoSettings::PrintOptionsOf(print);
+        return result;
     };
     w.DruckerEinrichtung();
+    EXPECT_EQ(w.synText->PrintSettings(), print);
+    EXPECT_TRUE(saveEnabled(w));
     MemoPageSetup::ShowPageDialog = {};
     EXPECT_EQ(w.PageSizeCodeList.mid(0, 5),
               (QStringList{u"567"_s, u"1134"_s, u"1418"_s, u"850"_s, u"True"_s}));

@@ -46,7 +46,7 @@ TEST(CodeMemoSettings, AHeaderShowsOnTheToolbarAndInTheEditorAndComesBackTheSame
     EXPECT_TRUE(MemoContent::BuildCodeMemoHeader(CodeMemoSettings::Current(w)).startsWith(u"¿txt¿"_s));
 }
 
-TEST(CodeMemoSettings, ThePageStandardReadsBothFlagFormsAndKeepsDefaultsForWhatItLacks)
+TEST(CodeMemoSettings, ThePageStandardReadsBothFlagFormsAndKeepsEveryValueOnAPage)
 {
     const struct
     {
@@ -58,13 +58,18 @@ TEST(CodeMemoSettings, ThePageStandardReadsBothFlagFormsAndKeepsDefaultsForWhatI
             {"written by the page dialog", u"567|1134|1418|850|True|False|128"_s,
              {1134, 1418, 850, 567, false, 128, true}},
             {"numbers as flags", u"1|2|3|4|1|-1|5"_s, {2, 3, 4, 1, true, 5, true}},
-            {"short and broken", u"x|700"_s, {700, 1000, 1000, 1000, false, 0, false}},
+            {"short and broken", u"x|700"_s, {700, 0, 0, 0, false, 0, false}},
             {"out of range", u"-5|99999|0|0|0|0|999"_s,
              {platform::CodePrintSettings::MaxMargin, 0, 0, 0, false, 255, false}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CodeMemoSettings::PrintSettingsFromPageList(c.list.split(u'|')), c.expected);
+        const MemoPageSetup::PrintOptions read
+                = MemoPageSetup::ReadPrintOptions(MemoPageSetup::PageDialog::Code, c.list.split(u'|'));
+        EXPECT_EQ(CodeMemoSettings::PrintSettingsOf(read), c.expected);
+        // What the editor holds goes back to the dialogs as it came.
+        EXPECT_EQ(CodeMemoSettings::PrintSettingsOf(CodeMemoSettings::PrintOptionsOf(c.expected)),
+                  c.expected);
     }
 }
 
