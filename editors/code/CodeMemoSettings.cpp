@@ -38,6 +38,20 @@ constexpr std::pair<bool Header::*, bool CodePrintSettings::*> FlagFields[] = {
         {&Header::NoColorPrint, &CodePrintSettings::NoColorPrint},
 };
 
+// Which option of the page dialogs holds which print setting.
+using Options = MemoPageSetup::PrintOptions;
+constexpr std::pair<int Options::*, int CodePrintSettings::*> NumberOptions[] = {
+        {&Options::MarginBottom, &CodePrintSettings::MarginBottom},
+        {&Options::MarginLeft, &CodePrintSettings::MarginLeft},
+        {&Options::MarginRight, &CodePrintSettings::MarginRight},
+        {&Options::MarginTop, &CodePrintSettings::MarginTop},
+        {&Options::Contrast, &CodePrintSettings::Contrast},
+};
+constexpr std::pair<bool Options::*, bool CodePrintSettings::*> FlagOptions[] = {
+        {&Options::Landscape, &CodePrintSettings::Landscape},
+        {&Options::WithoutColours, &CodePrintSettings::NoColorPrint},
+};
+
 } // namespace
 
 void SetUpToolbar(CodeMemoHost &host)
@@ -115,26 +129,20 @@ MemoContent::CodeMemoHeader Current(CodeMemoHost &host)
 CodePrintSettings PrintSettingsOf(const MemoPageSetup::PrintOptions &o)
 {
     CodePrintSettings print;
-    print.MarginBottom = o.MarginBottom;
-    print.MarginLeft = o.MarginLeft;
-    print.MarginRight = o.MarginRight;
-    print.MarginTop = o.MarginTop;
-    print.Landscape = o.Landscape;
-    print.NoColorPrint = o.WithoutColours;
-    print.Contrast = o.Contrast;
+    for (const auto &[option, setting] : NumberOptions)
+        print.*setting = o.*option;
+    for (const auto &[option, setting] : FlagOptions)
+        print.*setting = o.*option;
     return print.bounded();
 }
 
 MemoPageSetup::PrintOptions PrintOptionsOf(const CodePrintSettings &print)
 {
     MemoPageSetup::PrintOptions o;
-    o.MarginBottom = print.MarginBottom;
-    o.MarginLeft = print.MarginLeft;
-    o.MarginRight = print.MarginRight;
-    o.MarginTop = print.MarginTop;
-    o.Landscape = print.Landscape;
-    o.WithoutColours = print.NoColorPrint;
-    o.Contrast = print.Contrast;
+    for (const auto &[option, setting] : NumberOptions)
+        o.*option = print.*setting;
+    for (const auto &[option, setting] : FlagOptions)
+        o.*option = print.*setting;
     return o;
 }
 
