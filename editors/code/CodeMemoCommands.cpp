@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QRegularExpression>
 
 #include <initializer_list>
 
@@ -37,14 +36,6 @@ bool isKey(const QString &key, std::initializer_list<const char16_t *> keys)
             return true;
     }
     return false;
-}
-
-QString plainCaption(const CommandTool &tool)
-{
-    QString caption = tool.Caption();
-    caption.remove(QRegularExpression(u"&(?!&)"_s));
-    caption.remove(u"..."_s);
-    return caption.trimmed().isEmpty() ? tool.key() : caption.trimmed();
 }
 
 // Holds the refresh of the command state back while a loop undoes or redoes step by step.
@@ -123,7 +114,7 @@ void CodeMemoCommands::EditCode(CommandTool &Command)
             editor.ShowFindReplace();
         } else if (isKey(key, {u"GoogleSuche", u"WikiSuche", u"WoertbSuche"})) {
             refresh = false;
-            Global::NotAvailableYet(plainCaption(Command));
+            Global::NotAvailableYet(Command.commandName());
         } else if (isKey(key, {u"InsertDate", u"InsertTime"})) {
             const bool date = isKey(key, {u"InsertDate"});
             const QString format = (date ? Global::ReadSetting(u"FormatDate"_s, Global::DateFormat)
