@@ -130,6 +130,7 @@ void frmMDI::ShowHelp()
 
 frmMDI::~frmMDI()
 {
+    m_destroying = true;
     // Before the bars and the memo window access it reads go.
     delete m_quickSearch;
     m_quickSearch = nullptr;

@@ -266,6 +266,10 @@ void CommandBars::applyCombo(CommandTool *tool, QComboBox *combo)
                 edit->setCursorPosition(caret);
         }
     }
+    if (combo->isEditable() != tool->ComboEditable()) {
+        const QSignalBlocker block(combo);
+        combo->setEditable(tool->ComboEditable());
+    }
     if (combo->isEditable() && combo->currentText() != tool->Text()) {
         const QSignalBlocker block(combo);
         combo->setEditText(tool->Text());

@@ -2,8 +2,10 @@
 // calculation memo's find over cells, each through the run that wraps after the last occurrence.
 #include "FakeMemoEditors.h"
 
+#include <memosession/CodeMemoFind.h>
 #include <memosession/MemoFind.h>
 #include <memosession/TextMemoFind.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <QScrollBar>
@@ -178,6 +180,39 @@ TEST(CodeLineFind, TheBoxTakesTheSelectionUpToItsFirstLineBreak)
     EXPECT_EQ(editor.selectionForBox(), std::nullopt);
     editor.select({1, 7}, {2, 1});
     EXPECT_EQ(editor.selectionForBox(), std::optional(u"y = a;"_s));
+}
+
+// The code editor counts characters, the text UTF-16 units: a character outside the basic
+// plane before the hit must not move the selection.
+TEST(CodeMemoFind, SelectsInTheCodeEditorBehindWideCharacters)
+{
+    platform::SyntaxEdit editor;
+    editor.setText(u"Dim \U0001F600 Größe = 1\r\ngrÖße += \U0001F600\r\nEnd"_s);
+    CodeMemoFind find(editor);
+    const auto selected = [&editor] {
+        int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+        editor.getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        return QList<int>{lineFrom, indexFrom, lineTo, indexTo};
+    };
+
+    ASSERT_EQ(RunMemoFind(find, u"größe"_s, FindMode::FromStart), FindOutcome::Hit);
+    EXPECT_EQ(editor.selectedText(), u"Größe"_s);
+    EXPECT_EQ(selected(), (QList<int>{0, 6, 0, 11}));
+    ASSERT_EQ(RunMemoFind(find, u"größe"_s, FindMode::Next), FindOutcome::Hit);
+    EXPECT_EQ(editor.selectedText(), u"grÖße"_s);
+    ASSERT_EQ(RunMemoFind(find, u"\U0001F600"_s, FindMode::Next), FindOutcome::Hit);
+    EXPECT_EQ(selected(), (QList<int>{1, 9, 1, 10}));
+
+    // Find Previous from the start of a line goes on at the end of the line above.
+    editor.setCursorPosition(2, 0);
+    ASSERT_EQ(RunMemoFind(find, u"größe"_s, FindMode::Previous), FindOutcome::Hit);
+    EXPECT_EQ(selected(), (QList<int>{1, 0, 1, 5}));
+
+    // Across a line end the box takes the first line.
+    editor.setSelection(0, 6, 1, 2);
+    EXPECT_EQ(find.selectionForBox(), std::optional(u"Größe = 1"_s));
+    ASSERT_EQ(RunMemoFind(find, u"fehlt"_s, FindMode::Next), FindOutcome::Miss);
+    EXPECT_FALSE(editor.hasSelectedText());
 }
 
 // --- calculation memos ------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
@@ -180,6 +181,52 @@ TEST_F(QuickSearchInTheProgram, TheMatchListToolHandsTheTextToTheSearchPanel)
     EXPECT_EQ(panels[SearchTab]->words->text(), u"birnen"_s);
     EXPECT_EQ(panels[SearchTab]->keys, QList<int>{13});
     EXPECT_TRUE(program->answers().shown().isEmpty());
+}
+
+TEST(QuickSearchInACodeMemo, FindsInItsLinesAndFindPreviousGoesOnAtTheEndOfTheLineAbove)
+{
+    test::RunningProgram program;
+    const QString id = program.newCodeMemo(u"Zähler"_s);
+    program.typeCode(u"zähler = 0\nwhile zähler < 3: zähler += 1\nprint(ZÄHLER)"_s);
+    program.click(program.memoBars(), u"Save"_s);
+    platform::SyntaxEdit &code = program.codeEditor();
+    const auto selected = [&code] {
+        int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+        code.getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        return QList<int>{lineFrom, indexFrom, lineTo, indexTo};
+    };
+    platform::CommandBars &bar = *program.mainWindow().DockSuch;
+    QComboBox *box = program.mainWindow().quickSearch().box();
+    ASSERT_TRUE(box && box->isEnabled());
+
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    for (const QChar c : u"ZÄH"_s)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), {});
+    EXPECT_EQ(selected(), (QList<int>{0, 0, 0, 3}));
+    program.click(bar, u"TextSucheNext"_s);
+    EXPECT_EQ(selected(), (QList<int>{1, 6, 1, 9}));
+
+    // From the start of the last line backward: the last one of the line above.
+    code.setCursorPosition(2, 0);
+    program.click(bar, u"TextSuchePrev"_s);
+    EXPECT_EQ(selected(), (QList<int>{1, 18, 1, 21}));
+    program.click(bar, u"TextSuchePrev"_s);
+    program.click(bar, u"TextSuchePrev"_s);
+    program.click(bar, u"TextSuchePrev"_s); // at the first one it stays, without a miss
+    EXPECT_EQ(selected(), (QList<int>{0, 0, 0, 3}));
+    EXPECT_EQ(bar.tool(u"TextSuchePrev"_s)->PictureName(), u"SPrv"_s);
+
+    // Ctrl+T takes the selection into the box; the editor's own use of the key stays away.
+    code.setSelection(2, 6, 2, 12);
+    code.setFocus();
+    program.pressKey(QKeySequence(Qt::CTRL | Qt::Key_T));
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->currentText(), u"ZÄHLER"_s);
+    EXPECT_EQ(code.text(), u"zähler = 0\r\nwhile zähler < 3: zähler += 1\r\nprint(ZÄHLER)"_s);
+
+    // Nothing of it is stored: the memo is as saved.
+    EXPECT_FALSE(program.memoBars().tool(u"Save"_s)->Enabled());
+    EXPECT_TRUE(program.answers().shown().isEmpty());
 }
 
 } // namespace
