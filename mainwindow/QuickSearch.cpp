@@ -263,8 +263,8 @@ void QuickSearch::updateHitlist()
 void QuickSearch::showFindPictures(bool miss)
 {
     // keep-in-sync: quick-search-pictures
-    for (const auto &[key, normal] : {std::pair{u"TextSucheNext"_s, u"SNxt"_s},
-                                      std::pair{u"TextSuchePrev"_s, u"SPrv"_s}}) {
+    for (const auto &[key, normal] :
+         {std::pair{u"TextSucheNext"_s, u"SNxt"_s}, std::pair{u"TextSuchePrev"_s, u"SPrv"_s}}) {
         const QString picture = miss ? u"SNo"_s : normal;
         if (CommandTool *tool = m_bars.tool(key); tool && tool->PictureName() != picture)
             tool->setPicture(picture, platform::Icons::picture(picture));

@@ -30,7 +30,8 @@ CodeLineFind::Place CodeMemoFind::placeOf(int editorLine, int editorIndex) const
     const QString text = lineText(editorLine + 1);
     qsizetype column = 0;
     for (int i = 0; i < editorIndex && column < text.size(); ++i)
-        column += QChar::isHighSurrogate(text.at(column).unicode()) && column + 1 < text.size() ? 2 : 1;
+        column += QChar::isHighSurrogate(text.at(column).unicode()) && column + 1 < text.size() ? 2
+                                                                                                : 1;
     return {editorLine + 1, int(column)};
 }
 

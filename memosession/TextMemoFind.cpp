@@ -20,7 +20,8 @@ bool TextMemoFind::find(const QString &text, FindMode mode)
     case FindMode::Next:
         return m_editor.find(text) >= 0;
     case FindMode::Previous:
-        return m_editor.find(text, -1, TextControl::FindNoMessage | TextControl::FindBackwards) >= 0;
+        return m_editor.find(text, -1, TextControl::FindNoMessage | TextControl::FindBackwards)
+               >= 0;
     }
     return false;
 }

@@ -59,8 +59,7 @@ protected:
     }
     void click(const QString &key)
     {
-        QAction *action = window->DockSuch->actionOf(
-                window->DockSuch->bar(u"MenBar"_s)->entry(key));
+        QAction *action = window->DockSuch->actionOf(window->DockSuch->bar(u"MenBar"_s)->entry(key));
         ASSERT_NE(action, nullptr);
         action->trigger();
     }

@@ -68,6 +68,7 @@ TEST_P(TextMemoFinding, SelectsWhatItFinds)
 
 const QString Greeting = u"Grüße an MÜLLER und Müller"_s;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
         Modes,
         TextMemoFinding,
@@ -83,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                 TextCase{"MissWithoutWrapWhenTheSelectionIsAnotherText", u"abc xyz"_s, 4, 3, u"abc"_s, FindMode::Next, FindOutcome::Miss, 4, 0},
                 TextCase{"EmptyTextTakesTheSelectionAway", u"abc"_s, 1, 2, QString(), FindMode::FromStart, FindOutcome::Cleared, 1, 0}),
         [](const testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(TextMemoFind, EmptyTextScrollsBackToTheTop)
 {
@@ -158,6 +160,7 @@ TEST_P(CodeMemoFinding, SelectsWhatItFinds)
 const QStringList Counter{u"int zähler = 0;"_s, u"ZÄHLER++; // Zähler"_s};
 const QStringList Assignments{u"x = a; y = a;"_s, u"a = 1"_s};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
         Modes,
         CodeMemoFinding,
@@ -173,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                 CodeCase{"MissResetsTheSelection", Assignments, {1, 0}, {1, 1}, u"zz"_s, FindMode::Next, FindOutcome::Miss, {1, 1}, {1, 1}},
                 CodeCase{"EmptyTextResetsTheSelection", Assignments, {1, 0}, {1, 1}, QString(), FindMode::Next, FindOutcome::Cleared, {1, 1}, {1, 1}}),
         [](const testing::TestParamInfo<CodeCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(CodeLineFind, TheBoxTakesTheSelectionUpToItsFirstLineBreak)
 {
@@ -243,6 +247,7 @@ TEST_P(CalcMemoFinding, MakesTheFoundCellActive)
     EXPECT_EQ(grid.active.row, c.found.row);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
         Modes,
         CalcMemoFinding,
@@ -258,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                 GridCase{"MissKeepsTheActiveCell", {2, 2}, u"Mango"_s, FindMode::Next, FindOutcome::Miss, {2, 2}},
                 GridCase{"EmptyTextKeepsTheActiveCell", {2, 2}, QString(), FindMode::Next, FindOutcome::Cleared, {2, 2}}),
         [](const testing::TestParamInfo<GridCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(GridCellFind, TheBoxTakesTheActiveCellsText)
 {

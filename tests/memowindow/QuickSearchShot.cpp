@@ -10,9 +10,9 @@
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
-#include <support/ShotWindowSettings.h>
 #include <support/MemoDatabaseFixture.h>
 #include <support/ProgramSettings.h>
+#include <support/ShotWindowSettings.h>
 
 #include <QApplication>
 #include <QComboBox>

@@ -144,7 +144,7 @@ TEST_F(QuickSearchInTheProgram, CtrlTInTheMemoTakesItsSelectionIntoTheBarWithout
     EXPECT_EQ(box->currentText(), u"Äpfel"_s);
     EXPECT_EQ(box->lineEdit()->selectedText(), u"Äpfel"_s);
     EXPECT_EQ(selection(), std::pair(38, u"Äpfel"_s)); // not the first "Äpfel"
-    EXPECT_EQ(editor.text(), MemoText); // the keys went into no text
+    EXPECT_EQ(editor.text(), MemoText);                // the keys went into no text
 
     program->click(bar(), u"TextSucheNext"_s);
     EXPECT_EQ(selection(), std::pair(45, u"ÄPFEL"_s));

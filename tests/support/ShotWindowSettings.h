@@ -11,7 +11,9 @@ inline MainWindowSettings ShotWindowSettings()
     return {[](const QString &key, const QVariant &defaultValue) {
                 return key == QStringLiteral("WinState") ? QVariant(0) : defaultValue;
             },
-            [](const QString &, const QString &, bool) { return true; }};
+            [](const QString &, const QString &, bool) {
+                return true;
+            }};
 }
 
 } // namespace qx::test
