@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -157,8 +156,6 @@ void QuickSearch::DockSuch_CommandClick(CommandTool &tool)
     const QString key = tool.key();
     if (key == u"cboSuche") {
         updateHitlist();
-        if (m_focusingByShortcut)
-            return;
         switch (currentElementType()) {
         case MemoContent::TextMemo:
         case MemoContent::CodeMemo:
@@ -208,7 +205,8 @@ void QuickSearch::FocusBox()
 {
     if (!m_box || !m_box->isEnabled())
         return;
-    const QScopedValueRollback flag(m_focusingByShortcut, true);
+    // Focusing raises no command of the box, and the shortcut's keys come up in the box without
+    // their presses: no find runs.
     m_box->setFocus(Qt::ShortcutFocusReason);
     if (QLineEdit *edit = m_box->lineEdit(); edit && !edit->text().isEmpty())
         edit->selectAll();

@@ -79,7 +79,6 @@ private:
     // Keys pressed in the box and not yet released: a release counts only after its press
     // there, so the keys of the Ctrl+T that brought the focus run no find.
     QSet<int> m_pressedKeys;
-    bool m_focusingByShortcut = false;
 };
 
 } // namespace qx
