@@ -48,11 +48,11 @@ class TreeView;
 namespace qx {
 
 class CodeMemoCommands;
+class CodeMemoFind;
 class CodeMemoHost;
 class EditLockTimer;
 class IMemoFind;
 class TextMemoFind;
-class CodeMemoFind;
 class frmMemoLocked;
 class MemoTree;
 struct ForeignChange;

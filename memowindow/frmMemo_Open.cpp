@@ -3,10 +3,10 @@
 
 #include "MemoWindowHooks.h"
 
+#include <memosession/CodeMemoFind.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoStorage.h>
 #include <memosession/SessionCheck.h>
-#include <memosession/CodeMemoFind.h>
 #include <memosession/TextMemoFind.h>
 #include <memosession/UserSettingsRow.h>
 
