@@ -206,6 +206,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
     MemoWindowHooks::TagName = [window](int tag) {
         return TreeTags::TagName(Global::TagsBag.get(), window ? window->TreePicsProps.get() : nullptr, tag);
     };
+    MemoWindowHooks::RegUnregDragDrop = [window](bool bDoReg, frmMemo &memo) {
+        if (window)
+            window->RegUnregDragDrop(bDoReg, memo);
+    };
     MemoKeyboardHooks::SystemTray = [window](bool bVerstecken) {
         if (window)
             window->SystemTray(bVerstecken);
@@ -267,6 +271,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->memoTree().EditTree(tool.key(), &tool);
     });
+    owners.setEntryPoint(CommandOwner::CodeEditor, [](CommandTool &tool) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->EditCode(tool);
+    });
     owners.setEntryPoint(CommandOwner::MemoWindow, [](CommandTool &tool) {
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->MemoWindowCommand(tool);
@@ -286,6 +294,7 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::tmrLabelEdit = {};
     MemoWindowHooks::LoadTreePics = {};
     MemoWindowHooks::TagName = {};
+    MemoWindowHooks::RegUnregDragDrop = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
     MemoKeyboardHooks::FocusQuickSearch = {};
