@@ -109,9 +109,6 @@ public:
     bool MemoChange(MemoNode &Node);
     // False (after repairing the view) when another workstation deleted the element.
     bool IsNodeStillExist(MemoNode &nod);
-    // The main window's commands by the current element's rights, when the element or its
-    // rights changed since the last call (or always with Erzwingen).
-    void SetRechte(bool Erzwingen);
     // The Save command's state is the window's flag for unsaved changes.
     bool hasUnsavedChanges() const;
     // Page setup for the current element's kind; new defaults go into the page lists.
@@ -138,6 +135,11 @@ public:
     // The locked notice while it is shown.
     frmMemoLocked *lockedNotice() const;
 
+    // Sets the main window's commands, menus, rights indicators and the tree's drop
+    // acceptance from the rights on the current element. Unless Erzwingen, it does nothing
+    // while the element, its rights and the no-access notice are those of the last call.
+    void SetRechte(bool Erzwingen);
+    QString LastRightsSignature;
     // The code memo's commands from the main window, its code toolbar and its command state.
     void EditCode(platform::CommandTool &Command);
     void CodeDockClick(platform::CommandTool &Command);
@@ -365,7 +367,6 @@ private:
     int m_navTab = 0;                     // the tab whose pane or panel is in front
     int m_stripTab = 0;                   // the strip's selected tab before a selection
     QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
-    QString m_lastRightsSignature;
 };
 
 } // namespace qx
