@@ -25,6 +25,7 @@
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
 #include <tree/MemoTree.h>
+#include <tree/TreeTags.h>
 #include <features/printing/frmPageDlg.h>
 
 #include <QPointer>
@@ -195,6 +196,20 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             window->MarkupClick(link);
     };
+    MemoWindowHooks::tmrLabelEdit = [window]() -> LabelEditTimer * {
+        return window ? window->tmrLabelEdit : nullptr;
+    };
+    MemoWindowHooks::LoadTreePics = [window](platform::TreeView &tree) {
+        if (window)
+            window->LoadTreePics(tree);
+    };
+    MemoWindowHooks::TagName = [window](int tag) {
+        return TreeTags::TagName(Global::TagsBag.get(), window ? window->TreePicsProps.get() : nullptr, tag);
+    };
+    MemoWindowHooks::RegUnregDragDrop = [window](bool bDoReg, frmMemo &memo) {
+        if (window)
+            window->RegUnregDragDrop(bDoReg, memo);
+    };
     MemoKeyboardHooks::SystemTray = [window](bool bVerstecken) {
         if (window)
             window->SystemTray(bVerstecken);
@@ -256,6 +271,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->memoTree().EditTree(tool.key(), &tool);
     });
+    owners.setEntryPoint(CommandOwner::CodeEditor, [](CommandTool &tool) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->EditCode(tool);
+    });
     owners.setEntryPoint(CommandOwner::MemoWindow, [](CommandTool &tool) {
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->MemoWindowCommand(tool);
@@ -272,6 +291,10 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::DocumentMemoWindows = {};
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
+    MemoWindowHooks::tmrLabelEdit = {};
+    MemoWindowHooks::LoadTreePics = {};
+    MemoWindowHooks::TagName = {};
+    MemoWindowHooks::RegUnregDragDrop = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
     MemoKeyboardHooks::FocusQuickSearch = {};
