@@ -268,7 +268,8 @@ protected:
     DamagedMemoDatabase()
     {
         Global::ResetState();
-        Global::SetProgramFolder(m_program.path());
+        // The build's program folder: the program's files (pictures, tags) as delivered.
+        Global::SetProgramFolder(test::binDir());
         test::ProgramSettings before;
         EXPECT_TRUE(before.settings().SetSetting({}, u"UpdRemember"_s, u"0"_s, /*IsNumberValue*/ true));
     }
@@ -279,7 +280,6 @@ protected:
     }
 
     test::TestEnvironment m_env;
-    QTemporaryDir m_program;
     QTemporaryDir m_data;
 };
 

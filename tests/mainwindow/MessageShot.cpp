@@ -9,6 +9,7 @@
 #include <controls/msg.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <core/ProgramFolder.h>
 #include <database/MemoFileOpener.h>
 #include <memowindow/frmMemo.h>
 #include <platform/treeview/TreeView.h>
@@ -56,9 +57,7 @@ void showLongMessage(qx::frmMDI &window)
 void openReadOnly(qx::frmMDI &window, const QString &folder)
 {
     const QString path = folder + u"/Beispiel (schreibgeschützt).qxr"_s;
-    // The shot program lies in build/tests, the program's files in build/bin.
-    QFile::copy(QCoreApplication::applicationDirPath() + u"/../bin/res/ExampleDatabase.qxr"_s,
-                path);
+    QFile::copy(qx::Global::ProgramFolder() + u"/res/ExampleDatabase.qxr"_s, path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     // Root may write every file: the shot shows what a user without the right sees.
     qx::MemoFileOpener::ReadOnlyProbe = [](const QString &) {
@@ -100,6 +99,8 @@ int main(int argc, char *argv[])
                                     [](const QString &, const QString &, bool) {
                                         return true;
                                     }};
+    // The shot program lies in build/tests, the program's files in build/bin.
+    qx::Global::SetProgramFolder(QCoreApplication::applicationDirPath() + u"/../bin"_s);
     qx::cRegSettings programSettings;
     qx::Global::ConfigureProgramSettings(programSettings);
     qx::Global::Settings = &programSettings;
