@@ -209,8 +209,6 @@ void frmMDI::OpenStartDatabases()
             ModSubClass::ReportRefusedMemoLink(link, problem);
         else if (Jump2BookmarkHook)
             Jump2BookmarkHook(link);
-        else
-            Global::NotAvailableYet(u"Memo links"_s);
     };
     actions.reportMissingFile = [this](const QString &path) {
         Dock->setRedraw(true);

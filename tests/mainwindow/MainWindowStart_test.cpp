@@ -10,6 +10,7 @@
 #include <core/ProgramFolder.h>
 #include <core/clsTaskMsgBox.h>
 #include <database/GlobalClientConfig.h>
+#include <platform/docking/DocumentHost.h>
 #include <platform/ipc/CopyDataSender.h>
 
 #include <QDialog>
@@ -86,6 +87,26 @@ TEST(MainWindowStart, RefusedClientConfigurationIsShownBeforeTheMainWindow)
         EXPECT_EQ(answers.shown()[0].title, u"Quillbox SQL-Connecting"_s);
         EXPECT_TRUE(answers.shown()[0].prompt.contains(u"can be read by every user"_s));
         EXPECT_NE(start.window(), nullptr);
+    }
+    test::EndProgramRun();
+}
+
+// A memo link on the command line that could not be followed used to vanish without a word.
+TEST(MainWindowStart, MalformedMemoLinkArgumentSaysWhyItIsNotFollowed)
+{
+    test::TestEnvironment env;
+    QTemporaryDir programFolder;
+    prepareStart(programFolder);
+    {
+        MainWindowStart start;
+        test::MsgBoxAnswers answers;
+        answers.answer(1);
+        const QString link = u"L|M/home/u/Notizen.qxr|1|'; DROP TABLE Memos; --|"_s;
+        ASSERT_EQ(Global::Main({link}), Global::StartEnd::MainWindowRunning);
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].title, u"Memo link"_s);
+        EXPECT_TRUE(answers.shown()[0].prompt.contains(u"element id is no GUID"_s));
+        EXPECT_EQ(start.window()->Documents->count(), 0);
     }
     test::EndProgramRun();
 }
