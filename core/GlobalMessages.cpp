@@ -39,8 +39,10 @@ msg *startMessages()
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return nullptr;
     static QPointer<msg> control;
-    if (!control)
+    if (!control) {
         control = new msg;
+        SetMessageTexts(*control);
+    }
     return control;
 }
 
@@ -72,6 +74,21 @@ std::optional<QString> specialText(int number)
 }
 
 } // namespace
+
+void SetMessageTexts(msg &box)
+{
+    box.setStrAbord(u"&Abord"_s);
+    box.setStrCancel(u"Cancel"_s);
+    box.setStrCheck(u"Don't show this message again"_s);
+    box.setStrCopy(u"Copy this message to clipboard"_s);
+    box.setStrDelText(u"Please confirm your deletion."_s);
+    box.setStrHelp(u"Help"_s);
+    box.setStrIgnore(u"&Ignore"_s);
+    box.setStrNo(u"&No"_s);
+    box.setStrRetry(u"&Retry"_s);
+    box.setStrSend(u"Send message by e-mail..."_s);
+    box.setStrYes(u"&Yes"_s);
+}
 
 QString DetailsMarkup(const QString &details)
 {

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace qx {
+class msg;
+}
+
 namespace qx::platform {
 struct ErrObject;
 }
@@ -27,6 +31,10 @@ int ShowMsg(const QString &prompt,
             bool detailsCopySendButton = false,
             const QPixmap &icon = {},
             bool useCustomButtonText = false);
+
+// The program's captions of a message box control's buttons, check box and delete title: the
+// main window's control and the one of the start show the same.
+void SetMessageTexts(msg &control);
 
 // Reports the current error (platform::Err()) for the routine "context" and goes on.
 void ErrorReport(const QString &context, const QString &extraText = {}, int number = 0);

@@ -116,9 +116,16 @@ TEST_F(ShowMsgTest, WithoutMainWindowTheBoxStandsOnItsOwnInTheMiddleOfTheScreen)
 {
     Global::SetMainWindow(nullptr);
     mainWindow.hide();
-    lookAndAnswer(7);
+    QStringList captions;
+    answers.answerWith([&](QDialog &dialog) {
+        seen = look(dialog);
+        auto &box = static_cast<frmMsgBoxIe &>(dialog);
+        captions = {box.cmdSys(0)->text(), box.cmdSys(1)->text()};
+        EXPECT_TRUE(test::MsgBoxAnswers::clickResult(dialog, 7));
+    });
     EXPECT_EQ(Global::ShowMsg(u"Nicht verloren\r\rZweiter Absatz"_s, 36, u"Quillbox"_s), 7);
     ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(captions, (QStringList{u"&Yes"_s, u"&No"_s})) << "the program's captions";
     EXPECT_EQ(seen.prompt, u"Nicht verloren\n\nZweiter Absatz"_s);
     EXPECT_EQ(mainWindow.dockShown, 0);
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
