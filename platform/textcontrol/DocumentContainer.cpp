@@ -1,5 +1,7 @@
 #include "DocumentContainer.h"
 
+#include "DocumentLimits.h"
+#include "StoredValueScanner.h"
 #include "TextControlError.h"
 
 #include <platform/runtime/ComError.h>
@@ -31,9 +33,8 @@ constexpr auto StreamVersion = QDataStream::Qt_6_4;
 enum ChildKind : quint8 { EndOfContent = 0, BlockChild = 1, TableChild = 2, FrameChild = 3 };
 constexpr qint32 EndOfList = -1;
 
-// Limits that keep a damaged container from asking for absurd allocations or recursion.
-constexpr qint32 MaxTableCells = 1'000'000;
-constexpr int MaxNesting = 256;
+using DocumentLimits::MaxNesting;
+using DocumentLimits::MaxTableNesting;
 
 bool storesUtf16(int formatTag)
 {
@@ -47,6 +48,57 @@ bool storesUtf16(int formatTag)
                    u"TextControl"_s);
 }
 
+[[noreturn]] void raiseTooLarge(const QString &detail)
+{
+    throw ComError(TextControlError::DocumentTooLarge,
+                   u"The document cannot be stored: %1."_s.arg(detail),
+                   u"TextControl"_s);
+}
+
+// What the tables and frames of a whole document (body, header and footer) cost to lay out.
+struct LayoutBudget
+{
+    qint64 spent = 0;
+};
+
+// The tables and frames around the part being written or read, paid from the budget. The
+// writer and the reader apply the same rules, so that nothing stored is refused.
+class Nesting final
+{
+public:
+    explicit Nesting(LayoutBudget &budget)
+        : m_budget(budget)
+    {}
+
+    // Why the table (rows x columns cells) or frame (one cell) breaks the limits; empty when
+    // it fits.
+    QString enter(qint64 cells, bool isTable)
+    {
+        ++m_level;
+        if (isTable)
+            ++m_tableLevel;
+        if (m_level > MaxNesting || m_tableLevel > MaxTableNesting)
+            return u"tables or frames are nested too deeply"_s;
+        const qint64 cost = DocumentLimits::TableCost(cells, m_tableLevel + (isTable ? 0 : 1));
+        if (cost > DocumentLimits::MaxCost - m_budget.spent)
+            return u"its tables hold too many cells"_s;
+        m_budget.spent += cost;
+        return {};
+    }
+
+    void leave(bool isTable)
+    {
+        --m_level;
+        if (isTable)
+            --m_tableLevel;
+    }
+
+private:
+    LayoutBudget &m_budget;
+    int m_level = 0;
+    int m_tableLevel = 0;
+};
+
 QDataStream &prepare(QDataStream &stream)
 {
     stream.setVersion(StreamVersion);
@@ -59,10 +111,11 @@ QDataStream &prepare(QDataStream &stream)
 class SectionWriter final
 {
 public:
-    SectionWriter(const QTextDocument &document, bool utf16)
+    SectionWriter(const QTextDocument &document, bool utf16, LayoutBudget &budget)
         : m_document(document)
         , m_allFormats(document.allFormats())
         , m_utf16(utf16)
+        , m_nesting(budget)
     {}
 
     void write(QDataStream &out, QSet<QString> &imageNames)
@@ -77,8 +130,11 @@ public:
         // format collection.
         QTextFormat rootFormat = m_document.rootFrame()->frameFormat();
         rootFormat.clearProperty(QTextFormat::ObjectIndex);
-        out << m_document.defaultFont() << m_document.documentMargin() << m_document.indentWidth()
-            << rootFormat;
+        DocumentLimits::Clamp(rootFormat);
+        QFont font = m_document.defaultFont();
+        DocumentLimits::Clamp(font);
+        out << font << DocumentLimits::ClampedLength(m_document.documentMargin())
+            << DocumentLimits::ClampedLength(m_document.indentWidth()) << rootFormat;
         out << quint32(m_formats.size());
         for (const QTextFormat &format : std::as_const(m_formats))
             out << format;
@@ -99,6 +155,7 @@ private:
             return *it;
         QTextFormat format = m_allFormats.value(documentIndex);
         format.clearProperty(QTextFormat::ObjectIndex);
+        DocumentLimits::Clamp(format);
         if (format.isImageFormat())
             m_imageNames.insert(format.toImageFormat().name());
         const qint32 ref = qint32(m_formats.size());
@@ -162,8 +219,18 @@ private:
         out << EndOfList;
     }
 
+    // A document the reader would refuse for its tables is not stored at all.
+    void enter(qint64 cells, bool isTable)
+    {
+        if (const QString outside = m_nesting.enter(cells, isTable); !outside.isEmpty())
+            raiseTooLarge(outside);
+    }
+
     void writeTable(QDataStream &out, QTextTable *table)
     {
+        if (table->columns() > DocumentLimits::MaxColumns)
+            raiseTooLarge(u"a table has more than %1 columns"_s.arg(DocumentLimits::MaxColumns));
+        enter(qint64(table->rows()) * table->columns(), /*isTable*/ true);
         out << quint8(TableChild) << formatRef(table->formatIndex()) << qint32(table->rows())
             << qint32(table->columns());
         for (int row = 0; row < table->rows(); ++row) {
@@ -177,17 +244,21 @@ private:
             }
         }
         out << EndOfList;
+        m_nesting.leave(/*isTable*/ true);
     }
 
     void writeFrame(QDataStream &out, QTextFrame *frame)
     {
+        enter(1, /*isTable*/ false);
         out << quint8(FrameChild) << formatRef(frame->formatIndex());
         writeChildren(out, frame->begin());
+        m_nesting.leave(/*isTable*/ false);
     }
 
     const QTextDocument &m_document;
     const QList<QTextFormat> m_allFormats;
     const bool m_utf16;
+    Nesting m_nesting;
     QHash<int, qint32> m_refs;
     QList<QTextFormat> m_formats;
     QHash<QTextList *, qint32> m_lists;
@@ -196,26 +267,32 @@ private:
 };
 
 // Rebuilds one section into a fresh document through text cursors, the same operations an
-// editing user causes, so the document is as consistent as one typed by hand.
+// editing user causes, so the document is as consistent as one typed by hand. Nothing read is
+// trusted: every count is held against the bytes left, every format against the limits of a
+// stored document, every cell against its table, and the tables against the layout budget.
 class SectionReader final
 {
 public:
-    SectionReader(QDataStream &in, bool utf16)
+    SectionReader(QDataStream &in, bool utf16, LayoutBudget &budget)
         : m_in(in)
         , m_utf16(utf16)
+        , m_nesting(budget)
     {}
 
     std::unique_ptr<QTextDocument> read()
     {
         auto document = std::make_unique<QTextDocument>();
         document->setUndoRedoEnabled(false);
-        QFont font;
+        const QFont font = readFont();
         qreal margin = 0;
         qreal indentWidth = 0;
-        QTextFormat rootFormat;
-        m_in >> font >> margin >> indentWidth >> rootFormat;
+        m_in >> margin >> indentWidth;
         check();
-        if (!rootFormat.isFrameFormat())
+        using DocumentLimits::MaxLength;
+        if (!(margin >= 0 && margin <= MaxLength && indentWidth >= 0 && indentWidth <= MaxLength))
+            raiseInvalid(u"the page margin is out of range"_s);
+        const QTextFormat rootFormat = readFormat();
+        if (!isPlainFrame(rootFormat))
             raiseInvalid(u"the page frame is damaged"_s);
         document->setDefaultFont(font);
         document->setDocumentMargin(margin);
@@ -223,12 +300,8 @@ public:
 
         const quint32 formatCount = readCount();
         m_formats.reserve(int(formatCount));
-        for (quint32 i = 0; i < formatCount; ++i) {
-            QTextFormat format;
-            m_in >> format;
-            check();
-            m_formats.append(format);
-        }
+        for (quint32 i = 0; i < formatCount; ++i)
+            m_formats.append(readFormat());
         const quint32 listCount = readCount();
         for (quint32 i = 0; i < listCount; ++i) {
             qint32 ref = 0;
@@ -237,9 +310,7 @@ public:
         }
         m_lists.assign(listCount, nullptr);
 
-        QTextFrameFormat rootFrameFormat = rootFormat.toFrameFormat();
-        rootFrameFormat.clearProperty(QTextFormat::ObjectIndex);
-        document->rootFrame()->setFrameFormat(rootFrameFormat);
+        document->rootFrame()->setFrameFormat(rootFormat.toFrameFormat());
         QTextCursor cursor(document.get());
         readChildren(cursor, Start::Document);
         return document;
@@ -254,6 +325,47 @@ private:
     {
         if (m_in.status() != QDataStream::Ok)
             raiseInvalid(u"it ends early or is damaged"_s);
+    }
+
+    static bool isPlainFrame(const QTextFormat &format)
+    {
+        return format.isFrameFormat() && !format.isTableFormat();
+    }
+
+    // Lets Qt's reader at bytes the scanner accepted; it must then take exactly those bytes.
+    template<typename T>
+    T readScanned(bool (StoredValueScanner::*shape)())
+    {
+        QIODevice *device = m_in.device();
+        const qint64 start = device->pos();
+        if (!(StoredValueScanner(m_in).*shape)())
+            raiseInvalid(u"a format is damaged"_s);
+        const qint64 end = device->pos();
+        device->seek(start);
+        T value;
+        m_in >> value;
+        if (m_in.status() != QDataStream::Ok || device->pos() != end)
+            raiseInvalid(u"a format is damaged"_s);
+        return value;
+    }
+
+    QFont readFont()
+    {
+        const QFont font = readScanned<QFont>(&StoredValueScanner::font);
+        if (const QString outside = DocumentLimits::Check(font); !outside.isEmpty())
+            raiseInvalid(outside);
+        return font;
+    }
+
+    // Object indexes are the document's own business: one read from bytes could tie text to a
+    // table or frame it does not belong to.
+    QTextFormat readFormat()
+    {
+        QTextFormat format = readScanned<QTextFormat>(&StoredValueScanner::format);
+        format.clearProperty(QTextFormat::ObjectIndex);
+        if (const QString outside = DocumentLimits::Check(format); !outside.isEmpty())
+            raiseInvalid(outside);
+        return format;
     }
 
     quint32 readCount()
@@ -297,17 +409,20 @@ private:
         return text;
     }
 
+    void enter(qint64 cells, bool isTable)
+    {
+        if (const QString outside = m_nesting.enter(cells, isTable); !outside.isEmpty())
+            raiseInvalid(outside);
+    }
+
     void readChildren(QTextCursor &cursor, Start start)
     {
-        if (++m_depth > MaxNesting)
-            raiseInvalid(u"tables or frames are nested too deeply"_s);
         for (;;) {
             quint8 kind = EndOfContent;
             m_in >> kind;
             check();
             switch (kind) {
             case EndOfContent:
-                --m_depth;
                 return;
             case BlockChild:
                 readBlock(cursor, start);
@@ -333,7 +448,7 @@ private:
                                                      .toBlockFormat();
         const qint32 charRef = readInt();
         const qint32 listRef = readInt();
-        if (listRef < EndOfList || listRef >= qint32(m_lists.size()))
+        if (listRef < EndOfList || listRef >= qint64(m_lists.size()))
             raiseInvalid(u"a list reference is wrong"_s);
 
         switch (start) {
@@ -364,53 +479,75 @@ private:
 
     void readTable(QTextCursor &cursor)
     {
-        QTextTableFormat tableFormat = format(readInt(), &QTextFormat::isTableFormat).toTableFormat();
-        const qint32 rows = readInt();
-        const qint32 columns = readInt();
-        const qint64 cells = qint64(rows) * columns;
-        // A cell takes at least one stored byte, unless a span covers it.
-        if (rows < 1 || columns < 1 || cells > MaxTableCells
-            || (cells > 1024 && cells > m_in.device()->bytesAvailable()))
+        const QTextTableFormat tableFormat = format(readInt(), &QTextFormat::isTableFormat)
+                                                     .toTableFormat();
+        const qint64 rows = readInt();
+        const qint64 columns = readInt();
+        if (rows < 1 || columns < 1 || columns > DocumentLimits::MaxColumns)
             raiseInvalid(u"a table size is out of range"_s);
-        QTextTable *table = cursor.insertTable(rows, columns, tableFormat);
-        for (qint32 row = readInt(); row != EndOfList; row = readInt()) {
-            const qint32 column = readInt();
-            const qint32 rowSpan = readInt();
-            const qint32 columnSpan = readInt();
+        const qint64 cells = rows * columns;
+        // A cell takes at least one stored byte, unless a span covers it.
+        if (cells > 1024 && cells > m_in.device()->bytesAvailable())
+            raiseInvalid(u"a table size is out of range"_s);
+        enter(cells, /*isTable*/ true);
+        QTextTable *table = cursor.insertTable(int(rows), int(columns), tableFormat);
+        // The cells come in reading order, each on a place that no cell before covers, so that
+        // every merge joins cells that are still single.
+        std::vector<bool> covered(size_t(cells), false);
+        qint64 next = 0;
+        for (qint64 row = readInt(); row != EndOfList; row = readInt()) {
+            const qint64 column = readInt();
+            const qint64 rowSpan = readInt();
+            const qint64 columnSpan = readInt();
             if (row < 0 || column < 0 || rowSpan < 1 || columnSpan < 1 || row + rowSpan > rows
-                || column + columnSpan > columns)
+                || column + columnSpan > columns || row * columns + column < next)
                 raiseInvalid(u"a table cell is out of range"_s);
+            for (qint64 r = row; r < row + rowSpan; ++r) {
+                for (qint64 c = column; c < column + columnSpan; ++c) {
+                    const size_t at = size_t(r * columns + c);
+                    if (covered[at])
+                        raiseInvalid(u"table cells overlap"_s);
+                    covered[at] = true;
+                }
+            }
+            next = row * columns + column + 1;
             if (rowSpan > 1 || columnSpan > 1)
-                table->mergeCells(row, column, rowSpan, columnSpan);
-            QTextTableCell cell = table->cellAt(row, column);
+                table->mergeCells(int(row), int(column), int(rowSpan), int(columnSpan));
+            QTextTableCell cell = table->cellAt(int(row), int(column));
             cell.setFormat(format(readInt(), &QTextFormat::isCharFormat).toCharFormat());
             QTextCursor cellCursor = cell.firstCursorPosition();
             readChildren(cellCursor, Start::Frame);
         }
+        m_nesting.leave(/*isTable*/ true);
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextCharacter);
     }
 
     void readFrame(QTextCursor &cursor)
     {
-        const QTextFrameFormat frameFormat = format(readInt(), &QTextFormat::isFrameFormat)
-                                                     .toFrameFormat();
-        QTextFrame *frame = cursor.insertFrame(frameFormat);
+        const qint32 ref = readInt();
+        // A table format would make the frame a table without cells.
+        if (!isPlainFrame(format(ref, &QTextFormat::isFrameFormat)))
+            raiseInvalid(u"a format reference is wrong"_s);
+        enter(1, /*isTable*/ false);
+        QTextFrame *frame = cursor.insertFrame(m_formats.at(ref).toFrameFormat());
         readChildren(cursor, Start::Frame);
+        m_nesting.leave(/*isTable*/ false);
         cursor = frame->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextCharacter);
     }
 
     QDataStream &m_in;
     const bool m_utf16;
+    Nesting m_nesting;
     QList<QTextFormat> m_formats;
     QList<QTextListFormat> m_listFormats;
     std::vector<QTextList *> m_lists;
-    int m_depth = 0;
 };
 
-void writePage(QDataStream &out, const PageSettings &page)
+void writePage(QDataStream &out, const PageSettings &stored)
 {
+    const PageSettings page = DocumentLimits::Clamped(stored);
     out << qint32(page.MarginTop) << qint32(page.MarginBottom) << qint32(page.MarginLeft)
         << qint32(page.MarginRight) << qint32(page.PageWidth) << qint32(page.PageHeight)
         << qint32(page.Orientation);
@@ -421,7 +558,26 @@ PageSettings readPage(QDataStream &in)
     qint32 v[7] = {};
     for (qint32 &value : v)
         in >> value;
-    return PageSettings{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+    const PageSettings page{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+    if (in.status() == QDataStream::Ok) {
+        if (const QString outside = DocumentLimits::Check(page); !outside.isEmpty())
+            raiseInvalid(outside);
+    }
+    return page;
+}
+
+// Pays the tables and frames inside frame; false when they break the limits.
+bool spendFrames(const QTextFrame *frame, Nesting &nesting)
+{
+    const QList<QTextFrame *> children = frame->childFrames();
+    for (const QTextFrame *child : children) {
+        const auto *table = qobject_cast<const QTextTable *>(child);
+        const qint64 cells = table ? qint64(table->rows()) * table->columns() : 1;
+        if (!nesting.enter(cells, table != nullptr).isEmpty() || !spendFrames(child, nesting))
+            return false;
+        nesting.leave(table != nullptr);
+    }
+    return true;
 }
 
 void addImages(QTextDocument *document, const QHash<QString, QByteArray> &images)
@@ -454,11 +610,12 @@ QByteArray DocumentContainer::save(const DocumentParts &content, int formatTag)
     {
         QDataStream out(&sections, QIODevice::WriteOnly);
         prepare(out);
-        SectionWriter(*content.Body, utf16).write(out, imageNames);
+        LayoutBudget budget;
+        SectionWriter(*content.Body, utf16, budget).write(out, imageNames);
         for (const QTextDocument *part : {content.Header, content.Footer}) {
             out << quint8(part ? 1 : 0);
             if (part)
-                SectionWriter(*part, utf16).write(out, imageNames);
+                SectionWriter(*part, utf16, budget).write(out, imageNames);
         }
     }
 
@@ -483,6 +640,31 @@ QByteArray DocumentContainer::save(const DocumentParts &content, int formatTag)
         out << name << content.Images.value(name);
     out.writeRawData(sections.constData(), int(sections.size()));
     return bytes;
+}
+
+bool DocumentContainer::holdsTable(const QList<const QTextDocument *> &parts,
+                                   const QTextCursor &at,
+                                   int rows,
+                                   int columns)
+{
+    if (columns > DocumentLimits::MaxColumns)
+        return false;
+    LayoutBudget budget;
+    for (const QTextDocument *part : parts) {
+        Nesting nesting(budget);
+        if (part && !spendFrames(part->rootFrame(), nesting))
+            return false;
+    }
+    QList<bool> around; // outermost first: table or frame
+    for (const QTextFrame *frame = at.currentFrame(); frame && frame->parentFrame();
+         frame = frame->parentFrame())
+        around.prepend(qobject_cast<const QTextTable *>(frame) != nullptr);
+    Nesting nesting(budget);
+    for (const bool isTable : std::as_const(around)) {
+        if (!nesting.enter(0, isTable).isEmpty())
+            return false;
+    }
+    return nesting.enter(qint64(rows) * columns, /*isTable*/ true).isEmpty();
 }
 
 DocumentContent DocumentContainer::load(const QByteArray &bytes)
@@ -526,14 +708,15 @@ DocumentContent DocumentContainer::load(const QByteArray &bytes)
     }
 
     const bool utf16 = storesUtf16(tag);
-    content.Body = SectionReader(in, utf16).read();
+    LayoutBudget budget;
+    content.Body = SectionReader(in, utf16, budget).read();
     for (auto *part : {&content.Header, &content.Footer}) {
         quint8 present = 0;
         in >> present;
         if (in.status() != QDataStream::Ok)
             raiseInvalid(u"it ends early"_s);
         if (present)
-            *part = SectionReader(in, utf16).read();
+            *part = SectionReader(in, utf16, budget).read();
     }
     addImages(content.Body.get(), content.Images);
     addImages(content.Header.get(), content.Images);

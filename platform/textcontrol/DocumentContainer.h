@@ -4,6 +4,11 @@
 #include "DocumentContent.h"
 
 #include <QByteArray>
+#include <QList>
+
+QT_BEGIN_NAMESPACE
+class QTextCursor;
+QT_END_NAMESPACE
 
 namespace qx::platform {
 
@@ -30,6 +35,13 @@ public:
     // Throws ComError (TextControlError::InvalidDocument, NewerDocument) for bytes it cannot
     // read; nothing is half-loaded then.
     static DocumentContent load(const QByteArray &bytes);
+
+    // Whether a table of rows x columns inserted at the cursor keeps the document, of which
+    // parts are the texts (body, header, footer), inside the tables a stored document holds.
+    static bool holdsTable(const QList<const QTextDocument *> &parts,
+                           const QTextCursor &at,
+                           int rows,
+                           int columns);
 };
 
 } // namespace qx::platform

@@ -1,6 +1,7 @@
 // Fields, tables, pictures and the editing rules of the field lock.
 #include "TextControl.h"
 
+#include "DocumentContainer.h"
 #include "FormatRuns.h"
 #include "ImageName.h"
 #include "TextControlError.h"
@@ -286,6 +287,9 @@ bool TextControl::tableInsert(int rows, int columns, int position)
     QTextCursor cursor = textCursor();
     if (position >= 0)
         cursor.setPosition(std::min(position, textLength()));
+    // A table the memo could not be stored with is not made at all.
+    if (!DocumentContainer::holdsTable({document(), m_header, m_footer}, cursor, rows, columns))
+        return false;
     QTextTableFormat format;
     format.setBorder(1);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);

@@ -314,7 +314,11 @@ QMimeData *TextControl::createMimeDataFromSelection() const
     auto *data = new QMimeData;
     data->setText(withoutPictures(selection.toPlainText()));
     data->setHtml(selection.toHtml());
-    data->setData(QString::fromLatin1(InternalMimeType), saveToMemory(FormatOwn, true));
+    try {
+        data->setData(QString::fromLatin1(InternalMimeType), saveToMemory(FormatOwn, true));
+    } catch (const ComError &) {
+        // A selection too large for the own format still goes out as HTML and text.
+    }
     return data;
 }
 
