@@ -153,6 +153,8 @@ public:
     void setStyleName(const QString &name);
     const QList<TextStyle> &styles() const { return m_styles; }
     void setStyles(const QList<TextStyle> &styles) { m_styles = styles; }
+    // The same, as a user's edit (the styles dialog): one undo step.
+    void editStyles(const QList<TextStyle> &styles);
     // Indents of the first selected paragraph, twips (first line relative to the left indent).
     struct Indents
     {
@@ -287,6 +289,12 @@ public:
     // The view's origin of twips positions in mouse events: the top-left corner of the text
     // area of the first page (page view) or of the text (normal view), in viewport pixels.
     QPointF textOrigin() const;
+    // For the rulers, in viewport pixels: the sheet of page index (0-based; empty outside the
+    // page view), the text area of that page (or of the text in the normal view), and the
+    // column edges of the table at the caret.
+    QRectF pageRect(int index) const;
+    QRectF textArea(int index) const;
+    QList<qreal> tableColumnEdges() const;
     int mousePointer() const { return m_mousePointer; }
     void setMousePointer(int pointer);
     // Prints the document on device, page by page as the page view shows it.

@@ -31,11 +31,13 @@ std::unique_ptr<QTextDocument> partLike(const QTextDocument &model)
     return part;
 }
 
-// A page-settings change as a step of the document's undo.
-class PageStep final : public QAbstractUndoItem
+// A change of a setting that the document keeps beside its text (page settings, styles) as a
+// step of the document's undo.
+template<typename Value, void (TextControl::*Set)(const Value &)>
+class SettingStep final : public QAbstractUndoItem
 {
 public:
-    PageStep(TextControl &control, const PageSettings &before, const PageSettings &after)
+    SettingStep(TextControl &control, const Value &before, const Value &after)
         : m_control(&control)
         , m_before(before)
         , m_after(after)
@@ -44,19 +46,19 @@ public:
     void undo() override
     {
         if (m_control)
-            m_control->setPageSettings(m_before);
+            (m_control->*Set)(m_before);
     }
 
     void redo() override
     {
         if (m_control)
-            m_control->setPageSettings(m_after);
+            (m_control->*Set)(m_after);
     }
 
 private:
     QPointer<TextControl> m_control;
-    PageSettings m_before;
-    PageSettings m_after;
+    Value m_before;
+    Value m_after;
 };
 
 } // namespace
@@ -216,8 +218,23 @@ void TextControl::editPageSettings(const PageSettings &page)
         return;
     const PageSettings before = m_page;
     setPageSettings(page);
-    if (document()->isUndoRedoEnabled())
-        document()->appendUndoItem(new PageStep(*this, before, page));
+    if (document()->isUndoRedoEnabled()) {
+        document()->appendUndoItem(
+                new SettingStep<PageSettings, &TextControl::setPageSettings>(*this, before, page));
+    }
+    Q_EMIT Change();
+}
+
+void TextControl::editStyles(const QList<TextStyle> &styles)
+{
+    if (styles == m_styles || m_editMode != Editable)
+        return;
+    const QList<TextStyle> before = m_styles;
+    setStyles(styles);
+    if (document()->isUndoRedoEnabled()) {
+        document()->appendUndoItem(
+                new SettingStep<QList<TextStyle>, &TextControl::setStyles>(*this, before, styles));
+    }
     Q_EMIT Change();
 }
 

@@ -122,7 +122,9 @@ void TextControl::updateView()
     if (!m_viewScrollV)
         return; // still being built
     const bool custom = customView();
-    const Qt::ScrollBarPolicy policy = custom ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    // A part editor is as large as its frame or field: it scrolls with the caret only.
+    const Qt::ScrollBarPolicy policy = custom || m_partEditor ? Qt::ScrollBarAlwaysOff
+                                                              : Qt::ScrollBarAsNeeded;
     setVerticalScrollBarPolicy(policy);
     setHorizontalScrollBarPolicy(policy);
     m_viewScrollV->setVisible(custom && !m_partEditor);
@@ -513,6 +515,45 @@ void TextControl::paintCustomView(QPainter &painter, const QRect &region)
         paintGridLines(painter, *document(), band);
         painter.restore();
     }
+}
+
+QRectF TextControl::pageRect(int index) const
+{
+    if (!customView() || m_viewMode != PageView || index < 0 || index >= pages().pageCount())
+        return {};
+    return QRectF(pageTopLeft(index) * scale() - scrollOffset(), pages().pageSize() * scale());
+}
+
+QRectF TextControl::textArea(int index) const
+{
+    const qreal origin = document()->documentMargin();
+    if (m_viewMode == PageView && customView()) {
+        const QRectF sheet = pageRect(index);
+        if (sheet.isEmpty())
+            return {};
+        const QMarginsF margins = pages().margins() * scale();
+        return sheet.marginsRemoved(margins);
+    }
+    const qreal factor = customView() ? scale() : 1;
+    const QPointF topLeft = documentToViewport(QPointF(origin, origin));
+    const QSizeF size = document()->documentLayout()->documentSize();
+    const qreal width = m_viewMode == NormalNoWrap ? PageLayout::TextWidthOf(m_page)
+                                                   : document()->textWidth() - 2 * origin;
+    return QRectF(topLeft, QSizeF(std::max(0.0, width), std::max(0.0, size.height() - 2 * origin))
+                                   * factor);
+}
+
+QList<qreal> TextControl::tableColumnEdges() const
+{
+    QList<qreal> edges;
+    QTextTable *table = textCursor().currentTable();
+    if (!table)
+        return edges;
+    const TableGeometry::Grid grid = TableGeometry::Measure(*table);
+    const qreal y = documentCursorRect(textCursor()).center().y();
+    for (const qreal x : grid.columnEdges)
+        edges.append(documentToViewport(QPointF(x, y)).x());
+    return edges;
 }
 
 void TextControl::setTableGridLines(bool on)
