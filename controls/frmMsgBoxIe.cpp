@@ -224,7 +224,9 @@ void frmMsgBoxIe::setLblMsgCaption(const QString &caption)
 {
     m_lblMsgCaption = caption;
     QString shown = caption;
+    // A carriage return alone breaks the line too, as the layout's measure counts it.
     shown.replace(u"\r\n"_s, u"\n"_s);
+    shown.replace(u'\r', u'\n');
     m_lblMsg->setText(shown);
 }
 

@@ -171,7 +171,9 @@ bool IsWellFormedMemoLink(const QString &link)
     const QStringList fields = link.split(u'|');
     if (fields.size() < 4 || fields[0] != u"L"_s || fields[1].isEmpty())
         return false;
-    if (!integer.match(fields[2]).hasMatch() || !guid.match(fields[3]).hasMatch())
+    // The database id of a memo file is its Konfig.DBID, a GUID; a server's is a number.
+    const bool databaseId = integer.match(fields[2]).hasMatch() || guid.match(fields[2]).hasMatch();
+    if (!databaseId || !guid.match(fields[3]).hasMatch())
         return false;
     return fields.size() < 5 || fields[4].isEmpty() || integer.match(fields[4]).hasMatch();
 }

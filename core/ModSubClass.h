@@ -41,8 +41,8 @@ void SetRegisteredExtender(FormXtend *extender);
 // The receiver of a copy-data message on the extended window.
 void OnCopyData(quint32 dwData, const QByteArray &data);
 
-// A memo link ("L|database path|database id|element key|position") whose id and key are
-// well-formed. Links come from other programs and files; the database code only sees these.
+// A memo link ("L|database path|database id|element key|position") whose id (a number, or a
+// memo file's GUID) and key are well-formed. Links come from other programs and files; the database code only sees these.
 bool IsWellFormedMemoLink(const QString &link);
 
 } // namespace qx::ModSubClass

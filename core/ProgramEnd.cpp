@@ -29,12 +29,14 @@ void standardEnd(int exitCode)
     if (!mainWindow) {
         std::exit(exitCode); // nothing is open yet that could be saved
     }
-    // Queued: the failing access returns first, and the close runs from the event loop.
+    // Queued: the failing access returns first, and the close runs from the event loop. A
+    // close that the user cancels at a save question leaves the program running as before the
+    // failure, so that the next failure tells him and closes again.
     QMetaObject::invokeMethod(
             mainWindow.data(),
             [mainWindow] {
-                if (mainWindow)
-                    mainWindow->close();
+                if (mainWindow && !mainWindow->close())
+                    state().ending = false;
             },
             Qt::QueuedConnection);
 }

@@ -7,7 +7,8 @@ namespace qx::Global {
 
 // Ends the program. The standard way closes the main window through its normal path, which
 // offers to save what is open, and ends the process at once while there is no main window.
-// Calls after the first, while the program is ending, do nothing.
+// Calls after the first, while the program is ending, do nothing; when the user cancels the
+// close, the program is no longer ending.
 void EndProgram(int exitCode = 1);
 bool ProgramEnding();
 

@@ -3,23 +3,11 @@
 #include <core/GlobalMessages.h>
 #include <platform/commandbars/CommandTool.h>
 
-#include <QRegularExpression>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
 namespace {
-
-
-QString plainCaption(const platform::CommandTool &tool)
-{
-    QString caption = tool.Caption();
-    caption.remove(QRegularExpression(u"&(?!&)"_s));
-    caption.replace(u"&&"_s, u"&"_s);
-    caption.remove(u"..."_s);
-    return caption.trimmed();
-}
 
 CommandOwners::NoticeReporter &noticeReporter()
 {
@@ -123,8 +111,7 @@ void CommandOwners::run(CommandOwner owner, platform::CommandTool &Command) cons
 
 void CommandOwners::NotAvailableYet(const platform::CommandTool &Command)
 {
-    const QString caption = plainCaption(Command);
-    NotAvailableYet(caption.isEmpty() ? Command.key() : caption);
+    NotAvailableYet(Command.commandName());
 }
 
 void CommandOwners::NotAvailableYet(const QString &what)

@@ -166,6 +166,38 @@ void CommandRouter::Dock_CommandClick(platform::CommandTool &Command) const
                             [&] { dispatch(Command); });
 }
 
+CommandRouter::Choice CommandRouter::choose(const platform::CommandTool &Command)
+{
+    const QString key = Command.key();
+    if (Command.Category() == TreeCategory)
+        return {CommandOwner::Tree};
+    if (const std::optional<Route> route = routeOf(key))
+        return {route->owner, route->onMemoWindow, route->failuresIgnored};
+    if (isTemplateKey(key))
+        return {CommandOwner::Templates};
+    // The history lists jump in every kind of element, not only in the text editor's.
+    if (isHistoryKey(key))
+        return {CommandOwner::WindowCommands, /*onMemoWindow*/ true};
+    return {CommandOwner::TextEditor, /*onMemoWindow*/ true, false, /*byElementType*/ true};
+}
+
+std::optional<CommandOwner> CommandRouter::ownerOf(const platform::CommandTool &Command) const
+{
+    const Choice choice = choose(Command);
+    if (!choice.byElementType)
+        return choice.owner;
+    IMemoWindow *memo = m_memoWindows.currentWindow();
+    if (!memo)
+        return std::nullopt;
+    return editorOf(memo->elementType());
+}
+
+bool CommandRouter::hasOwner(const platform::CommandTool &Command) const
+{
+    const std::optional<CommandOwner> owner = ownerOf(Command);
+    return owner && m_owners.hasEntryPoint(*owner);
+}
+
 void CommandRouter::dispatch(platform::CommandTool &Command) const
 {
     const QString key = Command.key();
@@ -177,35 +209,20 @@ void CommandRouter::dispatch(platform::CommandTool &Command) const
     if (key != u"AnhangSplitter" && key != u"FormatUE" && Global::FormatPainterTool)
         Global::FormatPainterTool->setChecked(0);
 
-    if (Command.Category() == TreeCategory) {
-        m_owners.run(CommandOwner::Tree, Command);
-        return;
-    }
-
-    if (const std::optional<Route> route = routeOf(key)) {
-        const auto run = [&] {
-            if (route->onMemoWindow)
-                RequireMemoWindow(m_memoWindows);
-            m_owners.run(route->owner, Command);
-        };
-        if (route->failuresIgnored)
-            platform::IgnoreErrors(run);
-        else
-            run();
-        return;
-    }
-
-    if (isTemplateKey(key)) {
-        m_owners.run(CommandOwner::Templates, Command);
-        return;
-    }
-    // The history lists jump in every kind of element, not only in the text editor's.
-    if (isHistoryKey(key)) {
-        RequireMemoWindow(m_memoWindows);
-        m_owners.run(CommandOwner::WindowCommands, Command);
-        return;
-    }
-    m_owners.run(editorOf(RequireMemoWindow(m_memoWindows).elementType()), Command);
+    const Choice choice = choose(Command);
+    const auto run = [&] {
+        CommandOwner owner = choice.owner;
+        if (choice.onMemoWindow) {
+            IMemoWindow &memo = RequireMemoWindow(m_memoWindows);
+            if (choice.byElementType)
+                owner = editorOf(memo.elementType());
+        }
+        m_owners.run(owner, Command);
+    };
+    if (choice.failuresIgnored)
+        platform::IgnoreErrors(run);
+    else
+        run();
 }
 
 } // namespace qx

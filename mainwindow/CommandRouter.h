@@ -41,7 +41,22 @@ public:
     // The entries of the history buttons' drop-down lists ("his_B|" or "his_F|" and a position).
     static bool isHistoryKey(const QString &key);
 
+    // The owner that would run the command now: for the editors' commands the editor of the
+    // current element, nothing without a current memo window.
+    std::optional<CommandOwner> ownerOf(const platform::CommandTool &Command) const;
+    // That owner is built: the command does more than say that it is not available yet.
+    bool hasOwner(const platform::CommandTool &Command) const;
+
 private:
+    // The owner by the key alone; byElementType: the editor of the current element decides.
+    struct Choice
+    {
+        CommandOwner owner;
+        bool onMemoWindow = false;
+        bool failuresIgnored = false;
+        bool byElementType = false;
+    };
+    static Choice choose(const platform::CommandTool &Command);
     void dispatch(platform::CommandTool &Command) const;
 
     const CommandOwners &m_owners;

@@ -101,8 +101,6 @@ public:
     virtual void OLEDragDropAllround(QDropEvent & /*event*/, int /*shift*/) {}
     // The history's drop-down list of the split button "hisBack" or "hisForw".
     virtual void FillHistoryMenu(platform::CommandTool & /*button*/) {}
-    // The memo tree's command handler: the commands of the category "Tree" by their key.
-    virtual void EditTree(const QString & /*key*/, platform::CommandTool * /*tool*/) {}
 };
 
 // How the main window reaches the memo windows; set by the memo window layer. Unset parts read

@@ -204,7 +204,7 @@ const QStringList TreeCategory = words(u"NeuOrdner NeuOrdnerKtx NeuMemoSplit Neu
 // Tools of the host that no bar and no pop-up of the design lists.
 const QStringList ToolsOutsideBars = words(
         u"NeuOrdnerKtx NeuMemoKtx TreC1 TreCMore VorlageInsertSplit HotKeyInsertKey HotKeyStrgTab "
-        u"HotKeyAltGrTab");
+        u"HotKeyAltGrTab OpenDBFromDragDrop");
 
 // The stored shortcut bindings; a command may carry several. Ctrl+A is moved between
 // "SelectAll" and "SelectNone" by the Edit menu while the program runs.
@@ -663,6 +663,9 @@ const Text Pictures[] = {
         {u"TSearch", u"edit-find"},
         {u"TableGrid", u"x-office-spreadsheet-template"},
         {u"Quillbox", u"accessories-text-editor"},
+        {u"DelP", u"user-trash"},
+        {u"DelF", u"edit-delete"},
+        {u"BinCLR", u"user-trash-full"},
 };
 
 void registerPictures()

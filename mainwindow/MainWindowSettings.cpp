@@ -2,6 +2,8 @@
 
 #include <core/GlobalSettings.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace qx {
 
 MainWindowSettings MainWindowSettings::program()
@@ -12,6 +14,11 @@ MainWindowSettings MainWindowSettings::program()
             [](const QString &key, const QString &value, bool isNumber) {
                 return Global::WriteSetting(key, value, isNumber);
             }};
+}
+
+QString MainWindowSettings::supportMailAddress() const
+{
+    return read ? read(u"SupportMail"_s, u"support@tarnwell.com"_s).toString() : QString();
 }
 
 } // namespace qx

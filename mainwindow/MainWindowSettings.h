@@ -16,6 +16,9 @@ struct MainWindowSettings
 
     // Global::ReadSetting and Global::WriteSetting.
     static MainWindowSettings program();
+
+    // The maker's support address (setting "SupportMail"), where feedback and error reports go.
+    QString supportMailAddress() const;
 };
 
 } // namespace qx

@@ -1,37 +1,140 @@
 #include "MainWindowStart.h"
+#include "CommandOwners.h"
 #include "TrayIcon.h"
 #include "frmMDI.h"
 #include "mdXpThemeSupport.h"
 
 #include <core/FormXtend.h>
 #include <core/Global.h>
+#include <core/GlobalWindows.h>
+#include <core/HelpSystem.h>
 #include <core/MainWindowServices.h>
+#include <core/MemoWindowFacts.h>
+#include <database/CompactMemoDB.h>
 #include <database/GlobalClientConfig.h>
+#include <database/GlobalDBPassword.h>
+#include <database/frmPasswort.h>
+#include <database/frmRechte.h>
+#include <memosession/MemoPageSetup.h>
+#include <memowindow/MemoKeyboard.h>
+#include <memowindow/MemoWindowHooks.h>
+#include <memowindow/MemoWindowPanes.h>
+#include <memowindow/frmMemo.h>
+#include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
+#include <platform/docking/Pane.h>
+#include <platform/docking/PaneHost.h>
+#include <tree/MemoTree.h>
+#include <features/printing/frmPageDlg.h>
+
+#include <QPointer>
+#include <QToolBar>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
-MainWindowStart::MainWindowStart()
+using platform::CommandTool;
+
+namespace {
+
+// The memo window of a document, in document order.
+QList<frmMemo *> dockedMemoWindows(frmMDI &window)
 {
-    MainWindowServices services;
-    services.ThemeSupport = [] {
+    QList<frmMemo *> memos;
+    for (const QString &key : window.Documents->keys())
+        if (frmMemo *memo = window.memoWindow(key))
+            memos.append(memo);
+    return memos;
+}
+
+// What start-up, the single-instance receiver and the update check reach of the main window.
+MainWindowServices coreServices(const std::function<frmMDI *()> &window)
+{
+    MainWindowServices s;
+    s.ThemeSupport = [] {
         mdXpThemeSupport::InitCommonControlsXP();
         return mdXpThemeSupport::ThemesActive();
     };
+    s.SystemTray = [window](bool toTray) {
+        if (frmMDI *w = window())
+            w->SystemTray(toTray);
+    };
+    s.IsInTray = [window] {
+        frmMDI *w = window();
+        return w && w->trayIcon().isShown();
+    };
+    s.DocumentCount = [window] {
+        frmMDI *w = window();
+        return w && w->Documents ? w->Documents->count() : 0;
+    };
+    s.MemoWindows = [window] {
+        QList<OpenMemoWindow> open;
+        frmMDI *w = window();
+        if (!w)
+            return open;
+        for (frmMemo *memo : dockedMemoWindows(*w)) {
+            const QPointer<frmMemo> guarded(memo);
+            OpenMemoWindow entry;
+            entry.DBPfad = memo->DBPfad;
+            entry.Caption = memo->windowTitle();
+            entry.CurrentNodeTitle = memo->aktNode.Text;
+            entry.SaveEnabled = memo->hasUnsavedChanges();
+            entry.Activate = [guarded] {
+                if (guarded)
+                    Global::SetCurrentMemoWindow(guarded);
+            };
+            entry.MemoSave = [guarded] {
+                if (guarded)
+                    guarded->MemoSave(/*ErzwingeInsert*/ false);
+            };
+            open.append(std::move(entry));
+        }
+        return open;
+    };
+    s.OeffneMemo = [window](const QString &path) {
+        if (frmMDI *w = window())
+            w->OeffneMemo(path);
+    };
+    s.Jump2Bookmark = [window](const QString &link) {
+        if (frmMDI *w = window(); w && w->Jump2BookmarkHook)
+            w->Jump2BookmarkHook(link);
+    };
+    s.ImportMemoDocument = [window](const QString &) {
+        if (frmMDI *w = window())
+            w->activateWindow();
+        // The import into the current memo window comes with the memo documents.
+        CommandOwners::NotAvailableYet(u"Importing a memo document"_s);
+    };
+    s.ReadClientConfig = [] { Global::ReadClientConfig(); };
+    s.ActivateMemoDocument = [window](frmMemo *memo) {
+        frmMDI *w = window();
+        if (!w || !memo)
+            return;
+        for (const QString &key : w->Documents->keys())
+            if (w->memoWindow(key) == memo)
+                w->Documents->activate(key);
+    };
+    s.MemoCommandBar = []() -> QWidget * {
+        frmMemo *memo = Global::CurrentMemoWindow;
+        return memo ? memo->findChild<QToolBar *>(u"Format"_s) : nullptr;
+    };
+    s.SetSidePaneTitle = [](const QString &title) {
+        frmMemo *memo = Global::CurrentMemoWindow;
+        if (platform::Pane *pane = memo ? memo->Panes->FindPane(MemoWindowPanes::SidePaneId) : nullptr)
+            pane->setTitle(title);
+    };
+    return s;
+}
+
+} // namespace
+
+MainWindowStart::MainWindowStart()
+{
+    MainWindowServices services = coreServices([this] { return m_window.get(); });
     services.LoadMainWindow = [this](bool show) {
         load(show);
     };
-    services.SystemTray = [this](bool toTray) {
-        if (m_window)
-            m_window->SystemTray(toTray);
-    };
-    services.IsInTray = [this] {
-        return m_window && m_window->trayIcon().isShown();
-    };
-    services.DocumentCount = [this] {
-        return m_window && m_window->Documents ? m_window->Documents->count() : 0;
-    };
-    services.ReadClientConfig = [] { Global::ReadClientConfig(); };
     Global::SetMainWindowServices(std::move(services));
 }
 
@@ -40,6 +143,7 @@ MainWindowStart::~MainWindowStart()
     Global::SetMainWindowServices({});
     m_track.reset();
     m_window.reset();
+    Disconnect();
 }
 
 void MainWindowStart::load(bool show)
@@ -47,6 +151,7 @@ void MainWindowStart::load(bool show)
     if (m_window)
         return;
     m_window = std::make_unique<frmMDI>();
+    Connect(*m_window);
     m_window->Form_Load();
     // From here on a second start reaches this window.
     if (Global::IsCompiled) {
@@ -55,6 +160,125 @@ void MainWindowStart::load(bool show)
     }
     if (show && !m_window->trayIcon().isShown())
         m_window->show();
+}
+
+void MainWindowStart::Connect(frmMDI &mdi)
+{
+    const QPointer<frmMDI> window(&mdi);
+
+    // --- the memo windows: what they reach of the main window -----------------------------------
+    frmMemo::InstallProviders();
+    MemoWindowHooks::MainCommandBars = [window]() -> platform::CommandBars * {
+        return window ? window->Dock : nullptr;
+    };
+    MemoWindowHooks::MainCommandClick = [window](CommandTool *tool) {
+        if (window)
+            window->Dock_CommandClick(tool);
+    };
+    MemoWindowHooks::EnableDisableIcons = [window](bool focusOnTree) {
+        if (window)
+            window->EnableDisableIcons(focusOnTree);
+    };
+    MemoWindowHooks::DocumentMemoWindows = [window] {
+        QList<std::pair<frmMemo *, QString>> windows;
+        if (window)
+            for (const QString &key : window->Documents->keys())
+                if (frmMemo *memo = window->memoWindow(key))
+                    windows.append({memo, window->Documents->caption(key)});
+        return windows;
+    };
+    MemoWindowHooks::ExitApp = [window] {
+        if (window)
+            window->Dock_CommandClick(window->Dock->tool(u"ExitApp"_s));
+    };
+    MemoWindowHooks::MarkupClick = [window](const QString &link) {
+        if (window)
+            window->MarkupClick(link);
+    };
+    MemoKeyboardHooks::SystemTray = [window](bool bVerstecken) {
+        if (window)
+            window->SystemTray(bVerstecken);
+    };
+    MemoKeyboardHooks::ShowMainHelp = [window] {
+        if (window)
+            window->ShowHelp();
+    };
+    MemoKeyboardHooks::FocusQuickSearch = [window] {
+        if (window)
+            window->FocusQuickSearch();
+    };
+
+    // --- the database layer ------------------------------------------------------------------
+    // The password dialog works on the current memo window's element.
+    frmPasswort::CurrentTargetHook = []() -> std::optional<PasswordTarget> {
+        frmMemo *memo = Global::CurrentMemoWindow;
+        if (!memo || !memo->DB)
+            return std::nullopt;
+        return memo->passwordTarget();
+    };
+    frmPasswort::HelpHook = [](int topic) { HelpSystem::ShowHelp(topic, u"Main"_s); };
+    // Compaction closes the active document (which may ask to save) and opens the file again.
+    ADOZeugs::CompactHost.closeActiveMemoWindow = [window] {
+        if (!window)
+            return false;
+        const QString key = window->Documents->activeKey();
+        return key.isEmpty() || window->Documents->closeDocument(key);
+    };
+    ADOZeugs::CompactHost.setBusy = [window](bool on) {
+        if (window)
+            window->showCompactNotice(on);
+    };
+    ADOZeugs::CompactHost.reopen = [window](const QString &path) {
+        if (window)
+            window->OeffneMemo(path);
+    };
+
+    // --- the memo session ----------------------------------------------------------------------
+    MemoPageSetup::ShowPageDialog = [](MemoSession &session,
+                                       const MemoPageSetup::PageRequest &request) {
+        return frmPageDlg::Run(session, request);
+    };
+
+    // --- opening databases and following links -------------------------------------------------
+    // Memo links come with their feature; until then a link says so instead of vanishing.
+    mdi.Jump2BookmarkHook = [](const QString &) {
+        CommandOwners::NotAvailableYet(u"Following a memo link"_s);
+    };
+
+    // --- the command owners of the features that are built -----------------------------------
+    CommandOwners &owners = mdi.commandOwners();
+    owners.setEntryPoint(CommandOwner::ServerDatabases, [window](CommandTool &) {
+        if (window)
+            window->ShowServerCatalogue();
+    });
+    // The tree's commands act on the current memo window's tree; without one there is none.
+    owners.setEntryPoint(CommandOwner::Tree, [](CommandTool &tool) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->memoTree().EditTree(tool.key(), &tool);
+    });
+    owners.setEntryPoint(CommandOwner::MemoWindow, [](CommandTool &tool) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->MemoWindowCommand(tool);
+    });
+}
+
+void MainWindowStart::Disconnect()
+{
+    MemoWindowFacts::setProvider({});
+    Global::CurrentMemoDatabaseHook = {};
+    MemoWindowHooks::MainCommandBars = {};
+    MemoWindowHooks::MainCommandClick = {};
+    MemoWindowHooks::EnableDisableIcons = {};
+    MemoWindowHooks::DocumentMemoWindows = {};
+    MemoWindowHooks::ExitApp = {};
+    MemoWindowHooks::MarkupClick = {};
+    MemoKeyboardHooks::SystemTray = {};
+    MemoKeyboardHooks::ShowMainHelp = {};
+    MemoKeyboardHooks::FocusQuickSearch = {};
+    frmPasswort::CurrentTargetHook = {};
+    frmPasswort::HelpHook = {};
+    ADOZeugs::CompactHost = {};
+    MemoPageSetup::ShowPageDialog = {};
 }
 
 } // namespace qx

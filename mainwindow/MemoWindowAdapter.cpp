@@ -181,12 +181,6 @@ void MemoWindowAdapter::FillHistoryMenu(platform::CommandTool &button)
         m_window->memoTree().NodeHistorie().FillSplitMenu(&button);
 }
 
-void MemoWindowAdapter::EditTree(const QString &key, platform::CommandTool *tool)
-{
-    if (m_window)
-        m_window->memoTree().EditTree(key, tool);
-}
-
 } // namespace qx
 
 namespace qx {

@@ -48,7 +48,6 @@ public:
     int selectedNavigationTab() const override;
     void ShowTreeTab() override;
     void FillHistoryMenu(platform::CommandTool &button) override;
-    void EditTree(const QString &key, platform::CommandTool *tool) override;
 
     bool isNoAccessShown() const override;
     bool rEditTestObOK() const override;

@@ -31,10 +31,7 @@ const QStringList CalculatorPrograms{u"gnome-calculator"_s,
                                      u"xcalc"_s};
 const QStringList CharacterMapPrograms{u"gucharmap"_s, u"gnome-characters"_s, u"kcharselect"_s};
 
-// Settings of the system with their defaults: the maker's support address and the host of
-// the product's web site.
-const QString SupportMailSetting = u"SupportMail"_s;
-const QString SupportMailDefault = u"support@tarnwell.com"_s;
+// The host of the product's web site, a setting with its default.
 const QString WebHostSetting = u"WebHost"_s;
 const QString WebHostDefault = u"www.tarnwell.com"_s;
 
@@ -131,7 +128,7 @@ QString WindowCommands::versionText()
 
 QUrl WindowCommands::feedbackUrl() const
 {
-    const QString address = m_settings.read(SupportMailSetting, SupportMailDefault).toString();
+    const QString address = m_settings.supportMailAddress();
     return QUrl(u"mailto:"_s + address + u"?Subject=Feedback to Quillbox - Version "_s
                 + versionText() + u"&Body="_s);
 }
@@ -172,13 +169,14 @@ void WindowCommands::runSystemTool(const QStringList &programs)
     if (!program.isEmpty() && m_services.startProgram && m_services.startProgram(program))
         return;
     QApplication::beep();
-    const QString named = program.isEmpty() ? programs.join(u", "_s) : program;
     if (!m_services.showMsg)
         return;
-    m_services.showMsg(u"The file was not found.\r\n\r\nPlease check the following data path:\r\n"_s
-                               + named,
-                       MsgExclamation,
-                       u"Error during file access"_s);
+    // The system's own tool is one of several desktop programs here: say which were looked for.
+    const QString prompt = program.isEmpty()
+                                   ? u"None of these programs is installed:\r\n"_s
+                                             + programs.join(u", "_s)
+                                   : u"The program could not be started:\r\n"_s + program;
+    m_services.showMsg(prompt, MsgExclamation, u"Error during file access"_s);
 }
 
 void WindowCommands::NodeHistoryStep(int step)

@@ -63,7 +63,6 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     setObjectName(u"frmMDI"_s);
     createControls();
     m_oDropTarget = new CodeEditorDropTarget(this);
-    connectMemoKeyboard(true);
     Global::SetMainWindow(this);
 
     m_commandRouter = std::make_unique<CommandRouter>(m_owners, m_memoWindows);
@@ -73,17 +72,17 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     OpenSQLMemoDBHook = [this](const QString &MemoDB_ID, bool AufrufAusMRUList) {
         return OpenSQLMemoDB(MemoDB_ID, AufrufAusMRUList);
     };
-    m_owners.setEntryPoint(CommandOwner::ServerDatabases, [this](CommandTool &) { ShowServerCatalogue(); });
-    // The tree's commands act on the current memo window's tree; without one there is none.
-    m_owners.setEntryPoint(CommandOwner::Tree, [this](CommandTool &tool) {
-        if (IMemoWindow *memo = m_memoWindows.currentWindow())
-            memo->EditTree(tool.key(), &tool);
-    });
+    // The window's own command sets; the owners of the features are registered where the
+    // program is put together (MainWindowStart).
     setDatabaseFileServices(withMemoFileServices(DatabaseFileServices::standard()));
     setWindowCommandServices(WindowCommandServices::standard());
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);
     connect(Dock, &platform::CommandBars::ShortcutKey, this, [this](CommandTool *tool, bool &cancel) {
         m_shortcutFilter->Dock_ShortcutKey(tool, cancel);
+        // Until its owner is built a command's key stays with the focused control (the text
+        // editor's own Ctrl+C, Ctrl+V and Ctrl+Z) rather than saying it is not available yet.
+        if (!cancel && tool && !m_commandRouter->hasOwner(*tool))
+            cancel = true;
     });
 }
 
@@ -127,7 +126,6 @@ void frmMDI::ShowHelp()
 
 frmMDI::~frmMDI()
 {
-    connectMemoKeyboard(false);
     if (Global::MainWindow() == this)
         Global::SetMainWindow(nullptr);
     // The documents go with the window's children, after the commands they would reach.
@@ -267,6 +265,7 @@ void frmMDI::Form_Load()
         if (QLineEdit *edit = combo->lineEdit())
             edit->addAction(platform::Icons::picture(u"TSearch"_s), QLineEdit::LeadingPosition);
     }
+    setMessageTexts();
     Dock->tool(u"Ruler"_s)->setChecked(m_settings.read(u"Ruler"_s, 0).toInt());
     Dock->tool(u"CtrlChars"_s)->setChecked(m_settings.read(u"CtrlChars"_s, 0).toInt());
 

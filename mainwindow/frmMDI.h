@@ -94,6 +94,14 @@ public:
     }
     // The help at the main window's topic.
     void ShowHelp();
+    // The keyboard focus into the quick search box, its text selected.
+    void FocusQuickSearch();
+    // A link of a memo window's notices: "NeuMemo", "NeuMemoGrid", "NeuMemoCode" make a new
+    // memo, "NeuMemoAusDok" imports a document, "Pass" asks for the memo password, any other
+    // tag ("NoAcc") shows who may use the element.
+    void MarkupClick(const QString &tag);
+    // The notice over the window while a memo database file is being compacted.
+    void showCompactNotice(bool on);
 
     // The name of a text editor action that Undo or Redo would take back or repeat; "" for a
     // code without a name.
@@ -165,8 +173,6 @@ protected:
 
 private:
     void createControls();
-    // What the memo windows' keys reach of this window (tray, help, quick search box).
-    void connectMemoKeyboard(bool on);
     void wireDocuments();
     void OpenStartDatabases();
     void Documents_ActiveDocumentChanged(const QString &key);
@@ -174,6 +180,8 @@ private:
     void Documents_DocumentClosed(const QString &key);
     void Documents_DocumentAdded(const QString &key);
     void fillMarkupPictures();
+    // The message box control's texts of the program, English where its own are German.
+    void setMessageTexts();
     void restoreGeometry();
     void placeOnDesktop();
     void applyStartWindowState();
@@ -194,7 +202,6 @@ private:
     DatabaseFileServices withMemoFileServices(DatabaseFileServices services);
     RecentDatabases::Store recentListStore() const;
     bool activateMemoWindowOf(const QString &entry, std::optional<int> serverId);
-    void showCompactNotice(bool on);
 
     void Dock_ActiveDocumentChanged(const QString &key);
     void Dock_DocumentAdded();

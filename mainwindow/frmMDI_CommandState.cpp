@@ -1,11 +1,10 @@
 // The main window's command state for the current memo window, the code editors' drop target
-// and what the memo windows' keys reach of the main window.
+// and the quick search box that the memo windows' keys reach.
 #include "frmMDI.h"
 
 #include "CodeEditorDropTarget.h"
 #include "CommandState.h"
 
-#include <memowindow/MemoKeyboard.h>
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
@@ -45,30 +44,16 @@ void frmMDI::RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegiste
     m_oDropTarget->RegUnregDragDrop(editor, owner, bRegister);
 }
 
-void frmMDI::connectMemoKeyboard(bool on)
+void frmMDI::FocusQuickSearch()
 {
-    if (!on) {
-        MemoKeyboardHooks::SystemTray = {};
-        MemoKeyboardHooks::ShowMainHelp = {};
-        MemoKeyboardHooks::FocusQuickSearch = {};
+    platform::CommandBar *bar = DockSuch ? DockSuch->bar(u"MenBar"_s) : nullptr;
+    auto *box = bar ? qobject_cast<QComboBox *>(DockSuch->widgetOf(bar->entry(u"cboSuche"_s)))
+                    : nullptr;
+    if (!box)
         return;
-    }
-    MemoKeyboardHooks::SystemTray = [this](bool bVerstecken) {
-        SystemTray(bVerstecken);
-    };
-    MemoKeyboardHooks::ShowMainHelp = [this] {
-        ShowHelp();
-    };
-    MemoKeyboardHooks::FocusQuickSearch = [this] {
-        platform::CommandBar *bar = DockSuch ? DockSuch->bar(u"MenBar"_s) : nullptr;
-        auto *box = bar ? qobject_cast<QComboBox *>(DockSuch->widgetOf(bar->entry(u"cboSuche"_s)))
-                        : nullptr;
-        if (!box)
-            return;
-        box->setFocus(Qt::ShortcutFocusReason);
-        if (QLineEdit *edit = box->lineEdit(); edit && !edit->text().isEmpty())
-            edit->selectAll();
-    };
+    box->setFocus(Qt::ShortcutFocusReason);
+    if (QLineEdit *edit = box->lineEdit(); edit && !edit->text().isEmpty())
+        edit->selectAll();
 }
 
 } // namespace qx

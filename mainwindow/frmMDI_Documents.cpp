@@ -7,14 +7,12 @@
 #include <core/FileHandling.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
-#include <memowindow/MemoWindowHooks.h>
+#include <core/GlobalWindows.h>
+#include <database/frmPasswort.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <tree/MemoTree.h>
-
-#include <QFile>
-#include <QFontDatabase>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,28 +27,18 @@ constexpr int MsgYesNoCancel = 3;
 constexpr int AnswerCancel = 2;
 constexpr int AnswerYes = 6;
 
-// The font list of a memo window's FontName box: every font, or the user's own font file.
-QStringList memoFontList(const MainWindowSettings &settings)
+// The FontName box's list as the font list helper fills a list.
+struct FontItems
 {
-    if (settings.read(u"UseAllFonts"_s, 0).toInt() == 1)
-        return QFontDatabase::families();
-    QFile file(Global::SettingPath + u"System/UserFont.fcf"_s);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList fonts;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QString name = QString::fromUtf8(line).trimmed();
-        if (!name.isEmpty())
-            fonts.append(name);
-    }
-    return fonts;
-}
+    QStringList items;
+    void clear() { items.clear(); }
+    void addItem(const QString &item) { items.append(item); }
+};
 
 } // namespace
 
 void frmMDI::wireDocuments()
 {
-    frmMemo::InstallProviders();
     m_memoAdapters = std::make_unique<MemoWindowAdapters>();
     MemoWindowAccess access;
     access.current = [this] { return m_memoAdapters->of(Global::CurrentMemoWindow); };
@@ -71,22 +59,6 @@ void frmMDI::wireDocuments()
     };
     access.ofDocument = [this](const QString &key) { return m_memoAdapters->of(memoWindow(key)); };
     setMemoWindowAccess(std::move(access));
-    // A memo window may outlive a main window of a test; the hook then does nothing.
-    MemoWindowHooks::ExitApp = [window = QPointer<frmMDI>(this)] {
-        if (window)
-            window->Dock_CommandClick(window->Dock->tool(u"ExitApp"_s));
-    };
-    MemoWindowHooks::MainCommandBars = [window = QPointer<frmMDI>(this)] {
-        return window ? window->Dock : nullptr;
-    };
-    MemoWindowHooks::MainCommandClick = [window = QPointer<frmMDI>(this)](CommandTool *tool) {
-        if (window)
-            window->Dock_CommandClick(tool);
-    };
-    MemoWindowHooks::EnableDisableIcons = [window = QPointer<frmMDI>(this)](bool focusOnTree) {
-        if (window)
-            window->EnableDisableIcons(focusOnTree);
-    };
     connect(Documents,
             &platform::DocumentHost::ActiveDocumentChanged,
             this,
@@ -121,8 +93,12 @@ bool frmMDI::DockMemoWindow(frmMemo *f)
         delete f;
         return false;
     }
-    if (CommandTool *fonts = f->DockFormat->tool(u"FontName"_s))
-        fonts->setComboItems(memoFontList(m_settings));
+    if (CommandTool *fonts = f->DockFormat->tool(u"FontName"_s)) {
+        // Every screen font, or the user's own font file ("UseAllFonts").
+        FontItems list{fonts->ComboItems()};
+        Global::FillFontList(list);
+        fonts->setComboItems(list.items);
+    }
     const QString key = platform::DocumentHost::documentKey(u' '
                                                             + QString::number(f->WindowHandle()));
     if (Documents->contains(key)) {
@@ -177,7 +153,7 @@ void frmMDI::Documents_DocumentClosing(const QString &key, bool &cancel)
                                        img32x32(u"MsgSave"_s));
     if (answer == AnswerCancel) {
         cancel = true;
-    } else if (answer == AnswerYes && !f->MemoSave(false)) {
+    } else if (answer == AnswerYes && !f->saveBeforeClosing()) {
         // Changes that could not be stored keep their document open.
         cancel = true;
     }
@@ -239,6 +215,22 @@ void frmMDI::OpenStartDatabases()
                                 + path.toHtmlEscaped() + u"'"_s);
     };
     StartDatabases::Open(Global::StartArgument, actions);
+}
+
+void frmMDI::MarkupClick(const QString &tag)
+{
+    Global::Trap(u"Selection dialog"_s, [&] {
+        if (tag == u"NeuMemo" || tag == u"NeuMemoGrid" || tag == u"NeuMemoCode") {
+            if (frmMemo *memo = Global::CurrentMemoWindow)
+                memo->memoTree().EditTree(tag, Dock->tool(tag));
+        } else if (tag == u"NeuMemoAusDok") {
+            Dock_CommandClick(Dock->tool(tag));
+        } else if (tag == u"Pass") {
+            frmPasswort::Init(u"MemoPassCheck"_s, QString(), QString());
+        } else if (frmMemo *memo = Global::CurrentMemoWindow) {
+            memo->ShowRights();
+        }
+    });
 }
 
 } // namespace qx

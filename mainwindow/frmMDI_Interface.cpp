@@ -34,8 +34,28 @@ qx::msg &frmMDI::msg()
         m_msg = new qx::msg(this);
         m_msg->setObjectName(u"msg"_s);
         m_msg->hide();
+        // The control's design values: an error report goes by e-mail to the maker.
+        m_msg->setSendMethode(qx::msg::exSendAuto);
+        m_msg->setStrMailSubject(u"Quillbox Report"_s);
+        m_msg->setStrMailAdress(m_settings.supportMailAddress());
     }
     return *m_msg;
+}
+
+void frmMDI::setMessageTexts()
+{
+    qx::msg &box = msg();
+    box.setStrAbord(u"&Abord"_s);
+    box.setStrCancel(u"Cancel"_s);
+    box.setStrCheck(u"Don't show this message again"_s);
+    box.setStrCopy(u"Copy this message to clipboard"_s);
+    box.setStrDelText(u"Please confirm your deletion."_s);
+    box.setStrHelp(u"Help"_s);
+    box.setStrIgnore(u"&Ignore"_s);
+    box.setStrNo(u"&No"_s);
+    box.setStrRetry(u"&Retry"_s);
+    box.setStrSend(u"Send message by e-mail..."_s);
+    box.setStrYes(u"&Yes"_s);
 }
 
 platform::TaskDialog &frmMDI::tskDlg()

@@ -108,31 +108,6 @@ void frmMDI::installMemoFileHandling()
 {
     Global::Trap(u"frmMDI.PinMenuAktion"_s, [this] { PinMenuAktion(u"Read"_s); });
 
-    // The hooks outlive no main window: each one asks whether its window still exists.
-    const QPointer<frmMDI> self(this);
-    ADOZeugs::CompactHost.closeActiveMemoWindow = [self] {
-        if (!self)
-            return false;
-        const QString key = self->Documents->activeKey();
-        return key.isEmpty() || self->Documents->closeDocument(key);
-    };
-    ADOZeugs::CompactHost.setBusy = [self](bool on) {
-        if (self)
-            self->showCompactNotice(on);
-    };
-    ADOZeugs::CompactHost.reopen = [self](const QString &path) {
-        if (self)
-            self->OeffneMemo(path);
-    };
-
-    // The password dialog works on the current memo window.
-    frmPasswort::CurrentTargetHook = []() -> std::optional<PasswordTarget> {
-        frmMemo *memo = Global::CurrentMemoWindow;
-        if (!memo || !memo->DB)
-            return std::nullopt;
-        return memo->passwordTarget();
-    };
-
     // The drop-down of the toolbar's "OpenPinMenu" shows the recent list.
     platform::CommandBar *standard = Dock->bar(u"tbStandard"_s);
     QAction *action = standard ? Dock->actionOf(standard->entry(u"OpenPinMenu"_s)) : nullptr;
@@ -147,6 +122,8 @@ void frmMDI::installMemoFileHandling()
     pop->openDialog = [this] { Dock->Execute(Dock->tool(u"OpenPinMenu"_s)); };
     pop->closePopup = [menu] { menu->hide(); };
     pop->saveList = [this] { PinMenuAktion(u"Save"_s); };
+    // The list changes with every database opened: it is read again each time it opens.
+    connect(menu, &QMenu::aboutToShow, pop, &popOpenPinMenu::FillLists);
     action->setMenu(menu);
     if (auto *button = qobject_cast<QToolButton *>(m_tbStandard->widgetForAction(action)))
         button->setPopupMode(QToolButton::MenuButtonPopup);

@@ -1,5 +1,6 @@
 #include "MemoMaintenance.h"
 
+#include "DeletionArea.h"
 #include "MemoSession.h"
 
 #include <database/MemoSchema.h>
@@ -139,22 +140,9 @@ private:
         return all;
     }
 
-    // keep-in-sync: memo-family-tables (the content table has no cascading delete)
     void deleteElements(const QStringList &ids)
     {
-        if (ids.isEmpty())
-            return;
-        Command content(m_db, u"DELETE FROM %1_Texte WHERE MemoID=?"_s.arg(T));
-        content.Append(adGUID);
-        Command element(m_db, u"DELETE FROM %1 WHERE ID=?"_s.arg(T));
-        element.Append(adGUID);
-        // Children first, so that nothing points at a parent that is gone.
-        for (auto it = ids.crbegin(); it != ids.crend(); ++it) {
-            content.Parameters(0).Value = *it;
-            content.Execute();
-            element.Parameters(0).Value = *it;
-            element.Execute();
-        }
+        ElementRows::DeleteForGood(m_db, T, ids);
         m_deleted += ids;
     }
 

@@ -90,6 +90,12 @@ void writeRow(Command &update, Command &insert, const QString &id, const QVarian
     execute(insert);
 }
 
+void reached(SaveStep step)
+{
+    if (AfterSaveStep)
+        AfterSaveStep(step);
+}
+
 } // namespace
 
 QDateTime NextStamp(const QDateTime &now, const QDateTime &loaded)
@@ -149,16 +155,20 @@ SaveOutcome Save(MemoSession &s, const SaveRequest &r)
                 return SaveOutcome::ChangedElsewhere;
             return ElementExists(s, r.ParentId) ? SaveOutcome::Deleted : SaveOutcome::FolderDeleted;
         }
+        reached(SaveStep::StampClaimed);
     }
     if (r.Rows) {
         writeRow(*c.cmdUpdateTexte, *c.cmdInsertTexte, r.ElementId, r.Rows->Content, r.Rows->IsNew);
+        reached(SaveStep::ContentWritten);
         writeRow(*c.cmdUpdateRaw, *c.cmdInsertRaw, r.ElementId, r.Rows->PlainText, r.Rows->IsNew);
+        reached(SaveStep::PlainTextWritten);
     }
     transaction.commit();
     if (!r.ErzwingeInsert) {
         s.LoadedLastEdit = stamp;
         s.LoadedLastUsr = s.UserID;
     }
+    reached(SaveStep::Committed);
     return SaveOutcome::Saved;
 }
 

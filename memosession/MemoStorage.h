@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace qx {
@@ -62,6 +63,16 @@ enum class SaveOutcome {
 // both content rows, insert-or-update, in one transaction. Only after the commit the session's
 // loaded stamp becomes the one written. Raises on a database failure; nothing is kept then.
 SaveOutcome Save(MemoSession &session, const SaveRequest &request);
+
+// The points of a save after each of its writes, in their order: the claimed stamp, the content
+// row, the plain-text row (all three still inside the save's transaction), then the commit.
+enum class SaveStep { StampClaimed, ContentWritten, PlainTextWritten, Committed };
+
+// The fault-injection seam of the save: while set, it runs at every step a save reaches. What it
+// raises fails the save as a database failure at that point would (nothing kept before the
+// commit); a hook that never returns leaves the save stopped there, with the transaction open,
+// for a test to kill the process. The program never sets it.
+inline std::function<void(SaveStep step)> AfterSaveStep;
 
 // The stamp a save writes: now to the second, but always after the loaded stamp, so that a
 // second save within the same second still moves the stamp and other windows see the change.

@@ -207,4 +207,15 @@ QStringList ReadUserGroups(MemoSession &s)
     return groups;
 }
 
+void StorePageStandard(MemoSession &s, MemoPageSetup::PageDialog kind, const QString &value)
+{
+    const QString column = kind == MemoPageSetup::PageDialog::Calc   ? u"PageSizeGrd"_s
+                           : kind == MemoPageSetup::PageDialog::Code ? u"PageSizeCode"_s
+                                                                     : u"PageSize"_s;
+    Command store(*s.DB, u"UPDATE Benutzer SET %1=? WHERE ID=?"_s.arg(column));
+    store.Parameters(store.Append(adVarChar, 255)).Value = value;
+    store.Parameters(store.Append(adGUID)).Value = s.UserID;
+    store.Execute();
+}
+
 } // namespace qx::UserSettingsRow

@@ -2,6 +2,8 @@
 // settings it holds, and the session number that marks this window's session as the current one.
 #pragma once
 
+#include "MemoPageSetup.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +31,10 @@ void UserSetting(MemoSession &session, const QString &text);
 
 // A fresh session number: positive, from the system's random source.
 qint32 MakeSessionNumber();
+
+// Stores the user's standard page set-up of a memo kind: Benutzer.PageSize (text memos),
+// PageSizeGrd or PageSizeCode. Raises on failure.
+void StorePageStandard(MemoSession &session, MemoPageSetup::PageDialog kind, const QString &value);
 
 // The user's group ids on a server (Benutzer_Gruppen), in the order the server returns them.
 QStringList ReadUserGroups(MemoSession &session);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 QT_BEGIN_NAMESPACE
 class QWidget;
@@ -31,10 +32,34 @@ inline std::function<void(frmMemo &window, const MemoNode &node, bool memoVisibl
 // The main window's command host Dock, a click on one of its tools (the command router) and
 // the recomputation of its commands' states (true: the tree has the focus).
 inline std::function<platform::CommandBars *()> MainCommandBars;
+// The main window's command host, or null while there is none.
+inline platform::CommandBars *mainCommandBars()
+{
+    return MainCommandBars ? MainCommandBars() : nullptr;
+}
 inline std::function<void(platform::CommandTool *tool)> MainCommandClick;
 inline std::function<void(bool focusOnTree)> EnableDisableIcons;
+// The memo windows of the main window's documents with their document captions, in the
+// documents' order (the move/copy dialog offers them as destinations).
+inline std::function<QList<std::pair<frmMemo *, QString>>()> DocumentMemoWindows;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
+// A link of the notices that stand in for a memo's content ("NoAcc", "Pass"): the main
+// window's markup handler.
+inline std::function<void(const QString &tag)> MarkupClick;
+// The format bar's commands for the current element's editor (bold, alignment, lists, the
+// folder list's grouping, the search box): the editors' and views' own routers. Without it a
+// command says that it is not available yet, and its shortcut key stays with the editor.
+inline std::function<void(frmMemo &window, platform::CommandTool &tool)> FormatBarClick;
+
+// The side panel of navigation tab 1 to 4 (search, tags, favourites, templates) of a window,
+// made on the tab's first use; null keeps the notice that the feature is still to come. The
+// pane's title is the panel's window title. The window calls the panel's invokable methods by
+// name: Init() on every switch to its tab; the search panel's Suchen(), txtHit_KeyPress(int)
+// and its property LastSelectedNode (the element id current when the tree was left). It finds
+// the panels' controls by name: the search panel's hit list "rctRep" (a ReportList) and match
+// box "txtHit", the tags and templates panels' command host "Dock".
+inline std::function<QWidget *(frmMemo &window, int tab)> CreateSidePanel;
 
 } // namespace MemoWindowHooks
 } // namespace qx

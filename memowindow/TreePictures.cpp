@@ -27,17 +27,22 @@ void mapTreePicturesToTheme()
                 {1, u"user-home"},         // the root
                 {2, u"folder"},            // folder
                 {3, u"folder-open"},       // open folder
+                {4, u"edit-delete"},       // a folder waiting for its deletion
                 {5, u"user-trash"},        // empty recycle bin
                 {6, u"user-trash-full"},   // recycle bin with elements
                 {8, u"dialog-password"},   // password mark
                 {10, u"text-x-generic"},   // text memo
                 {11, u"text-x-generic"},   // ... selected
+                {12, u"edit-delete"},      // ... waiting for its deletion
                 {15, u"x-office-spreadsheet"},
                 {16, u"x-office-spreadsheet"},
+                {17, u"edit-delete"},
                 {18, u"x-office-document"}, // PDF memo
                 {19, u"x-office-document"},
+                {20, u"edit-delete"},
                 {21, u"text-x-script"},     // code memo
                 {22, u"text-x-script"},
+                {23, u"edit-delete"},
         };
         for (const auto &p : pictures)
             platform::Icons::mapToTheme(u"Img"_s + QString::number(p.number),

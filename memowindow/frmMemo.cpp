@@ -2,6 +2,7 @@
 
 #include "MemoWindowHooks.h"
 #include "MemoWindowLayout.h"
+#include "MemoWindowPanes.h"
 
 #include <memosession/EditLockTimer.h>
 #include <memosession/MemoSessionSetup.h>
@@ -21,6 +22,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/reportlist/ReportList.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBConvert.h>
@@ -29,13 +31,12 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,11 +47,7 @@ using platform::CommandTool;
 
 namespace {
 
-// keep-in-sync: memo-window-panes (numbers of the pane-attach handler)
-constexpr int AttachmentPaneId = 1;
-constexpr int DetailsPaneId = 2;
-constexpr int TreePaneId = 9;
-constexpr int SidePaneId = 10;
+using namespace MemoWindowPanes;
 constexpr int RulerShownHeight = 360;
 
 int nextHandle()
@@ -73,11 +70,12 @@ CommandTool *mainTool(const QString &key)
     return dock ? dock->tool(key) : nullptr;
 }
 
-// The program's end after an expired session runs once, however many windows find it.
-bool &sessionExpiredShown()
+// The program's end after an expired session runs once at a time, however many windows find
+// it and whatever the closing's saves meet.
+bool &sessionShutdownRunning()
 {
-    static bool shown = false;
-    return shown;
+    static bool running = false;
+    return running;
 }
 
 } // namespace
@@ -132,6 +130,8 @@ void frmMemo::createControls()
         toolBar->setVisible(bar->key() == u"Auswahl" || bar->key() == u"tbSuche");
     }
     DockFormat->installShortcutFilter(this);
+    connect(DockFormat, &platform::CommandBars::CommandClick, this, &frmMemo::DockFormat_CommandClick);
+    connect(DockFormat, &platform::CommandBars::ShortcutKey, this, &frmMemo::DockFormat_ToolShortcut);
 
     PaneF = new QWidget(this);
     PaneF->setObjectName(u"PaneF"_s);
@@ -139,15 +139,21 @@ void frmMemo::createControls()
     layout->setContentsMargins(0, 0, 0, 0);
     m_editorStack = new QStackedWidget(PaneF);
     layout->addWidget(m_editorStack);
-    rctAuswahl = new QTreeWidget(m_editorStack);
+    rctAuswahl = new platform::ReportList(m_editorStack);
     rctAuswahl->setObjectName(u"rctAuswahl"_s);
-    rctAuswahl->setRootIsDecorated(false);
+    connectFolderList();
     fraRTF = new QFrame(m_editorStack);
     fraRTF->setObjectName(u"fraRTF"_s);
     NoAccess = new QLabel(m_editorStack);
     NoAccess->setObjectName(u"NoAccess"_s);
     NoAccess->setAlignment(Qt::AlignCenter);
     NoAccess->setEnabled(false); // enabled only while it stands in for the content
+    NoAccess->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // Its links belong to the main window's markup handler.
+    connect(NoAccess, &QLabel::linkActivated, this, [](const QString &tag) {
+        if (MemoWindowHooks::MarkupClick)
+            MemoWindowHooks::MarkupClick(tag);
+    });
     for (QWidget *page : {static_cast<QWidget *>(rctAuswahl),
                           static_cast<QWidget *>(fraRTF),
                           static_cast<QWidget *>(NoAccess)})
@@ -161,9 +167,11 @@ void frmMemo::createControls()
     treeLayout->setContentsMargins(0, 0, 0, 0);
     createTree(PanTree);
     treeLayout->addWidget(treMemo);
+    createNavigation();
 
     Panes = new platform::PaneHost(*this);
     Panes->setObjectName(u"Panes"_s);
+    connectFormatBar();
 }
 
 void frmMemo::Form_Load()
@@ -286,40 +294,6 @@ void frmMemo::createPanes()
     attachments->Close();
 }
 
-void frmMemo::setUpFolderList()
-{
-    const int dateWidth = platform::TwipsPerPixel == 15 ? 130 : 150;
-    const struct
-    {
-        QString caption;
-        int width;
-    } columns[] = {
-            {u"ID"_s, 0},
-            {QString(), 20},
-            {u"Title"_s, 100},
-            {u"Date Created"_s, dateWidth},
-            {u"Created by"_s, 110},
-            {u"Date Modified"_s, dateWidth},
-            {u"Modified by"_s, 110},
-    };
-    QStringList captions;
-    for (const auto &c : columns)
-        captions.append(c.caption);
-    rctAuswahl->setHeaderLabels(captions);
-    for (int i = 0; i < int(std::size(columns)); ++i)
-        rctAuswahl->setColumnWidth(i, columns[i].width);
-    rctAuswahl->setColumnHidden(0, true);
-    rctAuswahl->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-    rctAuswahl->header()->setStretchLastSection(false);
-    rctAuswahl->header()->setSectionResizeMode(2, QHeaderView::Stretch);
-    if (CommandTool *grouping = DockFormat->tool(u"cboGrpTyp"_s)) {
-        const QStringList items = grouping->ComboItems();
-        const int index = Global::ReadFormSetting(*this, u"GrpFilter"_s, 1);
-        if (index >= 0 && index < items.size())
-            grouping->setText(items.at(index));
-    }
-}
-
 void frmMemo::applyMainWindowTools()
 {
     const CommandTool *ruler = mainTool(u"Ruler"_s);
@@ -342,9 +316,11 @@ void frmMemo::placePanes()
     tree->setTitle(u"Memos"_s);
     tree->setFeatures(QDockWidget::NoDockWidgetFeatures);
     platform::Pane *side = Panes->CreatePane(SidePaneId, 0, 0, platform::PaneDirection::Left);
-    side->attach(new QWidget);
+    side->attach(m_sidePage->parentWidget());
+    side->setFeatures(QDockWidget::NoDockWidgetFeatures);
     tabifyDockWidget(tree, side);
     side->Close();
+    NavPane = tree;
 
     const QStringList fields = Global::ReadSetting(u"QXDetailsProps"_s, u"0|1|1|0|0|3000|3000"_s)
                                        .toString()
@@ -409,6 +385,12 @@ void frmMemo::Form_QueryUnload()
             Global::WriteSetting(u"QXDetailsProps"_s, Panes->placement(*details));
     });
     step([&] {
+        // The side panels run their closing steps while the connection is still there.
+        for (QPointer<QWidget> &panel : SidePanels) {
+            if (panel)
+                panel->close();
+            delete panel;
+        }
         delete fAnhang;
         delete fDetails;
     });
@@ -430,25 +412,11 @@ void frmMemo::releaseOwnLocks()
     tmrEdit->ReleaseOwnLocks();
 }
 
-bool frmMemo::CheckSessionNow()
-{
-    switch (CheckSession(*this, u"Session Check"_s)) {
-    case SessionCheckResult::Current:
-        return true;
-    case SessionCheckResult::Expired:
-        SessionExpired();
-        return false;
-    case SessionCheckResult::Failed:
-        return false;
-    }
-    return false;
-}
-
 void frmMemo::SessionExpired()
 {
-    if (sessionExpiredShown())
+    if (sessionShutdownRunning())
         return;
-    sessionExpiredShown() = true;
+    const QScopedValueRollback running(sessionShutdownRunning(), true);
     QMessageBox box(QMessageBox::Warning,
                     u"Your session has expired."_s,
                     u"Another user has just registered with your login.\r\n"
@@ -459,13 +427,10 @@ void frmMemo::SessionExpired()
     if (QAbstractButton *ok = box.button(QMessageBox::Ok))
         ok->setProperty("modalResult", 1);
     platform::ModalWait::Exec(box, u"msgbox"_s);
+    // The closing asks about unsaved changes; a Yes there stores them (saveBeforeClosing).
+    // When the user cancels it, the next save or opening shuts down again.
     if (MemoWindowHooks::ExitApp)
         MemoWindowHooks::ExitApp();
-}
-
-void frmMemo::ResetSessionExpiredNotice()
-{
-    sessionExpiredShown() = false;
 }
 
 void frmMemo::SetStatusMemoText(const QString &sTxt)

@@ -5,27 +5,40 @@
 
 #include "MemoWindowTree.h"
 
+#include <database/ElementRights.h>
 #include <memosession/MemoSession.h>
+#include <memosession/MemoStorage.h>
 #include <memosession/OpenedMemoDatabase.h>
+#include <tree/SelectionDeletion.h>
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
 class QComboBox;
 class QFrame;
 class QLabel;
+class QKeyEvent;
+class QMimeData;
 class QStackedWidget;
-class QTreeWidget;
+class QTabBar;
 QT_END_NAMESPACE
 
 namespace qx::platform {
+namespace ado {
+class Recordset;
+}
 class CommandBars;
+class CommandTool;
 class TextControl;
 class Pane;
 class PaneHost;
+class ReportList;
+class ReportRow;
 class TreeNode;
 class TreeView;
 } // namespace qx::platform
@@ -59,17 +72,19 @@ public:
     void Form_QueryUnload();
     bool isUnloaded() const { return m_unloaded; }
 
-    // The session check as saving and opening run it: an expired session shows its notice
-    // once in the program run and ends the program; returns false unless the session is current.
-    bool CheckSessionNow();
+    // The notice of an expired session and the program's end. While one such shutdown runs,
+    // a second one (another window, the closing's own saves) does nothing.
     void SessionExpired();
-    // A new program run may show the expired-session notice again (tests start many runs).
-    static void ResetSessionExpiredNotice();
     void SetStatusMemoText(const QString &sTxt);
     // Saves the current element. False when nothing was stored: the session expired, another
     // workstation changed the memo meanwhile (reported; the edits stay in the editor) or the
     // database failed (reported). True after a save and after the vanished-element repair.
     bool MemoSave(bool ErzwingeInsert);
+    // The save that the question of the window's closing agreed to. On an expired session it
+    // is the last one: it stores the changes unless the memo was saved or deleted by the newer
+    // session, and otherwise keeps them in a file beside the database (named to the user).
+    // False only when neither took them: they are still in the editor.
+    bool saveBeforeClosing();
     // Opens a node of the tree: rights, notice panels, folder lists, the memo in its editor.
     void MyNodeClick(MemoNode &Node, bool MemoVisible);
     // Before another element becomes current: saves (or asks to save) unsaved changes and
@@ -92,6 +107,12 @@ public:
     // (or waits behind the locked notice while someone else holds it) and releases it when its
     // changes are saved or dropped.
     void SaveButtonStatus(bool bEnabled);
+    // The move/copy dialog for the tree's selected element ("NodeMove", "NodeCopy"; the list's
+    // "NodesMove" and "NodesCopy" act on the same element).
+    void NodesMoveCopy(bool doMove);
+    // Deletes the rows selected in the folder list, with one summary question: the list's
+    // command "SelRowsDelete" and its Delete key. Shift held: for good.
+    void SelRowsDelete(const QList<SelectionDeletion::Row> &rows);
     // The heartbeat of the edit lock.
     EditLockTimer *tmrEdit = nullptr;
     // The locked notice while it is shown.
@@ -99,6 +120,39 @@ public:
 
     // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
     void Form_KeyDown(int &KeyCode, int Shift);
+
+    // The format bar's router: "Save" saves the open memo; the other tools go to the
+    // current element's editor or view.
+    void DockFormat_CommandClick(platform::CommandTool *Command);
+    // A format bar tool's shortcut key; Cancel leaves the key to the focused control.
+    void DockFormat_ToolShortcut(platform::CommandTool *Command, bool &Cancel);
+    // The main window's commands that act on the memo window: "PrintSetting", "SuchAssist",
+    // "TrashCLR".
+    void MemoWindowCommand(platform::CommandTool &Command);
+    // The rights dialog of the current element (server databases only; a memo file has none).
+    void ShowRights();
+
+    // frmMemo_Navigation.cpp: the navigation tab strip and the search box.
+    // Back to the tree: tab 0 selected, the tree focused.
+    void ShowTreeTab();
+    // The tags tab, editing the tags of the current element.
+    void KennungenEdit();
+    // The search panel lists the places of the text in the current memo.
+    void SucheAnHitlist(const QString &Suchbegriff);
+    // Runs the search panel's search with the search box's text.
+    void StartBoxSearch();
+    // Leaves the search-result view: the toolbar of the current element's kind again.
+    void HideResultToolbar();
+
+    // frmMemo_ListView.cpp: the list view rctAuswahl.
+    // The children of aktNode (the root without one); a folder that vanished meanwhile is
+    // reported and the root opens.
+    void ShowFolderList();
+    // The current user's recycle bin.
+    void ShowTrashList();
+    // Elements a side panel hands over, SubIDs as 'A','B'; shows the list in place of the
+    // editors.
+    void ShowElementsInRecordControlGroup(const QString &SubIDs);
 
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
@@ -112,7 +166,15 @@ public:
     platform::CommandBars *DockFormat = nullptr;
     platform::PaneHost *Panes = nullptr;
     platform::TreeView *treMemo = nullptr;
-    QTreeWidget *rctAuswahl = nullptr;
+    platform::ReportList *rctAuswahl = nullptr;
+    QTabBar *tabNav = nullptr;
+    // The side panels by navigation tab 1 to 4 (search, tags, favourites, templates), each made
+    // on first use and kept for the window's life.
+    std::array<QPointer<QWidget>, 4> SidePanels;
+    // The navigation pane in front: the tree pane (9) or the side-panel pane (10).
+    platform::Pane *NavPane = nullptr;
+    // Kept for the focus bounce of the original toolbar host, which ours does not need.
+    bool SearchBoxFocusBounce = false;
     QWidget *PanTree = nullptr;
     QWidget *PaneF = nullptr;
     QFrame *fraRTF = nullptr;
@@ -132,7 +194,6 @@ private:
     void Form_Load();
     void createControls();
     void createPanes();
-    void setUpFolderList();
     void applyMainWindowTools();
     // frmMemo_Tree.cpp
     void createTree(QWidget *parent);
@@ -140,8 +201,7 @@ private:
     void buildTree();
     void openStartElement();
     void openTreeNode(const platform::TreeNode &node, bool memoVisible);
-    // The tree's "Rights" (server databases only) and memo password commands on aktNode.
-    void ShowRights();
+    // The tree's memo password command on aktNode.
     void MemoPassSet();
     // After a memo password change: the element's new tag picture, and the element opened again.
     void showNodeWithTagPicture(int tagPicture);
@@ -161,6 +221,52 @@ private:
     void showLockedNotice();
     void showForeignChange(const ForeignChange &change);
 
+    // frmMemo_Navigation.cpp
+    void createNavigation();
+    void connectFormatBar();
+    void tabNav_TabSelecting(int Item);
+    QWidget *sidePanel(int tab);
+    void placeNavigationStrip(platform::Pane &pane);
+    // Selects a tab of the strip from code, without a second tab switch.
+    void selectStripTab(int tab);
+    // The format bar's search box and the list view's commands; true when the tool is one.
+    bool viewCommand(platform::CommandTool &tool);
+    void DockFormat_ToolKeyDown(platform::CommandTool *Tool, int &Key);
+    void DockFormat_ToolGotFocus(platform::CommandTool *Tool);
+    void DockFormat_ToolLostFocus(platform::CommandTool *Tool);
+    void DockFormat_LostFocus();
+    void DockFormat_ToolHover(platform::CommandTool *Tool, int State);
+    void showSearchBoxPlaceholder(bool shown);
+    // The events of the format bar's boxes and bars, and of the text frame, that the window's
+    // event filter sees.
+    void formatBarEvent(QObject *watched, QEvent &event);
+    // True when the key was taken.
+    bool formatBarKey(QWidget *target, const QKeyEvent &key);
+    platform::CommandTool *formatComboTool(const QWidget *widget) const;
+    // frmMemo_ListView.cpp
+    void setUpFolderList();
+    void connectFolderList();
+    bool runListCommand(const QString &key);
+    // The list's selected rows for the tree's deletion of a list selection.
+    void deleteListSelection();
+    void fillList(const QString &tag, const std::function<void(platform::ReportList &)> &read);
+    void showRecords(platform::ReportList &list, platform::ado::Recordset &rs);
+    void setListCommandsEnabled(bool enabled);
+    void writeStatusCounts(qint64 folders, qint64 memos);
+    void saveListLayout();
+    void selectGroupingEntry(int position);
+    int groupingKey() const;
+    void rctAuswahl_KeyDown(int &KeyCode, int Shift);
+    void rctAuswahl_RowDblClick(const platform::ReportRow &Row, int Column);
+    void rctAuswahl_SelectionChanged();
+    void rctAuswahl_MouseUp(int Button, int Shift, const QPoint &Position);
+    void rctAuswahl_OLEDragOver(const QMimeData *Data, int &Effect, int State);
+    void rctAuswahl_OLEDragDrop(const QMimeData *Data, int &Effect);
+    void listMouseUp(int Button, int Shift, const QPoint &Position);
+    void dropMemoDatabase(const QMimeData *Data, int &Effect);
+    void openListRow();
+    void focusAfterListOpening(bool searchTabChecked);
+
     // frmMemo_Open.cpp
     struct MemoPosEntry
     {
@@ -174,7 +280,10 @@ private:
         int Row2 = 0;
     };
     void createTextEditor();
-    void ReadRights(const MemoNode &node);
+    // The user's rights on the element; nothing in the recycle bin is editable.
+    ElementRights::UserRights rightsOn(const MemoNode &node);
+    // "Row " and "Col " of the caret in the main window's status panes.
+    void showCaretPanes(int row, int column);
     void showNotice(bool noReadRight);
     void showPage(QWidget *page);
     void LoadTextMemo(const MemoNode &node);
@@ -184,7 +293,11 @@ private:
     MemoNode parentOf(const MemoNode &node) const;
     bool inRecycleBin(const MemoNode &node) const;
     // frmMemo_Storage.cpp
+    MemoStorage::SaveRequest currentSaveRequest(bool erzwingeInsert) const;
+    void finishSave(const MemoStorage::SaveRequest &request);
     bool saveCurrentElement(bool erzwingeInsert);
+    bool keepChangesOfExpiredSession();
+    bool writeRecoveryFile(const QString &reason);
     bool resolveConflict();
     void reportVanished(bool folderGone);
     // frmMemo_Change.cpp
@@ -198,12 +311,17 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<ElementRights::Evaluator> m_rights;
     QStackedWidget *m_editorStack = nullptr;
     QString m_rulerTag;
     int m_handle = 0;
     bool m_loaded = false;
     bool m_unloaded = false;
+    bool m_savingBeforeClosing = false;
     QPointer<frmMemoLocked> m_lockedNotice;
+    QStackedWidget *m_sidePage = nullptr; // the side-panel pane's page: the panel in front
+    int m_navTab = 0;                     // the tab whose pane or panel is in front
+    int m_stripTab = 0;                   // the strip's selected tab before a selection
     QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
 };
 

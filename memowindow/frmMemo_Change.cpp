@@ -62,7 +62,11 @@ int frmMemo::askToSave()
 
 bool frmMemo::MemoChange(MemoNode &Node)
 {
-    if (!MC::IsFolderKind(Node.Picture) && hasUnsavedChanges()) {
+    // What is left is always this window's current element, whatever node the caller hands
+    // over: a node that is already gone from the tree, or the one about to be opened, must
+    // never make a changed memo count as a folder.
+    Q_UNUSED(Node)
+    if (!MC::IsFolderKind(aktNode.Picture) && hasUnsavedChanges()) {
         int answer = askToSave();
         if (answer == AnswerYes && !MemoSave(false))
             answer = AnswerCancel;

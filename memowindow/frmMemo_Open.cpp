@@ -6,11 +6,13 @@
 #include <memosession/MemoContent.h>
 #include <memosession/MemoStorage.h>
 #include <memosession/SessionCheck.h>
+#include <memosession/UserSettingsRow.h>
 
 #include <core/Global.h>
 #include <database/MemoSchema.h>
 #include <platform/ado/Command.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/reportlist/ReportList.h>
 #include <platform/runtime/VBFormat.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
@@ -19,7 +21,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,6 +32,9 @@ namespace MC = MemoContent;
 namespace {
 
 constexpr int PasswordPicture = 8;
+
+const QString EmptyMemoText = u"<Empty Memo>"_s;
+const QString NewTextMemoText = u"<New Text Memo>"_s;
 constexpr int White = 0xFFFFFF;
 
 const QString AccessDeniedText
@@ -52,8 +56,12 @@ void frmMemo::createTextEditor()
     layout->addWidget(rtfText);
     // While an opening or a save runs, the editor's changes are its own, not the user's.
     connect(rtfText, &platform::TextControl::Change, this, [this] {
-        if (AllowUpdateToolbar && rEdit && rtfText->canUndo())
-            SaveButtonStatus(true);
+        if (!AllowUpdateToolbar || !rEdit || !rtfText->canUndo())
+            return;
+        SaveButtonStatus(true);
+        // A memo that was never saved is empty only until the user writes into it.
+        if (rtfText->Tag == MC::NewDocMarker && StatusMemoText == EmptyMemoText)
+            SetStatusMemoText(NewTextMemoText);
     });
 }
 
@@ -121,13 +129,21 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         const bool topLevel = !parentOf(Node).isValid();
         NotTopLevel = !topLevel;
         rRead = rEdit = rDel = rExp = !topLevel;
-        if (topLevel)
+        if (topLevel) {
             SetStatusMemoText(u"Root of Memos"_s);
-        else if (IsFolderNode)
-            SetStatusMemoText(u"Folder:  '"_s + Node.Text + u"'"_s);
+        } else {
+            showCaretPanes(1, 0);
+            if (IsFolderNode)
+                SetStatusMemoText(u"Folder:  '"_s + Node.Text + u"'"_s);
+        }
         aktNode = Node;
-        ReadRights(Node);
-        rEditTestObOK = inRecycleBin(Node) ? false : rEdit;
+        const ElementRights::UserRights rights = rightsOn(Node);
+        rRead = rights.rRead;
+        rDel = rights.rDel;
+        rExp = rights.rExp;
+        rChg = rights.rChg;
+        // Nothing below the recycle bin is editable, whatever its rights rows say.
+        rEditTestObOK = rights.rEditTestObOK;
         rEdit = rEditTestObOK;
 
         if (Node.TagPicture == PasswordPicture || !rRead) {
@@ -143,6 +159,9 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
                 rExp = false;
                 rChg = false;
                 NotTopLevel = false;
+                ShowTrashList();
+            } else {
+                ShowFolderList();
             }
             rEditTestObOK = rEdit;
             showPage(rctAuswahl);
@@ -171,36 +190,39 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
     AllowUpdateToolbar = true;
     if (!blocked)
         finishOpening(aktNode);
+    // The main window's commands follow the element: a folder with the tree focused, a
+    // notice panel without; a memo as the focus stands (its editor's own refresh of the
+    // commands comes with the editor).
+    if (MemoWindowHooks::EnableDisableIcons && (blocked || isVisible()))
+        MemoWindowHooks::EnableDisableIcons(!blocked && (IsFolderNode || treMemo->hasFocus()));
     if (SessionCheckCount == 9)
         SessionExpired();
 }
 
-void frmMemo::ReadRights(const MemoNode &node)
+ElementRights::UserRights frmMemo::rightsOn(const MemoNode &node)
 {
-    if (!IsSQLDB) {
-        rRead = rEdit = rExp = rChg = true;
-        rDel = NotTopLevel;
+    // One evaluator per window: its statements are prepared at the first opening and keep the
+    // user's groups of that moment, as the window's other prepared commands do.
+    if (!m_rights) {
+        ElementRights::RightsHolder holder{UserID, {}};
+        if (IsSQLDB)
+            holder.groupIds = UserSettingsRow::ReadUserGroups(*this);
+        m_rights = std::make_unique<ElementRights::Evaluator>(*DB, MemoTable, holder, IsSQLDB);
+    }
+    return m_rights->Evaluate(node.DataKey, inRecycleBin(node));
+}
+
+void frmMemo::showCaretPanes(int row, int column)
+{
+    if (!MemoWindowHooks::MainCommandBars)
         return;
-    }
-    platform::ado::Command &count = *Commands.cmdRightsCount;
-    count.Parameters(0).Value = node.DataKey;
-    if (count.Execute().Value(0).toInt() <= 0) {
-        rRead = rEdit = rExp = rChg = true;
-        rDel = NotTopLevel;
+    platform::CommandBars *main = MemoWindowHooks::MainCommandBars();
+    if (!main)
         return;
-    }
-    platform::ado::Command &rights = *Commands.cmdRights;
-    rights.Parameters(0).Value = node.DataKey;
-    platform::ado::Recordset rs = rights.Execute();
-    rRead = !rs.IsEOF();
-    rEdit = rDel = rExp = rChg = false;
-    // The union of the rows of the user and of all his groups that grant reading.
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        rEdit = rEdit || rs.Value(0).toInt() != 0;
-        rDel = rDel || rs.Value(1).toInt() != 0;
-        rExp = rExp || rs.Value(2).toInt() != 0;
-        rChg = rChg || rs.Value(3).toInt() != 0;
-    }
+    if (platform::CommandTool *pane = main->tool(u"StatZe"_s))
+        pane->setText(u"Row "_s + QString::number(row));
+    if (platform::CommandTool *pane = main->tool(u"StatSp"_s))
+        pane->setText(u"Col "_s + QString::number(column));
 }
 
 void frmMemo::showNotice(bool noReadRight)
@@ -233,7 +255,7 @@ void frmMemo::LoadTextMemo(const MemoNode &node)
         if (!IsNodeStillExist(aktNode))
             return;
         rtfText->Tag = MC::NewDocMarker;
-        SetStatusMemoText(u"<Empty Memo>"_s);
+        SetStatusMemoText(EmptyMemoText);
         QFont font = rtfText->document()->defaultFont();
         if (!Global::StdFontNames[0].isEmpty())
             font.setFamily(Global::StdFontNames[0]);

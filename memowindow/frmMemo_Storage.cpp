@@ -3,17 +3,21 @@
 
 #include <memosession/MemoContent.h>
 #include <memosession/MemoPageSetup.h>
+#include <memosession/MemoRecoveryFile.h>
 #include <memosession/MemoStorage.h>
+#include <memosession/SessionCheck.h>
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <database/MemoSchema.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/runtime/ComError.h>
 #include <platform/runtime/VBFormat.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,45 +57,69 @@ bool frmMemo::MemoSave(bool ErzwingeInsert)
 {
     if (!DB || !aktNode.isValid() || !Commands.isPrepared())
         return false;
-    if (!CheckSessionNow())
+    const SessionCheckResult session = CheckSession(*this, u"Session Check"_s);
+    if (session == SessionCheckResult::Failed)
         return false;
+    // Once the session expired, only the save that the closing's question agreed to still
+    // stores anything.
+    if (session == SessionCheckResult::Expired && !m_savingBeforeClosing) {
+        SessionExpired();
+        return false;
+    }
     const WaitCursor wait;
     AllowUpdateToolbar = false;
-    const bool saved = saveCurrentElement(ErzwingeInsert);
+    const bool saved = session == SessionCheckResult::Current ? saveCurrentElement(ErzwingeInsert)
+                                                              : keepChangesOfExpiredSession();
     AllowUpdateToolbar = true;
     return saved;
+}
+
+bool frmMemo::saveBeforeClosing()
+{
+    const QScopedValueRollback closing(m_savingBeforeClosing, true);
+    return MemoSave(false);
+}
+
+MemoStorage::SaveRequest frmMemo::currentSaveRequest(bool erzwingeInsert) const
+{
+    MemoStorage::SaveRequest request;
+    request.ElementId = aktNode.DataKey;
+    request.ParentId = parentOf(aktNode).DataKey;
+    request.ErzwingeInsert = erzwingeInsert;
+    request.Now = QDateTime::currentDateTime();
+    if (aktNode.Picture == MC::TextMemo) {
+        MemoStorage::ContentRows rows;
+        rows.Content = rtfText->saveToMemory(MC::TextStorageFormat(Global::StorageFormat));
+        rows.PlainText = MC::TextMemoPlainText(*rtfText);
+        rows.IsNew = MC::IsNewMarker(MC::TextMemo, rtfText->Tag);
+        request.Rows = std::move(rows);
+    }
+    return request;
+}
+
+void frmMemo::finishSave(const MemoStorage::SaveRequest &request)
+{
+    SaveButtonStatus(false);
+    const QDateTime filed = request.ErzwingeInsert ? request.Now : LoadedLastEdit;
+    SetStatusMemoText(u"Filed on "_s + platform::vb::Format(filed, Global::LongDateTimeFormat));
+    if (aktNode.Picture == MC::TextMemo) {
+        rtfText->Tag.clear();
+        // Off and on again empties the undo history: nothing is left to save.
+        rtfText->setUndoRecording(false);
+        rtfText->setUndoRecording(true);
+    }
 }
 
 bool frmMemo::saveCurrentElement(bool erzwingeInsert)
 {
     bool result = false;
     MemoStorage::SaveOutcome outcome = MemoStorage::SaveOutcome::Saved;
-    const bool textMemo = aktNode.Picture == MC::TextMemo;
     Global::Trap(u"Save Memo"_s, [&] {
-        MemoStorage::SaveRequest request;
-        request.ElementId = aktNode.DataKey;
-        request.ParentId = parentOf(aktNode).DataKey;
-        request.ErzwingeInsert = erzwingeInsert;
-        request.Now = QDateTime::currentDateTime();
-        if (textMemo) {
-            MemoStorage::ContentRows rows;
-            rows.Content = rtfText->saveToMemory(MC::TextStorageFormat(Global::StorageFormat));
-            rows.PlainText = MC::TextMemoPlainText(*rtfText);
-            rows.IsNew = MC::IsNewMarker(MC::TextMemo, rtfText->Tag);
-            request.Rows = std::move(rows);
-        }
+        const MemoStorage::SaveRequest request = currentSaveRequest(erzwingeInsert);
         outcome = MemoStorage::Save(*this, request);
         if (outcome != MemoStorage::SaveOutcome::Saved)
             return;
-        SaveButtonStatus(false);
-        const QDateTime filed = erzwingeInsert ? request.Now : LoadedLastEdit;
-        SetStatusMemoText(u"Filed on "_s + platform::vb::Format(filed, Global::LongDateTimeFormat));
-        if (textMemo) {
-            rtfText->Tag.clear();
-            // Off and on again empties the undo history: nothing is left to save.
-            rtfText->setUndoRecording(false);
-            rtfText->setUndoRecording(true);
-        }
+        finishSave(request);
         result = true;
     });
     switch (outcome) {
@@ -105,6 +133,77 @@ bool frmMemo::saveCurrentElement(bool erzwingeInsert)
         return false;
     }
     return false;
+}
+
+bool frmMemo::keepChangesOfExpiredSession()
+{
+    // The newer session of this login may work on the same memo: the claim still guards it, so
+    // a memo saved or deleted there is never overwritten from here. Whatever the database does
+    // not take goes into a file instead; the program is ending and nobody could ask again.
+    QString reason;
+    try {
+        const MemoStorage::SaveRequest request = currentSaveRequest(false);
+        switch (MemoStorage::Save(*this, request)) {
+        case MemoStorage::SaveOutcome::Saved:
+            finishSave(request);
+            return true;
+        case MemoStorage::SaveOutcome::ChangedElsewhere:
+            reason = u"Another user has saved this memo since you opened it."_s;
+            break;
+        case MemoStorage::SaveOutcome::Deleted:
+            reason = u"The memo has been deleted meanwhile."_s;
+            break;
+        case MemoStorage::SaveOutcome::FolderDeleted:
+            reason = u"The memo's folder has been deleted meanwhile."_s;
+            break;
+        }
+    } catch (const platform::ComError &e) {
+        reason = e.Description;
+    } catch (const std::exception &e) {
+        reason = QString::fromLocal8Bit(e.what());
+    }
+    return writeRecoveryFile(reason);
+}
+
+bool frmMemo::writeRecoveryFile(const QString &reason)
+{
+    const QString title = aktNode.Text;
+    QByteArray contents;
+    QString suffix = u"txt"_s;
+    const bool built = Global::Trap(u"Save Memo"_s, [&] {
+        if (aktNode.Picture == MC::TextMemo) {
+            // A page that any browser or word processor opens, pictures included.
+            contents = rtfText->saveToMemory(platform::TextControl::FormatHtml);
+            suffix = u"html"_s;
+        } else if (const auto rows = currentSaveRequest(false).Rows) {
+            contents = rows->PlainText.toUtf8();
+        }
+    });
+    const Result<QString> written
+            = built ? MemoRecoveryFile::Write(MemoRecoveryFile::Folders(*this),
+                                              MemoRecoveryFile::FileName(windowTitle(),
+                                                                         title,
+                                                                         QDateTime::currentDateTime(),
+                                                                         suffix),
+                                              contents)
+                    : Result<QString>(Failure{title, u"The memo's content could not be read."_s});
+    const QString notStored = u"Your session has expired, and the changes in '"_s + title
+                              + u"' could not be stored in the memo database:\r"_s + reason;
+    if (!written) {
+        Global::ShowMsg(notStored + u"\r\rNor could they be written to a file:\r"_s
+                                + written.failure().detail
+                                + u"\r\rThey are still in the editor. Copy them to a safe place "
+                                  u"before you close this window."_s,
+                        ExclamationOk,
+                        u"The changes could not be saved."_s);
+        return false;
+    }
+    Global::ShowMsg(notStored + u"\r\rThey have been kept in the file\r"_s + *written,
+                    ExclamationOk,
+                    u"The changes were kept in a file."_s);
+    // The changes are safe: the window may close without them.
+    SaveButtonStatus(false);
+    return true;
 }
 
 bool frmMemo::resolveConflict()
@@ -201,12 +300,48 @@ bool frmMemo::IsNodeStillExist(MemoNode &nod)
 void frmMemo::DruckerEinrichtung()
 {
     Global::Trap(u"Printer Setup"_s, [&] {
-        const MemoPageSetup::PageDialog dialog = MemoPageSetup::PageDialogFor(aktNode.Picture);
-        if (!MemoPageSetup::ShowPageDialog || !MemoPageSetup::ShowPageDialog(*this, dialog))
+        namespace PS = MemoPageSetup;
+        PS::PageRequest request;
+        request.dialog = PS::PageDialogFor(aktNode.Picture);
+        platform::PageSettings page = rtfText->pageSettings();
+        request.textPage = &page;
+        request.standard = request.dialog == PS::PageDialog::Calc   ? PageSizeGrdList
+                           : request.dialog == PS::PageDialog::Code ? PageSizeCodeList
+                                                                    : PageSizeList;
+        // The grid and the code editor come with their memo kinds: until then their dialogs
+        // change only the standard, as the text dialog does on a folder.
+        request.editorShown = aktNode.Picture == MC::TextMemo && !isNoAccessShown();
+        if (!PS::ShowPageDialog)
             return;
-        // The grid and the code editor keep their own page lists once they are part of the window.
-        if (dialog == MemoPageSetup::PageDialog::Text)
-            MemoPageSetup::StoreTextPageDefaults(PageSizeList, rtfText->pageSettings());
+        const PS::PageResult result = PS::ShowPageDialog(*this, request);
+        if (!result.accepted)
+            return;
+        if (request.dialog == PS::PageDialog::Text && page != rtfText->pageSettings()) {
+            rtfText->setPageSettings(page);
+            // The page is part of the document: the memo has a change to save.
+            if (request.editorShown && rEdit)
+                SaveButtonStatus(true);
+        }
+        if (!result.GlobalSettingsChanged)
+            return;
+        switch (request.dialog) {
+        case PS::PageDialog::Text:
+            PS::StoreTextPageDefaults(PageSizeList, page);
+            break;
+        case PS::PageDialog::Calc:
+            PageSizeGrdList = PS::PrintOptionFields(PS::PageDialog::Calc, result.options);
+            break;
+        case PS::PageDialog::Code: {
+            // The colour print setting and the contrast reach new code memos at the next start.
+            const QStringList fields = PS::PrintOptionFields(PS::PageDialog::Code, result.options);
+            for (int i = 0; i <= 4; ++i) {
+                while (PageSizeCodeList.size() <= i)
+                    PageSizeCodeList.append(QString());
+                PageSizeCodeList[i] = fields.at(i);
+            }
+            break;
+        }
+        }
     });
 }
 

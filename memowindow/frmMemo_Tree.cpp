@@ -10,6 +10,7 @@
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <core/MSubclass.h>
 #include <database/MemoSchema.h>
 #include <database/frmPasswort.h>
 #include <database/frmRechte.h>
@@ -17,10 +18,13 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 #include <tree/MemoTreeNodes.h>
+#include <tree/frmMoveCopy.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -31,8 +35,6 @@ namespace qx {
 
 namespace {
 
-// keep-in-sync: memo-window-panes (numbers of the pane-attach handler)
-constexpr int TreePaneId = 9;
 constexpr int MsgExclamation = 48;
 
 } // namespace
@@ -69,9 +71,18 @@ void frmMemo::setTreeHooks()
     h.SaveButtonStatus = [this](bool enabled) {
         SaveButtonStatus(enabled);
     };
+    h.HasUnsavedChanges = [this] {
+        return hasUnsavedChanges();
+    };
+    h.SetUndoRecording = [this](bool on) {
+        if (rtfText)
+            rtfText->setUndoRecording(on);
+    };
+    h.Hourglass = [](bool on) {
+        MSubclass::Hourglass(on);
+    };
     h.ShowTreeTab = [this] {
-        if (platform::Pane *tree = Panes->FindPane(TreePaneId))
-            tree->raise();
+        ShowTreeTab();
     };
     h.SetStatusMemoText = [this](const QString &text) {
         SetStatusMemoText(text);
@@ -79,9 +90,7 @@ void frmMemo::setTreeHooks()
     h.NoAccess = [this] {
         return isNoAccessShown();
     };
-    h.MainCommandBars = []() -> platform::CommandBars * {
-        return MemoWindowHooks::MainCommandBars ? MemoWindowHooks::MainCommandBars() : nullptr;
-    };
+    h.MainCommandBars = &MemoWindowHooks::mainCommandBars;
     h.Dock_CommandClick = [](platform::CommandTool *tool) {
         if (MemoWindowHooks::MainCommandClick)
             MemoWindowHooks::MainCommandClick(tool);
@@ -92,12 +101,13 @@ void frmMemo::setTreeHooks()
             Global::NotAvailableYet(what);
         };
     };
-    h.ItemDelete = notYet(u"Delete"_s);
-    h.MoveNode = notYet(u"Move"_s);
-    h.SortNodes = notYet(u"Sort"_s);
-    h.MoveCopyDialog = notYet(u"Move or copy"_s);
+    h.MoveCopyDialog = [this](bool doMove) {
+        NodesMoveCopy(doMove);
+    };
     h.NodeColour = notYet(u"Colour"_s);
-    h.KennungenEdit = notYet(u"Tags"_s);
+    h.KennungenEdit = [this] {
+        KennungenEdit();
+    };
     h.MemoPassSet = [this] {
         MemoPassSet();
     };
@@ -225,20 +235,31 @@ bool frmMemo::isNoAccessShown() const
     return m_editorStack->currentWidget() == NoAccess && NoAccess->isEnabled();
 }
 
+void frmMemo::NodesMoveCopy(bool doMove)
+{
+    QList<frmMoveCopy::MemoWindow> others;
+    if (MemoWindowHooks::DocumentMemoWindows) {
+        for (const auto &[window, caption] : MemoWindowHooks::DocumentMemoWindows()) {
+            if (window != this && window->m_memoTree)
+                others.append({caption, window, window->m_memoTree.get()});
+        }
+    }
+    frmMoveCopy dialog({windowTitle(), this, m_memoTree.get()}, others, window());
+    dialog.Init(doMove, /*bIsAuswahl*/ false);
+}
+
+void frmMemo::SelRowsDelete(const QList<SelectionDeletion::Row> &rows)
+{
+    // The command stays off until the list's selection enables it again.
+    if (platform::CommandTool *command = DockFormat->tool(u"SelRowsDelete"_s))
+        command->setEnabled(false);
+    const bool shiftHeld = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    m_memoTree->SelRowsDelete(rows, shiftHeld);
+}
+
 void frmMemo::SetTrashState()
 {
-    Global::Trap(u"Bin-Function"_s, [&] {
-        const MemoSessionSetup::BinState state = MemoSessionSetup::RecycleBinState(*this);
-        const TreeNode bin = treMemo->node(MemoTreeNodes::BinKey);
-        if (bin) {
-            bin.setText(state.text);
-            bin.setBold(state.bold);
-            bin.setPicture(state.picture);
-            bin.setSelectedPicture(state.picture);
-        }
-        BinNode.Text = state.text;
-        BinNode.Picture = state.picture;
-    });
+    m_memoTree->SetTrashState();
 }
 
 } // namespace qx

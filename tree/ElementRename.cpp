@@ -38,12 +38,9 @@ QString ElementRename::CleanTitle(const QString &typed)
     return FileHandling::CleanFileName(typed, /*strict*/ false).left(MaxTitleLength);
 }
 
-void ElementRename::ItemDeleteRename(const QString &WasTun, bool IfDeleteShiftKey)
+void ElementRename::StartRename()
 {
-    if (WasTun.compare(u"Rename"_s, Qt::CaseInsensitive) == 0)
-        m_tree.startLabelEdit();
-    else if (m_hooks.ItemDelete)
-        m_hooks.ItemDelete(WasTun, IfDeleteShiftKey);
+    m_tree.startLabelEdit();
 }
 
 void ElementRename::treMemo_AfterLabelEdit(bool &Cancel, QString &NewString)
@@ -82,8 +79,10 @@ void ElementRename::showRenamedCurrent(const QString &newText)
 
 void ElementRename::treMemo_BeforeSelectionChange(const TreeNode &Node, bool &Cancel)
 {
+    Q_UNUSED(Node) // the node about to be selected; the change prompt is about the one left
     PassOver([&] {
-        if (m_hooks.MemoChange && !m_hooks.MemoChange(Node))
+        if (m_hooks.MemoChange
+            && !m_hooks.MemoChange(MemoTreeNodes::treeNodeOf(m_tree, m_session.aktNode)))
             Cancel = true;
     });
 }

@@ -29,9 +29,8 @@ public:
     // Data key of the node whose label is being edited; kept until the next edit starts.
     QString LabelEditKey;
 
-    // "Rename" (any letter case) starts the label edit of the selected node; anything else
-    // deletes.
-    void ItemDeleteRename(const QString &WasTun, bool IfDeleteShiftKey);
+    // Starts the label edit of the selected node.
+    void StartRename();
     void treMemo_AfterLabelEdit(bool &Cancel, QString &NewString);
     void treMemo_BeforeSelectionChange(const platform::TreeNode &Node, bool &Cancel);
 

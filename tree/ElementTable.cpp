@@ -85,6 +85,11 @@ std::optional<int> ElementTable::posOf(const QString &id) const
     return optionalInt(scalar(u"SELECT Pos FROM %1 WHERE ID=?"_s.arg(m_table), {id}));
 }
 
+int ElementTable::childCount(const QString &parent) const
+{
+    return scalar(u"SELECT COUNT(*) FROM %1 WHERE Parent=?"_s.arg(m_table), {parent}).toInt();
+}
+
 void ElementTable::shiftAfter(const QString &parent, int pos) const
 {
     execute(u"UPDATE %1 SET Pos=Pos+1 WHERE Parent=? AND Pos>?"_s.arg(m_table), {parent, pos});
@@ -105,6 +110,46 @@ int ElementTable::renumber(const QString &parent) const
         update.Execute();
     }
     return pos;
+}
+
+QList<std::pair<QString, int>> ElementTable::positions(const QString &parent, bool descending) const
+{
+    const QString order = descending ? u"Pos DESC, ID DESC"_s : u"Pos, ID"_s;
+    ado::Command select(m_db,
+                        u"SELECT ID, Pos FROM %1 WHERE Parent=? ORDER BY %2"_s.arg(m_table, order));
+    bindAll(select, {parent});
+    QList<std::pair<QString, int>> rows;
+    for (ado::Recordset rs = select.Execute(); !rs.IsEOF(); rs.MoveNext())
+        rows.append({rs.Value(0).toString(), rs.Value(1).toInt()});
+    return rows;
+}
+
+void ElementTable::setPos(const QString &id, int pos) const
+{
+    execute(u"UPDATE %1 SET Pos=? WHERE ID=?"_s.arg(m_table), {pos, id});
+}
+
+int ElementTable::setParentAndPos(const QString &id, const QString &parent, int pos) const
+{
+    return execute(u"UPDATE %1 SET Parent=?, Pos=? WHERE ID=?"_s.arg(m_table), {parent, pos, id});
+}
+
+int ElementTable::setParentPosAndDel(const QString &id,
+                                     const QString &parent,
+                                     int pos,
+                                     const QVariant &del) const
+{
+    return execute(u"UPDATE %1 SET Parent=?, Pos=?, Del=? WHERE ID=?"_s.arg(m_table),
+                   {parent, pos, del, id});
+}
+
+// UNION ends the walk on parent data that runs in a circle.
+void ElementTable::setSubtreeDel(const QString &parent, const QVariant &del) const
+{
+    execute(u"WITH RECURSIVE Sub(ID) AS (SELECT ID FROM %1 WHERE Parent=? UNION "
+            u"SELECT C.ID FROM %1 C INNER JOIN Sub ON C.Parent=Sub.ID) "
+            u"UPDATE %1 SET Del=? WHERE ID IN (SELECT ID FROM Sub)"_s.arg(m_table),
+            {parent, del});
 }
 
 int ElementTable::setTitle(const QString &id, const QString &title) const

@@ -1,10 +1,12 @@
 // The statements the memo tree runs on single rows of the element table; ids are bound.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 
 namespace qx::platform::ado {
 class Connection;
@@ -30,10 +32,22 @@ public:
     std::optional<int> minPos(const QString &parent) const;
     std::optional<int> maxPos(const QString &parent) const;
     std::optional<int> posOf(const QString &id) const;
+    int childCount(const QString &parent) const;
     // Every sibling below parent with a position above pos moves one place down.
     void shiftAfter(const QString &parent, int pos) const;
     // Positions 1, 2, 3 ... in the present order (ties by id); returns the number of children.
     int renumber(const QString &parent) const;
+    // The children of parent with their positions, by position (ties by id), either way.
+    QList<std::pair<QString, int>> positions(const QString &parent, bool descending) const;
+    void setPos(const QString &id, int pos) const;
+    // Returns the rows changed. del: NULL (invalid) clears the deletion mark.
+    int setParentAndPos(const QString &id, const QString &parent, int pos) const;
+    int setParentPosAndDel(const QString &id,
+                           const QString &parent,
+                           int pos,
+                           const QVariant &del) const;
+    // The deletion mark of every element below parent, at all levels.
+    void setSubtreeDel(const QString &parent, const QVariant &del) const;
 
     // Returns the rows changed.
     int setTitle(const QString &id, const QString &title) const;

@@ -49,7 +49,10 @@ MemoTree::MemoTree(MemoSession &session, platform::TreeView &tree, QObject *pare
     , m_history(session, tree, m_hooks, m_navigator)
     , m_newElement(session, tree, m_hooks, m_history)
     , m_rename(session, tree, m_hooks, m_history, m_navigator)
-    , m_commands(session, tree, m_hooks, m_loader, m_newElement, m_rename)
+    , m_deletion(session, tree, m_hooks, m_history)
+    , m_mover(session, tree, m_hooks, [this] { m_commands.EditTree(u"Refresh"_s); })
+    , m_commands(session, tree, m_hooks, m_loader, m_newElement, m_rename, m_deletion, m_mover)
+    , m_selectionDeletion(session, tree, m_hooks, [this] { m_commands.EditTree(u"Refresh"_s); })
 {
     using platform::TreeView;
     connect(&tree, &TreeView::Expand, this, [this](const TreeNode &n) {
@@ -60,6 +63,7 @@ MemoTree::MemoTree(MemoSession &session, platform::TreeView &tree, QObject *pare
     });
     connect(&tree, &TreeView::NodeClick, this, &MemoTree::treMemo_NodeClick);
     connect(&tree, &TreeView::KeyDown, this, &MemoTree::treMemo_KeyDown);
+    connect(&tree, &TreeView::KeyUp, this, &MemoTree::treMemo_KeyUp);
     connect(&tree, &TreeView::BeforeLabelEdit, this, &MemoTree::treMemo_BeforeLabelEdit);
     connect(&tree, &TreeView::AfterLabelEdit, this, [this](bool &cancel, QString &text) {
         m_rename.treMemo_AfterLabelEdit(cancel, text);
@@ -121,6 +125,21 @@ void MemoTree::treMemo_KeyDown(int &KeyCode, int Shift)
                 m_hooks.Dock_CommandClick(tool);
         }
     });
+}
+
+// Delete moves the element into the bin; with Shift, Ctrl or Alt it deletes it for good.
+void MemoTree::treMemo_KeyUp(int &KeyCode, int Shift)
+{
+    if (KeyCode == VirtualKeys::KeyDelete && !m_tree.labelEditing() && m_session.rDel)
+        ItemDeleteRename(u"Delete"_s, Shift != 0);
+}
+
+void MemoTree::ItemDeleteRename(const QString &WasTun, bool IfDeleteShiftKey)
+{
+    if (WasTun.compare(u"Rename"_s, Qt::CaseInsensitive) == 0)
+        m_rename.StartRename();
+    else
+        m_deletion.ItemDelete(IfDeleteShiftKey);
 }
 
 // Ctrl+V on the tree renames the selected element to the clipboard's text. The text goes

@@ -2,9 +2,12 @@
 // renaming on the window's session and tree control.
 #pragma once
 
+#include "ElementDeletion.h"
+#include "ElementMover.h"
 #include "ElementRename.h"
 #include "MemoTreeHooks.h"
 #include "NewElement.h"
+#include "SelectionDeletion.h"
 #include "TreeCommands.h"
 #include "TreeLoader.h"
 #include "TreeNavigator.h"
@@ -64,16 +67,26 @@ public:
                                       TreeRedrawAfterInsert,
                                       Kennung);
     }
-    void ItemDeleteRename(const QString &WasTun, bool IfDeleteShiftKey)
+    // "Rename" (any letter case) starts the label edit of the selected node; anything else
+    // deletes it (IfDeleteShiftKey: for good), or empties the bin when the bin is selected.
+    void ItemDeleteRename(const QString &WasTun, bool IfDeleteShiftKey);
+    void EmptyRecycleBin() { m_deletion.EmptyRecycleBin(); }
+    void SetTrashState() { m_deletion.SetTrashState(); }
+    // Deletes the rows selected in the folder list (shiftHeld: for good).
+    void SelRowsDelete(const QList<SelectionDeletion::Row> &rows, bool shiftHeld)
     {
-        m_rename.ItemDeleteRename(WasTun, IfDeleteShiftKey);
+        m_selectionDeletion.SelRowsDelete(rows, shiftHeld);
     }
     clsNodeHistorie &NodeHistorie() { return m_history; }
+    // Moving, sorting and the positions of the tree's elements.
+    ElementMover &mover() { return m_mover; }
+    qint16 NextNodePos(const QString &sDataKey) { return m_mover.NextNodePos(sDataKey); }
     const QString &LabelEditKey() const { return m_rename.LabelEditKey; }
 
 private:
     void treMemo_NodeClick(const platform::TreeNode &Node);
     void treMemo_KeyDown(int &KeyCode, int Shift);
+    void treMemo_KeyUp(int &KeyCode, int Shift);
     void treMemo_BeforeLabelEdit(bool &Cancel);
     void treMemo_GotFocus();
     void pasteIntoNewLabelEdit();
@@ -86,7 +99,10 @@ private:
     clsNodeHistorie m_history;
     NewElement m_newElement;
     ElementRename m_rename;
+    ElementDeletion m_deletion;
+    ElementMover m_mover;
     TreeCommands m_commands;
+    SelectionDeletion m_selectionDeletion;
 };
 
 } // namespace qx

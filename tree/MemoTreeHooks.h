@@ -28,6 +28,8 @@ struct MemoTreeHooks
     std::function<void(const QString &text)> SetStatusMemoText;
     std::function<void()> UpdateToolbar;
     std::function<void(bool enabled)> SaveButtonStatus;
+    // The Save command is enabled: the open memo has unsaved changes.
+    std::function<bool()> HasUnsavedChanges;
     std::function<void()> KennungenEdit;
     // Gives the first memo tab showing the element the new caption.
     std::function<void(const QString &elementId, const QString &caption)> RenameMemoTab;
@@ -42,9 +44,6 @@ struct MemoTreeHooks
     std::function<void(int column, int row)> GridActivateCell;
 
     // Operations of the tree that live elsewhere.
-    std::function<void(const QString &wasTun, bool ifDeleteShiftKey)> ItemDelete;
-    std::function<void(int richtung, bool redraw)> MoveNode;
-    std::function<void(const QString &sortArt)> SortNodes;
     std::function<void(bool doMove)> MoveCopyDialog;
     std::function<void()> MemoPassSet;
     std::function<void()> ShowRights;

@@ -1,6 +1,9 @@
 #include "MemoTreeNodes.h"
 
+#include "MemoTreeHooks.h"
+
 #include <memosession/MemoSession.h>
+#include <platform/commandbars/CommandBars.h>
 #include <platform/treeview/TreeView.h>
 
 namespace qx::MemoTreeNodes {
@@ -25,6 +28,18 @@ MemoNode toMemoNode(const platform::TreeNode &node)
 platform::TreeNode treeNodeOf(const platform::TreeView &tree, const MemoNode &node)
 {
     return node.isValid() ? tree.node(node.Key) : platform::TreeNode{};
+}
+
+platform::CommandTool *mainTool(const MemoTreeHooks &hooks, const QString &key)
+{
+    platform::CommandBars *bars = hooks.MainCommandBars ? hooks.MainCommandBars() : nullptr;
+    return bars ? bars->tool(key) : nullptr;
+}
+
+void showStatusMessage(const MemoTreeHooks &hooks, const QString &text)
+{
+    if (platform::CommandTool *pane = mainTool(hooks, QStringLiteral("StatMsg")))
+        pane->setText(text);
 }
 
 } // namespace qx::MemoTreeNodes

@@ -5,9 +5,14 @@
 
 #include <QString>
 
+namespace qx::platform {
+class CommandTool;
+}
+
 namespace qx {
 
 struct MemoNode;
+struct MemoTreeHooks;
 
 namespace MemoTreeNodes {
 
@@ -41,6 +46,11 @@ bool inRecycleBin(const platform::TreeNode &node);
 // The session's copy of a node, and the tree's node for that copy (invalid when gone).
 MemoNode toMemoNode(const platform::TreeNode &node);
 platform::TreeNode treeNodeOf(const platform::TreeView &tree, const MemoNode &node);
+
+// The main window's tool with that key ("StatMsg", "PosUp", ...); null without a main window.
+platform::CommandTool *mainTool(const MemoTreeHooks &hooks, const QString &key);
+// Shows text in the main window's status pane "StatMsg".
+void showStatusMessage(const MemoTreeHooks &hooks, const QString &text);
 
 } // namespace MemoTreeNodes
 } // namespace qx

@@ -1,5 +1,7 @@
 #include "TreeCommands.h"
 
+#include "ElementDeletion.h"
+#include "ElementMover.h"
 #include "ElementRename.h"
 #include "ElementTable.h"
 #include "MemoTreeHooks.h"
@@ -52,13 +54,17 @@ TreeCommands::TreeCommands(MemoSession &session,
                            const MemoTreeHooks &hooks,
                            TreeLoader &loader,
                            NewElement &newElement,
-                           ElementRename &rename)
+                           ElementRename &rename,
+                           ElementDeletion &deletion,
+                           ElementMover &mover)
     : m_session(session)
     , m_tree(tree)
     , m_hooks(hooks)
     , m_loader(loader)
     , m_newElement(newElement)
     , m_rename(rename)
+    , m_deletion(deletion)
+    , m_mover(mover)
 {}
 
 std::pair<int, int> TreeCommands::ClampGridCell(std::pair<int, int> cell, std::pair<int, int> size)
@@ -90,18 +96,18 @@ void TreeCommands::EditTree(const QString &key, platform::CommandTool *tool)
             newElement(u"Grid"_s);
         } else if (key == u"NeuMemoCode"_s) {
             newElement(u"Code"_s);
-        } else if (isOneOf(key, {u"Rename"_s, u"Delete"_s, u"RenameKtx"_s, u"DeleteKtx"_s})) {
-            m_rename.ItemDeleteRename(QString(key).remove(u"Ktx"_s), false);
-            if (key.startsWith(u"Del"_s))
-                m_tree.setFocus();
+        } else if (key == u"Rename"_s || key == u"RenameKtx"_s) {
+            m_rename.StartRename();
+        } else if (key == u"Delete"_s || key == u"DeleteKtx"_s) {
+            m_deletion.ItemDelete(/*IfDeleteShiftKey*/ false);
+            m_tree.setFocus();
         } else if (key == u"PosUp"_s || key == u"PosTop"_s || key == u"PosDown"_s
                    || key == u"PosBottom"_s) {
             const int richtung = key == u"PosUp"_s     ? 3
                                  : key == u"PosTop"_s  ? 0
                                  : key == u"PosDown"_s ? 2
                                                        : 1;
-            if (m_hooks.MoveNode)
-                m_hooks.MoveNode(richtung, true);
+            m_mover.MoveNode(richtung, /*bRedraw*/ true);
         } else if (isOneOf(key,
                            {u"SortUp"_s,
                             u"SortUpCreatDat"_s,
@@ -109,8 +115,7 @@ void TreeCommands::EditTree(const QString &key, platform::CommandTool *tool)
                             u"SortDown"_s,
                             u"SortDownCreatDat"_s,
                             u"SortDownChngDat"_s})) {
-            if (m_hooks.SortNodes)
-                m_hooks.SortNodes(key);
+            m_mover.SortNodes(key);
         } else if (key == u"NodeCopy"_s || key == u"NodeMove"_s) {
             if (key == u"NodeCopy"_s && !isFolderLike(m_session.aktNode.Picture) && !memoChange())
                 return;

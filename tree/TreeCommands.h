@@ -14,6 +14,8 @@ namespace qx {
 
 struct MemoSession;
 struct MemoTreeHooks;
+class ElementDeletion;
+class ElementMover;
 class ElementRename;
 class NewElement;
 class TreeLoader;
@@ -26,7 +28,9 @@ public:
                  const MemoTreeHooks &hooks,
                  TreeLoader &loader,
                  NewElement &newElement,
-                 ElementRename &rename);
+                 ElementRename &rename,
+                 ElementDeletion &deletion,
+                 ElementMover &mover);
 
     // Runs the command key (compared exactly); tool is the command's tool where the caller
     // has one (the colour commands read its value). Keys outside the tree's vocabulary do
@@ -51,6 +55,8 @@ private:
     TreeLoader &m_loader;
     NewElement &m_newElement;
     ElementRename &m_rename;
+    ElementDeletion &m_deletion;
+    ElementMover &m_mover;
 };
 
 } // namespace qx

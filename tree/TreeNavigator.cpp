@@ -188,11 +188,7 @@ QString TreeNavigator::PathStatusText(const TreeNode &Node,
 
 void TreeNavigator::ShowTreePathStatus(const TreeNode &Node, const QString *newLabel)
 {
-    PassOver([&] {
-        platform::CommandBars *bars = m_hooks.MainCommandBars ? m_hooks.MainCommandBars() : nullptr;
-        if (platform::CommandTool *pane = bars ? bars->tool(u"StatMsg"_s) : nullptr)
-            pane->setText(PathStatusText(Node, m_hooks.TagName, newLabel));
-    });
+    PassOver([&] { showStatusMessage(m_hooks, PathStatusText(Node, m_hooks.TagName, newLabel)); });
 }
 
 } // namespace qx

@@ -40,7 +40,9 @@ protected:
         if (event->type() != QEvent::KeyPress || !m_window)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget->window() != m_window)
+        // The window may be embedded in another one (a memo window docked in the main window):
+        // its keys are those of its own widgets, not of the top-level window around it.
+        if (!widget || (widget != m_window && !m_window->isAncestorOf(widget)))
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         // The same press offered again goes to a parent of the widget that saw it first; a new
@@ -231,6 +233,10 @@ void CommandBars::applyCombo(CommandTool *tool, QComboBox *combo)
     if (combo->isEditable() && combo->currentText() != tool->Text()) {
         const QSignalBlocker block(combo);
         combo->setEditText(tool->Text());
+    } else if (!combo->isEditable() && combo->currentText() != tool->Text()) {
+        // A box made a plain list shows the entry of the tool's text.
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(combo->findText(tool->Text()));
     }
 }
 
@@ -502,6 +508,9 @@ bool CommandBars::shortcutPressed(const QKeySequence &sequence)
     for (CommandTool *tool : std::as_const(m_tools)) {
         if (!tool->Shortcuts().contains(sequence))
             continue;
+        // A command that cannot run leaves its key to the focused control.
+        if (!tool->Enabled() || !tool->runsCommand())
+            return false;
         bool cancel = false;
         Q_EMIT ShortcutKey(tool, cancel);
         if (cancel)

@@ -75,8 +75,9 @@ public:
     // Runs a tool as a click would: only while it is enabled and runs a command.
     void Execute(CommandTool *tool);
 
-    // Key presses in this window (and its children) are matched against the tools'
-    // shortcuts before the focused control sees them.
+    // Key presses in this window (and its children, also while the window is embedded in
+    // another one) are matched against the tools' shortcuts before the focused control sees
+    // them. The key of a disabled tool goes on to the focused control.
     void installShortcutFilter(QWidget *window);
 
     using WindowListSource = std::function<QList<WindowListItem>()>;

@@ -1,9 +1,11 @@
 #include "CommandTool.h"
-
 #include "CommandEntry.h"
 #include "FindByKey.h"
 
+#include <QRegularExpression>
 #include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace qx::platform {
 
@@ -34,6 +36,16 @@ void CommandTool::setAndNotify(auto &member, const auto &value)
         return;
     member = value;
     Q_EMIT changed();
+}
+
+QString CommandTool::commandName() const
+{
+    QString caption = m_caption;
+    caption.remove(QRegularExpression(u"&(?!&)"_s));
+    caption.replace(u"&&"_s, u"&"_s);
+    caption.remove(u"..."_s);
+    caption = caption.trimmed();
+    return caption.isEmpty() ? m_key : caption;
 }
 
 void CommandTool::setCaption(const QString &caption)

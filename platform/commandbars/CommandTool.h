@@ -43,6 +43,9 @@ public:
     bool runsCommand() const;
 
     QString Caption() const { return m_caption; }
+    // The command as a message names it: the caption without its accelerator marks and dots,
+    // or the key when it has no caption.
+    QString commandName() const;
     void setCaption(const QString &caption);
     QString Description() const { return m_description; }
     void setDescription(const QString &description);

@@ -88,6 +88,7 @@ public:
     TreeNode visibleNode(int row) const;
 
     void setPictureSource(TreePictureSource source);
+    const TreePictureSource &pictureSource() const { return m_pictureSource; }
 
     // Load on demand: instead of being filled, the tree asks for the nodes of a level when it
     // is first expanded (ChildrenWanted, then NodesWanted).

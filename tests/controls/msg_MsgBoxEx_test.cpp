@@ -381,6 +381,21 @@ TEST_F(MsgBoxEx, MessageAlignmentFollowsOptionsAndStyle)
     }
 }
 
+TEST_F(MsgBoxEx, EveryKindOfLineBreakShowsALineOfItsOwn)
+{
+    for (const QString &text : {u"Eins\r\rZwei"_s, u"Eins\r\n\r\nZwei"_s, u"Eins\n\nZwei"_s}) {
+        SCOPED_TRACE(text.toStdString());
+        QString shown;
+        MsgBoxAnswers answers;
+        answers.answerWith([&](QDialog &d) {
+            shown = form(d).lblMsg()->text();
+            d.done(1);
+        });
+        m->MsgBoxEx(text, 0, u"T"_s);
+        EXPECT_EQ(shown, u"Eins\n\nZwei"_s);
+    }
+}
+
 TEST_F(MsgBoxEx, ManualSendReportsTheBoxAfterItClosed)
 {
     m->setSendMethode(msg::exSendManual);

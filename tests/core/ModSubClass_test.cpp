@@ -118,7 +118,7 @@ TEST_F(HandOverReceiverTest, OtherMessageNumbersAndBadLinksAreIgnored)
     EXPECT_TRUE(calls.isEmpty());
 }
 
-TEST(MemoLink, WellFormedLinksHaveANumericIdAndAGuidKey)
+TEST(MemoLink, WellFormedLinksHaveANumericOrGuidIdAndAGuidKey)
 {
     const struct
     {
@@ -131,6 +131,9 @@ TEST(MemoLink, WellFormedLinksHaveANumericIdAndAGuidKey)
             {u"L|/a/Notes.qxr|3.5|"_s + Guid, false},
             {u"L|/a/Notes.qxr|3|"_s + Guid.mid(1), false},
             {u"X|/a/Notes.qxr|3|"_s + Guid, false},
+            // A memo file's database id is the GUID of its Konfig row.
+            {u"L|M/a/Notes.qxr|"_s + Guid + u"|"_s + Guid + u"|12"_s, true},
+            {u"L|M/a/Notes.qxr|"_s + Guid.chopped(1) + u"|"_s + Guid, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ModSubClass::IsWellFormedMemoLink(c.link), c.ok) << qPrintable(c.link);

@@ -9,6 +9,7 @@
 #include <core/ProgramFolder.h>
 #include <core/clsTaskMsgBox.h>
 #include <platform/shell/Programs.h>
+#include <support/ProgramRun.h>
 
 #include <QCryptographicHash>
 
@@ -56,12 +57,7 @@ StartFixture::StartFixture()
 
 StartFixture::~StartFixture()
 {
-    Global::CleanUpTempFolder();
-    delete Global::Settings;
-    delete Global::MyTools;
-    delete Global::TaskMsgBox;
-    Global::ResetState();
-    Global::SetProgramFolder({});
+    test::EndProgramRun();
     Global::SetMainWindowServices({});
     platform::shell::SetProgramStarter({});
 }

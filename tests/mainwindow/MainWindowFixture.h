@@ -2,6 +2,7 @@
 // desktop of one 1280 x 768 screen.
 #pragma once
 
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 
 #include <core/Global.h>
@@ -92,6 +93,7 @@ protected:
     frmMDI &load()
     {
         window = std::make_unique<frmMDI>(settings.access());
+        MainWindowStart::Connect(*window);
         window->Form_Load();
         return *window;
     }

@@ -1,6 +1,7 @@
 // Shows the main window as a user meets it, with a memo database open or ("nodb") without
 // one, opens the File menu ("menu") and saves a picture of the screen: scripts/screenshot runs
 // it on a virtual X server.
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 
 #include <platform/commandbars/CommandBars.h>
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
                                         return true;
                                     }};
     qx::frmMDI window(settings);
+    qx::MainWindowStart::Connect(window);
     window.Form_Load();
     if (withDatabase) {
         window.Documents->addDocument(u"f1"_s, new QLabel(u"  Memo window"_s), u"Notes.qxr"_s);

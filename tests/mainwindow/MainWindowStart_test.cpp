@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 
+#include <support/ProgramRun.h>
 #include <support/ProgramSettings.h>
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
@@ -44,10 +45,5 @@ TEST(MainWindowStart, StartShowsTheMainWindowThatASecondStartFinds)
         EXPECT_EQ(ModSubClass::ExtendedWindow(), start.window());
     }
     EXPECT_EQ(ModSubClass::ExtendedWindow(), nullptr);
-    Global::CleanUpTempFolder();
-    delete Global::Settings;
-    delete Global::MyTools;
-    delete Global::TaskMsgBox;
-    Global::ResetState();
-    Global::SetProgramFolder({});
+    test::EndProgramRun();
 }

@@ -136,14 +136,16 @@ TEST_F(WindowCommandsTest, SystemToolsRunTheDesktopProgramOrNameWhatWasMissing)
     installed.clear();
     click(u"CharMap"_s);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(u"Error during file access 48 The file was not found."_s));
-    EXPECT_TRUE(messages[0].contains(u"Please check the following data path:"_s));
-    EXPECT_TRUE(messages[0].contains(u"gucharmap"_s)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(
+            u"Error during file access 48 None of these programs is installed:"_s));
+    EXPECT_TRUE(messages[0].contains(u"gucharmap, gnome-characters, kcharselect"_s))
+            << messages[0].toStdString();
 
     installed = u"/usr/bin/kcalc"_s;
     startWorks = false;
     click(u"Calc"_s);
     ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].contains(u"The program could not be started:"_s));
     EXPECT_TRUE(messages[1].endsWith(u"/usr/bin/kcalc"_s));
 }
 

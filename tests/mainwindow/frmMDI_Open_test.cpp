@@ -2,6 +2,7 @@
 // the drop-down of "OpenPinMenu" and takes part in compaction.
 #include "../database/ScriptedMessages.h"
 
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 
 #include <core/Global.h>
@@ -54,6 +55,7 @@ protected:
                                       return true;
                                   }};
         window = std::make_unique<frmMDI>(access);
+        MainWindowStart::Connect(*window);
         window->Form_Load();
     }
     void TearDown() override

@@ -153,6 +153,37 @@ TEST_P(MemoStorageTest, AFailingPlainTextRowRollsBackStampAndContent)
     EXPECT_EQ(conn().transactionLevel(), 0);
 }
 
+TEST_P(MemoStorageTest, AFailureBetweenTheWritesOfASaveKeepsNoneOfThem)
+{
+    ASSERT_EQ(MemoStorage::Save(*session, request("alt", u"alt"_s, true)), SaveOutcome::Saved);
+    const QDateTime stored = session->LoadedLastEdit;
+    for (const MemoStorage::SaveStep failing : {MemoStorage::SaveStep::StampClaimed,
+                                                MemoStorage::SaveStep::ContentWritten,
+                                                MemoStorage::SaveStep::PlainTextWritten}) {
+        SCOPED_TRACE(int(failing));
+        std::vector<MemoStorage::SaveStep> reached;
+        MemoStorage::AfterSaveStep = [&](MemoStorage::SaveStep step) {
+            reached.push_back(step);
+            if (step == failing)
+                throw platform::ComError{-2147467259, u"Disk I/O error"_s};
+        };
+        EXPECT_THROW(MemoStorage::Save(*session, request("neu", u"neu"_s, false)),
+                     platform::ComError);
+        MemoStorage::AfterSaveStep = {};
+        EXPECT_EQ(reached.back(), failing);
+        EXPECT_EQ(content(), "alt");
+        EXPECT_EQ(raw(), u"alt"_s);
+        EXPECT_EQ(MemoStorage::ReadStamp(*session, Memo)->LastEdit, stored);
+        EXPECT_EQ(session->LoadedLastEdit, stored);
+        EXPECT_EQ(conn().transactionLevel(), 0);
+    }
+    // The connection took no harm: the next save stores everything.
+    ASSERT_EQ(MemoStorage::Save(*session, request("neu", u"neu"_s, false)), SaveOutcome::Saved);
+    EXPECT_EQ(content(), "neu");
+    EXPECT_EQ(raw(), u"neu"_s);
+    EXPECT_GT(MemoStorage::ReadStamp(*session, Memo)->LastEdit, stored);
+}
+
 TEST_P(MemoStorageTest, ForcedSaveOfAMemoWithoutContentKeepsTheStamp)
 {
     MemoStorage::SaveRequest r;

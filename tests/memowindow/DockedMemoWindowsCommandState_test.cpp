@@ -1,6 +1,7 @@
 // The main window's commands follow the memo window whose tab the user brings to the front.
 #include <core/Global.h>
 #include <database/MemoSchema.h>
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
@@ -26,6 +27,7 @@ protected:
     {
         Global::StartArgument.clear();
         window = std::make_unique<frmMDI>();
+        MainWindowStart::Connect(*window);
         window->Form_Load();
     }
     void TearDown() override

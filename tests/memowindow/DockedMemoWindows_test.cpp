@@ -3,6 +3,7 @@
 #include <core/Global.h>
 #include <database/MemoSchema.h>
 #include <database/admin/ServerAdmin.h>
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
@@ -28,6 +29,7 @@ protected:
     {
         Global::StartArgument.clear();
         window = std::make_unique<frmMDI>();
+        MainWindowStart::Connect(*window);
         window->Form_Load();
     }
     void TearDown() override
@@ -132,6 +134,7 @@ TEST_F(DockedMemoWindows, StartArgumentNamingAMissingFileSaysSoAndOpensNothing)
     Global::StartArgument = u"/nicht/da/Müller's.qxr"_s;
     answers.answer(1);
     window = std::make_unique<frmMDI>();
+    MainWindowStart::Connect(*window);
     window->Form_Load();
     EXPECT_EQ(window->Documents->count(), 0);
     ASSERT_EQ(answers.shown().size(), 1);
@@ -201,6 +204,7 @@ TEST_F(DockedMemoWindows, StartArgumentOpensTheFileDocked)
     window.reset();
     Global::StartArgument = a.path();
     window = std::make_unique<frmMDI>();
+    MainWindowStart::Connect(*window);
     window->Form_Load();
     EXPECT_EQ(window->Documents->count(), 1);
     EXPECT_TRUE(Global::StartArgument.isEmpty());

@@ -5,6 +5,7 @@
 #include <controls/cMyTools.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoPageSetup.h>
@@ -58,6 +59,7 @@ protected:
             return;
         Global::StartArgument.clear();
         main = std::make_unique<frmMDI>();
+        MainWindowStart::Connect(*main);
         main->Form_Load();
         Global::AutoSave = true;
     }
@@ -372,7 +374,8 @@ TEST_P(MemoWindowStorage, CancelInTheChangePromptKeepsSelectionAndFocusOnTheMemo
     open(w, addMemo(w));
     QTreeWidgetItem *memoItem = w.treMemo->currentItem();
     type(w, u"bleibt"_s);
-    w.treMemo->setCurrentItem(w.treMemo->topLevelItem(0));
+    // The selection has moved on to the root, as it has when the prompt runs.
+    w.treMemo->setSelectedNode(w.treMemo->firstNode());
     w.treMemo->setFocus();
 
     test::MsgBoxAnswers answers;
@@ -529,11 +532,14 @@ TEST_P(MemoWindowStorage, NewDefaultsOfThePageSetupGoToNewMemosOfTheWindow)
     landscape.Orientation = 1;
     int shown = 0;
     bool makeDefault = false;
-    MemoPageSetup::ShowPageDialog = [&](MemoSession &, MemoPageSetup::PageDialog dialog) {
-        EXPECT_EQ(dialog, MemoPageSetup::PageDialog::Text);
+    MemoPageSetup::ShowPageDialog = [&](MemoSession &, const MemoPageSetup::PageRequest &request) {
+        EXPECT_EQ(request.dialog, MemoPageSetup::PageDialog::Text);
         ++shown;
-        w.rtfText->setPageSettings(landscape); // what the dialog applies to the editor
-        return makeDefault;
+        *request.textPage = landscape; // what the user chose in the dialog
+        MemoPageSetup::PageResult result;
+        result.accepted = true;
+        result.GlobalSettingsChanged = makeDefault;
+        return result;
     };
     const QStringList before = w.PageSizeList;
     w.DruckerEinrichtung(); // on the root: the text dialog, without new defaults

@@ -10,6 +10,7 @@
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/reportlist/ReportList.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
 #include <platform/treeview/TreeView.h>
@@ -62,7 +63,7 @@ TEST_P(MemoWindow, ShowsTheRootInBoldAndTheRecycleBin)
     EXPECT_EQ(w->BinNode.Picture, 5);
     for (int pane : {1, 2, 9})
         EXPECT_NE(w->Panes->FindPane(pane), nullptr) << pane;
-    EXPECT_EQ(w->rctAuswahl->headerItem()->text(2), u"Title"_s);
+    EXPECT_EQ(w->rctAuswahl->column(2)->caption(), u"Title"_s);
     EXPECT_FALSE(w->DockFormat->tool(u"Save"_s)->Enabled());
 }
 
@@ -88,25 +89,30 @@ TEST_P(MemoWindow, RecycleBinCountsTheUsersElements)
     EXPECT_EQ(w->BinNode.Picture, 6);
 }
 
-TEST_P(MemoWindow, ExpiredSessionAsksOnceAndEndsTheProgramOnce)
+TEST_P(MemoWindow, ExpiredSessionEndsTheProgramOnceWhileItsShutdownRuns)
 {
     const auto w = open();
-    frmMemo::ResetSessionExpiredNotice();
-    int exits = 0;
-    qx::MemoWindowHooks::ExitApp = [&] {
-        ++exits;
-    };
-    EXPECT_TRUE(w->CheckSessionNow());
     qx::SqlSessionNumber = 0;
     bind(windowLogin()); // the same login starts again elsewhere
 
     qx::test::MsgBoxAnswers answers;
+    int exits = 0;
+    qx::MemoWindowHooks::ExitApp = [&] {
+        ++exits;
+        // What the closing does meets the expired session again: no second notice, no second end.
+        EXPECT_FALSE(w->MemoSave(false));
+    };
     answers.answer(1);
-    EXPECT_FALSE(w->CheckSessionNow());
-    EXPECT_FALSE(w->CheckSessionNow());
+    EXPECT_FALSE(w->MemoSave(false));
     EXPECT_EQ(exits, 1);
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown().first().title, u"Your session has expired."_s);
+
+    // The user cancelled that closing: the next save tells him again and ends the program again.
+    answers.answer(1);
+    EXPECT_FALSE(w->MemoSave(false));
+    EXPECT_EQ(exits, 2);
+    EXPECT_EQ(answers.shown().size(), 2);
 }
 
 TEST_P(MemoWindow, ClosingStoresTheSettingsAndOnlyItsOwnLocks)

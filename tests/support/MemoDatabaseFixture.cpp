@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 
 #include <database/admin/ServerAdmin.h>
+#include <platform/ado/Command.h>
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -62,6 +63,33 @@ TempServerDatabase::~TempServerDatabase()
 QString TempServerDatabase::dataSource() const
 {
     return m_testConnection + u" dbname="_s + m_name;
+}
+
+void insertTextMemo(ado::Connection &db,
+                    const QString &memoTable,
+                    const QString &id,
+                    const QString &parent,
+                    const QString &title,
+                    const QDateTime &lastEdit,
+                    const QString &lastUsr)
+{
+    ado::Command memo(db,
+                      u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,LastEdit,LastUsr) VALUES(?,?,1,10,?,?,?)"_s
+                              .arg(memoTable));
+    memo.Parameters(memo.Append(ado::adGUID)).Value = id;
+    memo.Parameters(memo.Append(ado::adGUID)).Value = parent;
+    memo.Parameters(memo.Append(ado::adVarChar)).Value = title;
+    memo.Parameters(memo.Append(ado::adDate)).Value = lastEdit;
+    memo.Parameters(memo.Append(ado::adGUID)).Value = lastUsr;
+    memo.Execute();
+}
+
+QString storedPlainText(ado::Connection &db, const QString &memoTable, const QString &id)
+{
+    ado::Command raw(db, u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s.arg(memoTable));
+    raw.Parameters(raw.Append(ado::adGUID)).Value = id;
+    const ado::Recordset rs = raw.Execute();
+    return rs.IsEOF() ? QString() : rs.Value(0).toString();
 }
 
 } // namespace qx::test

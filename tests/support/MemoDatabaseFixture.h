@@ -5,6 +5,7 @@
 
 #include <platform/ado/Connection.h>
 
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -45,5 +46,18 @@ private:
     QString m_name;
     std::unique_ptr<platform::ado::Connection> m_conn;
 };
+
+// A text memo's element row in memoTable below parent, as the tree's new-element operation
+// leaves it: no content rows yet, its stamp lastEdit by lastUsr.
+void insertTextMemo(platform::ado::Connection &db,
+                    const QString &memoTable,
+                    const QString &id,
+                    const QString &parent,
+                    const QString &title,
+                    const QDateTime &lastEdit,
+                    const QString &lastUsr);
+
+// The plain-text copy that a memo's "_Raw" row holds; null when it has none.
+QString storedPlainText(platform::ado::Connection &db, const QString &memoTable, const QString &id);
 
 } // namespace qx::test

@@ -110,15 +110,6 @@ TEST_P(TreeCommandKeys, KeysReachTheirOperations)
 {
     QStringList calls;
     MemoTreeHooks &h = memo->hooks();
-    h.ItemDelete = [&](const QString &wasTun, bool shift) {
-        calls << wasTun + (shift ? u"+"_s : QString());
-    };
-    h.MoveNode = [&](int richtung, bool redraw) {
-        calls << u"Move%1%2"_s.arg(richtung).arg(redraw);
-    };
-    h.SortNodes = [&](const QString &art) {
-        calls << art;
-    };
     h.KennungenEdit = [&] {
         calls << u"Kenn"_s;
     };
@@ -134,13 +125,7 @@ TEST_P(TreeCommandKeys, KeysReachTheirOperations)
     const struct
     {
         QString key, call;
-    } cases[] = {{u"DeleteKtx"_s, u"Delete"_s},
-                 {u"PosUp"_s, u"Move31"_s},
-                 {u"PosTop"_s, u"Move01"_s},
-                 {u"PosDown"_s, u"Move21"_s},
-                 {u"PosBottom"_s, u"Move11"_s},
-                 {u"SortDownChngDat"_s, u"SortDownChngDat"_s},
-                 {u"KennEdit"_s, u"Kenn"_s},
+    } cases[] = {{u"KennEdit"_s, u"Kenn"_s},
                  {u"QXPass"_s, u"Pass"_s},
                  {u"Rights"_s, u"Rights"_s},
                  {u"TreCMore"_s, u"Colour"_s},

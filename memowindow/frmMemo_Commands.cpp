@@ -1,0 +1,63 @@
+// The memo window's commands: its format bar's clicks and shortcut keys, and the commands of
+// the main window that act on the memo window itself.
+#include "frmMemo.h"
+
+#include "MemoWindowHooks.h"
+
+#include <memosession/MemoContent.h>
+
+#include <core/Global.h>
+#include <core/GlobalMessages.h>
+#include <platform/commandbars/CommandBars.h>
+#include <tree/MemoTree.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+void frmMemo::DockFormat_CommandClick(platform::CommandTool *Command)
+{
+    if (!Command || !aktNode)
+        return;
+    Global::Trap(u"Action click"_s, [&] {
+        // Every editor's bar saves the same way: the memo open in this window.
+        if (Command->key() == u"Save") {
+            MemoSave(/*ErzwingeInsert*/ false);
+            return;
+        }
+        if (viewCommand(*Command))
+            return;
+        if (MemoWindowHooks::FormatBarClick)
+            MemoWindowHooks::FormatBarClick(*this, *Command);
+        else
+            Global::NotAvailableYet(Command->commandName());
+    });
+}
+
+void frmMemo::DockFormat_ToolShortcut(platform::CommandTool *Command, bool &Cancel)
+{
+    if (!Command)
+        return;
+    // Justify means nothing to a grid.
+    if (Command->key() == u"Blocktxt" && aktNode.Picture == MemoContent::CalcMemo) {
+        Cancel = true;
+        return;
+    }
+    // Until the bar's commands are built their keys (Ctrl+B, Ctrl+I, Ctrl+U) are the editor's.
+    if (Command->key() != u"Save" && !MemoWindowHooks::FormatBarClick)
+        Cancel = true;
+}
+
+void frmMemo::MemoWindowCommand(platform::CommandTool &Command)
+{
+    const QString key = Command.key();
+    if (key == u"PrintSetting") {
+        DruckerEinrichtung();
+    } else if (key == u"SuchAssist") {
+        DockFormat_CommandClick(DockFormat->tool(key));
+    } else if (key == u"TrashCLR") {
+        m_memoTree->EmptyRecycleBin();
+    }
+}
+
+} // namespace qx

@@ -1,0 +1,129 @@
+// Shows a memo window's tree as a user meets it and saves a picture of the screen:
+// "bin" with elements in the recycle bin, "asking" while the deletion question is open,
+// "movecopy" with the copy dialog open over two databases.
+// scripts/screenshot runs it on a virtual X server.
+#include <core/Global.h>
+#include <database/MemoSchema.h>
+#include <mainwindow/frmMDI.h>
+#include <memowindow/frmMemo.h>
+#include <platform/ado/Command.h>
+#include <platform/docking/DocumentHost.h>
+#include <platform/treeview/TreeView.h>
+#include <tree/MemoTree.h>
+#include <tree/MemoTreeNodes.h>
+
+#include "MemoFileRows.h"
+
+#include <support/MemoDatabaseFixture.h>
+#include <support/ProgramSettings.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+
+namespace {
+
+QString add(platform::ado::Connection &db,
+            const QString &parent,
+            int pos,
+            int typ,
+            const QString &title)
+{
+    return test::addMemoFileRow(db, parent, pos, typ, title);
+}
+
+// Clicks Yes on the message box that will be open by then.
+void answerYesSoon(QObject *context)
+{
+    QTimer::singleShot(400, context, [] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || !top->isModal())
+                continue;
+            for (QAbstractButton *button : top->findChildren<QAbstractButton *>()) {
+                if (button->property("modalResult").toInt() == 6)
+                    button->click();
+            }
+        }
+    });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"tree.png"_s;
+    const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray("bin");
+    Global::UseTrash = true;
+    test::TempMemoFile file;
+    platform::ado::Connection &db = file.conn();
+    const QString projects = add(db, MemoSchema::RootID, 1, 2, u"Projekte"_s);
+    add(db, projects, 1, 10, u"Angebot Müller"_s);
+    add(db, projects, 2, 15, u"Kalkulation 2024"_s);
+    const QString ideas = add(db, MemoSchema::RootID, 2, 10, u"Ideen"_s);
+    add(db, MemoSchema::RootID, 3, 21, u"Skript"_s);
+    const QString old = add(db, MemoSchema::RootID, 4, 2, u"Altes Archiv"_s);
+    add(db, old, 1, 10, u"Protokoll"_s);
+
+    const MainWindowSettings settings{[](const QString &key, const QVariant &def) {
+                                          return key == u"WinState" ? QVariant(0) : def;
+                                      },
+                                      [](const QString &, const QString &, bool) {
+                                          return true;
+                                      }};
+    test::ProgramSettings programSettings;
+    frmMDI window(settings);
+    window.Form_Load();
+    window.resize(1100, 700);
+    window.OeffneMemo(file.path());
+    frmMemo *memo = Global::CurrentMemoWindow;
+    if (!memo)
+        return 1;
+    test::TempMemoFile second;
+    if (mode == "movecopy") {
+        add(second.conn(), MemoSchema::RootID, 1, 2, u"Eingang"_s);
+        window.OeffneMemo(second.path());
+        window.Documents->activate(u"f "_s + QString::number(memo->WindowHandle()));
+    }
+    platform::TreeView &tree = *memo->treMemo;
+    window.show();
+    // The old archive goes into the bin the way the user sends it there.
+    tree.setSelectedNode(tree.node(old));
+    Q_EMIT tree.NodeClick(tree.node(old));
+    QTimer::singleShot(300, &window, [&] {
+        answerYesSoon(&window);
+        memo->memoTree().EditTree(u"Delete"_s);
+        tree.node(projects).setExpanded(true);
+        const platform::TreeNode bin = tree.node(MemoTreeNodes::BinKey);
+        bin.setExpanded(true);
+        tree.setSelectedNode(tree.node(ideas));
+        Q_EMIT tree.NodeClick(tree.node(ideas));
+        if (mode == "movecopy") {
+            tree.setSelectedNode(tree.node(projects));
+            Q_EMIT tree.NodeClick(tree.node(projects));
+            QTimer::singleShot(600, &window, [&] {
+                window.screen()->grabWindow(0).save(out);
+                app.exit(0);
+            });
+            memo->memoTree().EditTree(u"NodeCopy"_s);
+        }
+        if (mode == "asking") {
+            QTimer::singleShot(600, &window, [&] {
+                window.screen()->grabWindow(0).save(out);
+                app.exit(0);
+            });
+            memo->memoTree().EditTree(u"Delete"_s);
+        }
+    });
+    if (mode == "bin") {
+        QTimer::singleShot(1500, &window, [&] {
+            window.screen()->grabWindow(0).save(out);
+            app.quit();
+        });
+    }
+    return app.exec();
+}

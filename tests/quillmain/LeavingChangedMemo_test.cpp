@@ -1,0 +1,197 @@
+// Leaving a changed text memo, by every road a user has out of it, with automatic saving on and
+// with the question answered each way: the typed text is in the database, or the question came
+// and what the user answered happened. Losing typed text is the worst fault the program can have.
+#include <database/MemoSchema.h>
+#include <mainwindow/frmMDI.h>
+#include <memowindow/frmMemo.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/docking/DocumentHost.h>
+#include <platform/textcontrol/TextControl.h>
+#include <platform/treeview/TreeView.h>
+
+#include <support/QtGtest.h>
+#include <support/RunningProgram.h>
+#include <support/TestEnvironment.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+
+namespace {
+
+enum Answer { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
+
+// How the user meets the change: automatic saving, or the question answered Yes, No or Cancel.
+enum class Mode { AutoSave, Yes, No, Cancel };
+
+const QString Typed = u"Notiz für Zoë: Öl, Brötchen & O'Neil's Käse"_s;
+
+// The program with a folder holding two text memos, the second one opened and typed into.
+struct Scene
+{
+    explicit Scene(Mode mode)
+        : program(test::RunningProgram::Start{mode == Mode::AutoSave, {}, {}})
+    {
+        folder = program.newFolder();
+        otherMemo = program.newTextMemo();
+        changedMemo = program.newTextMemo();
+        title = program.memoWindow().aktNode.Text;
+        caption = program.memoWindow().windowTitle();
+        program.typeText(Typed);
+    }
+
+    bool changesPending() const
+    {
+        frmMDI &main = program.mainWindow();
+        for (const QString &key : main.Documents->keys())
+            if (frmMemo *memo = main.memoWindow(key); memo && memo->hasUnsavedChanges())
+                return true;
+        return false;
+    }
+
+    test::RunningProgram program;
+    QString folder, otherMemo, changedMemo, title, caption;
+};
+
+struct Road
+{
+    const char *name;
+    // The closing roads ask "Changes in … Database" whatever AutoSave says; the others are
+    // the change prompt, silent with AutoSave.
+    bool closesTheWindow;
+    std::function<void(Scene &)> leave;
+    // Boxes that follow the question when the road goes on (their answers, in order).
+    QList<int> afterGoingOn;
+};
+
+QString otherDatabase(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(u"Zweite Datenbank.qxr"_s);
+    QFile::copy(test::binDir() + u"/res/mem.tpl"_s, path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+const Road Roads[] = {
+        {"TreeClickOnFolder", false, [](Scene &s) { s.program.clickNode(s.folder); }, {}},
+        {"TreeClickOnRecycleBin", false, [](Scene &s) { s.program.clickNode(u"X"_s); }, {}},
+        {"TreeClickOnAnotherMemo", false, [](Scene &s) { s.program.clickNode(s.otherMemo); }, {}},
+        {"HistoryBackButton",
+         false,
+         [](Scene &s) { s.program.click(s.program.mainBars(), u"hisBack"_s); },
+         {}},
+        {"HistoryListJump",
+         false,
+         [](Scene &s) {
+             s.program.clickMenuItem(s.program.mainBars(), u"hisBack"_s, u"his_B|0"_s);
+         },
+         {}},
+        {"CloseTheTab",
+         true,
+         [](Scene &s) {
+             s.program.clickMenuItem(s.program.mainBars(), u"mnuDatei"_s, u"CloseOne"_s);
+         },
+         {}},
+        {"CloseTheMainWindow", true, [](Scene &s) { s.program.quit(); }, {}},
+        {"CompactTheDatabase",
+         true,
+         [](Scene &s) {
+             s.program.clickMenuItem(s.program.mainBars(), u"mnuExtras"_s, u"Reorg"_s);
+         },
+         {AnswerOk}}, // "compressed successfully": OK opens it again
+        {"SecondStartWithAnotherDatabase",
+         true,
+         [](Scene &s) {
+             QTemporaryDir dir;
+             EXPECT_EQ(s.program.secondStart({otherDatabase(dir)}), 0);
+         },
+         {}},
+};
+
+struct Case
+{
+    Road road;
+    Mode mode;
+};
+
+const char *const ModeNames[] = {"AutoSave", "AnsweredYes", "AnsweredNo", "Cancelled"};
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.road.name << ", " << ModeNames[int(c.mode)];
+}
+
+std::string caseName(const testing::TestParamInfo<Case> &info)
+{
+    return std::string(info.param.road.name) + "_" + ModeNames[int(info.param.mode)];
+}
+
+std::vector<Case> allCases()
+{
+    std::vector<Case> cases;
+    for (const Road &road : Roads)
+        for (Mode mode : {Mode::AutoSave, Mode::Yes, Mode::No, Mode::Cancel})
+            cases.push_back({road, mode});
+    return cases;
+}
+
+class LeavingChangedMemo : public testing::TestWithParam<Case>
+{};
+
+TEST_P(LeavingChangedMemo, SavesOrAsksAndDoesWhatTheAnswerSays)
+{
+    const Road &road = GetParam().road;
+    const Mode mode = GetParam().mode;
+    Scene scene(mode);
+    test::RunningProgram &program = scene.program;
+    ASSERT_TRUE(scene.changesPending());
+    ASSERT_EQ(program.editor().text(), Typed);
+
+    const bool asked = road.closesTheWindow || mode != Mode::AutoSave;
+    const int answer = mode == Mode::No ? AnswerNo : mode == Mode::Cancel ? AnswerCancel : AnswerYes;
+    if (asked)
+        program.answers().answer(answer);
+    if (answer != AnswerCancel)
+        for (int next : road.afterGoingOn)
+            program.answers().answer(next);
+
+    road.leave(scene);
+
+    // The question that came, if any: the closing roads name the database, the change
+    // prompt the memo.
+    const QList<test::ShownBox> &shown = program.answers().shown();
+    if (asked) {
+        ASSERT_GE(shown.size(), 1);
+        EXPECT_EQ(shown.first().title,
+                  road.closesTheWindow ? u"Changes in "_s + scene.caption + u" Database"_s
+                                       : scene.title + u" save?"_s);
+        EXPECT_EQ(shown.first().prompt,
+                  u"Would you like to save the changes in '"_s + scene.title + u"'?"_s);
+    } else {
+        EXPECT_TRUE(shown.isEmpty()) << shown.first().title.toStdString();
+    }
+
+    const bool saved = mode == Mode::AutoSave || mode == Mode::Yes;
+    if (mode == Mode::Cancel) {
+        // The user stays on the memo with his text, and nothing else happened.
+        ASSERT_TRUE(program.hasMemoWindow());
+        EXPECT_EQ(program.memoWindow().aktNode.DataKey, scene.changedMemo);
+        EXPECT_EQ(program.editor().text(), Typed);
+        EXPECT_TRUE(program.memoWindow().hasUnsavedChanges());
+        EXPECT_EQ(program.mainWindow().Documents->count(), 1);
+    }
+    // What is unsaved after No or Cancel is asked about once more when the program ends.
+    if (scene.changesPending())
+        program.answers().answer(AnswerNo);
+    program.quit();
+    EXPECT_EQ(program.storedText(scene.changedMemo), saved ? Typed : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, LeavingChangedMemo, testing::ValuesIn(allCases()), caseName);
+
+} // namespace

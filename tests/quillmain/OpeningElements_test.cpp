@@ -1,0 +1,134 @@
+// A click on a node of the tree: what the window shows of the element, which commands it
+// offers, and the notice in place of a memo that has a memo password.
+#include <database/MemoSchema.h>
+#include <database/frmPasswort.h>
+#include <mainwindow/frmMDI.h>
+#include <memowindow/frmMemo.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/textcontrol/TextControl.h>
+#include <platform/treeview/TreeView.h>
+
+#include <support/QtGtest.h>
+#include <support/RunningProgram.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+
+namespace {
+
+enum { AnswerOk = 1 };
+constexpr int LockedPicture = 8;
+
+bool menuShown(test::RunningProgram &program, const QString &key)
+{
+    const auto *bar = program.mainWindow().findChild<QMenuBar *>(u"MenuBar"_s);
+    for (const QAction *action : bar->actions())
+        if (action->objectName() == key)
+            return action->isVisible();
+    ADD_FAILURE() << "no menu " << key.toStdString();
+    return false;
+}
+
+// Types the password into the open password dialog and confirms it.
+test::MsgBoxAnswers::Action enterPassword(const QString &password, bool twice)
+{
+    return [password, twice](QDialog &dialog) {
+        auto &form = static_cast<frmPasswort &>(dialog);
+        QTest::keyClicks(form.txtPass[0], password);
+        if (twice)
+            QTest::keyClicks(form.txtPass[1], password);
+        QTest::mouseClick(form.cmdAktion[2], Qt::LeftButton);
+    };
+}
+
+} // namespace
+
+TEST(OpeningElements, ATreeClickSetsTheCommandsTheStatusPanesAndTheRights)
+{
+    test::RunningProgram program;
+    // The window opens on the root: a folder kind at the top level.
+    EXPECT_EQ(program.statusPane(u"StatMemo"_s), u"Root of Memos"_s);
+    EXPECT_FALSE(menuShown(program, u"mnuInsert"_s));
+    EXPECT_FALSE(program.memoWindow().rDel); // the root cannot be deleted
+
+    const QString folder = program.newFolder();
+    const QString memo = program.newTextMemo();
+    // A memo never saved would read "<Empty Memo>".
+    program.typeText(u"Notiz"_s);
+    EXPECT_EQ(program.statusPane(u"StatMemo"_s), u"<New Text Memo>"_s);
+    const struct
+    {
+        QString node;
+        QString status; // start of the status text
+        bool editMenus; // Insert, Format and Table: only where text can be edited
+        bool rDel;
+    } clicks[] = {
+            {folder, u"Folder:  'New Folder'"_s, false, true},
+            {memo, u"Modified on "_s, true, true},
+            {MemoSchema::RootID, u"Root of Memos"_s, false, false},
+            {memo, u"Modified on "_s, true, true},
+    };
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(c.node.toStdString());
+        program.clickNode(c.node);
+        EXPECT_EQ(program.memoWindow().aktNode.DataKey, c.node);
+        EXPECT_TRUE(program.statusPane(u"StatMemo"_s).startsWith(c.status))
+                << program.statusPane(u"StatMemo"_s).toStdString();
+        for (const QString &menu : {u"mnuInsert"_s, u"mnuFormat"_s, u"mnuTabelle"_s})
+            EXPECT_EQ(menuShown(program, menu), c.editMenus) << menu.toStdString();
+        EXPECT_EQ(program.memoWindow().rDel, c.rDel);
+        EXPECT_TRUE(program.memoWindow().rRead); // a memo file grants every right
+        if (c.node == memo) {
+            EXPECT_EQ(program.statusPane(u"StatZe"_s), u"Row 1"_s);
+            EXPECT_EQ(program.statusPane(u"StatSp"_s), u"Col 0"_s);
+        } else {
+            // A folder's list counts its children there after the opening's Row and Col: the
+            // root holds the folder, the folder the memo.
+            const bool root = c.node == MemoSchema::RootID;
+            EXPECT_EQ(program.statusPane(u"StatZe"_s), root ? u"Folder: 1"_s : u"Folder: 0"_s);
+            EXPECT_EQ(program.statusPane(u"StatSp"_s), root ? u"Memos: 0"_s : u"Memos: 1"_s);
+        }
+    }
+    // Nothing in the recycle bin may be edited.
+    program.clickNode(u"X"_s);
+    EXPECT_FALSE(program.memoWindow().rEdit);
+    EXPECT_FALSE(program.memoWindow().rEditTestObOK);
+}
+
+TEST(OpeningElements, AMemoWithAPasswordOpensThroughTheLinkOfItsNotice)
+{
+    test::RunningProgram program;
+    const QString secret = program.newTextMemo();
+    program.typeText(u"Geheimnis für Zoë"_s);
+    const QString other = program.newTextMemo(); // AutoSave keeps the text
+
+    program.clickNode(secret);
+    program.answers().answerWith(enterPassword(u"Abcd1234"_s, /*twice*/ true));
+    program.answers().answer(AnswerOk); // "Your password has been saved successfully."
+    program.clickMenuItem(program.mainBars(), u"mnuExtras"_s, u"QXPass"_s);
+    ASSERT_EQ(program.tree().node(secret).tagPicture(), LockedPicture);
+
+    // Opened again, the memo shows the notice instead of its text.
+    program.clickNode(other);
+    program.clickNode(secret);
+    QLabel *notice = program.memoWindow().NoAccess;
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().contains(u"This Memo is secured by a password."_s));
+    EXPECT_FALSE(program.editor().isVisible());
+    EXPECT_FALSE(program.memoWindow().rEdit);
+
+    // The notice's link asks for the password; the right one opens the memo.
+    program.answers().answerWith(enterPassword(u"Abcd1234"_s, /*twice*/ false));
+    Q_EMIT notice->linkActivated(u"Pass"_s);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(program.editor().isVisible());
+    EXPECT_EQ(program.editor().text(), u"Geheimnis für Zoë"_s);
+    EXPECT_TRUE(program.memoWindow().rEdit);
+}

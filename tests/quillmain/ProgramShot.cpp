@@ -1,0 +1,105 @@
+// Runs the real program on a copy of the example database and saves pictures of the screen as
+// a user meets it: the main window with a text memo open (program-memo.png), the save question
+// when that memo is left with changes (program-msgbox.png) and the page setup dialog
+// (program-pagesetup.png). scripts/screenshot runs it on a virtual X server with a private home.
+#include <controls/cRegSettings.h>
+#include <core/Global.h>
+#include <core/GlobalSettings.h>
+#include <core/GlobalStart.h>
+#include <core/ProgramFolder.h>
+#include <database/MemoSchema.h>
+#include <mainwindow/MainWindowStart.h>
+#include <mainwindow/frmMDI.h>
+#include <memowindow/frmMemo.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/docking/DocumentHost.h>
+#include <platform/runtime/Twips.h>
+#include <platform/textcontrol/TextControl.h>
+#include <platform/treeview/TreeView.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+
+namespace {
+
+void saveScreen(const QString &file)
+{
+    QApplication::primaryScreen()->grabWindow(0).save(file);
+}
+
+// Runs action, which opens a modal dialog, and pictures the screen while the dialog is up.
+void shootModal(const QString &file, const std::function<void()> &action)
+{
+    QTimer::singleShot(1200, [file] {
+        saveScreen(file);
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    action();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    const QString programFolder = QCoreApplication::applicationDirPath() + u"/../bin"_s;
+    Global::SetProgramFolder(QDir(programFolder).canonicalPath());
+
+    QTemporaryDir data;
+    const QString database = data.filePath(u"Example Database.qxr"_s);
+    QFile::copy(Global::ProgramFolder() + u"/res/ExampleDatabase.qxr"_s, database);
+    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        cRegSettings settings;
+        Global::ConfigureProgramSettings(settings);
+        const QList<std::pair<QString, int>> numbers{{u"UpdRemember"_s, 0},
+                                                     {u"AutoSave"_s, 0},
+                                                     {u"WinState"_s, 0},
+                                                     {u"StartL"_s, 0},
+                                                     {u"StartT"_s, 0},
+                                                     {u"StartW"_s, platform::pixelsToTwips(1240)},
+                                                     {u"StartH"_s, platform::pixelsToTwips(760)}};
+        for (const auto &[key, value] : numbers)
+            settings.SetSetting({}, key, QString::number(value), /*IsNumberValue*/ true);
+    }
+
+    MainWindowStart start;
+    if (Global::Main({database}) != Global::StartEnd::MainWindowRunning)
+        return 1;
+    QTimer::singleShot(800, [&] {
+        frmMemo *memo = Global::CurrentMemoWindow;
+        if (!memo)
+            return app.exit(1);
+        // The example's welcome memo, opened as a click on its node opens it.
+        for (const platform::TreeNode &node : memo->treMemo->allNodes()) {
+            if (node.text() == u"Welcome") {
+                memo->treMemo->setSelectedNode(node);
+                Q_EMIT memo->treMemo->NodeClick(node);
+            }
+        }
+        memo->rtfText->setFocus();
+        memo->rtfText->moveCursor(QTextCursor::End);
+        memo->rtfText->insertPlainText(u"\nA line typed just now."_s);
+        QTimer::singleShot(600, [&, memo] {
+            saveScreen(out + u"/program-memo.png"_s);
+            shootModal(out + u"/program-pagesetup.png"_s, [memo] { memo->DruckerEinrichtung(); });
+            shootModal(out + u"/program-msgbox.png"_s, [memo] {
+                MemoNode left = memo->aktNode;
+                memo->MemoChange(left);
+            });
+            start.window()->Documents->disconnect();
+            app.quit();
+        });
+    });
+    return app.exec();
+}

@@ -1,0 +1,373 @@
+#include "RunningProgram.h"
+#include "EnvironmentOverride.h"
+#include "ProgramRun.h"
+#include "TestEnvironment.h"
+
+#include <controls/cRegSettings.h>
+#include <core/Global.h>
+#include <core/GlobalSettings.h>
+#include <core/GlobalStart.h>
+#include <core/ProgramEnd.h>
+#include <core/ProgramFolder.h>
+#include <mainwindow/MainWindowStart.h>
+#include <mainwindow/frmMDI.h>
+#include <memowindow/frmMemo.h>
+#include <platform/ado/Command.h>
+#include <platform/ado/Connection.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/runtime/Twips.h>
+#include <platform/textcontrol/TextControl.h>
+#include <platform/treeview/TreeView.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::test {
+
+namespace {
+
+// How long a second start may take to hand over and end.
+constexpr int SecondStartTimeoutMs = 30000;
+
+} // namespace
+
+RunningProgram::RunningProgram()
+    : RunningProgram(Start{})
+{}
+
+RunningProgram::RunningProgram(Start start)
+{
+    // Home, settings and data of this program alone; the runtime folder stays the test
+    // process's, where the single-instance lock of the first start lives.
+    const QString home = m_home.path() + u"/home"_s;
+    const struct
+    {
+        const char *name;
+        QString folder;
+    } folders[] = {{"HOME", home},
+                   {"XDG_CONFIG_HOME", home + u"/.config"_s},
+                   {"XDG_DATA_HOME", home + u"/.local/share"_s},
+                   {"XDG_CACHE_HOME", home + u"/.cache"_s}};
+    for (const auto &f : folders) {
+        QDir().mkpath(f.folder);
+        m_environment.push_back(
+                std::make_unique<EnvironmentOverride>(f.name, QFile::encodeName(f.folder)));
+    }
+
+    Global::ResetState();
+    // The standard end (through the main window's close), not ending yet.
+    Global::SetProgramEndHandler({});
+    Global::SetProgramFolder(binDir());
+    writeSettings(start);
+
+    QString argument = start.argument;
+    if (argument.isEmpty()) {
+        m_databasePath = m_home.path() + u"/Memos für Zoë's Büro.qxr"_s;
+        EXPECT_TRUE(QFile::copy(binDir() + u"/res/mem.tpl"_s, m_databasePath));
+        QFile::setPermissions(m_databasePath, QFile::ReadOwner | QFile::WriteOwner);
+        argument = m_databasePath;
+    }
+    const QStringList arguments = argument == u"-"_s ? QStringList() : QStringList{argument};
+
+    m_start = std::make_unique<MainWindowStart>();
+    EXPECT_EQ(Global::Main(arguments), Global::StartEnd::MainWindowRunning);
+    if (frmMDI *window = m_start->window()) {
+        // Shortcuts closer than 250 ms to the one before are dropped; a test presses them
+        // faster than any user, so its clock moves on a second with every press.
+        window->setShortcutClock([tick = qint64(0)]() mutable { return tick += 1000; });
+        QApplication::setActiveWindow(window);
+    }
+    QCoreApplication::processEvents();
+}
+
+RunningProgram::~RunningProgram()
+{
+    release();
+}
+
+void RunningProgram::writeSettings(const Start &start)
+{
+    cRegSettings settings;
+    Global::ConfigureProgramSettings(settings);
+    const auto put = [&](const QString &key, const QVariant &value) {
+        const bool number = value.typeId() == QMetaType::Int || value.typeId() == QMetaType::Bool;
+        EXPECT_TRUE(settings.SetSetting({},
+                                        key,
+                                        number ? QString::number(value.toInt()) : value.toString(),
+                                        number));
+    };
+    // No update reminder at start: it would ask on every first run.
+    put(u"UpdRemember"_s, 0);
+    // A window of 1280 x 800 pixels whatever the offscreen screen measures, so that every
+    // toolbar shows all its buttons.
+    put(u"WinState"_s, 0);
+    put(u"StartL"_s, 0);
+    put(u"StartT"_s, 0);
+    put(u"StartW"_s, platform::pixelsToTwips(1280));
+    put(u"StartH"_s, platform::pixelsToTwips(800));
+    put(u"AutoSave"_s, start.autoSave ? 1 : 0);
+    for (const auto &[key, value] : start.settings)
+        put(key, value);
+}
+
+void RunningProgram::release()
+{
+    if (!m_start)
+        return;
+    if (!m_quit && m_start->window() && m_start->window()->isVisible())
+        quit();
+    m_start.reset();
+    m_database.reset();
+    EndProgramRun();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+frmMDI &RunningProgram::mainWindow() const
+{
+    frmMDI *window = m_start ? m_start->window() : nullptr;
+    if (!window)
+        ADD_FAILURE() << "the program has no main window";
+    return *window;
+}
+
+bool RunningProgram::hasMemoWindow() const
+{
+    return Global::CurrentMemoWindow != nullptr;
+}
+
+frmMemo &RunningProgram::memoWindow() const
+{
+    frmMemo *memo = Global::CurrentMemoWindow;
+    if (!memo)
+        ADD_FAILURE() << "no memo window is current";
+    return *memo;
+}
+
+platform::TreeView &RunningProgram::tree() const
+{
+    return *memoWindow().treMemo;
+}
+
+platform::TextControl &RunningProgram::editor() const
+{
+    return *memoWindow().rtfText;
+}
+
+platform::CommandBars &RunningProgram::mainBars() const
+{
+    return *mainWindow().Dock;
+}
+
+platform::CommandBars &RunningProgram::memoBars() const
+{
+    return *memoWindow().DockFormat;
+}
+
+QString RunningProgram::statusPane(const QString &key) const
+{
+    // What the pane's label shows, not what the tool holds: the user reads the label.
+    const auto *label = mainWindow().findChild<QLabel *>(key);
+    if (!label)
+        ADD_FAILURE() << "no status pane " << key.toStdString();
+    return label ? label->text() : QString();
+}
+
+platform::ado::Connection &RunningProgram::database()
+{
+    if (!m_database) {
+        m_database = std::make_unique<platform::ado::Connection>();
+        platform::ado::ConnectionOptions options;
+        options.dataSource = m_databasePath;
+        m_database->Open(options);
+    }
+    return *m_database;
+}
+
+QString RunningProgram::storedText(const QString &memoId)
+{
+    platform::ado::Command read(database(), u"SELECT Raw FROM Memos_Raw WHERE MemoID=?"_s);
+    read.Parameters(read.Append(platform::ado::adGUID)).Value = memoId;
+    const platform::ado::Recordset rs = read.Execute();
+    return rs.IsEOF() ? QString() : rs.Value(0).toString();
+}
+
+QWidget *RunningProgram::toolButton(platform::CommandBars &bars, const QString &toolKey)
+{
+    for (platform::CommandBar *bar : bars.bars()) {
+        platform::CommandEntry *entry = bar->entry(toolKey);
+        QAction *action = entry ? bars.actionOf(entry) : nullptr;
+        if (!action)
+            continue;
+        // The toolbar made for a bar carries the bar's key as its name.
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *toolBar = qobject_cast<QToolBar *>(widget);
+            if (toolBar && toolBar->objectName() == bar->key())
+                if (QWidget *button = toolBar->widgetForAction(action))
+                    return button;
+        }
+    }
+    return nullptr;
+}
+
+void RunningProgram::click(platform::CommandBars &bars, const QString &toolKey)
+{
+    QWidget *button = toolButton(bars, toolKey);
+    if (!button) {
+        ADD_FAILURE() << "no toolbar shows " << toolKey.toStdString();
+        return;
+    }
+    if (!button->isVisible() || !button->isEnabled()) {
+        ADD_FAILURE() << "the button " << toolKey.toStdString() << " is "
+                      << (button->isVisible() ? "disabled" : "hidden");
+        return;
+    }
+    // A split button runs its own command from its left part.
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    QCoreApplication::processEvents();
+}
+
+void RunningProgram::clickMenuItem(platform::CommandBars &bars,
+                                   const QString &menuKey,
+                                   const QString &toolKey)
+{
+    QMenu *menu = bars.popupMenu(menuKey);
+    if (!menu) {
+        ADD_FAILURE() << "no menu " << menuKey.toStdString();
+        return;
+    }
+    // Opening the menu prepares its items as a user's click on its title does.
+    menu->popup(mainWindow().mapToGlobal(QPoint(40, 40)));
+    QCoreApplication::processEvents();
+    QAction *item = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == toolKey)
+            item = action;
+    }
+    if (!item || !item->isVisible() || !item->isEnabled()) {
+        menu->hide();
+        ADD_FAILURE() << "the menu " << menuKey.toStdString() << " shows no enabled item "
+                      << toolKey.toStdString();
+        return;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QCoreApplication::processEvents();
+}
+
+void RunningProgram::clickNode(const QString &elementId)
+{
+    platform::TreeView &view = tree();
+    const platform::TreeNode node = view.node(elementId);
+    if (!node) {
+        ADD_FAILURE() << "the tree shows no node " << elementId.toStdString();
+        return;
+    }
+    node.ensureVisible();
+    // The row whose node carries this key, found through the tree's own hit test.
+    for (QTreeWidgetItemIterator it(&view); *it; ++it) {
+        const QRect row = view.visualItemRect(*it);
+        const QPoint at(row.left() + row.width() / 2, row.center().y());
+        const platform::TreeNode hit = view.nodeAt(platform::pixelsToTwips(at.x()),
+                                                   platform::pixelsToTwips(at.y()));
+        if (hit && hit.key().compare(node.key(), Qt::CaseInsensitive) == 0) {
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+            QCoreApplication::processEvents();
+            return;
+        }
+    }
+    ADD_FAILURE() << "the node " << elementId.toStdString() << " is not on screen";
+}
+
+void RunningProgram::typeText(const QString &text)
+{
+    platform::TextControl &edit = editor();
+    edit.setFocus(Qt::MouseFocusReason);
+    for (const QChar c : text) {
+        if (c == u'\n')
+            QTest::keyClick(&edit, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QCoreApplication::processEvents();
+}
+
+void RunningProgram::pressKey(const QKeySequence &keys)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = &editor();
+    const QKeyCombination combination = keys[0];
+    QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+    QCoreApplication::processEvents();
+}
+
+QString RunningProgram::newTextMemo()
+{
+    return newElement(u"NeuMemoSplit"_s);
+}
+
+QString RunningProgram::newFolder()
+{
+    return newElement(u"NeuOrdner"_s);
+}
+
+QString RunningProgram::newElement(const QString &toolKey)
+{
+    click(mainBars(), toolKey);
+    // The new node's title opens for editing; Enter keeps the proposed one.
+    if (tree().labelEditing()) {
+        for (QLineEdit *edit : tree().viewport()->findChildren<QLineEdit *>()) {
+            if (edit->isVisible())
+                QTest::keyClick(edit, Qt::Key_Return);
+        }
+        QCoreApplication::processEvents();
+    }
+    return memoWindow().aktNode.DataKey;
+}
+
+int RunningProgram::secondStart(const QStringList &arguments)
+{
+    QProcess second;
+    second.setProgram(binDir() + u"/quillmain"_s);
+    second.setArguments(arguments);
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    QEventLoop loop;
+    QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&second, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(SecondStartTimeoutMs, &loop, &QEventLoop::quit);
+    second.start();
+    // The running program answers the hand-over from this loop, as from its own.
+    loop.exec();
+    if (second.state() != QProcess::NotRunning) {
+        ADD_FAILURE() << "the second start did not end";
+        second.kill();
+        second.waitForFinished();
+        return -1;
+    }
+    if (second.exitStatus() != QProcess::NormalExit || second.error() == QProcess::FailedToStart)
+        ADD_FAILURE() << "the second start failed: " << second.errorString().toStdString();
+    return second.exitCode();
+}
+
+bool RunningProgram::quit()
+{
+    m_quit = true;
+    const bool closed = mainWindow().close();
+    QCoreApplication::processEvents();
+    return closed;
+}
+
+} // namespace qx::test

@@ -1,0 +1,136 @@
+// The program as a user runs it, for tests of whole user roads: the real start-up
+// (Global::Main with the services that MainWindowStart offers), the real main window frmMDI
+// offscreen, and a copy of the empty memo database opened by its start argument, docked as a
+// frmMemo. A test clicks, types and answers message boxes, then looks at what the window shows
+// and what the database holds.
+//
+//     test::RunningProgram program;                 // AutoSave on, a fresh database open
+//     const QString id = program.newTextMemo();     // the tree's "New Text Memo" command
+//     program.typeText(u"Grüße"_s);
+//     program.clickNode(MemoSchema::RootID);        // leaving the memo saves it
+//     EXPECT_EQ(program.storedText(id), u"Grüße"_s);
+//
+// Each program gets private settings and a private home (so first-run set-up runs each time),
+// the test process's runtime folder (so a second start finds it), and the build's program
+// folder. Message boxes and other modal waits go to answers(): a box without an answer fails
+// the test. One program at a time per test process.
+#pragma once
+
+#include "MsgBoxAnswers.h"
+
+#include <QKeySequence>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+class QAction;
+class QWidget;
+QT_END_NAMESPACE
+
+namespace qx {
+class frmMDI;
+class frmMemo;
+class MainWindowStart;
+namespace platform {
+class CommandBars;
+class TextControl;
+class TreeView;
+namespace ado {
+class Connection;
+}
+} // namespace platform
+} // namespace qx
+
+namespace qx::test {
+
+class EnvironmentOverride;
+
+class RunningProgram final
+{
+public:
+    struct Start
+    {
+        // The setting "AutoSave": leaving a changed memo saves it without asking.
+        bool autoSave = true;
+        // Further settings written before the start, as the options dialog would have.
+        QList<std::pair<QString, QVariant>> settings;
+        // The start argument; empty: the path of a fresh copy of the empty memo database.
+        // Give "-" to start without any argument.
+        QString argument;
+    };
+
+    RunningProgram();
+    explicit RunningProgram(Start start);
+    // Closes the program as the close box does (when quit() did not), then removes what the
+    // run left behind. A save question at that point is a box like any other.
+    ~RunningProgram();
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
+
+    // --- what the user sees ------------------------------------------------------------------
+    frmMDI &mainWindow() const;
+    // The current memo window; fails the test (and returns the last one) when there is none.
+    frmMemo &memoWindow() const;
+    bool hasMemoWindow() const;
+    platform::TreeView &tree() const;
+    platform::TextControl &editor() const;
+    platform::CommandBars &mainBars() const;  // Dock: menus, toolbars, status bar
+    platform::CommandBars &memoBars() const;  // the memo window's DockFormat
+    // The text of a status pane of the main window ("StatMemo", "StatZe", ...).
+    QString statusPane(const QString &key) const;
+    MsgBoxAnswers &answers() { return m_answers; }
+
+    // --- the database ------------------------------------------------------------------------
+    // The file that the start argument named (empty when the program started with another one).
+    QString databasePath() const { return m_databasePath; }
+    // A connection of the test's own to that file, opened on first use.
+    platform::ado::Connection &database();
+    // The plain text that the database holds for a memo (its "_Raw" row); null when none.
+    QString storedText(const QString &memoId);
+
+    // --- what the user does ------------------------------------------------------------------
+    // A click on the tool's button in a toolbar of bars, or on its item in an open menu when no
+    // toolbar shows it. Fails the test when the tool is nowhere to click.
+    void click(platform::CommandBars &bars, const QString &toolKey);
+    // The menu item toolKey in the pop-up menuKey (a menu of the menu bar, or a context menu).
+    void clickMenuItem(platform::CommandBars &bars, const QString &menuKey, const QString &toolKey);
+    // A mouse click on the element's node in the tree (its path must be loaded).
+    void clickNode(const QString &elementId);
+    // Text typed into the editor, key by key (non-ASCII too); the editor takes the focus first.
+    void typeText(const QString &text);
+    // A key press and release on the widget that has the focus (the editor when none has).
+    void pressKey(const QKeySequence &keys);
+    // The tree toolbar's "New Text Memo" and "New Folder" buttons: a new element after the
+    // current memo, or first in the current folder, opened, its proposed title kept. Its id.
+    QString newTextMemo();
+    QString newFolder();
+    // Starts the built program a second time with these arguments, as a user would from a file
+    // manager, and waits until it has handed them over and ended. Its exit code.
+    int secondStart(const QStringList &arguments);
+    // Closes the main window as its close box does; false when a document refused.
+    bool quit();
+
+    // The widget that shows the tool in a toolbar, or null.
+    static QWidget *toolButton(platform::CommandBars &bars, const QString &toolKey);
+
+private:
+    void writeSettings(const Start &start);
+    QString newElement(const QString &toolKey);
+    void release();
+
+    QTemporaryDir m_home;
+    std::vector<std::unique_ptr<EnvironmentOverride>> m_environment;
+    MsgBoxAnswers m_answers;
+    QString m_databasePath;
+    std::unique_ptr<platform::ado::Connection> m_database;
+    std::unique_ptr<MainWindowStart> m_start;
+    bool m_quit = false;
+};
+
+} // namespace qx::test
