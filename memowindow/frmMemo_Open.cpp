@@ -49,11 +49,9 @@ const QString PasswordText
 
 void frmMemo::createTextEditor()
 {
-    auto *layout = new QVBoxLayout(fraRTF);
-    layout->setContentsMargins(0, 0, 0, 0);
     rtfText = new platform::TextControl(fraRTF);
     rtfText->setObjectName(u"rtfText"_s);
-    layout->addWidget(rtfText);
+    createRulers(fraRTF);
     // While an opening or a save runs, the editor's changes are its own, not the user's.
     connect(rtfText, &platform::TextControl::Change, this, [this] {
         if (!AllowUpdateToolbar || !rEdit || !rtfText->canUndo())
@@ -287,6 +285,7 @@ void frmMemo::LoadTextMemo(const MemoNode &node)
     }
     // A form document opens locked: the text is fixed, its input fields stay editable.
     DokLockMode = MC::IsFormDocument(*rtfText) ? 1 : 0;
+    applyInputFieldModes();
     if (rEdit) {
         rtfText->setEditMode(DokLockMode);
     } else {

@@ -245,6 +245,7 @@ void EmbeddedWindows::reconcile()
 
 QRectF EmbeddedWindows::documentRect(int position, const QSizeF &size) const
 {
+    m_control.ensureLaidOut();
     const QTextDocument *document = m_control.document();
     const QTextBlock block = document->findBlock(position);
     if (!block.isValid())

@@ -397,6 +397,9 @@ private:
     void onContentsChange(int from, int removed, int added);
 
     // TextControl_View.cpp
+    // A control that was never shown has a document without a width, which Qt does not lay
+    // out: it gets the viewport's.
+    void ensureLaidOut() const;
     bool customView() const;
     void updateView();
     void updateTextWidth();

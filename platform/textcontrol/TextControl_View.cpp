@@ -48,8 +48,15 @@ bool TextControl::customView() const
     return (m_viewMode == PageView && !m_partEditor) || m_zoom != 100;
 }
 
+void TextControl::ensureLaidOut() const
+{
+    if (document()->pageSize().isNull())
+        document()->setTextWidth(std::max(1, viewport()->width()));
+}
+
 const PageLayout &TextControl::pages() const
 {
+    ensureLaidOut();
     if (!m_pagesValid) {
         m_pages->update(*document(), m_page);
         m_pagesValid = true;
@@ -549,6 +556,7 @@ QList<qreal> TextControl::tableColumnEdges() const
     QTextTable *table = textCursor().currentTable();
     if (!table)
         return edges;
+    ensureLaidOut();
     const TableGeometry::Grid grid = TableGeometry::Measure(*table);
     const qreal y = documentCursorRect(textCursor()).center().y();
     for (const qreal x : grid.columnEdges)

@@ -266,6 +266,7 @@ QVariant TextTables::cellAttribute(int tableId, int row, int column, int attribu
     case CellWidth: {
         if (attribute == CellWidth && format.hasProperty(TextProperty::CellWidth))
             return format.doubleProperty(TextProperty::CellWidth);
+        m_control.ensureLaidOut();
         const TableGeometry::Grid grid = TableGeometry::Measure(*t);
         if (grid.isEmpty())
             return 0;
@@ -310,6 +311,7 @@ void TextTables::setColumnWidth(QTextTable *t, int column, double twipsWidth)
 {
     QTextTableFormat format = t->format();
     QList<QTextLength> constraints = format.columnWidthConstraints();
+    m_control.ensureLaidOut();
     const TableGeometry::Grid grid = TableGeometry::Measure(*t);
     // Columns without a width of their own keep the one they are shown with.
     while (constraints.size() < t->columns()) {
@@ -461,9 +463,10 @@ bool TextTables::split(int position)
     QTextTable *t = caretTable();
     if (!t || !canSplit())
         return false;
-    const QTextCursor caret = m_control.textCursor();
-    const QTextTableCell caretCell = t->cellAt(caret);
-    const int first = position == Before ? caretCell.row() : caretCell.row() + caretCell.rowSpan();
+    const QTextTableCell caretCell = t->cellAt(m_control.textCursor());
+    const int caretRow = caretCell.row();
+    const int caretColumn = caretCell.column();
+    const int first = position == Before ? caretRow : caretRow + caretCell.rowSpan();
     if (first >= t->rows())
         return false;
     QTextDocument *document = m_control.document();
@@ -495,7 +498,7 @@ bool TextTables::split(int position)
     behind.insertBlock(); // the paragraph between the two tables
     behind.movePosition(QTextCursor::PreviousBlock);
     QTextTable *second = behind.insertTable(moved, columns, format);
-    int caretRow = -1;
+    int caretRowThere = -1;
     for (int row = first; row < first + moved; ++row) {
         for (int column = 0; column < columns; ++column) {
             const QTextTableCell cell = t->cellAt(row, column);
@@ -510,15 +513,14 @@ bool TextTables::split(int position)
             source.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
             if (source.hasSelection())
                 target.firstCursorPosition().insertFragment(source.selection());
-            if (cell.row() <= caretCell.row() && caretCell.row() < cell.row() + cell.rowSpan()
-                && column == caretCell.column())
-                caretRow = row - first;
+            if (row <= caretRow && caretRow < row + cell.rowSpan() && column == caretColumn)
+                caretRowThere = row - first;
         }
     }
     t->removeRows(first, moved);
     edit.endEditBlock();
-    if (caretRow >= 0)
-        m_control.setTextCursor(second->cellAt(caretRow, caretCell.column()).firstCursorPosition());
+    if (caretRowThere >= 0)
+        m_control.setTextCursor(second->cellAt(caretRowThere, caretColumn).firstCursorPosition());
     return true;
 }
 
@@ -610,7 +612,10 @@ int TextTables::cellSpacing(int index) const
         return 0;
     const QTextTable *t = caretTable();
     const QTextTableFormat format = t ? t->format() : newTableFormat();
-    return twips(outerExtra(format) / 2);
+    // A collapsed border is shared by the cells on both of its sides.
+    const double side = format.borderCollapse() ? format.border() / 2
+                                                : format.cellSpacing() / 2 + format.border();
+    return twips(side);
 }
 
 } // namespace qx::platform
