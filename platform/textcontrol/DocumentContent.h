@@ -44,9 +44,12 @@ struct TextStyle
     QTextCharFormat Characters;
     QTextBlockFormat Paragraph;
 
+    // By the properties' values: QTextFormat's own comparison also weighs the order in which
+    // the properties were set.
     friend bool operator==(const TextStyle &a, const TextStyle &b)
     {
-        return a.Name == b.Name && a.Characters == b.Characters && a.Paragraph == b.Paragraph;
+        return a.Name == b.Name && a.Characters.properties() == b.Characters.properties()
+               && a.Paragraph.properties() == b.Paragraph.properties();
     }
 };
 

@@ -243,6 +243,25 @@ void EmbeddedWindows::reconcile()
     place();
 }
 
+void EmbeddedWindows::reconcileChange(int from, int added)
+{
+    if (!m_entries.empty() || !m_kept.empty()) {
+        reconcile();
+        return;
+    }
+    const QTextDocument *document = m_control.document();
+    const int end = std::min(from + added, document->characterCount());
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (isEmbedded(it.fragment().charFormat())) {
+                reconcile();
+                return;
+            }
+        }
+    }
+}
+
 QRectF EmbeddedWindows::documentRect(int position, const QSizeF &size) const
 {
     m_control.ensureLaidOut();

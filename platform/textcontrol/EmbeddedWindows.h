@@ -51,6 +51,9 @@ public:
     // Brings windows and characters in line after the document changed: a window for every
     // new character, none for a character that is gone.
     void reconcile();
+    // The same after a change of length added at from, but only when the change can concern
+    // a window: a document without any looks at the added text alone.
+    void reconcileChange(int from, int added);
     // Puts the windows over their characters, scaled by the zoom; hides those out of view.
     void place();
 

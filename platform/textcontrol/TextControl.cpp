@@ -364,7 +364,7 @@ void TextControl::onCursorPositionChanged()
     adjustTypingFormat();
     if (customView()) {
         m_caretShown = true;
-        ensureCaretVisible();
+        scheduleViewUpdate(true);
         viewport()->update();
     }
     Q_EMIT PosChange();

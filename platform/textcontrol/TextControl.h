@@ -422,6 +422,9 @@ private:
     int headerFooterAt(const QPointF &viewportPos) const;
     void placeHeaderFooterEditor();
     void ensureCaretVisible();
+    // Scroll bars, windows over the text and (with caret) the caret's visibility, once the
+    // present edits are over.
+    void scheduleViewUpdate(bool caret);
     void placeOverlays();
     void blinkCaret();
     QRectF documentCursorRect(const QTextCursor &cursor) const;
@@ -501,6 +504,8 @@ private:
     QScrollBar *m_viewScrollH = nullptr;
     QTimer *m_caretTimer = nullptr;
     bool m_caretShown = true;
+    bool m_viewUpdatePending = false;
+    bool m_caretUpdatePending = false;
 };
 
 } // namespace qx::platform

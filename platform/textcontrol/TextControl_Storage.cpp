@@ -298,27 +298,26 @@ void TextControl::connectDocument()
     QTextDocument *current = document();
     m_windows->attach(*current);
     QAbstractTextDocumentLayout *layout = current->documentLayout();
+    // Many edits in a row (a load, a paste, a replace-all) bring the view up to date once.
     connect(layout, &QAbstractTextDocumentLayout::update, this, [this] {
         invalidatePages();
         if (customView())
             viewport()->update();
-        placeOverlays();
+        scheduleViewUpdate(false);
     });
     connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
         invalidatePages();
-        updateScrollBars();
+        scheduleViewUpdate(false);
     });
     connect(current, &QTextDocument::contentsChange, this, &TextControl::onContentsChange);
 }
 
 void TextControl::onContentsChange(int from, int removed, int added)
 {
-    Q_UNUSED(from);
     Q_UNUSED(removed);
-    Q_UNUSED(added);
     invalidatePages();
     if (!m_partEditor)
-        m_windows->reconcile();
+        m_windows->reconcileChange(from, added);
 }
 
 void TextControl::placeOverlays()

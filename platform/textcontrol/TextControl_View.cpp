@@ -30,6 +30,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <utility>
 
 namespace qx::platform {
 
@@ -317,6 +318,21 @@ void TextControl::setScrollPos(int xTwips, int yTwips)
     QScrollBar *v = customView() ? m_viewScrollV : verticalScrollBar();
     h->setValue(int(std::lround(xTwips * factor / TwipsPerPixel)));
     v->setValue(int(std::lround(yTwips * factor / TwipsPerPixel)));
+}
+
+void TextControl::scheduleViewUpdate(bool caret)
+{
+    m_caretUpdatePending = m_caretUpdatePending || caret;
+    if (m_viewUpdatePending)
+        return;
+    m_viewUpdatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_viewUpdatePending = false;
+        updateScrollBars();
+        placeOverlays();
+        if (std::exchange(m_caretUpdatePending, false))
+            ensureCaretVisible();
+    });
 }
 
 void TextControl::ensureCaretVisible()

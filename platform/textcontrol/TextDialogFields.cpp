@@ -28,7 +28,7 @@ double twipsPerUnit()
 TwipsBox::TwipsBox(int minimum, int maximum, QWidget *parent)
     : QDoubleSpinBox(parent)
 {
-    setDecimals(2);
+    setDecimals(3);
     setSingleStep(inCentimetres() ? 0.25 : 0.125);
     setRange(minimum / twipsPerUnit(), maximum / twipsPerUnit());
     setSuffix(inCentimetres() ? u" cm"_s : u" in"_s);

@@ -285,12 +285,18 @@ TextRuler::Handle TextRuler::handleAt(qreal position, qreal acrossPos, int *tabI
         return Handle::None;
     const qreal ppt = s.pixelsPerTwip;
     const bool pageView = m_control->viewMode() != TextControl::NormalWrap;
+    // The middle band belongs to the margins: the indent marks sit above and below it.
+    const bool middle = acrossPos > Thickness * 0.4 && acrossPos < Thickness * 0.6;
+    if (pageView && middle && std::abs(position - s.textStart) <= 3)
+        return Handle::MarginStart;
+    if (pageView && middle && std::abs(position - s.textEnd) <= 3)
+        return Handle::MarginEnd;
     if (m_orientation == Qt::Horizontal) {
         const TextControl::Indents indents = m_control->paragraphIndents();
         const qreal firstLine = s.textStart + (indents.Left + indents.FirstLine) * ppt;
         const qreal left = s.textStart + indents.Left * ppt;
         const qreal right = s.textEnd - indents.Right * ppt;
-        const bool upper = acrossPos < Thickness / 2.0;
+        const bool upper = acrossPos <= Thickness * 0.4;
         if (upper && std::abs(position - firstLine) <= MarkerHalf + 1)
             return Handle::FirstLine;
         if (!upper && std::abs(position - left) <= MarkerHalf + 1)
