@@ -298,6 +298,8 @@ private:
     void rtfText_InputFieldWindowWanted(int fieldId, QWidget *&window);
     void rtfText_ObjectRemoved(int objectId);
     void applyInputFieldModes();
+    // Another element is opened: the input fields of the memo before go.
+    void unloadInputFields();
     // The user's rights on the element; nothing in the recycle bin is editable.
     ElementRights::UserRights rightsOn(const MemoNode &node);
     // "Row " and "Col " of the caret in the main window's status panes.

@@ -150,6 +150,7 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
             return;
         }
         if (IsFolderNode) {
+            unloadInputFields();
             if (Node.Picture == MC::TrashType) {
                 rRead = true;
                 rEdit = false;

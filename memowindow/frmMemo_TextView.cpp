@@ -77,6 +77,11 @@ void frmMemo::rtfText_InputFieldWindowWanted(int fieldId, QWidget *&window)
     field->setObjectName(u"txIns"_s);
     field->Tag = u"Feld"_s + QString::number(fieldId);
     field->setBackColor(0xFFFFFF);
+    // What the user types into a field is a change of the memo like any other.
+    connect(field, &platform::TextControl::Change, this, [this, field] {
+        if (AllowUpdateToolbar && rEdit && field->canUndo())
+            SaveButtonStatus(true);
+    });
     txIns.append(field);
     nTextControls = int(txIns.size()) - 1;
     window = field;
@@ -93,6 +98,16 @@ void frmMemo::rtfText_ObjectRemoved(int objectId)
                                }),
                 txIns.end());
     nTextControls = int(txIns.size()) - 1;
+}
+
+void frmMemo::unloadInputFields()
+{
+    if (nTextControls == 0)
+        return;
+    // The fields live in the text of the memo before: it goes with them.
+    rtfText->setUndoRecording(false);
+    rtfText->resetContents();
+    rtfText->setUndoRecording(true);
 }
 
 void frmMemo::applyInputFieldModes()

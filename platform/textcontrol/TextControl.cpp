@@ -298,6 +298,11 @@ bool TextControl::canCopy() const
 
 bool TextControl::canUndo() const
 {
+    // Frames, headers and footers are edited in editors of their own: their changes count.
+    for (const QTextDocument *part : {m_header, m_footer, m_firstHeader, m_firstFooter}) {
+        if (part && part->isUndoAvailable())
+            return true;
+    }
     return document()->isUndoAvailable() || m_frames->canUndo();
 }
 

@@ -85,14 +85,14 @@ void TextControl::setZoom(int percent)
     percent = std::clamp(percent, MinZoom, MaxZoom);
     if (percent == m_zoom)
         return;
-    // The text under the middle of the view stays there.
-    const QPointF middle(viewport()->width() / 2.0, viewport()->height() / 2.0);
+    // The line in the middle of the view stays there; the view starts at the left again.
+    const QPointF middle(0, viewport()->height() / 2.0);
     const QPointF anchor = viewportToDocument(middle);
     m_zoom = percent;
     updateView();
     const QPointF moved = documentToViewport(anchor) - middle;
-    if (customView()) {
-        m_viewScrollH->setValue(m_viewScrollH->value() + int(std::lround(moved.x())));
+    if (customView() && !m_partEditor) {
+        m_viewScrollH->setValue(0);
         m_viewScrollV->setValue(m_viewScrollV->value() + int(std::lround(moved.y())));
     }
     for (QWidget *window : m_windows->windows()) {
@@ -184,6 +184,8 @@ QPointF TextControl::pageTopLeft(int index) const
 
 QPointF TextControl::scrollOffset() const
 {
+    if (customView() && m_partEditor)
+        return {}; // a field or frame shows its text from the top
     if (customView())
         return QPointF(m_viewScrollH->value(), m_viewScrollV->value());
     return QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
