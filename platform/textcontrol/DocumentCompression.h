@@ -17,11 +17,17 @@ inline constexpr qint64 MaxLargeRatio = 64;
 // No document of the editor comes near this; a claimed size above it is refused unread.
 inline constexpr qint64 MaxBodyBytes = qint64(256) << 20;
 
-QByteArray Deflate(const QByteArray &plain);
+// Deflate primed with what every stored body holds (page settings, the default font, the
+// formats of plain text): a short memo then takes little more than its words.
+enum class Dictionary { None, Body };
+
+QByteArray Deflate(const QByteArray &plain, Dictionary dictionary = Dictionary::None);
 
 // The bytes that compressed inflates to, when they are exactly expectedSize bytes and the
 // stream is complete and undamaged; nothing otherwise. Never allocates more than
 // expectedSize, and refuses an expectedSize outside the bounds above.
-std::optional<QByteArray> Inflate(const QByteArray &compressed, qint64 expectedSize);
+std::optional<QByteArray> Inflate(const QByteArray &compressed,
+                                  qint64 expectedSize,
+                                  Dictionary dictionary = Dictionary::None);
 
 } // namespace qx::platform::DocumentCompression

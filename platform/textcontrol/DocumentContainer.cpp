@@ -843,9 +843,13 @@ QByteArray DocumentContainer::save(const DocumentParts &content,
     if (body.size() > DocumentCompression::MaxBodyBytes)
         raiseTooLarge(u"it is larger than %1 MB"_s.arg(DocumentCompression::MaxBodyBytes >> 20));
 
-    const QByteArray payload = compression == Compression::Deflate
-                                       ? DocumentCompression::Deflate(body)
-                                       : body;
+    const QByteArray payload
+            = compression == Compression::Stored
+                      ? body
+                      : DocumentCompression::Deflate(body,
+                                                     compression == Compression::Deflate
+                                                             ? DocumentCompression::Dictionary::None
+                                                             : DocumentCompression::Dictionary::Body);
     QByteArray bytes;
     bytes.reserve(payload.size() + HeaderSize + 5);
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -909,9 +913,14 @@ DocumentContent DocumentContainer::load(const QByteArray &bytes)
             raiseInvalid(u"its length is wrong"_s);
         return readBody(payload, utf16, /*withExtraParts*/ true);
     }
-    if (compression != quint8(Compression::Deflate))
+    if (compression != quint8(Compression::Deflate)
+        && compression != quint8(Compression::DeflateWithDictionary))
         raiseInvalid(u"it is compressed in an unknown way"_s);
-    const std::optional<QByteArray> body = DocumentCompression::Inflate(payload, bodySize);
+    const std::optional<QByteArray> body = DocumentCompression::Inflate(
+            payload,
+            bodySize,
+            compression == quint8(Compression::Deflate) ? DocumentCompression::Dictionary::None
+                                                        : DocumentCompression::Dictionary::Body);
     if (!body)
         raiseInvalid(u"its compressed content is damaged"_s);
     return readBody(*body, utf16, /*withExtraParts*/ true);

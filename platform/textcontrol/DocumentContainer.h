@@ -13,8 +13,8 @@ QT_END_NAMESPACE
 namespace qx::platform {
 
 // Layout: the magic "QXTD", a 16-bit container version and the 16-bit format tag that the
-// document was saved under; from version 2 on a compression byte (0 stored, 1 zlib deflate)
-// and the 32-bit length of the body, then the body, compressed or not. The body is a
+// document was saved under; from version 2 on a compression byte (0 stored, 1 zlib deflate,
+// 2 deflate with the body dictionary of DocumentCompression) and the 32-bit length of the body, then the body, compressed or not. The body is a
 // QDataStream (Qt 6.4) with page settings, page colour, pictures and the body, header and
 // footer sections; version 2 adds the first-page header and footer, the texts of embedded
 // input fields, the text frames and the styles. A section holds the document's default font,
@@ -30,7 +30,8 @@ class DocumentContainer final
 {
 public:
     static constexpr quint16 Version = 2;
-    enum class Compression : quint8 { Stored = 0, Deflate = 1 };
+    // keep-in-sync: body-compression. Stored numbers.
+    enum class Compression : quint8 { Stored = 0, Deflate = 1, DeflateWithDictionary = 2 };
 
     static bool isContainer(const QByteArray &bytes);
     // The tag a container was saved with; 0 when bytes are no container.
@@ -40,7 +41,7 @@ public:
     // refuse.
     static QByteArray save(const DocumentParts &parts,
                            int formatTag,
-                           Compression compression = Compression::Deflate);
+                           Compression compression = Compression::DeflateWithDictionary);
     // Throws ComError (TextControlError::InvalidDocument, NewerDocument) for bytes it cannot
     // read, a damaged or over-long compressed body among them; nothing is half-loaded then.
     static DocumentContent load(const QByteArray &bytes);

@@ -105,14 +105,15 @@ TEST(DocumentCompression, DamagedOrHostileBodiesAreRefused)
         const char *what;
         QByteArray bytes;
     } cases[] = {
-            {"a stated size of 4 GB", container(1, 0xFFFFFFFF, stream)},
-            {"a stated size too large for the stream", container(1, 700 << 20, stream)},
-            {"a stated size one short", container(1, size - 1, stream)},
-            {"a stated size one long", container(1, size + 1, stream)},
-            {"a damaged stream", container(1, size, flipped)},
-            {"a cut stream", container(1, size, stream.left(stream.size() - 9))},
-            {"a stream with bytes behind it", container(1, size, stream + "tail")},
-            {"no stream", container(1, size, {})},
+            {"a stated size of 4 GB", container(2, 0xFFFFFFFF, stream)},
+            {"a stated size too large for the stream", container(2, 700 << 20, stream)},
+            {"a stated size one short", container(2, size - 1, stream)},
+            {"a stated size one long", container(2, size + 1, stream)},
+            {"a damaged stream", container(2, size, flipped)},
+            {"a cut stream", container(2, size, stream.left(stream.size() - 9))},
+            {"a stream with bytes behind it", container(2, size, stream + "tail")},
+            {"no stream", container(2, size, {})},
+            {"a stream that needs the dictionary, read without", container(1, size, stream)},
             {"an unknown compression", container(7, size, stream)},
             {"a stored body of the wrong length", container(0, size + 4, body)},
             {"a decompression bomb", container(1, quint32(zeros.size()), bomb)},
@@ -128,6 +129,10 @@ TEST(DocumentCompression, InflateNeverGoesBeyondTheStatedSize)
     const QByteArray plain = words(2000).toUtf8();
     const QByteArray packed = DocumentCompression::Deflate(plain);
     EXPECT_EQ(DocumentCompression::Inflate(packed, plain.size()), plain);
+    using DocumentCompression::Dictionary;
+    const QByteArray primed = DocumentCompression::Deflate(plain, Dictionary::Body);
+    EXPECT_EQ(DocumentCompression::Inflate(primed, plain.size(), Dictionary::Body), plain);
+    EXPECT_FALSE(DocumentCompression::Inflate(primed, plain.size(), Dictionary::None));
     EXPECT_FALSE(DocumentCompression::Inflate(packed, plain.size() / 2));
     EXPECT_FALSE(DocumentCompression::Inflate(packed, -1));
     EXPECT_FALSE(DocumentCompression::Inflate(QByteArray(), 0));

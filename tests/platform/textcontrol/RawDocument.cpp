@@ -102,11 +102,16 @@ QByteArray RawDocument::bytes() const
 QByteArray uncompressed(const QByteArray &container)
 {
     constexpr int HeaderSize = 8;
-    if (container.size() < HeaderSize + 5 || container[4] != 2 || container[HeaderSize] != 1)
+    using platform::DocumentCompression::Dictionary;
+    if (container.size() < HeaderSize + 5 || container[4] != 2
+        || (container[HeaderSize] != 1 && container[HeaderSize] != 2))
         return container;
     quint32 size = 0;
     std::memcpy(&size, container.constData() + HeaderSize + 1, sizeof size);
-    const auto body = platform::DocumentCompression::Inflate(container.mid(HeaderSize + 5), size);
+    const auto body = platform::DocumentCompression::Inflate(container.mid(HeaderSize + 5), size,
+                                                             container[HeaderSize] == 2
+                                                                     ? Dictionary::Body
+                                                                     : Dictionary::None);
     if (!body)
         return container;
     QByteArray stored = container.left(HeaderSize + 5);
