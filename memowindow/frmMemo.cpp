@@ -4,6 +4,8 @@
 #include "MemoWindowLayout.h"
 #include "MemoWindowPanes.h"
 
+#include <editors/code/CodeMemoCommands.h>
+#include <editors/code/CodeMemoHost.h>
 #include <memosession/EditLockTimer.h>
 #include <memosession/MemoSessionSetup.h>
 #include <memosession/SessionCheck.h>
@@ -26,6 +28,7 @@
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBConvert.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
@@ -89,6 +92,7 @@ frmMemo::frmMemo(QWidget *parent)
     setWindowFlags(Qt::Widget);
     createControls();
     createTextEditor();
+    createCodeEditor();
     createEditLock();
     qApp->installEventFilter(this); // the key preview
 }
@@ -96,6 +100,9 @@ frmMemo::frmMemo(QWidget *parent)
 frmMemo::~frmMemo()
 {
     Form_QueryUnload();
+    // The code editor goes with the window's children, after the commands its signals reach.
+    synText->disconnect(this);
+    DockFormat->disconnect(this);
     if (Global::CurrentMemoWindow == this)
         Global::CurrentMemoWindow = nullptr;
 }
@@ -265,6 +272,8 @@ bool frmMemo::Init(OpenedMemoDatabase database)
         MemoSessionSetup::RunMaintenance(*this);
         buildTree();
         placePanes();
+        if (MemoWindowHooks::RegUnregDragDrop)
+            MemoWindowHooks::RegUnregDragDrop(true, *this);
         Global::TapperAppDir = Global::ReadRegValue(Global::HKEY_LOCAL_MACHINE,
                                                     u"SOFTWARE\\Tarnwell\\QXTapper"_s,
                                                     u"AppDir"_s,
@@ -402,6 +411,8 @@ void frmMemo::Form_QueryUnload()
     });
     if (DB)
         step([&] { releaseOwnLocks(); });
+    if (MemoWindowHooks::RegUnregDragDrop)
+        step([&] { MemoWindowHooks::RegUnregDragDrop(false, *this); });
     aktNode = {};
     Commands.release();
     if (!IsSQLDB && OwnConnection)
