@@ -247,6 +247,18 @@ public:
     QByteArray saveToMemory(int format, bool selectionOnly = false) const;
     void loadFromMemory(const QByteArray &bytes, int format);
     void resetContents();            // empty document, defaults of a new memo
+    // The width the content takes at the control's width, twips: for content that does not
+    // wrap (a control wider than it), its natural width.
+    int contentWidth() const;
+    // What a PDF export protects the document with; kept in memory only, for one export.
+    struct PdfSecurity
+    {
+        QString UserPassword;  // to open the document
+        QString OwnerPassword; // to change what it permits
+        int Permissions = 0;
+    };
+    const PdfSecurity &pdfSecurity() const { return m_pdfSecurity; }
+    void setPdfSecurity(const PdfSecurity &security) { m_pdfSecurity = security; }
     QString plainTextExport() const; // the text without picture placeholders
     QString htmlExport() const;      // self-contained: pictures as data: URIs
 
@@ -485,6 +497,7 @@ private:
     QTextDocument *m_firstHeader = nullptr;
     QTextDocument *m_firstFooter = nullptr;
     QList<TextStyle> m_styles;
+    PdfSecurity m_pdfSecurity;
     bool m_partEditor = false;
     QMargins m_partMargins; // a part editor's space around its text
 

@@ -157,10 +157,7 @@ bool TextControl::activateHeaderFooter(int kind)
         editor->showDocument(part);
         editor->setZoom(m_zoom);
         editor->setEditMode(m_editMode);
-        connect(part, &QTextDocument::contentsChanged, this, [this] {
-            if (!m_loading)
-                Q_EMIT Change();
-        });
+        connect(editor, &TextControl::Change, this, &TextControl::Change);
         m_headerFooterEditor = editor;
         placeHeaderFooterEditor();
         editor->show();

@@ -12,8 +12,11 @@
 #include "TextTables.h"
 
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/Twips.h>
 
 #include <QBuffer>
+
+#include <cmath>
 #include <QImage>
 #include <QMimeData>
 #include <QMimeDatabase>
@@ -236,6 +239,13 @@ void TextControl::loadFromMemory(const QByteArray &bytes, int format)
         raiseUnsupported(format);
     }
     applyContent(std::move(content));
+}
+
+int TextControl::contentWidth() const
+{
+    ensureLaidOut();
+    const qreal width = document()->idealWidth() - 2 * document()->documentMargin();
+    return int(std::lround(std::max(0.0, width) * TwipsPerPixel));
 }
 
 void TextControl::resetContents()

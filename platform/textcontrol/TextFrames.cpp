@@ -224,10 +224,8 @@ void TextFrames::createEditor(Frame &frame)
     editor->setObjectName(u"TextFrame%1"_s.arg(frame.id));
     editor->showDocument(frame.content.get());
     editor->setZoom(m_control.zoom());
-    connect(editor->document(), &QTextDocument::contentsChanged, &m_control, [this] {
-        if (!m_control.m_loading)
-            Q_EMIT m_control.Change();
-    });
+    // The frame's text is the document's: its changes are the control's.
+    connect(editor, &TextControl::Change, &m_control, &TextControl::Change);
     frame.editor = editor;
     styleEditor(frame);
     editor->show();

@@ -335,10 +335,7 @@ void TextTables::setColumnWidth(QTextTable *t, int column, double twipsWidth)
     t->setFormat(format);
 }
 
-void TextTables::applyCellAttribute(QTextTable *t,
-                                    QTextTableCell &cell,
-                                    int attribute,
-                                    const QVariant &value)
+void TextTables::applyCellAttribute(QTextTableCell &cell, int attribute, const QVariant &value)
 {
     QTextTableCellFormat format = cell.format().toTableCellFormat();
     switch (attribute) {
@@ -378,7 +375,6 @@ void TextTables::applyCellAttribute(QTextTable *t,
     default:
         return;
     }
-    Q_UNUSED(t);
     cell.setFormat(format);
 }
 
@@ -409,7 +405,7 @@ bool TextTables::setCellAttribute(
             setColumnWidth(t, c, width);
     } else {
         for (QTextTableCell &cell : cells)
-            applyCellAttribute(t, cell, attribute, value);
+            applyCellAttribute(cell, attribute, value);
         if ((attribute == CellBorders || attribute == CellBorderWidth) && row == 0 && column == 0) {
             // Lines around the whole table follow its cells.
             QTextTableFormat format = t->format();

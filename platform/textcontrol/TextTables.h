@@ -93,8 +93,7 @@ private:
     bool editable() const;
     bool holds(int extraCells) const;
     void setColumnWidth(QTextTable *table, int column, double twips);
-    void applyCellAttribute(QTextTable *table, QTextTableCell &cell, int attribute,
-                            const QVariant &value);
+    void applyCellAttribute(QTextTableCell &cell, int attribute, const QVariant &value);
 
     TextControl &m_control;
     int m_nextId = 1;

@@ -211,3 +211,16 @@ TEST(TextControlView, ZoomedTextIsDrawnLarger)
     const int twice = inkWidth();
     EXPECT_NEAR(twice, 2 * normal, normal / 5 + 4);
 }
+
+TEST(TextControlView, ContentWidthIsTheWidestLineOfUnwrappedText)
+{
+    TextControl measure;
+    measure.resize(1200, 200); // 18,000 twips: nothing a cell holds wraps
+    measure.setText(u"kurz\nein etwas längerer Text"_s);
+    const int wide = measure.contentWidth();
+    measure.setText(u"kurz"_s);
+    const int narrow = measure.contentWidth();
+    EXPECT_GT(narrow, 0);
+    EXPECT_GT(wide, 3 * narrow);
+    EXPECT_LT(wide, 18000);
+}
