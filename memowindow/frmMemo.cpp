@@ -6,9 +6,11 @@
 
 #include <editors/code/CodeMemoCommands.h>
 #include <editors/code/CodeMemoHost.h>
+#include <memosession/CodeMemoFind.h>
 #include <memosession/EditLockTimer.h>
 #include <memosession/MemoSessionSetup.h>
 #include <memosession/SessionCheck.h>
+#include <memosession/TextMemoFind.h>
 #include <memosession/UserSettingsRow.h>
 
 #include <controls/cMyTools.h>

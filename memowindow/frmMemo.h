@@ -49,8 +49,11 @@ class TreeView;
 namespace qx {
 
 class CodeMemoCommands;
+class CodeMemoFind;
 class CodeMemoHost;
 class EditLockTimer;
+class IMemoFind;
+class TextMemoFind;
 class frmMemoLocked;
 class MemoTree;
 struct ForeignChange;
@@ -142,6 +145,9 @@ public:
     void UpdateCodeTB();
     // A drop on the code editor; returns the drop effect (0 none, 1 copy, 2 move, 4 link).
     int OLEDragDropAllround(const DroppedData &data, int Effect, int Shift);
+    // The find in the current element's editor (the quick search bar's); null for elements
+    // without one.
+    IMemoFind *memoFind();
 
     // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
     void Form_KeyDown(int &KeyCode, int Shift);
@@ -363,6 +369,8 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<TextMemoFind> m_textFind;
+    std::unique_ptr<CodeMemoFind> m_codeFind;
     std::unique_ptr<CodeMemoHost> m_codeHost;
     std::unique_ptr<CodeMemoCommands> m_code;
     std::unique_ptr<ElementRights::Evaluator> m_rights;

@@ -3,9 +3,11 @@
 
 #include "MemoWindowHooks.h"
 
+#include <memosession/CodeMemoFind.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoStorage.h>
 #include <memosession/SessionCheck.h>
+#include <memosession/TextMemoFind.h>
 #include <memosession/UserSettingsRow.h>
 
 #include <core/Global.h>
@@ -52,6 +54,7 @@ void frmMemo::createTextEditor()
     rtfText = new platform::TextControl(fraRTF);
     rtfText->setObjectName(u"rtfText"_s);
     createRulers(fraRTF);
+    m_textFind = std::make_unique<TextMemoFind>(*rtfText);
     // While an opening or a save runs, the editor's changes are its own, not the user's.
     connect(rtfText, &platform::TextControl::Change, this, [this] {
         if (!AllowUpdateToolbar || !rEdit || !rtfText->canUndo())
@@ -61,6 +64,20 @@ void frmMemo::createTextEditor()
         if (rtfText->Tag == MC::NewDocMarker && StatusMemoText == EmptyMemoText)
             SetStatusMemoText(NewTextMemoText);
     });
+}
+
+IMemoFind *frmMemo::memoFind()
+{
+    if (!aktNode || isNoAccessShown())
+        return nullptr;
+    switch (aktNode.Picture) {
+    case MemoContent::TextMemo:
+        return m_textFind.get();
+    case MemoContent::CodeMemo:
+        return m_codeFind.get();
+    default:
+        return nullptr;
+    }
 }
 
 MemoWindowTree frmMemo::tree() const

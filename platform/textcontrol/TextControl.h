@@ -84,6 +84,8 @@ public:
     static constexpr int MaxZoom = 400;
     // Answers of FieldMouseOver's cursor argument.
     enum FieldCursor { FieldCursorDefault = 0, FieldCursorHand = 4 };
+    // Flags of find(): 16 no message box of its own (always so here), 17 that and backwards.
+    enum FindFlags { FindNoMessage = 16, FindBackwards = 1 };
     static constexpr const char *InternalMimeType = "application/x-qx-textcontrol";
 
     explicit TextControl(QWidget *parent = nullptr);
@@ -112,6 +114,10 @@ public:
     QRect cursorRect(const QTextCursor &cursor) const;
     QRect cursorRect() const;
     QTextCursor cursorForPosition(const QPoint &viewportPos) const;
+    // Finds the text without regard to case from a position (-1: the current one, that is after
+    // the selection, or before it backwards) and selects what it finds. Its position, or -1;
+    // a miss leaves the selection as it was. The editor shows no message of its own.
+    int find(const QString &text, int start = -1, int flags = FindNoMessage);
 
     // Character attributes of the selection (AttributeState when read).
     int fontBold() const;
