@@ -1,8 +1,10 @@
 #include "DocumentContainer.h"
 
+#include "DocumentCompression.h"
 #include "DocumentLimits.h"
 #include "StoredValueScanner.h"
 #include "TextControlError.h"
+#include "TextProperties.h"
 
 #include <platform/runtime/ComError.h>
 
@@ -16,7 +18,10 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -35,6 +40,8 @@ constexpr qint32 EndOfList = -1;
 
 using DocumentLimits::MaxNesting;
 using DocumentLimits::MaxTableNesting;
+
+constexpr int MaxStyleName = 255;
 
 bool storesUtf16(int formatTag)
 {
@@ -59,7 +66,14 @@ bool storesUtf16(int formatTag)
 struct LayoutBudget
 {
     qint64 spent = 0;
+    // Characters that show an embedded window, in all parts together.
+    qint64 embeddedObjects = 0;
 };
+
+bool isEmbeddedObject(const QTextFormat &format)
+{
+    return format.objectType() == TextProperty::EmbeddedObjectType;
+}
 
 // The tables and frames around the part being written or read, paid from the budget. The
 // writer and the reader apply the same rules, so that nothing stored is refused.
@@ -106,6 +120,29 @@ QDataStream &prepare(QDataStream &stream)
     return stream;
 }
 
+void writeText(QDataStream &out, const QString &text, bool utf16)
+{
+    if (utf16)
+        out << text;
+    else
+        out << text.toUtf8();
+}
+
+QString readText(QDataStream &in, bool utf16)
+{
+    QString text;
+    if (utf16) {
+        in >> text;
+    } else {
+        QByteArray utf8;
+        in >> utf8;
+        text = QString::fromUtf8(utf8);
+    }
+    if (in.status() != QDataStream::Ok)
+        raiseInvalid(u"it ends early or is damaged"_s);
+    return text;
+}
+
 // Writes one document as a section. The run formats are collected while the frame tree is
 // written into a buffer, so that the table written in front of it holds only formats in use.
 class SectionWriter final
@@ -115,6 +152,7 @@ public:
         : m_document(document)
         , m_allFormats(document.allFormats())
         , m_utf16(utf16)
+        , m_budget(budget)
         , m_nesting(budget)
     {}
 
@@ -177,13 +215,6 @@ private:
         return ref;
     }
 
-    void writeText(QDataStream &out, const QString &text) const
-    {
-        if (m_utf16)
-            out << text;
-        else
-            out << text.toUtf8();
-    }
 
     // keep-in-sync: frame-marker-blocks. The first block of a frame or cell and the block
     // behind a frame start with the frame's marker: their character format belongs to the
@@ -213,8 +244,13 @@ private:
             << listRef(block.textList());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
+            if (isEmbeddedObject(fragment.charFormat())) {
+                m_budget.embeddedObjects += fragment.length();
+                if (m_budget.embeddedObjects > DocumentLimits::MaxEmbeddedObjects)
+                    raiseTooLarge(u"it embeds too many input fields"_s);
+            }
             out << formatRef(fragment.charFormatIndex());
-            writeText(out, fragment.text());
+            writeText(out, fragment.text(), m_utf16);
         }
         out << EndOfList;
     }
@@ -267,6 +303,7 @@ private:
     const QTextDocument &m_document;
     const QList<QTextFormat> m_allFormats;
     const bool m_utf16;
+    LayoutBudget &m_budget;
     Nesting m_nesting;
     QHash<int, qint32> m_refs;
     QList<QTextFormat> m_formats;
@@ -274,6 +311,34 @@ private:
     QList<qint32> m_listFormats;
     QSet<QString> m_imageNames;
 };
+
+// Lets Qt's reader at bytes the scanner accepted; it must then take exactly those bytes.
+template<typename T>
+T readScanned(QDataStream &in, bool (StoredValueScanner::*shape)())
+{
+    QIODevice *device = in.device();
+    const qint64 start = device->pos();
+    if (!(StoredValueScanner(in).*shape)())
+        raiseInvalid(u"a format is damaged"_s);
+    const qint64 end = device->pos();
+    device->seek(start);
+    T value;
+    in >> value;
+    if (in.status() != QDataStream::Ok || device->pos() != end)
+        raiseInvalid(u"a format is damaged"_s);
+    return value;
+}
+
+// Object indexes are the document's own business: one read from bytes could tie text to a
+// table or frame it does not belong to.
+QTextFormat readStoredFormat(QDataStream &in)
+{
+    QTextFormat format = readScanned<QTextFormat>(in, &StoredValueScanner::format);
+    format.clearProperty(QTextFormat::ObjectIndex);
+    if (const QString outside = DocumentLimits::Check(format); !outside.isEmpty())
+        raiseInvalid(outside);
+    return format;
+}
 
 // Rebuilds one section into a fresh document through text cursors, the same operations an
 // editing user causes, so the document is as consistent as one typed by hand. Nothing read is
@@ -285,6 +350,7 @@ public:
     SectionReader(QDataStream &in, bool utf16, LayoutBudget &budget)
         : m_in(in)
         , m_utf16(utf16)
+        , m_budget(budget)
         , m_nesting(budget)
     {}
 
@@ -341,41 +407,15 @@ private:
         return format.isFrameFormat() && !format.isTableFormat();
     }
 
-    // Lets Qt's reader at bytes the scanner accepted; it must then take exactly those bytes.
-    template<typename T>
-    T readScanned(bool (StoredValueScanner::*shape)())
-    {
-        QIODevice *device = m_in.device();
-        const qint64 start = device->pos();
-        if (!(StoredValueScanner(m_in).*shape)())
-            raiseInvalid(u"a format is damaged"_s);
-        const qint64 end = device->pos();
-        device->seek(start);
-        T value;
-        m_in >> value;
-        if (m_in.status() != QDataStream::Ok || device->pos() != end)
-            raiseInvalid(u"a format is damaged"_s);
-        return value;
-    }
-
     QFont readFont()
     {
-        const QFont font = readScanned<QFont>(&StoredValueScanner::font);
+        const QFont font = readScanned<QFont>(m_in, &StoredValueScanner::font);
         if (const QString outside = DocumentLimits::Check(font); !outside.isEmpty())
             raiseInvalid(outside);
         return font;
     }
 
-    // Object indexes are the document's own business: one read from bytes could tie text to a
-    // table or frame it does not belong to.
-    QTextFormat readFormat()
-    {
-        QTextFormat format = readScanned<QTextFormat>(&StoredValueScanner::format);
-        format.clearProperty(QTextFormat::ObjectIndex);
-        if (const QString outside = DocumentLimits::Check(format); !outside.isEmpty())
-            raiseInvalid(outside);
-        return format;
-    }
+    QTextFormat readFormat() { return readStoredFormat(m_in); }
 
     quint32 readCount()
     {
@@ -404,19 +444,6 @@ private:
         return m_formats.at(ref);
     }
 
-    QString readText()
-    {
-        QString text;
-        if (m_utf16) {
-            m_in >> text;
-        } else {
-            QByteArray utf8;
-            m_in >> utf8;
-            text = QString::fromUtf8(utf8);
-        }
-        check();
-        return text;
-    }
 
     void enter(qint64 cells, bool isTable)
     {
@@ -482,7 +509,13 @@ private:
         }
         for (qint32 ref = readInt(); ref != EndOfList; ref = readInt()) {
             const QTextCharFormat charFormat = format(ref, &QTextFormat::isCharFormat).toCharFormat();
-            cursor.insertText(readText(), charFormat);
+            const QString text = readText(m_in, m_utf16);
+            if (isEmbeddedObject(charFormat)) {
+                m_budget.embeddedObjects += text.size();
+                if (m_budget.embeddedObjects > DocumentLimits::MaxEmbeddedObjects)
+                    raiseInvalid(u"it embeds too many input fields"_s);
+            }
+            cursor.insertText(text, charFormat);
         }
     }
 
@@ -547,6 +580,7 @@ private:
 
     QDataStream &m_in;
     const bool m_utf16;
+    LayoutBudget &m_budget;
     Nesting m_nesting;
     QList<QTextFormat> m_formats;
     QList<QTextListFormat> m_listFormats;
@@ -596,6 +630,136 @@ void addImages(QTextDocument *document, const QHash<QString, QByteArray> &images
         document->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
 }
 
+void readEmbedded(QDataStream &in, bool utf16, LayoutBudget &budget, DocumentContent &content)
+{
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > quint32(DocumentLimits::MaxEmbeddedObjects))
+        raiseInvalid(u"the input fields are damaged"_s);
+    for (quint32 i = 0; i < count; ++i) {
+        qint32 id = 0;
+        in >> id;
+        if (in.status() != QDataStream::Ok || id < 1 || id > DocumentLimits::MaxFieldId
+            || content.Embedded.count(id))
+            raiseInvalid(u"an input field is damaged"_s);
+        content.Embedded[id] = SectionReader(in, utf16, budget).read();
+    }
+}
+
+void readFrames(QDataStream &in, bool utf16, LayoutBudget &budget, DocumentContent &content)
+{
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > quint32(DocumentLimits::MaxTextFrames))
+        raiseInvalid(u"the text frames are damaged"_s);
+    for (quint32 i = 0; i < count; ++i) {
+        qint32 v[10] = {};
+        for (qint32 &value : v)
+            in >> value;
+        StoredTextFrame frame;
+        frame.Id = v[0];
+        frame.Geometry = TextFrameGeometry{v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
+        const bool idTaken = std::any_of(content.Frames.cbegin(),
+                                         content.Frames.cend(),
+                                         [&](const StoredTextFrame &f) { return f.Id == frame.Id; });
+        if (in.status() != QDataStream::Ok || frame.Id < 1 || frame.Id > DocumentLimits::MaxFieldId
+            || idTaken || !DocumentLimits::Check(frame.Geometry).isEmpty())
+            raiseInvalid(u"a text frame is damaged"_s);
+        // A frame costs one cell at the text's level, like a frame in the text.
+        Nesting nesting(budget);
+        if (!nesting.enter(1, /*isTable*/ false).isEmpty())
+            raiseInvalid(u"its tables hold too many cells"_s);
+        frame.Content = SectionReader(in, utf16, budget).read();
+        content.Frames.push_back(std::move(frame));
+    }
+}
+
+void readStyles(QDataStream &in, bool utf16, DocumentContent &content)
+{
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > quint32(DocumentLimits::MaxStyles))
+        raiseInvalid(u"the styles are damaged"_s);
+    for (quint32 i = 0; i < count; ++i) {
+        TextStyle style;
+        style.Name = readText(in, utf16);
+        const QTextFormat characters = readStoredFormat(in);
+        const QTextFormat paragraph = readStoredFormat(in);
+        if (style.Name.isEmpty() || style.Name.size() > MaxStyleName
+            || !characters.isCharFormat() || !paragraph.isBlockFormat())
+            raiseInvalid(u"a style is damaged"_s);
+        style.Characters = characters.toCharFormat();
+        style.Paragraph = paragraph.toBlockFormat();
+        content.Styles.append(style);
+    }
+}
+
+// The part of a container behind its header (and, from version 2 on, behind the body's
+// length and compression).
+DocumentContent readBody(const QByteArray &body, bool utf16, bool withExtraParts)
+{
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    prepare(in);
+
+    DocumentContent content;
+    content.Page = readPage(in);
+    quint8 hasColor = 0;
+    qint32 color = 0;
+    in >> hasColor >> color;
+    if (hasColor)
+        content.PageColor = color;
+    quint32 imageCount = 0;
+    in >> imageCount;
+    if (in.status() != QDataStream::Ok || imageCount > quint32(buffer.bytesAvailable()))
+        raiseInvalid(u"the picture table is damaged"_s);
+    for (quint32 i = 0; i < imageCount; ++i) {
+        QString name;
+        QByteArray image;
+        in >> name >> image;
+        if (in.status() != QDataStream::Ok)
+            raiseInvalid(u"a picture is damaged"_s);
+        content.Images.insert(name, image);
+    }
+
+    LayoutBudget budget;
+    content.Body = SectionReader(in, utf16, budget).read();
+    std::vector<std::unique_ptr<QTextDocument> *> optionalParts{&content.Header, &content.Footer};
+    if (withExtraParts) {
+        optionalParts.push_back(&content.FirstHeader);
+        optionalParts.push_back(&content.FirstFooter);
+    }
+    for (auto *part : optionalParts) {
+        quint8 present = 0;
+        in >> present;
+        if (in.status() != QDataStream::Ok)
+            raiseInvalid(u"it ends early"_s);
+        if (present)
+            *part = SectionReader(in, utf16, budget).read();
+    }
+    if (withExtraParts) {
+        readEmbedded(in, utf16, budget, content);
+        readFrames(in, utf16, budget, content);
+        readStyles(in, utf16, content);
+        if (in.status() != QDataStream::Ok)
+            raiseInvalid(u"it ends early"_s);
+    }
+    std::vector<QTextDocument *> parts{content.Body.get(),
+                                       content.Header.get(),
+                                       content.Footer.get(),
+                                       content.FirstHeader.get(),
+                                       content.FirstFooter.get()};
+    for (const auto &[id, part] : content.Embedded)
+        parts.push_back(part.get());
+    for (const StoredTextFrame &frame : content.Frames)
+        parts.push_back(frame.Content.get());
+    for (QTextDocument *part : parts)
+        addImages(part, content.Images);
+    return content;
+}
+
 } // namespace
 
 bool DocumentContainer::isContainer(const QByteArray &bytes)
@@ -610,7 +774,9 @@ int DocumentContainer::formatTag(const QByteArray &bytes)
     return quint8(bytes[6]) | (quint8(bytes[7]) << 8);
 }
 
-QByteArray DocumentContainer::save(const DocumentParts &content, int formatTag)
+QByteArray DocumentContainer::save(const DocumentParts &content,
+                                   int formatTag,
+                                   Compression compression)
 {
     const bool utf16 = storesUtf16(formatTag);
     QSet<QString> imageNames;
@@ -619,34 +785,86 @@ QByteArray DocumentContainer::save(const DocumentParts &content, int formatTag)
         QDataStream out(&sections, QIODevice::WriteOnly);
         prepare(out);
         LayoutBudget budget;
-        SectionWriter(*content.Body, utf16, budget).write(out, imageNames);
-        for (const QTextDocument *part : {content.Header, content.Footer}) {
+        const auto writeSection = [&](const QTextDocument &part) {
+            SectionWriter(part, utf16, budget).write(out, imageNames);
+        };
+        const auto writeOptional = [&](const QTextDocument *part) {
             out << quint8(part ? 1 : 0);
             if (part)
-                SectionWriter(*part, utf16, budget).write(out, imageNames);
+                writeSection(*part);
+        };
+        writeSection(*content.Body);
+        for (const QTextDocument *part :
+             {content.Header, content.Footer, content.FirstHeader, content.FirstFooter})
+            writeOptional(part);
+        if (content.Embedded.size() > size_t(DocumentLimits::MaxEmbeddedObjects))
+            raiseTooLarge(u"it embeds too many input fields"_s);
+        out << quint32(content.Embedded.size());
+        for (const auto &[id, part] : content.Embedded) {
+            out << qint32(std::clamp(id, 1, DocumentLimits::MaxFieldId));
+            writeSection(*part);
+        }
+        if (content.Frames.size() > DocumentLimits::MaxTextFrames)
+            raiseTooLarge(u"it holds too many text frames"_s);
+        out << quint32(content.Frames.size());
+        for (const DocumentParts::Frame &frame : content.Frames) {
+            const TextFrameGeometry g = DocumentLimits::Clamped(frame.Geometry);
+            out << qint32(std::clamp(frame.Id, 1, DocumentLimits::MaxFieldId)) << qint32(g.Left)
+                << qint32(g.Top) << qint32(g.Width) << qint32(g.Height) << qint32(g.BorderWidth)
+                << qint32(g.DistanceLeft) << qint32(g.DistanceTop) << qint32(g.DistanceRight)
+                << qint32(g.DistanceBottom);
+            if (!Nesting(budget).enter(1, /*isTable*/ false).isEmpty())
+                raiseTooLarge(u"its tables hold too many cells"_s);
+            writeSection(*frame.Content);
+        }
+        const QList<TextStyle> styles = content.Styles.mid(0, DocumentLimits::MaxStyles);
+        out << quint32(styles.size());
+        for (const TextStyle &style : styles) {
+            QTextFormat characters = style.Characters;
+            QTextFormat paragraph = style.Paragraph;
+            DocumentLimits::Clamp(characters);
+            DocumentLimits::Clamp(paragraph);
+            writeText(out, style.Name.left(MaxStyleName), utf16);
+            out << characters << paragraph;
         }
     }
 
+    QByteArray body;
+    body.reserve(sections.size() + 1024);
+    {
+        QDataStream out(&body, QIODevice::WriteOnly);
+        prepare(out);
+        writePage(out, content.Page);
+        out << quint8(content.PageColor ? 1 : 0) << qint32(content.PageColor.value_or(0));
+        // Sorted, so that saving the same document twice gives the same bytes.
+        QStringList names;
+        for (const QString &name : std::as_const(imageNames)) {
+            if (content.Images.contains(name))
+                names.append(name);
+        }
+        names.sort();
+        out << quint32(names.size());
+        for (const QString &name : std::as_const(names))
+            out << name << content.Images.value(name);
+        out.writeRawData(sections.constData(), int(sections.size()));
+    }
+    if (body.size() > DocumentCompression::MaxBodyBytes)
+        raiseTooLarge(u"it is larger than %1 MB"_s.arg(DocumentCompression::MaxBodyBytes >> 20));
+
+    const QByteArray payload
+            = compression == Compression::Stored
+                      ? body
+                      : DocumentCompression::Deflate(body,
+                                                     compression == Compression::Deflate
+                                                             ? DocumentCompression::Dictionary::None
+                                                             : DocumentCompression::Dictionary::Body);
     QByteArray bytes;
-    bytes.reserve(sections.size() + 1024);
+    bytes.reserve(payload.size() + HeaderSize + 5);
     QDataStream out(&bytes, QIODevice::WriteOnly);
     prepare(out);
     out.writeRawData(Magic, 4);
-    out << Version << quint16(formatTag);
-    writePage(out, content.Page);
-    out << quint8(content.PageColor ? 1 : 0) << qint32(content.PageColor.value_or(0));
-
-    // Sorted, so that saving the same document twice gives the same bytes.
-    QStringList names;
-    for (const QString &name : std::as_const(imageNames)) {
-        if (content.Images.contains(name))
-            names.append(name);
-    }
-    names.sort();
-    out << quint32(names.size());
-    for (const QString &name : std::as_const(names))
-        out << name << content.Images.value(name);
-    out.writeRawData(sections.constData(), int(sections.size()));
+    out << Version << quint16(formatTag) << quint8(compression) << quint32(body.size());
+    out.writeRawData(payload.constData(), int(payload.size()));
     return bytes;
 }
 
@@ -679,57 +897,41 @@ DocumentContent DocumentContainer::load(const QByteArray &bytes)
 {
     if (!isContainer(bytes))
         raiseInvalid(u"it is no text document"_s);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream in(&buffer);
-    prepare(in);
-    in.skipRawData(4);
-    quint16 version = 0;
-    quint16 tag = 0;
-    in >> version >> tag;
+    const quint16 version = quint8(bytes[4]) | (quint8(bytes[5]) << 8);
     if (version > Version) {
         throw ComError(TextControlError::NewerDocument,
                        u"The document was saved by a newer program version (format %1) and "
                        "cannot be read."_s.arg(version),
                        u"TextControl"_s);
     }
+    const bool utf16 = storesUtf16(formatTag(bytes));
+    if (version < 2)
+        return readBody(bytes.mid(HeaderSize), utf16, /*withExtraParts*/ false);
 
-    DocumentContent content;
-    content.Page = readPage(in);
-    quint8 hasColor = 0;
-    qint32 color = 0;
-    in >> hasColor >> color;
-    if (hasColor)
-        content.PageColor = color;
-    quint32 imageCount = 0;
-    in >> imageCount;
-    if (in.status() != QDataStream::Ok || imageCount > quint32(buffer.bytesAvailable()))
-        raiseInvalid(u"the picture table is damaged"_s);
-    for (quint32 i = 0; i < imageCount; ++i) {
-        QString name;
-        QByteArray image;
-        in >> name >> image;
-        if (in.status() != QDataStream::Ok)
-            raiseInvalid(u"a picture is damaged"_s);
-        content.Images.insert(name, image);
+    // The body's length comes first: nothing is inflated beyond it.
+    if (bytes.size() < HeaderSize + 5)
+        raiseInvalid(u"it ends early"_s);
+    const quint8 compression = quint8(bytes[HeaderSize]);
+    quint32 bodySize = 0;
+    std::memcpy(&bodySize, bytes.constData() + HeaderSize + 1, sizeof bodySize);
+    bodySize = qFromLittleEndian(bodySize);
+    const QByteArray payload = bytes.mid(HeaderSize + 5);
+    if (compression == quint8(Compression::Stored)) {
+        if (payload.size() != qsizetype(bodySize))
+            raiseInvalid(u"its length is wrong"_s);
+        return readBody(payload, utf16, /*withExtraParts*/ true);
     }
-
-    const bool utf16 = storesUtf16(tag);
-    LayoutBudget budget;
-    content.Body = SectionReader(in, utf16, budget).read();
-    for (auto *part : {&content.Header, &content.Footer}) {
-        quint8 present = 0;
-        in >> present;
-        if (in.status() != QDataStream::Ok)
-            raiseInvalid(u"it ends early"_s);
-        if (present)
-            *part = SectionReader(in, utf16, budget).read();
-    }
-    addImages(content.Body.get(), content.Images);
-    addImages(content.Header.get(), content.Images);
-    addImages(content.Footer.get(), content.Images);
-    return content;
+    if (compression != quint8(Compression::Deflate)
+        && compression != quint8(Compression::DeflateWithDictionary))
+        raiseInvalid(u"it is compressed in an unknown way"_s);
+    const std::optional<QByteArray> body = DocumentCompression::Inflate(
+            payload,
+            bodySize,
+            compression == quint8(Compression::Deflate) ? DocumentCompression::Dictionary::None
+                                                        : DocumentCompression::Dictionary::Body);
+    if (!body)
+        raiseInvalid(u"its compressed content is damaged"_s);
+    return readBody(*body, utf16, /*withExtraParts*/ true);
 }
 
 } // namespace qx::platform

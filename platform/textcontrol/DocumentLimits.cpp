@@ -66,7 +66,7 @@ constexpr Range Ranges[] = {
         {F::TextSuperScriptBaseline, -MaxPercent, MaxPercent},
         {F::TextSubScriptBaseline, -MaxPercent, MaxPercent},
         {F::TextBaselineOffset, -MaxPercent, MaxPercent},
-        {F::ObjectType, F::NoObject, F::TableCellObject},
+        {F::ObjectType, F::NoObject, TextProperty::EmbeddedObjectType},
         {F::ListStyle, -8, 0},
         {F::ListIndent, 0, 100},
         {F::FrameBorder, 0, L},
@@ -101,6 +101,12 @@ constexpr Range Ranges[] = {
         {F::PageBreakPolicy, 0, F::PageBreak_AlwaysBefore | F::PageBreak_AlwaysAfter},
         {TextProperty::FieldId, 0, MaxFieldId},
         {TextProperty::ObjectId, 0, MaxFieldId},
+        {TextProperty::ObjectWidth, 0, MaxPageTwips},
+        {TextProperty::ObjectHeight, 0, MaxPageTwips},
+        {TextProperty::ObjectScaleX, 1, MaxPercent},
+        {TextProperty::ObjectScaleY, 1, MaxPercent},
+        {TextProperty::TableId, 0, MaxFieldId},
+        {TextProperty::CellWidth, 0, MaxPageTwips},
 };
 
 std::optional<Range> rangeOf(int property)
@@ -356,6 +362,21 @@ QString Check(const PageSettings &page)
     return {};
 }
 
+QString Check(const TextFrameGeometry &frame)
+{
+    const bool inside = frame.Left >= 0 && frame.Left <= MaxPageTwips && frame.Top >= 0
+                        && frame.Top <= MaxFrameTop && frame.Width > 0
+                        && frame.Width <= MaxPageTwips && frame.Height > 0
+                        && frame.Height <= MaxPageTwips;
+    const auto small = [](int twips) {
+        return twips >= 0 && twips <= MaxPageTwips / 8;
+    };
+    if (!inside || !small(frame.BorderWidth) || !small(frame.DistanceLeft)
+        || !small(frame.DistanceTop) || !small(frame.DistanceRight) || !small(frame.DistanceBottom))
+        return u"a text frame is out of range"_s;
+    return {};
+}
+
 void Clamp(QTextFormat &format)
 {
     const QMap<int, QVariant> properties = format.properties();
@@ -401,6 +422,22 @@ PageSettings Clamped(const PageSettings &page)
                         twips(page.PageWidth),
                         twips(page.PageHeight),
                         page.Orientation == 0 ? 0 : 1};
+}
+
+TextFrameGeometry Clamped(const TextFrameGeometry &frame)
+{
+    const auto small = [](int twips) {
+        return std::clamp(twips, 0, MaxPageTwips / 8);
+    };
+    return TextFrameGeometry{std::clamp(frame.Left, 0, MaxPageTwips),
+                             std::clamp(frame.Top, 0, MaxFrameTop),
+                             std::clamp(frame.Width, 1, MaxPageTwips),
+                             std::clamp(frame.Height, 1, MaxPageTwips),
+                             small(frame.BorderWidth),
+                             small(frame.DistanceLeft),
+                             small(frame.DistanceTop),
+                             small(frame.DistanceRight),
+                             small(frame.DistanceBottom)};
 }
 
 double ClampedLength(double pixels)

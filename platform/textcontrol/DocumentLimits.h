@@ -2,6 +2,7 @@
 // the kinds of format values, and how many tables and cells a document carries.
 #pragma once
 
+#include "DocumentContent.h"
 #include "PageSettings.h"
 
 #include <QString>
@@ -33,6 +34,12 @@ inline constexpr qint64 MaxCost = 50'000;    // about 25,000 cells of tables sid
 inline constexpr int MaxPageTwips = 131'072; // page sizes and margins
 inline constexpr int MaxListedValues = 256;  // font families, anchor names, dash patterns
 inline constexpr int MaxFieldId = 1 << 30;
+// Each embedded input field is a window of its own; text frames and styles are listed apart.
+inline constexpr int MaxEmbeddedObjects = 1000;
+inline constexpr int MaxTextFrames = 1000;
+inline constexpr int MaxStyles = 1000;
+// Text frame positions reach down a long document: about 1,000 pages.
+inline constexpr int MaxFrameTop = 1 << 24;
 
 // The cost of rows x columns cells in a table with level - 1 tables around it (level 1: a
 // table of the text itself); a frame costs one cell at its level.
@@ -52,12 +59,14 @@ bool IsStoredKind(const QVariant &value);
 QString Check(const QTextFormat &format);
 QString Check(const QFont &font);
 QString Check(const PageSettings &page);
+QString Check(const TextFrameGeometry &frame);
 
 // The nearest value inside the limits. A number that is no number at all (NaN) is dropped, so
 // that the format falls back on the editor's default.
 void Clamp(QTextFormat &format);
 void Clamp(QFont &font);
 PageSettings Clamped(const PageSettings &page);
+TextFrameGeometry Clamped(const TextFrameGeometry &frame);
 double ClampedLength(double pixels);
 
 } // namespace qx::platform::DocumentLimits

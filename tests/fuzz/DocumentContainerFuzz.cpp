@@ -38,10 +38,12 @@ QByteArray picture(int width, int height)
     return bytes;
 }
 
+// Uncompressed, so that the fuzzer's changes reach the reader of the body.
 QByteArray stored(const QTextDocument &body,
                   int tag,
                   const QTextDocument *header = nullptr,
-                  const QHash<QString, QByteArray> &images = {})
+                  const QHash<QString, QByteArray> &images = {},
+                  DocumentContainer::Compression compression = DocumentContainer::Compression::Stored)
 {
     DocumentParts parts;
     parts.Body = &body;
@@ -49,7 +51,7 @@ QByteArray stored(const QTextDocument &body,
     parts.Footer = header;
     parts.Images = images;
     parts.PageColor = 0xE0F0FF;
-    return DocumentContainer::save(parts, tag);
+    return DocumentContainer::save(parts, tag, compression);
 }
 
 void writeSeeds(const QString &folder)
@@ -94,6 +96,30 @@ void writeSeeds(const QString &folder)
     table->mergeCells(0, 0, 2, 2);
     table->cellAt(2, 3).firstCursorPosition().insertText(u"Zelle"_s);
     write(stored(framed, 3));
+    write(stored(framed, 3, nullptr, {}, DocumentContainer::Compression::DeflateWithDictionary));
+
+    // Input fields, a text frame, first-page parts and styles.
+    QTextDocument form;
+    QTextCursor formCursor(&form);
+    formCursor.insertText(u"Name: "_s);
+    QTextCharFormat field;
+    field.setObjectType(QTextFormat::UserObject + 1);
+    field.setProperty(QTextFormat::UserProperty + 10, 7);
+    field.setProperty(QTextFormat::UserProperty + 11, 1800);
+    field.setProperty(QTextFormat::UserProperty + 12, 315);
+    formCursor.insertText(QString(QChar::ObjectReplacementCharacter), field);
+    QTextDocument fieldText;
+    fieldText.setPlainText(u"Jürgen"_s);
+    DocumentParts parts;
+    parts.Body = &form;
+    parts.FirstHeader = &header;
+    parts.Embedded[7] = &fieldText;
+    parts.Frames.append({3, {100, 200, 3000, 1500, 15, 20, 20, 20, 20}, &fieldText});
+    TextStyle style;
+    style.Name = u"Titel"_s;
+    style.Characters.setFontWeight(QFont::Bold);
+    parts.Styles.append(style);
+    write(DocumentContainer::save(parts, 3, DocumentContainer::Compression::Stored));
 }
 
 } // namespace
@@ -116,8 +142,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                      qsizetype(size));
     try {
         const DocumentContent content = DocumentContainer::load(bytes);
-        for (QTextDocument *part :
-             {content.Body.get(), content.Header.get(), content.Footer.get()}) {
+        QList<QTextDocument *> parts{content.Body.get(),
+                                     content.Header.get(),
+                                     content.Footer.get(),
+                                     content.FirstHeader.get(),
+                                     content.FirstFooter.get()};
+        for (const auto &[id, part] : content.Embedded)
+            parts.append(part.get());
+        for (const StoredTextFrame &frame : content.Frames)
+            parts.append(frame.Content.get());
+        for (QTextDocument *part : parts) {
             if (part) {
                 part->setTextWidth(700);
                 part->documentLayout()->documentSize();

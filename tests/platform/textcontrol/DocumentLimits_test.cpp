@@ -136,7 +136,7 @@ QByteArray markedDocument()
     PageSettings page;
     page.PageWidth = 12345;
     control.setPageSettings(page);
-    return control.saveToMemory(TextControl::FormatStorageAnsi);
+    return qx::test::uncompressed(control.saveToMemory(TextControl::FormatStorageAnsi));
 }
 
 } // namespace

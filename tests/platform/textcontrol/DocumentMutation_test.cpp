@@ -48,7 +48,7 @@ QByteArray richDocument()
     bullets.setStyle(QTextListFormat::ListDisc);
     control.textCursor().createList(bullets);
     control.imageInsert(qx::test::samplePicture(12, 9, Qt::darkCyan), -1, 50);
-    return control.saveToMemory(TextControl::FormatStorageAnsi);
+    return qx::test::uncompressed(control.saveToMemory(TextControl::FormatStorageAnsi));
 }
 
 struct Mutation

@@ -1,5 +1,7 @@
 #include "RawDocument.h"
 
+#include <platform/textcontrol/DocumentCompression.h>
+
 #include <QIODevice>
 #include <QTextFrameFormat>
 #include <QTextTableFormat>
@@ -95,6 +97,26 @@ QByteArray RawDocument::bytes() const
     out.writeRawData(m_tree.constData(), int(m_tree.size()));
     out << EndOfContent << quint8(0) << quint8(0); // no header, no footer
     return bytes;
+}
+
+QByteArray uncompressed(const QByteArray &container)
+{
+    constexpr int HeaderSize = 8;
+    using platform::DocumentCompression::Dictionary;
+    if (container.size() < HeaderSize + 5 || container[4] != 2
+        || (container[HeaderSize] != 1 && container[HeaderSize] != 2))
+        return container;
+    quint32 size = 0;
+    std::memcpy(&size, container.constData() + HeaderSize + 1, sizeof size);
+    const auto body = platform::DocumentCompression::Inflate(container.mid(HeaderSize + 5), size,
+                                                             container[HeaderSize] == 2
+                                                                     ? Dictionary::Body
+                                                                     : Dictionary::None);
+    if (!body)
+        return container;
+    QByteArray stored = container.left(HeaderSize + 5);
+    stored[HeaderSize] = 0;
+    return stored + *body;
 }
 
 QByteArray replaced(const QByteArray &bytes, const QByteArray &marker, const QByteArray &with)

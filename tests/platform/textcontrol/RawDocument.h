@@ -55,6 +55,10 @@ QByteArray storedBytes(T value)
     return bytes;
 }
 
+// A stored container with its body uncompressed (a version 2 container stored without
+// compression), so that tests can find and damage what the body holds.
+QByteArray uncompressed(const QByteArray &container);
+
 // bytes with every occurrence of marker replaced; empty when there is none.
 QByteArray replaced(const QByteArray &bytes, const QByteArray &marker, const QByteArray &with);
 
