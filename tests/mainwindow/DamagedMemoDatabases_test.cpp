@@ -14,6 +14,7 @@
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
+#include <platform/textcontrol/DocumentContainer.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
@@ -102,8 +103,14 @@ QByteArray hostileDocument()
     control.tableInsert(3, 5);
     QTextTable *table = control.textCursor().currentTable();
     table->cellAt(2, 4).firstCursorPosition().insertText(u"letzte Zelle"_s);
-    QByteArray bytes = control.saveToMemory(platform::TextControl::FormatStorageAnsi);
+    // Stored without compression, so that the cell's numbers can be found in the bytes.
+    platform::DocumentParts parts;
+    parts.Body = control.document();
+    QByteArray bytes = platform::DocumentContainer::save(
+            parts, platform::TextControl::FormatStorageAnsi,
+            platform::DocumentContainer::Compression::Stored);
     const QByteArray cell = storedInt(2) + storedInt(4) + storedInt(1) + storedInt(1);
+    EXPECT_TRUE(bytes.contains(cell));
     return bytes.replace(cell, storedInt(0x7FFFFFFF) + cell.mid(4));
 }
 
