@@ -262,6 +262,15 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->MemoWindowCommand(tool);
     });
+    // Text memos, folders and PDF memos: the current memo window's text command handler.
+    owners.setEntryPoint(CommandOwner::TextEditor, [](CommandTool &tool) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->EditRTF(tool);
+    });
+    owners.setEntryPoint(CommandOwner::FormatPainter, [](CommandTool &) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->FormatPainterPick();
+    });
 }
 
 void MainWindowStart::Disconnect()

@@ -3,11 +3,12 @@
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
-#include <QApplication>
 #include <QLabel>
+#include <QTextTable>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -100,15 +101,7 @@ void MemoWindowAdapter::endCellReferencePicking() {}
 
 QString MemoWindowAdapter::activeControlName() const
 {
-    const QWidget *focus = QApplication::focusWidget();
-    if (!m_window || !focus || !m_window->isAncestorOf(focus))
-        return {};
-    // Editors are made of inner widgets: the named control is the nearest named ancestor.
-    for (const QWidget *w = focus; w && w != m_window; w = w->parentWidget()) {
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"_s))
-            return w->objectName();
-    }
-    return {};
+    return m_window ? m_window->activeControlName() : QString();
 }
 
 bool MemoWindowAdapter::isTreeLabelEdited() const
@@ -122,7 +115,12 @@ void MemoWindowAdapter::focusTree()
         m_window->treMemo->setFocus();
 }
 
-void MemoWindowAdapter::focusEditor() {}
+// The calculation grid takes the focus once it exists; every other element's is the text editor.
+void MemoWindowAdapter::focusEditor()
+{
+    if (m_window && m_window->rtfText->isVisible())
+        m_window->rtfText->setFocus();
+}
 
 bool MemoWindowAdapter::isGridCellEdited() const
 {
@@ -131,10 +129,14 @@ bool MemoWindowAdapter::isGridCellEdited() const
 
 bool MemoWindowAdapter::isCaretInTable() const
 {
-    return false;
+    return m_window && m_window->rtfText->textCursor().currentTable() != nullptr;
 }
 
-void MemoWindowAdapter::insertTab() {}
+void MemoWindowAdapter::insertTab()
+{
+    if (m_window && m_window->rtfText->editMode() == platform::TextControl::Editable)
+        m_window->rtfText->setSelText(u"\t"_s);
+}
 
 void MemoWindowAdapter::setOverwriteMode(bool) {}
 

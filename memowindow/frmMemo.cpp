@@ -2,6 +2,7 @@
 
 #include "MemoWindowHooks.h"
 #include "MemoWindowLayout.h"
+#include "frmMemoTextHost.h"
 
 #include <memosession/EditLockTimer.h>
 #include <memosession/MemoSessionSetup.h>
@@ -9,6 +10,7 @@
 #include <memosession/UserSettingsRow.h>
 
 #include <controls/cMyTools.h>
+#include <editors/text/TextMemoEditor.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <core/MainWindowHook.h>
@@ -93,6 +95,7 @@ frmMemo::frmMemo(QWidget *parent)
     setWindowFlags(Qt::Widget);
     createControls();
     createTextEditor();
+    connectTextEditor();
     createEditLock();
     qApp->installEventFilter(this); // the key preview
 }

@@ -37,6 +37,7 @@ class TreeView;
 namespace qx {
 
 class EditLockTimer;
+class TextMemoEditor;
 class frmMemoLocked;
 class MemoTree;
 struct ForeignChange;
@@ -123,6 +124,22 @@ public:
     // The rights dialog of the current element (server databases only; a memo file has none).
     void ShowRights();
 
+    // The text memo editor of this window (frmMemo_Text.cpp): the text command handler that the
+    // main window's router hands the text commands of this window, the text toolbar state, the
+    // document lock (0 unlocked, 1 form mode) and the caret's status panes.
+    void EditRTF(platform::CommandTool &Command);
+    void UpdateToolbar();
+    void SetDockLockMode(int iModi);
+    void rtfText_PosChange();
+    // The main window's rights-bound commands for the current element.
+    void SetRechte(bool Erzwingen);
+    // The format painter's tool switched on (picking up the format of the selection) or off.
+    void FormatPainterPick();
+    TextMemoEditor &textEditor() const { return *m_text; }
+    // The window's active control as the form names it ("treMemo", "rtfText", "txIns", ...):
+    // the nearest named control around the focus; empty when the focus is outside the window.
+    QString activeControlName() const;
+
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
 
@@ -183,6 +200,11 @@ private:
     void showLockedNotice();
     void showForeignChange(const ForeignChange &change);
 
+    // frmMemo_Text.cpp
+    class TextHost;
+    void connectTextEditor();
+    void unloadInputFields();
+
     // frmMemo_Open.cpp
     struct MemoPosEntry
     {
@@ -227,6 +249,11 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<TextHost> m_textHost;
+    std::unique_ptr<TextMemoEditor> m_text;
+    // txIns(1) to txIns(nTextControls).
+    QList<QPointer<platform::TextControl>> m_txIns;
+    int m_zoom = 100;
     std::unique_ptr<ElementRights::Evaluator> m_rights;
     QStackedWidget *m_editorStack = nullptr;
     QString m_rulerTag;

@@ -115,6 +115,7 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
     if (tree().busy())
         return;
     AllowUpdateToolbar = false;
+    unloadInputFields();
     IsFolderNode = MC::IsFolderKind(Node.Picture);
     const auto showBar = [this](const QString &key, bool on) {
         if (auto *bar = findChild<QToolBar *>(key))
@@ -283,9 +284,10 @@ void frmMemo::LoadTextMemo(const MemoNode &node)
         restoreTextPosition(node.DataKey);
     }
     // A form document opens locked: the text is fixed, its input fields stay editable.
-    DokLockMode = MC::IsFormDocument(*rtfText) ? 1 : 0;
     if (rEdit) {
-        rtfText->setEditMode(DokLockMode);
+        // The lock switches its tool and the editor's look only when the mode changes.
+        DokLockMode = -1;
+        SetDockLockMode(MC::IsFormDocument(*rtfText) ? 1 : 0);
     } else {
         rtfText->setEditMode(rExp ? platform::TextControl::ReadAndSelect
                                   : platform::TextControl::ReadOnly);
@@ -328,6 +330,7 @@ void frmMemo::finishOpening(const MemoNode &node)
         CurrentFormatBarWidth = FormatBarWidth;
         if (!resultShown)
             showBar(u"Format"_s, true);
+        UpdateToolbar();
         break;
     default:
         CurrentFormatBarWidth = 0;

@@ -518,10 +518,6 @@ void TextControl::mousePressEvent(QMouseEvent *event)
 void TextControl::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    Q_EMIT MouseMove(VirtualKeys::buttonState(event->buttons()),
-                     VirtualKeys::shiftState(event->modifiers()),
-                     pixelsToTwips(pos.x()),
-                     pixelsToTwips(pos.y()));
     QTextEdit::mouseMoveEvent(event);
     if (event->buttons() == Qt::NoButton) {
         int cursorKind = FieldCursorDefault;
@@ -530,6 +526,11 @@ void TextControl::mouseMoveEvent(QMouseEvent *event)
         viewport()->setCursor(cursorKind == FieldCursorHand ? Qt::PointingHandCursor
                                                             : Qt::IBeamCursor);
     }
+    // Last: a receiver's own cursor (the format painter's) holds until the next move.
+    Q_EMIT MouseMove(VirtualKeys::buttonState(event->buttons()),
+                     VirtualKeys::shiftState(event->modifiers()),
+                     pixelsToTwips(pos.x()),
+                     pixelsToTwips(pos.y()));
 }
 
 void TextControl::mouseReleaseEvent(QMouseEvent *event)

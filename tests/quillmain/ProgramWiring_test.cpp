@@ -9,6 +9,7 @@
 #include <database/DatabaseMessages.h>
 #include <database/GlobalDBPassword.h>
 #include <database/frmPasswort.h>
+#include <editors/text/TextMemoHooks.h>
 #include <mainwindow/CommandOwners.h>
 #include <mainwindow/frmMDI.h>
 #include <memosession/MemoMaintenance.h>
@@ -127,7 +128,7 @@ TEST(ProgramWiring, TheMemoWindowReachesTheMainWindowAndItsTreeTheMemoWindow)
             {"MemoTreeHooks::MemoSave", set(t.MemoSave)},
             {"MemoTreeHooks::ShowTreeTab", set(t.ShowTreeTab)},
             {"MemoTreeHooks::SetStatusMemoText", set(t.SetStatusMemoText)},
-            {"MemoTreeHooks::UpdateToolbar", set(t.UpdateToolbar), Expect::Waiting, "the text toolbar state"},
+            {"MemoTreeHooks::UpdateToolbar", set(t.UpdateToolbar)},
             {"MemoTreeHooks::SaveButtonStatus", set(t.SaveButtonStatus)},
             {"MemoTreeHooks::HasUnsavedChanges", set(t.HasUnsavedChanges)},
             {"MemoTreeHooks::KennungenEdit", set(t.KennungenEdit)},
@@ -150,6 +151,23 @@ TEST(ProgramWiring, TheMemoWindowReachesTheMainWindowAndItsTreeTheMemoWindow)
     });
 }
 
+TEST(ProgramWiring, TheTextCommandHandlerReachesTheFamiliesThatAreBuilt)
+{
+    test::RunningProgram program;
+    namespace H = TextMemoHooks;
+    check({
+            {"TextMemoHooks::Fields", set(H::Fields), Expect::Waiting, "input fields from database fields"},
+            {"TextMemoHooks::TableDialogs", set(H::TableDialogs), Expect::Waiting, "the styled-table and text-to-table dialogs"},
+            {"TextMemoHooks::Tables", set(H::Tables), Expect::Waiting, "the table commands of text memos"},
+            {"TextMemoHooks::Printing", set(H::Printing), Expect::Waiting, "printing and exporting text memos"},
+            {"TextMemoHooks::Insertions", set(H::Insertions), Expect::Waiting, "inserting dates, pictures, lines and frames"},
+            {"TextMemoHooks::Links", set(H::Links), Expect::Waiting, "links in text"},
+            {"TextMemoHooks::LookUps", set(H::LookUps), Expect::Waiting, "web look-ups and the thesaurus"},
+            {"TextMemoHooks::EditorDialogs", set(H::EditorDialogs), Expect::Waiting, "the text editor's dialogs"},
+            {"TextMemoHooks::IsLinkOnCursorPos", set(H::IsLinkOnCursorPos), Expect::Waiting, "links in text"},
+    });
+}
+
 TEST(ProgramWiring, EveryCommandHasItsOwnerOrANamedFeatureItWaitsFor)
 {
     test::RunningProgram program;
@@ -163,7 +181,7 @@ TEST(ProgramWiring, EveryCommandHasItsOwnerOrANamedFeatureItWaitsFor)
             {O::DatabaseFiles, nullptr},
             {O::WindowCommands, nullptr},
             {O::Tree, nullptr},
-            {O::TextEditor, "the text command handler"},
+            {O::TextEditor, nullptr},
             {O::GridEditor, "the calculation memo command handler"},
             {O::CodeEditor, "the code memo editor"},
             {O::MemoWindow, nullptr},
@@ -173,7 +191,7 @@ TEST(ProgramWiring, EveryCommandHasItsOwnerOrANamedFeatureItWaitsFor)
             {O::WritingAids, "word count and spell check"},
             {O::VatCalculator, "the VAT calculator"},
             {O::Dialling, "dialling through the contact-management program"},
-            {O::FormatPainter, "the format painter"},
+            {O::FormatPainter, nullptr},
             {O::ViewSwitches, "the editor view switches"},
             {O::ClipboardWatch, "the clipboard watch"},
             {O::HeaderFooter, "header and footer editing"},

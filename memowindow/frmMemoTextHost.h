@@ -1,0 +1,46 @@
+// The memo window as its text memo editor sees it (private to the memo window's sources).
+#pragma once
+
+#include "frmMemo.h"
+
+#include <editors/text/TextMemoHost.h>
+
+namespace qx {
+
+class frmMemo::TextHost final : public TextMemoHost
+{
+public:
+    explicit TextHost(frmMemo &window)
+        : m_w(window)
+    {}
+
+    MemoSession &session() override { return m_w; }
+    platform::TextControl &rtfText() override { return *m_w.rtfText; }
+    bool isTextEditorShown() const override;
+    QList<platform::TextControl *> txIns() override;
+    platform::TextControl *loadInputField() override;
+    QString activeControlName() const override { return m_w.activeControlName(); }
+    QString caption() const override { return m_w.windowTitle(); }
+    platform::CommandBars &DockFormat() override { return *m_w.DockFormat; }
+    platform::CommandBars *mainDock() override;
+    void runMainCommand(platform::CommandTool &tool) override;
+    void EnableDisableIcons(bool focusOnTree) override;
+    bool MemoSave(bool ErzwingeInsert) override { return m_w.MemoSave(ErzwingeInsert); }
+    void SaveButtonStatus(bool bEnabled) override { m_w.SaveButtonStatus(bEnabled); }
+    void SetRechte(bool Erzwingen) override { m_w.SetRechte(Erzwingen); }
+    void PaneResizeErzwingen() override;
+    void endTreeLabelEdit() override;
+    void Jump2Node(int position) override;
+    int zoomFactor() const override { return m_w.m_zoom; }
+    void setZoomFactor(int percent) override;
+    int viewMode() const override { return m_w.ViewMode; }
+    QPoint scrollPosition() const override;
+    void insertTextFrame(int left, int top, int width, int height) override;
+    int editedPart() const override;
+    void setTableGridLines(bool shown) override;
+
+private:
+    frmMemo &m_w;
+};
+
+} // namespace qx
