@@ -18,6 +18,7 @@
 #include <memosession/MemoPageSetup.h>
 #include <memowindow/MemoKeyboard.h>
 #include <memowindow/MemoWindowHooks.h>
+#include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
@@ -36,9 +37,6 @@ namespace qx {
 using platform::CommandTool;
 
 namespace {
-
-// keep-in-sync: memo-window-panes (the side pane of the navigation tabs)
-constexpr int SidePaneId = 10;
 
 // The memo window of a document, in document order.
 QList<frmMemo *> dockedMemoWindows(frmMDI &window)
@@ -123,7 +121,7 @@ MainWindowServices coreServices(const std::function<frmMDI *()> &window)
     };
     s.SetSidePaneTitle = [](const QString &title) {
         frmMemo *memo = Global::CurrentMemoWindow;
-        if (platform::Pane *pane = memo ? memo->Panes->FindPane(SidePaneId) : nullptr)
+        if (platform::Pane *pane = memo ? memo->Panes->FindPane(MemoWindowPanes::SidePaneId) : nullptr)
             pane->setTitle(title);
     };
     return s;

@@ -2,7 +2,6 @@
 // at start by its owner; an unset hook leaves its part out (an empty pane, nothing opened).
 #pragma once
 
-#include <QList>
 #include <QString>
 
 #include <functional>
@@ -33,6 +32,11 @@ inline std::function<void(frmMemo &window, const MemoNode &node, bool memoVisibl
 // The main window's command host Dock, a click on one of its tools (the command router) and
 // the recomputation of its commands' states (true: the tree has the focus).
 inline std::function<platform::CommandBars *()> MainCommandBars;
+// The main window's command host, or null while there is none.
+inline platform::CommandBars *mainCommandBars()
+{
+    return MainCommandBars ? MainCommandBars() : nullptr;
+}
 inline std::function<void(platform::CommandTool *tool)> MainCommandClick;
 inline std::function<void(bool focusOnTree)> EnableDisableIcons;
 // The memo windows of the main window's documents with their document captions, in the
@@ -47,6 +51,15 @@ inline std::function<void(const QString &tag)> MarkupClick;
 // folder list's grouping, the search box): the editors' and views' own routers. Without it a
 // command says that it is not available yet, and its shortcut key stays with the editor.
 inline std::function<void(frmMemo &window, platform::CommandTool &tool)> FormatBarClick;
+
+// The side panel of navigation tab 1 to 4 (search, tags, favourites, templates) of a window,
+// made on the tab's first use; null keeps the notice that the feature is still to come. The
+// pane's title is the panel's window title. The window calls the panel's invokable methods by
+// name: Init() on every switch to its tab; the search panel's Suchen(), txtHit_KeyPress(int)
+// and its property LastSelectedNode (the element id current when the tree was left). It finds
+// the panels' controls by name: the search panel's hit list "rctRep" (a ReportList) and match
+// box "txtHit", the tags and templates panels' command host "Dock".
+inline std::function<QWidget *(frmMemo &window, int tab)> CreateSidePanel;
 
 } // namespace MemoWindowHooks
 } // namespace qx

@@ -21,7 +21,7 @@ struct Layout
 };
 
 const Layout Bars[] = {
-        {u"Auswahl", u"cboGrpTyp FieldChooser |SelRowsDelete"},
+        {u"Auswahl", u"lblGrpTyp cboGrpTyp FieldChooser |SelRowsDelete"},
         {u"Format",
          u"Save |StyleDlg cboStyles |FontName FontSize |Bold Italic Underline Strikeout |AlignLeft "
          u"Center "
@@ -47,7 +47,14 @@ const QSet<QString> Combos{u"cboGrpTyp"_s,
                            u"cboSuch"_s,
                            u"pdfPage"_s};
 const QSet<QString> Splits{u"splSearch"_s, u"splFormat"_s, u"splBorder"_s, u"SplNumbering"_s};
-const QSet<QString> Labels{u"sInf"_s, u"pdfPageCount"_s};
+const QSet<QString> Labels{u"lblGrpTyp"_s, u"sInf"_s, u"pdfPageCount"_s};
+
+// The list view's commands outside the bars, and its context menu (first the entries shown
+// only while the list is grouped).
+const char16_t *const ListToolsOutsideBars = u"NodesMove NodesCopy GroupRowSortUp "
+                                             u"GroupRowSortDown GroupsOpen GroupsClose";
+const char16_t *const ListMenu = u"GroupRowSortUp GroupRowSortDown GroupsOpen GroupsClose "
+                                 u"FieldChooser SelRowsDelete";
 
 struct Caption
 {
@@ -56,8 +63,14 @@ struct Caption
 };
 
 const Caption Captions[] = {
-        {u"FieldChooser", u"Field Chooser"},
-        {u"SelRowsDelete", u"Delete"},
+        {u"FieldChooser", u"&Field Selection"},
+        {u"SelRowsDelete", u"Delete Elements"},
+        {u"NodesMove", u"Move to Folder..."},
+        {u"NodesCopy", u"Copy to Folder..."},
+        {u"GroupRowSortUp", u"Sort Group Ascending"},
+        {u"GroupRowSortDown", u"Sort Group Descending"},
+        {u"GroupsOpen", u"Expand All &Groups"},
+        {u"GroupsClose", u"Co&llapse All Groups"},
         {u"Save", u"Save"},
         {u"StyleDlg", u"Styles"},
         {u"Bold", u"Bold"},
@@ -149,14 +162,39 @@ void BuildDockFormat(platform::CommandBars &DockFormat)
             bar->addEntry(DockFormat.addTool(word, kindOf(word)), group);
         }
     }
-    for (const Caption &c : Captions)
-        DockFormat.tool(QString::fromUtf16(c.key))->setCaption(QString::fromUtf16(c.text));
     for (const Caption &p : Pictures) {
         const QString key = QString::fromUtf16(p.key);
         DockFormat.tool(key)->setPicture(key, platform::Icons::picture(u"Memo."_s + key));
     }
+    for (const QString &key : QString::fromUtf16(ListToolsOutsideBars).split(u' '))
+        DockFormat.addTool(key, ToolKind::Button);
+    CommandTool *listMenu = DockFormat.addTool(u"ktxListMenu"_s, ToolKind::Popup);
+    for (const QString &key : QString::fromUtf16(ListMenu).split(u' '))
+        listMenu->addItem(DockFormat.tool(key));
+    const struct
+    {
+        const char16_t *key;
+        const char16_t *toolTip;
+    } toolTips[] = {{u"SelRowsDelete", u"Delete Selected Elements"},
+                    {u"NodesMove", u"Move Selected Elements to Folder"},
+                    {u"NodesCopy", u"Copy Selected Elements to Folder"}};
+    for (const auto &t : toolTips)
+        DockFormat.tool(QString::fromUtf16(t.key))->setToolTip(QString::fromUtf16(t.toolTip));
+    for (const Caption &c : Captions)
+        DockFormat.tool(QString::fromUtf16(c.key))->setCaption(QString::fromUtf16(c.text));
+    // keep-in-sync: folder-list-groupings (the entries' positions are the grouping keys)
     DockFormat.tool(u"cboGrpTyp"_s)
-            ->setComboItems({u"No grouping"_s, u"Type"_s, u"Created by"_s, u"Modified by"_s});
+            ->setComboItems({u"None"_s,
+                             u"by Type"_s,
+                             u"by Date Created"_s,
+                             u"by Date Modified"_s,
+                             u"by Creator"_s,
+                             u"by Editor"_s});
+    DockFormat.tool(u"cboGrpTyp"_s)->setText(u"None"_s);
+    DockFormat.tool(u"lblGrpTyp"_s)->setText(u"Sorting: "_s);
+    // The numbered tools of the result bar name their match when hovered.
+    for (int match = 1; match <= 20; ++match)
+        DockFormat.tool(QString::number(match))->setCategory(u"Result"_s);
     for (const QString &key : {u"StyleDlg"_s, u"cboStyles"_s})
         DockFormat.tool(key)->setVisible(false);
     // Nothing is changed yet when a window opens.

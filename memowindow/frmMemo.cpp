@@ -2,6 +2,7 @@
 
 #include "MemoWindowHooks.h"
 #include "MemoWindowLayout.h"
+#include "MemoWindowPanes.h"
 #include "frmMemoTextHost.h"
 
 #include <memosession/EditLockTimer.h>
@@ -23,6 +24,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/reportlist/ReportList.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBConvert.h>
@@ -31,14 +33,12 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,11 +49,7 @@ using platform::CommandTool;
 
 namespace {
 
-// keep-in-sync: memo-window-panes (numbers of the pane-attach handler)
-constexpr int AttachmentPaneId = 1;
-constexpr int DetailsPaneId = 2;
-constexpr int TreePaneId = 9;
-constexpr int SidePaneId = 10;
+using namespace MemoWindowPanes;
 constexpr int RulerShownHeight = 360;
 
 int nextHandle()
@@ -146,9 +142,9 @@ void frmMemo::createControls()
     layout->setContentsMargins(0, 0, 0, 0);
     m_editorStack = new QStackedWidget(PaneF);
     layout->addWidget(m_editorStack);
-    rctAuswahl = new QTreeWidget(m_editorStack);
+    rctAuswahl = new platform::ReportList(m_editorStack);
     rctAuswahl->setObjectName(u"rctAuswahl"_s);
-    rctAuswahl->setRootIsDecorated(false);
+    connectFolderList();
     fraRTF = new QFrame(m_editorStack);
     fraRTF->setObjectName(u"fraRTF"_s);
     NoAccess = new QLabel(m_editorStack);
@@ -174,9 +170,11 @@ void frmMemo::createControls()
     treeLayout->setContentsMargins(0, 0, 0, 0);
     createTree(PanTree);
     treeLayout->addWidget(treMemo);
+    createNavigation();
 
     Panes = new platform::PaneHost(*this);
     Panes->setObjectName(u"Panes"_s);
+    connectFormatBar();
 }
 
 void frmMemo::Form_Load()
@@ -299,40 +297,6 @@ void frmMemo::createPanes()
     attachments->Close();
 }
 
-void frmMemo::setUpFolderList()
-{
-    const int dateWidth = platform::TwipsPerPixel == 15 ? 130 : 150;
-    const struct
-    {
-        QString caption;
-        int width;
-    } columns[] = {
-            {u"ID"_s, 0},
-            {QString(), 20},
-            {u"Title"_s, 100},
-            {u"Date Created"_s, dateWidth},
-            {u"Created by"_s, 110},
-            {u"Date Modified"_s, dateWidth},
-            {u"Modified by"_s, 110},
-    };
-    QStringList captions;
-    for (const auto &c : columns)
-        captions.append(c.caption);
-    rctAuswahl->setHeaderLabels(captions);
-    for (int i = 0; i < int(std::size(columns)); ++i)
-        rctAuswahl->setColumnWidth(i, columns[i].width);
-    rctAuswahl->setColumnHidden(0, true);
-    rctAuswahl->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-    rctAuswahl->header()->setStretchLastSection(false);
-    rctAuswahl->header()->setSectionResizeMode(2, QHeaderView::Stretch);
-    if (CommandTool *grouping = DockFormat->tool(u"cboGrpTyp"_s)) {
-        const QStringList items = grouping->ComboItems();
-        const int index = Global::ReadFormSetting(*this, u"GrpFilter"_s, 1);
-        if (index >= 0 && index < items.size())
-            grouping->setText(items.at(index));
-    }
-}
-
 void frmMemo::applyMainWindowTools()
 {
     const CommandTool *ruler = mainTool(u"Ruler"_s);
@@ -355,9 +319,11 @@ void frmMemo::placePanes()
     tree->setTitle(u"Memos"_s);
     tree->setFeatures(QDockWidget::NoDockWidgetFeatures);
     platform::Pane *side = Panes->CreatePane(SidePaneId, 0, 0, platform::PaneDirection::Left);
-    side->attach(new QWidget);
+    side->attach(m_sidePage->parentWidget());
+    side->setFeatures(QDockWidget::NoDockWidgetFeatures);
     tabifyDockWidget(tree, side);
     side->Close();
+    NavPane = tree;
 
     const QStringList fields = Global::ReadSetting(u"QXDetailsProps"_s, u"0|1|1|0|0|3000|3000"_s)
                                        .toString()
@@ -422,6 +388,12 @@ void frmMemo::Form_QueryUnload()
             Global::WriteSetting(u"QXDetailsProps"_s, Panes->placement(*details));
     });
     step([&] {
+        // The side panels run their closing steps while the connection is still there.
+        for (QPointer<QWidget> &panel : SidePanels) {
+            if (panel)
+                panel->close();
+            delete panel;
+        }
         delete fAnhang;
         delete fDetails;
     });

@@ -14,22 +14,31 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
 class QComboBox;
 class QFrame;
 class QLabel;
+class QKeyEvent;
+class QMimeData;
 class QStackedWidget;
-class QTreeWidget;
+class QTabBar;
 QT_END_NAMESPACE
 
 namespace qx::platform {
+namespace ado {
+class Recordset;
+}
 class CommandBars;
 class CommandTool;
 class TextControl;
 class Pane;
 class PaneHost;
+class ReportList;
+class ReportRow;
 class TreeNode;
 class TreeView;
 } // namespace qx::platform
@@ -140,6 +149,28 @@ public:
     // the nearest named control around the focus; empty when the focus is outside the window.
     QString activeControlName() const;
 
+    // frmMemo_Navigation.cpp: the navigation tab strip and the search box.
+    // Back to the tree: tab 0 selected, the tree focused.
+    void ShowTreeTab();
+    // The tags tab, editing the tags of the current element.
+    void KennungenEdit();
+    // The search panel lists the places of the text in the current memo.
+    void SucheAnHitlist(const QString &Suchbegriff);
+    // Runs the search panel's search with the search box's text.
+    void StartBoxSearch();
+    // Leaves the search-result view: the toolbar of the current element's kind again.
+    void HideResultToolbar();
+
+    // frmMemo_ListView.cpp: the list view rctAuswahl.
+    // The children of aktNode (the root without one); a folder that vanished meanwhile is
+    // reported and the root opens.
+    void ShowFolderList();
+    // The current user's recycle bin.
+    void ShowTrashList();
+    // Elements a side panel hands over, SubIDs as 'A','B'; shows the list in place of the
+    // editors.
+    void ShowElementsInRecordControlGroup(const QString &SubIDs);
+
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
 
@@ -152,7 +183,15 @@ public:
     platform::CommandBars *DockFormat = nullptr;
     platform::PaneHost *Panes = nullptr;
     platform::TreeView *treMemo = nullptr;
-    QTreeWidget *rctAuswahl = nullptr;
+    platform::ReportList *rctAuswahl = nullptr;
+    QTabBar *tabNav = nullptr;
+    // The side panels by navigation tab 1 to 4 (search, tags, favourites, templates), each made
+    // on first use and kept for the window's life.
+    std::array<QPointer<QWidget>, 4> SidePanels;
+    // The navigation pane in front: the tree pane (9) or the side-panel pane (10).
+    platform::Pane *NavPane = nullptr;
+    // Kept for the focus bounce of the original toolbar host, which ours does not need.
+    bool SearchBoxFocusBounce = false;
     QWidget *PanTree = nullptr;
     QWidget *PaneF = nullptr;
     QFrame *fraRTF = nullptr;
@@ -172,7 +211,6 @@ private:
     void Form_Load();
     void createControls();
     void createPanes();
-    void setUpFolderList();
     void applyMainWindowTools();
     // frmMemo_Tree.cpp
     void createTree(QWidget *parent);
@@ -204,6 +242,52 @@ private:
     class TextHost;
     void connectTextEditor();
     void unloadInputFields();
+
+    // frmMemo_Navigation.cpp
+    void createNavigation();
+    void connectFormatBar();
+    void tabNav_TabSelecting(int Item);
+    QWidget *sidePanel(int tab);
+    void placeNavigationStrip(platform::Pane &pane);
+    // Selects a tab of the strip from code, without a second tab switch.
+    void selectStripTab(int tab);
+    // The format bar's search box and the list view's commands; true when the tool is one.
+    bool viewCommand(platform::CommandTool &tool);
+    void DockFormat_ToolKeyDown(platform::CommandTool *Tool, int &Key);
+    void DockFormat_ToolGotFocus(platform::CommandTool *Tool);
+    void DockFormat_ToolLostFocus(platform::CommandTool *Tool);
+    void DockFormat_LostFocus();
+    void DockFormat_ToolHover(platform::CommandTool *Tool, int State);
+    void showSearchBoxPlaceholder(bool shown);
+    // The events of the format bar's boxes and bars, and of the text frame, that the window's
+    // event filter sees.
+    void formatBarEvent(QObject *watched, QEvent &event);
+    // True when the key was taken.
+    bool formatBarKey(QWidget *target, const QKeyEvent &key);
+    platform::CommandTool *formatComboTool(const QWidget *widget) const;
+    // frmMemo_ListView.cpp
+    void setUpFolderList();
+    void connectFolderList();
+    bool runListCommand(const QString &key);
+    // The list's selected rows for the tree's deletion of a list selection.
+    void deleteListSelection();
+    void fillList(const QString &tag, const std::function<void(platform::ReportList &)> &read);
+    void showRecords(platform::ReportList &list, platform::ado::Recordset &rs);
+    void setListCommandsEnabled(bool enabled);
+    void writeStatusCounts(qint64 folders, qint64 memos);
+    void saveListLayout();
+    void selectGroupingEntry(int position);
+    int groupingKey() const;
+    void rctAuswahl_KeyDown(int &KeyCode, int Shift);
+    void rctAuswahl_RowDblClick(const platform::ReportRow &Row, int Column);
+    void rctAuswahl_SelectionChanged();
+    void rctAuswahl_MouseUp(int Button, int Shift, const QPoint &Position);
+    void rctAuswahl_OLEDragOver(const QMimeData *Data, int &Effect, int State);
+    void rctAuswahl_OLEDragDrop(const QMimeData *Data, int &Effect);
+    void listMouseUp(int Button, int Shift, const QPoint &Position);
+    void dropMemoDatabase(const QMimeData *Data, int &Effect);
+    void openListRow();
+    void focusAfterListOpening(bool searchTabChecked);
 
     // frmMemo_Open.cpp
     struct MemoPosEntry
@@ -262,6 +346,9 @@ private:
     bool m_unloaded = false;
     bool m_savingBeforeClosing = false;
     QPointer<frmMemoLocked> m_lockedNotice;
+    QStackedWidget *m_sidePage = nullptr; // the side-panel pane's page: the panel in front
+    int m_navTab = 0;                     // the tab whose pane or panel is in front
+    int m_stripTab = 0;                   // the strip's selected tab before a selection
     QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
 };
 

@@ -25,6 +25,8 @@ void frmMemo::DockFormat_CommandClick(platform::CommandTool *Command)
             MemoSave(/*ErzwingeInsert*/ false);
             return;
         }
+        if (viewCommand(*Command))
+            return;
         if (MemoWindowHooks::FormatBarClick)
             MemoWindowHooks::FormatBarClick(*this, *Command);
         else

@@ -50,8 +50,10 @@ bool frmMemo::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && watched == rtfText)
         m_text->events().rtfText_GotFocus();
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+        formatBarEvent(watched, *event);
         return QMainWindow::eventFilter(watched, event);
+    }
     auto *target = static_cast<QWidget *>(watched);
     // Only keys for this window's own controls, or for its format bar's open list.
     const bool own = target == this || isAncestorOf(target);
@@ -59,10 +61,15 @@ bool frmMemo::eventFilter(QObject *watched, QEvent *event)
         return QMainWindow::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     int keyCode = WindowsKeyCode(key->key());
-    if (keyCode == 0)
-        return QMainWindow::eventFilter(watched, event);
-    Form_KeyDown(keyCode, platform::VirtualKeys::shiftState(key->modifiers()));
-    return keyCode == 0;
+    if (keyCode != 0) {
+        Form_KeyDown(keyCode, platform::VirtualKeys::shiftState(key->modifiers()));
+        if (keyCode == 0)
+            return true;
+    }
+    // Then the format bar's boxes see their keys, Enter included.
+    if (own && formatBarKey(target, *key))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMemo::Form_KeyDown(int &KeyCode, int Shift)

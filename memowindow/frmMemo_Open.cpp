@@ -12,6 +12,7 @@
 #include <database/MemoSchema.h>
 #include <platform/ado/Command.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/reportlist/ReportList.h>
 #include <platform/runtime/VBFormat.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
@@ -20,7 +21,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -160,6 +160,9 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
                 rExp = false;
                 rChg = false;
                 NotTopLevel = false;
+                ShowTrashList();
+            } else {
+                ShowFolderList();
             }
             rEditTestObOK = rEdit;
             showPage(rctAuswahl);

@@ -35,8 +35,6 @@ namespace qx {
 
 namespace {
 
-// keep-in-sync: memo-window-panes (numbers of the pane-attach handler)
-constexpr int TreePaneId = 9;
 constexpr int MsgExclamation = 48;
 
 } // namespace
@@ -87,8 +85,7 @@ void frmMemo::setTreeHooks()
         MSubclass::Hourglass(on);
     };
     h.ShowTreeTab = [this] {
-        if (platform::Pane *tree = Panes->FindPane(TreePaneId))
-            tree->raise();
+        ShowTreeTab();
     };
     h.SetStatusMemoText = [this](const QString &text) {
         SetStatusMemoText(text);
@@ -96,9 +93,7 @@ void frmMemo::setTreeHooks()
     h.NoAccess = [this] {
         return isNoAccessShown();
     };
-    h.MainCommandBars = []() -> platform::CommandBars * {
-        return MemoWindowHooks::MainCommandBars ? MemoWindowHooks::MainCommandBars() : nullptr;
-    };
+    h.MainCommandBars = &MemoWindowHooks::mainCommandBars;
     h.Dock_CommandClick = [](platform::CommandTool *tool) {
         if (MemoWindowHooks::MainCommandClick)
             MemoWindowHooks::MainCommandClick(tool);
@@ -113,7 +108,9 @@ void frmMemo::setTreeHooks()
         NodesMoveCopy(doMove);
     };
     h.NodeColour = notYet(u"Colour"_s);
-    h.KennungenEdit = notYet(u"Tags"_s);
+    h.KennungenEdit = [this] {
+        KennungenEdit();
+    };
     h.MemoPassSet = [this] {
         MemoPassSet();
     };

@@ -199,6 +199,11 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, options.busyTimeoutMs);
+    // A memo file may come from anywhere (a drop, a mail): its schema cannot be rewritten
+    // through the connection, and its triggers and views run no function that is not known
+    // to be harmless.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     try {
         // The journal mode read also checks the file header: a foreign file fails here.
         run("PRAGMA journal_mode=DELETE");

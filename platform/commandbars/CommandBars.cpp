@@ -233,6 +233,10 @@ void CommandBars::applyCombo(CommandTool *tool, QComboBox *combo)
     if (combo->isEditable() && combo->currentText() != tool->Text()) {
         const QSignalBlocker block(combo);
         combo->setEditText(tool->Text());
+    } else if (!combo->isEditable() && combo->currentText() != tool->Text()) {
+        // A box made a plain list shows the entry of the tool's text.
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(combo->findText(tool->Text()));
     }
 }
 

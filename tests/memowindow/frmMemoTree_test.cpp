@@ -4,6 +4,7 @@
 
 #include <core/FakeMainWindow.h>
 #include <core/Global.h>
+#include <core/GlobalMessages.h>
 #include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
@@ -15,7 +16,9 @@
 #include <support/MemoDatabaseFixture.h>
 #include <support/MsgBoxAnswers.h>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -171,7 +174,7 @@ TEST_P(MemoWindowTree, TreeOperationsOfLaterFeaturesSayTheyAreNotAvailableYet)
     {
         QString key;
         QString what;
-    } cases[] = {{u"KennEdit"_s, u"Tags"_s}, {u"TreCMore"_s, u"Colour"_s}};
+    } cases[] = {{u"TreCMore"_s, u"Colour"_s}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         qx::test::MsgBoxAnswers answers;
@@ -181,6 +184,14 @@ TEST_P(MemoWindowTree, TreeOperationsOfLaterFeaturesSayTheyAreNotAvailableYet)
         EXPECT_EQ(answers.shown().first().title, u"Not available yet"_s);
         EXPECT_TRUE(answers.shown().first().prompt.contains(c.what));
     }
+    // The tags' editor opens the tags tab, whose panel says that tags are still to come.
+    window->memoTree().EditTree(u"KennEdit"_s);
+    EXPECT_EQ(window->tabNav->currentIndex(), 2);
+    QWidget *tags = window->SidePanels[1];
+    ASSERT_TRUE(tags);
+    const QLabel *notice = tags->findChild<QLabel *>();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->text().contains(qx::Global::NotAvailableYetPrompt(u"Tags"_s)));
     // Nothing was changed meanwhile.
     EXPECT_EQ(root().children(), 1);
 }

@@ -10,6 +10,7 @@
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/reportlist/ReportList.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
 #include <platform/treeview/TreeView.h>
@@ -62,7 +63,7 @@ TEST_P(MemoWindow, ShowsTheRootInBoldAndTheRecycleBin)
     EXPECT_EQ(w->BinNode.Picture, 5);
     for (int pane : {1, 2, 9})
         EXPECT_NE(w->Panes->FindPane(pane), nullptr) << pane;
-    EXPECT_EQ(w->rctAuswahl->headerItem()->text(2), u"Title"_s);
+    EXPECT_EQ(w->rctAuswahl->column(2)->caption(), u"Title"_s);
     EXPECT_FALSE(w->DockFormat->tool(u"Save"_s)->Enabled());
 }
 

@@ -85,9 +85,15 @@ TEST(OpeningElements, ATreeClickSetsTheCommandsTheStatusPanesAndTheRights)
             EXPECT_EQ(menuShown(program, menu), c.editMenus) << menu.toStdString();
         EXPECT_EQ(program.memoWindow().rDel, c.rDel);
         EXPECT_TRUE(program.memoWindow().rRead); // a memo file grants every right
-        if (c.node != MemoSchema::RootID) {
+        if (c.node == memo) {
             EXPECT_EQ(program.statusPane(u"StatZe"_s), u"Row 1"_s);
             EXPECT_EQ(program.statusPane(u"StatSp"_s), u"Col 0"_s);
+        } else {
+            // A folder's list counts its children there after the opening's Row and Col: the
+            // root holds the folder, the folder the memo.
+            const bool root = c.node == MemoSchema::RootID;
+            EXPECT_EQ(program.statusPane(u"StatZe"_s), root ? u"Folder: 1"_s : u"Folder: 0"_s);
+            EXPECT_EQ(program.statusPane(u"StatSp"_s), root ? u"Memos: 0"_s : u"Memos: 1"_s);
         }
     }
     // Nothing in the recycle bin may be edited.

@@ -335,6 +335,22 @@ INSTANTIATE_TEST_SUITE_P(Backends,
 
 // --- SQLite only ---------------------------------------------------------------------------------
 
+namespace {
+
+// A SQLite file made outside our layer, holding the table T (A INTEGER).
+void createFileWithTable(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(),
+                    &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    nullptr);
+    sqlite3_exec(db, "CREATE TABLE T (A INTEGER)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+} // namespace
+
 TEST(AdoSqlite, OpeningNeverCreatesAMissingFile)
 {
     QTemporaryDir dir;
@@ -392,13 +408,7 @@ TEST(AdoSqlite, SecondConnectionWaitsForTheLockThenReportsBusy)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"shared.qxr"_s);
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(),
-                    &db,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                    nullptr);
-    sqlite3_exec(db, "CREATE TABLE T (A INTEGER)", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    createFileWithTable(path);
 
     ado::ConnectionOptions options;
     options.dataSource = path;
@@ -419,6 +429,24 @@ TEST(AdoSqlite, SecondConnectionWaitsForTheLockThenReportsBusy)
     EXPECT_EQ(first.Execute(u"SELECT COUNT(*) FROM T"_s).Fields(0).Value.toInt(), 2);
     EXPECT_EQ(first.Execute(u"PRAGMA foreign_keys"_s).Fields(0).Value.toInt(), 1);
     EXPECT_EQ(first.Execute(u"PRAGMA journal_mode"_s).Fields(0).Value.toString(), u"delete"_s);
+}
+
+TEST(AdoSqlite, AFileCannotRewriteItsOwnSchemaAndItsSchemaIsNotTrusted)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"foreign.qxr"_s);
+    createFileWithTable(path);
+
+    ado::ConnectionOptions options;
+    options.dataSource = path;
+    ado::Connection conn;
+    conn.Open(options);
+    EXPECT_EQ(conn.Execute(u"PRAGMA trusted_schema"_s).Fields(0).Value.toInt(), 0);
+    conn.Execute(u"PRAGMA writable_schema=ON"_s);
+    EXPECT_THROW(conn.Execute(u"UPDATE sqlite_master SET sql='CREATE TABLE T (B)' WHERE name='T'"_s),
+                 ado::DatabaseError);
+    EXPECT_EQ(conn.Execute(u"SELECT sql FROM sqlite_master WHERE name='T'"_s).Fields(0).Value,
+              QVariant(u"CREATE TABLE T (A INTEGER)"_s));
 }
 
 // --- PostgreSQL only ------------------------------------------------------------------------------
