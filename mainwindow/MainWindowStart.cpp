@@ -195,6 +195,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             window->MarkupClick(link);
     };
+    // The format bar's commands go to the current element's editor by its kind.
+    MemoWindowHooks::FormatBarClick = [](frmMemo &memo, CommandTool &tool) {
+        memo.FormatBarClick(tool);
+    };
     MemoKeyboardHooks::SystemTray = [window](bool bVerstecken) {
         if (window)
             window->SystemTray(bVerstecken);
@@ -281,6 +285,7 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::DocumentMemoWindows = {};
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
+    MemoWindowHooks::FormatBarClick = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
     MemoKeyboardHooks::FocusQuickSearch = {};

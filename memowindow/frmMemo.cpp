@@ -32,6 +32,7 @@
 #include <tree/MemoTree.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -132,6 +133,15 @@ void frmMemo::createControls()
         // starts on the root, a folder.
         toolBar->setVisible(bar->key() == u"Auswahl" || bar->key() == u"tbSuche");
     }
+    // The boxes of sizes and zoom factors hold a few characters only.
+    const struct
+    {
+        const char16_t *key;
+        int characters;
+    } boxWidths[] = {{u"FontSize", 3}, {u"Zoom", 5}, {u"FontName", 12}, {u"cboStyles", 10}};
+    for (const auto &b : boxWidths)
+        for (QComboBox *box : findChildren<QComboBox *>(QString::fromUtf16(b.key)))
+            box->setMinimumContentsLength(b.characters);
     DockFormat->installShortcutFilter(this);
     connect(DockFormat, &platform::CommandBars::CommandClick, this, &frmMemo::DockFormat_CommandClick);
     connect(DockFormat, &platform::CommandBars::ShortcutKey, this, &frmMemo::DockFormat_ToolShortcut);

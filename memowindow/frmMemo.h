@@ -127,6 +127,9 @@ public:
     void DockFormat_CommandClick(platform::CommandTool *Command);
     // A format bar tool's shortcut key; Cancel leaves the key to the focused control.
     void DockFormat_ToolShortcut(platform::CommandTool *Command, bool &Cancel);
+    // The format bar's commands that the window's own views do not take: to the current
+    // element's editor by its type, the search scope and assistant, the tab bar, the styles.
+    void FormatBarClick(platform::CommandTool &Command);
     // The main window's commands that act on the memo window: "PrintSetting", "SuchAssist",
     // "TrashCLR".
     void MemoWindowCommand(platform::CommandTool &Command);
@@ -241,6 +244,9 @@ private:
     // frmMemo_Text.cpp
     class TextHost;
     void connectTextEditor();
+    void connectInputField(platform::TextControl &field);
+    void inputFieldFocused(QObject *watched);
+    void paintColourTool(platform::CommandTool &tool);
     void unloadInputFields();
 
     // frmMemo_Navigation.cpp

@@ -3,11 +3,20 @@
 
 #include "frmMemo.h"
 
+#include <editors/text/FormatBarHost.h>
 #include <editors/text/TextMemoHost.h>
+
+#include <QPointer>
+
+QT_BEGIN_NAMESPACE
+class QFrame;
+QT_END_NAMESPACE
 
 namespace qx {
 
-class frmMemo::TextHost final : public TextMemoHost
+class frmMemo::TextHost final
+    : public TextMemoHost
+    , public FormatBarHost
 {
 public:
     explicit TextHost(frmMemo &window)
@@ -38,9 +47,26 @@ public:
     void insertTextFrame(int left, int top, int width, int height) override;
     int editedPart() const override;
     void setTableGridLines(bool shown) override;
+    void setRulersEnabled(bool enabled) override;
+    int rulerHeight() const override { return m_w.RulerHeight; }
+    void showGuideLine(int x, bool shown) override;
+
+    void GridDockClick(platform::CommandTool &Command) override;
+    void CodeDockClick(platform::CommandTool &Command) override;
+    void PdfDockClick(platform::CommandTool &) override {}
+    void StartBoxSearch() override { m_w.StartBoxSearch(); }
+    bool SearchAssistant() override;
+    void MemoTabPin() override;
+    void MemoTabClose() override;
+    void ShowPalette(platform::CommandTool &Command, int defaultColor) override;
 
 private:
+    // The editors of calculation and code memos come with their kinds: meanwhile their bars
+    // save and say what is not built yet.
+    void notBuiltEditorClick(platform::CommandTool &Command);
+
     frmMemo &m_w;
+    QPointer<QFrame> m_guideLine; // linRul
 };
 
 } // namespace qx

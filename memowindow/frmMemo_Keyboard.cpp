@@ -48,8 +48,12 @@ QComboBox *comboOfTool(platform::CommandBars &host, const QString &key)
 
 bool frmMemo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && watched == rtfText)
-        m_text->events().rtfText_GotFocus();
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == rtfText)
+            m_text->events().rtfText_GotFocus();
+        else
+            inputFieldFocused(watched);
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
         formatBarEvent(watched, *event);
         return QMainWindow::eventFilter(watched, event);

@@ -12,15 +12,21 @@
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <core/GlobalWindows.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/Twips.h>
+#include <platform/textcontrol/OleColor.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
 #include <QApplication>
+#include <QFrame>
+#include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,6 +54,7 @@ TextControl *frmMemo::TextHost::loadInputField()
     auto *field = new TextControl(m_w.rtfText->viewport());
     field->setObjectName(u"txIns"_s);
     m_w.m_txIns.append(field);
+    m_w.connectInputField(*field);
     return field;
 }
 
@@ -87,10 +94,12 @@ void frmMemo::TextHost::Jump2Node(int position)
 
 void frmMemo::TextHost::setZoomFactor(int percent)
 {
-    // The editor keeps the factor for the frame drawing and the zoom box until it scales its
-    // page view itself.
-    if (percent > 0)
-        m_w.m_zoom = percent;
+    // The factor stands for the editor's own until the editor scales its page view itself; a
+    // change is the editor's zoom notification.
+    if (percent <= 0 || percent == m_w.m_zoom)
+        return;
+    m_w.m_zoom = percent;
+    m_w.m_text->rulers().rtfText_ZoomChanged();
 }
 
 QPoint frmMemo::TextHost::scrollPosition() const
@@ -115,10 +124,102 @@ void frmMemo::TextHost::setTableGridLines(bool)
     // Tables in this editor draw their own borders; there are no grid lines to switch.
 }
 
+void frmMemo::TextHost::setRulersEnabled(bool)
+{
+    // The editor has no rulers of its own yet: nothing to end a drag on.
+}
+
+void frmMemo::TextHost::showGuideLine(int x, bool shown)
+{
+    if (!m_guideLine) {
+        m_guideLine = new QFrame(m_w.fraRTF);
+        m_guideLine->setObjectName(u"linRul"_s);
+        m_guideLine->setStyleSheet(u"border-left: 1px dotted #404040;"_s);
+        m_guideLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (!shown) {
+        m_guideLine->hide();
+        return;
+    }
+    m_guideLine->setGeometry(platform::twipsToPixels(x), 0, 1, m_w.rtfText->height());
+    m_guideLine->show();
+    m_guideLine->raise();
+}
+
+void frmMemo::TextHost::GridDockClick(platform::CommandTool &Command)
+{
+    notBuiltEditorClick(Command);
+}
+
+void frmMemo::TextHost::CodeDockClick(platform::CommandTool &Command)
+{
+    notBuiltEditorClick(Command);
+}
+
+void frmMemo::TextHost::notBuiltEditorClick(platform::CommandTool &Command)
+{
+    if (Command.key() == u"Save")
+        m_w.MemoSave(/*ErzwingeInsert*/ false);
+    else
+        Global::NotAvailableYet(Command.commandName());
+}
+
+bool frmMemo::TextHost::SearchAssistant()
+{
+    Global::NotAvailableYet(u"Search Assistant"_s);
+    return false;
+}
+
+void frmMemo::TextHost::MemoTabPin()
+{
+    Global::NotAvailableYet(u"Memo tabs"_s);
+}
+
+void frmMemo::TextHost::MemoTabClose()
+{
+    Global::NotAvailableYet(u"Memo tabs"_s);
+}
+
+void frmMemo::TextHost::ShowPalette(platform::CommandTool &Command, int)
+{
+    // The common colour dialog stands in for the palette. It opens once the drop-down list
+    // that asked for it has given way.
+    const QPointer<platform::CommandTool> tool(&Command);
+    QTimer::singleShot(0, &m_w, [this, tool] {
+        if (QMenu *menu = m_w.DockFormat->popupMenu(tool ? tool->key() : QString()))
+            menu->hide();
+        if (!tool)
+            return;
+        const int color = Global::ShowColorDialog(&m_w, u"Memo"_s, tool->Tag().toInt());
+        if (color < 0 || !tool)
+            return;
+        tool->setTag(color);
+        m_w.paintColourTool(*tool);
+        m_w.DockFormat_CommandClick(tool);
+    });
+}
 void frmMemo::connectTextEditor()
 {
     m_textHost = std::make_unique<TextHost>(*this);
-    m_text = std::make_unique<TextMemoEditor>(*m_textHost);
+    m_text = std::make_unique<TextMemoEditor>(*m_textHost, *m_textHost);
+    FormatBarRouter &bar = m_text->formatBar();
+    connect(DockFormat,
+            &platform::CommandBars::ComboDropDown,
+            this,
+            [&bar](platform::CommandTool *tool) {
+                if (tool)
+                    bar.ComboDropDown(*tool);
+            });
+    connect(DockFormat,
+            &platform::CommandBars::PopupOpening,
+            this,
+            [&bar](platform::CommandTool *tool) {
+                if (tool)
+                    bar.PopupOpening(*tool);
+            });
+    for (const QString &key : {u"Highlighter"_s, u"FontColor"_s})
+        if (platform::CommandTool *tool = DockFormat->tool(key))
+            paintColourTool(*tool);
     TextEditorEvents &events = m_text->events();
     connect(rtfText, &TextControl::PosChange, this, [&events] { events.rtfText_PosChange(); });
     connect(rtfText, &TextControl::Change, this, [&events] { events.rtfText_Change(); });
@@ -152,6 +253,81 @@ void frmMemo::connectTextEditor()
                 events.rtfText_Error(number, description, cancelDisplay);
             },
             Qt::DirectConnection);
+}
+
+void frmMemo::connectInputField(TextControl &field)
+{
+    const QPointer<TextControl> guarded(&field);
+    const auto index = [this, guarded] {
+        return int(m_txIns.indexOf(guarded)) + 1;
+    };
+    InputFieldEvents &events = m_text->inputFields();
+    // Direct: the handlers answer through their arguments.
+    connect(
+            &field,
+            &TextControl::KeyDown,
+            this,
+            [&events, index](int &keyCode, int shift) {
+                events.txIns_KeyDown(index(), keyCode, shift);
+            },
+            Qt::DirectConnection);
+    connect(
+            &field,
+            &TextControl::KeyUp,
+            this,
+            [&events, index](int &keyCode, int shift) {
+                events.txIns_KeyUp(index(), keyCode, shift);
+            },
+            Qt::DirectConnection);
+    connect(&field,
+            &TextControl::MouseUp,
+            this,
+            [&events, index, guarded](int button, int, int x, int y) {
+                if (guarded)
+                    events.txIns_MouseUp(index(),
+                                         button,
+                                         guarded->viewport()->mapToGlobal(
+                                                 QPoint(platform::twipsToPixels(x),
+                                                        platform::twipsToPixels(y))));
+            });
+    connect(
+            &field,
+            &TextControl::Error,
+            this,
+            [&events, index](int number, const QString &description, bool &cancelDisplay) {
+                events.txIns_Error(index(), number, description, cancelDisplay);
+            },
+            Qt::DirectConnection);
+}
+
+void frmMemo::inputFieldFocused(QObject *watched)
+{
+    for (int i = 0; i < m_txIns.size(); ++i)
+        if (m_txIns.at(i) && watched == m_txIns.at(i))
+            m_text->inputFields().txIns_GotFocus(i + 1);
+}
+
+void frmMemo::paintColourTool(platform::CommandTool &tool)
+{
+    // A letter (text colour) or a marker stroke (highlight) over a bar of the tool's colour.
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.fillRect(QRect(1, 12, 14, 4), platform::colorFromOle(tool.Tag().toInt()));
+    p.setPen(QPen(Qt::black, 1));
+    if (tool.key() == u"FontColor") {
+        QFont font = p.font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRect(0, 0, 16, 12), Qt::AlignCenter, u"A"_s);
+    } else {
+        p.drawLine(4, 10, 11, 2);
+        p.drawLine(6, 10, 13, 2);
+        p.drawLine(4, 10, 6, 10);
+    }
+    p.end();
+    tool.setPicture(tool.key(), QIcon(picture));
 }
 
 void frmMemo::unloadInputFields()

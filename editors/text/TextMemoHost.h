@@ -74,6 +74,13 @@ public:
     virtual int editedPart() const = 0;
     // The grid lines of tables without borders, shown or hidden for the whole editor.
     virtual void setTableGridLines(bool shown) = 0;
+
+    // The horizontal and vertical rulers: switched off ends a drag they started.
+    virtual void setRulersEnabled(bool enabled) = 0;
+    virtual int rulerHeight() const = 0;
+    // The dotted guide line through the text at x (twips of the text frame), from the top to
+    // the editor's height; hidden with shown false.
+    virtual void showGuideLine(int x, bool shown) = 0;
 };
 
 } // namespace qx

@@ -432,9 +432,37 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
     return toolBar;
 }
 
+namespace {
+
+// A combo box that tells before its list opens.
+class DropDownComboBox final : public QComboBox
+{
+public:
+    DropDownComboBox(std::function<void()> aboutToDropDown, QWidget *parent)
+        : QComboBox(parent)
+        , m_aboutToDropDown(std::move(aboutToDropDown))
+    {}
+
+    void showPopup() override
+    {
+        m_aboutToDropDown();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> m_aboutToDropDown;
+};
+
+} // namespace
+
 void CommandBars::addComboEntry(QToolBar *toolBar, CommandEntry *entry)
 {
-    auto *combo = new QComboBox(toolBar);
+    auto *combo = new DropDownComboBox(
+            [this, entry] {
+                if (CommandTool *t = entry->tool())
+                    Q_EMIT ComboDropDown(t);
+            },
+            toolBar);
     combo->setObjectName(entry->key());
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);

@@ -387,37 +387,9 @@ void TextControl::keyPressEvent(QKeyEvent *event)
 
 void TextControl::editByKey(QKeyEvent *event)
 {
-    if (formatByKey(event))
-        return;
     if (m_editMode == ReadAndSelect && handleLockedKey(event))
         return;
     QTextEdit::keyPressEvent(event);
-}
-
-bool TextControl::formatByKey(QKeyEvent *event)
-{
-    if (event->modifiers() != Qt::ControlModifier)
-        return false;
-    const auto toggle = [this](int state, void (TextControl::*set)(bool)) {
-        // A selection that is partly formatted becomes wholly formatted.
-        if (m_editMode == Editable)
-            (this->*set)(state != AttributeOn);
-    };
-    switch (event->key()) {
-    case Qt::Key_B:
-        toggle(fontBold(), &TextControl::setFontBold);
-        break;
-    case Qt::Key_I:
-        toggle(fontItalic(), &TextControl::setFontItalic);
-        break;
-    case Qt::Key_U:
-        toggle(fontUnderline(), &TextControl::setFontUnderline);
-        break;
-    default:
-        return false;
-    }
-    event->accept();
-    return true;
 }
 
 void TextControl::keyReleaseEvent(QKeyEvent *event)

@@ -59,7 +59,7 @@ TEST(DockedTextMemo, TheEditorsOwnKeysSelectFormatCopyPasteAndUndo)
     EXPECT_TRUE(program.statusPane(u"StatMemo"_s).startsWith(u"Filed on "_s));
 }
 
-TEST(DockedTextMemo, TheSaveButtonSavesAndTheOtherToolsSayTheyAreNotBuiltYet)
+TEST(DockedTextMemo, TheSaveButtonSavesAndAToolNotBuiltYetSaysSo)
 {
     test::RunningProgram program;
     const QString id = program.newTextMemo();
@@ -69,11 +69,11 @@ TEST(DockedTextMemo, TheSaveButtonSavesAndTheOtherToolsSayTheyAreNotBuiltYet)
     EXPECT_FALSE(saveEnabled(program));
 
     program.answers().answer(AnswerOk);
-    program.click(program.memoBars(), u"Italic"_s);
+    program.click(program.memoBars(), u"StyleDlg"_s);
     ASSERT_EQ(program.answers().shown().size(), 1);
     EXPECT_EQ(program.answers().shown().first().title, u"Not available yet"_s);
     EXPECT_EQ(program.answers().shown().first().prompt,
-              u"\"Italic\" is not available yet in this version of Quillbox."_s);
+              u"\"Styles\" is not available yet in this version of Quillbox."_s);
     // The text stays as it was.
     EXPECT_FALSE(saveEnabled(program));
 }

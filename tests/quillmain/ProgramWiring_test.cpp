@@ -118,7 +118,7 @@ TEST(ProgramWiring, TheMemoWindowReachesTheMainWindowAndItsTreeTheMemoWindow)
             {"MemoWindowHooks::DocumentMemoWindows", set(MemoWindowHooks::DocumentMemoWindows)},
             {"MemoWindowHooks::ExitApp", set(MemoWindowHooks::ExitApp)},
             {"MemoWindowHooks::MarkupClick", set(MemoWindowHooks::MarkupClick)},
-            {"MemoWindowHooks::FormatBarClick", set(MemoWindowHooks::FormatBarClick), Expect::Waiting, "the memo kinds' format bars (toolbar routing)"},
+            {"MemoWindowHooks::FormatBarClick", set(MemoWindowHooks::FormatBarClick)},
             {"MemoWindowHooks::CreateSidePanel", set(MemoWindowHooks::CreateSidePanel), Expect::Waiting, "the search, tags, favourites and templates panels"},
             {"MemoKeyboardHooks::SystemTray", set(MemoKeyboardHooks::SystemTray)},
             {"MemoKeyboardHooks::ShowMainHelp", set(MemoKeyboardHooks::ShowMainHelp)},

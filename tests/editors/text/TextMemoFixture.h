@@ -3,6 +3,7 @@
 // the editor asked of its memo window.
 #pragma once
 
+#include <editors/text/FormatBarHost.h>
 #include <editors/text/TextMemoEditor.h>
 #include <editors/text/TextMemoHost.h>
 
@@ -16,6 +17,7 @@
 #include <platform/textcontrol/TextControl.h>
 
 #include <support/MsgBoxAnswers.h>
+#include <support/ProgramSettings.h>
 #include <support/QtGtest.h>
 
 #include <QApplication>
@@ -26,7 +28,9 @@
 
 namespace qx::test {
 
-class FakeTextHost final : public TextMemoHost
+class FakeTextHost final
+    : public TextMemoHost
+    , public FormatBarHost
 {
 public:
     FakeTextHost()
@@ -91,6 +95,35 @@ public:
     }
     int editedPart() const override { return part; }
     void setTableGridLines(bool shown) override { gridLines = shown; }
+    void setRulersEnabled(bool enabled) override { rulerSwitches.append(enabled); }
+    int rulerHeight() const override { return 360; }
+    void showGuideLine(int x, bool shown) override { guideLine = shown ? x : -1; }
+
+    void GridDockClick(platform::CommandTool &Command) override
+    {
+        barCommands.append(QStringLiteral("grid:") + Command.key() + u'='
+                           + Command.Tag().toString());
+    }
+    void CodeDockClick(platform::CommandTool &Command) override
+    {
+        barCommands.append(QStringLiteral("code:") + Command.key());
+    }
+    void PdfDockClick(platform::CommandTool &Command) override
+    {
+        barCommands.append(QStringLiteral("pdf:") + Command.key());
+    }
+    void StartBoxSearch() override { barCommands.append(QStringLiteral("search")); }
+    bool SearchAssistant() override
+    {
+        barCommands.append(QStringLiteral("assistant"));
+        return assistantApplies;
+    }
+    void MemoTabPin() override { barCommands.append(QStringLiteral("pin")); }
+    void MemoTabClose() override { barCommands.append(QStringLiteral("close")); }
+    void ShowPalette(platform::CommandTool &Command, int defaultColor) override
+    {
+        barCommands.append(QStringLiteral("palette:%1:%2").arg(Command.key()).arg(defaultColor));
+    }
 
     // Adds n input fields tagged "Feld1" ... as the loader makes them.
     void addInputFields(int n)
@@ -125,6 +158,10 @@ public:
     QList<bool> iconRefreshes;
     QList<int> historyJumps;
     QList<QRect> frames;
+    QList<bool> rulerSwitches;
+    int guideLine = -1;
+    QStringList barCommands;
+    bool assistantApplies = false;
 
 private:
     MemoSession session_;
@@ -179,10 +216,11 @@ protected:
         editor().setSelLength(length);
     }
 
+    ProgramSettings settings;
     FakeMainWindow mainWindow; // shows the message boxes
     MsgBoxAnswers answers;
     FakeTextHost host;
-    TextMemoEditor text{host};
+    TextMemoEditor text{host, host};
     platform::CommandBars extraTools;
 };
 
