@@ -199,6 +199,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
     MemoWindowHooks::FormatBarClick = [](frmMemo &memo, CommandTool &tool) {
         memo.FormatBarClick(tool);
     };
+    MemoWindowHooks::RegUnregDragDrop = [window](bool bDoReg, frmMemo &memo) {
+        if (window)
+            window->RegUnregDragDrop(bDoReg, memo);
+    };
     MemoKeyboardHooks::SystemTray = [window](bool bVerstecken) {
         if (window)
             window->SystemTray(bVerstecken);
@@ -260,6 +264,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->memoTree().EditTree(tool.key(), &tool);
     });
+    owners.setEntryPoint(CommandOwner::CodeEditor, [](CommandTool &tool) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->EditCode(tool);
+    });
     owners.setEntryPoint(CommandOwner::MemoWindow, [](CommandTool &tool) {
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->MemoWindowCommand(tool);
@@ -286,6 +294,7 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
     MemoWindowHooks::FormatBarClick = {};
+    MemoWindowHooks::RegUnregDragDrop = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
     MemoKeyboardHooks::FocusQuickSearch = {};

@@ -39,6 +39,7 @@ namespace qx {
 class CodeEditorDropTarget;
 class CommandRouter;
 class DatabaseFileCommands;
+class QuickSearch;
 class ShortcutKeyFilter;
 class TrayIcon;
 class WindowCommands;
@@ -117,7 +118,7 @@ public:
     // edit right, the document lock and whether the tree has the focus.
     void EnableDisableIcons(bool FocusOnTree);
     // A memo window's code editor becomes a drop target of the main window, or stops being one.
-    void RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegister);
+    void RegUnregDragDrop(bool bDoReg, frmMemo &f);
     CodeEditorDropTarget &dropTarget() const { return *m_oDropTarget; }
 
     // Docks a set-up memo window as a tabbed document and makes it the current one; a window
@@ -146,6 +147,8 @@ public:
     // 100 plus the window state of a minimise that is to end in the tray; 0 otherwise.
     quint8 TrayMinimizeMark = 0;
 
+    // The quick search bar's finds in the open memo.
+    QuickSearch &quickSearch() const { return *m_quickSearch; }
     TrayIcon &trayIcon() const { return *m_tray; }
     // The quick search bar's offset from the client area's right edge, twips.
     int quickSearchOffset() const { return m_quickSearchOffset; }
@@ -227,6 +230,7 @@ private:
     QToolBar *m_tbStandard = nullptr;
     QToolBar *m_tbTree = nullptr;
     QToolBar *m_quickSearchBar = nullptr;
+    QuickSearch *m_quickSearch = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QPointer<platform::CommandTool> cboSuche;
     QPointer<platform::CommandTool> TextSucheNext;
@@ -237,6 +241,8 @@ private:
     bool m_loaded = false;
     bool m_closing = false;
     bool m_closed = false;
+    // Set while the window is destroyed: its memo windows go after its own members.
+    bool m_destroying = false;
 };
 
 } // namespace qx

@@ -5,9 +5,13 @@
 #include "MemoWindowPanes.h"
 #include "frmMemoTextHost.h"
 
+#include <editors/code/CodeMemoCommands.h>
+#include <editors/code/CodeMemoHost.h>
+#include <memosession/CodeMemoFind.h>
 #include <memosession/EditLockTimer.h>
 #include <memosession/MemoSessionSetup.h>
 #include <memosession/SessionCheck.h>
+#include <memosession/TextMemoFind.h>
 #include <memosession/UserSettingsRow.h>
 
 #include <controls/cMyTools.h>
@@ -28,6 +32,7 @@
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBConvert.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
@@ -93,6 +98,7 @@ frmMemo::frmMemo(QWidget *parent)
     createControls();
     createTextEditor();
     connectTextEditor();
+    createCodeEditor();
     createEditLock();
     qApp->installEventFilter(this); // the key preview
 }
@@ -100,6 +106,9 @@ frmMemo::frmMemo(QWidget *parent)
 frmMemo::~frmMemo()
 {
     Form_QueryUnload();
+    // The code editor goes with the window's children, after the commands its signals reach.
+    synText->disconnect(this);
+    DockFormat->disconnect(this);
     if (Global::CurrentMemoWindow == this)
         Global::CurrentMemoWindow = nullptr;
 }
@@ -278,6 +287,8 @@ bool frmMemo::Init(OpenedMemoDatabase database)
         MemoSessionSetup::RunMaintenance(*this);
         buildTree();
         placePanes();
+        if (MemoWindowHooks::RegUnregDragDrop)
+            MemoWindowHooks::RegUnregDragDrop(true, *this);
         Global::TapperAppDir = Global::ReadRegValue(Global::HKEY_LOCAL_MACHINE,
                                                     u"SOFTWARE\\Tarnwell\\QXTapper"_s,
                                                     u"AppDir"_s,
@@ -409,6 +420,8 @@ void frmMemo::Form_QueryUnload()
     });
     if (DB)
         step([&] { releaseOwnLocks(); });
+    if (MemoWindowHooks::RegUnregDragDrop)
+        step([&] { MemoWindowHooks::RegUnregDragDrop(false, *this); });
     aktNode = {};
     Commands.release();
     if (!IsSQLDB && OwnConnection)

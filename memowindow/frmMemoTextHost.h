@@ -61,10 +61,6 @@ public:
     void ShowPalette(platform::CommandTool &Command, int defaultColor) override;
 
 private:
-    // The editors of calculation and code memos come with their kinds: meanwhile their bars
-    // save and say what is not built yet.
-    void notBuiltEditorClick(platform::CommandTool &Command);
-
     frmMemo &m_w;
     QPointer<QFrame> m_guideLine; // linRul
 };

@@ -4,6 +4,7 @@
 
 #include "MemoWindowHooks.h"
 
+#include <editors/code/CodeMemoSettings.h>
 #include <memosession/MemoContent.h>
 
 #include <core/Global.h>
@@ -20,6 +21,11 @@ void frmMemo::DockFormat_CommandClick(platform::CommandTool *Command)
 {
     if (!Command || !aktNode)
         return;
+    // The code toolbar has its own handler, Save included.
+    if (aktNode.Picture == MemoContent::CodeMemo && CodeMemoSettings::IsToolbarTool(Command->key())) {
+        CodeDockClick(*Command);
+        return;
+    }
     Global::Trap(u"Action click"_s, [&] {
         if (viewCommand(*Command))
             return;
@@ -41,6 +47,9 @@ void frmMemo::DockFormat_ToolShortcut(platform::CommandTool *Command, bool &Canc
         Cancel = true;
         return;
     }
+    // The code toolbar's keys (Ctrl+Shift+J) are its own.
+    if (aktNode.Picture == MemoContent::CodeMemo && CodeMemoSettings::IsToolbarTool(Command->key()))
+        return;
     // Without the editors' routers a tool's key is the focused control's.
     if (Command->key() != u"Save" && !MemoWindowHooks::FormatBarClick)
         Cancel = true;

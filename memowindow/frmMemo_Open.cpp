@@ -3,9 +3,11 @@
 
 #include "MemoWindowHooks.h"
 
+#include <memosession/CodeMemoFind.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoStorage.h>
 #include <memosession/SessionCheck.h>
+#include <memosession/TextMemoFind.h>
 #include <memosession/UserSettingsRow.h>
 
 #include <core/Global.h>
@@ -54,6 +56,7 @@ void frmMemo::createTextEditor()
     rtfText = new platform::TextControl(fraRTF);
     rtfText->setObjectName(u"rtfText"_s);
     layout->addWidget(rtfText);
+    m_textFind = std::make_unique<TextMemoFind>(*rtfText);
     // While an opening or a save runs, the editor's changes are its own, not the user's.
     connect(rtfText, &platform::TextControl::Change, this, [this] {
         if (!AllowUpdateToolbar || !rEdit || !rtfText->canUndo())
@@ -63,6 +66,20 @@ void frmMemo::createTextEditor()
         if (rtfText->Tag == MC::NewDocMarker && StatusMemoText == EmptyMemoText)
             SetStatusMemoText(NewTextMemoText);
     });
+}
+
+IMemoFind *frmMemo::memoFind()
+{
+    if (!aktNode || isNoAccessShown())
+        return nullptr;
+    switch (aktNode.Picture) {
+    case MemoContent::TextMemo:
+        return m_textFind.get();
+    case MemoContent::CodeMemo:
+        return m_codeFind.get();
+    default:
+        return nullptr;
+    }
 }
 
 MemoWindowTree frmMemo::tree() const
@@ -179,6 +196,8 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         }
         if (Node.Picture == MC::TextMemo) {
             LoadTextMemo(Node);
+        } else if (Node.Picture == MC::CodeMemo) {
+            LoadCodeMemo(Node);
         } else {
             // No editor of ours shows this kind yet: nothing of the memo before stays visible.
             rtfText->setUndoRecording(false);
@@ -198,6 +217,35 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         MemoWindowHooks::EnableDisableIcons(!blocked && (IsFolderNode || treMemo->hasFocus()));
     if (SessionCheckCount == 9)
         SessionExpired();
+}
+
+void frmMemo::SetRechte(bool Erzwingen)
+{
+    const auto flag = [](bool b) { return b ? u"1"_s : u"0"_s; };
+    const QString signature = aktNode.DataKey + flag(rDel) + flag(rEdit) + flag(rExp) + flag(rChg)
+                              + flag(rRead) + flag(isNoAccessShown());
+    if (!Erzwingen && signature.compare(m_lastRightsSignature, Qt::CaseInsensitive) == 0)
+        return;
+    m_lastRightsSignature = signature;
+    platform::CommandBars *main = MemoWindowHooks::MainCommandBars
+                                          ? MemoWindowHooks::MainCommandBars()
+                                          : nullptr;
+    if (!main)
+        return;
+    // The rows of the commands that the editors' handlers serve; each one a tool may lack.
+    const bool memo = !MC::IsFolderKind(aktNode.Picture);
+    const struct
+    {
+        const char16_t *key;
+        bool enabled;
+    } rows[] = {{u"Printing", rExp},
+                {u"PrintPreview", rExp},
+                {u"TimeStamp", memo && rEditTestObOK},
+                {u"InsertDate", memo && rEditTestObOK},
+                {u"InsertTime", memo && rEditTestObOK}};
+    for (const auto &row : rows)
+        if (platform::CommandTool *tool = main->tool(QString::fromUtf16(row.key)))
+            tool->setEnabled(row.enabled);
 }
 
 ElementRights::UserRights frmMemo::rightsOn(const MemoNode &node)
@@ -239,6 +287,7 @@ void frmMemo::showNotice(bool noReadRight)
     rtfText->resetContents();
     rtfText->Tag.clear();
     rtfText->setUndoRecording(true);
+    clearCodeEditor();
     showPage(NoAccess);
     SaveButtonStatus(false);
     AllowUpdateToolbar = true;
@@ -334,6 +383,12 @@ void frmMemo::finishOpening(const MemoNode &node)
         if (!resultShown)
             showBar(u"Format"_s, true);
         UpdateToolbar();
+        break;
+    case MC::CodeMemo:
+        CurrentFormatBarWidth = 0;
+        if (!resultShown)
+            showBar(u"FormatCD"_s, true);
+        UpdateCodeTB();
         break;
     default:
         CurrentFormatBarWidth = 0;

@@ -148,20 +148,17 @@ void frmMemo::TextHost::showGuideLine(int x, bool shown)
 
 void frmMemo::TextHost::GridDockClick(platform::CommandTool &Command)
 {
-    notBuiltEditorClick(Command);
-}
-
-void frmMemo::TextHost::CodeDockClick(platform::CommandTool &Command)
-{
-    notBuiltEditorClick(Command);
-}
-
-void frmMemo::TextHost::notBuiltEditorClick(platform::CommandTool &Command)
-{
+    // The calculation memo's editor comes with its kind: meanwhile its bar saves and says what
+    // is not built yet.
     if (Command.key() == u"Save")
         m_w.MemoSave(/*ErzwingeInsert*/ false);
     else
         Global::NotAvailableYet(Command.commandName());
+}
+
+void frmMemo::TextHost::CodeDockClick(platform::CommandTool &Command)
+{
+    m_w.CodeDockClick(Command);
 }
 
 bool frmMemo::TextHost::SearchAssistant()
@@ -357,12 +354,6 @@ void frmMemo::SetDockLockMode(int iModi)
 void frmMemo::rtfText_PosChange()
 {
     m_text->events().rtfText_PosChange();
-}
-
-void frmMemo::SetRechte(bool)
-{
-    // The rights-bound commands follow the element through EnableDisableIcons until they get a
-    // routine of their own.
 }
 
 void frmMemo::FormatPainterPick()

@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -82,6 +84,35 @@ QString plainText(QString caption)
     caption.remove(QRegularExpression(u"&(?!&)"_s));
     return caption;
 }
+
+// A box of a bar. Qt reports an activation also when the box loses the focus while its text
+// equals an entry of its list; leaving a box is no command, only choosing an entry is. Before
+// its list opens the box tells, so that the list can still be filled.
+class CommandComboBox final : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    bool isLosingFocus() const { return m_losingFocus; }
+    void setAboutToDropDown(std::function<void()> notify) { m_aboutToDropDown = std::move(notify); }
+
+    void showPopup() override
+    {
+        if (m_aboutToDropDown)
+            m_aboutToDropDown();
+        QComboBox::showPopup();
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        const QScopedValueRollback losing(m_losingFocus, true);
+        QComboBox::focusOutEvent(event);
+    }
+
+private:
+    bool m_losingFocus = false;
+    std::function<void()> m_aboutToDropDown;
+};
 
 } // namespace
 
@@ -223,12 +254,31 @@ void CommandBars::applyCombo(CommandTool *tool, QComboBox *combo)
     const QStringList lists = tool->Favourites() + QStringList{u"\x1f"_s} + tool->ComboItems();
     if (combo->property("qxLists").toStringList() != lists) {
         const QSignalBlocker block(combo);
+        // Refilling the list resets the edit field: a user typing in it keeps caret and selection.
+        QLineEdit *edit = combo->lineEdit();
+        const QString typed = edit ? edit->text() : QString();
+        const int caret = edit ? edit->cursorPosition() : 0;
+        const int selectionStart = edit ? edit->selectionStart() : -1;
+        const int selectionLength = edit ? edit->selectionLength() : 0;
         combo->clear();
         combo->addItems(tool->Favourites());
         if (!tool->Favourites().isEmpty() && !tool->ComboItems().isEmpty())
             combo->insertSeparator(combo->count());
         combo->addItems(tool->ComboItems());
         combo->setProperty("qxLists", lists);
+        if (edit && typed == tool->Text()) {
+            edit->setText(typed);
+            if (selectionStart >= 0 && selectionLength > 0)
+                edit->setSelection(selectionStart == caret ? selectionStart + selectionLength
+                                                           : selectionStart,
+                                   selectionStart == caret ? -selectionLength : selectionLength);
+            else
+                edit->setCursorPosition(caret);
+        }
+    }
+    if (combo->isEditable() != tool->ComboEditable()) {
+        const QSignalBlocker block(combo);
+        combo->setEditable(tool->ComboEditable());
     }
     if (combo->isEditable() && combo->currentText() != tool->Text()) {
         const QSignalBlocker block(combo);
@@ -432,43 +482,21 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
     return toolBar;
 }
 
-namespace {
-
-// A combo box that tells before its list opens.
-class DropDownComboBox final : public QComboBox
-{
-public:
-    DropDownComboBox(std::function<void()> aboutToDropDown, QWidget *parent)
-        : QComboBox(parent)
-        , m_aboutToDropDown(std::move(aboutToDropDown))
-    {}
-
-    void showPopup() override
-    {
-        m_aboutToDropDown();
-        QComboBox::showPopup();
-    }
-
-private:
-    std::function<void()> m_aboutToDropDown;
-};
-
-} // namespace
-
 void CommandBars::addComboEntry(QToolBar *toolBar, CommandEntry *entry)
 {
-    auto *combo = new DropDownComboBox(
-            [this, entry] {
-                if (CommandTool *t = entry->tool())
-                    Q_EMIT ComboDropDown(t);
-            },
-            toolBar);
+    auto *combo = new CommandComboBox(toolBar);
+    combo->setAboutToDropDown([this, entry] {
+        if (CommandTool *t = entry->tool())
+            Q_EMIT ComboDropDown(t);
+    });
     combo->setObjectName(entry->key());
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMinimumContentsLength(16);
     // Choosing an entry runs the command; typing only keeps the tool's text current.
-    connect(combo, &QComboBox::textActivated, this, [this, entry](const QString &text) {
+    connect(combo, &QComboBox::textActivated, this, [this, entry, combo](const QString &text) {
+        if (combo->isLosingFocus())
+            return;
         if (CommandTool *t = entry->tool()) {
             t->setText(text);
             if (entry->isEffectivelyEnabled())

@@ -14,6 +14,7 @@
 
 #include "MemoFileRows.h"
 
+#include <support/ShotWindowSettings.h>
 #include <support/MemoDatabaseFixture.h>
 #include <support/ProgramSettings.h>
 
@@ -69,14 +70,8 @@ int main(int argc, char *argv[])
     const QString old = add(db, MemoSchema::RootID, 4, 2, u"Altes Archiv"_s);
     add(db, old, 1, 10, u"Protokoll"_s);
 
-    const MainWindowSettings settings{[](const QString &key, const QVariant &def) {
-                                          return key == u"WinState" ? QVariant(0) : def;
-                                      },
-                                      [](const QString &, const QString &, bool) {
-                                          return true;
-                                      }};
     test::ProgramSettings programSettings;
-    frmMDI window(settings);
+    frmMDI window(test::ShotWindowSettings());
     window.Form_Load();
     window.resize(1100, 700);
     window.OeffneMemo(file.path());
