@@ -11,6 +11,7 @@
 #include "WindowCommands.h"
 
 #include <core/Global.h>
+#include <editors/text/TextFormatPainter.h>
 #include <core/HelpSystem.h>
 #include <core/MainWindowHook.h>
 #include <platform/commandbars/CommandBars.h>
@@ -120,6 +121,15 @@ void frmMDI::setShortcutClock(std::function<qint64()> clock)
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows, std::move(clock));
 }
 
+void frmMDI::Dock_ToolDoubleClick(CommandTool *tool)
+{
+    // The format painter stays on after applying its format until it is clicked again.
+    if (!tool || tool->key() != u"FormatUE")
+        return;
+    tool->setParameter(QString::fromUtf16(TextFormatPainter::Always));
+    tool->setChecked(1);
+}
+
 void frmMDI::ShowHelp()
 {
     if (m_help)
@@ -196,6 +206,7 @@ void frmMDI::createControls()
     connect(Dock, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
     connect(DockSuch, &platform::CommandBars::CommandClick, this, &frmMDI::DockSuch_CommandClick);
     connect(Dock, &platform::CommandBars::PopupOpening, this, &frmMDI::Dock_PopupOpening);
+    connect(Dock, &platform::CommandBars::ToolDoubleClick, this, &frmMDI::Dock_ToolDoubleClick);
     Dock->installShortcutFilter(this);
 
     // F1 opens the help and goes no further.

@@ -338,8 +338,12 @@ void frmMemo::LoadTextMemo(const MemoNode &node)
     // A form document opens locked: the text is fixed, its input fields stay editable.
     if (rEdit) {
         // The lock switches its tool and the editor's look only when the mode changes.
+        const int pageColor = rtfText->backColor();
         DokLockMode = -1;
         SetDockLockMode(MC::IsFormDocument(*rtfText) ? 1 : 0);
+        // An unlocked memo shows its own page colour.
+        if (DokLockMode == 0)
+            rtfText->setBackColor(pageColor);
     } else {
         rtfText->setEditMode(rExp ? platform::TextControl::ReadAndSelect
                                   : platform::TextControl::ReadOnly);

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +86,31 @@ QString plainText(QString caption)
     caption.remove(QRegularExpression(u"&(?!&)"_s));
     return caption;
 }
+
+// Tells of a double click on a button of a bar once the clicks it is made of have run; the
+// button's own clicks go on as they are.
+class DoubleClickWatch final : public QObject
+{
+public:
+    DoubleClickWatch(QWidget *button, std::function<void()> notify)
+        : QObject(button)
+        , m_notify(std::move(notify))
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            QTimer::singleShot(0, this, m_notify);
+        return false;
+    }
+
+private:
+    std::function<void()> m_notify;
+};
 
 // A box of a bar. Qt reports an activation also when the box loses the focus while its text
 // equals an entry of its list; leaving a box is no command, only choosing an entry is. Before
@@ -472,6 +499,10 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
                     button->setPopupMode(QToolButton::InstantPopup);
                 else if (action->menu())
                     button->setPopupMode(QToolButton::MenuButtonPopup);
+                new DoubleClickWatch(button, [this, entry] {
+                    if (CommandTool *t = entry->tool())
+                        Q_EMIT ToolDoubleClick(t);
+                });
             }
             break;
         }

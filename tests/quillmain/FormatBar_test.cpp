@@ -11,8 +11,10 @@
 #include <support/RunningProgram.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTextList>
 #include <QToolButton>
@@ -186,4 +188,29 @@ TEST(FormatBar, TheSearchScopeChosenFromItsMenuIsKeptInTheUsersRow)
     const platform::ado::Recordset rs = read.Execute();
     ASSERT_FALSE(rs.IsEOF());
     EXPECT_EQ(rs.Value(0).toInt(), 6);
+}
+
+TEST(FormatBar, TheColourToolsArrowChoosesTheColourThatTheToolThenGivesTheSelection)
+{
+    test::RunningProgram program;
+    program.newTextMemo();
+    program.typeText(u"blau"_s);
+    TextControl &editor = program.editor();
+    select(editor, 0, 4);
+    program.answers().answerWith([](QDialog &dialog) {
+        auto *colours = qobject_cast<QColorDialog *>(&dialog);
+        ASSERT_TRUE(colours);
+        colours->setCurrentColor(QColor(0, 0, 255));
+        colours->accept();
+    });
+    QMenu *arrow = program.memoBars().popupMenu(u"FontColor"_s);
+    ASSERT_TRUE(arrow);
+    arrow->popup(program.memoWindow().mapToGlobal(QPoint(300, 40)));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(arrow->isVisible());
+    EXPECT_EQ(program.memoBars().tool(u"FontColor"_s)->Tag().toInt(), 0xFF0000);
+    select(editor, 0, 4);
+    EXPECT_EQ(editor.foreColor(), 0xFF0000);
+    program.click(program.memoBars(), u"Save"_s);
 }

@@ -183,3 +183,46 @@ TEST(TextMemoCommands, TheFormatPainterCarriesAFormatToTheNextSelectionOnce)
     stored->setSelLength(4);
     EXPECT_EQ(stored->fontItalic(), TextControl::AttributeOn);
 }
+
+TEST(TextMemoCommands, ADoubleClickKeepsTheFormatPainterOnForEverySelection)
+{
+    test::RunningProgram program;
+    program.newTextMemo();
+    program.typeText(u"Quelle eins zwei"_s);
+    TextControl &editor = program.editor();
+    editor.setSelStart(0);
+    editor.setSelLength(6);
+    program.pressKey(QKeySequence(Qt::CTRL | Qt::Key_B));
+    QWidget *button = test::RunningProgram::toolButton(program.mainBars(), u"FormatUE"_s);
+    ASSERT_TRUE(button);
+    // A user's double click: a click, then the second press as a double click and its release.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseDClick(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const platform::CommandTool *painter = program.mainBars().tool(u"FormatUE"_s);
+    ASSERT_EQ(painter->Checked(), 1);
+    for (const auto &[from, to] : {std::pair{7, 11}, std::pair{12, 16}}) {
+        SCOPED_TRACE(from);
+        program.dragText(from, to);
+        EXPECT_EQ(editor.fontBold(), TextControl::AttributeOn);
+        EXPECT_EQ(painter->Checked(), 1);
+    }
+    // A click on it switches it off.
+    program.click(program.mainBars(), u"FormatUE"_s);
+    EXPECT_EQ(painter->Checked(), 0);
+    program.click(program.memoBars(), u"Save"_s);
+}
+
+TEST(TextMemoCommands, AnUnlockedMemoShowsItsPageColourAgain)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"grün"_s);
+    program.editor().setPageColor(0xC0FFC0);
+    program.click(program.memoBars(), u"Save"_s);
+    program.clickNode(MemoSchema::RootID);
+    program.clickNode(id);
+    EXPECT_EQ(program.editor().backColor(), 0xC0FFC0);
+    EXPECT_EQ(program.mainBars().tool(u"DokLock"_s)->Checked(), 0);
+}
