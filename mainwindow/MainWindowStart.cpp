@@ -25,6 +25,7 @@
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
 #include <tree/MemoTree.h>
+#include <tree/TreeTags.h>
 #include <features/printing/frmPageDlg.h>
 
 #include <QPointer>
@@ -195,6 +196,16 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             window->MarkupClick(link);
     };
+    MemoWindowHooks::tmrLabelEdit = [window]() -> LabelEditTimer * {
+        return window ? window->tmrLabelEdit : nullptr;
+    };
+    MemoWindowHooks::LoadTreePics = [window](platform::TreeView &tree) {
+        if (window)
+            window->LoadTreePics(tree);
+    };
+    MemoWindowHooks::TagName = [window](int tag) {
+        return TreeTags::TagName(Global::TagsBag.get(), window ? window->TreePicsProps.get() : nullptr, tag);
+    };
     // The format bar's commands go to the current element's editor by its kind.
     MemoWindowHooks::FormatBarClick = [](frmMemo &memo, CommandTool &tool) {
         memo.FormatBarClick(tool);
@@ -293,6 +304,9 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::DocumentMemoWindows = {};
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
+    MemoWindowHooks::tmrLabelEdit = {};
+    MemoWindowHooks::LoadTreePics = {};
+    MemoWindowHooks::TagName = {};
     MemoWindowHooks::FormatBarClick = {};
     MemoWindowHooks::RegUnregDragDrop = {};
     MemoKeyboardHooks::SystemTray = {};

@@ -21,6 +21,7 @@
 #include <platform/icons/Icons.h>
 #include <platform/runtime/Screens.h>
 #include <platform/runtime/Twips.h>
+#include <tree/LabelEditTimer.h>
 
 #include <QEvent>
 #include <QLocale>
@@ -192,6 +193,8 @@ void frmMDI::createControls()
             },
             [this](const QString &key) { Documents->activate(key); });
 
+    tmrLabelEdit = new LabelEditTimer(this);
+
     Panes = new platform::PaneHost(*this);
     Panes->setObjectName(u"Panes"_s);
     connect(Panes, &platform::PaneHost::Action, this, &frmMDI::Panes_Action);
@@ -281,6 +284,7 @@ void frmMDI::Form_Load()
 
     Dock->tool(u"WoertbSuche"_s)->setPicture(u"ThesCom"_s, platform::Icons::picture(u"ThesCom"_s));
     setMessageTexts();
+    InitDNodColors();
     Dock->tool(u"Ruler"_s)->setChecked(m_settings.read(u"Ruler"_s, 0).toInt());
     Dock->tool(u"CtrlChars"_s)->setChecked(m_settings.read(u"CtrlChars"_s, 0).toInt());
 

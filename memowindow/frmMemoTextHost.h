@@ -40,15 +40,16 @@ public:
     void PaneResizeErzwingen() override;
     void endTreeLabelEdit() override;
     void Jump2Node(int position) override;
-    int zoomFactor() const override { return m_w.m_zoom; }
+    int zoomFactor() const override;
     void setZoomFactor(int percent) override;
-    int viewMode() const override { return m_w.ViewMode; }
+    int viewMode() const override;
     QPoint scrollPosition() const override;
     void insertTextFrame(int left, int top, int width, int height) override;
     int editedPart() const override;
     void setTableGridLines(bool shown) override;
     void setRulersEnabled(bool enabled) override;
     int rulerHeight() const override { return m_w.RulerHeight; }
+    int rulerTextOffset() const override;
     void showGuideLine(int x, bool shown) override;
 
     void GridDockClick(platform::CommandTool &Command) override;

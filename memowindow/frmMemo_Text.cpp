@@ -17,6 +17,7 @@
 #include <platform/runtime/Twips.h>
 #include <platform/textcontrol/OleColor.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextRuler.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
@@ -42,18 +43,26 @@ bool frmMemo::TextHost::isTextEditorShown() const
 
 QList<TextControl *> frmMemo::TextHost::txIns()
 {
+    // Element 0 is the hidden template.
     QList<TextControl *> fields;
-    for (const QPointer<TextControl> &field : std::as_const(m_w.m_txIns))
-        if (field && fields.size() < m_w.nTextControls)
+    for (int i = 1; i < m_w.txIns.size() && fields.size() < m_w.nTextControls; ++i)
+        if (TextControl *field = m_w.txIns.at(i))
             fields.append(field);
     return fields;
 }
 
 TextControl *frmMemo::TextHost::loadInputField()
 {
-    auto *field = new TextControl(m_w.rtfText->viewport());
+    // The text control embeds the window and deletes it with its field.
+    auto *field = new TextControl;
     field->setObjectName(u"txIns"_s);
-    m_w.m_txIns.append(field);
+    field->setBackColor(0xFFFFFF);
+    // What the user types into a field is a change of the memo like any other.
+    connect(field, &TextControl::Change, &m_w, [this, field] {
+        if (m_w.AllowUpdateToolbar && m_w.rEdit && field->canUndo())
+            m_w.SaveButtonStatus(true);
+    });
+    m_w.txIns.append(field);
     m_w.connectInputField(*field);
     return field;
 }
@@ -92,41 +101,60 @@ void frmMemo::TextHost::Jump2Node(int position)
     m_w.m_memoTree->NodeHistorie().Jump2Node(position);
 }
 
+int frmMemo::TextHost::zoomFactor() const
+{
+    return m_w.rtfText->zoom();
+}
+
 void frmMemo::TextHost::setZoomFactor(int percent)
 {
-    // The factor stands for the editor's own until the editor scales its page view itself; a
-    // change is the editor's zoom notification.
-    if (percent <= 0 || percent == m_w.m_zoom)
-        return;
-    m_w.m_zoom = percent;
-    m_w.m_text->rulers().rtfText_ZoomChanged();
+    m_w.rtfText->setZoom(percent);
+}
+
+int frmMemo::TextHost::viewMode() const
+{
+    return m_w.rtfText->viewMode();
 }
 
 QPoint frmMemo::TextHost::scrollPosition() const
 {
-    return {platform::pixelsToTwips(m_w.rtfText->horizontalScrollBar()->value()),
-            platform::pixelsToTwips(m_w.rtfText->verticalScrollBar()->value())};
+    return {m_w.rtfText->scrollPosX(), m_w.rtfText->scrollPosY()};
 }
 
-void frmMemo::TextHost::insertTextFrame(int, int, int, int)
+void frmMemo::TextHost::insertTextFrame(int left, int top, int width, int height)
 {
-    Global::NotAvailableYet(u"Text frames"_s);
+    m_w.rtfText->textFrameInsert(left, top, width, height);
 }
 
 int frmMemo::TextHost::editedPart() const
 {
-    // The caret edits the main text: headers and footers are edited in their own dialog.
-    return TextToolbarState::MainText;
+    const int headerOrFooter = m_w.rtfText->headerFooterActive();
+    return headerOrFooter == 0 ? int(TextToolbarState::MainText) : headerOrFooter;
 }
 
-void frmMemo::TextHost::setTableGridLines(bool)
+void frmMemo::TextHost::setTableGridLines(bool shown)
 {
-    // Tables in this editor draw their own borders; there are no grid lines to switch.
+    m_w.rtfText->setTableGridLines(shown);
 }
 
-void frmMemo::TextHost::setRulersEnabled(bool)
+void frmMemo::TextHost::setRulersEnabled(bool enabled)
 {
-    // The editor has no rulers of its own yet: nothing to end a drag on.
+    const auto apply = [rulers = QList<QPointer<platform::TextRuler>>{m_w.TXRuler, m_w.TXRulerV},
+                        enabled] {
+        for (const QPointer<platform::TextRuler> &ruler : rulers)
+            if (ruler)
+                ruler->setEnabled(enabled);
+    };
+    // A ruler goes on again only once the press that was refused has run its course.
+    if (enabled)
+        QTimer::singleShot(0, &m_w, apply);
+    else
+        apply();
+}
+
+int frmMemo::TextHost::rulerTextOffset() const
+{
+    return m_w.TXRuler ? m_w.TXRuler->textOffset() : 0;
 }
 
 void frmMemo::TextHost::showGuideLine(int x, bool shown)
@@ -141,7 +169,15 @@ void frmMemo::TextHost::showGuideLine(int x, bool shown)
         m_guideLine->hide();
         return;
     }
-    m_guideLine->setGeometry(platform::twipsToPixels(x), 0, 1, m_w.rtfText->height());
+    // x is twips from the text's left edge, as the document lays it out.
+    const double scale = m_w.rtfText->zoom() / 100.0;
+    const QPoint origin = m_w.rtfText->viewport()->mapTo(m_w.fraRTF,
+                                                         m_w.rtfText->textOrigin().toPoint());
+    const QPoint top = m_w.rtfText->mapTo(m_w.fraRTF, QPoint(0, 0));
+    m_guideLine->setGeometry(origin.x() + platform::twipsToPixels(x * scale),
+                             top.y(),
+                             1,
+                             m_w.rtfText->height());
     m_guideLine->show();
     m_guideLine->raise();
 }
@@ -217,6 +253,23 @@ void frmMemo::connectTextEditor()
     for (const QString &key : {u"Highlighter"_s, u"FontColor"_s})
         if (platform::CommandTool *tool = DockFormat->tool(key))
             paintColourTool(*tool);
+    RulerEvents &rulers = m_text->rulers();
+    connect(rtfText, &TextControl::ZoomChanged, this, [&rulers] { rulers.rtfText_ZoomChanged(); });
+    connect(TXRuler, &platform::TextRuler::MouseDown, this, [&rulers](int b, int s, int x, int y) {
+        rulers.TXRuler_MouseDown(b, s, x, y);
+    });
+    connect(TXRuler, &platform::TextRuler::MouseMove, this, [&rulers](int b, int s, int x, int y) {
+        rulers.TXRuler_MouseMove(b, s, x, y);
+    });
+    connect(TXRuler, &platform::TextRuler::MouseUp, this, [&rulers](int b, int s, int x, int y) {
+        rulers.TXRuler_MouseUp(b, s, x, y);
+    });
+    connect(TXRulerV, &platform::TextRuler::MouseDown, this, [&rulers](int b, int s, int x, int y) {
+        rulers.TXRulerV_MouseDown(b, s, x, y);
+    });
+    connect(TXRulerV, &platform::TextRuler::MouseUp, this, [&rulers](int b, int s, int x, int y) {
+        rulers.TXRulerV_MouseUp(b, s, x, y);
+    });
     TextEditorEvents &events = m_text->events();
     connect(rtfText, &TextControl::PosChange, this, [&events] { events.rtfText_PosChange(); });
     connect(rtfText, &TextControl::Change, this, [&events] { events.rtfText_Change(); });
@@ -256,7 +309,7 @@ void frmMemo::connectInputField(TextControl &field)
 {
     const QPointer<TextControl> guarded(&field);
     const auto index = [this, guarded] {
-        return int(m_txIns.indexOf(guarded)) + 1;
+        return int(txIns.indexOf(guarded));
     };
     InputFieldEvents &events = m_text->inputFields();
     // Direct: the handlers answer through their arguments.
@@ -299,9 +352,9 @@ void frmMemo::connectInputField(TextControl &field)
 
 void frmMemo::inputFieldFocused(QObject *watched)
 {
-    for (int i = 0; i < m_txIns.size(); ++i)
-        if (m_txIns.at(i) && watched == m_txIns.at(i))
-            m_text->inputFields().txIns_GotFocus(i + 1);
+    for (int i = 1; i < txIns.size(); ++i)
+        if (txIns.at(i) && watched == txIns.at(i))
+            m_text->inputFields().txIns_GotFocus(i);
 }
 
 void frmMemo::paintColourTool(platform::CommandTool &tool)
@@ -325,15 +378,6 @@ void frmMemo::paintColourTool(platform::CommandTool &tool)
     }
     p.end();
     tool.setPicture(tool.key(), QIcon(picture));
-}
-
-void frmMemo::unloadInputFields()
-{
-    for (const QPointer<TextControl> &field : std::as_const(m_txIns))
-        if (field)
-            field->deleteLater();
-    m_txIns.clear();
-    nTextControls = 0;
 }
 
 void frmMemo::EditRTF(platform::CommandTool &Command)

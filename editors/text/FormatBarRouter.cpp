@@ -17,6 +17,7 @@
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/VBConvert.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextDialogs.h>
 #include <platform/textcontrol/TextProperties.h>
 
 #include <QTextBlock>
@@ -81,7 +82,7 @@ void FormatBarRouter::DockFormat_CommandClick(CommandTool &Command)
 {
     if (!m_host.session().aktNode)
         return;
-    if (!platform::CatchError([&] { route(Command); })) {
+    if (!platform::Attempt([&] { route(Command); })) {
         MSubclass::Hourglass(false);
         Global::ErrorReport(u"Action click"_s);
     }
@@ -138,10 +139,9 @@ void FormatBarRouter::routeByCategory(CommandTool &Command)
     } else if (is(key, u"MemoTabClose")) {
         m_bar.MemoTabClose();
     } else if (is(key, u"StyleDlg")) {
-        if (TextMemoHooks::EditorDialogs)
-            TextMemoHooks::EditorDialogs(m_host, Command);
-        else
-            Global::NotAvailableYet(Command.commandName());
+        TextControl &editor = m_host.rtfText();
+        if (editor.editMode() == TextControl::Editable)
+            platform::TextDialogs::Styles(editor);
         m_toolbar.UpdateToolbar();
     }
 }

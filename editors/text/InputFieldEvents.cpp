@@ -30,9 +30,11 @@ namespace {
 enum : int { RightButton = 2 };
 constexpr int White = 0xFFFFFF;
 
+// Where a field stands in the reading order: the text holds its window on the line's base, so
+// windows of one line share their lower edge, whatever their heights.
 int topOf(const TextControl &f)
 {
-    return pixelsToTwips(f.y());
+    return pixelsToTwips(f.y() + f.height());
 }
 int leftOf(const TextControl &f)
 {

@@ -14,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
-#include <QTextBlock>
 
 #include <cmath>
 
@@ -40,16 +39,6 @@ void warnPageAdjustment()
     if (QAbstractButton *ok = box.button(QMessageBox::Ok))
         ok->setProperty("modalResult", int(AnswerOk));
     platform::ModalWait::Exec(box, u"msgbox"_s);
-}
-
-// The tab marks of the caret's paragraph, twips from the text's left edge.
-QList<int> tabMarks(const TextControl &editor)
-{
-    QList<int> marks;
-    const QList<QTextOption::Tab> tabs = editor.textCursor().blockFormat().tabPositions();
-    for (const QTextOption::Tab &tab : tabs)
-        marks.append(platform::pixelsToTwips(int(std::lround(tab.position))));
-    return marks;
 }
 
 } // namespace
@@ -79,13 +68,15 @@ void RulerEvents::TXRuler_MouseDown(int button, int shift, double x, double y)
     IgnoreErrors([&] {
         if (m_host.rtfText().editMode() != TextControl::Editable)
             return;
-        m_offset = DefaultOffset;
-        const double at = std::round(x - RulerShift);
-        const QList<int> marks = tabMarks(m_host.rtfText());
-        for (int i = 0; i < std::min(int(marks.size()), TabMarkCount); ++i) {
-            const int p = marks.at(i);
+        // The ruler's positions less the text's start on it are the text's own; without a
+        // grabbed mark the line runs at the mouse.
+        const int textStart = m_host.rulerTextOffset();
+        m_offset = textStart;
+        const double at = std::round(x - textStart);
+        for (int i = 1; i <= TabMarkCount; ++i) {
+            const int p = m_host.rtfText().tabPosition(i);
             // The press grabbed this mark: the line runs through it.
-            if (at - 45 < p && p < at + 60) {
+            if (p != 0 && at - 45 < p && p < at + 60) {
                 m_offset = int(std::lround(x - p));
                 break;
             }

@@ -10,10 +10,6 @@ class TextMemoHost;
 class RulerEvents final
 {
 public:
-    // The horizontal ruler's twips lie this far right of the text frame's; without a grabbed
-    // tab mark the guide line runs this far left of the mouse.
-    static constexpr int RulerShift = 394;
-    static constexpr int DefaultOffset = 360;
     static constexpr int TabMarkCount = 14;
 
     explicit RulerEvents(TextMemoHost &host);
@@ -28,7 +24,7 @@ public:
     // The editor's zoom changed by any means.
     void rtfText_ZoomChanged();
 
-    // The ruler's drag offset (its Tag), twips.
+    // The ruler's drag offset (its Tag), twips: the guide line runs this far left of the mouse.
     int dragOffset() const { return m_offset; }
 
 private:
@@ -37,7 +33,7 @@ private:
     void offerSave();
 
     TextMemoHost &m_host;
-    int m_offset = DefaultOffset;
+    int m_offset = 0;
 };
 
 } // namespace qx

@@ -10,6 +10,7 @@
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Trap.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextDialogs.h>
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -83,7 +84,8 @@ const TextCommands::Row *TextCommands::findRow(const QString &key)
             {u"WdhlngAlle", Match::Exact, &T::redoAll},
             {u"DokLock", Match::Exact, &T::toggleLock},
             {u"TimeStamp InsertDate InsertTime", Match::Exact, nullptr, &H::Insertions},
-            {u"ListFormat Paragraph", Match::Exact, nullptr, &H::EditorDialogs},
+            {u"ListFormat", Match::Exact, &T::listDialog},
+            {u"Paragraph", Match::Exact, &T::paragraphDialog},
             {u"PageBreak", Match::Exact, &T::pageBreak},
             {u"InsertTextframe InsertImage InsertLine", Match::Exact, nullptr, &H::Insertions},
             {u"LinkFile LinkFolder SubLink LinkURL LinkEMail LinkQXkit Preview",
@@ -96,8 +98,8 @@ const TextCommands::Row *TextCommands::findRow(const QString &key)
              nullptr,
              &H::Printing},
             {u"SelectAll SelectNone", Match::Exact, &T::toggleSelection},
-            {u"Chars", Match::Exact, nullptr, &H::EditorDialogs},
-            {u"TextReplace", Match::Exact, nullptr, &H::EditorDialogs, End::Direct},
+            {u"Chars", Match::Exact, &T::fontDialog},
+            {u"TextReplace", Match::Exact, &T::findReplaceDialog},
             {u"GoogleSuche WikiSuche WoertbSuche", Match::Exact, nullptr, &H::LookUps},
             {u"ScrCapt", Match::Exact, nullptr, &H::Insertions},
             {u"BM", Match::Prefix, nullptr, &H::Links},
@@ -140,7 +142,7 @@ TextCommands::TextCommands(TextMemoHost &host,
 void TextCommands::EditRTF(platform::CommandTool &Command)
 {
     End end = End::Common;
-    const bool ran = platform::CatchError([&] {
+    const bool ran = platform::Attempt([&] {
         // A command that was interrupted with the flag set must not leave the editor unpainted.
         m_host.rtfText().setBulkUpdate(false);
         if (const Row *row = findRow(Command.key()))
@@ -197,19 +199,53 @@ void TextCommands::reportFailure()
     }
 }
 
-TextCommandEnd TextCommands::tabsSetting(platform::CommandTool &Command)
+// The editor's own dialogs change the text as one undo step when confirmed; a text the user
+// may not edit opens none.
+bool TextCommands::editorDialog(bool (*dialog)(platform::TextControl &))
 {
-    if (!H::EditorDialogs) {
-        notAvailableYet(Command);
-        return End::Common;
-    }
+    platform::TextControl &editor = m_host.rtfText();
+    if (editor.editMode() != platform::TextControl::Editable)
+        return false;
+    return dialog(editor);
+}
+
+TextCommandEnd TextCommands::tabsSetting(platform::CommandTool &)
+{
     // The tab stops are set on the ruler: it shows first.
     if (m_host.session().RulerHeight == 0) {
         if (platform::CommandBars *dock = m_host.mainDock())
             if (platform::CommandTool *ruler = dock->tool(u"Ruler"_s))
                 m_host.runMainCommand(*ruler);
     }
-    return H::EditorDialogs(m_host, Command);
+    editorDialog(&platform::TextDialogs::TabStops);
+    return End::Common;
+}
+
+TextCommandEnd TextCommands::listDialog(platform::CommandTool &)
+{
+    editorDialog(&platform::TextDialogs::Lists);
+    return End::Common;
+}
+
+TextCommandEnd TextCommands::paragraphDialog(platform::CommandTool &)
+{
+    editorDialog(&platform::TextDialogs::Paragraph);
+    return End::Common;
+}
+
+TextCommandEnd TextCommands::fontDialog(platform::CommandTool &)
+{
+    editorDialog(&platform::TextDialogs::Font);
+    return End::Common;
+}
+
+TextCommandEnd TextCommands::findReplaceDialog(platform::CommandTool &)
+{
+    // It stays open beside the text; the toolbar follows the caret meanwhile.
+    platform::TextControl &editor = m_host.rtfText();
+    if (editor.editMode() == platform::TextControl::Editable)
+        platform::TextDialogs::FindReplace(editor);
+    return End::Direct;
 }
 
 TextCommandEnd TextCommands::pageBreak(platform::CommandTool &)

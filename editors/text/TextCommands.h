@@ -53,7 +53,12 @@ private:
     TextCommandEnd toggleLock(platform::CommandTool &Command);
     TextCommandEnd toggleSelection(platform::CommandTool &Command);
     // The one-line actions.
+    bool editorDialog(bool (*dialog)(platform::TextControl &));
     TextCommandEnd tabsSetting(platform::CommandTool &Command);
+    TextCommandEnd listDialog(platform::CommandTool &Command);
+    TextCommandEnd paragraphDialog(platform::CommandTool &Command);
+    TextCommandEnd fontDialog(platform::CommandTool &Command);
+    TextCommandEnd findReplaceDialog(platform::CommandTool &Command);
     TextCommandEnd pageBreak(platform::CommandTool &Command);
     TextCommandEnd historyJump(platform::CommandTool &Command);
     TextCommandEnd nothing(platform::CommandTool &Command);

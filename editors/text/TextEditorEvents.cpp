@@ -13,6 +13,7 @@
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/Twips.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextDialogs.h>
 
 #include <QCursor>
 #include <QPainter>
@@ -293,10 +294,10 @@ void TextEditorEvents::rtfText_ObjectClicked(int objectId)
     TextControl &editor = m_host.rtfText();
     if (editor.objectSelected(TextControl::AnyObject) == 0)
         return;
-    // Pictures are the only objects of the editor that the user selects: others have no
-    // attributes of their own to show.
     if (objectId == editor.objectSelected(TextControl::PictureObject))
         m_menu.showPictureMenu(QCursor::pos());
+    else if (platform::TextDialogs::ObjectAttributes(editor))
+        m_toolbar.UpdateToolbar();
 }
 
 void TextEditorEvents::rtfText_ObjectDblClicked(int objectId)

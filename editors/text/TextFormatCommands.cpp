@@ -86,7 +86,7 @@ int TextFormatCommands::numberingStyleOf(const QString &key)
 void TextFormatCommands::rtfDockClick(platform::CommandTool &Command)
 {
     bool refresh = true;
-    if (!platform::CatchError([&] { refresh = run(Command); })) {
+    if (!platform::Attempt([&] { refresh = run(Command); })) {
         MSubclass::Hourglass(false);
         Global::ErrorReport(u"Format Text"_s);
         refresh = true;

@@ -86,7 +86,7 @@ void TextFrameDrawing::finish()
     place();
     MemoSession &s = m_host.session();
     TextControl &editor = m_host.rtfText();
-    editor.viewport()->unsetCursor();
+    editor.setMousePointer(TextControl::PointerDefault);
     editor.setEditMode(s.rEdit  ? TextControl::Editable
                        : s.rExp ? TextControl::ReadAndSelect
                                 : TextControl::ReadOnly);

@@ -36,8 +36,6 @@ inline Action Insertions;
 inline Action Links;
 // Web look-ups of the selection and the thesaurus ("GoogleSuche", "thes..." keys).
 inline Action LookUps;
-// The editor's own dialogs: tab stops, lists, paragraph, font, find and replace.
-inline Action EditorDialogs;
 
 // True when the caret stands on a link; it then shows the link items of the menu "Links" that
 // fit the link's kind and hides the others.

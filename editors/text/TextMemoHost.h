@@ -78,8 +78,10 @@ public:
     // The horizontal and vertical rulers: switched off ends a drag they started.
     virtual void setRulersEnabled(bool enabled) = 0;
     virtual int rulerHeight() const = 0;
-    // The dotted guide line through the text at x (twips of the text frame), from the top to
-    // the editor's height; hidden with shown false.
+    // Where the text starts on the horizontal ruler, twips from its left edge.
+    virtual int rulerTextOffset() const = 0;
+    // The dotted guide line through the text at x (twips from the text's left edge), from the
+    // top to the editor's height; hidden with shown false.
     virtual void showGuideLine(int x, bool shown) = 0;
 };
 

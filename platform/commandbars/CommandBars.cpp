@@ -469,6 +469,8 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
         return nullptr;
     auto *toolBar = new QToolBar(b->Title().isEmpty() ? barKey : b->Title(), parent);
     toolBar->setObjectName(barKey);
+    toolBar->setEnabled(b->Enabled());
+    connect(b, &CommandBar::enabledChanged, toolBar, &QToolBar::setEnabled);
     for (CommandEntry *entry : b->entries()) {
         CommandTool *tool = entry->tool();
         QPointer<QAction> separator;

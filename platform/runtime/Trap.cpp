@@ -92,7 +92,7 @@ bool GuardWithLine(const ContextOfLine &context,
     return false;
 }
 
-bool CatchError(const std::function<void()> &body, std::source_location where)
+bool Attempt(const std::function<void()> &body, std::source_location where)
 {
     return runCatching({}, body, where);
 }

@@ -28,10 +28,10 @@ bool GuardWithLine(const ContextOfLine &context,
                    const std::function<void()> &body,
                    std::source_location where = std::source_location::current());
 
-// Runs body; a raised error fills Err() and gives false, without a report: for a handler that
-// answers some error numbers itself and reports the rest.
-bool CatchError(const std::function<void()> &body,
-                std::source_location where = std::source_location::current());
+// Runs body; a raised error fills Err() and gives false, without a report: for the routines
+// that report their failures in words of their own.
+bool Attempt(const std::function<void()> &body,
+             std::source_location where = std::source_location::current());
 
 // Runs body; a raised error is dropped without a report. For the steps whose failures the
 // program ignores by design.

@@ -69,11 +69,11 @@ TEST(DockedTextMemo, TheSaveButtonSavesAndAToolNotBuiltYetSaysSo)
     EXPECT_FALSE(saveEnabled(program));
 
     program.answers().answer(AnswerOk);
-    program.click(program.memoBars(), u"StyleDlg"_s);
+    program.click(program.memoBars(), u"SuchAssist"_s);
     ASSERT_EQ(program.answers().shown().size(), 1);
     EXPECT_EQ(program.answers().shown().first().title, u"Not available yet"_s);
     EXPECT_EQ(program.answers().shown().first().prompt,
-              u"\"Styles\" is not available yet in this version of Quillbox."_s);
+              u"\"Search Assistant\" is not available yet in this version of Quillbox."_s);
     // The text stays as it was.
     EXPECT_FALSE(saveEnabled(program));
 }

@@ -1,10 +1,14 @@
 // The text commands of a docked text memo as a user reaches them: keys, menus, toolbar buttons
 // and the context menu, through the router to the text command handler, and what the database
 // holds afterwards.
+#include <platform/textcontrol/SampleDocument.h>
+
 #include <database/MemoSchema.h>
+#include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextRuler.h>
 
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
@@ -20,6 +24,8 @@ using namespace qx;
 using platform::TextControl;
 
 namespace {
+
+enum { AnswerOk = 1 };
 
 bool saveEnabled(test::RunningProgram &program)
 {
@@ -225,4 +231,78 @@ TEST(TextMemoCommands, AnUnlockedMemoShowsItsPageColourAgain)
     program.clickNode(id);
     EXPECT_EQ(program.editor().backColor(), 0xC0FFC0);
     EXPECT_EQ(program.mainBars().tool(u"DokLock"_s)->Checked(), 0);
+}
+
+namespace {
+
+// A form of three input fields (two single-line ones, then a larger one), stored and opened
+// again from the tree.
+QString openStoredForm(test::RunningProgram &program)
+{
+    const QString id = program.newTextMemo();
+    program.editor().setFocus();
+    qx::test::fillFormDocument(program.editor());
+    program.pressKey(QKeySequence::Save);
+    program.clickNode(MemoSchema::RootID);
+    program.clickNode(id);
+    return id;
+}
+
+} // namespace
+
+TEST(TextMemoCommands, TabGoesBetweenAFormsFieldsAndOneUndoTakesBackEveryFieldsTyping)
+{
+    test::RunningProgram program;
+    openStoredForm(program);
+    frmMemo &memo = program.memoWindow();
+    ASSERT_EQ(memo.nTextControls, 3);
+    TextControl *name = memo.txIns.at(1);
+    TextControl *street = memo.txIns.at(2);
+    TextControl *remark = memo.txIns.at(3);
+    QApplication::setActiveWindow(&program.mainWindow());
+    QTest::mouseClick(name->viewport(), Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_Tab);
+    EXPECT_TRUE(street->hasFocus());
+    EXPECT_EQ(street->selText(), u"Straße 1"_s) << "typing replaces the field's text";
+    QTest::keyClicks(street, u"Weg 7"_s);
+    QTest::keyClick(street, Qt::Key_Return);
+    EXPECT_TRUE(remark->hasFocus());
+    QTest::keyClicks(remark, u"neu"_s);
+    QTest::keyClick(remark, Qt::Key_Return);
+    EXPECT_TRUE(remark->hasFocus()) << "the larger field takes Enter as a line break";
+    QTest::mouseClick(street->viewport(), Qt::LeftButton);
+    QTest::keyClick(street, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(name->hasFocus());
+    ASSERT_EQ(street->text(), u"Weg 7"_s);
+    EXPECT_TRUE(saveEnabled(program));
+
+    // Under the lock one step back takes back what every field got.
+    program.pressKey(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(street->text(), u"Straße 1"_s);
+    EXPECT_EQ(remark->text(), u"Bemerkung\nzweite Zeile"_s);
+    EXPECT_EQ(name->text(), u"Jürgen O'Neil"_s);
+    EXPECT_FALSE(saveEnabled(program)) << "nothing is changed any more";
+}
+
+TEST(TextMemoCommands, APressOnTheRulerOfAFormWarnsAndLeavesThePage)
+{
+    test::RunningProgram::Start start;
+    start.settings = {{u"Ruler"_s, 1}};
+    test::RunningProgram program(start);
+    openStoredForm(program);
+    frmMemo &memo = program.memoWindow();
+    ASSERT_EQ(memo.DokLockMode, 1);
+    const platform::PageSettings before = program.editor().pageSettings();
+    program.answers().answer(AnswerOk);
+    const QPoint margin(memo.TXRuler->width() / 10, memo.TXRuler->height() / 2);
+    QTest::mousePress(memo.TXRuler, Qt::LeftButton, {}, margin);
+    QTest::mouseMove(memo.TXRuler, margin + QPoint(60, 0));
+    QTest::mouseRelease(memo.TXRuler, Qt::LeftButton, {}, margin + QPoint(60, 0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(program.answers().shown().size(), 1);
+    EXPECT_EQ(program.answers().shown().first().title, u"Action not executable."_s);
+    EXPECT_EQ(program.answers().shown().first().prompt,
+              u"The page adjustment is not possible in the form mode."_s);
+    EXPECT_EQ(program.editor().pageSettings().MarginLeft, before.MarginLeft);
+    EXPECT_TRUE(memo.TXRuler->isEnabled());
 }

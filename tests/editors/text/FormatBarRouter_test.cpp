@@ -2,6 +2,8 @@
 // the lists that open, the drop-down menus, and the search, tab and style tools.
 #include "TextMemoFixture.h"
 
+#include <QDialog>
+
 #include <editors/text/TextMemoHooks.h>
 #include <platform/runtime/ComError.h>
 
@@ -186,27 +188,19 @@ TEST_F(FormatBar, TheTabMenuPinsAndClosesAndTheStyleDialogRefreshesTheToolbar)
     click(u"MemoTabPin");
     click(u"MemoTabClose");
     EXPECT_EQ(host.barCommands, (QStringList{u"pin"_s, u"close"_s}));
-    QStringList dialogs;
-    TextMemoHooks::EditorDialogs = [&](TextMemoHost &, platform::CommandTool &tool) {
-        dialogs.append(tool.key());
-        return TextCommandEnd::Common;
-    };
     const int before = host.toolbarRefreshes;
+    answers.answerWith([](QDialog &dialog) { dialog.reject(); });
     click(u"StyleDlg");
-    TextMemoHooks::EditorDialogs = {};
-    EXPECT_EQ(dialogs, QStringList{u"StyleDlg"_s});
+    ASSERT_EQ(answers.shown().size(), 1) << "the styles dialog";
     EXPECT_GT(host.toolbarRefreshes, before);
 }
 
 TEST_F(FormatBar, AFailureIsReportedAsActionClick)
 {
-    setType(10);
-    TextMemoHooks::EditorDialogs = [](TextMemoHost &, platform::CommandTool &) -> TextCommandEnd {
-        throw platform::ComError(5, u"kaputt"_s);
-    };
+    setType(15);
+    host.gridFails = true;
     answers.answer(AnswerOk);
-    click(u"StyleDlg");
-    TextMemoHooks::EditorDialogs = {};
+    click(u"Bold");
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_TRUE(answers.shown().first().title.contains(u"Action click"_s))
             << answers.shown().first().title.toStdString();

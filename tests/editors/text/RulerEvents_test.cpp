@@ -44,13 +44,11 @@ TEST_F(Rulers, APressInFormModeWarnsAndEndsTheDragOnEitherRuler)
     EXPECT_EQ(answers.shown().size(), shown);
 }
 
-TEST_F(Rulers, TheGuideLineRunsThroughAGrabbedTabMarkOrThreeHundredSixtyTwipsLeft)
+TEST_F(Rulers, TheGuideLineRunsThroughAGrabbedTabMarkOrAtTheMouse)
 {
+    // The text starts 394 twips into the ruler.
     editor().setText(u"a\tb"_s);
-    QTextCursor cursor = editor().textCursor();
-    QTextBlockFormat format = cursor.blockFormat();
-    format.setTabPositions({QTextOption::Tab(100, QTextOption::LeftTab)}); // pixels: 1500 twips
-    cursor.setBlockFormat(format);
+    editor().setTabStops({{1500, QTextOption::LeftTab}});
     const struct
     {
         const char *name;
@@ -58,8 +56,8 @@ TEST_F(Rulers, TheGuideLineRunsThroughAGrabbedTabMarkOrThreeHundredSixtyTwipsLef
         int button;
         int line;
     } cases[] = {{"on the mark", 1894 + 20, Left, 1500},
-                 {"just outside the band", 1894 + 60, Left, 1954 - 360},
-                 {"far from it", 4000, Left, 4000 - 360},
+                 {"just outside the band", 1894 + 60, Left, 1954 - 394},
+                 {"far from it", 4000, Left, 4000 - 394},
                  {"right button", 1894, Right, -1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,8 @@
 // clipboard, undo, lock and selection actions on a real text editor.
 #include "TextMemoFixture.h"
 
+#include <QDialog>
+
 #include <editors/text/TextMemoHooks.h>
 #include <platform/runtime/ComError.h>
 
@@ -45,8 +47,7 @@ public:
                 {u"Printing"_s, &Printing},
                 {u"Insertions"_s, &Insertions},
                 {u"Links"_s, &Links},
-                {u"LookUps"_s, &LookUps},
-                {u"EditorDialogs"_s, &EditorDialogs}};
+                {u"LookUps"_s, &LookUps}};
     }
 
     QStringList calls;
@@ -77,8 +78,6 @@ TEST_F(TextCommandHandler, EachKeyReachesTheFamilyOfItsRowAndPrefixesFollowTheir
             {u"WordDirekt"_s, u"Printing"_s},
             {u"InsertTime"_s, u"Insertions"_s},
             {u"ScrCapt"_s, u"Insertions"_s},
-            {u"Paragraph"_s, u"EditorDialogs"_s},
-            {u"Chars"_s, u"EditorDialogs"_s},
             {u"LinkQXkit"_s, u"Links"_s},
             {u"BM{0815}"_s, u"Links"_s},
             {u"bm{0815}"_s, {}},
@@ -106,11 +105,7 @@ TEST_F(TextCommandHandler, UnbuiltCommandsSayTheyAreNotAvailableAndEndAsTheirRow
     {
         QString key;
         bool refreshes;
-    } cases[] = {{u"TextReplace"_s, false},
-                 {u"LinkDelete"_s, false},
-                 {u"LinkCopy"_s, false},
-                 {u"Chars"_s, true},
-                 {u"InsertImage"_s, true}};
+    } cases[] = {{u"LinkDelete"_s, false}, {u"LinkCopy"_s, false}, {u"InsertImage"_s, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         answers.answer(AnswerOk);
@@ -382,12 +377,43 @@ TEST_F(TextCommandHandler, APageBreakReplacesTheSelectionAndIsOneUndoStep)
 
 TEST_F(TextCommandHandler, TabStopsShowTheRulerFirstWhenItIsHidden)
 {
-    RecordingFamilies families;
     host.session().RulerHeight = 0;
+    answers.answerWith([](QDialog &dialog) { dialog.reject(); });
     run(u"TabsSetting"_s);
     EXPECT_EQ(host.mainCommands, QStringList{u"Ruler"_s});
-    EXPECT_EQ(families.calls, QStringList{u"EditorDialogs:TabsSetting"_s});
+    ASSERT_EQ(answers.shown().size(), 1) << "then the tab-stop dialog";
     host.session().RulerHeight = 360;
+    answers.answerWith([](QDialog &dialog) { dialog.reject(); });
     run(u"TabsSetting"_s);
     EXPECT_EQ(host.mainCommands, QStringList{u"Ruler"_s});
+    EXPECT_EQ(answers.shown().size(), 2);
+}
+
+TEST_F(TextCommandHandler, TheEditorsDialogsOpenOnAnEditableTextAndFindAndReplaceSkipsTheRefresh)
+{
+    editor().setText(u"Grüße"_s);
+    for (const QString &key : {u"Chars"_s, u"Paragraph"_s, u"ListFormat"_s}) {
+        SCOPED_TRACE(key.toStdString());
+        answers.answerWith([](QDialog &dialog) { dialog.reject(); });
+        const int before = host.toolbarRefreshes;
+        run(key);
+        EXPECT_FALSE(answers.shown().isEmpty());
+        EXPECT_GT(host.toolbarRefreshes, before);
+    }
+    const qsizetype shown = answers.shown().size();
+    const int before = host.toolbarRefreshes;
+    run(u"TextReplace"_s);
+    EXPECT_EQ(host.toolbarRefreshes, before);
+    auto *find = QApplication::activeWindow()
+                         ? QApplication::activeWindow()->findChild<QDialog *>(u"dlgFindReplace"_s)
+                         : nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == u"dlgFindReplace")
+            find = qobject_cast<QDialog *>(top);
+    ASSERT_TRUE(find);
+    find->close();
+    // A text the user may not edit opens none of them.
+    editor().setEditMode(TextControl::ReadOnly);
+    run(u"Chars"_s);
+    EXPECT_EQ(answers.shown().size(), shown);
 }

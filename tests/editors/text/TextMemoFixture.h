@@ -14,6 +14,7 @@
 #include <memosession/MemoSession.h>
 #include <memowindow/MemoWindowLayout.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/runtime/ComError.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <support/MsgBoxAnswers.h>
@@ -97,10 +98,13 @@ public:
     void setTableGridLines(bool shown) override { gridLines = shown; }
     void setRulersEnabled(bool enabled) override { rulerSwitches.append(enabled); }
     int rulerHeight() const override { return 360; }
+    int rulerTextOffset() const override { return 394; }
     void showGuideLine(int x, bool shown) override { guideLine = shown ? x : -1; }
 
     void GridDockClick(platform::CommandTool &Command) override
     {
+        if (gridFails)
+            throw platform::ComError(5, QStringLiteral("kaputt"));
         barCommands.append(QStringLiteral("grid:") + Command.key() + u'='
                            + Command.Tag().toString());
     }
@@ -162,6 +166,7 @@ public:
     int guideLine = -1;
     QStringList barCommands;
     bool assistantApplies = false;
+    bool gridFails = false;
 
 private:
     MemoSession session_;

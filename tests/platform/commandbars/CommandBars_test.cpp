@@ -80,6 +80,22 @@ TEST(CommandBars, ToolStateHoldsOnEveryBarButEntryStateOnlyOnItsOwn)
     EXPECT_FALSE(bars.actionOf(onB)->isVisible());
 }
 
+TEST(CommandBars, ADisabledToolBarKeepsItsEntriesStatesForLater)
+{
+    Host h;
+    h.bar->setEnabled(false);
+    h.realise();
+    EXPECT_FALSE(h.toolBar->isEnabled()) << "made while disabled";
+    h.bar->setEnabled(true);
+    EXPECT_TRUE(h.toolBar->isEnabled());
+    h.tool->setEnabled(false);
+    h.bar->setEnabled(false);
+    h.bar->setEnabled(true);
+    EXPECT_FALSE(h.action()->isEnabled()) << "the tool's own state holds";
+    h.tool->setEnabled(true);
+    EXPECT_TRUE(h.action()->isEnabled());
+}
+
 TEST(CommandBars, ChangesWithRedrawOffShowWhenItIsSwitchedOn)
 {
     Host h;
