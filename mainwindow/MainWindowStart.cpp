@@ -17,6 +17,7 @@
 #include <database/frmRechte.h>
 #include <memosession/MemoPageSetup.h>
 #include <memowindow/MemoKeyboard.h>
+#include <memowindow/MemoSearchPanel.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
@@ -195,6 +196,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             window->MarkupClick(link);
     };
+    // The side panels that are built; the others keep their notice.
+    MemoWindowHooks::CreateSidePanel = [](frmMemo &memo, int tab) -> QWidget * {
+        return tab == MemoWindowPanes::SearchTab ? MemoSearchPanel::Create(memo) : nullptr;
+    };
     MemoKeyboardHooks::SystemTray = [window](bool bVerstecken) {
         if (window)
             window->SystemTray(bVerstecken);
@@ -272,6 +277,7 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::DocumentMemoWindows = {};
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
+    MemoWindowHooks::CreateSidePanel = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
     MemoKeyboardHooks::FocusQuickSearch = {};

@@ -118,7 +118,7 @@ TEST(ProgramWiring, TheMemoWindowReachesTheMainWindowAndItsTreeTheMemoWindow)
             {"MemoWindowHooks::ExitApp", set(MemoWindowHooks::ExitApp)},
             {"MemoWindowHooks::MarkupClick", set(MemoWindowHooks::MarkupClick)},
             {"MemoWindowHooks::FormatBarClick", set(MemoWindowHooks::FormatBarClick), Expect::Waiting, "the memo kinds' format bars (toolbar routing)"},
-            {"MemoWindowHooks::CreateSidePanel", set(MemoWindowHooks::CreateSidePanel), Expect::Waiting, "the search, tags, favourites and templates panels"},
+            {"MemoWindowHooks::CreateSidePanel", set(MemoWindowHooks::CreateSidePanel)},
             {"MemoKeyboardHooks::SystemTray", set(MemoKeyboardHooks::SystemTray)},
             {"MemoKeyboardHooks::ShowMainHelp", set(MemoKeyboardHooks::ShowMainHelp)},
             {"MemoKeyboardHooks::FocusQuickSearch", set(MemoKeyboardHooks::FocusQuickSearch)},
