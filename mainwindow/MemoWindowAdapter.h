@@ -49,10 +49,17 @@ public:
     void ShowTreeTab() override;
     void FillHistoryMenu(platform::CommandTool &button) override;
 
+    bool isCodeEditorReadOnly() const override;
+    void setTextEditorEnabled(bool enabled) override;
+    bool moveCodeCaretTo(const QPoint &pos) override;
+    void OLEDragDropAllround(QDropEvent &event, int shift) override;
+
     bool isNoAccessShown() const override;
     bool rEditTestObOK() const override;
     bool AllowUpdateToolbar() const override;
     platform::CommandBars *DockFormat() override;
+    IMemoFind *memoFind() override;
+    void SucheAnHitlist(const QString &Suchbegriff) override;
 
 private:
     // The window goes with its document; a late call through a stale adapter finds nothing.

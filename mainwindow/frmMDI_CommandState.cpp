@@ -4,13 +4,12 @@
 
 #include "CodeEditorDropTarget.h"
 #include "CommandState.h"
+#include "QuickSearch.h"
 
-#include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
+#include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandTool.h>
-
-#include <QComboBox>
-#include <QLineEdit>
+#include <platform/syntaxedit/SyntaxEdit.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,21 +38,19 @@ void frmMDI::EnableDisableIcons(bool FocusOnTree)
     ApplyCommandState(state, *Dock, DockSuch, format, memo ? memo->AllowUpdateToolbar() : true);
 }
 
-void frmMDI::RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegister)
+void frmMDI::RegUnregDragDrop(bool bDoReg, frmMemo &f)
 {
-    m_oDropTarget->RegUnregDragDrop(editor, owner, bRegister);
+    // A memo window that goes with this window's children finds its members gone already.
+    if (m_destroying)
+        return;
+    // Drops reach the editor's viewport, where the text is shown.
+    m_oDropTarget->RegUnregDragDrop(f.synText->viewport(), m_memoAdapters->of(&f), bDoReg);
 }
 
 void frmMDI::FocusQuickSearch()
 {
-    platform::CommandBar *bar = DockSuch ? DockSuch->bar(u"MenBar"_s) : nullptr;
-    auto *box = bar ? qobject_cast<QComboBox *>(DockSuch->widgetOf(bar->entry(u"cboSuche"_s)))
-                    : nullptr;
-    if (!box)
-        return;
-    box->setFocus(Qt::ShortcutFocusReason);
-    if (QLineEdit *edit = box->lineEdit(); edit && !edit->text().isEmpty())
-        edit->selectAll();
+    if (m_quickSearch)
+        m_quickSearch->FocusBox();
 }
 
 } // namespace qx

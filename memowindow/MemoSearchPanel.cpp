@@ -7,6 +7,7 @@
 #include <features/search/MatchEditors.h>
 #include <features/search/SearchPanelHost.h>
 #include <features/search/sidSch.h>
+#include <memosession/CodeMemoFind.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
@@ -42,12 +43,32 @@ private:
     platform::TextControl &m_editor;
 };
 
+// The code editor's lines, read and selected as the quick search's find does it.
+class CodeEditorMatches final : public CodeMatchEditor
+{
+public:
+    explicit CodeEditorMatches(platform::SyntaxEdit &editor)
+        : m_lines(editor)
+    {}
+
+    int lineCount() const override { return m_lines.lineCount(); }
+    QString lineText(int line) const override { return m_lines.lineText(line); }
+    void select(int line, int column, int length) override
+    {
+        m_lines.select({line, column}, {line, column + length});
+    }
+
+private:
+    CodeMemoFind m_lines;
+};
+
 class MemoWindowSearchHost final : public SearchPanelHost
 {
 public:
     explicit MemoWindowSearchHost(frmMemo &window)
         : m_window(window)
         , m_text(*window.rtfText)
+        , m_code(*window.synText)
     {}
 
     MemoSession &session() override { return m_window; }
@@ -116,13 +137,14 @@ public:
         m_window.rtfText->setEnabled(true);
     }
     TextMatchEditor *textEditor() override { return &m_text; }
-    // The code and calculation editors offer their lines and cells once they are built.
-    CodeMatchEditor *codeEditor() override { return nullptr; }
+    CodeMatchEditor *codeEditor() override { return &m_code; }
+    // The calculation editor offers its cells once it is built.
     GridMatchEditor *gridEditor() override { return nullptr; }
 
 private:
     frmMemo &m_window;
     TextEditorMatches m_text;
+    CodeEditorMatches m_code;
 };
 
 } // namespace

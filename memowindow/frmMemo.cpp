@@ -4,9 +4,13 @@
 #include "MemoWindowLayout.h"
 #include "MemoWindowPanes.h"
 
+#include <editors/code/CodeMemoCommands.h>
+#include <editors/code/CodeMemoHost.h>
+#include <memosession/CodeMemoFind.h>
 #include <memosession/EditLockTimer.h>
 #include <memosession/MemoSessionSetup.h>
 #include <memosession/SessionCheck.h>
+#include <memosession/TextMemoFind.h>
 #include <memosession/UserSettingsRow.h>
 
 #include <controls/cMyTools.h>
@@ -27,6 +31,7 @@
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBConvert.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
@@ -90,6 +95,7 @@ frmMemo::frmMemo(QWidget *parent)
     setWindowFlags(Qt::Widget);
     createControls();
     createTextEditor();
+    createCodeEditor();
     createEditLock();
     qApp->installEventFilter(this); // the key preview
 }
@@ -97,6 +103,9 @@ frmMemo::frmMemo(QWidget *parent)
 frmMemo::~frmMemo()
 {
     Form_QueryUnload();
+    // The code editor goes with the window's children, after the commands its signals reach.
+    synText->disconnect(this);
+    DockFormat->disconnect(this);
     if (Global::CurrentMemoWindow == this)
         Global::CurrentMemoWindow = nullptr;
 }
@@ -265,6 +274,8 @@ bool frmMemo::Init(OpenedMemoDatabase database)
         MemoSessionSetup::RunMaintenance(*this);
         buildTree();
         placePanes();
+        if (MemoWindowHooks::RegUnregDragDrop)
+            MemoWindowHooks::RegUnregDragDrop(true, *this);
         Global::TapperAppDir = Global::ReadRegValue(Global::HKEY_LOCAL_MACHINE,
                                                     u"SOFTWARE\\Tarnwell\\QXTapper"_s,
                                                     u"AppDir"_s,
@@ -396,6 +407,8 @@ void frmMemo::Form_QueryUnload()
     });
     if (DB)
         step([&] { releaseOwnLocks(); });
+    if (MemoWindowHooks::RegUnregDragDrop)
+        step([&] { MemoWindowHooks::RegUnregDragDrop(false, *this); });
     aktNode = {};
     Commands.release();
     if (!IsSQLDB && OwnConnection)

@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -34,6 +35,7 @@ class Recordset;
 }
 class CommandBars;
 class CommandTool;
+class SyntaxEdit;
 class TextControl;
 class Pane;
 class PaneHost;
@@ -45,11 +47,26 @@ class TreeView;
 
 namespace qx {
 
+class CodeMemoCommands;
+class CodeMemoFind;
+class CodeMemoHost;
 class EditLockTimer;
+class IMemoFind;
+class TextMemoFind;
 class frmMemoLocked;
 class MemoTree;
 struct ForeignChange;
 struct PasswordTarget;
+
+// What a drop on the code editor offers.
+struct DroppedData
+{
+    bool hasText = false;
+    QString text;
+    bool hasRichText = false;
+    bool hasBitmap = false;
+    QStringList files; // local paths, in the order of the drop
+};
 
 class frmMemo final
     : public QMainWindow
@@ -118,6 +135,21 @@ public:
     // The locked notice while it is shown.
     frmMemoLocked *lockedNotice() const;
 
+    // Sets the main window's commands, menus, rights indicators and the tree's drop
+    // acceptance from the rights on the current element. Unless Erzwingen, it does nothing
+    // while the element, its rights and the no-access notice are those of the last call.
+    void SetRechte(bool Erzwingen);
+    QString LastRightsSignature;
+    // The code memo's commands from the main window, its code toolbar and its command state.
+    void EditCode(platform::CommandTool &Command);
+    void CodeDockClick(platform::CommandTool &Command);
+    void UpdateCodeTB();
+    // A drop on the code editor; returns the drop effect (0 none, 1 copy, 2 move, 4 link).
+    int OLEDragDropAllround(const DroppedData &data, int Effect, int Shift);
+    // The find in the current element's editor (the quick search bar's); null for elements
+    // without one.
+    IMemoFind *memoFind();
+
     // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
     void Form_KeyDown(int &KeyCode, int Shift);
 
@@ -180,6 +212,7 @@ public:
     QFrame *fraRTF = nullptr;
     QLabel *NoAccess = nullptr;
     platform::TextControl *rtfText = nullptr;
+    platform::SyntaxEdit *synText = nullptr;
     QPointer<QWidget> fDetails;
     QPointer<QWidget> fAnhang;
     // The widths of bars "Format" and "FormatXL" in one row, twips.
@@ -292,6 +325,13 @@ private:
     MemoWindowTree tree() const;
     MemoNode parentOf(const MemoNode &node) const;
     bool inRecycleBin(const MemoNode &node) const;
+    // frmMemo_Code.cpp
+    class CodeHost;
+    void createCodeEditor();
+    void LoadCodeMemo(const MemoNode &node);
+    void clearCodeEditor();
+    // The settings header of what the code toolbar and editor show, as the save stores it.
+    QByteArray codeMemoHeaderBytes() const;
     // frmMemo_Storage.cpp
     MemoStorage::SaveRequest currentSaveRequest(bool erzwingeInsert) const;
     void finishSave(const MemoStorage::SaveRequest &request);
@@ -311,6 +351,10 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<TextMemoFind> m_textFind;
+    std::unique_ptr<CodeMemoFind> m_codeFind;
+    std::unique_ptr<CodeMemoHost> m_codeHost;
+    std::unique_ptr<CodeMemoCommands> m_code;
     std::unique_ptr<ElementRights::Evaluator> m_rights;
     QStackedWidget *m_editorStack = nullptr;
     QString m_rulerTag;

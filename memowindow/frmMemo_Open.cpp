@@ -3,9 +3,11 @@
 
 #include "MemoWindowHooks.h"
 
+#include <memosession/CodeMemoFind.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoStorage.h>
 #include <memosession/SessionCheck.h>
+#include <memosession/TextMemoFind.h>
 #include <memosession/UserSettingsRow.h>
 
 #include <core/Global.h>
@@ -54,6 +56,7 @@ void frmMemo::createTextEditor()
     rtfText = new platform::TextControl(fraRTF);
     rtfText->setObjectName(u"rtfText"_s);
     layout->addWidget(rtfText);
+    m_textFind = std::make_unique<TextMemoFind>(*rtfText);
     // While an opening or a save runs, the editor's changes are its own, not the user's.
     connect(rtfText, &platform::TextControl::Change, this, [this] {
         if (!AllowUpdateToolbar || !rEdit || !rtfText->canUndo())
@@ -63,6 +66,20 @@ void frmMemo::createTextEditor()
         if (rtfText->Tag == MC::NewDocMarker && StatusMemoText == EmptyMemoText)
             SetStatusMemoText(NewTextMemoText);
     });
+}
+
+IMemoFind *frmMemo::memoFind()
+{
+    if (!aktNode || isNoAccessShown())
+        return nullptr;
+    switch (aktNode.Picture) {
+    case MemoContent::TextMemo:
+        return m_textFind.get();
+    case MemoContent::CodeMemo:
+        return m_codeFind.get();
+    default:
+        return nullptr;
+    }
 }
 
 MemoWindowTree frmMemo::tree() const
@@ -178,6 +195,8 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         }
         if (Node.Picture == MC::TextMemo) {
             LoadTextMemo(Node);
+        } else if (Node.Picture == MC::CodeMemo) {
+            LoadCodeMemo(Node);
         } else {
             // No editor of ours shows this kind yet: nothing of the memo before stays visible.
             rtfText->setUndoRecording(false);
@@ -188,6 +207,7 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         }
     });
     AllowUpdateToolbar = true;
+    SetRechte(false);
     if (!blocked)
         finishOpening(aktNode);
     // The main window's commands follow the element: a folder with the tree focused, a
@@ -238,6 +258,7 @@ void frmMemo::showNotice(bool noReadRight)
     rtfText->resetContents();
     rtfText->Tag.clear();
     rtfText->setUndoRecording(true);
+    clearCodeEditor();
     showPage(NoAccess);
     SaveButtonStatus(false);
     AllowUpdateToolbar = true;
@@ -331,6 +352,12 @@ void frmMemo::finishOpening(const MemoNode &node)
         CurrentFormatBarWidth = FormatBarWidth;
         if (!resultShown)
             showBar(u"Format"_s, true);
+        break;
+    case MC::CodeMemo:
+        CurrentFormatBarWidth = 0;
+        if (!resultShown)
+            showBar(u"FormatCD"_s, true);
+        UpdateCodeTB();
         break;
     default:
         CurrentFormatBarWidth = 0;

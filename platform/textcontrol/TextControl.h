@@ -57,6 +57,8 @@ public:
     enum ObjectKind { AnyObject = 0, PictureObject = 4 };
     // Answers of FieldMouseOver's cursor argument.
     enum FieldCursor { FieldCursorDefault = 0, FieldCursorHand = 4 };
+    // Flags of find(): 16 no message box of its own (always so here), 17 that and backwards.
+    enum FindFlags { FindNoMessage = 16, FindBackwards = 1 };
     static constexpr const char *InternalMimeType = "application/x-qx-textcontrol";
 
     explicit TextControl(QWidget *parent = nullptr);
@@ -80,6 +82,10 @@ public:
     int lineFromPosition(int position) const; // 1-based
     int lineStartPosition(int line) const;    // -1 past the last line
     int positionAtPoint(int xTwips, int yTwips) const;
+    // Finds the text without regard to case from a position (-1: the current one, that is after
+    // the selection, or before it backwards) and selects what it finds. Its position, or -1;
+    // a miss leaves the selection as it was. The editor shows no message of its own.
+    int find(const QString &text, int start = -1, int flags = FindNoMessage);
 
     // Character attributes of the selection (AttributeState when read).
     int fontBold() const;

@@ -94,6 +94,10 @@ TEST_P(MemoStorageProcesses, FourUsersSavingTheirOwnMemosAtOnceLoseNoSave)
                           QString::number(SavesEach),
                           QString::number(4711 + u)}
                       + memos[u]);
+    for (int u = 0; u < 4; ++u)
+        ASSERT_TRUE(children[u].next(u"ready"_s, 30000)) << children[u].errorText().toStdString();
+    for (auto &child : children)
+        child.send(u"go"_s);
     int checked = 0;
     for (int u = 0; u < 4; ++u) {
         SCOPED_TRACE(logins[u].toStdString());

@@ -38,6 +38,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <iostream>
+#include <string>
 #include <thread>
 
 #include <unistd.h>
@@ -231,12 +233,17 @@ EditLockHooks strictHooks(bool &saveEnabled)
 
 void pauseAFewMilliseconds(QRandomGenerator &random)
 {
-    std::this_thread::sleep_for(std::chrono::microseconds(random.bounded(3000)));
+    std::this_thread::sleep_for(std::chrono::microseconds(random.bounded(500, 6000)));
 }
 
 int editOwn(const QStringList &args)
 {
     Workstation station(args.value(0), args.value(1));
+    // Every user has opened the file before anyone saves: a user who opens it while three
+    // others save without a break could wait past the busy timeout on a loaded machine.
+    report(u"ready"_s);
+    std::string go;
+    std::getline(std::cin, go);
     const int saves = args.value(2).toInt();
     QRandomGenerator random(args.value(3).toUInt());
     const QStringList memos = args.mid(4);
