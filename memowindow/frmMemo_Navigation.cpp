@@ -11,6 +11,7 @@
 #include <core/MSubclass.h>
 #include <core/MainWindowHook.h>
 #include <features/search/SearchScope.h>
+#include <features/search/frmSuchAssist.h>
 #include <memosession/UserSettingsRow.h>
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
@@ -381,6 +382,21 @@ bool frmMemo::viewCommand(CommandTool &tool)
         ShowSearchScope(*DockFormat, scope);
         UserSettingsRow::StoreSuchOption(*this, scope - 1);
         return viewCommand(*DockFormat->tool(u"cboSuch"_s));
+    }
+    if (key == u"SuchAssist") {
+        CommandTool *box = DockFormat->tool(u"cboSuch"_s);
+        if (!box)
+            return true;
+        frmSuchAssist assistant(*this, this);
+        assistant.Init(box->Text().trimmed());
+        if (assistant.applied()) {
+            box->setText(assistant.queryText());
+            if (assistant.queryText().isEmpty())
+                showSearchBoxPlaceholder(true);
+            else
+                viewCommand(*box);
+        }
+        return true;
     }
     if (key == u"cboSuch" || key == u"splSearch") {
         if (const CommandTool *box = DockFormat->tool(u"cboSuch"_s); box && !box->Text().isEmpty())

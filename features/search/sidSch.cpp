@@ -167,6 +167,7 @@ void sidSch::createControls()
     connect(rctRep, &platform::ReportList::KeyDown, this, &sidSch::rctRep_KeyDown);
     connect(rctRep, &platform::ReportList::PreviewKeyDown, this, &sidSch::rctRep_PreviewKeyDown);
     connect(repHit, &platform::ReportList::PreviewKeyDown, this, &sidSch::repHit_PreviewKeyDown);
+    connect(repHit, &platform::ReportList::SelectionChanged, this, &sidSch::repHit_SelectionChanged);
 }
 
 void sidSch::createBar()

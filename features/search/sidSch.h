@@ -30,6 +30,7 @@ class CommandBars;
 class CommandTool;
 class Pane;
 class PaneHost;
+class ReportItem;
 class ReportList;
 class ReportRow;
 namespace ado {
@@ -143,6 +144,11 @@ private:
     void clearMatchList(const QString &emptyText);
     // sidSch_MatchList.cpp
     void addMatches(int elementType);
+    void repHit_SelectionChanged();
+    void SelectTextMatch();
+    void SelectCalcMatch();
+    // The item of the match list's focused entry, or null.
+    const platform::ReportItem *focusedMatch() const;
 
     std::unique_ptr<SearchPanelHost> m_host;
 

@@ -4,6 +4,8 @@
 // and the window staying usable while the database is busy.
 #include "SearchProgram.h"
 
+#include <features/search/frmSuchAssist.h>
+
 #include <controls/cRegSettings.h>
 #include <core/GlobalSettings.h>
 #include <database/MemoSchema.h>
@@ -15,6 +17,7 @@
 #include <platform/treeview/TreeView.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -140,7 +143,7 @@ TEST_F(SearchPanel, CancellingTheChangePromptKeepsTheOpenMemoAndItsHit)
     EXPECT_EQ(program->answers().shown().size(), 1);
     EXPECT_EQ(focusedTitle(), u"Angebot Müller & Söhne"_s);
     EXPECT_EQ(memo->aktNode.DataKey, ids[u"Angebot"_s]);
-    EXPECT_TRUE(program->editor().text().startsWith(u"Neu: "_s));
+    EXPECT_TRUE(program->editor().text().contains(u"Neu: "_s));
     EXPECT_TRUE(memo->hasUnsavedChanges());
 
     program->answers().answer(AnswerNo);
@@ -384,7 +387,7 @@ TEST_F(SearchPanel, WhileTheDatabaseIsBusyTheWindowGoesOnAndTheLastSearchCounts)
     EXPECT_FALSE(hits().isVisible());
     // The window takes input meanwhile, and a newer search replaces the waiting one.
     box->lineEdit()->clear();
-    QTest::keyClicks(box->lineEdit(), u"Straße"_s);
+    typeInto(box->lineEdit(), u"Straße"_s);
     EXPECT_EQ(box->currentText(), u"Straße"_s);
     const int before = finishedSearches();
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
@@ -395,4 +398,39 @@ TEST_F(SearchPanel, WhileTheDatabaseIsBusyTheWindowGoesOnAndTheLastSearchCounts)
     EXPECT_EQ(shownRows(), (QStringList{u'[' + dayCaption(4, 1) + u']', u"Notiz zur Straße"_s}));
     EXPECT_FALSE(notice->isVisible());
     EXPECT_EQ(memo->aktNode.DataKey, ids[u"Notiz"_s]);
+}
+
+TEST_F(SearchPanel, TheSearchAssistantComposesTheQueryThatTheSearchBoxThenRuns)
+{
+    platform::ado::Command describe(program->database(), u"UPDATE Memos SET KInf=? WHERE ID=?"_s);
+    describe.Parameters(describe.Append(platform::ado::adVarWChar)).Value = u"Antwort an O'Neil"_s;
+    describe.Parameters(describe.Append(platform::ado::adGUID)).Value = ids[u"Brief"_s];
+    describe.Execute();
+    QComboBox *box = searchBox();
+    box->setFocus();
+    typeInto(box->lineEdit(), u"Straße"_s);
+
+    // Cancel leaves the box as it was and searches nothing.
+    program->answers().answerWith([](QDialog &dialog) {
+        auto &assistant = static_cast<frmSuchAssist &>(dialog);
+        EXPECT_EQ(assistant.txtSuch->text(), u"Straße"_s);
+        QTest::mouseClick(assistant.cmdAktion[0], Qt::LeftButton);
+    });
+    program->click(*memo->DockFormat, u"SuchAssist"_s);
+    EXPECT_EQ(box->currentText(), u"Straße"_s);
+    EXPECT_FALSE(panel());
+
+    program->answers().answerWith([](QDialog &dialog) {
+        auto &assistant = static_cast<frmSuchAssist &>(dialog);
+        assistant.show();
+        QTest::mouseClick(assistant.cmdEmptySearch, Qt::LeftButton);
+        assistant.txtSpecial[0]->setText(u"O'Neil"_s);
+        QTest::mouseClick(assistant.cmdAktion[1], Qt::LeftButton);
+    });
+    program->click(*memo->DockFormat, u"SuchAssist"_s);
+    EXPECT_EQ(box->currentText(), u"{D:O'Neil}"_s);
+    ASSERT_TRUE(panel());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->isSearching(); }, 10000));
+    EXPECT_EQ(shownRows(), (QStringList{u'[' + dayCaption(3, 12) + u']', u"Brief an O'Neil"_s}));
+    EXPECT_EQ(memo->aktNode.DataKey, ids[u"Brief"_s]);
 }

@@ -89,13 +89,19 @@ protected:
     sidSch *panel() const { return qobject_cast<sidSch *>(memo->SidePanels[0].data()); }
     platform::ReportList &hits() const { return *panel()->rctRep; }
 
+    // Key by key, letters outside ASCII too.
+    static void typeInto(QWidget *widget, const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), {});
+    }
     // Types the query into the search box, presses Enter and waits until the hits are there.
     void search(const QString &text)
     {
         QComboBox *box = searchBox();
         box->setFocus();
         box->lineEdit()->clear();
-        QTest::keyClicks(box->lineEdit(), text);
+        typeInto(box->lineEdit(), text);
         const int before = m_finished;
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
         ASSERT_TRUE(panel());
