@@ -37,6 +37,7 @@ class CommandBars;
 class CommandTool;
 class SyntaxEdit;
 class TextControl;
+class TextRuler;
 class Pane;
 class PaneHost;
 class ReportList;
@@ -213,6 +214,16 @@ public:
     QLabel *NoAccess = nullptr;
     platform::TextControl *rtfText = nullptr;
     platform::SyntaxEdit *synText = nullptr;
+    // The horizontal ruler (in its panel pnlRuler) and the vertical ruler of rtfText.
+    QWidget *pnlRuler = nullptr;
+    platform::TextRuler *TXRuler = nullptr;
+    platform::TextRuler *TXRulerV = nullptr;
+    // The input fields of the text memo, elements 1 to nTextControls; element 0 is the hidden
+    // template. An element is gone (null) once its field is deleted.
+    QList<QPointer<platform::TextControl>> txIns;
+    // The editor shows the view of the main window's view tools and the rulers as RulerHeight
+    // says (360 shown, 0 hidden).
+    void ApplyEditorView();
     QPointer<QWidget> fDetails;
     QPointer<QWidget> fAnhang;
     // The widths of bars "Format" and "FormatXL" in one row, twips.
@@ -313,6 +324,15 @@ private:
         int Row2 = 0;
     };
     void createTextEditor();
+    // A tool of the main window's command host (its view tools show this window's state).
+    static platform::CommandTool *mainWindowTool(const QString &key);
+    // frmMemo_TextView.cpp
+    void createRulers(QWidget *editorArea);
+    void rtfText_InputFieldWindowWanted(int fieldId, QWidget *&window);
+    void rtfText_ObjectRemoved(int objectId);
+    void applyInputFieldModes();
+    // Another element is opened: the input fields of the memo before go.
+    void unloadInputFields();
     // The user's rights on the element; nothing in the recycle bin is editable.
     ElementRights::UserRights rightsOn(const MemoNode &node);
     // "Row " and "Col " of the caret in the main window's status panes.

@@ -51,11 +51,9 @@ const QString PasswordText
 
 void frmMemo::createTextEditor()
 {
-    auto *layout = new QVBoxLayout(fraRTF);
-    layout->setContentsMargins(0, 0, 0, 0);
     rtfText = new platform::TextControl(fraRTF);
     rtfText->setObjectName(u"rtfText"_s);
-    layout->addWidget(rtfText);
+    createRulers(fraRTF);
     m_textFind = std::make_unique<TextMemoFind>(*rtfText);
     // While an opening or a save runs, the editor's changes are its own, not the user's.
     connect(rtfText, &platform::TextControl::Change, this, [this] {
@@ -169,6 +167,7 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
             return;
         }
         if (IsFolderNode) {
+            unloadInputFields();
             if (Node.Picture == MC::TrashType) {
                 rRead = true;
                 rEdit = false;
@@ -308,6 +307,7 @@ void frmMemo::LoadTextMemo(const MemoNode &node)
     }
     // A form document opens locked: the text is fixed, its input fields stay editable.
     DokLockMode = MC::IsFormDocument(*rtfText) ? 1 : 0;
+    applyInputFieldModes();
     if (rEdit) {
         rtfText->setEditMode(DokLockMode);
     } else {

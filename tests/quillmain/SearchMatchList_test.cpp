@@ -8,6 +8,8 @@
 #include <platform/textcontrol/TextControl.h>
 
 #include <QLabel>
+#include <QTextCursor>
+#include <QTextTable>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -116,4 +118,27 @@ TEST_F(SearchMatchList, TheQuickSearchBarHandsItsTextToTheMatchList)
     EXPECT_EQ(panel()->txtHit->text(), u"Äpfel"_s);
     EXPECT_EQ(shownMatches(), QStringList{u"Straße: [Äpfel]"_s});
     EXPECT_EQ(hits().emptyText(), u"No Elements to show in this view."_s);
+}
+
+TEST_F(SearchMatchList, APlaceInATableCellIsSelectedWhereItStands)
+{
+    search(u"Angebot"_s);
+    // Positions of the plain text stay those of the editor past a table's cells.
+    platform::TextControl &editor = program->editor();
+    QTextCursor cursor(editor.document());
+    cursor.movePosition(QTextCursor::End);
+    QTextTable *table = cursor.insertTable(2, 2);
+    table->cellAt(0, 1).firstCursorPosition().insertText(u"Preis"_s);
+    table->cellAt(1, 0).firstCursorPosition().insertText(u"Rabatt für Müller"_s);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(u"Schluss mit Müller"_s);
+    typeIntoMatchBox(u"Müller"_s);
+    ASSERT_EQ(matches().rowCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        matches().setFocusedRow(matches().row(i));
+        EXPECT_EQ(editor.selText(), u"Müller"_s);
+    }
+    // The program's end asks about the changed memo.
+    program->answers().answer(7);
 }
