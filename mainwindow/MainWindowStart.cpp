@@ -17,6 +17,7 @@
 #include <database/frmRechte.h>
 #include <memosession/MemoPageSetup.h>
 #include <memowindow/MemoKeyboard.h>
+#include <memowindow/MemoSearchPanel.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
@@ -196,6 +197,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             window->MarkupClick(link);
     };
+    // The side panels that are built; the others keep their notice.
+    MemoWindowHooks::CreateSidePanel = [](frmMemo &memo, int tab) -> QWidget * {
+        return tab == MemoWindowPanes::SearchTab ? MemoSearchPanel::Create(memo) : nullptr;
+    };
     MemoWindowHooks::tmrLabelEdit = [window]() -> LabelEditTimer * {
         return window ? window->tmrLabelEdit : nullptr;
     };
@@ -205,6 +210,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
     };
     MemoWindowHooks::TagName = [window](int tag) {
         return TreeTags::TagName(Global::TagsBag.get(), window ? window->TreePicsProps.get() : nullptr, tag);
+    };
+    // The format bar's commands go to the current element's editor by its kind.
+    MemoWindowHooks::FormatBarClick = [](frmMemo &memo, CommandTool &tool) {
+        memo.FormatBarClick(tool);
     };
     MemoWindowHooks::RegUnregDragDrop = [window](bool bDoReg, frmMemo &memo) {
         if (window)
@@ -279,6 +288,15 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->MemoWindowCommand(tool);
     });
+    // Text memos, folders and PDF memos: the current memo window's text command handler.
+    owners.setEntryPoint(CommandOwner::TextEditor, [](CommandTool &tool) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->EditRTF(tool);
+    });
+    owners.setEntryPoint(CommandOwner::FormatPainter, [](CommandTool &) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->FormatPainterPick();
+    });
 }
 
 void MainWindowStart::Disconnect()
@@ -291,9 +309,11 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::DocumentMemoWindows = {};
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
+    MemoWindowHooks::CreateSidePanel = {};
     MemoWindowHooks::tmrLabelEdit = {};
     MemoWindowHooks::LoadTreePics = {};
     MemoWindowHooks::TagName = {};
+    MemoWindowHooks::FormatBarClick = {};
     MemoWindowHooks::RegUnregDragDrop = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};

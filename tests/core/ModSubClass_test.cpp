@@ -122,7 +122,7 @@ TEST_F(HandOverReceiverTest, OtherMessageNumbersAreIgnoredAndBadLinksRefusedWith
             {u"L||1|"_s + Guid, u"names no kind of element"_s},
     };
     test::MsgBoxAnswers answers;
-    for (const auto &c : cases)
+    for (std::size_t i = 0; i < std::size(cases); ++i)
         answers.answer(1);
     for (const auto &c : cases)
         ModSubClass::OnCopyData(ModSubClass::InstanceMessage, c.link.toUtf8());

@@ -197,8 +197,9 @@ TEST(MemoFileOpener, PasswordDecidesAndRefusalKeepsTheFileUntouched)
         std::optional<qx::OpenedMemoFile> opened = opener.Open(file.path());
         EXPECT_EQ(opened.has_value(), given);
         EXPECT_EQ(asked, QStringList{u"Geheim"_s});
-        if (!given)
+        if (!given) {
             EXPECT_EQ(bytesOf(file.path()), before);
+        }
         finishOpening(opened);
         EXPECT_EQ(konfigOf(file).DBID.isNull(), !given);
     }

@@ -311,16 +311,18 @@ TEST_P(DamagedMemoDatabase, OpeningEndsWithAClearMessageAndLeavesTheFileAsItWas)
         opened.docked = start.window()->Documents->count() == 1;
         opened.memo = Global::CurrentMemoWindow;
         EXPECT_EQ(opened.docked, c.opens);
-        if (c.message.isEmpty())
+        if (c.message.isEmpty()) {
             EXPECT_TRUE(shown.boxes().isEmpty()) << shown.boxes().join(u" | "_s).toStdString();
-        else
+        } else {
             EXPECT_TRUE(shown.contains({c.message})) << shown.boxes().join(u" | "_s).toStdString();
+        }
         if (c.opens && opened.docked && opened.memo && c.look)
             c.look(opened, shown);
     }
     EXPECT_LT(clock.elapsed(), 5000);
-    if (!c.opens || readOnly)
+    if (!c.opens || readOnly) {
         EXPECT_TRUE(bytesOf(path) == before) << "the file changed";
+    }
     if (std::string_view(c.name) == "NewerBuildInWalMode") {
         ado::Connection conn;
         ado::ConnectionOptions options;

@@ -14,9 +14,9 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <support/CpuClock.h>
 #include <support/QtGtest.h>
 
-#include <ctime>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,15 +49,6 @@ QByteArray richDocument()
     control.textCursor().createList(bullets);
     control.imageInsert(qx::test::samplePicture(12, 9, Qt::darkCyan), -1, 50);
     return qx::test::uncompressed(control.saveToMemory(TextControl::FormatStorageAnsi));
-}
-
-// The processor time this thread has used: the cost of a load, whatever else the machine runs
-// beside the test (the suite runs its tests side by side).
-qint64 threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
 struct Mutation
@@ -131,7 +122,7 @@ TEST_P(DocumentMutation, EveryLoadSucceedsOrRefusesCleanlyAndQuickly)
             bytes[m.at] = char(bytes[m.at] ^ m.bytes[0]);
         else
             bytes.replace(m.at, m.bytes.size(), m.bytes);
-        const qint64 started = threadMilliseconds();
+        qx::test::CpuClock clock;
         try {
             control.loadFromMemory(bytes, TextControl::FormatStorageAnsi);
             control.document()->documentLayout()->documentSize();
@@ -143,7 +134,7 @@ TEST_P(DocumentMutation, EveryLoadSucceedsOrRefusesCleanlyAndQuickly)
                     << error.Description.toStdString();
             ++refused;
         }
-        ASSERT_LT(threadMilliseconds() - started, 100)
+        ASSERT_LT(clock.elapsed(), 100)
                 << "mutation at " << m.at << " of " << m.bytes.toHex().toStdString();
     }
     EXPECT_GT(loaded, 0);
