@@ -112,11 +112,9 @@ void TreeNavigator::reportUnreachable(const QString &sMemoID) const
                title);
         return;
     }
-    {
-        PassOver([&] { parent = table.parentOf(sMemoID, /*notDeleted*/ false); });
-        if (parent.isEmpty())
-            PassOver([&] { moved = table.moveToRoot(sMemoID); });
-    }
+    PassOver([&] { parent = table.parentOf(sMemoID, /*notDeleted*/ false); });
+    if (parent.isEmpty())
+        PassOver([&] { moved = table.moveToRoot(sMemoID); });
     if (!parent.isEmpty()) {
         inform(u"Meanwhile, the entry has been deleted or has been moved."_s + CR + CR
                        + u"Your tree is updated now."_s + CR,
