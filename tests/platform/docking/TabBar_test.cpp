@@ -184,4 +184,6 @@ TEST(TabBar, SomethingDraggedOverTheBarNamesTheTabAndIsNotTaken)
     EXPECT_EQ(over, QList<int>{2});
     EXPECT_FALSE(move.isAccepted());
     EXPECT_EQ(b.bar.currentIndex(), 0);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&b.bar, &leave);
 }
