@@ -90,6 +90,12 @@ void frmMemo::setTreeHooks()
     h.NoAccess = [this] {
         return isNoAccessShown();
     };
+    h.RenameMemoTab = [this](const QString &elementId, const QString &caption) {
+        RenameMemoTab(elementId, caption);
+    };
+    h.ElementsDeleted = [this] {
+        dropTabsOfDeletedElements();
+    };
     h.MainCommandBars = &MemoWindowHooks::mainCommandBars;
     h.Dock_CommandClick = [](platform::CommandTool *tool) {
         if (MemoWindowHooks::MainCommandClick)

@@ -60,11 +60,20 @@ void Pane::Select()
         m_host.openAutoHidden(*this);
         return;
     }
-    m_closed = false;
-    show();
-    raise();
+    Open();
     if (QWidget *form = widget())
         form->setFocus(Qt::OtherFocusReason);
+}
+
+void Pane::Open()
+{
+    m_closed = false;
+    if (m_autoHidden) {
+        m_host.updateStrips();
+        return;
+    }
+    show();
+    raise();
 }
 
 void Pane::Close()

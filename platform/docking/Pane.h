@@ -34,6 +34,8 @@ public:
     QWidget *form() const { return m_form; }
     // Opens the pane and gives it the focus; an auto-hidden pane slides out.
     void Select();
+    // Opens a docked pane and leaves the focus where it is.
+    void Open();
     // Closes the pane from the program. The user's close (its title-bar button) asks the
     // host's action event first, which may refuse.
     void Close();

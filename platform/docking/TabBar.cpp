@@ -2,6 +2,7 @@
 
 #include <QDragMoveEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolButton>
 
@@ -36,8 +37,30 @@ TabBar::TabBar(QWidget *parent)
     // Only a click chooses a tab: the arrow keys of a focused bar would skip the question.
     setFocusPolicy(Qt::NoFocus);
     setSelectionBehaviorOnRemove(QTabBar::SelectRightTab);
-    connect(this, &QTabBar::currentChanged, this, &TabBar::TabSelected);
+    connect(this, &QTabBar::currentChanged, this, [this](int index) {
+        if (!m_quiet)
+            Q_EMIT TabSelected(index);
+    });
     connect(this, &QTabBar::tabMoved, this, [this] { m_moved = true; });
+}
+
+bool TabBar::reportSelection(const std::function<void()> &body)
+{
+    const int selected = currentIndex();
+    const QString tag = tabTag(selected);
+    {
+        const QScopedValueRollback quiet(m_quiet, true);
+        body();
+    }
+    if (currentIndex() == selected && tabTag(selected) == tag)
+        return false;
+    Q_EMIT TabSelected(currentIndex());
+    return true;
+}
+
+void TabBar::dropTab(int index)
+{
+    reportSelection([&] { removeTab(index); });
 }
 
 QString TabBar::tabTag(int index) const
@@ -137,7 +160,18 @@ void TabBar::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_moved = false;
-    QTabBar::mousePressEvent(event);
+    // The receivers of TabSelected may change the bar: Qt learns of the press first.
+    const bool switched = reportSelection([&] { QTabBar::mousePressEvent(event); });
+    if (switched && (count() != tabs || tabAt(event->position().toPoint()) != index)) {
+        // The tab under the pointer is another one now: nothing is dragged from here.
+        QMouseEvent release(QEvent::MouseButtonRelease,
+                            event->position(),
+                            event->globalPosition(),
+                            Qt::LeftButton,
+                            Qt::NoButton,
+                            event->modifiers());
+        QTabBar::mouseReleaseEvent(&release);
+    }
 }
 
 void TabBar::mouseReleaseEvent(QMouseEvent *event)
@@ -167,9 +201,16 @@ void TabBar::dragMoveEvent(QDragMoveEvent *event)
     event->ignore();
 }
 
+void TabBar::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    QTabBar::dragLeaveEvent(event);
+    Q_EMIT DragEnded();
+}
+
 void TabBar::dropEvent(QDropEvent *event)
 {
     event->ignore();
+    Q_EMIT DragEnded();
 }
 
 } // namespace qx::platform

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTabBar>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QMimeData;
 QT_END_NAMESPACE
@@ -32,6 +34,13 @@ public:
     void setTabClosable(int index, bool closable);
     bool isTabClosable(int index) const;
 
+    // Removes a tab. When that changes the selected tab, TabSelected comes once the tab is
+    // gone and the bar is whole again (Qt tells of it half-way through the removal).
+    void dropTab(int index);
+
+    // The program's free text on the bar.
+    QString Tag;
+
 Q_SIGNALS:
     // A left click on a tab, before the selection changes; also for the selected tab. Setting
     // cancel keeps the selection. A receiver that changes the bar takes the click: the bar
@@ -50,6 +59,8 @@ Q_SIGNALS:
     // Something dragged over the bar, here over the tab of index (-1 between tabs or beside
     // them). Nothing can be dropped on the bar.
     void DragOver(const QMimeData *data, int index);
+    // The drag left the bar or was let go over it.
+    void DragEnded();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -57,6 +68,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void tabInserted(int index) override;
 
@@ -64,8 +76,11 @@ private:
     ButtonPosition closeSide() const;
     void addCloseButton(int index);
     void closeButtonClicked(QWidget *button);
+    // Tells TabSelected after body, when the selection changed meanwhile; true when it did.
+    bool reportSelection(const std::function<void()> &body);
 
     bool m_moved = false;
+    bool m_quiet = false;
 };
 
 } // namespace qx::platform
