@@ -1,7 +1,5 @@
 #include "MemoPaneLayout.h"
 
-#include <algorithm>
-
 namespace qx::MemoPaneLayout {
 
 namespace {
@@ -16,11 +14,6 @@ constexpr int SearchBarTools = 1260;
 int SearchBoxWidth(int a)
 {
     return a <= NarrowColumn ? NarrowSearchBox : a - SearchBarTools;
-}
-
-int TextEditorWidth(int W, int R)
-{
-    return std::min(W - R, TextEditorMaxWidth);
 }
 
 platform::ToolStyle SaveToolStyle(int searchBarWidth,

@@ -14,9 +14,6 @@ inline constexpr int TextEditorMaxWidth = 32768;
 // free client area: 1050 up to a column of 2220, else a − 1260.
 int SearchBoxWidth(int a);
 
-// The text editor's width in a client area W wide with rulers R thick.
-int TextEditorWidth(int W, int R);
-
 // The Save tool takes its narrow form when the search bar and the current element's toolbar
 // do not fit the format bar beside each other, unless the document is locked; otherwise its
 // wide form.

@@ -122,6 +122,7 @@ const Caption Pictures[] = {
         {u"Blocktxt", u"format-justify-fill"},
         {u"Zoom", u"zoom-in"},
         {u"SuchAssist", u"system-search"},
+        {u"splSearch", u"edit-find-symbolic"},
         {u"sFirst", u"go-first"},
         {u"sPrev", u"go-previous"},
         {u"sNext", u"go-next"},

@@ -147,8 +147,14 @@ void frmMemo::createControls()
         toolBar->setVisible(bar->key() == u"Auswahl" || bar->key() == u"tbSuche");
     }
     DockFormat->installShortcutFilter(this);
-    connect(DockFormat, &platform::CommandBars::CommandClick, this, &frmMemo::DockFormat_CommandClick);
-    connect(DockFormat, &platform::CommandBars::ShortcutKey, this, &frmMemo::DockFormat_ToolShortcut);
+    connect(DockFormat,
+            &platform::CommandBars::CommandClick,
+            this,
+            &frmMemo::DockFormat_CommandClick);
+    connect(DockFormat,
+            &platform::CommandBars::ShortcutKey,
+            this,
+            &frmMemo::DockFormat_ToolShortcut);
 
     PaneF = new QWidget(this);
     PaneF->setObjectName(u"PaneF"_s);
@@ -340,16 +346,14 @@ void frmMemo::Form_Activate()
         return;
     m_rulerTag.clear();
     // Dock sizes hold only once the window has its size.
-    if (platform::Pane *tree = Panes->FindPane(TreePaneId))
-        resizeDocks({tree}, {qRound(double(TreeWidth) / platform::TwipsPerPixel)}, Qt::Horizontal);
+    sizeDocks();
     if (isRootSelected())
         fraRTF->setVisible(false);
     treMemo->setFocus();
     PaneF->setVisible(true);
-    // The docks were sized while the editor area was hidden and took its room: the tree gets
-    // its own width back now that the editor area shows.
-    if (platform::Pane *tree = Panes->FindPane(TreePaneId))
-        resizeDocks({tree}, {qRound(double(TreeWidth) / platform::TwipsPerPixel)}, Qt::Horizontal);
+    // The docks were sized while the editor area was hidden and took its room: they get their
+    // own widths back now that the editor area shows.
+    sizeDocks();
 }
 
 void frmMemo::Form_QueryUnload()

@@ -277,11 +277,15 @@ private:
     void showNodeWithTagPicture(int tagPicture);
     bool isRootSelected() const;
     bool isNoAccessShown() const;
+    // The empty tab is selected: the notice shows the choice panel.
+    bool isChoicePanelShown() const;
     // Opens the root and reads the tree below it again.
     void reopenTreeRoot();
     // frmMemo_Panes.cpp
     void createPaneControls();
     void placePanes();
+    // The navigation column and a docked details pane at the widths they are to have.
+    void sizeDocks();
     void createDetailsPane();
     void Panes_PaneAction(platform::PaneAction Action,
                           platform::Pane *Pane,
@@ -308,6 +312,7 @@ private:
     bool memoTabCommand(const QString &key);
     // A tab's element opened through the tree; false when it is gone.
     bool openTabElement(int index);
+    bool jumpFromTab(const QString &elementId);
     void showTabIcon(int index);
     void showPinState(bool pinned);
     // The tabs of elements that left the tree (deleted, or into the recycle bin) go.
@@ -435,10 +440,11 @@ private:
     QStackedWidget *m_sidePage = nullptr; // the side-panel pane's page: the panel in front
     int m_navTab = 0;                     // the tab whose pane or panel is in front
     int m_stripTab = 0;                   // the strip's selected tab before a selection
-    QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
+    QString m_pendingNoticeUser;          // the holder's caption, set before the notice shows
     QString m_lastRightsSignature;
     // The pane (9 or 10) that was in front when the navigation column was collapsed.
     int m_collapsedNavPane = 0;
+    int m_detailsWidth = 0; // pixels, as the placement setting gave it
     bool m_layingOut = false;
     // The tab that the open tab context menu belongs to.
     int m_tabMenuIndex = -1;

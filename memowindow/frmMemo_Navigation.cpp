@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
@@ -70,6 +71,21 @@ const struct
 
 const QString HelpLine = u"Press <F1> for help."_s;
 
+// The strip's tabs show pictures only: less room beside each leaves room for the collapse
+// button at the strip's end in a column of the standard width.
+class NavigationTabStyle final : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric,
+                    const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 14;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 // The combo box that shows a format bar tool.
 QComboBox *comboOf(platform::CommandBars &host, const QString &key)
 {
@@ -89,6 +105,9 @@ void frmMemo::createNavigation()
     tabNav->setShape(QTabBar::RoundedSouth);
     tabNav->setExpanding(false);
     tabNav->setDrawBase(false);
+    auto *style = new NavigationTabStyle;
+    style->setParent(tabNav);
+    tabNav->setStyle(style);
     for (const auto &t : Tabs) {
         const QString key = QString::fromUtf16(t.iconKey);
         platform::Icons::mapToTheme(key, QString::fromUtf16(t.themeIcon));

@@ -160,7 +160,9 @@ void frmMemo::createDetailsPane()
 
 void frmMemo::placePanes()
 {
-    const auto pixels = [](double twips) { return qRound(twips / platform::TwipsPerPixel); };
+    const auto pixels = [](double twips) {
+        return qRound(twips / platform::TwipsPerPixel);
+    };
     platform::Pane *tree = Panes->CreatePane(TreePaneId,
                                              pixels(TreeWidth),
                                              0,
@@ -180,6 +182,7 @@ void frmMemo::placePanes()
         return i < fields.size() ? platform::vb::Val(fields.at(i)) : 0.0;
     };
     const int width = pixels(field(5) - field(3));
+    m_detailsWidth = width;
     platform::Pane *details = Panes->CreatePane(DetailsPaneId,
                                                 width,
                                                 DetailsPaneHeight,
@@ -202,6 +205,23 @@ void frmMemo::placePanes()
     tree->raise();
     // The text control fails beyond this width.
     rtfText->setMaximumWidth(MemoPaneLayout::TextEditorMaxWidth / platform::TwipsPerPixel);
+}
+
+void frmMemo::sizeDocks()
+{
+    QList<QDockWidget *> docks;
+    QList<int> widths;
+    if (platform::Pane *tree = Panes->FindPane(TreePaneId); tree && !isNavigationCollapsed()) {
+        docks << tree;
+        widths << qRound(double(TreeWidth) / platform::TwipsPerPixel);
+    }
+    if (platform::Pane *details = Panes->FindPane(DetailsPaneId);
+        details && !details->IsAutoHidden() && m_detailsWidth > 0) {
+        docks << details;
+        widths << m_detailsWidth;
+    }
+    if (!docks.isEmpty())
+        resizeDocks(docks, widths, Qt::Horizontal);
 }
 
 void frmMemo::saveDetailsPlacement()
@@ -244,7 +264,8 @@ void frmMemo::Panes_PaneAction(platform::PaneAction Action,
                 SideChoice->setChecked(Pane->IsAutoHidden());
                 // The panel's hide button shows with the strip; it stays while the pane is
                 // docked too, where it is the road into auto-hide mode.
-                if (QWidget *hide = panelSideChoiceDock(fDetails); hide && SideChoiceDock->isVisible())
+                if (QWidget *hide = panelSideChoiceDock(fDetails);
+                    hide && SideChoiceDock->isVisible())
                     hide->show();
             }
             break;
@@ -383,10 +404,11 @@ void frmMemo::Panes_ClientAreaChanged(int Left, int Top, int Right, int Bottom)
     if (m_layingOut)
         return;
     const QScopedValueRollback guard(m_layingOut, true);
-    // The navigation column's width follows the user's resizing; a collapsed or not yet shown
-    // column keeps the width it had.
+    // The navigation column's width follows the user's resizing; a collapsed column keeps the
+    // width it had, and so does one whose window does not show its editor area yet (the docks
+    // take all the room until then).
     platform::IgnoreErrors([&] {
-        if (NavPane && isVisible() && NavPane->isVisible() && !isNavigationCollapsed())
+        if (NavPane && PaneF->isVisible() && NavPane->isVisible() && !isNavigationCollapsed())
             TreeWidth = pixelsToTwips(NavPane->width());
     });
     platform::IgnoreErrors([&] { layoutFormatBar(Left); });

@@ -240,7 +240,7 @@ void frmMemo::tabMemos_TabSelecting(int Item, bool &Cancel)
             // Back from the choice panel to the element still current.
             MSubclass::Hourglass(true);
             tabMemos->dropTab(tabMemos->currentIndex());
-            Jump2TreeNode(elementOf(tag));
+            jumpFromTab(elementOf(tag));
         }
     });
     MSubclass::Hourglass(false);
@@ -268,7 +268,8 @@ void frmMemo::newMemoTab()
     tabMemos->setTabTag(empty, EmptyTabTag);
     tabMemos->setCurrentIndex(empty);
     showPinState(false);
-    for (const QString &bar : {u"Auswahl"_s, u"Format"_s, u"FormatXL"_s, u"FormatCD"_s, u"FormatPD"_s}) {
+    for (const QString &bar :
+         {u"Auswahl"_s, u"Format"_s, u"FormatXL"_s, u"FormatCD"_s, u"FormatPD"_s}) {
         if (auto *toolBar = findChild<QToolBar *>(bar))
             toolBar->setVisible(false);
     }
@@ -297,7 +298,8 @@ void frmMemo::tabMemos_TabSelected(int Item)
             // The selection fell on the new-tab tab when the tab before it closed: the element
             // tab that stood before the closed one.
             const int previous = tabMemos->count() - 2;
-            if (tag == NewTabTag && previous >= 0 && !elementOf(tabMemos->tabTag(previous)).isEmpty()) {
+            if (tag == NewTabTag && previous >= 0
+                && !elementOf(tabMemos->tabTag(previous)).isEmpty()) {
                 tabMemos->setCurrentIndex(previous);
                 openTabElement(previous);
             }
@@ -313,12 +315,27 @@ void frmMemo::tabMemos_TabSelected(int Item)
     MSubclass::Hourglass(false);
 }
 
+bool frmMemo::isChoicePanelShown() const
+{
+    return tabMemos->tabTag(tabMemos->currentIndex()) == EmptyTabTag && isNoAccessShown();
+}
+
+bool frmMemo::jumpFromTab(const QString &elementId)
+{
+    // The notice belongs to the element being left: while it stands, no folder on the way to
+    // the tab's element would open, and the element would count as gone.
+    NoAccess->setEnabled(false);
+    return Jump2TreeNode(elementId);
+}
+
 bool frmMemo::openTabElement(int index)
 {
     const QString tag = tabMemos->tabTag(index);
-    if (Jump2TreeNode(elementOf(tag)))
+    // The jump finds a node that the tree still shows even when its element is gone: it is the
+    // opening that finds out and opens another element instead.
+    if (jumpFromTab(elementOf(tag)) && sameId(aktNode.DataKey, elementOf(tag)))
         return true;
-    // The element is gone: so is its tab (the jump opened another element meanwhile).
+    // The element is gone: so is its tab.
     for (int i = 0; i < tabMemos->count(); ++i) {
         if (tabMemos->tabTag(i) == tag) {
             tabMemos->dropTab(i);

@@ -87,8 +87,9 @@ void frmMemo::setTreeHooks()
     h.SetStatusMemoText = [this](const QString &text) {
         SetStatusMemoText(text);
     };
+    // The choice panel of an empty tab refuses no element: folders open while it shows.
     h.NoAccess = [this] {
-        return isNoAccessShown();
+        return isNoAccessShown() && !isChoicePanelShown();
     };
     h.RenameMemoTab = [this](const QString &elementId, const QString &caption) {
         RenameMemoTab(elementId, caption);
