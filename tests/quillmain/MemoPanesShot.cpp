@@ -89,7 +89,6 @@ int main(int argc, char *argv[])
     MainWindowStart start;
     if (Global::Main({database}) != Global::StartEnd::MainWindowRunning)
         return 1;
-    QTimer::singleShot(9000, [&] { saveScreen(out + u"/debug.png"_s); });
     QTimer::singleShot(800, [&] {
         frmMemo *memo = Global::CurrentMemoWindow;
         if (!memo)
