@@ -1,5 +1,6 @@
 #include "MainWindowStart.h"
 #include "CommandOwners.h"
+#include "MemoTagsPanel.h"
 #include "TrayIcon.h"
 #include "frmMDI.h"
 #include "mdXpThemeSupport.h"
@@ -196,6 +197,12 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             window->MarkupClick(link);
     };
+    // The side panels that are built; the others keep their notice.
+    MemoWindowHooks::CreateSidePanel = [window](frmMemo &memo, int tab) -> QWidget * {
+        if (!window)
+            return nullptr;
+        return tab == MemoWindowPanes::TagsTab ? MemoTagsPanel::Create(*window, memo) : nullptr;
+    };
     MemoWindowHooks::tmrLabelEdit = [window]() -> LabelEditTimer * {
         return window ? window->tmrLabelEdit : nullptr;
     };
@@ -291,6 +298,7 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::DocumentMemoWindows = {};
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
+    MemoWindowHooks::CreateSidePanel = {};
     MemoWindowHooks::tmrLabelEdit = {};
     MemoWindowHooks::LoadTreePics = {};
     MemoWindowHooks::TagName = {};

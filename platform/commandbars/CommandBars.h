@@ -50,6 +50,9 @@ public:
     CommandTool *addTool(const QString &key, ToolKind kind);
     CommandTool *tool(const QString &key) const;
     const QList<CommandTool *> &tools() const { return m_tools; }
+    // Deletes the tool with every entry that shows it, on the bars and in the pop-ups; the key
+    // is free again at once.
+    void removeTool(const QString &key);
 
     CommandBar *addBar(const QString &key, BarKind kind);
     CommandBar *bar(const QString &key) const;
@@ -71,6 +74,8 @@ public:
     // The Qt action that stands for an entry, once its bar or pop-up has been made.
     QAction *actionOf(const CommandEntry *entry) const;
     QWidget *widgetOf(const CommandEntry *entry) const;
+    // The box of a combo tool in the first toolbar that shows it; null when none is made.
+    QComboBox *comboBox(const QString &key) const;
 
     // Runs a tool as a click would: only while it is enabled and runs a command.
     void Execute(CommandTool *tool);
