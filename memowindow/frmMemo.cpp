@@ -3,6 +3,7 @@
 #include "MemoWindowHooks.h"
 #include "MemoWindowLayout.h"
 #include "MemoWindowPanes.h"
+#include "frmMemoTextHost.h"
 
 #include <editors/code/CodeMemoCommands.h>
 #include <editors/code/CodeMemoHost.h>
@@ -14,6 +15,7 @@
 #include <memosession/UserSettingsRow.h>
 
 #include <controls/cMyTools.h>
+#include <editors/text/TextMemoEditor.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <core/MainWindowHook.h>
@@ -35,6 +37,7 @@
 #include <tree/MemoTree.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -94,6 +97,7 @@ frmMemo::frmMemo(QWidget *parent)
     setWindowFlags(Qt::Widget);
     createControls();
     createTextEditor();
+    connectTextEditor();
     createCodeEditor();
     createEditLock();
     qApp->installEventFilter(this); // the key preview
@@ -138,6 +142,15 @@ void frmMemo::createControls()
         // starts on the root, a folder.
         toolBar->setVisible(bar->key() == u"Auswahl" || bar->key() == u"tbSuche");
     }
+    // The boxes of sizes and zoom factors hold a few characters only.
+    const struct
+    {
+        const char16_t *key;
+        int characters;
+    } boxWidths[] = {{u"FontSize", 3}, {u"Zoom", 5}, {u"FontName", 12}, {u"cboStyles", 10}};
+    for (const auto &b : boxWidths)
+        for (QComboBox *box : findChildren<QComboBox *>(QString::fromUtf16(b.key)))
+            box->setMinimumContentsLength(b.characters);
     DockFormat->installShortcutFilter(this);
     connect(DockFormat, &platform::CommandBars::CommandClick, this, &frmMemo::DockFormat_CommandClick);
     connect(DockFormat, &platform::CommandBars::ShortcutKey, this, &frmMemo::DockFormat_ToolShortcut);
@@ -305,6 +318,11 @@ void frmMemo::createPanes()
     attachments->Close();
 }
 
+platform::CommandTool *frmMemo::mainWindowTool(const QString &key)
+{
+    return mainTool(key);
+}
+
 void frmMemo::applyMainWindowTools()
 {
     const CommandTool *ruler = mainTool(u"Ruler"_s);
@@ -315,6 +333,7 @@ void frmMemo::applyMainWindowTools()
         textWrap->setChecked(TextWrap != 0 ? 1 : 0);
     if (CommandTool *grid = mainTool(u"TableGridShow"_s))
         grid->setChecked(TableGrid ? 1 : 0);
+    ApplyEditorView();
 }
 
 void frmMemo::placePanes()

@@ -37,6 +37,7 @@ class CommandBars;
 class CommandTool;
 class SyntaxEdit;
 class TextControl;
+class TextRuler;
 class Pane;
 class PaneHost;
 class ReportList;
@@ -52,6 +53,7 @@ class CodeMemoFind;
 class CodeMemoHost;
 class EditLockTimer;
 class IMemoFind;
+class TextMemoEditor;
 class TextMemoFind;
 class frmMemoLocked;
 class MemoTree;
@@ -158,11 +160,28 @@ public:
     void DockFormat_CommandClick(platform::CommandTool *Command);
     // A format bar tool's shortcut key; Cancel leaves the key to the focused control.
     void DockFormat_ToolShortcut(platform::CommandTool *Command, bool &Cancel);
+    // The format bar's commands that the window's own views do not take: to the current
+    // element's editor by its type, the search scope and assistant, the tab bar, the styles.
+    void FormatBarClick(platform::CommandTool &Command);
     // The main window's commands that act on the memo window: "PrintSetting", "SuchAssist",
     // "TrashCLR".
     void MemoWindowCommand(platform::CommandTool &Command);
     // The rights dialog of the current element (server databases only; a memo file has none).
     void ShowRights();
+
+    // The text memo editor of this window (frmMemo_Text.cpp): the text command handler that the
+    // main window's router hands the text commands of this window, the text toolbar state, the
+    // document lock (0 unlocked, 1 form mode) and the caret's status panes.
+    void EditRTF(platform::CommandTool &Command);
+    void UpdateToolbar();
+    void SetDockLockMode(int iModi);
+    void rtfText_PosChange();
+    // The format painter's tool switched on (picking up the format of the selection) or off.
+    void FormatPainterPick();
+    TextMemoEditor &textEditor() const { return *m_text; }
+    // The window's active control as the form names it ("treMemo", "rtfText", "txIns", ...):
+    // the nearest named control around the focus; empty when the focus is outside the window.
+    QString activeControlName() const;
 
     // frmMemo_Navigation.cpp: the navigation tab strip and the search box.
     // Back to the tree: tab 0 selected, the tree focused.
@@ -213,6 +232,16 @@ public:
     QLabel *NoAccess = nullptr;
     platform::TextControl *rtfText = nullptr;
     platform::SyntaxEdit *synText = nullptr;
+    // The horizontal ruler (in its panel pnlRuler) and the vertical ruler of rtfText.
+    QWidget *pnlRuler = nullptr;
+    platform::TextRuler *TXRuler = nullptr;
+    platform::TextRuler *TXRulerV = nullptr;
+    // The input fields of the text memo, elements 1 to nTextControls; element 0 is the hidden
+    // template. An element is gone (null) once its field is deleted.
+    QList<QPointer<platform::TextControl>> txIns;
+    // The editor shows the view of the main window's view tools and the rulers as RulerHeight
+    // says (360 shown, 0 hidden).
+    void ApplyEditorView();
     QPointer<QWidget> fDetails;
     QPointer<QWidget> fAnhang;
     // The widths of bars "Format" and "FormatXL" in one row, twips.
@@ -253,6 +282,13 @@ private:
     QComboBox *openFormatCombo() const;
     void showLockedNotice();
     void showForeignChange(const ForeignChange &change);
+
+    // frmMemo_Text.cpp
+    class TextHost;
+    void connectTextEditor();
+    void connectInputField(platform::TextControl &field);
+    void inputFieldFocused(QObject *watched);
+    void paintColourTool(platform::CommandTool &tool);
 
     // frmMemo_Navigation.cpp
     void createNavigation();
@@ -313,6 +349,14 @@ private:
         int Row2 = 0;
     };
     void createTextEditor();
+    // A tool of the main window's command host (its view tools show this window's state).
+    static platform::CommandTool *mainWindowTool(const QString &key);
+    // frmMemo_TextView.cpp
+    void createRulers(QWidget *editorArea);
+    void rtfText_InputFieldWindowWanted(int fieldId, QWidget *&window);
+    void rtfText_ObjectRemoved(int objectId);
+    // Another element is opened: the input fields of the memo before go.
+    void unloadInputFields();
     // The user's rights on the element; nothing in the recycle bin is editable.
     ElementRights::UserRights rightsOn(const MemoNode &node);
     // "Row " and "Col " of the caret in the main window's status panes.
@@ -351,6 +395,8 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<TextHost> m_textHost;
+    std::unique_ptr<TextMemoEditor> m_text;
     std::unique_ptr<TextMemoFind> m_textFind;
     std::unique_ptr<CodeMemoFind> m_codeFind;
     std::unique_ptr<CodeMemoHost> m_codeHost;

@@ -3,12 +3,15 @@
 
 #include "MemoKeyboard.h"
 
+#include <editors/text/TextMemoEditor.h>
+
 #include <core/Global.h>
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandEntry.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/VirtualKeys.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
 #include <QAbstractItemView>
@@ -45,6 +48,12 @@ QComboBox *comboOfTool(platform::CommandBars &host, const QString &key)
 
 bool frmMemo::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == rtfText)
+            m_text->events().rtfText_GotFocus();
+        else
+            inputFieldFocused(watched);
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
         formatBarEvent(watched, *event);
         return QMainWindow::eventFilter(watched, event);

@@ -51,11 +51,9 @@ const QString PasswordText
 
 void frmMemo::createTextEditor()
 {
-    auto *layout = new QVBoxLayout(fraRTF);
-    layout->setContentsMargins(0, 0, 0, 0);
     rtfText = new platform::TextControl(fraRTF);
     rtfText->setObjectName(u"rtfText"_s);
-    layout->addWidget(rtfText);
+    createRulers(fraRTF);
     m_textFind = std::make_unique<TextMemoFind>(*rtfText);
     // While an opening or a save runs, the editor's changes are its own, not the user's.
     connect(rtfText, &platform::TextControl::Change, this, [this] {
@@ -132,6 +130,7 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
     if (tree().busy())
         return;
     AllowUpdateToolbar = false;
+    unloadInputFields();
     IsFolderNode = MC::IsFolderKind(Node.Picture);
     const auto showBar = [this](const QString &key, bool on) {
         if (auto *bar = findChild<QToolBar *>(key))
@@ -307,9 +306,14 @@ void frmMemo::LoadTextMemo(const MemoNode &node)
         restoreTextPosition(node.DataKey);
     }
     // A form document opens locked: the text is fixed, its input fields stay editable.
-    DokLockMode = MC::IsFormDocument(*rtfText) ? 1 : 0;
     if (rEdit) {
-        rtfText->setEditMode(DokLockMode);
+        // The lock switches its tool and the editor's look only when the mode changes.
+        const int pageColor = rtfText->backColor();
+        DokLockMode = -1;
+        SetDockLockMode(MC::IsFormDocument(*rtfText) ? 1 : 0);
+        // An unlocked memo shows its own page colour.
+        if (DokLockMode == 0)
+            rtfText->setBackColor(pageColor);
     } else {
         rtfText->setEditMode(rExp ? platform::TextControl::ReadAndSelect
                                   : platform::TextControl::ReadOnly);
@@ -352,6 +356,7 @@ void frmMemo::finishOpening(const MemoNode &node)
         CurrentFormatBarWidth = FormatBarWidth;
         if (!resultShown)
             showBar(u"Format"_s, true);
+        UpdateToolbar();
         break;
     case MC::CodeMemo:
         CurrentFormatBarWidth = 0;

@@ -1,8 +1,11 @@
 // Runs the real program on a copy of the example database and saves pictures of the screen as
-// a user meets it: the main window with a text memo open (program-memo.png), the save question
-// when that memo is left with changes (program-msgbox.png) and the page setup dialog
-// (program-pagesetup.png), and a new code memo typed with its colouring (codememo.png).
+// a user meets it: the main window with a text memo open (program-memo.png), the same memo
+// formatted with the format bar, which shows the format at the caret (program-formatted.png),
+// the save question when that memo is left with changes (program-msgbox.png) and the page setup
+// dialog (program-pagesetup.png), and a new code memo typed with its colouring (codememo.png).
 // scripts/screenshot runs it on a virtual X server with a private home.
+#include <platform/textcontrol/SampleDocument.h>
+
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
@@ -17,6 +20,7 @@
 #include <platform/runtime/Twips.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextTables.h>
 #include <platform/treeview/TreeView.h>
 
 #include <QApplication>
@@ -34,6 +38,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
+using platform::TextControl;
 
 namespace {
 
@@ -51,6 +56,37 @@ void shootModal(const QString &file, const std::function<void()> &action)
             dialog->reject();
     });
     action();
+}
+
+// A few paragraphs at the memo's end formatted with the format bar's tools as a user clicks
+// them; the caret then stands in the bold heading, so that the bar shows its format.
+void formatWithTheBar(frmMemo &memo)
+{
+    platform::TextControl &editor = *memo.rtfText;
+    platform::CommandBars &bar = *memo.DockFormat;
+    const auto selectFrom = [&](int start, int length) {
+        editor.setSelStart(start);
+        editor.setSelLength(length);
+    };
+    const auto click = [&](const QString &key) { bar.Execute(bar.tool(key)); };
+    editor.moveCursor(QTextCursor::End);
+    const int heading = editor.textLength() + 1;
+    editor.insertPlainText(u"\nFormatted with the bar\nfirst point\nsecond point\nthird point\n"
+                           u"A highlighted and a struck word."_s);
+    selectFrom(heading, 22);
+    click(u"Bold"_s);
+    bar.tool(u"FontSize"_s)->setText(u"16"_s);
+    click(u"FontSize"_s);
+    selectFrom(heading, 22);
+    click(u"Center"_s);
+    selectFrom(heading + 23, 36);
+    click(u"NumbABCsmall"_s);
+    const int last = heading + 60;
+    selectFrom(last + 2, 11);
+    click(u"Highlighter"_s);
+    selectFrom(last + 20, 6);
+    click(u"Strikeout"_s);
+    editor.setSelStart(heading + 4);
 }
 
 void typeInto(QWidget *widget, const QString &text)
@@ -91,6 +127,77 @@ void makeCodeMemo(frmMDI &window, frmMemo &memo)
              "GROUP BY k.Name, k.Ort\n"
              "HAVING SUM(r.Betrag) > 100.50\n"
              "ORDER BY Offen DESC;\n"_s);
+}
+
+// What a user's memo of a few pages holds: a table with a header row, a form part, pictures,
+// a frame, header and footer, and paragraphs of text.
+void writeMemo(TextControl &editor)
+{
+    QTextCursor end = editor.textCursor();
+    end.movePosition(QTextCursor::End);
+    editor.setTextCursor(end);
+    editor.setSelText(u"\nQuarterly figures\n"_s);
+    platform::TextTables &tables = editor.tables();
+    const int table = tables.insert(4, 4);
+    const QStringList head{u"Region"_s, u"Q1"_s, u"Q2"_s, u"Q3"_s};
+    for (int column = 1; column <= 4; ++column) {
+        tables.setCellText(table, 1, column, head.at(column - 1));
+        for (int row = 2; row <= 4; ++row)
+            tables.setCellText(table, row, column,
+                               column == 1 ? QStringList{u"North"_s, u"South"_s, u"East"_s}.at(row - 2)
+                                           : QString::number(row * 1000 + column * 37));
+    }
+    tables.setCellAttribute(table, 1, 0, platform::TextTables::CellBackColor, 0xF0E0C8);
+    end.movePosition(QTextCursor::End);
+    editor.setTextCursor(end);
+    editor.setSelText(u"\n"_s);
+    qx::test::fillFormDocument(editor);
+    editor.setSelText(u"\n"_s);
+    for (int i = 1; i <= 60; ++i)
+        editor.setSelText(u"Paragraph %1 of the notes: the meeting agreed on the next steps, "
+                          "the offer goes out on Monday and the figures are checked again.\n"_s
+                                  .arg(i));
+    editor.headerDocument(true)->setPlainText(u"Example Database – Welcome"_s);
+    editor.footerDocument(true)->setPlainText(u"Quillbox notes"_s);
+    editor.setSelStart(0);
+}
+
+void openElement(frmMemo &memo, const QString &title)
+{
+    for (const platform::TreeNode &node : memo.treMemo->allNodes()) {
+        if (node.text() == title) {
+            memo.treMemo->setSelectedNode(node);
+            Q_EMIT memo.treMemo->NodeClick(node);
+        }
+    }
+}
+
+// The welcome memo grown to a few pages, shown as the view switches would show it.
+void shootTextViews(frmMemo &memo, const QString &out, const std::function<void()> &done)
+{
+    memo.SaveButtonStatus(false);
+    openElement(memo, u"Welcome"_s);
+    writeMemo(*memo.rtfText);
+    memo.RulerHeight = 360;
+    memo.ViewMode = TextControl::PageView;
+    memo.ApplyEditorView();
+    memo.rtfText->setZoom(90);
+    memo.rtfText->setFocus();
+    QTimer::singleShot(600, [&memo, out, done] {
+        saveScreen(out + u"/program-pageview.png"_s);
+        memo.ViewMode = 3;
+        memo.ApplyEditorView();
+        memo.rtfText->setZoom(125);
+        QTextCursor inTable(memo.rtfText->document());
+        const int table = memo.rtfText->tables().ids().first();
+        inTable.setPosition(memo.rtfText->tables().cellStart(table, 2, 2) - 1);
+        memo.rtfText->setTextCursor(inTable);
+        QTimer::singleShot(600, [&memo, out, done] {
+            saveScreen(out + u"/program-rulers.png"_s);
+            memo.SaveButtonStatus(false);
+            done();
+        });
+    });
 }
 
 } // namespace
@@ -139,6 +246,9 @@ int main(int argc, char *argv[])
         memo->rtfText->insertPlainText(u"\nA line typed just now."_s);
         QTimer::singleShot(600, [&, memo] {
             saveScreen(out + u"/program-memo.png"_s);
+            formatWithTheBar(*memo);
+            QCoreApplication::processEvents();
+            saveScreen(out + u"/program-formatted.png"_s);
             shootModal(out + u"/program-pagesetup.png"_s, [memo] { memo->DruckerEinrichtung(); });
             shootModal(out + u"/program-msgbox.png"_s, [memo] {
                 MemoNode left = memo->aktNode;
@@ -147,10 +257,12 @@ int main(int argc, char *argv[])
             // The changes are let go; a code memo of the database comes next.
             memo->SaveButtonStatus(false);
             makeCodeMemo(*start.window(), *memo);
-            QTimer::singleShot(1000, [&] {
+            QTimer::singleShot(1000, [&, memo] {
                 saveScreen(out + u"/codememo.png"_s);
-                start.window()->Documents->disconnect();
-                app.quit();
+                shootTextViews(*memo, out, [&] {
+                    start.window()->Documents->disconnect();
+                    app.quit();
+                });
             });
         });
     });
