@@ -35,6 +35,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -321,6 +322,13 @@ TEST_F(TagsPanel, AnElementRowOpensTheElementAndAGroupRowShowsItsElementsInTheLi
     EXPECT_EQ(listed, (QStringList{u"Angebot Müller"_s, u"Kostenplan"_s, u"Projekte"_s}));
     EXPECT_TRUE(memo().rctAuswahl->isVisible());
 
+    // Enter on an element row goes back to the tree, as a double click does.
+    clickRow(*panel.rctRep, shownRows(*panel.rctRep).indexOf(u"Angebot Müller"_s));
+    QTest::keyClick(panel.rctRep->view(), Qt::Key_Return);
+    EXPECT_EQ(memo().tabNav->currentIndex(), MemoWindowPanes::TreeTab);
+    EXPECT_EQ(program->tree().selectedNode().key(), ids[u"Angebot Müller"_s]);
+    openTagsTab();
+
     // A double click on an element row goes back to the tree with the element selected.
     const int row = shownRows(*panel.rctRep).indexOf(u"Brief an O'Neil"_s);
     const QPoint at = panel.rctRep->view()->viewport()->mapFrom(
@@ -364,6 +372,14 @@ TEST_F(TagsPanel, TheEditorRenamesAndMovesTheMenusTagsAtOnceAndWritesTheFile)
     EXPECT_EQ(panel.Dock->tool(u"Edit"_s)->Description(), u"Tags"_s) << "it names the other view";
     EXPECT_EQ(shownRows(*panel.rctRep), DefaultMenu);
     EXPECT_FALSE(QFile::exists(TagsFile::UserPath())) << "nothing written before a change";
+
+    // The pointer over a tool names it in the pane's title until it leaves the bar.
+    platform::CommandBar *top = panel.Dock->bar(u"MenuTop"_s);
+    panel.Dock->actionOf(top->entry(u"Delete"_s))->hover();
+    EXPECT_EQ(paneTitle(), u"> Remove Tag"_s);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(panel.findChild<QToolBar *>(u"MenuTop"_s), &leave);
+    EXPECT_EQ(paneTitle(), u"Filter Choice to adapt"_s);
 
     // The first row one up moves nothing but writes the file: the default menu's 7 tags.
     clickRow(*panel.rctRep, 0);
