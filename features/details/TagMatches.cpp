@@ -33,7 +33,9 @@ QList<Match> Read(MemoSession &session, int tag)
         ElementRights::BindHolder(matches, reader);
     QList<Match> rows;
     for (ado::Recordset rs = matches.Execute(); !rs.IsEOF(); rs.MoveNext())
-        rows.append({rs.Value(0).toString(), rs.Value(1).toString(), rs.Value(2).toInt(),
+        rows.append({rs.Value(0).toString(),
+                     rs.Value(1).toString(),
+                     rs.Value(2).toInt(),
                      rs.Value(3).toInt()});
     return rows;
 }

@@ -86,7 +86,10 @@ void TagQuickMenu::move(int from, int to)
         menu->insertItem(to, tool);
 }
 
-bool TagQuickMenu::insert(int position, int tag, const QString &caption, const platform::PropertyBag &program)
+bool TagQuickMenu::insert(int position,
+                          int tag,
+                          const QString &caption,
+                          const platform::PropertyBag &program)
 {
     platform::CommandTool *menu = popup();
     if (!menu || contains(tag))

@@ -92,11 +92,15 @@ void frmTagAddItem::createControls()
 
     connect(cmdOK, &QPushButton::clicked, this, &frmTagAddItem::cmdOK_Click);
     connect(txtFilter, &QLineEdit::textChanged, this, &frmTagAddItem::txtFilter_Change);
-    connect(rctRep, &platform::ReportList::SelectionChanged, this, &frmTagAddItem::rctRep_SelectionChanged);
+    connect(rctRep,
+            &platform::ReportList::SelectionChanged,
+            this,
+            &frmTagAddItem::rctRep_SelectionChanged);
     connect(rctRep, &platform::ReportList::RowDblClick, this, &frmTagAddItem::rctRep_RowDblClick);
-    rctRep->setRowPaintHook([this](const platform::ReportRow &row, int, platform::ReportRowPaint &paint) {
-        rctRep_BeforeDrawRow(row, paint);
-    });
+    rctRep->setRowPaintHook(
+            [this](const platform::ReportRow &row, int, platform::ReportRowPaint &paint) {
+                rctRep_BeforeDrawRow(row, paint);
+            });
 }
 
 void frmTagAddItem::Form_Load()
@@ -149,7 +153,9 @@ void frmTagAddItem::Init(sidTag *QuellForm)
         for (int n = TagsFile::FirstTag; n <= count; ++n) {
             if (taken.contains(n))
                 continue;
-            rctRep->addRecord().addItem(source->ReadProperty(TagsFile::BezKey(n)).toString()).setIcon(n);
+            rctRep->addRecord()
+                    .addItem(source->ReadProperty(TagsFile::BezKey(n)).toString())
+                    .setIcon(n);
         }
     });
     rctRep->populate();
@@ -177,7 +183,10 @@ void frmTagAddItem::cmdOK_Click()
                 continue;
             platform::IgnoreErrors([&] {
                 const int position = focused ? focused.index() + 1 : menu.endPosition();
-                menu.insert(position, record->item(0).icon(), record->item(0).value().toString(), *program);
+                menu.insert(position,
+                            record->item(0).icon(),
+                            record->item(0).value().toString(),
+                            *program);
             });
         }
     }
@@ -205,7 +214,8 @@ void frmTagAddItem::rctRep_RowDblClick(const platform::ReportRow &Row, int Colum
         cmdOK_Click();
 }
 
-void frmTagAddItem::rctRep_BeforeDrawRow(const platform::ReportRow &Row, platform::ReportRowPaint &Paint)
+void frmTagAddItem::rctRep_BeforeDrawRow(const platform::ReportRow &Row,
+                                         platform::ReportRowPaint &Paint)
 {
     if (Row == rctRep->hotRow() && !Paint.selected) {
         Paint.backColour = HotRowColour;
@@ -262,9 +272,15 @@ void frmTagAddItem::Form_Resize()
         pan->setGeometry(0, height() - strip, width(), strip);
         lin->setGeometry(0, 0, width(), 1);
         rctRep->setGeometry(0, 0, width(), qMax(0, height() - strip));
-        cmdOK->setGeometry(width() - px(OkWidth) - OkRightMargin, px(OkTop), px(OkWidth), px(OkHeight));
+        cmdOK->setGeometry(width() - px(OkWidth) - OkRightMargin,
+                           px(OkTop),
+                           px(OkWidth),
+                           px(OkHeight));
         const int left = px(FilterLeft);
-        txtFilter->setGeometry(left, px(FilterTop), qMax(0, cmdOK->x() - 2 * left), px(FilterHeight));
+        txtFilter->setGeometry(left,
+                               px(FilterTop),
+                               qMax(0, cmdOK->x() - 2 * left),
+                               px(FilterHeight));
     });
 }
 

@@ -24,8 +24,8 @@
 #include <QEvent>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeView>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -79,14 +79,17 @@ struct ListLook
     QColor back;
     QColor selected;
 };
-const ListLook TagViewLook{u"No matches for this Tag.", QColor(255, 255, 240), QColor(181, 196, 223)};
+const ListLook TagViewLook{u"No matches for this Tag.",
+                           QColor(255, 255, 240),
+                           QColor(181, 196, 223)};
 const ListLook EditorLook{u"No Tags.", QColor(Qt::white), QColor(251, 209, 90)};
 const QColor HotRowColour(246, 247, 191);
 
 CommandTool *addTool(platform::CommandBars &dock, const ToolText &t)
 {
     const QString key = QString::fromUtf16(t.key);
-    CommandTool *tool = dock.addTool(key, key == u"popAdd" ? ToolKind::DropDownWindow : ToolKind::Button);
+    CommandTool *tool = dock.addTool(key,
+                                     key == u"popAdd" ? ToolKind::DropDownWindow : ToolKind::Button);
     tool->setCaption(QString::fromUtf16(t.caption));
     tool->setDescription(QString::fromUtf16(t.description));
     platform::Icons::mapToTheme(u"Tag."_s + key, QString::fromUtf16(t.themeIcon));
@@ -159,9 +162,10 @@ void sidTag::createControls()
     connect(rctRep, &platform::ReportList::KeyDown, this, &sidTag::rctRep_KeyDown);
     connect(rctRep, &platform::ReportList::RowDblClick, this, &sidTag::rctRep_RowDblClick);
     connect(rctRep, &platform::ReportList::MouseUp, this, &sidTag::rctRep_MouseUp);
-    rctRep->setRowPaintHook([this](const platform::ReportRow &row, int column, platform::ReportRowPaint &paint) {
-        rctRep_BeforeDrawRow(row, column, paint);
-    });
+    rctRep->setRowPaintHook(
+            [this](const platform::ReportRow &row, int column, platform::ReportRowPaint &paint) {
+                rctRep_BeforeDrawRow(row, column, paint);
+            });
 }
 
 void sidTag::createBars()
@@ -322,7 +326,8 @@ void sidTag::groupTagView(int grouping, bool ascending)
         rctRep->setGroupOrder({{grouping - 2, ascending}});
     // The rows of a group are indented in the first column: its picture keeps its room.
     if (platform::ReportColumn *type = rctRep->column(TypeColumn))
-        type->setWidth(TypeColumnWidth + (grouping > NoGrouping ? rctRep->view()->indentation() : 0));
+        type->setWidth(TypeColumnWidth
+                       + (grouping > NoGrouping ? rctRep->view()->indentation() : 0));
 }
 
 void sidTag::fillFilterBox()
@@ -342,7 +347,8 @@ void sidTag::fillFilterBox()
     box->setComboItems(captions);
     box->setComboItemKeys(keys);
     box->setComboItemPictures(pictures);
-    const int chosen = keys.indexOf(QString::number(Global::ReadFormSetting(*this, u"cboFilter"_s, 0)));
+    const int chosen = keys.indexOf(
+            QString::number(Global::ReadFormSetting(*this, u"cboFilter"_s, 0)));
     box->setComboIndex(qMax(chosen, 0));
     box->setText(captions.at(qMax(chosen, 0)));
 }
@@ -362,7 +368,8 @@ void sidTag::FillTagMatches(int tag)
         platform::ReportItem &title = record.addItem(m.title);
         title.setIcon(m.tag);
         title.setEditable(false);
-        title.setGroupCaption(names ? names->ReadProperty(TagsFile::BezKey(m.tag)).toString() : QString());
+        title.setGroupCaption(names ? names->ReadProperty(TagsFile::BezKey(m.tag)).toString()
+                                    : QString());
     }
     rctRep->populate();
 }
@@ -528,7 +535,8 @@ void sidTag::SaveTreeTagProperties()
         platform::CommandBars *main = m_host->mainBars();
         if (!source || !main)
             throw platform::ComError(91, u"Object variable or With block variable not set"_s);
-        const platform::PropertyBag bag = TagsFile::UserBag(TagQuickMenu(*main).fileEntries(), *source);
+        const platform::PropertyBag bag = TagsFile::UserBag(TagQuickMenu(*main).fileEntries(),
+                                                            *source);
         // From now on the tag view, the path status and the picker read the saved names.
         if (Global::TagsBag)
             *Global::TagsBag = bag;
@@ -618,7 +626,9 @@ void sidTag::rctRep_MouseUp(int Button, int Shift, const QPoint &Position)
     m_host->ShowTreeTab();
 }
 
-void sidTag::rctRep_BeforeDrawRow(const platform::ReportRow &Row, int Column, platform::ReportRowPaint &Paint)
+void sidTag::rctRep_BeforeDrawRow(const platform::ReportRow &Row,
+                                  int Column,
+                                  platform::ReportRowPaint &Paint)
 {
     Q_UNUSED(Column)
     if (!isEditorShown() && !Row.isGroupRow() && Row == rctRep->hotRow() && !Paint.selected)

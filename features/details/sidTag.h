@@ -100,7 +100,9 @@ private:
     void rctRep_KeyDown(int &KeyCode, int Shift);
     void rctRep_RowDblClick(const platform::ReportRow &Row, int Column);
     void rctRep_MouseUp(int Button, int Shift, const QPoint &Position);
-    void rctRep_BeforeDrawRow(const platform::ReportRow &Row, int Column, platform::ReportRowPaint &Paint);
+    void rctRep_BeforeDrawRow(const platform::ReportRow &Row,
+                              int Column,
+                              platform::ReportRowPaint &Paint);
     void Dock_ToolHover(platform::CommandTool *Tool);
     void Dock_PopupWindowOpen(platform::CommandTool *Tool);
     void Dock_ClientResize();

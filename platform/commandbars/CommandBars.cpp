@@ -565,7 +565,9 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
                 menu->addAction(host);
                 action->setMenu(menu);
                 // The form is filled when its window opens, as a pop-up's items are.
-                connect(menu, &QMenu::aboutToShow, this, [this, tool] { Q_EMIT PopupOpening(tool); });
+                connect(menu, &QMenu::aboutToShow, this, [this, tool] {
+                    Q_EMIT PopupOpening(tool);
+                });
                 connect(menu, &QMenu::aboutToHide, this, [this, tool] { Q_EMIT PopupClosed(tool); });
             }
             toolBar->addAction(action);

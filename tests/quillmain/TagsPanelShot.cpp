@@ -64,10 +64,14 @@ void fillDatabase(const QString &path)
     options.dataSource = path;
     db.Open(options);
     const Element elements[] = {
-            {u"Angebot Müller & Söhne", 10, 178}, {u"Kostenplan 2024", 15, 178},
-            {u"Projekte", 2, 178},                {u"Brief an O'Neil", 10, 179},
-            {u"Import-Skript", 21, 179},          {u"Notizen zur Straße", 10, 237},
-            {u"Budget", 15, 213},                 {u"Ohne Zeichen", 10, 0},
+            {u"Angebot Müller & Söhne", 10, 178},
+            {u"Kostenplan 2024", 15, 178},
+            {u"Projekte", 2, 178},
+            {u"Brief an O'Neil", 10, 179},
+            {u"Import-Skript", 21, 179},
+            {u"Notizen zur Straße", 10, 237},
+            {u"Budget", 15, 213},
+            {u"Ohne Zeichen", 10, 0},
             {u"Rechnung Mai", 10, 26},
     };
     int pos = 0;
@@ -96,8 +100,10 @@ int main(int argc, char *argv[])
                                                      {u"WinState"_s, 0},
                                                      {u"StartL"_s, 0},
                                                      {u"StartT"_s, 0},
-                                                     {u"StartW"_s, qx::platform::pixelsToTwips(1240)},
-                                                     {u"StartH"_s, qx::platform::pixelsToTwips(760)}};
+                                                     {u"StartW"_s,
+                                                      qx::platform::pixelsToTwips(1240)},
+                                                     {u"StartH"_s,
+                                                      qx::platform::pixelsToTwips(760)}};
         for (const auto &[key, value] : numbers)
             settings.SetSetting({}, key, QString::number(value), /*IsNumberValue*/ true);
     }

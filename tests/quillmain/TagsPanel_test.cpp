@@ -49,8 +49,13 @@ constexpr int Ok = 1;
 constexpr int Cancel = 2;
 constexpr int No = 7;
 
-const QStringList DefaultMenu{u"Important"_s, u"To Do"_s, u"Red Flag"_s, u"Idea"_s,
-                              u"Priority High"_s, u"Priority Normal"_s, u"Priority Low"_s};
+const QStringList DefaultMenu{u"Important"_s,
+                              u"To Do"_s,
+                              u"Red Flag"_s,
+                              u"Idea"_s,
+                              u"Priority High"_s,
+                              u"Priority Normal"_s,
+                              u"Priority Low"_s};
 
 // What a report list shows: "[caption]" for a group row, else the text of the item that its
 // title column shows.
@@ -76,7 +81,8 @@ QStringList menuTags(platform::CommandBars &bars)
     for (const QAction *action : menu->actions())
         if (!action->isSeparator() && action->isVisible())
             tags << action->text();
-    if (tags.size() >= 2 && tags.mid(tags.size() - 2) == QStringList{u"Without Tag"_s, u"Tags &Customize..."_s})
+    if (tags.size() >= 2
+        && tags.mid(tags.size() - 2) == QStringList{u"Without Tag"_s, u"Tags &Customize..."_s})
         return tags.mid(0, tags.size() - 2);
     return tags << u"(menu without its last two entries)"_s;
 }
@@ -114,9 +120,15 @@ protected:
             int typ;
             int tag;
         } elements[] = {
-                {u"Angebot Müller", 10, 178}, {u"Kostenplan", 15, 178},   {u"Projekte", 2, 178},
-                {u"Brief an O'Neil", 21, 179}, {u"Handbuch", 18, 26},      {u"Ohne Zeichen", 10, 0},
-                {u"Grenzfall", 10, 24},        {u"Eigene Marke", 10, 30},  {u"Gelöscht", 10, 178},
+                {u"Angebot Müller", 10, 178},
+                {u"Kostenplan", 15, 178},
+                {u"Projekte", 2, 178},
+                {u"Brief an O'Neil", 21, 179},
+                {u"Handbuch", 18, 26},
+                {u"Ohne Zeichen", 10, 0},
+                {u"Grenzfall", 10, 24},
+                {u"Eigene Marke", 10, 30},
+                {u"Gelöscht", 10, 178},
         };
         int pos = 0;
         for (const auto &e : elements) {
@@ -126,7 +138,8 @@ protected:
             if (e.tag)
                 run(u"UPDATE Memos SET Tag=? WHERE ID=?"_s, {e.tag, id});
         }
-        run(u"UPDATE Memos SET Parent=?, Del='x' WHERE ID=?"_s, {MemoSchema::TrashID, ids[u"Gelöscht"_s]});
+        run(u"UPDATE Memos SET Parent=?, Del='x' WHERE ID=?"_s,
+            {MemoSchema::TrashID, ids[u"Gelöscht"_s]});
         program->memoWindow().memoTree().EditTree(u"Refresh"_s);
         program->clickNode(ids[u"Ohne Zeichen"_s]);
     }
@@ -149,7 +162,10 @@ protected:
     sidTag &openTagsTab()
     {
         QTabBar *strip = memo().tabNav;
-        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(MemoWindowPanes::TagsTab).center());
+        QTest::mouseClick(strip,
+                          Qt::LeftButton,
+                          {},
+                          strip->tabRect(MemoWindowPanes::TagsTab).center());
         QCoreApplication::processEvents();
         return shownPanel();
     }
@@ -167,14 +183,12 @@ protected:
         EXPECT_TRUE(panel.isEditorShown());
         return panel;
     }
-    QString paneTitle()
-    {
-        return memo().Panes->FindPane(MemoWindowPanes::SidePaneId)->Title();
-    }
+    QString paneTitle() { return memo().Panes->FindPane(MemoWindowPanes::SidePaneId)->Title(); }
 
     void clickRow(platform::ReportList &list, int index)
     {
-        const QPoint at = list.view()->viewport()->mapFrom(&list, list.rowRect(list.row(index)).center());
+        const QPoint at = list.view()->viewport()->mapFrom(&list,
+                                                           list.rowRect(list.row(index)).center());
         QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
     }
@@ -204,7 +218,8 @@ protected:
             EXPECT_TRUE(picker && picker->isVisible()) << "the picker drops down";
             if (picker && picker->isVisible()) {
                 work(*picker);
-                if (auto *dropDown = qobject_cast<QMenu *>(picker->window()); dropDown && dropDown->isVisible())
+                if (auto *dropDown = qobject_cast<QMenu *>(picker->window());
+                    dropDown && dropDown->isVisible())
                     dropDown->hide();
             }
         });
@@ -219,7 +234,10 @@ protected:
             picker.rctRep->ensureVisible(picker.rctRep->row(row));
             const QPoint at = picker.rctRep->view()->viewport()->mapFrom(
                     picker.rctRep, picker.rctRep->rowRect(picker.rctRep->row(row)).center());
-            QTest::mouseClick(picker.rctRep->view()->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+            QTest::mouseClick(picker.rctRep->view()->viewport(),
+                              Qt::LeftButton,
+                              Qt::ControlModifier,
+                              at);
         }
         ASSERT_TRUE(picker.cmdOK->isEnabled());
         QTest::mouseClick(picker.cmdOK, Qt::LeftButton);
@@ -251,17 +269,19 @@ TEST_F(TagsPanel, TheTagViewListsTaggedElementsOutsideTheBinGroupedByTagWithThei
     EXPECT_EQ(paneTitle(), u"Tags"_s);
     EXPECT_FALSE(panel.isEditorShown());
     // Tag 30 is in no menu but a tag all the same, under the program's name for it.
-    const QString thirty = TagsFile::Read(TagsFile::ProgramPath()).ReadProperty(u"Bez30"_s).toString();
-    const QMap<QString, QStringList> groups{
-            {u"Important"_s, {u"Angebot Müller"_s, u"Kostenplan"_s, u"Projekte"_s}},
-            {u"Red Flag"_s, {u"Handbuch"_s}},
-            {u"To Do"_s, {u"Brief an O'Neil"_s}},
-            {thirty, {u"Eigene Marke"_s}}};
+    const QString thirty
+            = TagsFile::Read(TagsFile::ProgramPath()).ReadProperty(u"Bez30"_s).toString();
+    const QMap<QString, QStringList> groups{{u"Important"_s,
+                                             {u"Angebot Müller"_s, u"Kostenplan"_s, u"Projekte"_s}},
+                                            {u"Red Flag"_s, {u"Handbuch"_s}},
+                                            {u"To Do"_s, {u"Brief an O'Neil"_s}},
+                                            {thirty, {u"Eigene Marke"_s}}};
     QStringList expected;
     for (auto it = groups.cbegin(); it != groups.cend(); ++it)
         expected << u"["_s + it.key() + u"]"_s << it.value();
     EXPECT_EQ(shownRows(*panel.rctRep), expected) << "grouped by the tags' names, ascending";
-    EXPECT_FALSE(shownRows(*panel.rctRep).contains(u"Grenzfall"_s)) << "24 is the tree's own picture";
+    EXPECT_FALSE(shownRows(*panel.rctRep).contains(u"Grenzfall"_s))
+            << "24 is the tree's own picture";
     EXPECT_FALSE(shownRows(*panel.rctRep).contains(u"Gelöscht"_s)) << "the recycle bin";
     EXPECT_FALSE(panel.Dock->tool(u"SortUp"_s)->Visible());
     EXPECT_TRUE(panel.Dock->tool(u"SortDown"_s)->Visible()) << "the button for the other direction";
@@ -286,16 +306,28 @@ TEST_F(TagsPanel, GroupingAndDirectionAreChosenInTheBarAndKeptForTheNextStart)
 {
     sidTag &panel = openTagsTab();
     stepBox(panel, u"cboGrpTyp"_s, Qt::Key_Up); // "by Type"
-    const QStringList byType{u"[Calculation Memo]"_s, u"Handbuch"_s, u"Kostenplan"_s,
-                             u"[Code Memo]"_s, u"Brief an O'Neil"_s,
-                             u"[Folder]"_s, u"Projekte"_s,
-                             u"[Text Memo]"_s, u"Angebot Müller"_s, u"Eigene Marke"_s};
+    const QStringList byType{u"[Calculation Memo]"_s,
+                             u"Handbuch"_s,
+                             u"Kostenplan"_s,
+                             u"[Code Memo]"_s,
+                             u"Brief an O'Neil"_s,
+                             u"[Folder]"_s,
+                             u"Projekte"_s,
+                             u"[Text Memo]"_s,
+                             u"Angebot Müller"_s,
+                             u"Eigene Marke"_s};
     EXPECT_EQ(shownRows(*panel.rctRep), byType) << "a PDF memo counts as a calculation memo";
     program->click(*panel.Dock, u"SortDown"_s);
-    QStringList reversed{u"[Text Memo]"_s, u"Eigene Marke"_s, u"Angebot Müller"_s,
-                         u"[Folder]"_s, u"Projekte"_s,
-                         u"[Code Memo]"_s, u"Brief an O'Neil"_s,
-                         u"[Calculation Memo]"_s, u"Kostenplan"_s, u"Handbuch"_s};
+    QStringList reversed{u"[Text Memo]"_s,
+                         u"Eigene Marke"_s,
+                         u"Angebot Müller"_s,
+                         u"[Folder]"_s,
+                         u"Projekte"_s,
+                         u"[Code Memo]"_s,
+                         u"Brief an O'Neil"_s,
+                         u"[Calculation Memo]"_s,
+                         u"Kostenplan"_s,
+                         u"Handbuch"_s};
     EXPECT_EQ(shownRows(*panel.rctRep), reversed);
     EXPECT_TRUE(panel.Dock->tool(u"SortUp"_s)->Visible());
     EXPECT_FALSE(panel.Dock->tool(u"SortDown"_s)->Visible());
@@ -331,13 +363,19 @@ TEST_F(TagsPanel, AnElementRowOpensTheElementAndAGroupRowShowsItsElementsInTheLi
 
     // A double click on an element row goes back to the tree with the element selected.
     const int row = shownRows(*panel.rctRep).indexOf(u"Brief an O'Neil"_s);
-    const QPoint at = panel.rctRep->view()->viewport()->mapFrom(
-            panel.rctRep, panel.rctRep->rowRect(panel.rctRep->row(row)).center());
+    const QPoint at = panel.rctRep->view()
+                              ->viewport()
+                              ->mapFrom(panel.rctRep,
+                                        panel.rctRep->rowRect(panel.rctRep->row(row)).center());
     QWidget *rows = panel.rctRep->view()->viewport();
     QTest::mouseDClick(rows, Qt::LeftButton, {}, at);
     // The button's release after the double click, as a mouse sends it.
-    QMouseEvent release(QEvent::MouseButtonRelease, at, rows->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease,
+                        at,
+                        rows->mapToGlobal(at),
+                        Qt::LeftButton,
+                        Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(rows, &release);
     QCoreApplication::processEvents();
     EXPECT_EQ(memo().tabNav->currentIndex(), MemoWindowPanes::TreeTab);
@@ -406,8 +444,13 @@ TEST_F(TagsPanel, TheEditorRenamesAndMovesTheMenusTagsAtOnceAndWritesTheFile)
     // "To Do" two down: the menu and the file follow, the moved row stays focused.
     program->click(*panel.Dock, u"MoveDown"_s);
     program->click(*panel.Dock, u"MoveDown"_s);
-    const QStringList moved{u"Important"_s, u"Red Flag"_s, u"Idea"_s, u"Erledigen für Zoë"_s,
-                            u"Priority High"_s, u"Priority Normal"_s, u"Priority Low"_s};
+    const QStringList moved{u"Important"_s,
+                            u"Red Flag"_s,
+                            u"Idea"_s,
+                            u"Erledigen für Zoë"_s,
+                            u"Priority High"_s,
+                            u"Priority Normal"_s,
+                            u"Priority Low"_s};
     EXPECT_EQ(menuTags(bars()), moved);
     EXPECT_EQ(shownRows(*panel.rctRep), moved);
     EXPECT_EQ(panel.rctRep->focusedRow().index(), 3);
@@ -445,7 +488,8 @@ TEST_F(TagsPanel, ARemovedTagStaysOnItsElementsAndThePickerOffersItAgain)
     EXPECT_EQ(panel.rctRep->focusedRow().index(), 0) << "the row after it";
 
     // The element keeps its tag in the database and in the tree, and the tag view lists it.
-    EXPECT_EQ(test::memoFileColumn(program->database(), u"Tag"_s, ids[u"Angebot Müller"_s]).toInt(), 178);
+    EXPECT_EQ(test::memoFileColumn(program->database(), u"Tag"_s, ids[u"Angebot Müller"_s]).toInt(),
+              178);
     EXPECT_EQ(program->tree().node(ids[u"Angebot Müller"_s]).tagPicture(), 178);
     program->click(*panel.Dock, u"Edit"_s);
     EXPECT_TRUE(shownRows(*panel.rctRep).contains(u"[Wichtig!]"_s));
@@ -493,7 +537,9 @@ TEST_F(TagsPanel, SeveralPicksGoAboveTheFocusedRowTheLastOnTop)
     EXPECT_EQ(fileMenu(userFile()).size(), 10);
 
     // A picked tag is a tag command of the menu like any other.
-    program->clickMenuItem(bars(), u"NodeTag"_s, u"T"_s + QString::number(fileMenu(userFile()).at(1)));
+    program->clickMenuItem(bars(),
+                           u"NodeTag"_s,
+                           u"T"_s + QString::number(fileMenu(userFile()).at(1)));
     EXPECT_EQ(test::memoFileColumn(program->database(), u"Tag"_s, ids[u"Angebot Müller"_s]).toInt(),
               fileMenu(userFile()).at(1));
 }
@@ -541,7 +587,8 @@ TEST_F(TagsPanel, CountComesFromTheUsersFileAndStaysInIt)
     withPicker(panel, [&](frmTagAddItem &picker) {
         EXPECT_EQ(picker.rctRep->rowCount(), 40 - 24 - 1) << "25 to 40 without 30";
         picked = pickerRows(picker).mid(0, 2);
-        EXPECT_EQ(picked, (QStringList{u"Früher 25"_s, u"Früher 26"_s})) << "the names of the user's file";
+        EXPECT_EQ(picked, (QStringList{u"Früher 25"_s, u"Früher 26"_s}))
+                << "the names of the user's file";
         chooseInPicker(picker, picked);
     });
     EXPECT_EQ(menuTags(bars()), QStringList{u"Dreißig"_s} + picked)
@@ -564,8 +611,10 @@ TEST_F(TagsPanel, AFileCutHalfWayIsRefusedAndTheProgramsMenuStandsIn)
     program->restart();
     ASSERT_EQ(program->answers().shown().size(), 1);
     const test::ShownBox &report = program->answers().shown().first();
-    EXPECT_TRUE(report.title.contains(u"Procedure: \"Tags Initialization\""_s)) << report.title.toStdString();
-    EXPECT_TRUE(report.prompt.contains(u"Tags.dat can not be read."_s)) << report.prompt.toStdString();
+    EXPECT_TRUE(report.title.contains(u"Procedure: \"Tags Initialization\""_s))
+            << report.title.toStdString();
+    EXPECT_TRUE(report.prompt.contains(u"Tags.dat can not be read."_s))
+            << report.prompt.toStdString();
     EXPECT_EQ(menuTags(program->mainBars()), DefaultMenu);
 }
 
@@ -579,8 +628,10 @@ TEST_F(TagsPanel, AFileThatCannotBeWrittenIsReportedAndTheOldOneStays)
     program->answers().answer(Ok);
     program->click(*panel.Dock, u"Delete"_s);
     ASSERT_EQ(program->answers().shown().size(), 1);
-    EXPECT_TRUE(program->answers().shown().first().title.contains(u"Procedure: \"Custom Icon Settings\""_s))
+    EXPECT_TRUE(program->answers().shown().first().title.contains(
+            u"Procedure: \"Custom Icon Settings\""_s))
             << program->answers().shown().first().title.toStdString();
     EXPECT_TRUE(QFileInfo(TagsFile::UserPath() + u"/inside"_s).isDir());
-    EXPECT_EQ(menuTags(bars()), DefaultMenu.mid(1)) << "the menu keeps the change for the next save";
+    EXPECT_EQ(menuTags(bars()), DefaultMenu.mid(1))
+            << "the menu keeps the change for the next save";
 }

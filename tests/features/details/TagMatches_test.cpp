@@ -37,24 +37,31 @@ protected:
                 {u"Kostenplan"_s, 15, 178, false},
                 {u"Brief an O'Neil"_s, 21, 26, false},
                 {u"Erste eigene Marke"_s, 10, 25, false},
-                {u"Passwortzeichen"_s, 10, 8, false},    // the tree's own picture, no tag
-                {u"Grenze"_s, 10, 24, false},            // the last of them
+                {u"Passwortzeichen"_s, 10, 8, false}, // the tree's own picture, no tag
+                {u"Grenze"_s, 10, 24, false},         // the last of them
                 {u"Ohne"_s, 10, QVariant(), false},
                 {u"Im Papierkorb"_s, 10, 178, true},
-                {u"Nur für Fremde"_s, 10, 178, false},   // on the server: unreadable
-                {u"Für die Gruppe"_s, 10, 26, false},    // on the server: the group may read
+                {u"Nur für Fremde"_s, 10, 178, false}, // on the server: unreadable
+                {u"Für die Gruppe"_s, 10, 26, false},  // on the server: the group may read
         };
         for (const auto &e : elements) {
             const QString id = MemoSchema::NewGuid();
             ids[e.title] = id;
-            run(u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,Tag,Del) VALUES (?,?,1,?,?,?,?)"_s.arg(table()),
-                {id, e.inBin ? MemoSchema::TrashID : MemoSchema::RootID, e.typ, e.title, e.tag,
+            run(u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,Tag,Del) VALUES (?,?,1,?,?,?,?)"_s.arg(
+                        table()),
+                {id,
+                 e.inBin ? MemoSchema::TrashID : MemoSchema::RootID,
+                 e.typ,
+                 e.title,
+                 e.tag,
                  e.inBin ? QVariant(Reader) : QVariant()});
         }
         if (isSQL()) {
-            run(u"INSERT INTO Benutzer (ID,WinUsr,Fullname) VALUES (?,?,?)"_s, {Reader, u"reader"_s, u"Zoë"_s});
+            run(u"INSERT INTO Benutzer (ID,WinUsr,Fullname) VALUES (?,?,?)"_s,
+                {Reader, u"reader"_s, u"Zoë"_s});
             run(u"INSERT INTO Gruppen (ID,Bez) VALUES (?,?)"_s, {ReadersGroup, u"Büro"_s});
-            run(u"INSERT INTO Benutzer_Gruppen (UserID,GrpID) VALUES (?,?)"_s, {Reader, ReadersGroup});
+            run(u"INSERT INTO Benutzer_Gruppen (UserID,GrpID) VALUES (?,?)"_s,
+                {Reader, ReadersGroup});
             addReadRight(u"Nur für Fremde"_s, {}, Stranger);
             addReadRight(u"Für die Gruppe"_s, {}, Stranger);
             addReadRight(u"Für die Gruppe"_s, ReadersGroup, {});
@@ -96,8 +103,11 @@ protected:
 
 TEST_P(TagMatchesOfADatabase, AllTagsAreTheTagsFrom25OnOutsideTheRecycleBin)
 {
-    Titles all{u"Angebot Müller"_s, u"Kostenplan"_s, u"Brief an O'Neil"_s,
-               u"Erste eigene Marke"_s, u"Für die Gruppe"_s};
+    Titles all{u"Angebot Müller"_s,
+               u"Kostenplan"_s,
+               u"Brief an O'Neil"_s,
+               u"Erste eigene Marke"_s,
+               u"Für die Gruppe"_s};
     if (!isSQL())
         all.insert(u"Nur für Fremde"_s);
     EXPECT_EQ(titles(0), all);
@@ -111,8 +121,12 @@ TEST_P(TagMatchesOfADatabase, OneTagListsItsElementsWithTypeAndTag)
         Titles file;
         Titles server;
     } cases[] = {
-            {178, {u"Angebot Müller"_s, u"Kostenplan"_s, u"Nur für Fremde"_s}, {u"Angebot Müller"_s, u"Kostenplan"_s}},
-            {26, {u"Brief an O'Neil"_s, u"Für die Gruppe"_s}, {u"Brief an O'Neil"_s, u"Für die Gruppe"_s}},
+            {178,
+             {u"Angebot Müller"_s, u"Kostenplan"_s, u"Nur für Fremde"_s},
+             {u"Angebot Müller"_s, u"Kostenplan"_s}},
+            {26,
+             {u"Brief an O'Neil"_s, u"Für die Gruppe"_s},
+             {u"Brief an O'Neil"_s, u"Für die Gruppe"_s}},
             {237, {}, {}},
     };
     for (const auto &c : cases) {
