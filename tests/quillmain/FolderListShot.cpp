@@ -16,9 +16,7 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QScreen>
 #include <QTabBar>
-#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 namespace ado = qx::platform::ado;
@@ -104,21 +102,8 @@ int main(int argc, char *argv[])
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"folderlist.png"_s;
     const bool withChooser = argc > 2 && QByteArray(argv[2]) == "chooser";
     qx::test::ShotStart program(u"mem.tpl"_s, u"Notes.qxr"_s);
-    const QString database = program.database();
-    if (!program.start())
-        return 1;
-    QTimer::singleShot(800, [&] {
-        qx::frmMemo *memo = qx::Global::CurrentMemoWindow;
-        if (!memo) {
-            app.exit(1);
-            return;
-        }
-        fillDatabase(database);
-        showProjects(*memo, withChooser);
+    return program.shoot(out, [&](qx::frmMemo &memo) {
+        fillDatabase(program.database());
+        showProjects(memo, withChooser);
     });
-    QTimer::singleShot(2000, [&] {
-        QApplication::primaryScreen()->grabWindow(0).save(out);
-        app.quit();
-    });
-    return app.exec();
 }

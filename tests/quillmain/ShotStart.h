@@ -1,7 +1,8 @@
 // The start of the real program for the picture drivers of scripts/screenshot: a copy of a
 // memo database from the program's "res" folder in a temporary folder, the settings of a
 // normal window of 1240 x 760 pixels without the update reminder, and the program started on
-// that copy as a user starts it. Made after the QApplication.
+// that copy as a user starts it, pictured once it shows what the driver set up. Made after the
+// QApplication.
 #pragma once
 
 #include <controls/cRegSettings.h>
@@ -10,13 +11,18 @@
 #include <core/GlobalStart.h>
 #include <core/ProgramFolder.h>
 #include <mainwindow/MainWindowStart.h>
+#include <memowindow/frmMemo.h>
 #include <platform/runtime/Twips.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace qx::test {
@@ -50,11 +56,27 @@ public:
 
     QString database() const { return m_database; }
 
-    // True when the main window runs with the copy open.
-    bool start()
+    // Starts the program on the copy and runs it: once the start has settled, setup on the
+    // memo window of the copy, then after pictureAfterMs the screen's picture into out, and the
+    // end. 1 when the program or its memo window did not open.
+    int shoot(const QString &out,
+              const std::function<void(frmMemo &)> &setup,
+              int pictureAfterMs = 2000)
     {
         m_start = std::make_unique<MainWindowStart>();
-        return Global::Main({m_database}) == Global::StartEnd::MainWindowRunning;
+        if (Global::Main({m_database}) != Global::StartEnd::MainWindowRunning)
+            return 1;
+        QTimer::singleShot(800, [&setup] {
+            if (frmMemo *memo = Global::CurrentMemoWindow)
+                setup(*memo);
+            else
+                QCoreApplication::exit(1);
+        });
+        QTimer::singleShot(pictureAfterMs, [&out] {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(out);
+            QCoreApplication::quit();
+        });
+        return QCoreApplication::exec();
     }
 
 private:

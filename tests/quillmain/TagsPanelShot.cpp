@@ -16,7 +16,6 @@
 #include <tree/MemoTree.h>
 
 #include <QApplication>
-#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -80,19 +79,11 @@ int main(int argc, char *argv[])
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"tagspanel.png"_s;
     const bool editor = argc > 2 && QByteArray(argv[2]) == "editor";
     qx::test::ShotStart program(u"mem.tpl"_s, u"Notes.qxr"_s);
-    const QString database = program.database();
-    if (!program.start())
-        return 1;
-    QTimer::singleShot(800, [&] {
-        qx::frmMemo *memo = qx::Global::CurrentMemoWindow;
-        if (!memo) {
-            app.exit(1);
-            return;
-        }
-        fillDatabase(database);
-        memo->memoTree().EditTree(u"Refresh"_s);
-        memo->tabNav->setCurrentIndex(2);
-        auto *panel = memo->findChild<qx::sidTag *>();
+    const auto setup = [&](qx::frmMemo &memo) {
+        fillDatabase(program.database());
+        memo.memoTree().EditTree(u"Refresh"_s);
+        memo.tabNav->setCurrentIndex(2);
+        auto *panel = memo.findChild<qx::sidTag *>();
         if (!panel || !editor)
             return;
         panel->Dock->Execute(panel->Dock->tool(u"Edit"_s));
@@ -101,10 +92,6 @@ int main(int argc, char *argv[])
         for (QToolButton *button : panel->findChildren<QToolButton *>())
             if (button->defaultAction() && button->defaultAction()->objectName() == u"popAdd")
                 QTimer::singleShot(300, button, &QToolButton::showMenu);
-    });
-    QTimer::singleShot(editor ? 2400 : 2000, [&] {
-        QApplication::primaryScreen()->grabWindow(0).save(out);
-        app.quit();
-    });
-    return app.exec();
+    };
+    return program.shoot(out, setup, editor ? 2400 : 2000);
 }
