@@ -263,8 +263,6 @@ void sidTag::Init(bool bSetFocused)
     }
     UpdateToolStates();
     Dock->setRedraw(true);
-    for (QToolBar *bar : {m_topBar, m_bottomBar})
-        bar->setUpdatesEnabled(true);
     // The panel is in front now: its activation follows once the switch has ended.
     QTimer::singleShot(0, this, &sidTag::Form_Activate);
 }
