@@ -175,6 +175,27 @@ CommandTool *CommandBars::tool(const QString &key) const
     return m_toolByKey.value(key);
 }
 
+void CommandBars::deleteTool(const QString &key)
+{
+    CommandTool *doomed = m_toolByKey.take(key);
+    if (!doomed)
+        return;
+    m_tools.removeOne(doomed);
+    for (CommandTool *other : std::as_const(m_tools)) {
+        const QList<CommandEntry *> items = other->items();
+        for (CommandEntry *item : items)
+            if (item->tool() == doomed)
+                other->removeItem(item);
+    }
+    if (QMenu *menu = m_menus.take(doomed))
+        menu->deleteLater();
+    if (QMenu *menu = m_menusWithCommand.take(doomed))
+        menu->deleteLater();
+    m_ownActions.remove(doomed);
+    // Its own items and their actions go with it, after the event that may be using them.
+    doomed->deleteLater();
+}
+
 CommandBar *CommandBars::addBar(const QString &key, BarKind kind)
 {
     if (CommandBar *existing = bar(key))
@@ -218,6 +239,11 @@ QAction *CommandBars::realiseAction(CommandEntry *entry, bool inMenu)
     action->setObjectName(entry->key());
     r.action = action;
     r.inMenu = inMenu;
+    // A removed item's address may come back for a new one, which must start afresh.
+    connect(entry, &QObject::destroyed, this, [this, entry] {
+        m_realised.remove(entry);
+        m_pending.remove(entry);
+    });
     connect(action, &QAction::triggered, this, [this, entry] { triggered(entry); });
     connect(action, &QAction::hovered, this, [this, entry] {
         if (entry->tool())
@@ -435,6 +461,14 @@ void CommandBars::ShowPopup(const QString &key, const QPoint &globalPos)
 {
     if (QMenu *menu = popupMenu(key))
         menu->popup(globalPos);
+}
+
+void CommandBars::ClosePopup(CommandTool *popup)
+{
+    for (const auto *cache : {&m_menus, &m_menusWithCommand}) {
+        if (QMenu *menu = cache->value(popup))
+            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+    }
 }
 
 QAction *CommandBars::actionOf(const CommandEntry *entry) const

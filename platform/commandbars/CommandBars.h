@@ -49,6 +49,8 @@ public:
     // A key exists once; adding it again returns the existing tool unchanged.
     CommandTool *addTool(const QString &key, ToolKind kind);
     CommandTool *tool(const QString &key) const;
+    // Deletes the tool and its items in every pop-up; a later addTool may take its key again.
+    void deleteTool(const QString &key);
     const QList<CommandTool *> &tools() const { return m_tools; }
 
     CommandBar *addBar(const QString &key, BarKind kind);
@@ -68,6 +70,9 @@ public:
     QMenu *popupMenu(const QString &key);
     // Shows a pop-up (a context menu) at a screen position.
     void ShowPopup(const QString &key, const QPoint &globalPos);
+    // Closes the pop-up's menus once the event that is showing them has ended: also one that
+    // its opening event is just preparing.
+    void ClosePopup(CommandTool *popup);
     // The Qt action that stands for an entry, once its bar or pop-up has been made.
     QAction *actionOf(const CommandEntry *entry) const;
     QWidget *widgetOf(const CommandEntry *entry) const;

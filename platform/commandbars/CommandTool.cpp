@@ -131,6 +131,14 @@ CommandEntry *CommandTool::addItem(CommandTool *tool, bool beginGroup)
     return entry;
 }
 
+CommandEntry *CommandTool::insertItem(int position, CommandTool *tool, bool beginGroup)
+{
+    auto *entry = new CommandEntry(tool, beginGroup, this);
+    m_items.insert(qBound(0, position, int(m_items.size())), entry);
+    Q_EMIT itemsChanged();
+    return entry;
+}
+
 CommandEntry *CommandTool::item(const QString &key) const
 {
     return findByKey(m_items, key);

@@ -92,6 +92,8 @@ public:
     // with their own caption and visibility over this tool's items.
     const QList<CommandEntry *> &items() const { return m_items; }
     CommandEntry *addItem(CommandTool *tool, bool beginGroup = false);
+    // An item at a position of the list (0 = first; beyond the end = last).
+    CommandEntry *insertItem(int position, CommandTool *tool, bool beginGroup = false);
     CommandEntry *item(const QString &key) const;
     void removeItem(CommandEntry *item);
     void clearItems();
