@@ -7,6 +7,9 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandEntry.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/treeview/TreeView.h>
+#include <tree/MemoTreeNodes.h>
+#include <tree/NodeColours.h>
 
 #include <QScopeGuard>
 
@@ -14,15 +17,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
+using MemoTreeNodes::CalcMemo;
+using MemoTreeNodes::CodeMemo;
+using MemoTreeNodes::PdfMemo;
+using MemoTreeNodes::TextMemo;
 using platform::CommandTool;
 
 namespace {
 
-constexpr int TextType = 10;
-constexpr int CalcType = 15;
 // The pop-up holds at most this many items: eight suggestions above its two own.
 constexpr int MostSynonymItems = 10;
-constexpr int NoColour = 16777215;
 
 QString withoutLineBreaksAndTabs(QString text)
 {
@@ -58,11 +62,11 @@ QString PopupPreparation::lookUpWord(const Context &c) const
 {
     if (!c.memo)
         return {};
-    if (c.type == TextType) {
+    if (c.type == TextMemo) {
         const TextMenuState *text = c.memo->textMenuState();
         return text ? selectionWord(text->selText()) : QString();
     }
-    if (c.type == CalcType) {
+    if (c.type == CalcMemo) {
         const GridMenuState *grid = c.memo->gridMenuState();
         if (!grid)
             return {};
@@ -135,7 +139,7 @@ void PopupPreparation::colourMenu(const Context &c)
             return;
         int colour = c.memo->currentNode().backColor;
         if (colour == -1)
-            colour = NoColour;
+            colour = NodeColours::NoColour;
         for (const platform::CommandEntry *item : c.popup.items()) {
             CommandTool *tool = item->tool();
             if (!tool)

@@ -8,6 +8,8 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandEntry.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/treeview/TreeView.h>
+#include <tree/MemoTreeNodes.h>
 
 #include <QKeySequence>
 
@@ -15,14 +17,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
+using MemoTreeNodes::CalcMemo;
+using MemoTreeNodes::CodeMemo;
+using MemoTreeNodes::PdfMemo;
+using MemoTreeNodes::TextMemo;
 using platform::CommandTool;
 
 namespace {
-
-constexpr int TextType = 10;
-constexpr int CalcType = 15;
-constexpr int PdfType = 18;
-constexpr int CodeType = 21;
 
 const GridMenuState *gridOf(IMemoWindow *memo)
 {
@@ -32,7 +33,7 @@ const GridMenuState *gridOf(IMemoWindow *memo)
 // "Undo: Input" names the step; a step of unknown kind is offered by the command's own name.
 QString stepCaption(const QString &command, int type, const TextMenuState *text, bool undo)
 {
-    if (type != TextType || !text)
+    if (type != TextMemo || !text)
         return command;
     const int action = undo ? text->nextUndoAction() : text->nextRedoAction();
     const QString name = frmMDI::UndoRedoActionName(action);
@@ -46,7 +47,7 @@ QString stepCaption(const QString &command, int type, const TextMenuState *text,
 void PopupPreparation::fileMenu(const Context &c)
 {
     const bool locked = isDocumentLocked();
-    step([&] { showTool(u"PrintSetting"_s, c.type != PdfType && c.rRead && c.documents > 0); });
+    step([&] { showTool(u"PrintSetting"_s, c.type != PdfMemo && c.rRead && c.documents > 0); });
     step([&] { showTool(u"SubExport"_s, c.documents > 0 && c.rExp && !locked); });
     step([&] {
         if (c.memo)
@@ -55,9 +56,9 @@ void PopupPreparation::fileMenu(const Context &c)
     // A text memo under the document lock, or one the user may not export, has no page setup.
     step([&] {
         if (c.memo)
-            enableTool(u"PrintSetting"_s, c.type != TextType || (!locked && c.rExp));
+            enableTool(u"PrintSetting"_s, c.type != TextMemo || (!locked && c.rExp));
     });
-    step([&] { showTool(u"PrintPreview"_s, c.type != PdfType && c.documents > 0); });
+    step([&] { showTool(u"PrintPreview"_s, c.type != PdfMemo && c.documents > 0); });
 }
 
 void PopupPreparation::editMenu(const Context &c)
@@ -66,7 +67,7 @@ void PopupPreparation::editMenu(const Context &c)
     CodeMenuState *code = c.memo ? c.memo->codeMenuState() : nullptr;
     bool nothingSelected = true;
     step([&] {
-        if (c.type == TextType)
+        if (c.type == TextMemo)
             nothingSelected = !text || !text->isShown() || text->selLength() == 0;
         else
             nothingSelected = !code || code->isSelectionEmpty();
@@ -88,23 +89,23 @@ void PopupPreparation::editMenu(const Context &c)
             tool->setShortcuts(keys);
         }
     });
-    const bool editable = c.type >= TextType && !isDocumentLocked();
+    const bool editable = c.type >= TextMemo && !isDocumentLocked();
     for (platform::CommandEntry *item : c.popup.items()) {
         step([&] {
             const QString key = item->key();
             if (key == u"SelectAll" || key == u"SelectNone") {
-                if ((c.type != TextType && c.type != CodeType) || !editable)
+                if ((c.type != TextMemo && c.type != CodeMemo) || !editable)
                     showTool(key, false);
             } else if (key == u"Undo" || key == u"Redo" || key == u"TextReplace") {
-                item->setVisible(editable && c.type != PdfType);
+                item->setVisible(editable && c.type != PdfMemo);
             } else if (key == u"SubRowOrColDel") {
-                item->setVisible(c.type == CalcType);
+                item->setVisible(c.type == CalcMemo);
             } else if (key == u"NodeMove" || key == u"NodeCopy" || key == u"Delete") {
                 item->setVisible(c.type > 1);
             } else if (key == u"Rename") {
                 item->setVisible(true);
             } else if (key == u"Expire") {
-                item->setVisible(c.type >= TextType);
+                item->setVisible(c.type >= TextMemo);
             } else {
                 item->setVisible(editable);
             }
@@ -126,25 +127,25 @@ void PopupPreparation::insertMenu(const Context &c)
         step([&] {
             const QString key = item->key();
             if (key == u"InsertTextframe") {
-                item->setVisible(c.type == TextType);
+                item->setVisible(c.type == TextMemo);
             } else if (key == u"InsertLine") {
-                item->setVisible(c.type == TextType && !(text && text->canChangeTableAttributes()));
+                item->setVisible(c.type == TextMemo && !(text && text->canChangeTableAttributes()));
             } else if (key == u"RowsInsOben" || key == u"ColsInsLinks" || key == u"RowOrColInsert") {
-                item->setVisible(c.type == CalcType);
+                item->setVisible(c.type == CalcMemo);
             } else if (key == u"SubFields" || key == u"InsertImage" || key == u"ImportMNU"
                        || key == u"ScrCapt") {
-                item->setVisible(c.type == TextType);
+                item->setVisible(c.type == TextMemo);
             } else if (key == u"PageBreak") {
-                const bool onBreak = c.type == CalcType && grid
+                const bool onBreak = c.type == CalcMemo && grid
                                      && grid->hasPageBreakAtSelectionBlock();
                 item->setCaption(onBreak ? u"Remove Page &Break"_s : u"Page &Break"_s);
-                item->setVisible(c.type != CodeType);
+                item->setVisible(c.type != CodeMemo);
             }
         });
     }
     // Without the grid a calculation memo's comments cannot be read: neither item shows.
     step([&] {
-        const bool readable = c.type == CalcType && grid;
+        const bool readable = c.type == CalcMemo && grid;
         const bool hasComment = readable && !grid->commentAtSelectionBlock().isEmpty();
         showTool(u"CellTipAdd"_s, readable && !hasComment);
         showTool(u"CellTipEdit"_s, readable && hasComment);
@@ -164,14 +165,14 @@ void PopupPreparation::viewMenu(const Context &c)
         step([&] {
             const QString key = item->key();
             if (key == u"PageLayout" || key == u"TextWrap" || key == u"Ruler" || key == u"CtrlChars")
-                item->setVisible(c.type == TextType);
+                item->setVisible(c.type == TextMemo);
             else if (key == u"GridH" || key == u"GridV" || key == u"GridHeadH"
                      || key == u"GridHeadV")
-                item->setVisible(c.type == CalcType);
+                item->setVisible(c.type == CalcMemo);
             else if (key == u"AnhangSplitter")
-                item->setVisible(c.type >= TextType);
+                item->setVisible(c.type >= TextMemo);
             else if (key == u"HeadFoot")
-                item->setVisible(c.type == TextType && !locked);
+                item->setVisible(c.type == TextMemo && !locked);
         });
     }
     step([&] {
@@ -187,22 +188,22 @@ void PopupPreparation::viewMenu(const Context &c)
             checkTool(u"GridHeadV"_s, grid->showsRowHeaders());
         }
     });
-    step([&] { enableTool(u"SubNodeSort"_s, c.type < TextType); });
+    step([&] { enableTool(u"SubNodeSort"_s, c.type < TextMemo); });
 }
 
 void PopupPreparation::exportMenu(const Context &c)
 {
-    const bool notCalc = c.type != CalcType;
-    const bool wordLike = notCalc && c.type != CodeType && c.type != PdfType;
+    const bool notCalc = c.type != CalcMemo;
+    const bool wordLike = notCalc && c.type != CodeMemo && c.type != PdfMemo;
     step([&] {
         showTool(u"ExportWord"_s, wordLike);
         showTool(u"ExportRTF"_s, wordLike);
-        showTool(u"ExportPDF"_s, notCalc && c.type != CodeType);
+        showTool(u"ExportPDF"_s, notCalc && c.type != CodeMemo);
         showTool(u"ExportExcel"_s, !notCalc);
         showTool(u"ExportXML"_s, !notCalc);
-        showTool(u"ExportWeb"_s, c.type != CodeType && c.type != PdfType);
-        showTool(u"ExportImg"_s, c.type == PdfType);
-        showTool(u"ExportMemo"_s, c.type >= TextType);
+        showTool(u"ExportWeb"_s, c.type != CodeMemo && c.type != PdfMemo);
+        showTool(u"ExportImg"_s, c.type == PdfMemo);
+        showTool(u"ExportMemo"_s, c.type >= TextMemo);
     });
     step([&] { enableTool(u"ExportAssist"_s, c.type <= 2); });
 }

@@ -7,34 +7,36 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandEntry.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/treeview/TreeView.h>
+#include <tree/MemoTreeNodes.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
+using MemoTreeNodes::CalcMemo;
+using MemoTreeNodes::CodeMemo;
+using MemoTreeNodes::PdfMemo;
+using MemoTreeNodes::TextMemo;
 using platform::CommandTool;
 
 namespace {
 
-constexpr int TextType = 10;
-constexpr int CalcType = 15;
-constexpr int PdfType = 18;
-constexpr int CodeType = 21;
 constexpr int ReadOnlyMode = 2;
 
 // Whether the look-up commands have a word to look up. A PDF memo has no editor that selects.
 bool hasLookUpText(IMemoWindow &memo, int type)
 {
     switch (type) {
-    case TextType: {
+    case TextMemo: {
         const TextMenuState *text = memo.textMenuState();
         return text && text->selLength() > 0;
     }
-    case CodeType: {
+    case CodeMemo: {
         const CodeMenuState *code = memo.codeMenuState();
         return code && !code->selText().trimmed().isEmpty();
     }
-    case CalcType: {
+    case CalcMemo: {
         const GridMenuState *grid = memo.gridMenuState();
         return grid && !grid->activeCellText().trimmed().isEmpty();
     }
@@ -51,14 +53,14 @@ void PopupPreparation::formatMenu(const Context &c)
         step([&] {
             const QString key = item->key();
             if (key == u"RowFormat" || key == u"ColFormat")
-                item->setVisible(c.type == CalcType);
+                item->setVisible(c.type == CalcMemo);
             else if (key == u"Paragraph" || key == u"ListFormat" || key == u"TabsSetting")
-                item->setVisible(c.type == TextType);
+                item->setVisible(c.type == TextMemo);
         });
     }
     step([&] {
         const TextMenuState *text = c.memo ? c.memo->textMenuState() : nullptr;
-        const bool formattable = c.type == TextType && text && text->editMode() < ReadOnlyMode;
+        const bool formattable = c.type == TextMemo && text && text->editMode() < ReadOnlyMode;
         for (const QString &key : {u"Paragraph"_s, u"ListFormat"_s, u"Chars"_s})
             enableTool(key, formattable);
     });
@@ -67,9 +69,9 @@ void PopupPreparation::formatMenu(const Context &c)
         enableTool(u"RowFormat"_s, grid && grid->selectionBlockRow() > 0);
         enableTool(u"ColFormat"_s, grid && grid->selectionBlockColumn() > 0);
     });
-    step([&] { enableTool(u"TabsSetting"_s, c.type >= TextType && c.rEdit); });
+    step([&] { enableTool(u"TabsSetting"_s, c.type >= TextMemo && c.rEdit); });
     step([&] {
-        showTool(u"PageColor"_s, c.type == TextType && c.rEdit);
+        showTool(u"PageColor"_s, c.type == TextMemo && c.rEdit);
         enableTool(u"PageColor"_s, true);
     });
 }
@@ -100,20 +102,20 @@ void PopupPreparation::toolsMenu(const Context &c)
         step([&] {
             const QString key = item->key();
             if (key == u"Synonyms") {
-                item->setVisible(c.type >= TextType && c.rEdit);
+                item->setVisible(c.type >= TextMemo && c.rEdit);
                 enableTool(key, lookUp);
             } else if (key == u"Research") {
-                item->setVisible(c.type >= TextType && c.rRead);
+                item->setVisible(c.type >= TextMemo && c.rRead);
                 enableTool(key, lookUp);
             } else if (key == u"WordCount") {
-                item->setVisible(c.type == TextType && c.rRead);
+                item->setVisible(c.type == TextMemo && c.rRead);
             } else if (key == u"SendMemoAsMailMSG" || key == u"OutlookElement") {
                 item->setVisible(c.rRead);
                 enableTool(key, c.rExp);
             } else if (key == u"QXPass") {
-                showTool(key, c.type >= TextType);
+                showTool(key, c.type >= TextMemo);
             } else if (key == u"MwStCalc") {
-                item->setVisible(c.type >= TextType && c.type != CodeType && c.rEdit);
+                item->setVisible(c.type >= TextMemo && c.type != CodeMemo && c.rEdit);
             }
         });
     }
@@ -136,7 +138,7 @@ void PopupPreparation::toolsMenu(const Context &c)
             showTool(u"Reorg"_s, !c.memo->IsSQLDB());
     });
     step([&] {
-        showTool(u"SpellCheck"_s, c.type == TextType && c.rEdit);
+        showTool(u"SpellCheck"_s, c.type == TextMemo && c.rEdit);
         enableTool(u"SpellCheck"_s, c.rEdit);
     });
 }
@@ -195,13 +197,13 @@ void PopupPreparation::rowColumnMenu(const Context &c)
 
 void PopupPreparation::mailMenu(const Context &c)
 {
-    const bool notCalc = c.type != CalcType;
+    const bool notCalc = c.type != CalcMemo;
     step([&] {
-        showTool(u"SendMemoAsMailPDF"_s, notCalc && c.type != CodeType);
-        showTool(u"SendMemoAsMailDOC"_s, notCalc && c.type != CodeType && c.type != PdfType);
-        showTool(u"SendMemoAsMailRTF"_s, notCalc && c.type != CodeType && c.type != PdfType);
+        showTool(u"SendMemoAsMailPDF"_s, notCalc && c.type != CodeMemo);
+        showTool(u"SendMemoAsMailDOC"_s, notCalc && c.type != CodeMemo && c.type != PdfMemo);
+        showTool(u"SendMemoAsMailRTF"_s, notCalc && c.type != CodeMemo && c.type != PdfMemo);
         showTool(u"SendMemoAsMailXLS"_s, !notCalc);
-        showTool(u"SendMemoAsMailQXO"_s, c.type >= TextType);
+        showTool(u"SendMemoAsMailQXO"_s, c.type >= TextMemo);
     });
 }
 
