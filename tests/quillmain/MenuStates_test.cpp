@@ -256,3 +256,28 @@ TEST(MenuStates, CtrlAWorksTheSelectCommandThatTheEditMenuShowed)
     if (program.saveEnabled())
         program.answers().answer(AnswerNo);
 }
+
+TEST(MenuStates, WithoutAMemoDatabaseEveryMenuOpensQuietly)
+{
+    test::RunningProgram::Start start;
+    start.argument = u"-"_s;
+    test::RunningProgram program(start);
+    ASSERT_FALSE(program.hasMemoWindow());
+    for (const QString &menu : {u"mnuBearbeiten"_s,
+                                u"mnuInsert"_s,
+                                u"mnuAnsicht"_s,
+                                u"mnuFormat"_s,
+                                u"mnuExtras"_s,
+                                u"mnuTabelle"_s,
+                                u"Synonyms"_s,
+                                u"SubExport"_s,
+                                u"SubArchiv"_s}) {
+        SCOPED_TRACE(menu.toStdString());
+        openMenu(program, menu);
+    }
+    const QHash<QString, ShownItem> file = openMenu(program, u"mnuDatei"_s);
+    for (const QString &item : {u"PrintSetting"_s, u"SubExport"_s, u"PrintPreview"_s})
+        EXPECT_FALSE(file.value(item).shown) << item.toStdString();
+    EXPECT_TRUE(file.value(u"OpenPinMenu"_s).shown);
+    EXPECT_TRUE(program.answers().shown().isEmpty());
+}
