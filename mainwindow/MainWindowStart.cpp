@@ -274,6 +274,13 @@ void MainWindowStart::Connect(frmMDI &mdi)
         CommandOwners::NotAvailableYet(u"Following a memo link"_s);
     };
 
+    // --- the pop-ups' preparation ----------------------------------------------------------------
+    // The synonyms menu opens a thesaurus for each look-up; until one is plugged in here it
+    // offers "(No Suggestions)".
+    PopupServices popups;
+    popups.openThesaurus = &NoThesaurus;
+    mdi.setPopupServices(std::move(popups));
+
     // --- the command owners of the features that are built -----------------------------------
     CommandOwners &owners = mdi.commandOwners();
     owners.setEntryPoint(CommandOwner::ServerDatabases, [window](CommandTool &) {
