@@ -18,6 +18,7 @@
 #include <database/frmRechte.h>
 #include <memosession/MemoPageSetup.h>
 #include <memowindow/MemoKeyboard.h>
+#include <memowindow/MemoSearchPanel.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
@@ -212,6 +213,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             window->MarkupClick(link);
     };
+    // The side panels that are built; the others keep their notice.
+    MemoWindowHooks::CreateSidePanel = [](frmMemo &memo, int tab) -> QWidget * {
+        return tab == MemoWindowPanes::SearchTab ? MemoSearchPanel::Create(memo) : nullptr;
+    };
     MemoWindowHooks::tmrLabelEdit = [window]() -> LabelEditTimer * {
         return window ? window->tmrLabelEdit : nullptr;
     };
@@ -323,6 +328,7 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::DocumentMemoWindows = {};
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
+    MemoWindowHooks::CreateSidePanel = {};
     MemoWindowHooks::tmrLabelEdit = {};
     MemoWindowHooks::LoadTreePics = {};
     MemoWindowHooks::TagName = {};
