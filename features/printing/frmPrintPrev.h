@@ -44,6 +44,7 @@ public:
 
     platform::TextControl &txDruck() const { return *m_txDruck; }
     platform::print::PreviewPane &pane() const { return *m_pane; }
+    int paperColor() const { return m_backColor; }
 
 private:
     void paintPages(QPrinter &printer);

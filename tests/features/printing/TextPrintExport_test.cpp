@@ -6,6 +6,8 @@
 
 #include <core/GlobalTempFolder.h>
 #include <features/exchange/frmPDFOptions.h>
+#include <features/printing/frmPrintPrev.h>
+#include <platform/shell/ShellExecute.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/ModalWait.h>
 
@@ -62,6 +64,13 @@ protected:
             dialog.done(QDialog::Accepted);
             return;
         }
+        if (kind == u"printpreview") {
+            auto &preview = static_cast<frmPrintPrev &>(dialog);
+            previewed = {preview.paperColor(), preview.txDruck().selStart(),
+                         preview.txDruck().selLength()};
+            dialog.reject();
+            return;
+        }
         if (kind == u"frmPDFOptions") {
             ++optionsShown;
             if (pdfOptions)
@@ -106,6 +115,7 @@ protected:
     QList<int> answers;
     QStringList prompts;
     int optionsShown = 0;
+    QList<int> previewed; // paper colour, selection start and length
     std::function<void(frmPDFOptions &)> pdfOptions;
 };
 
@@ -263,4 +273,46 @@ TEST_F(TextExport, AFolderIsAskedNothingAndWithoutTheExportRightNothingHappens)
     EXPECT_TRUE(prompts.isEmpty());
     EXPECT_TRUE(offered.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(fileName)));
+}
+
+TEST_F(TextExport, ThePreviewGetsTheSelectionAndALockedDocumentsPaperIsWhite)
+{
+    editor().setBackColor(0xE5F1F3);
+    editor().setSelStart(6);
+    editor().setSelLength(3);
+    const struct
+    {
+        const char *name;
+        int lockMode;
+        int paper;
+    } cases[] = {{"unlocked", 0, 0xE5F1F3}, {"locked", 1, 0xFFFFFF}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.session().DokLockMode = c.lockMode;
+        run(u"PrintPreview"_s);
+        EXPECT_EQ(previewed, (QList<int>{c.paper, 6, 3}));
+    }
+}
+
+TEST_F(TextExport, DirectTransferHandsAWordFileOfThePrivateTempFolderToTheDesktop)
+{
+    fakeOffice();
+    QStringList opened;
+    platform::shell::SetDocumentOpener([&](const QUrl &url) {
+        opened.append(url.toLocalFile());
+        return true;
+    });
+    run(u"WordDirekt"_s);
+    run(u"WordDirekt"_s);
+    platform::shell::SetDocumentOpener({});
+    ASSERT_EQ(opened.size(), 2);
+    // Names nobody can guess, so that two transfers never meet in one file.
+    EXPECT_NE(opened.first(), opened.last());
+    for (const QString &file : opened) {
+        EXPECT_TRUE(file.startsWith(Global::TempFolder));
+        EXPECT_TRUE(file.endsWith(u".dot"_s));
+        EXPECT_TRUE(test::readFile(file).startsWith("\xD0\xCF\x11\xE0"));
+    }
+    EXPECT_TRUE(officeArguments().contains(u"doc:MS Word 97"_s));
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.join(u'\n').toStdString();
 }
