@@ -7,6 +7,7 @@
 
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
+#include <support/TestFiles.h>
 
 #include <QCheckBox>
 #include <QFile>
@@ -23,14 +24,6 @@ using namespace qx;
 namespace {
 
 enum { AnswerYes = 6, AnswerNo = 7 };
-
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(u"pdftotext"_s, {path, u"-"_s});
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // qpdf's own answer: 0 when the file needs a password to open.
 int qpdfRequiresPassword(const QString &path)
@@ -72,7 +65,7 @@ TEST_F(TextMemoPrintExport, APdfSavedFromTheExportMenuShowsTheMemosTextOrNeedsIt
     program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportPDF"_s);
     ASSERT_EQ(program.answers().shown().size(), 2);
     EXPECT_EQ(program.answers().shown().first().title, u"Would you like to create a secure PDF?"_s);
-    EXPECT_EQ(pdfText(open).trimmed(), u"Grüße vom Drucker"_s);
+    EXPECT_EQ(test::pdfText(open).trimmed(), u"Grüße vom Drucker"_s);
     EXPECT_EQ(qpdfRequiresPassword(open), 2); // "not encrypted"
 
     const QString secret = dir.filePath(u"geheim.pdf"_s);
@@ -87,7 +80,7 @@ TEST_F(TextMemoPrintExport, APdfSavedFromTheExportMenuShowsTheMemosTextOrNeedsIt
     program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportPDF"_s);
     ASSERT_TRUE(QFile::exists(secret));
     EXPECT_EQ(qpdfRequiresPassword(secret), 0);
-    EXPECT_TRUE(pdfText(secret).isEmpty());
+    EXPECT_TRUE(test::pdfText(secret).isEmpty());
     // The next export starts without the password.
     EXPECT_FALSE(program.editor().pdfSecurity().isProtected());
 }
@@ -114,7 +107,7 @@ TEST_F(TextMemoPrintExport, ThePreviewOnTheToolbarAndPrintInTheFileMenuShowAndPr
         dialog.done(QDialog::Accepted);
     });
     program.clickMenuItem(program.mainBars(), u"mnuDatei"_s, u"Printing"_s);
-    EXPECT_EQ(pdfText(printed).trimmed(), u"Grüße vom Drucker"_s);
+    EXPECT_EQ(test::pdfText(printed).trimmed(), u"Grüße vom Drucker"_s);
 }
 
 TEST_F(TextMemoPrintExport, TheWordCommandsSayWhetherLibreOfficeIsThere)

@@ -37,14 +37,6 @@ int pageCount(const QString &pdfPath)
     return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
 }
 
-QString pdfText(const QString &pdfPath)
-{
-    QProcess process;
-    process.start(u"pdftotext"_s, {pdfPath, u"-"_s});
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 class TextPrintPreview : public ::testing::Test
 {
 protected:
@@ -115,7 +107,7 @@ TEST_F(TextPrintPreview, PrintingAtOncePrintsAllPagesOrTheRangeChosen)
         ASSERT_TRUE(QFile::exists(pdfPath()));
         EXPECT_EQ(pageCount(pdfPath()), c.expectedPages);
         EXPECT_FALSE(offeredSelection);
-        const QString text = pdfText(pdfPath());
+        const QString text = test::pdfText(pdfPath());
         EXPECT_EQ(text.contains(u"Zeile 1\n"_s), c.first == 0) << text.left(80).toStdString();
         EXPECT_EQ(text.contains(u"Ende"_s), c.first == 0);
     }
@@ -129,7 +121,7 @@ TEST_F(TextPrintPreview, ThePrintOfTheSelectionPrintsTheCallersSelection)
     frmPrintPrev::TXPrintOrPreview(bytes, true, 0xFFFFFF, start, 8);
     EXPECT_TRUE(offeredSelection);
     EXPECT_EQ(pageCount(pdfPath()), 1);
-    EXPECT_EQ(pdfText(pdfPath()).trimmed(), u"Zeile 42"_s);
+    EXPECT_EQ(test::pdfText(pdfPath()).trimmed(), u"Zeile 42"_s);
 }
 
 TEST_F(TextPrintPreview, ThePreviewShowsThePagesOfTheStoredDocumentReadOnly)
