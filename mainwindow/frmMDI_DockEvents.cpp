@@ -1,7 +1,11 @@
 // The main window's smaller handlers of its command host and documents: the font favourites
-// shared by all memo windows, the status bar's help text and the names of undo actions.
+// shared by all memo windows, the Table menu's state, the status bar's help text and the names
+// of undo actions.
 #include "frmMDI.h"
 
+#include <core/Global.h>
+#include <editors/text/TableMenuState.h>
+#include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/Trap.h>
 
@@ -65,6 +69,13 @@ void frmMDI::Dock_PopupOpening(CommandTool *tool)
 {
     if (tool && tool->key() == u"NodeColor") {
         platform::IgnoreErrors([&] { tickNodeColour(*tool); });
+        return;
+    }
+    if (tool && (tool->key() == u"mnuTabelle" || tool->key() == u"Table")) {
+        platform::IgnoreErrors([&] {
+            if (frmMemo *memo = Global::CurrentMemoWindow; memo && memo->rtfText)
+                TableMenuState::Apply(*Dock, *memo->rtfText, memo->rEdit);
+        });
         return;
     }
     if (!tool || (tool->key() != u"hisBack" && tool->key() != u"hisForw"))
