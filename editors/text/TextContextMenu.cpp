@@ -8,10 +8,10 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/Trap.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextTables.h>
 
 #include <QKeySequence>
 #include <QPoint>
-#include <QTextCursor>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -80,10 +80,8 @@ void TextContextMenu::prepareTextMenu()
         TextTools::setMainToolEnabled(m_host, u"Chars"_s, editor.editMode() < TextControl::ReadOnly);
     });
     IgnoreErrors([&] {
-        // Rows and columns can go wherever the caret stands in a table.
-        const bool inTable = editor.textCursor().currentTable() != nullptr;
-        setItem(menu, u"TableZeileDel"_s, inTable);
-        setItem(menu, u"TableSpalteDel"_s, inTable);
+        setItem(menu, u"TableZeileDel"_s, editor.tables().canDeleteRows());
+        setItem(menu, u"TableSpalteDel"_s, editor.tables().canDeleteColumn());
     });
     const bool selection = editor.selLength() > 0;
     IgnoreErrors([&] {

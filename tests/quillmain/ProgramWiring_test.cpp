@@ -123,7 +123,7 @@ TEST(ProgramWiring, TheMemoWindowReachesTheMainWindowAndItsTreeTheMemoWindow)
             {"MemoWindowHooks::TagName", set(MemoWindowHooks::TagName)},
             {"MemoWindowHooks::RegUnregDragDrop", set(MemoWindowHooks::RegUnregDragDrop)},
             {"MemoWindowHooks::FormatBarClick", set(MemoWindowHooks::FormatBarClick)},
-            {"MemoWindowHooks::CreateSidePanel", set(MemoWindowHooks::CreateSidePanel), Expect::Waiting, "the search, tags, favourites and templates panels"},
+            {"MemoWindowHooks::CreateSidePanel", set(MemoWindowHooks::CreateSidePanel)},
             {"MemoKeyboardHooks::SystemTray", set(MemoKeyboardHooks::SystemTray)},
             {"MemoKeyboardHooks::ShowMainHelp", set(MemoKeyboardHooks::ShowMainHelp)},
             {"MemoKeyboardHooks::FocusQuickSearch", set(MemoKeyboardHooks::FocusQuickSearch)},

@@ -1,7 +1,7 @@
 // The text commands of a docked text memo as a user reaches them: keys, menus, toolbar buttons
 // and the context menu, through the router to the text command handler, and what the database
 // holds afterwards.
-#include <platform/textcontrol/SampleDocument.h>
+#include "StoredForm.h"
 
 #include <database/MemoSchema.h>
 #include <mainwindow/frmMDI.h>
@@ -26,11 +26,6 @@ using platform::TextControl;
 namespace {
 
 enum { AnswerOk = 1 };
-
-bool saveEnabled(test::RunningProgram &program)
-{
-    return program.memoBars().tool(u"Save"_s)->Enabled();
-}
 
 QMenu *textMenu(test::RunningProgram &program)
 {
@@ -69,7 +64,7 @@ TEST(TextMemoCommands, TheEditorsKeysRunTheTextCommandHandler)
     EXPECT_EQ(editor.text(), u"Grüße\nZoëGrüße\nZoë"_s);
     EXPECT_TRUE(program.answers().shown().isEmpty());
 
-    ASSERT_TRUE(saveEnabled(program));
+    ASSERT_TRUE(program.saveEnabled());
     program.pressKey(QKeySequence::Save);
     EXPECT_EQ(program.storedText(id), u"Grüße\nZoëGrüße\nZoë"_s);
 }
@@ -233,27 +228,10 @@ TEST(TextMemoCommands, AnUnlockedMemoShowsItsPageColourAgain)
     EXPECT_EQ(program.mainBars().tool(u"DokLock"_s)->Checked(), 0);
 }
 
-namespace {
-
-// A form of three input fields (two single-line ones, then a larger one), stored and opened
-// again from the tree.
-QString openStoredForm(test::RunningProgram &program)
-{
-    const QString id = program.newTextMemo();
-    program.editor().setFocus();
-    qx::test::fillFormDocument(program.editor());
-    program.pressKey(QKeySequence::Save);
-    program.clickNode(MemoSchema::RootID);
-    program.clickNode(id);
-    return id;
-}
-
-} // namespace
-
 TEST(TextMemoCommands, TabGoesBetweenAFormsFieldsAndOneUndoTakesBackEveryFieldsTyping)
 {
     test::RunningProgram program;
-    openStoredForm(program);
+    test::storeFormMemo(program);
     frmMemo &memo = program.memoWindow();
     ASSERT_EQ(memo.nTextControls, 3);
     TextControl *name = memo.txIns.at(1);
@@ -274,14 +252,14 @@ TEST(TextMemoCommands, TabGoesBetweenAFormsFieldsAndOneUndoTakesBackEveryFieldsT
     QTest::keyClick(street, Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_TRUE(name->hasFocus());
     ASSERT_EQ(street->text(), u"Weg 7"_s);
-    EXPECT_TRUE(saveEnabled(program));
+    EXPECT_TRUE(program.saveEnabled());
 
     // Under the lock one step back takes back what every field got.
     program.pressKey(QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(street->text(), u"Straße 1"_s);
     EXPECT_EQ(remark->text(), u"Bemerkung\nzweite Zeile"_s);
     EXPECT_EQ(name->text(), u"Jürgen O'Neil"_s);
-    EXPECT_FALSE(saveEnabled(program)) << "nothing is changed any more";
+    EXPECT_FALSE(program.saveEnabled()) << "nothing is changed any more";
 }
 
 TEST(TextMemoCommands, APressOnTheRulerOfAFormWarnsAndLeavesThePage)
@@ -289,7 +267,7 @@ TEST(TextMemoCommands, APressOnTheRulerOfAFormWarnsAndLeavesThePage)
     test::RunningProgram::Start start;
     start.settings = {{u"Ruler"_s, 1}};
     test::RunningProgram program(start);
-    openStoredForm(program);
+    test::storeFormMemo(program);
     frmMemo &memo = program.memoWindow();
     ASSERT_EQ(memo.DokLockMode, 1);
     const platform::PageSettings before = program.editor().pageSettings();

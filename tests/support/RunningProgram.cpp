@@ -193,6 +193,11 @@ QString RunningProgram::statusPane(const QString &key) const
     return label ? label->text() : QString();
 }
 
+bool RunningProgram::saveEnabled() const
+{
+    return memoBars().tool(u"Save"_s)->Enabled();
+}
+
 platform::ado::Connection &RunningProgram::database()
 {
     if (!m_database) {

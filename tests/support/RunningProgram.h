@@ -86,6 +86,8 @@ public:
     platform::CommandBars &memoBars() const;  // the memo window's DockFormat
     // The text of a status pane of the main window ("StatMemo", "StatZe", ...).
     QString statusPane(const QString &key) const;
+    // The memo window's Save command is enabled: the open memo holds unsaved changes.
+    bool saveEnabled() const;
     MsgBoxAnswers &answers() { return m_answers; }
 
     // --- the database ------------------------------------------------------------------------
