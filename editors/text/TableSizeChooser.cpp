@@ -52,6 +52,14 @@ void TableSizeChooser::Open(int X, int Y)
     mTableChooser::DrawTableGrid(m_window, 0, 0, 0, inGrid, columns, rows);
 }
 
+TableSizeChooser::Drawn TableSizeChooser::draw(int Button, int X, int Y)
+{
+    Drawn drawn;
+    mTableChooser::DrawTableGrid(m_window, pixels(X), pixels(Y), Button, drawn.inGrid,
+                                 drawn.columns, drawn.rows);
+    return drawn;
+}
+
 void TableSizeChooser::picTableGrid_MouseDown(int Button, int, int X, int Y)
 {
     if (!m_window.IsShown())
@@ -60,34 +68,24 @@ void TableSizeChooser::picTableGrid_MouseDown(int Button, int, int X, int Y)
         m_window.Hide();
         return;
     }
-    bool inGrid = false;
-    int columns = 0;
-    int rows = 0;
-    mTableChooser::DrawTableGrid(m_window, pixels(X), pixels(Y), Button, inGrid, columns, rows);
+    draw(Button, X, Y);
 }
 
 void TableSizeChooser::picTableGrid_MouseMove(int Button, int, int X, int Y)
 {
-    if (!m_window.IsShown())
-        return;
-    bool inGrid = false;
-    int columns = 0;
-    int rows = 0;
-    mTableChooser::DrawTableGrid(m_window, pixels(X), pixels(Y), Button, inGrid, columns, rows);
+    if (m_window.IsShown())
+        draw(Button, X, Y);
 }
 
 void TableSizeChooser::picTableGrid_MouseUp(int Button, int, int X, int Y)
 {
     if (!m_window.IsShown())
         return;
-    bool inGrid = false;
-    int columns = 0;
-    int rows = 0;
-    mTableChooser::DrawTableGrid(m_window, pixels(X), pixels(Y), Button, inGrid, columns, rows);
+    const Drawn drawn = draw(Button, X, Y);
     // Hidden first: a failing insertion leaves no pop-up behind.
     m_window.Hide();
-    if (inGrid && m_insertTable)
-        Global::Trap(u"TableInsert"_s, [&] { m_insertTable(rows, columns); });
+    if (drawn.inGrid && m_insertTable)
+        Global::Trap(u"TableInsert"_s, [&] { m_insertTable(drawn.rows, drawn.columns); });
 }
 
 } // namespace qx

@@ -33,6 +33,14 @@ public:
     cDropDownToolWindow &window() { return m_window; }
 
 private:
+    // What a drawing of the grid at the pointer gives: whether it selects a size, and which.
+    struct Drawn
+    {
+        bool inGrid = false;
+        int columns = 0;
+        int rows = 0;
+    };
+    Drawn draw(int Button, int X, int Y);
     void picTableGrid_MouseDown(int Button, int Shift, int X, int Y);
     void picTableGrid_MouseMove(int Button, int Shift, int X, int Y);
     void picTableGrid_MouseUp(int Button, int Shift, int X, int Y);

@@ -62,6 +62,25 @@ const NamedLabeling Labelings[] = {
         {u"Only Column Headers: Numbers", {K::Empty, K::Numbers}},
 };
 
+template<class Named, std::size_t N>
+QStringList namesOf(const Named (&table)[N])
+{
+    QStringList names;
+    for (const Named &entry : table)
+        names.append(QString::fromUtf16(entry.name));
+    return names;
+}
+
+// The value named exactly so; the fallback for any other name.
+template<class Named, std::size_t N, class Value>
+Value valueOf(const Named (&table)[N], const QString &name, Value Named::*member, const Value &fallback)
+{
+    for (const Named &entry : table)
+        if (name == QStringView(entry.name))
+            return entry.*member;
+    return fallback;
+}
+
 // Text and weight of a label cell, also for text typed into an empty one later.
 void formatLabel(platform::TextControl &editor, int tableId, int row, int column, int color, bool bold)
 {
@@ -81,34 +100,22 @@ void formatLabel(platform::TextControl &editor, int tableId, int row, int column
 
 QStringList StyleNames()
 {
-    QStringList names;
-    for (const NamedStyle &s : Styles)
-        names.append(QString::fromUtf16(s.name));
-    return names;
+    return namesOf(Styles);
 }
 
 StyleColors ColorsOf(const QString &style)
 {
-    for (const NamedStyle &s : Styles)
-        if (style == QStringView(s.name))
-            return s.colors;
-    return Styles[0].colors;
+    return valueOf(Styles, style, &NamedStyle::colors, Styles[0].colors);
 }
 
 QStringList LabelingChoices()
 {
-    QStringList names;
-    for (const NamedLabeling &l : Labelings)
-        names.append(QString::fromUtf16(l.name));
-    return names;
+    return namesOf(Labelings);
 }
 
 Labeling LabelingOf(const QString &choice)
 {
-    for (const NamedLabeling &l : Labelings)
-        if (choice == QStringView(l.name))
-            return l.labeling;
-    return {};
+    return valueOf(Labelings, choice, &NamedLabeling::labeling, Labeling{});
 }
 
 QString Label(LabelKind kind, int k, const QDate &today)

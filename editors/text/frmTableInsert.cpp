@@ -99,7 +99,8 @@ void frmTableInsert::createControls()
     txSample = new TextControl(this);
     txSample->setObjectName(u"txSample"_s);
     txSample->setFont(QFont(u"Arial"_s));
-    txSample->setMinimumSize(platform::twipsToPixels(PreviewPageWidth) + 8, 150);
+    // Room for the preview's page and the editor's frame and margins.
+    txSample->setMinimumSize(platform::twipsToPixels(PreviewPageWidth) + 40, 150);
     Progress = new QProgressBar(this);
     Progress->setObjectName(u"Progress"_s);
     Progress->setTextVisible(false);
