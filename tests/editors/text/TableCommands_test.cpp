@@ -1,10 +1,14 @@
 // The table commands of the text command handler on the table at the caret: columns that keep
 // the table to the text width, rows, splitting, deleting, selecting, the grid lines, and where
-// the table-size chooser drops down.
+// the table-size chooser drops down, and what the Table menu offers.
 #include "TextFamiliesFixture.h"
 
 #include <editors/text/TableGridPicture.h>
+#include <editors/text/TableMenuState.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/commandbars/CommandTool.h>
+
+#include <QMap>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -186,4 +190,52 @@ TEST_F(TableCommandsTest, TheChooserOpensOnlyForATableButtonFromTheFifthToolOn)
     host.otherMainDock = nullptr;
     EXPECT_FALSE(surface.isVisible());
     EXPECT_GT(host.toolbarRefreshes, before);
+}
+
+TEST_F(TableCommandsTest, TheTableMenuOffersWhatTheTableAtTheCaretAllows)
+{
+    using Offered = QMap<QString, bool>;
+    const struct
+    {
+        const char *name;
+        bool inTable;
+        int selected; // characters of the text before the table
+        int editMode;
+        bool rEdit;
+        Offered offered;
+    } cases[] = {
+            {"outside a table", false, 0, TextControl::Editable, true,
+             {{u"TableInsert"_s, true}, {u"TableIns"_s, true}, {u"TableSplit"_s, false},
+              {u"TableRowOben"_s, false}, {u"TableColDel"_s, false}, {u"ConvertText2Table"_s, false}}},
+            {"in a table", true, 0, TextControl::Editable, true,
+             {{u"TableSplit"_s, true}, {u"TableSelAll"_s, true}, {u"TableAutoSize"_s, true},
+              {u"TableRowOben"_s, true}, {u"TableColLinks"_s, true}, {u"TableRowDel"_s, true},
+              {u"TableColDel"_s, true}, {u"TableAttrDialog"_s, true}}},
+            {"three characters selected", false, 3, TextControl::Editable, true,
+             {{u"ConvertText2Table"_s, true}}},
+            {"two characters selected", false, 2, TextControl::Editable, true,
+             {{u"ConvertText2Table"_s, false}}},
+            {"without the change right", false, 0, TextControl::Editable, false,
+             {{u"TableInsert"_s, false}, {u"TableIns"_s, true}}},
+            {"a locked text selects in its table", true, 0, TextControl::ReadAndSelect, true,
+             {{u"TableSelAll"_s, true}, {u"TableIns"_s, false}, {u"TableRowOben"_s, false}}},
+            {"read only", true, 0, TextControl::ReadOnly, true,
+             {{u"TableSelAll"_s, false}, {u"TableSplit"_s, false}, {u"TableAttrDialog"_s, false}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        editor().setEditMode(TextControl::Editable);
+        editor().setText(u"Vorher"_s);
+        const int id = table(2, 2);
+        if (c.inTable) {
+            caretTo(id, 1, 1);
+        } else {
+            select(0, c.selected);
+        }
+        editor().setEditMode(c.editMode);
+        TableMenuState::Apply(host.dock, editor(), c.rEdit);
+        for (auto it = c.offered.cbegin(); it != c.offered.cend(); ++it) {
+            EXPECT_EQ(host.dock.tool(it.key())->Enabled(), it.value()) << it.key().toStdString();
+        }
+    }
 }
