@@ -17,6 +17,11 @@
 #include <database/GlobalDBPassword.h>
 #include <database/frmPasswort.h>
 #include <database/frmRechte.h>
+#include <editors/text/InputFieldCommands.h>
+#include <editors/text/TableCommands.h>
+#include <editors/text/TableDialogs.h>
+#include <editors/text/TextInsertions.h>
+#include <editors/text/TextMemoHooks.h>
 #include <memosession/MemoPageSetup.h>
 #include <memowindow/MemoKeyboard.h>
 #include <memowindow/MemoSearchPanel.h>
@@ -253,6 +258,14 @@ void MainWindowStart::Connect(frmMDI &mdi)
             window->FocusQuickSearch();
     };
 
+    // --- the text memos' command families ------------------------------------------------------
+    TextMemoHooks::Fields = InputFieldCommands::Run;
+    TextMemoHooks::Insertions = TextInsertions::Run;
+    TextMemoHooks::TableDialogs = TableDialogs::Run;
+    TextMemoHooks::Tables = [window](TextMemoHost &host, CommandTool &tool) {
+        return TableCommands::Run(host, tool, window ? window->tableChooser() : nullptr);
+    };
+
     // --- the database layer ------------------------------------------------------------------
     // The password dialog works on the current memo window's element.
     frmPasswort::CurrentTargetHook = []() -> std::optional<PasswordTarget> {
@@ -345,6 +358,10 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::LoadTreePics = {};
     MemoWindowHooks::TagName = {};
     MemoWindowHooks::FormatBarClick = {};
+    TextMemoHooks::Fields = {};
+    TextMemoHooks::Insertions = {};
+    TextMemoHooks::TableDialogs = {};
+    TextMemoHooks::Tables = {};
     MemoWindowHooks::RegUnregDragDrop = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
