@@ -118,6 +118,24 @@ void TextControl::setViewMode(int mode)
     Q_EMIT ViewChanged();
 }
 
+void TextControl::setShowControlChars(bool on)
+{
+    if (on == m_showControlChars)
+        return;
+    m_showControlChars = on;
+    applyControlChars();
+    viewport()->update();
+}
+
+void TextControl::applyControlChars()
+{
+    QTextOption option = document()->defaultTextOption();
+    const QTextOption::Flags marks = QTextOption::ShowTabsAndSpaces
+                                     | QTextOption::ShowLineAndParagraphSeparators;
+    option.setFlags(m_showControlChars ? option.flags() | marks : option.flags() & ~marks);
+    document()->setDefaultTextOption(option);
+}
+
 void TextControl::setPageSettings(const PageSettings &page)
 {
     m_page = page;
