@@ -442,6 +442,7 @@ private:
     // The header or footer kind whose margin the viewport point lies in; 0 none.
     int headerFooterAt(const QPointF &viewportPos) const;
     void placeHeaderFooterEditor();
+    void scrollToHeaderFooterEditor();
     void ensureCaretVisible();
     // Scroll bars, windows over the text and (with caret) the caret's visibility, once the
     // present edits are over.
