@@ -269,8 +269,6 @@ public:
     // The editor shows the view of the main window's view tools and the rulers as RulerHeight
     // says (360 shown, 0 hidden).
     void ApplyEditorView();
-    // The panes and the editor area laid out again, after the rulers came or went.
-    void PaneResizeErzwingen();
     QPointer<QWidget> fDetails;
     QPointer<QWidget> fAnhang;
     // The memo tab bar over the editors, with the pin button in its page at the bar's left end.

@@ -72,12 +72,6 @@ void frmMemo::ApplyEditorView()
         rtfText->setShowControlChars(ctrlChars->Checked() == 1);
 }
 
-void frmMemo::PaneResizeErzwingen()
-{
-    // The panes and the editor area follow their layouts by themselves.
-    PaneF->updateGeometry();
-}
-
 void frmMemo::rtfText_InputFieldWindowWanted(int fieldId, QWidget *&window)
 {
     if (platform::TextControl *field = m_text->events().rtfText_InputFieldWanted(fieldId))
