@@ -132,7 +132,12 @@ void TextControl::applyControlChars()
     QTextOption option = document()->defaultTextOption();
     const QTextOption::Flags marks = QTextOption::ShowTabsAndSpaces
                                      | QTextOption::ShowLineAndParagraphSeparators;
-    option.setFlags(m_showControlChars ? option.flags() | marks : option.flags() & ~marks);
+    const QTextOption::Flags flags = m_showControlChars ? option.flags() | marks
+                                                        : option.flags() & ~marks;
+    // Setting the option lays the whole document out again: only when it changes.
+    if (flags == option.flags())
+        return;
+    option.setFlags(flags);
     document()->setDefaultTextOption(option);
 }
 
