@@ -14,6 +14,7 @@
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextRuler.h>
 
+#include <support/MemoDatabaseFixture.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
@@ -119,6 +120,31 @@ TEST(EditorViews, ControlCharactersAndRulersAreShownAsTheirButtonsSayAndKeptAsSe
     viewMenu(program, u"CtrlChars"_s);
     EXPECT_FALSE(program.editor().showControlChars());
     EXPECT_EQ(Global::ReadSetting(u"CtrlChars"_s, {}).toInt(), 0);
+}
+
+TEST(EditorViews, TheRulersOfEveryOpenMemoWindowFollowTheButton)
+{
+    test::RunningProgram program;
+    program.newTextMemo();
+    frmMemo &first = program.memoWindow();
+    test::TempMemoFile other;
+    program.mainWindow().OeffneMemo(other.path());
+    frmMemo &second = program.memoWindow();
+    ASSERT_NE(&first, &second);
+    program.newTextMemo();
+
+    program.click(program.mainBars(), u"Ruler"_s);
+    for (const frmMemo *memo : {&first, &second}) {
+        EXPECT_EQ(memo->RulerHeight, 360);
+        EXPECT_FALSE(memo->pnlRuler->isHidden());
+        EXPECT_FALSE(memo->TXRulerV->isHidden());
+    }
+    program.click(program.mainBars(), u"Ruler"_s);
+    for (const frmMemo *memo : {&first, &second}) {
+        EXPECT_EQ(memo->RulerHeight, 0);
+        EXPECT_TRUE(memo->pnlRuler->isHidden());
+        EXPECT_TRUE(memo->TXRulerV->isHidden());
+    }
 }
 
 TEST(EditorViews, TheRulerStateLeavesAWindowWithAnUnusualRulerHeightAlone)
