@@ -1,5 +1,7 @@
 #include "MainWindowStart.h"
+#include "ClipboardWatch.h"
 #include "CommandOwners.h"
+#include "EditorViewCommands.h"
 #include "MemoTagsPanel.h"
 #include "TrayIcon.h"
 #include "frmMDI.h"
@@ -340,6 +342,19 @@ void MainWindowStart::Connect(frmMDI &mdi)
     owners.setEntryPoint(CommandOwner::FormatPainter, [](CommandTool &) {
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->FormatPainterPick();
+    });
+    owners.setEntryPoint(CommandOwner::ViewSwitches, [window](CommandTool &tool) {
+        if (window)
+            EditorViewCommands::Run(*window, tool);
+    });
+    owners.setEntryPoint(CommandOwner::HeaderFooter, [window](CommandTool &tool) {
+        if (window)
+            EditorViewCommands::HeaderFooterEdit(*window, tool.key() == u"HeadFootSwitch");
+    });
+    const QPointer<ClipboardWatch> clipboardWatch(&ClipboardWatch::ForMainWindow(mdi));
+    owners.setEntryPoint(CommandOwner::ClipboardWatch, [clipboardWatch](CommandTool &tool) {
+        if (clipboardWatch)
+            clipboardWatch->Command(tool, Global::CurrentMemoWindow);
     });
 }
 

@@ -304,6 +304,9 @@ public:
     void setZoom(int percent);
     int viewMode() const { return m_viewMode; }
     void setViewMode(int mode);
+    // Tabs, blanks and paragraph ends shown as marks; kept across loaded documents.
+    bool showControlChars() const { return m_showControlChars; }
+    void setShowControlChars(bool on);
     // Scroll position of the view, twips.
     int scrollPosX() const;
     int scrollPosY() const;
@@ -462,6 +465,7 @@ private:
     // The header or footer kind whose margin the viewport point lies in; 0 none.
     int headerFooterAt(const QPointF &viewportPos) const;
     void placeHeaderFooterEditor();
+    void scrollToHeaderFooterEditor();
     void ensureCaretVisible();
     // Scroll bars, windows over the text and (with caret) the caret's visibility, once the
     // present edits are over.
@@ -470,6 +474,7 @@ private:
     void blinkCaret();
     QRectF documentCursorRect(const QTextCursor &cursor) const;
     void connectDocument();
+    void applyControlChars();
     void onCursorPositionChanged();
     void adjustTypingFormat();
     void applyEditMode();
@@ -539,6 +544,7 @@ private:
     int m_zoom = 100;
     int m_viewMode = NormalWrap;
     int m_mousePointer = PointerDefault;
+    bool m_showControlChars = false;
     int m_activeHeaderFooter = 0;
     QPointer<TextControl> m_headerFooterEditor;
     mutable std::unique_ptr<PageLayout> m_pages;

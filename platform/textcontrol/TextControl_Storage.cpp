@@ -364,6 +364,7 @@ void TextControl::connectDocument()
 {
     QTextDocument *current = document();
     m_windows->attach(*current);
+    applyControlChars();
     QAbstractTextDocumentLayout *layout = current->documentLayout();
     // Many edits in a row (a load, a paste, a replace-all) bring the view up to date once.
     connect(layout, &QAbstractTextDocumentLayout::update, this, [this] {
