@@ -76,9 +76,8 @@ bool StoredValueScanner::strings()
 
 bool StoredValueScanner::color()
 {
-    // The colour model (Invalid, Rgb, Hsv, Cmyk, Hsl, ExtendedRgb); then alpha, three
-    // components and padding.
     qint8 model = 0;
+    // Invalid, Rgb, Hsv, Cmyk, Hsl, ExtendedRgb; then alpha, three components and padding.
     return read(model) && model >= 0 && model <= 5 && skip(5 * 2);
 }
 
