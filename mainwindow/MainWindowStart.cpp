@@ -25,6 +25,8 @@
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
 #include <tree/MemoTree.h>
+#include <features/details/DetailsHost.h>
+#include <features/details/sidDetails.h>
 #include <features/printing/frmPageDlg.h>
 
 #include <QPointer>
@@ -199,6 +201,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             window->RegUnregDragDrop(bDoReg, memo);
     };
+    // --- the memo windows' parts of the features that are built --------------------------------
+    MemoWindowHooks::CreateDetailsPanel = [](frmMemo &memo) -> QWidget * {
+        return new sidDetails(memo.detailsHost());
+    };
     MemoKeyboardHooks::SystemTray = [window](bool bVerstecken) {
         if (window)
             window->SystemTray(bVerstecken);
@@ -281,6 +287,7 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
     MemoWindowHooks::RegUnregDragDrop = {};
+    MemoWindowHooks::CreateDetailsPanel = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
     MemoKeyboardHooks::FocusQuickSearch = {};

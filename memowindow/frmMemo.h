@@ -49,6 +49,7 @@ namespace qx {
 
 class CodeMemoCommands;
 class CodeMemoHost;
+struct DetailsHost;
 class EditLockTimer;
 class frmMemoLocked;
 class MemoTree;
@@ -155,6 +156,9 @@ public:
     void MemoWindowCommand(platform::CommandTool &Command);
     // The rights dialog of the current element (server databases only; a memo file has none).
     void ShowRights();
+    // frmMemo_Details.cpp: what the details panel, the favourites panel and the expiry dialog
+    // reach of this window.
+    DetailsHost detailsHost();
 
     // frmMemo_Navigation.cpp: the navigation tab strip and the search box.
     // Back to the tree: tab 0 selected, the tree focused.
@@ -317,6 +321,8 @@ private:
     MemoWindowTree tree() const;
     MemoNode parentOf(const MemoNode &node) const;
     bool inRecycleBin(const MemoNode &node) const;
+    // frmMemo_Details.cpp: the details panel shows the current element again.
+    void refreshDetails();
     // frmMemo_Code.cpp
     class CodeHost;
     void createCodeEditor();

@@ -9,6 +9,7 @@
 #include <database/DatabaseMessages.h>
 #include <database/GlobalDBPassword.h>
 #include <database/frmPasswort.h>
+#include <features/details/HotKeyStore.h>
 #include <mainwindow/CommandOwners.h>
 #include <mainwindow/frmMDI.h>
 #include <memosession/MemoMaintenance.h>
@@ -108,7 +109,8 @@ TEST(ProgramWiring, TheMemoWindowReachesTheMainWindowAndItsTreeTheMemoWindow)
     test::RunningProgram program;
     const MemoTreeHooks &t = program.memoWindow().memoTree().hooks();
     check({
-            {"MemoWindowHooks::CreateDetailsPanel", set(MemoWindowHooks::CreateDetailsPanel), Expect::Waiting, "the memo details panel"},
+            {"MemoWindowHooks::CreateDetailsPanel", set(MemoWindowHooks::CreateDetailsPanel)},
+            {"TapperMessageHook", set(TapperMessageHook), Expect::TestOnly},
             {"MemoWindowHooks::CreateAttachmentPanel", set(MemoWindowHooks::CreateAttachmentPanel), Expect::Waiting, "the attachment panel"},
             {"MemoWindowHooks::MyNodeClick", set(MemoWindowHooks::MyNodeClick), Expect::TestOnly},
             {"MemoWindowHooks::MainCommandBars", set(MemoWindowHooks::MainCommandBars)},
