@@ -17,6 +17,7 @@
 #include <memosession/MemoSession.h>
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/commandbars/CommandEntry.h>
 #include <platform/icons/Icons.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/runtime/Trap.h>
@@ -68,13 +69,13 @@ const struct
         {sidDetails::DescriptionTab, u"UndoBeschreib", u"", u"Undo", u"edit-undo"},
         {sidDetails::KeywordsTab, u"EditKeywords", u"Edit keyword list", u"", u"document-properties"},
         {sidDetails::CommentsTab, u"AddComment", u"Add", u"Add a new comment", u"list-add"},
-        {sidDetails::CommentsTab, u"EditComment", u"", u"Edit Comment", u"document-edit"},
+        {sidDetails::CommentsTab, u"EditComment", u"", u"Edit Comment", u"accessories-text-editor"},
         {sidDetails::CommentsTab, u"DelComment", u"", u"Delete comment", u"edit-delete"},
         {sidDetails::HotKeyTab, u"SaveTapper", u"Speichern",
          u"Einstellungen zu Textbaustein speichern", u"document-save"},
         {sidDetails::HotKeyTab, u"UndoTapper", u"", u"Rückgängig", u"edit-undo"},
         {sidDetails::HotKeyTab, u"HotkeyList", u"", u"Übersicht bereits verwendeter Hotkeys",
-         u"view-list-details"},
+         u"address-book-new"},
 };
 
 // The hot-key tab is offered only where the hot-key tool is installed: without it a key
@@ -115,6 +116,8 @@ void sidDetails::createControls()
     SideChoiceDock->setToolTip(u"Hide Memo-Details"_s);
     head->addWidget(lblHead, 1);
     head->addWidget(SideChoiceDock);
+    // It slides an auto-hidden pane back; a docked pane has its own title bar.
+    SideChoiceDock->hide();
     layout->addLayout(head);
     connect(SideChoiceDock, &QToolButton::clicked, this, [this] {
         if (oParent.HideDetailsPane)
@@ -125,6 +128,9 @@ void sidDetails::createControls()
     tabDetails->setObjectName(u"tabDetails"_s);
     tabDetails->setExpanding(false);
     tabDetails->setDrawBase(true);
+    // A narrow pane shortens the captions rather than hiding tabs behind scroll buttons.
+    tabDetails->setElideMode(Qt::ElideRight);
+    tabDetails->setUsesScrollButtons(false);
     for (const auto &t : Tabs) {
         const QString key = QString::fromUtf16(t.iconKey);
         platform::Icons::mapToTheme(key, QString::fromUtf16(t.themeIcon));
@@ -139,6 +145,12 @@ void sidDetails::createControls()
     bar->setObjectName(u"tbDetails"_s);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setIconSize(QSize(16, 16));
+    // Tools without a caption show their picture alone, their tool tip names them.
+    for (platform::CommandEntry *entry : Dock->bar(u"tbDetails"_s)->entries()) {
+        auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(Dock->actionOf(entry)));
+        if (button && entry->tool()->Caption().isEmpty())
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     layout->addWidget(bar);
     connect(Dock, &platform::CommandBars::CommandClick, this, &sidDetails::Dock_CommandClick);
 

@@ -53,7 +53,8 @@ void sidDetails::setUpCommentList()
     for (int position : {0, 1})
         list.column(position)->setShowInFieldChooser(false);
     list.addColumn(UserItem, u"User"_s, 50, true)->setAutoSize(true);
-    list.addColumn(DateItem, u"Date"_s, 70, true);
+    // Wide enough for a whole date in any regional form.
+    list.addColumn(DateItem, u"Date"_s, 95, true);
     list.setMultipleSelection(false);
     list.setPreviewMode(true);
     list.setPreviewTextColour(QColor(108, 109, 111));

@@ -15,6 +15,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
@@ -143,6 +145,41 @@ TEST_P(MemoWindowEditLock, CancelOnTheNoticeStopsWaitingAndReopens)
     other.reset();
     EXPECT_EQ(value(u"SELECT UsrID FROM BMPng WHERE MemoID=?"_s, {memoId}).toString(),
               first->UserID);
+}
+
+TEST_P(MemoWindowEditLock, OnlyCancelEndsTheWaitNeitherKeysNorTheCloseBox)
+{
+    auto first = open(conn());
+    auto other = open(*second);
+    insertMemo(first->UserID);
+    loadMemo(*first, first->UserID);
+    loadMemo(*other, first->UserID);
+    first->SaveButtonStatus(true);
+
+    MsgBoxAnswers answers;
+    answers.answerWith([](QDialog &dialog) {
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        for (const int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(&dialog, Qt::Key(key));
+        EXPECT_EQ(finished.count(), 0);
+        EXPECT_EQ(dialog.findChild<QLabel *>(u"lblInf2"_s)->text(),
+                  u"The memo is processed by the following user:"_s);
+        // "Details" shows the explanation and grows the notice downwards.
+        const int before = dialog.sizeHint().height();
+        dialog.findChild<QPushButton *>(u"cmdHelp"_s)->click();
+        EXPECT_FALSE(dialog.findChild<QLabel *>(u"pnlInfo"_s)->isHidden());
+        EXPECT_TRUE(dialog.findChild<QPushButton *>(u"cmdHelp"_s)->isHidden());
+        EXPECT_GT(dialog.sizeHint().height(), before);
+        dialog.reject(); // the close box
+    });
+    other->SaveButtonStatus(true);
+    // The notice is gone, but the window still waits for the lock.
+    EXPECT_EQ(other->tmrEdit->state(), EditLockTimer::State::Waiting);
+    EXPECT_TRUE(reopened.isEmpty());
+    first->SaveButtonStatus(false);
+    other->tmrEdit->Timer();
+    EXPECT_EQ(other->tmrEdit->state(), EditLockTimer::State::Free);
+    EXPECT_EQ(reopened, QList<frmMemo *>{other.get()});
 }
 
 TEST_P(MemoWindowEditLock, AChangeElsewhereSinceLoadingIsToldAndReloaded)

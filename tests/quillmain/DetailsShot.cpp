@@ -1,0 +1,192 @@
+// Runs the real program on a fresh memo database with the details pane docked and saves a
+// picture of the screen for each tab of the details panel (details-description.png,
+// details-keywords.png, details-comments.png, details-hotkey.png), of the keyword dialog
+// (details-keyword-dialog.png) and of the comment editor (details-comment-editor.png) into the
+// folder given.
+// scripts/screenshot runs it on a virtual X server with a private home.
+#include <controls/cRegSettings.h>
+#include <core/Global.h>
+#include <core/GlobalSettings.h>
+#include <core/GlobalStart.h>
+#include <core/ProgramFolder.h>
+#include <database/MemoSchema.h>
+#include <features/details/sidDetails.h>
+#include <mainwindow/MainWindowStart.h>
+#include <memowindow/frmMemo.h>
+#include <platform/ado/Command.h>
+#include <platform/ado/Connection.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/reportlist/ReportList.h>
+#include <platform/runtime/Twips.h>
+#include <platform/treeview/TreeView.h>
+#include <tree/MemoTree.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+namespace ado = qx::platform::ado;
+
+namespace {
+
+const QString Anna = u"{A0000000-0000-4000-8000-00000000000A}"_s;
+const QString Memo = u"{C0000000-0000-4000-8000-00000000000C}"_s;
+
+void run(ado::Connection &db, const QString &sql, const QVariantList &values)
+{
+    ado::Command cmd(db, sql);
+    for (const QVariant &v : values)
+        cmd.Parameters(cmd.Append(v.typeId() == QMetaType::QDateTime ? ado::adDate
+                                  : v.typeId() == QMetaType::Int      ? ado::adInteger
+                                                                      : ado::adVarWChar))
+                .Value
+                = v;
+    cmd.Execute();
+}
+
+// A memo with a description, keywords, comments of two users and the user's hot key.
+void fillDatabase(const QString &path, const QString &userId)
+{
+    ado::Connection db;
+    ado::ConnectionOptions options;
+    options.dataSource = path;
+    db.Open(options);
+    run(db, u"INSERT INTO Benutzer (ID, WinUsr, Fullname) VALUES (?, 'anna', 'Anna Müller')"_s, {Anna});
+    run(db,
+        u"INSERT INTO Memos (ID,Parent,Pos,Typ,Titel,KInf) VALUES (?,?,1,10,?,?)"_s,
+        {Memo,
+         qx::MemoSchema::RootID,
+         u"Angebot Müller & Söhne"_s,
+         u"Angebot für die Renovierung des Ladens in der Hauptstraße, gültig bis Ende Juni. "
+         u"Rückfragen an O'Neil."_s});
+    const QStringList keywords{u"Angebot"_s, u"Dringend"_s, u"Kunde: Müller"_s};
+    for (const QString &name : keywords) {
+        const QString id = qx::MemoSchema::NewGuid();
+        run(db, u"INSERT INTO Memos_KWList (ID,Bez) VALUES (?,?)"_s, {id, name});
+        run(db, u"INSERT INTO Memos_Keywords (MemoID,KeyID) VALUES (?,?)"_s, {Memo, id});
+    }
+    const QDateTime when(QDate(2024, 5, 20), QTime(9, 30));
+    const struct
+    {
+        QString user;
+        int days;
+        QString text;
+    } comments[] = {
+            {Anna, 0, u"Preise mit dem Lieferanten abgestimmt."_s},
+            {userId, 2, u"Herr Müller ruft am Donnerstag zurück."_s},
+            {Anna, 5, u"Angebot verschickt, Kopie im Archiv."_s},
+    };
+    for (const auto &c : comments)
+        run(db,
+            u"INSERT INTO Memos_Com (ID,MemoID,CInf,FirstUsr,LastUsr,FirstEdit,LastEdit) "
+            u"VALUES (?,?,?,?,?,?,?)"_s,
+            {qx::MemoSchema::NewGuid(), Memo, c.text, c.user, c.user, when.addDays(c.days),
+             when.addDays(c.days)});
+    run(db,
+        u"INSERT INTO Memos_TP (MemoID,OwnerID,KeyA,KeyB,Format,TColor) VALUES (?,?,?,?,?,?)"_s,
+        {Memo, userId, 3, 112, 4, 255});
+}
+
+void saveScreen(const QString &file)
+{
+    QApplication::primaryScreen()->grabWindow(0).save(file);
+}
+
+// Runs a command of the panel that opens a modal dialog, and pictures the screen while it is up.
+void shootDialog(qx::sidDetails &panel, const QString &toolKey, const QString &file)
+{
+    QTimer::singleShot(900, [file] {
+        saveScreen(file);
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    panel.Dock->Execute(panel.Dock->tool(toolKey));
+}
+
+qx::sidDetails *panelOf()
+{
+    return qx::Global::CurrentMemoWindow
+                   ? qobject_cast<qx::sidDetails *>(qx::Global::CurrentMemoWindow->fDetails)
+                   : nullptr;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"."_s;
+    const QString programFolder = QCoreApplication::applicationDirPath() + u"/../bin"_s;
+    qx::Global::SetProgramFolder(QDir(programFolder).canonicalPath());
+
+    QTemporaryDir data;
+    const QString database = data.filePath(u"Notes.qxr"_s);
+    QFile::copy(qx::Global::ProgramFolder() + u"/res/mem.tpl"_s, database);
+    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+    // The hot-key tool "installed", so that its tab is offered.
+    QFile tapper(data.filePath(u"QXTapper.exe"_s));
+    tapper.open(QIODevice::WriteOnly);
+    tapper.close();
+    {
+        qx::cRegSettings settings;
+        qx::Global::ConfigureProgramSettings(settings);
+        const QList<std::pair<QString, int>> numbers{{u"UpdRemember"_s, 0},
+                                                     {u"WinState"_s, 0},
+                                                     {u"StartL"_s, 0},
+                                                     {u"StartT"_s, 0},
+                                                     {u"StartW"_s, qx::platform::pixelsToTwips(1240)},
+                                                     {u"StartH"_s, qx::platform::pixelsToTwips(760)}};
+        for (const auto &[key, value] : numbers)
+            settings.SetSetting({}, key, QString::number(value), /*IsNumberValue*/ true);
+        settings.SetSetting({}, u"QXDetailsProps"_s, u"0|0|1|0|300|5400|4500"_s, false);
+        settings.SetKeyValue(quint32(qx::Global::HKEY_LOCAL_MACHINE),
+                             u"SOFTWARE\\Tarnwell\\QXTapper"_s,
+                             u"AppDir"_s,
+                             data.path() + u'/',
+                             false);
+    }
+
+    qx::MainWindowStart start;
+    if (qx::Global::Main({database}) != qx::Global::StartEnd::MainWindowRunning)
+        return 1;
+    QTimer::singleShot(800, [&] {
+        qx::frmMemo *memo = qx::Global::CurrentMemoWindow;
+        if (!memo) {
+            app.exit(1);
+            return;
+        }
+        fillDatabase(database, memo->UserID);
+        memo->memoTree().EditTree(u"Refresh"_s);
+        memo->Jump2TreeNode(Memo);
+    });
+    const char *names[] = {"details-description", "details-keywords", "details-comments",
+                           "details-hotkey"};
+    for (int tab = 0; tab < 4; ++tab) {
+        QTimer::singleShot(1400 + tab * 700, [tab] {
+            if (qx::sidDetails *panel = panelOf())
+                panel->tabDetails->setCurrentIndex(tab);
+        });
+        QTimer::singleShot(1800 + tab * 700, [&, tab] {
+            saveScreen(out + u'/' + QString::fromLatin1(names[tab]) + u".png"_s);
+        });
+    }
+    QTimer::singleShot(4400, [&] {
+        qx::sidDetails *panel = panelOf();
+        if (!panel)
+            return app.exit(1);
+        panel->tabDetails->setCurrentIndex(qx::sidDetails::KeywordsTab);
+        shootDialog(*panel, u"EditKeywords"_s, out + u"/details-keyword-dialog.png"_s);
+        panel->tabDetails->setCurrentIndex(qx::sidDetails::CommentsTab);
+        panel->rctComments->setFocusedRow(panel->rctComments->row(1));
+        shootDialog(*panel, u"EditComment"_s, out + u"/details-comment-editor.png"_s);
+        app.quit();
+    });
+    return app.exec();
+}

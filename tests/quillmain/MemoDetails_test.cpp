@@ -1,0 +1,167 @@
+// The details pane of the real memo window: what it shows of the element opened in the tree,
+// the description, the comments and the keywords as a user works them through its bar and the
+// dialogs it opens.
+#include <database/MemoSchema.h>
+#include <features/details/LimitedTextEdit.h>
+#include <features/details/frmKeywords.h>
+#include <features/details/frmKommentarMemo.h>
+#include <features/details/sidDetails.h>
+#include <memowindow/frmMemo.h>
+#include <platform/ado/Command.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/reportlist/ReportList.h>
+#include <platform/treeview/TreeView.h>
+#include <tree/MemoTreeNodes.h>
+
+#include <support/QtGtest.h>
+#include <support/RunningProgram.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+
+namespace {
+
+// The details pane docked and open, as a user who pinned it has it.
+test::RunningProgram::Start withDetailsPane()
+{
+    test::RunningProgram::Start start;
+    start.settings = {{u"QXDetailsProps"_s, u"0|0|1|0|300|4500|4500"_s}};
+    return start;
+}
+
+sidDetails &details(test::RunningProgram &program)
+{
+    auto *panel = qobject_cast<sidDetails *>(program.memoWindow().fDetails);
+    EXPECT_NE(panel, nullptr) << "the memo window has no details panel";
+    return *panel;
+}
+
+void type(QWidget *widget, const QString &text)
+{
+    widget->setFocus(Qt::MouseFocusReason);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void clickTab(QTabBar *tabs, int index)
+{
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    // The bar lays out the tools of the tab once the click is handled.
+    QCoreApplication::processEvents();
+}
+
+QVariant value(test::RunningProgram &program, const QString &sql, const QString &id)
+{
+    platform::ado::Command cmd(program.database(), sql);
+    cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = id;
+    const platform::ado::Recordset rs = cmd.Execute();
+    return rs.IsEOF() ? QVariant() : rs.Value(0);
+}
+
+QStringList listed(platform::ReportList &list, int item)
+{
+    QStringList shown;
+    for (int i = 0; i < list.rowCount(); ++i)
+        if (const platform::ReportRecord *r = list.row(i).record())
+            shown << r->item(item).value().toString();
+    return shown;
+}
+
+} // namespace
+
+TEST(MemoDetails, TheDescriptionOfTheElementOpenedInTheTreeIsShownAndSaved)
+{
+    test::RunningProgram program(withDetailsPane());
+    sidDetails &panel = details(program);
+    ASSERT_TRUE(panel.isVisible());
+    const QString id = program.newTextMemo();
+    ASSERT_TRUE(panel.txtBeschreib->isEnabled());
+    type(panel.txtBeschreib, u"  Angebot für O'Neil  "_s);
+    program.click(*panel.Dock, u"SaveBeschreib"_s);
+    EXPECT_EQ(value(program, u"SELECT KInf FROM Memos WHERE ID=?"_s, id).toString(),
+              u"Angebot für O'Neil"_s);
+
+    program.clickNode(MemoSchema::RootID);
+    EXPECT_EQ(panel.txtBeschreib->text(), QString());
+    program.clickNode(id);
+    EXPECT_EQ(panel.txtBeschreib->text(), u"Angebot für O'Neil"_s);
+
+    // The recycle bin's node shows nothing and takes nothing.
+    program.clickNode(MemoTreeNodes::BinKey);
+    EXPECT_FALSE(panel.txtBeschreib->isEnabled());
+    clickTab(panel.tabDetails, sidDetails::CommentsTab);
+    EXPECT_FALSE(panel.Dock->tool(u"AddComment"_s)->Enabled());
+    clickTab(panel.tabDetails, sidDetails::KeywordsTab);
+    EXPECT_FALSE(panel.Dock->tool(u"EditKeywords"_s)->Enabled());
+}
+
+TEST(MemoDetails, ADescriptionTypedAndLeftUnsavedIsSavedWhenTheTreeOpensAnotherElement)
+{
+    test::RunningProgram program(withDetailsPane()); // AutoSave on
+    sidDetails &panel = details(program);
+    const QString id = program.newTextMemo();
+    type(panel.txtBeschreib, u"nicht vergessen"_s);
+    program.clickNode(MemoSchema::RootID);
+    EXPECT_EQ(value(program, u"SELECT KInf FROM Memos WHERE ID=?"_s, id).toString(),
+              u"nicht vergessen"_s);
+    EXPECT_TRUE(program.answers().shown().isEmpty());
+}
+
+TEST(MemoDetails, ACommentIsWrittenInTheEditorAndListedUnderItsAuthor)
+{
+    test::RunningProgram program(withDetailsPane());
+    sidDetails &panel = details(program);
+    const QString id = program.newTextMemo();
+    clickTab(panel.tabDetails, sidDetails::CommentsTab);
+    program.answers().answerWith([](QDialog &dialog) {
+        auto &editor = static_cast<frmKommentarMemo &>(dialog);
+        type(editor.txt, u"Rückruf bei Zoë"_s);
+        QTest::mouseClick(editor.cmdAction[1], Qt::LeftButton);
+    });
+    program.click(*panel.Dock, u"AddComment"_s);
+    EXPECT_EQ(value(program, u"SELECT CInf FROM Memos_Com WHERE MemoID=?"_s, id).toString(),
+              u"Rückruf bei Zoë"_s);
+    ASSERT_EQ(panel.rctComments->rowCount(), 1);
+    EXPECT_EQ(listed(*panel.rctComments, 2), QStringList{program.memoWindow().UserFullName});
+    EXPECT_TRUE(panel.Dock->tool(u"DelComment"_s)->Enabled());
+
+    program.answers().answer(6);
+    program.click(*panel.Dock, u"DelComment"_s);
+    EXPECT_EQ(panel.rctComments->rowCount(), 0);
+    EXPECT_FALSE(value(program, u"SELECT CInf FROM Memos_Com WHERE MemoID=?"_s, id).isValid());
+}
+
+TEST(MemoDetails, KeywordsMadeAndAssignedInTheDialogAreListedInTheDetails)
+{
+    test::RunningProgram program(withDetailsPane());
+    sidDetails &panel = details(program);
+    program.newTextMemo();
+    clickTab(panel.tabDetails, sidDetails::KeywordsTab);
+    program.answers().answerWith([](QDialog &dialog) {
+        auto &keywords = static_cast<frmKeywords &>(dialog);
+        keywords.tabEdit->setCurrentIndex(1);
+        for (const QString &name : {u"Rechnung"_s, u"Später"_s}) {
+            QTest::mouseClick(keywords.cmdWords[0], Qt::LeftButton);
+            type(keywords.txtNewWord, name);
+            QTest::keyClick(keywords.txtNewWord, Qt::Key_Return);
+        }
+        QTest::mouseClick(keywords.tabEdit->tabBar(),
+                          Qt::LeftButton,
+                          {},
+                          keywords.tabEdit->tabBar()->tabRect(0).center());
+        platform::ReportList &available = *keywords.rep[0];
+        for (int i = 0; i < available.rowCount(); ++i)
+            if (available.row(i).record()->item(1).value().toString() == u"Rechnung"_s)
+                available.setFocusedRow(available.row(i));
+        QTest::mouseClick(keywords.cmdMove[0], Qt::LeftButton);
+        QTest::mouseClick(keywords.cmdClose, Qt::LeftButton);
+    });
+    program.click(*panel.Dock, u"EditKeywords"_s);
+    EXPECT_EQ(listed(*panel.rctKeyW, 0), QStringList{u"Rechnung"_s});
+}
