@@ -54,13 +54,13 @@ void ResetState()
     RightsToolRead = RightsToolEdit = RightsToolDel = RightsToolExp = RightsToolChg = nullptr;
     MainWindowInactive = false;
     OleDragOverText = false;
-    DragSourceMemoWindow = nullptr;
     ClientConfig.clear();
     ArchNetPath.clear();
     ArchiveActive = false;
     TapperAppDir.clear();
     SchemeGridColor = 0;
     GridDecimalChar.clear();
+    TagsBag.reset();
     MRUList = {};
 }
 

@@ -25,6 +25,7 @@
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
 #include <tree/MemoTree.h>
+#include <tree/TreeTags.h>
 #include <features/details/DetailsHost.h>
 #include <features/details/sidDetails.h>
 #include <features/printing/frmPageDlg.h>
@@ -197,6 +198,16 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             window->MarkupClick(link);
     };
+    MemoWindowHooks::tmrLabelEdit = [window]() -> LabelEditTimer * {
+        return window ? window->tmrLabelEdit : nullptr;
+    };
+    MemoWindowHooks::LoadTreePics = [window](platform::TreeView &tree) {
+        if (window)
+            window->LoadTreePics(tree);
+    };
+    MemoWindowHooks::TagName = [window](int tag) {
+        return TreeTags::TagName(Global::TagsBag.get(), window ? window->TreePicsProps.get() : nullptr, tag);
+    };
     MemoWindowHooks::RegUnregDragDrop = [window](bool bDoReg, frmMemo &memo) {
         if (window)
             window->RegUnregDragDrop(bDoReg, memo);
@@ -286,6 +297,9 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::DocumentMemoWindows = {};
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
+    MemoWindowHooks::tmrLabelEdit = {};
+    MemoWindowHooks::LoadTreePics = {};
+    MemoWindowHooks::TagName = {};
     MemoWindowHooks::RegUnregDragDrop = {};
     MemoWindowHooks::CreateDetailsPanel = {};
     MemoKeyboardHooks::SystemTray = {};

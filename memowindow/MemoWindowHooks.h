@@ -14,10 +14,12 @@ QT_END_NAMESPACE
 namespace qx::platform {
 class CommandBars;
 class CommandTool;
+class TreeView;
 } // namespace qx::platform
 
 namespace qx {
 
+class LabelEditTimer;
 class frmMemo;
 struct MemoNode;
 
@@ -42,6 +44,12 @@ inline std::function<void(bool focusOnTree)> EnableDisableIcons;
 // The memo windows of the main window's documents with their document captions, in the
 // documents' order (the move/copy dialog offers them as destinations).
 inline std::function<QList<std::pair<frmMemo *, QString>>()> DocumentMemoWindows;
+// The main window's pictures and tag menu for a new window's tree (frmMDI.LoadTreePics), and
+// the name of a tag number (empty when it has none).
+inline std::function<void(platform::TreeView &tree)> LoadTreePics;
+inline std::function<QString(int tag)> TagName;
+// The main window's timer that removes the drag insertion line of the memo trees.
+inline std::function<LabelEditTimer *()> tmrLabelEdit;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
 // A link of the notices that stand in for a memo's content ("NoAcc", "Pass"): the main

@@ -6,9 +6,11 @@
 
 #include <editors/code/CodeMemoCommands.h>
 #include <editors/code/CodeMemoHost.h>
+#include <memosession/CodeMemoFind.h>
 #include <memosession/EditLockTimer.h>
 #include <memosession/MemoSessionSetup.h>
 #include <memosession/SessionCheck.h>
+#include <memosession/TextMemoFind.h>
 #include <memosession/UserSettingsRow.h>
 
 #include <controls/cMyTools.h>
@@ -303,6 +305,11 @@ void frmMemo::createPanes()
     attachments->Close();
 }
 
+platform::CommandTool *frmMemo::mainWindowTool(const QString &key)
+{
+    return mainTool(key);
+}
+
 void frmMemo::applyMainWindowTools()
 {
     const CommandTool *ruler = mainTool(u"Ruler"_s);
@@ -313,6 +320,7 @@ void frmMemo::applyMainWindowTools()
         textWrap->setChecked(TextWrap != 0 ? 1 : 0);
     if (CommandTool *grid = mainTool(u"TableGridShow"_s))
         grid->setChecked(TableGrid ? 1 : 0);
+    ApplyEditorView();
 }
 
 void frmMemo::placePanes()
