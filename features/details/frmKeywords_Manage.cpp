@@ -2,6 +2,7 @@
 // new keywords, renaming in place and deleting (which takes the keyword off every element).
 #include "frmKeywords.h"
 
+#include "MessageStyles.h"
 #include "KeywordStore.h"
 
 #include <core/Global.h>
@@ -25,14 +26,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
+using namespace details;
+
 using platform::ReportList;
 using platform::ReportRow;
 
 namespace {
 
-constexpr int vbExclamation = 48;
-constexpr int vbYesNoQuestion = 36;
-constexpr int vbYes = 6;
 enum KeywordItem { IdItem = 0, NameItem = 1 };
 
 const QString EntryPrompt = u"Click here to insert a new keyword"_s;

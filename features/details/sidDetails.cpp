@@ -1,5 +1,6 @@
 #include "sidDetails.h"
 
+#include "MessageStyles.h"
 #include "CommentStore.h"
 #include "ElementDescription.h"
 #include "HotKeyPane.h"
@@ -36,13 +37,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
+using namespace details;
+
 using platform::CommandTool;
 
 namespace {
 
 constexpr int DescriptionLength = 255;
-constexpr int vbYesNoQuestion = 36;
-constexpr int vbYes = 6;
 
 const struct
 {

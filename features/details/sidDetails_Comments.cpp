@@ -3,6 +3,7 @@
 // own in the comment editor.
 #include "sidDetails.h"
 
+#include "MessageStyles.h"
 #include "CommentStore.h"
 #include "LimitedTextEdit.h"
 #include "frmKommentarMemo.h"
@@ -24,14 +25,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
+using namespace details;
+
 using platform::ReportList;
 using platform::ReportRow;
 
 namespace {
-
-constexpr int vbExclamation = 48;
-constexpr int vbYesNoQuestion = 36;
-constexpr int vbYes = 6;
 
 enum CommentItem { IdItem = 0, AuthorItem = 1, UserItem = 2, DateItem = 3 };
 

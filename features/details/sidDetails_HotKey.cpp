@@ -2,6 +2,7 @@
 // stored for the hot-key tool Tapper and announced to it.
 #include "sidDetails.h"
 
+#include "MessageStyles.h"
 #include "HotKeyPane.h"
 #include "HotKeyStore.h"
 
@@ -13,9 +14,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
-namespace {
+using namespace details;
 
-constexpr int vbExclamation = 48;
+namespace {
 
 void announce(const QString &text)
 {

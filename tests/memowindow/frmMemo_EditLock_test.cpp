@@ -84,6 +84,16 @@ protected:
     }
 
     bool saveEnabled(frmMemo &w) { return w.DockFormat->tool(u"Save"_s)->Enabled(); }
+    // Two windows on the same memo, one on each connection, both showing it as loaded.
+    std::pair<std::unique_ptr<frmMemo>, std::unique_ptr<frmMemo>> twoWindowsOnOneMemo()
+    {
+        auto first = open(conn());
+        auto other = open(*second);
+        insertMemo(first->UserID);
+        loadMemo(*first, first->UserID);
+        loadMemo(*other, first->UserID);
+        return {std::move(first), std::move(other)};
+    }
 
     QString memoId;
     QDateTime stamp;
@@ -93,11 +103,7 @@ protected:
 
 TEST_P(MemoWindowEditLock, TheSecondWindowWaitsInTheNoticeUntilTheFirstSaves)
 {
-    auto first = open(conn());
-    auto other = open(*second);
-    insertMemo(first->UserID);
-    loadMemo(*first, first->UserID);
-    loadMemo(*other, first->UserID);
+    auto [first, other] = twoWindowsOnOneMemo();
 
     first->SaveButtonStatus(true);
     EXPECT_TRUE(saveEnabled(*first));
@@ -126,11 +132,7 @@ TEST_P(MemoWindowEditLock, TheSecondWindowWaitsInTheNoticeUntilTheFirstSaves)
 
 TEST_P(MemoWindowEditLock, CancelOnTheNoticeStopsWaitingAndReopens)
 {
-    auto first = open(conn());
-    auto other = open(*second);
-    insertMemo(first->UserID);
-    loadMemo(*first, first->UserID);
-    loadMemo(*other, first->UserID);
+    auto [first, other] = twoWindowsOnOneMemo();
     first->SaveButtonStatus(true);
 
     MsgBoxAnswers answers;
@@ -149,11 +151,7 @@ TEST_P(MemoWindowEditLock, CancelOnTheNoticeStopsWaitingAndReopens)
 
 TEST_P(MemoWindowEditLock, OnlyCancelEndsTheWaitNeitherKeysNorTheCloseBox)
 {
-    auto first = open(conn());
-    auto other = open(*second);
-    insertMemo(first->UserID);
-    loadMemo(*first, first->UserID);
-    loadMemo(*other, first->UserID);
+    auto [first, other] = twoWindowsOnOneMemo();
     first->SaveButtonStatus(true);
 
     MsgBoxAnswers answers;

@@ -4,11 +4,12 @@
 // (details-keyword-dialog.png) and of the comment editor (details-comment-editor.png) into the
 // folder given.
 // scripts/screenshot runs it on a virtual X server with a private home.
+#include "ShotProgram.h"
+
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <core/GlobalStart.h>
-#include <core/ProgramFolder.h>
 #include <database/MemoSchema.h>
 #include <features/details/sidDetails.h>
 #include <mainwindow/MainWindowStart.h>
@@ -17,18 +18,15 @@
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/reportlist/ReportList.h>
-#include <platform/runtime/Twips.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -123,35 +121,19 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"."_s;
-    const QString programFolder = QCoreApplication::applicationDirPath() + u"/../bin"_s;
-    qx::Global::SetProgramFolder(QDir(programFolder).canonicalPath());
-
-    QTemporaryDir data;
-    const QString database = data.filePath(u"Notes.qxr"_s);
-    QFile::copy(qx::Global::ProgramFolder() + u"/res/mem.tpl"_s, database);
-    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+    qx::test::ShotProgram shot([](qx::cRegSettings &settings) {
+        settings.SetSetting({}, u"QXDetailsProps"_s, u"0|0|1|0|300|5400|4500"_s, false);
+    });
+    const QString database = shot.database();
     // The hot-key tool "installed", so that its tab is offered.
-    QFile tapper(data.filePath(u"QXTapper.exe"_s));
+    QFile tapper(shot.folder() + u"/QXTapper.exe"_s);
     tapper.open(QIODevice::WriteOnly);
     tapper.close();
-    {
-        qx::cRegSettings settings;
-        qx::Global::ConfigureProgramSettings(settings);
-        const QList<std::pair<QString, int>> numbers{{u"UpdRemember"_s, 0},
-                                                     {u"WinState"_s, 0},
-                                                     {u"StartL"_s, 0},
-                                                     {u"StartT"_s, 0},
-                                                     {u"StartW"_s, qx::platform::pixelsToTwips(1240)},
-                                                     {u"StartH"_s, qx::platform::pixelsToTwips(760)}};
-        for (const auto &[key, value] : numbers)
-            settings.SetSetting({}, key, QString::number(value), /*IsNumberValue*/ true);
-        settings.SetSetting({}, u"QXDetailsProps"_s, u"0|0|1|0|300|5400|4500"_s, false);
-        settings.SetKeyValue(quint32(qx::Global::HKEY_LOCAL_MACHINE),
-                             u"SOFTWARE\\Tarnwell\\QXTapper"_s,
-                             u"AppDir"_s,
-                             data.path() + u'/',
-                             false);
-    }
+    qx::cRegSettings().SetKeyValue(quint32(qx::Global::HKEY_LOCAL_MACHINE),
+                                   u"SOFTWARE\\Tarnwell\\QXTapper"_s,
+                                   u"AppDir"_s,
+                                   shot.folder() + u'/',
+                                   false);
 
     qx::MainWindowStart start;
     if (qx::Global::Main({database}) != qx::Global::StartEnd::MainWindowRunning)

@@ -2,6 +2,8 @@
 // grouped by type (folderlist.png), or with the field chooser and the search tab's panel too
 // ("chooser": folderlist-chooser.png), and saves a picture of the screen. scripts/screenshot
 // runs it on a virtual X server with a private home.
+#include "ShotProgram.h"
+
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
@@ -110,25 +112,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"folderlist.png"_s;
     const bool withChooser = argc > 2 && QByteArray(argv[2]) == "chooser";
-    const QString programFolder = QCoreApplication::applicationDirPath() + u"/../bin"_s;
-    qx::Global::SetProgramFolder(QDir(programFolder).canonicalPath());
-
-    QTemporaryDir data;
-    const QString database = data.filePath(u"Notes.qxr"_s);
-    QFile::copy(qx::Global::ProgramFolder() + u"/res/mem.tpl"_s, database);
-    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        qx::cRegSettings settings;
-        qx::Global::ConfigureProgramSettings(settings);
-        const QList<std::pair<QString, int>> numbers{{u"UpdRemember"_s, 0},
-                                                     {u"WinState"_s, 0},
-                                                     {u"StartL"_s, 0},
-                                                     {u"StartT"_s, 0},
-                                                     {u"StartW"_s, qx::platform::pixelsToTwips(1240)},
-                                                     {u"StartH"_s, qx::platform::pixelsToTwips(760)}};
-        for (const auto &[key, value] : numbers)
-            settings.SetSetting({}, key, QString::number(value), /*IsNumberValue*/ true);
-    }
+    const qx::test::ShotProgram shot;
+    const QString database = shot.database();
 
     qx::MainWindowStart start;
     if (qx::Global::Main({database}) != qx::Global::StartEnd::MainWindowRunning)
