@@ -160,7 +160,10 @@ void ShowToolHintInPaneTitle(const platform::CommandTool *tool, const QWidget *p
     const MainWindowServices &mdi = MainWindowServicesInUse();
     if (!mdi.SetSidePaneTitle)
         return;
-    const QString text = tool ? tool->Text() : QString();
+    // The tool's description is its text for this hint; a tool without one shows its text.
+    const QString text = !tool                         ? QString()
+                         : tool->Description().isEmpty() ? tool->Text()
+                                                         : tool->Description();
     if (state == 1 && !text.isEmpty())
         mdi.SetSidePaneTitle(u"> "_s + text);
     else if (panelForm)

@@ -28,6 +28,9 @@
 #include <tree/TreeTags.h>
 #include <features/details/DetailsHost.h>
 #include <features/details/sidDetails.h>
+#include <features/details/FavouriteCommands.h>
+#include <features/details/frmVerfall.h>
+#include <features/details/sidFav.h>
 #include <features/printing/frmPageDlg.h>
 
 #include <QPointer>
@@ -216,6 +219,15 @@ void MainWindowStart::Connect(frmMDI &mdi)
     MemoWindowHooks::CreateDetailsPanel = [](frmMemo &memo) -> QWidget * {
         return new sidDetails(memo.detailsHost());
     };
+    MemoWindowHooks::CreateSidePanel = [](frmMemo &memo, int tab) -> QWidget * {
+        switch (tab) {
+        case MemoWindowPanes::FavouritesTab:
+            return new sidFav(memo.detailsHost());
+        default:
+            // The panels still to come keep the notice that says so.
+            return nullptr;
+        }
+    };
     MemoKeyboardHooks::SystemTray = [window](bool bVerstecken) {
         if (window)
             window->SystemTray(bVerstecken);
@@ -285,6 +297,15 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->MemoWindowCommand(tool);
     });
+    // The memo details reached from the menus: favourites and the expiry of the current element.
+    owners.setEntryPoint(CommandOwner::Favourites, [window](CommandTool &) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            FavouriteCommands::Add2Favoriten(*memo, window);
+    });
+    owners.setEntryPoint(CommandOwner::ElementDetails, [window](CommandTool &) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            frmVerfall::Show(*memo, window);
+    });
 }
 
 void MainWindowStart::Disconnect()
@@ -302,6 +323,7 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::TagName = {};
     MemoWindowHooks::RegUnregDragDrop = {};
     MemoWindowHooks::CreateDetailsPanel = {};
+    MemoWindowHooks::CreateSidePanel = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
     MemoKeyboardHooks::FocusQuickSearch = {};

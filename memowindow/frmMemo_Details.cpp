@@ -3,6 +3,7 @@
 #include "frmMemo.h"
 
 #include "MemoWindowPanes.h"
+#include "TreePictures.h"
 
 #include <core/MainWindowHook.h>
 #include <features/details/DetailsHost.h>
@@ -54,6 +55,7 @@ DetailsHost frmMemo::detailsHost()
                                         : nullptr)
             pane->setTitle(title);
     };
+    host.TypePicture = [](int type) { return TreePictures::picture(type); };
     return host;
 }
 

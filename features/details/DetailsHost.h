@@ -3,6 +3,7 @@
 // routines of the window itself. The memo window's set-up fills it; tests fill it by hand.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -38,6 +39,9 @@ struct DetailsHost
     std::function<void(const QString &subIds)> ShowElementsInRecordControlGroup;
     // The title of the window's side-panel pane.
     std::function<void(const QString &title)> SetSidePaneTitle;
+    // The picture of an element type (2 folder, 10, 15 and 21 the memo kinds) as the tree shows
+    // it.
+    std::function<QIcon(int type)> TypePicture;
 };
 
 } // namespace qx

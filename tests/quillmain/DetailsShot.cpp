@@ -1,8 +1,9 @@
 // Runs the real program on a fresh memo database with the details pane docked and saves a
 // picture of the screen for each tab of the details panel (details-description.png,
 // details-keywords.png, details-comments.png, details-hotkey.png), of the keyword dialog
-// (details-keyword-dialog.png) and of the comment editor (details-comment-editor.png) into the
-// folder given.
+// (details-keyword-dialog.png), of the comment editor (details-comment-editor.png), of the
+// favourites panel grouped by type (favourites.png) and of the expiry date dialog
+// (expiry-dialog.png) into the folder given.
 // scripts/screenshot runs it on a virtual X server with a private home.
 #include "ShotProgram.h"
 
@@ -11,7 +12,9 @@
 #include <core/GlobalSettings.h>
 #include <core/GlobalStart.h>
 #include <database/MemoSchema.h>
+#include <features/details/frmVerfall.h>
 #include <features/details/sidDetails.h>
+#include <features/details/sidFav.h>
 #include <mainwindow/MainWindowStart.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
@@ -27,6 +30,7 @@
 #include <QFile>
 #include <QScreen>
 #include <QTabBar>
+#include <core/MainWindowHook.h>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -90,6 +94,35 @@ void fillDatabase(const QString &path, const QString &userId)
     run(db,
         u"INSERT INTO Memos_TP (MemoID,OwnerID,KeyA,KeyB,Format,TColor) VALUES (?,?,?,?,?,?)"_s,
         {Memo, userId, 3, 112, 4, 255});
+    // Favourites of every kind, and an expiry in two weeks.
+    const struct
+    {
+        const char16_t *title;
+        int type;
+        const char16_t *favourite;
+    } elements[] = {
+            {u"Projekte", 2, u"Alle Projekte"},
+            {u"Kostenplan 2024", 15, u"Kosten Müller"},
+            {u"Import-Skript", 21, u"Skript für O'Neil"},
+            {u"Handbuch.pdf", 18, u"Handbuch"},
+            {u"Brief an Zoë", 10, u"Brief"},
+    };
+    int pos = 1;
+    run(db, u"INSERT INTO Memos_Fav (MemoID,OwnerID,Typ,Bez) VALUES (?,?,10,?)"_s,
+        {Memo, userId, u"Angebot Müller"_s});
+    for (const auto &e : elements) {
+        const QString id = qx::MemoSchema::NewGuid();
+        run(db,
+            u"INSERT INTO Memos (ID,Parent,Pos,Typ,Titel) VALUES (?,?,?,?,?)"_s,
+            {id, qx::MemoSchema::RootID, ++pos, e.type, QString::fromUtf16(e.title)});
+        run(db,
+            u"INSERT INTO Memos_Fav (MemoID,OwnerID,Typ,Bez) VALUES (?,?,?,?)"_s,
+            {id, userId, e.type, QString::fromUtf16(e.favourite)});
+    }
+    run(db,
+        u"INSERT INTO Memos_Verfall (MemoID,UserID,Verfall,Aktion,VInf) VALUES (?,?,?,1,?)"_s,
+        {Memo, userId, int(QDate(1899, 12, 30).daysTo(QDate::currentDate()) + 14),
+         u"Angebot gilt nur bis Ende Juni."_s});
 }
 
 void saveScreen(const QString &file)
@@ -168,7 +201,27 @@ int main(int argc, char *argv[])
         panel->tabDetails->setCurrentIndex(qx::sidDetails::CommentsTab);
         panel->rctComments->setFocusedRow(panel->rctComments->row(1));
         shootDialog(*panel, u"EditComment"_s, out + u"/details-comment-editor.png"_s);
-        app.quit();
+
+        // The favourites tab, grouped by type.
+        qx::frmMemo *memo = qx::Global::CurrentMemoWindow;
+        memo->tabNav->setCurrentIndex(3);
+        if (auto *favourites = qobject_cast<qx::sidFav *>(memo->SidePanels[2])) {
+            qx::platform::CommandTool *grouping = favourites->Dock->tool(u"cboGrpTyp"_s);
+            grouping->setText(u"by Type"_s);
+            favourites->Dock->Execute(grouping);
+        }
+        QTimer::singleShot(600, [&] {
+            saveScreen(out + u"/favourites.png"_s);
+            QTimer::singleShot(900, [&] {
+                saveScreen(out + u"/expiry-dialog.png"_s);
+                if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    dialog->reject();
+            });
+            qx::frmMemo *current = qx::Global::CurrentMemoWindow;
+            current->Jump2TreeNode(Memo);
+            qx::frmVerfall::Show(*current, qx::Global::MainWindow());
+            app.quit();
+        });
     });
     return app.exec();
 }

@@ -1,11 +1,13 @@
-// The details pane of the real memo window: what it shows of the element opened in the tree,
-// the description, the comments and the keywords as a user works them through its bar and the
-// dialogs it opens.
+// The memo details in the real program: what the details pane shows of the element opened in
+// the tree, the description, comments and keywords as a user works them through its bar and
+// dialogs, favourites added from the tree and opened from their tab, and the expiry dialog.
 #include <database/MemoSchema.h>
 #include <features/details/LimitedTextEdit.h>
 #include <features/details/frmKeywords.h>
 #include <features/details/frmKommentarMemo.h>
+#include <features/details/frmVerfall.h>
 #include <features/details/sidDetails.h>
+#include <features/details/sidFav.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
 #include <platform/commandbars/CommandBars.h>
@@ -16,11 +18,15 @@
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -164,4 +170,52 @@ TEST(MemoDetails, KeywordsMadeAndAssignedInTheDialogAreListedInTheDetails)
     });
     program.click(*panel.Dock, u"EditKeywords"_s);
     EXPECT_EQ(listed(*panel.rctKeyW, 0), QStringList{u"Rechnung"_s});
+}
+
+TEST(MemoDetails, AFavouriteAddedFromTheTreesMenuIsOpenedFromTheFavouritesTab)
+{
+    test::RunningProgram program(withDetailsPane());
+    frmMemo &memo = program.memoWindow();
+    const QString id = program.newTextMemo();
+    program.answers().answerWith([](QDialog &dialog) {
+        auto *name = dialog.findChild<QLineEdit *>();
+        ASSERT_NE(name, nullptr);
+        name->selectAll();
+        type(name, u"O'Neil's Angebot"_s);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    program.clickMenuItem(program.mainBars(), u"ktxTreePopup"_s, u"Add2Favoriten"_s);
+    EXPECT_EQ(value(program, u"SELECT Bez FROM Memos_Fav WHERE MemoID=?"_s, id).toString(),
+              u"O'Neil's Angebot"_s);
+
+    program.clickNode(MemoSchema::RootID);
+    QTest::mouseClick(memo.tabNav, Qt::LeftButton, {}, memo.tabNav->tabRect(3).center());
+    QCoreApplication::processEvents();
+    auto *favourites = qobject_cast<sidFav *>(memo.SidePanels[2]);
+    ASSERT_NE(favourites, nullptr) << "the favourites tab shows the favourites panel";
+    EXPECT_EQ(favourites->windowTitle(), u"1 Favorite"_s);
+    ASSERT_EQ(favourites->rctRep->rowCount(), 1);
+    QWidget *viewport = favourites->rctRep->view()->viewport();
+    const QPoint at = viewport->mapFrom(favourites->rctRep,
+                                        favourites->rctRep->rowRect(favourites->rctRep->row(0)).center());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(memo.aktNode.DataKey, id);
+}
+
+TEST(MemoDetails, TheExpiryOfAMemoIsSetFromTheEditMenu)
+{
+    test::RunningProgram program(withDetailsPane());
+    const QString id = program.newTextMemo();
+    program.answers().answerWith([](QDialog &dialog) {
+        auto &expiry = static_cast<frmVerfall &>(dialog);
+        expiry.datVerfall->setDate(QDate::currentDate().addDays(14));
+        EXPECT_EQ(expiry.lblStatus->text(), u"This Memo is still preserved two weeks."_s);
+        expiry.cboDelArt->setCurrentIndex(1);
+        QTest::mouseClick(expiry.cmdAction[0], Qt::LeftButton);
+    });
+    program.clickMenuItem(program.mainBars(), u"mnuBearbeiten"_s, u"Expire"_s);
+    EXPECT_EQ(value(program, u"SELECT Aktion FROM Memos_Verfall WHERE MemoID=?"_s, id).toInt(), 1);
+    EXPECT_EQ(value(program, u"SELECT Verfall FROM Memos_Verfall WHERE MemoID=?"_s, id).toInt(),
+              QDate(1899, 12, 30).daysTo(QDate::currentDate()) + 14);
 }
