@@ -160,10 +160,7 @@ void ShowToolHintInPaneTitle(const platform::CommandTool *tool, const QWidget *p
     const MainWindowServices &mdi = MainWindowServicesInUse();
     if (!mdi.SetSidePaneTitle)
         return;
-    // The tool's description is its text for this hint; a tool without one shows its text.
-    const QString text = !tool                         ? QString()
-                         : tool->Description().isEmpty() ? tool->Text()
-                                                         : tool->Description();
+    const QString text = tool ? tool->Description() : QString();
     if (state == 1 && !text.isEmpty())
         mdi.SetSidePaneTitle(u"> "_s + text);
     else if (panelForm)

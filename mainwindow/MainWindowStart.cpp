@@ -17,6 +17,7 @@
 #include <database/frmRechte.h>
 #include <memosession/MemoPageSetup.h>
 #include <memowindow/MemoKeyboard.h>
+#include <memowindow/MemoSearchPanel.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
@@ -201,6 +202,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             window->MarkupClick(link);
     };
+    // The side panels that are built; the others keep their notice.
     MemoWindowHooks::tmrLabelEdit = [window]() -> LabelEditTimer * {
         return window ? window->tmrLabelEdit : nullptr;
     };
@@ -210,6 +212,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
     };
     MemoWindowHooks::TagName = [window](int tag) {
         return TreeTags::TagName(Global::TagsBag.get(), window ? window->TreePicsProps.get() : nullptr, tag);
+    };
+    // The format bar's commands go to the current element's editor by its kind.
+    MemoWindowHooks::FormatBarClick = [](frmMemo &memo, CommandTool &tool) {
+        memo.FormatBarClick(tool);
     };
     MemoWindowHooks::RegUnregDragDrop = [window](bool bDoReg, frmMemo &memo) {
         if (window)
@@ -221,6 +227,8 @@ void MainWindowStart::Connect(frmMDI &mdi)
     };
     MemoWindowHooks::CreateSidePanel = [](frmMemo &memo, int tab) -> QWidget * {
         switch (tab) {
+        case MemoWindowPanes::SearchTab:
+            return MemoSearchPanel::Create(memo);
         case MemoWindowPanes::FavouritesTab:
             return new sidFav(memo.detailsHost());
         default:
@@ -297,6 +305,15 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->MemoWindowCommand(tool);
     });
+    // Text memos, folders and PDF memos: the current memo window's text command handler.
+    owners.setEntryPoint(CommandOwner::TextEditor, [](CommandTool &tool) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->EditRTF(tool);
+    });
+    owners.setEntryPoint(CommandOwner::FormatPainter, [](CommandTool &) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->FormatPainterPick();
+    });
     // The memo details reached from the menus: favourites and the expiry of the current element.
     owners.setEntryPoint(CommandOwner::Favourites, [window](CommandTool &) {
         if (frmMemo *memo = Global::CurrentMemoWindow)
@@ -318,12 +335,13 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::DocumentMemoWindows = {};
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
+    MemoWindowHooks::CreateSidePanel = {};
     MemoWindowHooks::tmrLabelEdit = {};
     MemoWindowHooks::LoadTreePics = {};
     MemoWindowHooks::TagName = {};
+    MemoWindowHooks::FormatBarClick = {};
     MemoWindowHooks::RegUnregDragDrop = {};
     MemoWindowHooks::CreateDetailsPanel = {};
-    MemoWindowHooks::CreateSidePanel = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
     MemoKeyboardHooks::FocusQuickSearch = {};

@@ -3,6 +3,7 @@
 #include "MemoWindowHooks.h"
 #include "MemoWindowLayout.h"
 #include "MemoWindowPanes.h"
+#include "frmMemoTextHost.h"
 
 #include <editors/code/CodeMemoCommands.h>
 #include <editors/code/CodeMemoHost.h>
@@ -14,6 +15,7 @@
 #include <memosession/UserSettingsRow.h>
 
 #include <controls/cMyTools.h>
+#include <editors/text/TextMemoEditor.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <core/MainWindowHook.h>
@@ -21,6 +23,7 @@
 #include <database/ADOZeugs.h>
 #include <database/GlobalDBPassword.h>
 #include <database/MemoSchema.h>
+#include <features/search/SearchScope.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
@@ -35,6 +38,7 @@
 #include <tree/MemoTree.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -94,6 +98,7 @@ frmMemo::frmMemo(QWidget *parent)
     setWindowFlags(Qt::Widget);
     createControls();
     createTextEditor();
+    connectTextEditor();
     createCodeEditor();
     createEditLock();
     qApp->installEventFilter(this); // the key preview
@@ -138,6 +143,15 @@ void frmMemo::createControls()
         // starts on the root, a folder.
         toolBar->setVisible(bar->key() == u"Auswahl" || bar->key() == u"tbSuche");
     }
+    // The boxes of sizes and zoom factors hold a few characters only.
+    const struct
+    {
+        const char16_t *key;
+        int characters;
+    } boxWidths[] = {{u"FontSize", 3}, {u"Zoom", 5}, {u"FontName", 12}, {u"cboStyles", 10}};
+    for (const auto &b : boxWidths)
+        for (QComboBox *box : findChildren<QComboBox *>(QString::fromUtf16(b.key)))
+            box->setMinimumContentsLength(b.characters);
     DockFormat->installShortcutFilter(this);
     connect(DockFormat, &platform::CommandBars::CommandClick, this, &frmMemo::DockFormat_CommandClick);
     connect(DockFormat, &platform::CommandBars::ShortcutKey, this, &frmMemo::DockFormat_ToolShortcut);
@@ -266,8 +280,7 @@ bool frmMemo::Init(OpenedMemoDatabase database)
                               : Global::MyTools ? Global::MyTools->WinUserName()
                                                 : cMyTools().WinUserName();
         MemoSessionSetup::BindDatabase(*this, database, login);
-        if (CommandTool *scope = DockFormat->tool(u"splSearch"_s))
-            scope->setParameter(SuchOption + 1);
+        ShowSearchScope(*DockFormat, SuchOption + 1);
         createPanes();
         setUpFolderList();
         applyMainWindowTools();

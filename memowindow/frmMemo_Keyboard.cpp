@@ -3,12 +3,15 @@
 
 #include "MemoKeyboard.h"
 
+#include <editors/text/TextMemoEditor.h>
+
 #include <core/Global.h>
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandEntry.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/VirtualKeys.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
 #include <QAbstractItemView>
@@ -32,19 +35,16 @@ platform::CommandEntry *entryOfWidget(platform::CommandBars &host, const QWidget
     return nullptr;
 }
 
-QComboBox *comboOfTool(platform::CommandBars &host, const QString &key)
-{
-    for (platform::CommandBar *bar : host.bars())
-        if (platform::CommandEntry *entry = bar->entry(key))
-            if (auto *combo = qobject_cast<QComboBox *>(host.widgetOf(entry)))
-                return combo;
-    return nullptr;
-}
-
 } // namespace
 
 bool frmMemo::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == rtfText)
+            m_text->events().rtfText_GotFocus();
+        else
+            inputFieldFocused(watched);
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
         formatBarEvent(watched, *event);
         return QMainWindow::eventFilter(watched, event);
@@ -131,7 +131,7 @@ void frmMemo::endMouseModes()
 
 void frmMemo::focusMemoSearchBox()
 {
-    QComboBox *box = comboOfTool(*DockFormat, u"cboSuch"_s);
+    QComboBox *box = DockFormat->comboBox(u"cboSuch"_s);
     if (!box)
         return;
     box->setFocus(Qt::ShortcutFocusReason);

@@ -77,6 +77,9 @@ void frmMemo::setTreeHooks()
     h.HasUnsavedChanges = [this] {
         return hasUnsavedChanges();
     };
+    h.UpdateToolbar = [this] {
+        UpdateToolbar();
+    };
     h.SetUndoRecording = [this](bool on) {
         if (rtfText)
             rtfText->setUndoRecording(on);

@@ -71,6 +71,8 @@ public:
     // The Qt action that stands for an entry, once its bar or pop-up has been made.
     QAction *actionOf(const CommandEntry *entry) const;
     QWidget *widgetOf(const CommandEntry *entry) const;
+    // The box of a combo tool in the first toolbar that shows it; null when none is made.
+    QComboBox *comboBox(const QString &key) const;
 
     // Runs a tool as a click would: only while it is enabled and runs a command.
     void Execute(CommandTool *tool);
@@ -89,6 +91,10 @@ Q_SIGNALS:
     void PopupOpening(qx::platform::CommandTool *popup);
     void PopupClosed(qx::platform::CommandTool *popup);
     void ToolHover(qx::platform::CommandTool *tool);
+    // The list of a combo tool is about to open: a receiver may still change its items and text.
+    void ComboDropDown(qx::platform::CommandTool *tool);
+    // A double click on a toolbar button, after the clicks it is made of.
+    void ToolDoubleClick(qx::platform::CommandTool *tool);
     // Set cancel to keep the shortcut from running its command; the key then goes on to
     // the focused control.
     void ShortcutKey(qx::platform::CommandTool *tool, bool &cancel);

@@ -39,8 +39,8 @@ class MemoNavigation : public qx::test::ProgramWithProjects
 protected:
     void SetUp() override
     {
-        // The fakes stand in for the program's own panels, which its start plugs in.
         ProgramWithProjects::SetUp();
+        // In place of the program's own panels, which ask for the hook on first use.
         qx::MemoWindowHooks::CreateSidePanel = [this](frmMemo &, int tab) -> QWidget * {
             if (!withPanels)
                 return nullptr;
@@ -166,8 +166,7 @@ TEST_F(MemoNavigation, EnterInTheFontBoxChoosesTheFirstFontBeginningWithTheText)
     ASSERT_TRUE(box);
     box->show();
     box->setFocus();
-    // The chosen font itself is the text bar's command, which still says that it is to come.
-    answers().answer(1);
+    // The chosen font goes to the current element's text; a folder is open, which has none.
     box->lineEdit()->clear();
     QTest::keyClicks(box->lineEdit(), u"dejavu s"_s);
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);

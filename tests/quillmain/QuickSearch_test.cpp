@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         program = std::make_unique<test::RunningProgram>();
-        // The fakes stand in for the program's own panels, which its start plugs in.
+        // In place of the program's own panels, which ask for the hook on first use.
         MemoWindowHooks::CreateSidePanel = [this](frmMemo &, int tab) -> QWidget * {
             auto *panel = new test::FakeSidePanel(u"Panel %1"_s.arg(tab));
             panels[tab] = panel;
