@@ -5,12 +5,16 @@
 #include <features/details/LimitedTextEdit.h>
 #include <features/details/frmKeywords.h>
 #include <features/details/frmKommentarMemo.h>
+#include <features/details/HotKeyPane.h>
 #include <features/details/frmVerfall.h>
 #include <features/details/sidDetails.h>
 #include <features/details/sidFav.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
+#include <controls/cRegSettings.h>
+#include <core/GlobalSettings.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/ipc/CopyDataWindow.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTreeNodes.h>
@@ -20,12 +24,17 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTreeView>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,6 +49,59 @@ test::RunningProgram::Start withDetailsPane()
     start.settings = {{u"QXDetailsProps"_s, u"0|0|1|0|300|4500|4500"_s}};
     return start;
 }
+
+// The hot-key tool as its set-up leaves it in the program's home: its tab is offered then.
+void installTapper(const QString &home)
+{
+    const QString folder = home + u"/tapper/"_s;
+    QDir().mkpath(folder);
+    QFile program(folder + u"QXTapper.exe"_s);
+    EXPECT_TRUE(program.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(cRegSettings().SetKeyValue(quint32(Global::HKEY_LOCAL_MACHINE),
+                                           u"SOFTWARE\\Tarnwell\\QXTapper"_s,
+                                           u"AppDir"_s,
+                                           folder,
+                                           false));
+}
+
+// The hot-key tool's tray window as this user's other program: listed under its caption, it
+// takes the copy-data messages on a thread of its own, since the program waits for its answer.
+class TapperTray final
+{
+public:
+    TapperTray()
+    {
+        m_window.setWindowTitle(u"QXTapper_Tray"_s);
+        m_channel = new platform::ipc::CopyDataWindow(&m_window, [this](quint32, const QByteArray &data) {
+            const QMutexLocker lock(&m_mutex);
+            m_received << QString::fromLatin1(data);
+        });
+        EXPECT_TRUE(m_channel->isListening());
+        m_thread.start();
+        m_channel->moveToThread(&m_thread);
+    }
+    ~TapperTray()
+    {
+        QMetaObject::invokeMethod(m_channel, [this] { delete m_channel; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    TapperTray(const TapperTray &) = delete;
+    TapperTray &operator=(const TapperTray &) = delete;
+
+    QStringList received()
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_received;
+    }
+
+private:
+    QWidget m_window;
+    QThread m_thread;
+    platform::ipc::CopyDataWindow *m_channel = nullptr;
+    QMutex m_mutex;
+    QStringList m_received;
+};
 
 sidDetails &details(test::RunningProgram &program)
 {
@@ -218,4 +280,40 @@ TEST(MemoDetails, TheExpiryOfAMemoIsSetFromTheEditMenu)
     EXPECT_EQ(value(program, u"SELECT Aktion FROM Memos_Verfall WHERE MemoID=?"_s, id).toInt(), 1);
     EXPECT_EQ(value(program, u"SELECT Verfall FROM Memos_Verfall WHERE MemoID=?"_s, id).toInt(),
               QDate(1899, 12, 30).daysTo(QDate::currentDate()) + 14);
+}
+
+TEST(MemoDetails, AHotKeyGivenOnItsTabIsStoredAndAnnouncedToTheRunningHotKeyTool)
+{
+    test::RunningProgram program(withDetailsPane(), installTapper);
+    TapperTray tapper;
+    sidDetails &panel = details(program);
+    const QString id = program.newTextMemo();
+    ASSERT_TRUE(panel.tabDetails->isTabVisible(sidDetails::HotKeyTab));
+    clickTab(panel.tabDetails, sidDetails::HotKeyTab);
+    HotKeyPane &pane = *panel.panTapper;
+    ASSERT_TRUE(pane.isVisible());
+
+    QTest::mouseClick(pane.cmdKeyA[1], Qt::LeftButton); // Ctrl
+    QTest::keyClick(pane.cboKeyB, Qt::Key_F5);
+    EXPECT_EQ(pane.cboKeyB->currentText(), u"F5"_s);
+    program.click(*panel.Dock, u"SaveTapper"_s);
+    EXPECT_EQ(value(program, u"SELECT KeyA FROM Memos_TP WHERE MemoID=?"_s, id).toInt(), 2);
+    EXPECT_EQ(value(program, u"SELECT KeyB FROM Memos_TP WHERE MemoID=?"_s, id).toInt(), 116);
+
+    // Escape twice ends on no key: with the default format the row goes.
+    QTest::keyClick(pane.cboKeyB, Qt::Key_Escape);
+    QTest::keyClick(pane.cboKeyB, Qt::Key_Escape);
+    EXPECT_EQ(pane.cboKeyB->currentText(), u"<Keine>"_s);
+    program.click(*panel.Dock, u"SaveTapper"_s);
+    EXPECT_FALSE(value(program, u"SELECT KeyA FROM Memos_TP WHERE MemoID=?"_s, id).isValid());
+    EXPECT_EQ(tapper.received(),
+              (QStringList{u"TP:SetHotKey|"_s + id + u"|I|2|116"_s,
+                           u"TP:SetHotKey|"_s + id + u"|D|0|0"_s}));
+    EXPECT_TRUE(program.answers().shown().isEmpty());
+}
+
+TEST(MemoDetails, WithoutTheHotKeyToolItsTabIsNotOffered)
+{
+    test::RunningProgram program(withDetailsPane());
+    EXPECT_FALSE(details(program).tabDetails->isTabVisible(sidDetails::HotKeyTab));
 }
