@@ -16,6 +16,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/ipc/CopyDataWindow.h>
 #include <platform/reportlist/ReportList.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTreeNodes.h>
 
@@ -24,6 +25,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -316,4 +318,40 @@ TEST(MemoDetails, WithoutTheHotKeyToolItsTabIsNotOffered)
 {
     test::RunningProgram program(withDetailsPane());
     EXPECT_FALSE(details(program).tabDetails->isTabVisible(sidDetails::HotKeyTab));
+}
+
+TEST(MemoDetails, TypingIntoAMemoThatAnotherUserHoldsWaitsInTheNoticeUntilCancel)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Entwurf"_s);
+    program.click(program.memoBars(), u"Save"_s);
+    ASSERT_EQ(program.storedText(id), u"Entwurf"_s);
+
+    // Another workstation's user has begun to change the memo.
+    const QString other = u"{0B0B0B0B-1111-2222-3333-444455556666}"_s;
+    platform::ado::Command user(program.database(),
+                                u"INSERT INTO Benutzer (ID,Fullname) VALUES (?,?)"_s);
+    user.Parameters(user.Append(platform::ado::adGUID)).Value = other;
+    user.Parameters(user.Append(platform::ado::adVarWChar)).Value = u"Zoë O'Neil"_s;
+    user.Execute();
+    platform::ado::Command lock(program.database(),
+                                u"INSERT INTO BMPng (MemoID,UsrID,Png) VALUES (?,?,3)"_s);
+    lock.Parameters(lock.Append(platform::ado::adGUID)).Value = id;
+    lock.Parameters(lock.Append(platform::ado::adGUID)).Value = other;
+    lock.Execute();
+
+    QString holder;
+    program.answers().answerWith([&](QDialog &dialog) {
+        ASSERT_EQ(dialog.objectName(), u"frmMemoLocked"_s);
+        holder = dialog.findChild<QLabel *>(u"lblUser"_s)->text();
+        QTest::mouseClick(dialog.findChild<QPushButton *>(u"cmdAktion"_s), Qt::LeftButton);
+    });
+    program.typeText(u"!"_s);
+    EXPECT_EQ(holder, u"'Zoë O'Neil'"_s);
+    // Cancel shows the stored memo again: the begun change is dropped, the lock stays the other's.
+    EXPECT_EQ(program.editor().text(), u"Entwurf"_s);
+    EXPECT_FALSE(program.saveEnabled());
+    EXPECT_EQ(value(program, u"SELECT UsrID FROM BMPng WHERE MemoID=?"_s, id).toString(), other);
+    EXPECT_EQ(program.storedText(id), u"Entwurf"_s);
 }
