@@ -267,6 +267,50 @@ TEST(MemoDetails, AFavouriteAddedFromTheTreesMenuIsOpenedFromTheFavouritesTab)
     EXPECT_EQ(memo.aktNode.DataKey, id);
 }
 
+TEST(MemoDetails, AGroupOfFavouritesChosenOnTheirTabIsShownInTheListView)
+{
+    test::RunningProgram program(withDetailsPane());
+    frmMemo &memo = program.memoWindow();
+    const QStringList ids{program.newTextMemo(), program.newTextMemo()};
+    for (const QString &id : ids) {
+        program.clickNode(id);
+        program.answers().answerWith([](QDialog &dialog) { dialog.accept(); });
+        program.clickMenuItem(program.mainBars(), u"ktxTreePopup"_s, u"Add2Favoriten"_s);
+    }
+    QTest::mouseClick(memo.tabNav, Qt::LeftButton, {}, memo.tabNav->tabRect(3).center());
+    QCoreApplication::processEvents();
+    auto *favourites = qobject_cast<sidFav *>(memo.SidePanels[2]);
+    ASSERT_NE(favourites, nullptr);
+    auto *grouping = favourites->findChild<QComboBox *>();
+    ASSERT_NE(grouping, nullptr);
+    ASSERT_EQ(grouping->currentText(), u"None"_s);
+    grouping->setFocus();
+    QTest::keyClick(grouping, Qt::Key_Down); // "by Type"
+    QCoreApplication::processEvents();
+    ASSERT_GT(favourites->rctRep->rowCount(), 0);
+    const platform::ReportRow group = favourites->rctRep->row(0);
+    ASSERT_TRUE(group.isGroupRow());
+    EXPECT_EQ(group.groupCaption(), u"Text Memo"_s);
+
+    QWidget *viewport = favourites->rctRep->view()->viewport();
+    QTest::mouseClick(viewport,
+                      Qt::LeftButton,
+                      {},
+                      viewport->mapFrom(favourites->rctRep,
+                                        favourites->rctRep->rowRect(group).center()));
+    QCoreApplication::processEvents();
+    platform::ReportList &list = *memo.rctAuswahl;
+    ASSERT_TRUE(list.isVisible()) << "the list view shows the group";
+    QStringList shown;
+    for (int i = 0; i < list.rowCount(); ++i)
+        if (const platform::ReportRecord *r = list.row(i).record())
+            shown << r->item(0).value().toString();
+    shown.sort();
+    QStringList expected = ids;
+    expected.sort();
+    EXPECT_EQ(shown, expected);
+}
+
 TEST(MemoDetails, TheExpiryOfAMemoIsSetFromTheEditMenu)
 {
     test::RunningProgram program(withDetailsPane());
