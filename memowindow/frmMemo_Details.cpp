@@ -27,9 +27,8 @@ DetailsHost frmMemo::detailsHost()
     host.DialogOwner = [] { return Global::MainWindow(); };
     host.NoAccessShown = [self] { return self && self->isNoAccessShown(); };
     host.HideDetailsPane = [self] {
-        if (platform::Pane *pane = self ? self->Panes->FindPane(MemoWindowPanes::DetailsPaneId)
-                                        : nullptr)
-            pane->Close();
+        if (self)
+            self->HideDetailsPane();
     };
     host.HasUnsavedChanges = [self] { return self && self->hasUnsavedChanges(); };
     host.MemoChange = [self] { return self && self->MemoChange(self->aktNode); };

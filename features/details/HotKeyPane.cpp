@@ -27,6 +27,9 @@ QColor fromColourValue(int value)
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+// 540 twips, the width the toggles were designed with.
+constexpr int ToggleMinimumWidth = 36;
+
 } // namespace
 
 HotKeyPane::HotKeyPane(QWidget *parent)
@@ -47,6 +50,8 @@ void HotKeyPane::createControls()
         cmdKeyA[i]->setCheckable(true);
         // A toggle passes the focus on to the key choice: it never takes it.
         cmdKeyA[i]->setFocusPolicy(Qt::NoFocus);
+        // As narrow as the pane gets: a push button's own hint keeps it wider than a modifier.
+        cmdKeyA[i]->setMinimumWidth(ToggleMinimumWidth);
         toggles->addWidget(cmdKeyA[i]);
         connect(cmdKeyA[i], &QPushButton::clicked, this, [this, i] { cmdKeyA_Click(i); });
     }
@@ -81,6 +86,7 @@ void HotKeyPane::createControls()
     cmdTColor = new QPushButton(u"..."_s, m_colourRow);
     cmdTColor->setObjectName(u"cmdTColor"_s);
     cmdTColor->setFocusPolicy(Qt::NoFocus);
+    cmdTColor->setMinimumWidth(ToggleMinimumWidth);
     colour->addWidget(cmdTColor);
     format->addWidget(m_colourRow);
     layout->addWidget(panAuTxFormat);

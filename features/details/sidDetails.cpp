@@ -117,8 +117,6 @@ void sidDetails::createControls()
     SideChoiceDock->setToolTip(u"Hide Memo-Details"_s);
     head->addWidget(lblHead, 1);
     head->addWidget(SideChoiceDock);
-    // It slides an auto-hidden pane back; a docked pane has its own title bar.
-    SideChoiceDock->hide();
     layout->addLayout(head);
     connect(SideChoiceDock, &QToolButton::clicked, this, [this] {
         if (oParent.HideDetailsPane)
@@ -129,9 +127,9 @@ void sidDetails::createControls()
     tabDetails->setObjectName(u"tabDetails"_s);
     tabDetails->setExpanding(false);
     tabDetails->setDrawBase(true);
-    // A narrow pane shortens the captions rather than hiding tabs behind scroll buttons.
+    // A narrow pane shortens the captions first; scroll buttons only where even that is too wide.
     tabDetails->setElideMode(Qt::ElideRight);
-    tabDetails->setUsesScrollButtons(false);
+    tabDetails->setUsesScrollButtons(true);
     for (const auto &t : Tabs) {
         const QString key = QString::fromUtf16(t.iconKey);
         platform::Icons::mapToTheme(key, QString::fromUtf16(t.themeIcon));
