@@ -1,5 +1,6 @@
 #include "MainWindowStart.h"
 #include "CommandOwners.h"
+#include "MemoTagsPanel.h"
 #include "TrayIcon.h"
 #include "frmMDI.h"
 #include "mdXpThemeSupport.h"
@@ -202,7 +203,6 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             window->MarkupClick(link);
     };
-    // The side panels that are built; the others keep their notice.
     MemoWindowHooks::tmrLabelEdit = [window]() -> LabelEditTimer * {
         return window ? window->tmrLabelEdit : nullptr;
     };
@@ -225,10 +225,12 @@ void MainWindowStart::Connect(frmMDI &mdi)
     MemoWindowHooks::CreateDetailsPanel = [](frmMemo &memo) -> QWidget * {
         return new sidDetails(memo.detailsHost());
     };
-    MemoWindowHooks::CreateSidePanel = [](frmMemo &memo, int tab) -> QWidget * {
+    MemoWindowHooks::CreateSidePanel = [window](frmMemo &memo, int tab) -> QWidget * {
         switch (tab) {
         case MemoWindowPanes::SearchTab:
             return MemoSearchPanel::Create(memo);
+        case MemoWindowPanes::TagsTab:
+            return window ? MemoTagsPanel::Create(*window, memo) : nullptr;
         case MemoWindowPanes::FavouritesTab:
             return new sidFav(memo.detailsHost());
         default:

@@ -2,32 +2,21 @@
 // grouped by type (folderlist.png), or with the field chooser and the search tab's panel too
 // ("chooser": folderlist-chooser.png), and saves a picture of the screen. scripts/screenshot
 // runs it on a virtual X server with a private home.
-#include "ShotProgram.h"
+#include "ShotStart.h"
 
-#include <controls/cRegSettings.h>
 #include <core/Global.h>
-#include <core/GlobalSettings.h>
-#include <core/GlobalStart.h>
-#include <core/ProgramFolder.h>
 #include <database/MemoSchema.h>
-#include <mainwindow/MainWindowStart.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/reportlist/ReportList.h>
-#include <platform/runtime/Twips.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QScreen>
 #include <QTabBar>
-#include <QTemporaryDir>
-#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 namespace ado = qx::platform::ado;
@@ -112,24 +101,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"folderlist.png"_s;
     const bool withChooser = argc > 2 && QByteArray(argv[2]) == "chooser";
-    const qx::test::ShotProgram shot;
-    const QString database = shot.database();
-
-    qx::MainWindowStart start;
-    if (qx::Global::Main({database}) != qx::Global::StartEnd::MainWindowRunning)
-        return 1;
-    QTimer::singleShot(800, [&] {
-        qx::frmMemo *memo = qx::Global::CurrentMemoWindow;
-        if (!memo) {
-            app.exit(1);
-            return;
-        }
-        fillDatabase(database);
-        showProjects(*memo, withChooser);
+    qx::test::ShotStart program(u"mem.tpl"_s, u"Notes.qxr"_s);
+    return program.shoot(out, [&](qx::frmMemo &memo) {
+        fillDatabase(program.database());
+        showProjects(memo, withChooser);
     });
-    QTimer::singleShot(2000, [&] {
-        QApplication::primaryScreen()->grabWindow(0).save(out);
-        app.quit();
-    });
-    return app.exec();
 }
