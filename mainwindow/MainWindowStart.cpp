@@ -7,6 +7,7 @@
 
 #include <core/FormXtend.h>
 #include <core/Global.h>
+#include <core/GlobalExport.h>
 #include <core/GlobalWindows.h>
 #include <core/HelpSystem.h>
 #include <core/MainWindowServices.h>
@@ -33,6 +34,8 @@
 #include <features/details/FavouriteCommands.h>
 #include <features/details/frmVerfall.h>
 #include <features/details/sidFav.h>
+#include <editors/text/TextMemoHooks.h>
+#include <features/printing/TextPrintExport.h>
 #include <features/printing/frmPageDlg.h>
 
 #include <QPointer>
@@ -54,6 +57,18 @@ QList<frmMemo *> dockedMemoWindows(frmMDI &window)
         if (frmMemo *memo = window.memoWindow(key))
             memos.append(memo);
     return memos;
+}
+
+// The commands that write the Word formats say so when LibreOffice, which writes them, is
+// missing.
+void markWordCommands(frmMDI &window)
+{
+    if (!window.Dock)
+        return;
+    const bool installed = Global::OfficeInstalled();
+    for (CommandTool *tool : window.Dock->tools())
+        if (tool->key() == u"ExportWord" || tool->key() == u"WordDirekt")
+            tool->setCaption(TextPrintExport::WordCommandCaption(tool->Caption(), installed));
 }
 
 // What start-up, the single-instance receiver and the update check reach of the main window.
@@ -161,6 +176,7 @@ void MainWindowStart::load(bool show)
     m_window = std::make_unique<frmMDI>();
     Connect(*m_window);
     m_window->Form_Load();
+    markWordCommands(*m_window);
     // From here on a second start reaches this window.
     if (Global::IsCompiled) {
         m_track = std::make_unique<FormXtend>();
@@ -277,6 +293,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
     };
 
     // --- the memo session ----------------------------------------------------------------------
+    // --- the text memo editor's families ---------------------------------------------------------
+    TextMemoHooks::Printing = &TextPrintExport::Run;
+
     MemoPageSetup::ShowPageDialog = [](MemoSession &session,
                                        const MemoPageSetup::PageRequest &request) {
         return frmPageDlg::Run(session, request);
@@ -287,6 +306,13 @@ void MainWindowStart::Connect(frmMDI &mdi)
     mdi.Jump2BookmarkHook = [](const QString &) {
         CommandOwners::NotAvailableYet(u"Following a memo link"_s);
     };
+
+    // --- the pop-ups' preparation ----------------------------------------------------------------
+    // The synonyms menu opens a thesaurus for each look-up; until one is plugged in here it
+    // offers "(No Suggestions)".
+    PopupServices popups;
+    popups.openThesaurus = &NoThesaurus;
+    mdi.setPopupServices(std::move(popups));
 
     // --- the command owners of the features that are built -----------------------------------
     CommandOwners &owners = mdi.commandOwners();
@@ -351,6 +377,7 @@ void MainWindowStart::Disconnect()
     frmPasswort::HelpHook = {};
     ADOZeugs::CompactHost = {};
     MemoPageSetup::ShowPageDialog = {};
+    TextMemoHooks::Printing = {};
 }
 
 } // namespace qx

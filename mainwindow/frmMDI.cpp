@@ -209,6 +209,7 @@ void frmMDI::createControls()
     connect(Dock, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
     connect(DockSuch, &platform::CommandBars::CommandClick, this, &frmMDI::DockSuch_CommandClick);
     connect(Dock, &platform::CommandBars::PopupOpening, this, &frmMDI::Dock_PopupOpening);
+    setPopupServices({});
     connect(Dock, &platform::CommandBars::ToolDoubleClick, this, &frmMDI::Dock_ToolDoubleClick);
     Dock->installShortcutFilter(this);
 

@@ -6,6 +6,8 @@
 #include "DocumentContent.h"
 #include "PageSettings.h"
 
+#include <platform/print/PdfSecurity.h>
+
 #include <QHash>
 #include <QPointer>
 #include <QAbstractTextDocumentLayout>
@@ -15,6 +17,8 @@
 
 #include <memory>
 #include <optional>
+
+#include <QPageLayout>
 
 QT_BEGIN_NAMESPACE
 class QPagedPaintDevice;
@@ -246,7 +250,8 @@ public:
                         int distanceRight = 20,
                         int distanceBottom = 20);
 
-    // Storage. saveToMemory writes formats 1, 3, 4, 7 and 8; loadFromMemory reads them and
+    // Storage. saveToMemory writes formats 1, 3, 4, 5, 7, 8 and 12 (a PDF protected by
+    // pdfSecurity()); loadFromMemory reads 1, 3, 4, 7 and 8 and
     // replaces the content (the undo history starts empty). An own-format document loads by the
     // tag stored in it, whichever of 3, 7 or 8 is asked for. Both throw ComError; a failed load
     // leaves the content as it was.
@@ -257,12 +262,7 @@ public:
     // wrap (a control wider than it), its natural width.
     int contentWidth() const;
     // What a PDF export protects the document with; kept in memory only, for one export.
-    struct PdfSecurity
-    {
-        QString UserPassword;  // to open the document
-        QString OwnerPassword; // to change what it permits
-        int Permissions = 0;
-    };
+    using PdfSecurity = print::PdfSecurity;
     const PdfSecurity &pdfSecurity() const { return m_pdfSecurity; }
     void setPdfSecurity(const PdfSecurity &security) { m_pdfSecurity = security; }
     QString plainTextExport() const; // the text without picture placeholders
@@ -316,7 +316,18 @@ public:
     int mousePointer() const { return m_mousePointer; }
     void setMousePointer(int pointer);
     // Prints the document on device, page by page as the page view shows it.
-    void print(QPagedPaintDevice &device) const;
+    struct PrintOptions
+    {
+        int FirstPage = 1; // counted from 1
+        int LastPage = 0;  // 0: the last one
+        int PaperColor = 0xFFFFFF;
+    };
+    // False when the device took no pages (a printer that failed).
+    bool print(QPagedPaintDevice &device, const PrintOptions &options) const;
+    bool print(QPagedPaintDevice &device) const { return print(device, PrintOptions()); }
+    // The number of pages that print makes, and the paper it sets on the device.
+    int printedPageCount() const;
+    QPageLayout printPageLayout() const;
 
     // Editing.
     int editMode() const { return m_editMode; }
@@ -398,6 +409,9 @@ private:
     };
 
     void applyContent(DocumentContent &&content);
+    // A copy of the text laid out at the page's text width, as it prints.
+    std::unique_ptr<QTextDocument> printCopy() const;
+    QByteArray pdfOf() const; // unprotected
     void renumberAfterLoad();
     // Every text the document is stored with: body, headers, footers, input fields, frames.
     QList<const QTextDocument *> storedParts() const;

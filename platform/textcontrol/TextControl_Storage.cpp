@@ -7,10 +7,12 @@
 #include "ImageName.h"
 #include "TextControlError.h"
 #include "PagePainter.h"
+#include "RtfWriter.h"
 #include "TextFrames.h"
 #include "TextProperties.h"
 #include "TextTables.h"
 
+#include <platform/print/PdfProtection.h>
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Twips.h>
 
@@ -20,6 +22,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QPdfWriter>
 #include <QPixmap>
 #include <QPointer>
 #include <QTextBlock>
@@ -211,6 +214,12 @@ QByteArray TextControl::saveToMemory(int format, bool selectionOnly) const
         return plainTextOf(*body).toUtf8();
     case FormatHtml:
         return htmlOf(*body, collectImages()).toUtf8();
+    case FormatRtf:
+        return RtfWriter::Write(partsToSave(body, selectionOnly));
+    case FormatPdf:
+        if (selectionOnly)
+            raiseUnsupported(format);
+        return print::ProtectPdf(pdfOf(), m_pdfSecurity);
     case FormatStorageAnsi:
     case FormatOwn:
     case FormatStorageUnicode:
@@ -218,6 +227,22 @@ QByteArray TextControl::saveToMemory(int format, bool selectionOnly) const
     default:
         raiseUnsupported(format);
     }
+}
+
+QByteArray TextControl::pdfOf() const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setCreator(u"Quillbox"_s);
+        if (!print(writer))
+            throw ComError(TextControlError::InvalidDocument,
+                           u"The PDF document could not be written."_s,
+                           u"TextControl"_s);
+    }
+    return bytes;
 }
 
 void TextControl::loadFromMemory(const QByteArray &bytes, int format)

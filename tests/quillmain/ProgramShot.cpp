@@ -2,7 +2,8 @@
 // a user meets it: the main window with a text memo open (program-memo.png), the same memo
 // formatted with the format bar, which shows the format at the caret (program-formatted.png),
 // the save question when that memo is left with changes (program-msgbox.png) and the page setup
-// dialog (program-pagesetup.png), and a new code memo typed with its colouring (codememo.png).
+// dialog (program-pagesetup.png), the print preview (program-preview.png), the PDF security
+// settings (program-pdfoptions.png), and a new code memo typed with its colouring (codememo.png).
 // scripts/screenshot runs it on a virtual X server with a private home.
 #include <platform/textcontrol/SampleDocument.h>
 
@@ -12,6 +13,7 @@
 #include <core/GlobalStart.h>
 #include <core/ProgramFolder.h>
 #include <database/MemoSchema.h>
+#include <features/exchange/frmPDFOptions.h>
 #include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
@@ -250,6 +252,12 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents();
             saveScreen(out + u"/program-formatted.png"_s);
             shootModal(out + u"/program-pagesetup.png"_s, [memo] { memo->DruckerEinrichtung(); });
+            shootModal(out + u"/program-preview.png"_s, [&] {
+                platform::CommandBars &dock = *start.window()->Dock;
+                dock.Execute(dock.tool(u"PrintPreview"_s));
+            });
+            shootModal(out + u"/program-pdfoptions.png"_s,
+                       [memo] { frmPDFOptions::Init(*memo->rtfText); });
             shootModal(out + u"/program-msgbox.png"_s, [memo] {
                 MemoNode left = memo->aktNode;
                 memo->MemoChange(left);
