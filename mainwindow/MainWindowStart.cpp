@@ -1,5 +1,7 @@
 #include "MainWindowStart.h"
+#include "ClipboardWatch.h"
 #include "CommandOwners.h"
+#include "EditorViewCommands.h"
 #include "MemoTagsPanel.h"
 #include "TrayIcon.h"
 #include "frmMDI.h"
@@ -17,6 +19,11 @@
 #include <database/GlobalDBPassword.h>
 #include <database/frmPasswort.h>
 #include <database/frmRechte.h>
+#include <editors/text/InputFieldCommands.h>
+#include <editors/text/TableCommands.h>
+#include <editors/text/TableDialogs.h>
+#include <editors/text/TextInsertions.h>
+#include <editors/text/TextMemoHooks.h>
 #include <memosession/MemoPageSetup.h>
 #include <memowindow/MemoKeyboard.h>
 #include <memowindow/MemoSearchPanel.h>
@@ -267,6 +274,14 @@ void MainWindowStart::Connect(frmMDI &mdi)
             window->FocusQuickSearch();
     };
 
+    // --- the text memos' command families ------------------------------------------------------
+    TextMemoHooks::Fields = InputFieldCommands::Run;
+    TextMemoHooks::Insertions = TextInsertions::Run;
+    TextMemoHooks::TableDialogs = TableDialogs::Run;
+    TextMemoHooks::Tables = [window](TextMemoHost &host, CommandTool &tool) {
+        return TableCommands::Run(host, tool, window ? window->tableChooser() : nullptr);
+    };
+
     // --- the database layer ------------------------------------------------------------------
     // The password dialog works on the current memo window's element.
     frmPasswort::CurrentTargetHook = []() -> std::optional<PasswordTarget> {
@@ -351,6 +366,19 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             frmVerfall::Show(*memo, window);
     });
+    owners.setEntryPoint(CommandOwner::ViewSwitches, [window](CommandTool &tool) {
+        if (window)
+            EditorViewCommands::Run(*window, tool);
+    });
+    owners.setEntryPoint(CommandOwner::HeaderFooter, [window](CommandTool &tool) {
+        if (window)
+            EditorViewCommands::HeaderFooterEdit(*window, tool.key() == u"HeadFootSwitch");
+    });
+    const QPointer<ClipboardWatch> clipboardWatch(&ClipboardWatch::ForMainWindow(mdi));
+    owners.setEntryPoint(CommandOwner::ClipboardWatch, [clipboardWatch](CommandTool &tool) {
+        if (clipboardWatch)
+            clipboardWatch->Command(tool, Global::CurrentMemoWindow);
+    });
 }
 
 void MainWindowStart::Disconnect()
@@ -368,6 +396,10 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::LoadTreePics = {};
     MemoWindowHooks::TagName = {};
     MemoWindowHooks::FormatBarClick = {};
+    TextMemoHooks::Fields = {};
+    TextMemoHooks::Insertions = {};
+    TextMemoHooks::TableDialogs = {};
+    TextMemoHooks::Tables = {};
     MemoWindowHooks::RegUnregDragDrop = {};
     MemoWindowHooks::CreateDetailsPanel = {};
     MemoKeyboardHooks::SystemTray = {};

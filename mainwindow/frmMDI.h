@@ -45,6 +45,7 @@ class CommandRouter;
 class DatabaseFileCommands;
 class QuickSearch;
 class ShortcutKeyFilter;
+class TableSizeChooser;
 class TrayIcon;
 class WindowCommands;
 struct DatabaseFileServices;
@@ -164,6 +165,9 @@ public:
 
     // The quick search bar's finds in the open memo.
     QuickSearch &quickSearch() const { return *m_quickSearch; }
+    // The table-size chooser that drops down under the standard toolbar's table button; none
+    // before the window's load and after its unload.
+    TableSizeChooser *tableChooser() const { return m_tableChooser.get(); }
     TrayIcon &trayIcon() const { return *m_tray; }
     // The quick search bar's offset from the client area's right edge, twips.
     int quickSearchOffset() const { return m_quickSearchOffset; }
@@ -237,6 +241,7 @@ private:
     std::unique_ptr<DatabaseFileCommands> m_databaseFiles;
     std::unique_ptr<WindowCommands> m_windowCommands;
     std::unique_ptr<ShortcutKeyFilter> m_shortcutFilter;
+    std::unique_ptr<TableSizeChooser> m_tableChooser;
     QString m_activeDocument;
     RouterHook m_router;
     std::function<void(int)> m_help;

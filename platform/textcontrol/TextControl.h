@@ -104,6 +104,8 @@ public:
     int textLength() const;
     int selStart() const;
     void setSelStart(int position); // collapses the selection
+    // A selection that takes in a table cell's end mark (the character behind the cell's
+    // text) counts it: an empty cell selected is one character.
     int selLength() const;
     void setSelLength(int length); // from the selection start
     QString selText() const;
@@ -156,6 +158,9 @@ public:
     void setListAttribute(int index, const QVariant &value);
     QVariant bulletAttribute(int index) const;
     void setBulletAttribute(int index, const QVariant &value);
+    // The frame value of the caret's paragraph: with FrameLineBelow a line is drawn below it,
+    // FrameNone draws none whatever else the value holds.
+    enum ParagraphFrameBits { FrameLineBelow = 8, FrameNone = 2048 };
     int paragraphFrame() const;
     void setParagraphFrame(int frameValue);
     QString styleName() const;
@@ -257,6 +262,10 @@ public:
     // leaves the content as it was.
     QByteArray saveToMemory(int format, bool selectionOnly = false) const;
     void loadFromMemory(const QByteArray &bytes, int format);
+    // Inserts a document saved in the own format at the caret as a paste would, with new ids
+    // for its tables, fields and objects; false while the text is not editable. Throws
+    // ComError for bytes it cannot read, having changed nothing.
+    bool insertFromMemory(const QByteArray &bytes);
     void resetContents();            // empty document, defaults of a new memo
     // The width the content takes at the control's width, twips: for content that does not
     // wrap (a control wider than it), its natural width.
@@ -295,6 +304,9 @@ public:
     void setZoom(int percent);
     int viewMode() const { return m_viewMode; }
     void setViewMode(int mode);
+    // Tabs, blanks and paragraph ends shown as marks; kept across loaded documents.
+    bool showControlChars() const { return m_showControlChars; }
+    void setShowControlChars(bool on);
     // Scroll position of the view, twips.
     int scrollPosX() const;
     int scrollPosY() const;
@@ -453,6 +465,7 @@ private:
     // The header or footer kind whose margin the viewport point lies in; 0 none.
     int headerFooterAt(const QPointF &viewportPos) const;
     void placeHeaderFooterEditor();
+    void scrollToHeaderFooterEditor();
     void ensureCaretVisible();
     // Scroll bars, windows over the text and (with caret) the caret's visibility, once the
     // present edits are over.
@@ -461,6 +474,7 @@ private:
     void blinkCaret();
     QRectF documentCursorRect(const QTextCursor &cursor) const;
     void connectDocument();
+    void applyControlChars();
     void onCursorPositionChanged();
     void adjustTypingFormat();
     void applyEditMode();
@@ -492,6 +506,7 @@ private:
     QString registerImage(const QByteArray &encoded, QImage *decoded);
     // Gives pasted fields, objects and tables ids of their own; objectIds maps the old ones.
     void renumberIds(QTextDocument &document, QHash<int, int> *objectIds);
+    void insertOwnDocument(const QByteArray &bytes, QTextCursor &cursor);
     QHash<QString, QByteArray> collectImages() const;
 
     int m_editMode = Editable;
@@ -500,6 +515,9 @@ private:
     bool m_loading = false;
     int m_undoGroupDepth = 0;
     QTextCursor m_undoGroupCursor;
+    // Anchor and position of the selection that setSelLength made to take in a cell's end mark;
+    // it counts only while the selection is still that one.
+    std::optional<std::pair<int, int>> m_cellMarkSelection;
     int m_currentField = 0;
     int m_nextFieldId = 1;
     int m_nextObjectId = 1;
@@ -526,6 +544,7 @@ private:
     int m_zoom = 100;
     int m_viewMode = NormalWrap;
     int m_mousePointer = PointerDefault;
+    bool m_showControlChars = false;
     int m_activeHeaderFooter = 0;
     QPointer<TextControl> m_headerFooterEditor;
     mutable std::unique_ptr<PageLayout> m_pages;

@@ -78,9 +78,41 @@ QString plainTextOf(const QTextDocument &document)
     return withoutPictures(document.toPlainText());
 }
 
+// Qt writes a paragraph with a line below it as the line alone and drops its text.
+bool hasLinedText(const QTextDocument &document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (block.length() > 1
+            && block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            return true;
+    return false;
+}
+
+// The HTML of a document in which such a line is an empty paragraph of its own behind the text.
+QString htmlKeepingLinedParagraphs(const QTextDocument &document)
+{
+    if (!hasLinedText(document))
+        return document.toHtml();
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    for (QTextBlock block = copy->lastBlock(); block.isValid(); block = block.previous()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (block.length() <= 1 || !format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            continue;
+        const QTextLength rule = format.lengthProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        format.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        QTextCursor edit(block);
+        edit.setBlockFormat(format);
+        edit.movePosition(QTextCursor::EndOfBlock);
+        QTextBlockFormat line;
+        line.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, rule);
+        edit.insertBlock(line);
+    }
+    return copy->toHtml();
+}
+
 QString htmlOf(const QTextDocument &document, const QHash<QString, QByteArray> &images)
 {
-    QString html = document.toHtml();
+    QString html = htmlKeepingLinedParagraphs(document);
     QMimeDatabase mimeTypes;
     for (auto it = images.cbegin(); it != images.cend(); ++it) {
         const QString uri = u"data:%1;base64,%2"_s.arg(mimeTypes.mimeTypeForData(it.value()).name(),
@@ -332,6 +364,7 @@ void TextControl::connectDocument()
 {
     QTextDocument *current = document();
     m_windows->attach(*current);
+    applyControlChars();
     QAbstractTextDocumentLayout *layout = current->documentLayout();
     // Many edits in a row (a load, a paste, a replace-all) bring the view up to date once.
     connect(layout, &QAbstractTextDocumentLayout::update, this, [this] {
@@ -466,13 +499,41 @@ QMimeData *TextControl::createMimeDataFromSelection() const
     const QTextDocumentFragment selection = textCursor().selection();
     auto *data = new QMimeData;
     data->setText(withoutPictures(selection.toPlainText()));
-    data->setHtml(selection.toHtml());
+    QTextDocument selected;
+    QTextCursor(&selected).insertFragment(selection);
+    data->setHtml(hasLinedText(selected) ? htmlKeepingLinedParagraphs(selected) : selection.toHtml());
     try {
         data->setData(QString::fromLatin1(InternalMimeType), saveToMemory(FormatOwn, true));
     } catch (const ComError &) {
         // A selection too large for the own format still goes out as HTML and text.
     }
     return data;
+}
+
+void TextControl::insertOwnDocument(const QByteArray &bytes, QTextCursor &cursor)
+{
+    DocumentContent pasted = DocumentContainer::load(bytes);
+    QHash<int, int> objectIds;
+    renumberIds(*pasted.Body, &objectIds);
+    for (auto &[id, content] : pasted.Embedded) {
+        if (objectIds.contains(id))
+            m_windows->expect(objectIds.value(id), std::move(content));
+    }
+    for (auto it = pasted.Images.cbegin(); it != pasted.Images.cend(); ++it) {
+        m_images.insert(it.key(), it.value());
+        document()->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+    }
+    cursor.insertFragment(QTextDocumentFragment(pasted.Body.get()));
+    setTextCursor(cursor);
+}
+
+bool TextControl::insertFromMemory(const QByteArray &bytes)
+{
+    if (m_editMode != Editable)
+        return false;
+    QTextCursor cursor = textCursor();
+    insertOwnDocument(bytes, cursor);
+    return true;
 }
 
 bool TextControl::canInsertFromMimeData(const QMimeData *source) const
@@ -502,19 +563,7 @@ void TextControl::insertFromMimeData(const QMimeData *source)
     try {
         const QString internal = QString::fromLatin1(InternalMimeType);
         if (source->hasFormat(internal)) {
-            DocumentContent pasted = DocumentContainer::load(source->data(internal));
-            QHash<int, int> objectIds;
-            renumberIds(*pasted.Body, &objectIds);
-            for (auto &[id, content] : pasted.Embedded) {
-                if (objectIds.contains(id))
-                    m_windows->expect(objectIds.value(id), std::move(content));
-            }
-            for (auto it = pasted.Images.cbegin(); it != pasted.Images.cend(); ++it) {
-                m_images.insert(it.key(), it.value());
-                document()->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
-            }
-            cursor.insertFragment(QTextDocumentFragment(pasted.Body.get()));
-            setTextCursor(cursor);
+            insertOwnDocument(source->data(internal), cursor);
             return;
         }
         if (source->hasImage() && !source->hasHtml()) {

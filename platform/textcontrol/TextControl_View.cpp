@@ -119,6 +119,29 @@ void TextControl::setViewMode(int mode)
     Q_EMIT ViewChanged();
 }
 
+void TextControl::setShowControlChars(bool on)
+{
+    if (on == m_showControlChars)
+        return;
+    m_showControlChars = on;
+    applyControlChars();
+    viewport()->update();
+}
+
+void TextControl::applyControlChars()
+{
+    QTextOption option = document()->defaultTextOption();
+    const QTextOption::Flags marks = QTextOption::ShowTabsAndSpaces
+                                     | QTextOption::ShowLineAndParagraphSeparators;
+    const QTextOption::Flags flags = m_showControlChars ? option.flags() | marks
+                                                        : option.flags() & ~marks;
+    // Setting the option lays the whole document out again: only when it changes.
+    if (flags == option.flags())
+        return;
+    option.setFlags(flags);
+    document()->setDefaultTextOption(option);
+}
+
 void TextControl::setPageSettings(const PageSettings &page)
 {
     m_page = page;
