@@ -8,6 +8,7 @@
 #include <core/Global.h>
 #include <core/GlobalWindows.h>
 #include <core/HelpSystem.h>
+#include <core/MainWindowHook.h>
 #include <core/MainWindowServices.h>
 #include <core/MemoWindowFacts.h>
 #include <database/CompactMemoDB.h>
@@ -27,7 +28,9 @@
 #include <platform/docking/PaneHost.h>
 #include <tree/MemoTree.h>
 #include <tree/TreeTags.h>
+#include <editors/text/TextMemoHooks.h>
 #include <features/printing/frmPageDlg.h>
+#include <features/templates/frmThesaurus.h>
 
 #include <QPointer>
 #include <QToolBar>
@@ -261,6 +264,12 @@ void MainWindowStart::Connect(frmMDI &mdi)
     MemoPageSetup::ShowPageDialog = [](MemoSession &session,
                                        const MemoPageSetup::PageRequest &request) {
         return frmPageDlg::Run(session, request);
+    };
+
+    // --- the text memo's writing aids --------------------------------------------------------
+    TextMemoHooks::ThesaurusDialog = [](const QString &word) {
+        frmThesaurus dialog(Global::MainWindow());
+        return dialog.Init(word);
     };
 
     // --- opening databases and following links -------------------------------------------------
