@@ -220,7 +220,7 @@ void TextEditingKeys::deleteWord()
         if (length > 0) {
             editor.setSelStart(caret);
             editor.setSelLength(length);
-            editor.clip(4);
+            editor.clip(TextControl::ClipDelete);
         }
     });
     editor.endUndoGroup();

@@ -146,7 +146,13 @@ void TextLinks::LinkActivated(const QString &target)
 {
     const QString lower = target.toLower();
     if (isWebTarget(target)) {
-        Global::ShellOpen(target, {}, u"Open"_s);
+        // The desktop opens addresses with a scheme only; "www." and "ftp." imply theirs.
+        QString address = target;
+        if (lower.startsWith(u"www."_s))
+            address.prepend(u"http://"_s);
+        else if (lower.startsWith(u"ftp."_s))
+            address.prepend(u"ftp://"_s);
+        Global::ShellOpen(address, {}, u"Open"_s);
         return;
     }
     const bool bareAddress = !target.contains(u'/') && !target.contains(u'\\')
@@ -176,9 +182,11 @@ void TextLinks::openFileOrFolder(const QString &target)
 {
     TextControl &editor = m_host.rtfText();
     editor.setEnabled(false);
-    QString path = target;
+    QString path;
     if (isRelativePath(target))
         IgnoreErrors([&] { path = FileHandling::MakeAbsolutePath(target); });
+    else
+        path = target;
     if (path.isEmpty()) {
         MSubclass::Hourglass(false);
         editor.setEnabled(true);

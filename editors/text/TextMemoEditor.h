@@ -1,6 +1,7 @@
 // The text memo editor of one memo window: its command handler, the editor's events, the
-// links, the editing keys, the context menus, the document lock, the toolbar state, the format bar's commands and router,
-// the input fields and the rulers, over the window's TextMemoHost and FormatBarHost.
+// links, the editing keys, the context menus, the document lock, the toolbar state, the
+// format bar's commands and router, the input fields and the rulers, over the window's
+// TextMemoHost and FormatBarHost.
 #pragma once
 
 #include "DocumentLock.h"
