@@ -98,7 +98,8 @@ QString frmThesaurus::Init(const QString &aktWort)
 {
     txtSyn->setText(aktWort);
     setShownWord(aktWort);
-    showHits(m_thesaurus.SuchSyn(aktWort), m_thesaurus.Ergebnis());
+    const bool found = m_thesaurus.SuchSyn(aktWort);
+    showHits(found, m_thesaurus.Ergebnis());
     if (lstResult->isEnabled())
         lstResult->setCurrentRow(0);
     m_result.clear();
