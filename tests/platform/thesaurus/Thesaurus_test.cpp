@@ -1,46 +1,19 @@
 #include <platform/thesaurus/Thesaurus.h>
 
+#include <support/ThesaurusFiles.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QMap>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
 using qx::platform::thesaurus::Synonym;
 using qx::platform::thesaurus::Thesaurus;
+using qx::test::writeThesaurus;
 
 namespace {
-
-// Writes the index and data files of a thesaurus as MyThes reads them: the encoding on the
-// first line of both, then the count and "word|offset" lines in byte order, and at each offset
-// "word|meanings" followed by one line per meaning.
-void writeThesaurus(const QString &folder,
-                    const QString &name,
-                    const QByteArray &encoding,
-                    const QMap<QString, QStringList> &entries)
-{
-    QStringEncoder encode(encoding.constData());
-    QByteArray data = encoding + '\n';
-    QMap<QByteArray, qsizetype> offsets;
-    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-        const QByteArray word = encode(it.key());
-        offsets.insert(word, data.size());
-        data += word + '|' + QByteArray::number(it.value().size()) + '\n';
-        for (const QString &meaning : it.value())
-            data += QByteArray(encode(meaning)) + '\n';
-    }
-    QByteArray index = encoding + '\n' + QByteArray::number(offsets.size()) + '\n';
-    for (auto it = offsets.cbegin(); it != offsets.cend(); ++it)
-        index += it.key() + '|' + QByteArray::number(it.value()) + '\n';
-    for (const auto &[suffix, bytes] : {std::pair{u".idx"_s, index}, std::pair{u".dat"_s, data}}) {
-        QFile file(folder + u'/' + name + suffix);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-}
 
 class ThesaurusFiles : public ::testing::Test
 {
