@@ -374,6 +374,23 @@ void frmMemo::showSearchBoxPlaceholder(bool shown)
         picture->setVisible(shown);
 }
 
+bool frmMemo::RunSearchAssistant()
+{
+    CommandTool *box = DockFormat->tool(u"cboSuch"_s);
+    if (!box)
+        return false;
+    frmSuchAssist assistant(*this, this);
+    assistant.Init(box->Text().trimmed());
+    if (!assistant.applied())
+        return false;
+    box->setText(assistant.queryText());
+    if (assistant.queryText().isEmpty()) {
+        showSearchBoxPlaceholder(true);
+        return false;
+    }
+    return true;
+}
+
 bool frmMemo::viewCommand(CommandTool &tool)
 {
     const QString key = tool.key();
@@ -385,18 +402,8 @@ bool frmMemo::viewCommand(CommandTool &tool)
         return viewCommand(*DockFormat->tool(u"cboSuch"_s));
     }
     if (key == u"SuchAssist") {
-        CommandTool *box = DockFormat->tool(u"cboSuch"_s);
-        if (!box)
-            return true;
-        frmSuchAssist assistant(*this, this);
-        assistant.Init(box->Text().trimmed());
-        if (assistant.applied()) {
-            box->setText(assistant.queryText());
-            if (assistant.queryText().isEmpty())
-                showSearchBoxPlaceholder(true);
-            else
-                viewCommand(*box);
-        }
+        if (RunSearchAssistant())
+            viewCommand(*DockFormat->tool(u"cboSuch"_s));
         return true;
     }
     if (key == u"cboSuch" || key == u"splSearch") {
