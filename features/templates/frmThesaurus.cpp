@@ -72,7 +72,7 @@ void frmThesaurus::createControls()
     hovLink->setTextFormat(Qt::RichText);
     hovLink->setText(u"<a href=\"#\">"_s
                      + (u"Search online in "_s + onlineServiceName()).toHtmlEscaped() + u"</a>"_s);
-    hovLink->setFixedWidth(platform::twipsToPixels(2535));
+    hovLink->setMinimumWidth(platform::twipsToPixels(2535));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(txtSyn, 0, 0, 1, 3);
