@@ -258,6 +258,8 @@ void CommandBars::apply(CommandEntry *entry)
         action->setChecked(tool->Checked() == 1);
         action->setEnabled(enabled && tool->kind() != ToolKind::Label);
         action->setVisible(visible && !(r.inMenu && tool->kind() == ToolKind::WindowList));
+        if (!r.inMenu)
+            applyStyle(tool->Style(), *action);
     }
     if (auto *label = qobject_cast<QLabel *>(r.widget.data())) {
         // A pane shows its caption until the program writes a text into it; an empty pane
@@ -272,6 +274,20 @@ void CommandBars::apply(CommandEntry *entry)
         applyCombo(tool, combo);
         combo->setEnabled(enabled);
         combo->setToolTip(toolTip);
+    }
+}
+
+void CommandBars::applyStyle(ToolStyle style, QAction &action)
+{
+    Qt::ToolButtonStyle shown = Qt::ToolButtonIconOnly;
+    if (style == ToolStyle::Caption)
+        shown = Qt::ToolButtonTextOnly;
+    else if (style == ToolStyle::IconAndCaption)
+        shown = Qt::ToolButtonTextBesideIcon;
+    for (QObject *object : action.associatedObjects()) {
+        if (auto *button = qobject_cast<QToolButton *>(object);
+            button && button->toolButtonStyle() != shown)
+            button->setToolButtonStyle(shown);
     }
 }
 

@@ -121,6 +121,7 @@ private:
     void entryChanged(CommandEntry *entry);
     void apply(CommandEntry *entry);
     void applyCombo(CommandTool *tool, QComboBox *combo);
+    static void applyStyle(ToolStyle style, QAction &action);
     void triggered(CommandEntry *entry);
     bool shortcutPressed(const QKeySequence &sequence);
 

@@ -116,6 +116,11 @@ void CommandTool::setCheckable(bool checkable)
     setAndNotify(m_checkable, checkable);
 }
 
+void CommandTool::setStyle(ToolStyle style)
+{
+    setAndNotify(m_style, style);
+}
+
 void CommandTool::setPicture(const QString &name, const QIcon &icon)
 {
     m_pictureName = name;

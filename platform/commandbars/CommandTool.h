@@ -26,6 +26,10 @@ enum class ToolKind {
     StatusPane,     // a pane of a status bar
 };
 
+// How a toolbar shows a button: as the bar chooses (its picture), its caption, its picture, or
+// its picture with the caption beside it (the wide form).
+enum class ToolStyle { Automatic = 0, Caption = 1, Icon = 2, IconAndCaption = 3 };
+
 class CommandTool final : public QObject
 {
     Q_OBJECT
@@ -66,6 +70,8 @@ public:
     void setChecked(int state);
     bool isCheckable() const { return m_checkable; }
     void setCheckable(bool checkable);
+    ToolStyle Style() const { return m_style; }
+    void setStyle(ToolStyle style);
 
     // The picture: a name of the picture registry and the icon found for it.
     QString PictureName() const { return m_pictureName; }
@@ -119,6 +125,7 @@ private:
     bool m_visible = true;
     int m_checked = 0;
     bool m_checkable = false;
+    ToolStyle m_style = ToolStyle::Automatic;
     QString m_pictureName;
     QIcon m_picture;
     QList<QKeySequence> m_shortcuts;

@@ -83,10 +83,14 @@ RunningProgram::RunningProgram(Start start)
         QFile::setPermissions(m_databasePath, QFile::ReadOwner | QFile::WriteOwner);
         argument = m_databasePath;
     }
-    const QStringList arguments = argument == u"-"_s ? QStringList() : QStringList{argument};
+    m_arguments = argument == u"-"_s ? QStringList() : QStringList{argument};
+    launch();
+}
 
+void RunningProgram::launch()
+{
     m_start = std::make_unique<MainWindowStart>();
-    EXPECT_EQ(Global::Main(arguments), Global::StartEnd::MainWindowRunning);
+    EXPECT_EQ(Global::Main(m_arguments), Global::StartEnd::MainWindowRunning);
     if (frmMDI *window = m_start->window()) {
         // Shortcuts closer than 250 ms to the one before are dropped; a test presses them
         // faster than any user, so its clock moves on a second with every press.
@@ -124,6 +128,16 @@ void RunningProgram::writeSettings(const Start &start)
     put(u"AutoSave"_s, start.autoSave ? 1 : 0);
     for (const auto &[key, value] : start.settings)
         put(key, value);
+}
+
+void RunningProgram::restart()
+{
+    release();
+    m_quit = false;
+    Global::ResetState();
+    Global::SetProgramEndHandler({});
+    Global::SetProgramFolder(binDir());
+    launch();
 }
 
 void RunningProgram::release()

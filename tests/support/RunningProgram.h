@@ -132,12 +132,16 @@ public:
     int secondStart(const QStringList &arguments);
     // Closes the main window as its close box does; false when a document refused.
     bool quit();
+    // Ends the program (closing it first when quit() did not) and starts it again with the
+    // same home, settings and start argument, as the user does the next day.
+    void restart();
 
     // The widget that shows the tool in a toolbar, or null.
     static QWidget *toolButton(platform::CommandBars &bars, const QString &toolKey);
 
 private:
     void writeSettings(const Start &start);
+    void launch();
     QString newElement(const QString &toolKey);
     // The new node's title, in its label edit: Enter keeps the proposed one.
     QString nameNewElement(const QString &title);
@@ -147,6 +151,7 @@ private:
     std::vector<std::unique_ptr<EnvironmentOverride>> m_environment;
     MsgBoxAnswers m_answers;
     QString m_databasePath;
+    QStringList m_arguments;
     std::unique_ptr<platform::ado::Connection> m_database;
     std::unique_ptr<MainWindowStart> m_start;
     bool m_quit = false;

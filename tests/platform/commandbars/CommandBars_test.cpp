@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <support/QtGtest.h>
@@ -107,6 +108,36 @@ TEST(CommandBars, ChangesWithRedrawOffShowWhenItIsSwitchedOn)
     h.bars.setRedraw(true);
     EXPECT_FALSE(h.action()->isEnabled());
     EXPECT_EQ(h.action()->text(), u"&New"_s);
+}
+
+TEST(CommandBars, AToolsStyleChoosesBetweenItsNarrowAndItsWideButton)
+{
+    Host h;
+    h.tool->setCaption(u"Save"_s);
+    QPixmap picture(16, 16);
+    picture.fill(Qt::blue);
+    h.tool->setPicture(u"Save"_s, QIcon(picture));
+    h.tool->setStyle(ToolStyle::IconAndCaption);
+    h.realise();
+    auto *button = qobject_cast<QToolButton *>(h.toolBar->widgetForAction(h.action()));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    const int wide = button->sizeHint().width();
+    const struct
+    {
+        ToolStyle style;
+        Qt::ToolButtonStyle shown;
+    } cases[] = {{ToolStyle::Automatic, Qt::ToolButtonIconOnly},
+                 {ToolStyle::Caption, Qt::ToolButtonTextOnly},
+                 {ToolStyle::Icon, Qt::ToolButtonIconOnly},
+                 {ToolStyle::IconAndCaption, Qt::ToolButtonTextBesideIcon}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.style));
+        h.tool->setStyle(c.style);
+        EXPECT_EQ(button->toolButtonStyle(), c.shown);
+    }
+    h.tool->setStyle(ToolStyle::Automatic);
+    EXPECT_LT(button->sizeHint().width(), wide);
 }
 
 TEST(CommandBars, ClickReachesCommandClickOnlyForEnabledCommands)
