@@ -71,8 +71,6 @@ RunningProgram::RunningProgram(Start start)
     }
 
     Global::ResetState();
-    // The standard end (through the main window's close), not ending yet.
-    Global::SetProgramEndHandler({});
     Global::SetProgramFolder(binDir());
     writeSettings(start);
 
@@ -89,6 +87,10 @@ RunningProgram::RunningProgram(Start start)
 
 void RunningProgram::launch()
 {
+    Global::ResetState();
+    // The standard end (through the main window's close), not ending yet.
+    Global::SetProgramEndHandler({});
+    Global::SetProgramFolder(binDir());
     m_start = std::make_unique<MainWindowStart>();
     EXPECT_EQ(Global::Main(m_arguments), Global::StartEnd::MainWindowRunning);
     if (frmMDI *window = m_start->window()) {
@@ -130,26 +132,29 @@ void RunningProgram::writeSettings(const Start &start)
         put(key, value);
 }
 
-void RunningProgram::restart()
-{
-    release();
-    m_quit = false;
-    Global::ResetState();
-    Global::SetProgramEndHandler({});
-    Global::SetProgramFolder(binDir());
-    launch();
-}
-
 void RunningProgram::release()
 {
     if (!m_start)
         return;
+    endRun();
+}
+
+void RunningProgram::endRun()
+{
     if (!m_quit && m_start->window() && m_start->window()->isVisible())
         quit();
     m_start.reset();
     m_database.reset();
     EndProgramRun();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void RunningProgram::restart()
+{
+    if (m_start)
+        endRun();
+    m_quit = false;
+    launch();
 }
 
 frmMDI &RunningProgram::mainWindow() const

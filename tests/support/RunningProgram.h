@@ -132,8 +132,8 @@ public:
     int secondStart(const QStringList &arguments);
     // Closes the main window as its close box does; false when a document refused.
     bool quit();
-    // Ends the program (closing it first when quit() did not) and starts it again with the
-    // same home, settings and start argument, as the user does the next day.
+    // Ends the program as quit() does and starts it again as a user would, with the same start
+    // argument, the settings and files the first run left and the first run's answers.
     void restart();
 
     // The widget that shows the tool in a toolbar, or null.
@@ -142,6 +142,7 @@ public:
 private:
     void writeSettings(const Start &start);
     void launch();
+    void endRun();
     QString newElement(const QString &toolKey);
     // The new node's title, in its label edit: Enter keeps the proposed one.
     QString nameNewElement(const QString &title);
