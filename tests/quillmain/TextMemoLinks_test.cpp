@@ -46,6 +46,17 @@ QString onlyLinkTarget(TextControl &editor)
     return editor.fieldData();
 }
 
+// Text typed key by key, blanks with the space bar: its release runs the typing auto-format.
+void typeWithSpaceBar(test::RunningProgram &program, const QString &text)
+{
+    const QStringList words = text.split(u' ');
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            program.pressKey(QKeySequence(Qt::Key_Space));
+        program.typeText(words.at(i));
+    }
+}
+
 } // namespace
 
 TEST(TextMemoLinks, ATypedAddressBecomesALinkThatIsStoredClickedAndRemoved)
@@ -53,7 +64,7 @@ TEST(TextMemoLinks, ATypedAddressBecomesALinkThatIsStoredClickedAndRemoved)
     OpenedAddresses desktop;
     test::RunningProgram program;
     const QString id = program.newTextMemo();
-    program.typeText(u"Grüße an www.example.org und mehr"_s);
+    typeWithSpaceBar(program, u"Grüße an www.example.org und mehr"_s);
     TextControl &editor = program.editor();
     EXPECT_EQ(onlyLinkTarget(editor), u"http://www.example.org"_s);
 

@@ -347,8 +347,6 @@ void RunningProgram::typeText(const QString &text)
     for (const QChar c : text) {
         if (c == u'\n')
             QTest::keyClick(&edit, Qt::Key_Return);
-        else if (c == u' ')
-            QTest::keyClick(&edit, Qt::Key_Space); // its release runs the typing auto-format
         else
             QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
