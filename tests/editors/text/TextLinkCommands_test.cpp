@@ -36,15 +36,6 @@ protected:
         platform::shell::SetDocumentOpener({});
     }
 
-    void makeLink(int start, int length, const QString &target)
-    {
-        select(start, length);
-        ASSERT_TRUE(editor().fieldInsert(editor().selText()));
-        editor().setFieldKind(TextControl::FieldLink);
-        editor().setFieldData(target);
-        editor().setSelStart(start + 1);
-    }
-
     QStringList dialogs;
     QStringList previews;
     QStringList opened;

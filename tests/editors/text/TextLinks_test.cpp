@@ -47,17 +47,6 @@ protected:
 
     TextLinks &links() { return text.links(); }
 
-    // A link field over the characters from start, made as the link dialog makes one.
-    void makeLink(int start, int length, const QString &target)
-    {
-        select(start, length);
-        const QString shown = editor().selText();
-        ASSERT_TRUE(editor().fieldInsert(shown));
-        editor().setFieldKind(TextControl::FieldLink);
-        editor().setFieldData(target);
-        editor().setSelStart(start + 1);
-    }
-
     QStringList opened;
     QStringList started;
 };

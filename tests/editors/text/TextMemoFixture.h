@@ -227,6 +227,15 @@ protected:
         editor().setSelStart(start);
         editor().setSelLength(length);
     }
+    // A link field over the characters from start, the caret inside it.
+    void makeLink(int start, int length, const QString &target)
+    {
+        select(start, length);
+        ASSERT_TRUE(editor().fieldInsert(editor().selText()));
+        editor().setFieldKind(platform::TextControl::FieldLink);
+        editor().setFieldData(target);
+        editor().setSelStart(start + 1);
+    }
 
     ProgramSettings settings;
     FakeMainWindow mainWindow; // shows the message boxes
