@@ -196,6 +196,23 @@ TEST_F(EditingKeys, EnterAfterAParagraphOfDashesPutsALineThere)
     }
 }
 
+TEST_F(EditingKeys, EnterInANumberedListGoesOnWithItsStyleAndATabAfterTheNumber)
+{
+    editor().setText(u"Einleitung\nerster Punkt"_s);
+    editor().setSelStart(12);
+    editor().setListAttribute(1, 5);
+    editor().setListType(TextControl::NumberedList);
+    editor().setSelStart(editor().textLength());
+    key(Qt::Key_Return);
+    type(&editor(), u"zweiter"_s);
+    EXPECT_EQ(editor().text(), u"Einleitung\nerster Punkt\nzweiter"_s);
+    EXPECT_EQ(editor().listType(), int(TextControl::NumberedList));
+    EXPECT_EQ(editor().listAttribute(1).toInt(), 5);
+    EXPECT_EQ(editor().listAttribute(2).toInt(), 9);
+    editor().setSelStart(12);
+    EXPECT_EQ(editor().listType(), int(TextControl::NumberedList));
+}
+
 TEST_F(EditingKeys, TabIndentsAndShiftTabOutdentsTheSelectedParagraphs)
 {
     editor().setText(u"eins\nzwei\ndrei\nvier"_s);
