@@ -12,6 +12,7 @@
 #include <core/GlobalExport.h>
 #include <core/GlobalWindows.h>
 #include <core/HelpSystem.h>
+#include <core/MainWindowHook.h>
 #include <core/MainWindowServices.h>
 #include <core/MemoWindowFacts.h>
 #include <database/CompactMemoDB.h>
@@ -44,6 +45,7 @@
 #include <editors/text/TextMemoHooks.h>
 #include <features/printing/TextPrintExport.h>
 #include <features/printing/frmPageDlg.h>
+#include <features/templates/frmThesaurus.h>
 
 #include <QPointer>
 #include <QToolBar>
@@ -314,6 +316,12 @@ void MainWindowStart::Connect(frmMDI &mdi)
     MemoPageSetup::ShowPageDialog = [](MemoSession &session,
                                        const MemoPageSetup::PageRequest &request) {
         return frmPageDlg::Run(session, request);
+    };
+
+    // --- the text memo's writing aids --------------------------------------------------------
+    TextMemoHooks::ThesaurusDialog = [](const QString &word) {
+        frmThesaurus dialog(Global::MainWindow());
+        return dialog.Init(word);
     };
 
     // --- opening databases and following links -------------------------------------------------
