@@ -45,6 +45,7 @@
 #include <editors/text/TextMemoHooks.h>
 #include <features/printing/TextPrintExport.h>
 #include <features/printing/frmPageDlg.h>
+#include <features/templates/clsThesaurus.h>
 #include <features/templates/frmThesaurus.h>
 
 #include <QPointer>
@@ -57,6 +58,19 @@ namespace qx {
 using platform::CommandTool;
 
 namespace {
+
+// The synonyms menu's look-ups in the installed thesauri.
+class ThesaurusSynonyms final : public SynonymSource
+{
+public:
+    QStringList SuchSyn(const QString &word) override
+    {
+        return m_thesaurus.SuchSyn(word) ? m_thesaurus.Ergebnis() : QStringList();
+    }
+
+private:
+    clsThesaurus m_thesaurus;
+};
 
 // The memo window of a document, in document order.
 QList<frmMemo *> dockedMemoWindows(frmMDI &window)
@@ -331,10 +345,11 @@ void MainWindowStart::Connect(frmMDI &mdi)
     };
 
     // --- the pop-ups' preparation ----------------------------------------------------------------
-    // The synonyms menu opens a thesaurus for each look-up; until one is plugged in here it
-    // offers "(No Suggestions)".
+    // The synonyms menu opens the thesauri for each look-up.
     PopupServices popups;
-    popups.openThesaurus = &NoThesaurus;
+    popups.openThesaurus = []() -> std::unique_ptr<SynonymSource> {
+        return std::make_unique<ThesaurusSynonyms>();
+    };
     mdi.setPopupServices(std::move(popups));
 
     // --- the command owners of the features that are built -----------------------------------
