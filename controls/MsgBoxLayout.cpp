@@ -16,6 +16,11 @@ namespace qx::MsgBoxLayout {
 
 namespace {
 
+// The narrowest line and the lowest text the screen limits make; the room of a scroll bar.
+constexpr int MinLineLimit = 2000;
+constexpr double MinTextHeight = 600;
+constexpr int ScrollBarPixels = 18;
+
 [[noreturn]] void raiseOverflow()
 {
     throw platform::ComError(6, u"Overflow"_s, u"TWQXkit2.msg"_s);
@@ -60,11 +65,62 @@ void Attempt(const std::function<void()> &body)
     }
 }
 
-QString WrapMessage(const QString &prompt, int maxWidth, const TextMeasure &measure)
+QString NormalizedLineBreaks(const QString &text)
+{
+    QString normalized = text;
+    normalized.replace(u"\r\n"_s, u"\n"_s);
+    normalized.replace(u'\r', u'\n');
+    return normalized.replace(u"\n"_s, u"\r\n"_s);
+}
+
+namespace {
+
+// How many characters of word from `from` on fit limit: at least one, and ending after a path
+// separator when one lies in the second half of what fits.
+qsizetype pieceLength(const QString &word, qsizetype from, int limit, const TextMeasure &measure)
+{
+    qsizetype fits = 1;
+    qsizetype tooLong = word.size() - from + 1;
+    while (tooLong - fits > 1) {
+        const qsizetype middle = (fits + tooLong) / 2;
+        if (measure(word.mid(from, middle)).width() <= limit)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    if (from + fits < word.size()) {
+        for (qsizetype length = fits; length > fits / 2; --length) {
+            const QChar last = word.at(from + length - 1);
+            if (last == u'/' || last == u'\\')
+                return length;
+        }
+    }
+    return fits;
+}
+
+// A word the screen cannot show in one line (a long path), as pieces on lines of their own.
+QString brokenWord(const QString &word, int lineLimit, const TextMeasure &measure)
+{
+    if (lineLimit <= 0 || measure(word).width() <= lineLimit)
+        return word;
+    QStringList pieces;
+    for (qsizetype from = 0; from < word.size();) {
+        const qsizetype length = pieceLength(word, from, lineLimit, measure);
+        pieces.append(word.mid(from, length));
+        from += length;
+    }
+    return pieces.join(u"\r\n"_s);
+}
+
+// One line wrapped at blanks. Every wrapped line ends with a blank; a word wider than maxWidth
+// stands on a line of its own, and as the caption then stays wider than maxWidth, every later
+// word of the line starts a new line too.
+QString wrapLine(const QString &line, int maxWidth, int lineLimit, const TextMeasure &measure)
 {
     QString caption;
-    const QStringList words = prompt.split(u' ');
-    for (const QString &word : words) {
+    const QStringList words = line.split(u' ');
+    for (const QString &text : words) {
+        const QString word = brokenWord(text, lineLimit, measure);
         caption += word + u' ';
         if (measure(caption).width() > maxWidth) {
             const QString trimmed = platform::vb::Trim(caption);
@@ -73,6 +129,21 @@ QString WrapMessage(const QString &prompt, int maxWidth, const TextMeasure &meas
         }
     }
     return caption;
+}
+
+} // namespace
+
+QString WrapMessage(const QString &prompt,
+                    int maxWidth,
+                    int lineLimit,
+                    const TextMeasure &measure)
+{
+    QStringList lines = NormalizedLineBreaks(prompt).split(u"\r\n"_s);
+    for (QString &line : lines) {
+        if (measure(line).width() > maxWidth)
+            line = wrapLine(line, maxWidth, lineLimit, measure);
+    }
+    return lines.join(u"\r\n"_s);
 }
 
 void SizeContent(const Input &in, MsgBoxGeometry &g)
@@ -90,16 +161,41 @@ void SizeContent(const Input &in, MsgBoxGeometry &g)
     if (!in.details.isEmpty() && W < 6000)
         W = 6000;
 
-    // The message, wrapped when it is wider than formMaxWidth.
+    // The message, wrapped when it is wider than formMaxWidth. On a known screen no line is
+    // wider than the screen can show, and a message taller than it scrolls.
+    int lineLimit = 0;
     Attempt([&] {
-        g.lblMsgCaption = in.prompt;
+        if (in.workArea.isEmpty())
+            return;
+        const double iconColumn = withIcon ? double(g.ImIco.Width) + p.spHicon_Label : 0;
+        lineLimit = std::max(MinLineLimit,
+                             toInt(in.workArea.width() - g.FrameWidth - p.spHleft
+                                   - p.spHrightLabel - iconColumn - ScrollBarPixels * in.px));
+    });
+    const int wrapWidth = lineLimit > 0 ? std::min(p.formMaxWidth, lineLimit) : p.formMaxWidth;
+    Attempt([&] {
+        g.lblMsgCaption = NormalizedLineBreaks(in.prompt);
         QSizeF size = in.measure(g.lblMsgCaption);
-        if (size.width() > p.formMaxWidth) {
-            g.lblMsgCaption = WrapMessage(in.prompt, p.formMaxWidth, in.measure);
+        if (size.width() > wrapWidth) {
+            g.lblMsgCaption = WrapMessage(in.prompt, wrapWidth, lineLimit, in.measure);
             size = in.measure(g.lblMsgCaption);
         }
         g.lblMsg.Width = float(size.width());
         g.lblMsg.Height = float(size.height());
+        g.lblMsgTextHeight = g.lblMsg.Height;
+    });
+    Attempt([&] {
+        if (in.workArea.isEmpty())
+            return;
+        // The strips of the buttons, the details button and the check box below the text.
+        const double below = double(g.FrameHeight) + p.spVup + p.spVmiddle + p.ButtonsHeight
+                             + p.spVdown + p.cmdMoreHeight + p.spVdownMore + p.CheckHeight
+                             + p.spVdownCheck;
+        const double room = in.workArea.height() - below;
+        if (g.lblMsg.Height > room && room >= MinTextHeight) {
+            g.lblMsg.Height = float(room);
+            g.lblMsg.Width += ScrollBarPixels * in.px;
+        }
     });
     Attempt([&] {
         if (g.lblMsg.Width > W)

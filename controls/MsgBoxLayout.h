@@ -45,6 +45,10 @@ struct MsgBoxGeometry
     MsgBoxRect txtDetail;
     // The caption of the message label, with the line breaks that wrapping inserted.
     QString lblMsgCaption;
+    // The height of the whole message. lblMsg is the part of it that the box shows; it is
+    // smaller only when the message is taller than the screen allows, and then scrolls.
+    float lblMsgTextHeight = 0;
+    bool lblMsgScrolls() const { return lblMsgTextHeight > lblMsg.Height; }
 };
 
 namespace MsgBoxLayout {
@@ -64,6 +68,8 @@ struct Input
     float px = 15; // twips per pixel
     float py = 15;
     TextMeasure measure;
+    // The screen's work area the box must fit, in twips; empty: no screen is known.
+    QRectF workArea;
 };
 
 enum class Placement { CenterScreen, CenterOwner, Manual };
@@ -71,8 +77,16 @@ enum class Placement { CenterScreen, CenterOwner, Manual };
 // Runs body; an overflow or other failure of it skips just that assignment or step.
 void Attempt(const std::function<void()> &body);
 
-// The text wrapped at blanks so that no line grows wider than maxWidth where it can help.
-QString WrapMessage(const QString &prompt, int maxWidth, const TextMeasure &measure);
+// Every line break of a message (CR LF, a lone CR, a lone LF) as CR LF: CR CR is two breaks.
+QString NormalizedLineBreaks(const QString &text);
+
+// The message with each of its lines that is wider than maxWidth wrapped at blanks. A word
+// wider than lineLimit (what the screen can show; 0: no limit) is broken into pieces, after a
+// path separator where one fits.
+QString WrapMessage(const QString &prompt,
+                    int maxWidth,
+                    int lineLimit,
+                    const TextMeasure &measure);
 
 // Message, icon and button row, and the window's size from them.
 void SizeContent(const Input &in, MsgBoxGeometry &g);

@@ -19,8 +19,12 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -92,13 +96,27 @@ void frmMsgBoxIe::createControls()
         m_geometry.cmdSys[size_t(i)] = {0, 0, 1155, 360};
     }
 
-    m_lblMsg = new QLabel(this);
+    // The message label sits in a view that scrolls only when the message is taller than
+    // the screen allows (MsgBoxLayout caps the box's height).
+    m_msgView = new QScrollArea(this);
+    m_msgView->setObjectName(u"lblMsgView"_s);
+    m_msgView->setFrameShape(QFrame::NoFrame);
+    m_msgView->setFocusPolicy(Qt::NoFocus);
+    m_msgView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_msgView->setWidgetResizable(false);
+    // The view shows the dialog's own colour behind the transparent label.
+    m_msgView->setBackgroundRole(QPalette::Window);
+    m_msgView->viewport()->setBackgroundRole(QPalette::Window);
+    m_msgView->viewport()->setAutoFillBackground(true);
+
+    m_lblMsg = new QLabel;
     m_lblMsg->setObjectName(u"lblMsg"_s);
     m_lblMsg->setTextFormat(Qt::PlainText);
     m_lblMsg->setWordWrap(false);
     m_lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_lblMsg->setAttribute(Qt::WA_TranslucentBackground);
+    m_lblMsg->setAutoFillBackground(false);
     m_lblMsg->setFont(tahoma(8.25));
+    m_msgView->setWidget(m_lblMsg);
 
     m_ImIco = new QLabel(this);
     m_ImIco->setObjectName(u"ImIco"_s);
@@ -223,11 +241,8 @@ void frmMsgBoxIe::setTabIndexZero(QWidget *w)
 void frmMsgBoxIe::setLblMsgCaption(const QString &caption)
 {
     m_lblMsgCaption = caption;
-    QString shown = caption;
-    // A carriage return alone breaks the line too, as the layout's measure counts it.
-    shown.replace(u"\r\n"_s, u"\n"_s);
-    shown.replace(u'\r', u'\n');
-    m_lblMsg->setText(shown);
+    // CR, LF, CR LF: each a line break, so the program's CR CR paragraphs show as such.
+    m_lblMsg->setText(MsgBoxLayout::NormalizedLineBreaks(caption).replace(u"\r\n"_s, u"\n"_s));
 }
 
 void frmMsgBoxIe::applyGeometry()
@@ -238,7 +253,12 @@ void frmMsgBoxIe::applyGeometry()
     move(twipsToPixels(g.Left), twipsToPixels(g.Top));
     for (int i = 0; i < 4; ++i)
         m_cmdSys[size_t(i)]->setGeometry(toPixels(g.cmdSys[size_t(i)]));
-    m_lblMsg->setGeometry(toPixels(g.lblMsg));
+    m_msgView->setGeometry(toPixels(g.lblMsg));
+    const int scrollBar = g.lblMsgScrolls() ? m_msgView->verticalScrollBar()->sizeHint().width() : 0;
+    m_msgView->setVerticalScrollBarPolicy(g.lblMsgScrolls() ? Qt::ScrollBarAlwaysOn
+                                                            : Qt::ScrollBarAlwaysOff);
+    m_lblMsg->resize(std::max(1, twipsToPixels(g.lblMsg.Width) - scrollBar),
+                     twipsToPixels(std::max(g.lblMsg.Height, g.lblMsgTextHeight)));
     m_ImIco->setGeometry(toPixels(g.ImIco));
     m_cmdDetail->setGeometry(toPixels(g.cmdDetail));
     m_cmdCopier->setGeometry(toPixels(g.cmdCopier));

@@ -15,6 +15,7 @@ QT_BEGIN_NAMESPACE
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 QT_END_NAMESPACE
 
@@ -99,6 +100,7 @@ private:
     void applyTabOrder();
 
     std::array<QPushButton *, 4> m_cmdSys{};
+    QScrollArea *m_msgView = nullptr;
     QLabel *m_lblMsg = nullptr;
     QLabel *m_ImIco = nullptr;
     QPushButton *m_cmdDetail = nullptr;

@@ -11,11 +11,10 @@
 #include <platform/runtime/Twips.h>
 
 #include <QCheckBox>
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
@@ -44,19 +43,21 @@ QPointer<frmMsgBoxIe> &modelessSlot()
     return box;
 }
 
-// The label sizes itself to its caption: the widest line by the number of lines, whole pixels.
+// The label sizes itself to its caption: the size that the label itself asks for its text,
+// so that no line and no descender is clipped.
 msg::TextMeasure labelMeasure(const QLabel &label)
 {
     return [font = label.font()](const QString &text) {
-        static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
-        const QFontMetricsF metrics(font);
-        const QStringList lines = text.split(lineBreak);
-        double width = 0;
-        for (const QString &line : lines)
-            width = std::max(width, metrics.horizontalAdvance(line));
-        const double height = metrics.lineSpacing() * lines.size();
-        return QSizeF(platform::pixelsToTwips(int(std::ceil(width))),
-                      platform::pixelsToTwips(int(std::ceil(height))));
+        const QFontMetrics metrics(font);
+        const QString shown = MsgBoxLayout::NormalizedLineBreaks(text).replace(u"\r\n"_s,
+                                                                               u"\n"_s);
+        constexpr int Unbounded = 1 << 24;
+        const QRect bounds = metrics.boundingRect(QRect(0, 0, Unbounded, Unbounded),
+                                                  Qt::AlignLeft | Qt::AlignTop
+                                                          | Qt::TextExpandTabs,
+                                                  shown.isEmpty() ? u" "_s : shown);
+        return QSizeF(platform::pixelsToTwips(bounds.width()),
+                      platform::pixelsToTwips(bounds.height()));
     };
 }
 
@@ -341,6 +342,8 @@ private:
         m_layout.px = platform::TwipsPerPixel;
         m_layout.py = platform::TwipsPerPixel;
         m_layout.measure = measureSlot() ? measureSlot() : labelMeasure(*m_box->lblMsg());
+        if (const QScreen *screen = boxScreen())
+            m_layout.workArea = toTwips(screen->availableGeometry());
         Attempt([&] {
             MsgBoxLayout::SizeContent(m_layout, m_box->geometryModel());
             m_box->setLblMsgCaption(m_box->geometryModel().lblMsgCaption);
@@ -381,13 +384,18 @@ private:
         m_box->chkMsg()->show();
     }
 
+    // The screen of the host window, or the primary one.
+    const QScreen *boxScreen() const
+    {
+        return m_host && m_host->screen() ? m_host->screen() : QGuiApplication::primaryScreen();
+    }
+
     void place()
     {
         std::optional<QRectF> owner;
         if (m_host)
             owner = toTwips(m_host->frameGeometry());
-        const QScreen *screen = m_host && m_host->screen() ? m_host->screen()
-                                                           : QGuiApplication::primaryScreen();
+        const QScreen *screen = boxScreen();
         const QRectF screenArea = screen ? toTwips(screen->geometry()) : QRectF();
         const QRectF workArea = screen ? toTwips(screen->availableGeometry()) : QRectF();
         const auto placement = m_centerOwner ? MsgBoxLayout::Placement::CenterOwner

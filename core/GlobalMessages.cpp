@@ -8,7 +8,9 @@
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Trap.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QDebug>
 #include <QWidget>
 
@@ -24,8 +26,25 @@ namespace {
 constexpr int ExclamationOk = 48;
 constexpr int NumberClearsMessage = -666;
 constexpr int NumberInvalidRtfFile = 321;
+// keep-in-sync: parameter-error-source (platform/ado/BoundValue.cpp)
+const QString ParameterSource = u"ADODB.Parameter"_s;
 
 const QString DetailsHeader = u"<u><b>Reporting system for maintenance purposes:</b></u> <br>"_s;
+
+// The message box control of the start: what the user must read while no main window exists
+// (a refused client configuration, a failed server connection, a refused hand-over). None in
+// a program without widgets.
+msg *startMessages()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    static QPointer<msg> control;
+    if (!control) {
+        control = new msg;
+        SetMessageTexts(*control);
+    }
+    return control;
+}
 
 std::optional<QString> specialText(int number)
 {
@@ -56,6 +75,21 @@ std::optional<QString> specialText(int number)
 
 } // namespace
 
+void SetMessageTexts(msg &box)
+{
+    box.setStrAbord(u"&Abord"_s);
+    box.setStrCancel(u"Cancel"_s);
+    box.setStrCheck(u"Don't show this message again"_s);
+    box.setStrCopy(u"Copy this message to clipboard"_s);
+    box.setStrDelText(u"Please confirm your deletion."_s);
+    box.setStrHelp(u"Help"_s);
+    box.setStrIgnore(u"&Ignore"_s);
+    box.setStrNo(u"&No"_s);
+    box.setStrRetry(u"&Retry"_s);
+    box.setStrSend(u"Send message by e-mail..."_s);
+    box.setStrYes(u"&Yes"_s);
+}
+
 QString DetailsMarkup(const QString &details)
 {
     QString markup = details;
@@ -74,6 +108,13 @@ ErrorReportText ComposeErrorReport(const QString &context,
     QString description = error.Description;
     description.replace(u"Microsoft Jet"_s, u"Quillbox"_s);
     QString message = specialText(error.Number).value_or(description);
+    // The database layer raises this number for a value that does not fit its parameter too
+    // (an element id that is no GUID, from a damaged database or a link): that is no change
+    // by another user, so the message says what is wrong.
+    if (quint32(error.Number) == 0x80040E21u && error.Source == ParameterSource)
+        message = u"Quillbox has stopped the process because a value does not fit the "
+                  u"database: "_s
+                  + description;
 
     int shownNumber = error.Number;
     if (!context.startsWith(u"rtf"_s)) {
@@ -119,8 +160,9 @@ int ShowMsg(const QString &prompt,
             bool useCustomButtonText)
 {
     IMainWindow *mainWindow = MainWindowInterface();
-    if (!mainWindow) {
-        qWarning().noquote() << "ShowMsg without a main window:" << title << prompt;
+    msg *control = mainWindow ? &mainWindow->msg() : startMessages();
+    if (!control) {
+        qWarning().noquote() << "ShowMsg without a window system:" << title << prompt;
         return 0;
     }
     const std::optional<QCursor> pointer = ScreenPointer::Current();
@@ -128,13 +170,16 @@ int ShowMsg(const QString &prompt,
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     platform::Err().Clear();
-    mainWindow->showDock();
+    if (mainWindow)
+        mainWindow->showDock();
     QCoreApplication::processEvents();
 
-    const int result = mainWindow->msg().MsgBoxEx(prompt, buttons, title, helpFile, context,
-                                                  exOptions | msg::exCenterOwner,
-                                                  DetailsMarkup(details), detailsCopySendButton,
-                                                  icon, useCustomButtonText);
+    // Before the main window exists (and after it is gone) the box stands on its own in the
+    // middle of the screen.
+    const int placement = mainWindow ? msg::exCenterOwner : msg::exCenterScreen;
+    const int result = control->MsgBoxEx(prompt, buttons, title, helpFile, context,
+                                         exOptions | placement, DetailsMarkup(details),
+                                         detailsCopySendButton, icon, useCustomButtonText);
     ScreenPointer::Set(pointer);
     return result;
 }

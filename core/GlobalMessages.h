@@ -5,16 +5,22 @@
 #include <QString>
 #include <QVariant>
 
+namespace qx {
+class msg;
+}
+
 namespace qx::platform {
 struct ErrObject;
 }
 
 namespace qx::Global {
 
-// Shows a message box through the main window's message box control. buttons is the platform's
-// style value (button set + icon + default button); exOptions are the control's option flags.
-// details is markup of the control's details view: callers escape outside text in it.
-// Returns the platform's result code (1 OK, 2 Cancel, ... 6 Yes, 7 No), 0 when nothing showed.
+// Shows a message box through the main window's message box control, centred over the main
+// window; before the main window exists, through a control of the start, centred on the
+// screen. buttons is the platform's style value (button set + icon + default button);
+// exOptions are the control's option flags. details is markup of the control's details view:
+// callers escape outside text in it. Returns the platform's result code (1 OK, 2 Cancel, ...
+// 6 Yes, 7 No), 0 when nothing showed (a program without widgets).
 int ShowMsg(const QString &prompt,
             int buttons = 0,
             const QString &title = {},
@@ -25,6 +31,10 @@ int ShowMsg(const QString &prompt,
             bool detailsCopySendButton = false,
             const QPixmap &icon = {},
             bool useCustomButtonText = false);
+
+// The program's captions of a message box control's buttons, check box and delete title: the
+// main window's control and the one of the start show the same.
+void SetMessageTexts(msg &control);
 
 // Reports the current error (platform::Err()) for the routine "context" and goes on.
 void ErrorReport(const QString &context, const QString &extraText = {}, int number = 0);

@@ -28,8 +28,10 @@ void LoadSettings(bool trayStart);
 void FirstRunSetup();
 
 // The start argument of a command line's arguments: joined, long form, without double quotes;
-// a ".qxkit" file (any letter case) gives the memo link it holds.
-QString StartArgumentFrom(const QStringList &arguments);
+// a ".qxkit" file (any letter case) gives the memo link it holds. A link file that cannot be
+// read or holds no memo link gives the empty argument, and refusal (when given) the message
+// that says why.
+QString StartArgumentFrom(const QStringList &arguments, QString *refusal = nullptr);
 
 // Sets the date and time formats from the regional formats of locale, as of now.
 void SetDateTimeFormats(const QLocale &locale, const QDateTime &now);

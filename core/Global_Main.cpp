@@ -16,12 +16,16 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx::Global {
 
 namespace {
+
+// A memo link is one line; a link file larger than this is something else.
+constexpr qint64 MaxLinkFileBytes = 64 * 1024;
 
 std::optional<QLocale> &injectedLocale()
 {
@@ -134,13 +138,30 @@ void warnAboutMemoDocument()
 
 } // namespace
 
-QString StartArgumentFrom(const QStringList &arguments)
+QString StartArgumentFrom(const QStringList &arguments, QString *refusal)
 {
     QString argument = FileHandling::GetLongPath(arguments.join(u' '));
     argument.remove(u'"');
-    if (argument.toLower().endsWith(u".qxkit"_s))
-        argument = FileHandling::ReadTextFile(argument, /*checkExists*/ true).trimmed();
-    return argument;
+    if (!argument.toLower().endsWith(u".qxkit"_s))
+        return argument;
+    const QString path = argument;
+    QString why;
+    if (QFileInfo(path).size() > MaxLinkFileBytes) {
+        why = u"The memo link file is too large to hold a memo link:"_s;
+    } else {
+        argument = FileHandling::ReadTextFile(path, /*checkExists*/ true).trimmed();
+        if (argument.isEmpty() && !QFileInfo(path).isFile())
+            why = u"The memo link file cannot be read:"_s;
+        else if (const QString problem = ModSubClass::MemoLinkProblem(argument); !problem.isEmpty())
+            why = u"The memo link file holds no memo link that can be followed: "_s
+                  + (argument.startsWith(u"L|"_s) ? problem : u"it holds no memo link"_s)
+                  + u"."_s;
+    }
+    if (why.isEmpty())
+        return argument;
+    if (refusal)
+        *refusal = why + u"\r\r"_s + path;
+    return {};
 }
 
 void SetDateTimeFormats(const QLocale &locale, const QDateTime &now)
@@ -187,7 +208,10 @@ StartEnd Main(const QStringList &arguments)
 {
     InstallErrorReporter();
     IsCompiled = true;
-    StartArgument = StartArgumentFrom(arguments);
+    QString refusal;
+    StartArgument = StartArgumentFrom(arguments, &refusal);
+    if (!refusal.isEmpty())
+        ShowMsg(refusal, /*vbExclamation*/ 48, u"Memo link"_s);
 
     if (IsCompiled && !instanceLock().tryLock()) {
         ModSubClass::SendToRunningInstance(StartArgument);

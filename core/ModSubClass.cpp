@@ -147,9 +147,12 @@ void OnCopyData(quint32 dwData, const QByteArray &data)
     const QString ext = argument.right(4).toLower();
     const bool isLink = argument.startsWith(u"L|"_s);
 
-    if (isLink && !IsWellFormedMemoLink(argument)) {
-        Global::StartArgument.clear();
-        return;
+    if (isLink) {
+        if (const QString problem = MemoLinkProblem(argument); !problem.isEmpty()) {
+            Global::StartArgument.clear();
+            ReportRefusedMemoLink(argument, problem);
+            return;
+        }
     }
     if (ext == u".qxr"_s || isLink) {
         openDatabaseOrLink(isLink);
@@ -162,20 +165,40 @@ void OnCopyData(quint32 dwData, const QByteArray &data)
         importMemoDocument(argument);
 }
 
-bool IsWellFormedMemoLink(const QString &link)
+QString MemoLinkProblem(const QString &link)
 {
     static const QRegularExpression integer(u"^-?[0-9]{1,10}$"_s);
     static const QRegularExpression
             guid(u"^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"_s,
                  QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression control(u"[\\x00-\\x1F\\x7F]"_s);
     const QStringList fields = link.split(u'|');
-    if (fields.size() < 4 || fields[0] != u"L"_s || fields[1].isEmpty())
-        return false;
-    // The database id of a memo file is its Konfig.DBID, a GUID; a server's is a number.
-    const bool databaseId = integer.match(fields[2]).hasMatch() || guid.match(fields[2]).hasMatch();
-    if (!databaseId || !guid.match(fields[3]).hasMatch())
-        return false;
-    return fields.size() < 5 || fields[4].isEmpty() || integer.match(fields[4]).hasMatch();
+    if (fields.size() < 4 || fields[0] != u"L"_s)
+        return u"it has fewer fields than a memo link"_s;
+    if (fields[1].isEmpty())
+        return u"it names no kind of element and no memo database"_s;
+    if (!integer.match(fields[2]).hasMatch() && !guid.match(fields[2]).hasMatch())
+        return u"its memo database id is neither a number nor a GUID"_s;
+    if (!guid.match(fields[3]).hasMatch())
+        return u"its element id is no GUID"_s;
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        if (fields[i].contains(control))
+            return u"it holds control characters"_s;
+    }
+    return {};
+}
+
+bool IsWellFormedMemoLink(const QString &link)
+{
+    return MemoLinkProblem(link).isEmpty();
+}
+
+void ReportRefusedMemoLink(const QString &link, const QString &problem)
+{
+    // Shown as text: a link may hold anything.
+    Global::ShowMsg(u"The memo link cannot be followed: "_s + problem + u"."_s + u"\r\r"_s + link,
+                    /*vbExclamation*/ 48,
+                    u"Memo link"_s);
 }
 
 } // namespace qx::ModSubClass

@@ -41,8 +41,14 @@ void SetRegisteredExtender(FormXtend *extender);
 // The receiver of a copy-data message on the extended window.
 void OnCopyData(quint32 dwData, const QByteArray &data);
 
-// A memo link ("L|database path|database id|element key|position") whose id (a number, or a
-// memo file's GUID) and key are well-formed. Links come from other programs and files; the database code only sees these.
+// A memo link ("L|" type letter and database path "|database id|element key|position|")
+// whose id and key are well-formed: the id a whole number (a server database) or a GUID in
+// braces (a file's identity), the key a GUID in braces, the position free of control
+// characters. Links come from other programs and files; the database code only sees these.
 bool IsWellFormedMemoLink(const QString &link);
+// Why a text beginning with "L|" is no memo link that can be followed; empty when it is one.
+QString MemoLinkProblem(const QString &link);
+// The message of a memo link that cannot be followed: why, and the link itself.
+void ReportRefusedMemoLink(const QString &link, const QString &problem);
 
 } // namespace qx::ModSubClass

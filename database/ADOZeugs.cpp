@@ -116,13 +116,15 @@ OpenFailure OpenFailureReport(int n, const QString &d, const QString &dataSource
 bool OpenConnection(std::unique_ptr<ado::Connection> &conn,
                     const QString &dataSource,
                     const QString &password,
-                    const QString &user)
+                    const QString &user,
+                    bool readOnly)
 {
     const bool isFile = user == MemoSchema::JetMarkerUser;
     ado::ConnectionOptions options;
     options.dataSource = dataSource;
     if (isFile) {
         options.provider = ado::Provider::SQLite;
+        options.readOnly = readOnly;
     } else {
         options.provider = ado::Provider::PostgreSQL;
         options.catalog = u"Quillmain"_s;

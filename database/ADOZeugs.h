@@ -52,11 +52,13 @@ void ResetState();
 
 // Opens a memo database file (user "~.~"; the password argument has no use on SQLite files)
 // or the server's central database (any other user; data source = server). conn is replaced
-// only on success. Failures are shown as their kind demands; never raises.
+// only on success. Failures are shown as their kind demands; never raises. A file opened
+// readOnly refuses every write.
 bool OpenConnection(std::unique_ptr<platform::ado::Connection> &conn,
                     const QString &dataSource,
                     const QString &password,
-                    const QString &user);
+                    const QString &user,
+                    bool readOnly = false);
 
 // Runs source on conn into rs (closed first when open). The cursor arguments are kept for the
 // callers' sake: every recordset is a static snapshot. Never raises.

@@ -131,6 +131,21 @@ namespace qx::Global {
 
 namespace {
 
+// A workstation with this file is meant to be a network client: a file that cannot be used
+// is told, so that nobody wonders where the server's memo databases went.
+void reportDamagedFile(const QString &path, const QString &why)
+{
+    DatabaseMessages::Show(u"The client configuration file cannot be used: "_s + why + u"."_s
+                                   + u"\r\r"_s + path + u"\r\r"_s
+                                   + u"Quillbox starts without the connection to the SQL Server. "
+                                     u"Please have the file written again with quillboxadm."_s,
+                           DatabaseMessages::vbExclamation,
+                           u"Quillbox SQL-Connecting"_s);
+}
+
+// QXClient.cfg holds three short lines.
+constexpr qint64 MaxFileBytes = 64 * 1024;
+
 void refuseReadableFile(const QString &path)
 {
     DatabaseMessages::Show(
@@ -154,16 +169,28 @@ void ReadClientConfig(const QString &programFolder)
     QString text;
     {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            text = platform::FromWin1252(file.readAll());
+        if (!file.exists())
+            return; // deleted since the start looked: no network client any more
+        if (file.size() > MaxFileBytes) {
+            reportDamagedFile(path, u"it is far larger than a client configuration"_s);
+            return;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            reportDamagedFile(path, u"it cannot be read ("_s + file.errorString() + u")"_s);
+            return;
+        }
+        text = platform::FromWin1252(file.readAll());
     }
     const ClientConfigFile::Lines lines = ClientConfigFile::SplitLines(text);
-    if (lines.complete < 1)
+    if (lines.complete < 1) {
+        reportDamagedFile(path, u"its first line does not end with a line break (CR LF)"_s);
         return;
+    }
     QString connectionText;
     try {
         connectionText = Decrypt(lines.line[0], ConfigParameterSet());
     } catch (const platform::ComError &) {
+        reportDamagedFile(path, u"its connection data cannot be unscrambled"_s);
         return;
     }
     const auto fields = ClientConfigFile::ParseConnectionText(connectionText);
@@ -172,11 +199,20 @@ void ReadClientConfig(const QString &programFolder)
         return;
     }
     ClientConfig[0] = connectionText;
-    if (lines.complete < 2)
+    if (!fields) {
+        // The network start could only say that there is no connection.
+        reportDamagedFile(path, u"its connection data name no server"_s);
         return;
+    }
+    if (lines.complete < 2) {
+        reportDamagedFile(path, u"it ends after its first line"_s);
+        return;
+    }
     ClientConfig[1] = lines.line[1];
-    if (lines.complete < 3)
+    if (lines.complete < 3) {
+        reportDamagedFile(path, u"it ends after its second line"_s);
         return;
+    }
     ClientConfig[2] = lines.line[2];
     ConnectSQLMemoDB(/*Silent*/ false);
 }

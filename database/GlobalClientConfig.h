@@ -61,8 +61,9 @@ bool ReadableByOthers(const QString &path);
 namespace qx::Global {
 
 // Reads QXClient.cfg of the program folder into Global::ClientConfig and runs the network
-// start (ConnectSQLMemoDB). Any failure stops it silently, keeping what was read; a file that
-// holds a password and that others can read is refused with a message.
+// start (ConnectSQLMemoDB). A file that cannot be used (unreadable, a missing line end, data
+// that cannot be unscrambled) stops it with a message, keeping what was read; so does a file
+// that holds a password and that others can read.
 void ReadClientConfig();
 void ReadClientConfig(const QString &programFolder);
 

@@ -12,6 +12,7 @@
 #include <platform/runtime/VBDates.h>
 
 #include <QApplication>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,26 +32,32 @@ struct Konfig
     int Build = 0;
 };
 
-std::optional<Konfig> readKonfig(ado::Connection &db)
+std::optional<Konfig> readKonfig(ado::Connection &db, const QString &path)
 {
     ado::Recordset rs;
-    if (!ADOZeugs::OpenRecordset(db, rs, u"SELECT PassProt,DBID,Build FROM Konfig"_s) || rs.IsEOF())
+    if (!ADOZeugs::OpenRecordset(db, rs, u"SELECT PassProt,DBID,Build FROM Konfig"_s,
+                                 ado::adOpenStatic, ado::adLockReadOnly, ado::adUseClient,
+                                 /*reportErrors*/ false)) {
+        Show(u"The file is no Memo-Database of Quillbox, or it is damaged: its configuration "
+             u"cannot be read ("_s
+                     + platform::Err().Description + u")."_s + u"\r\r'"_s + path + u"'."_s,
+             vbExclamation,
+             FormatTitle);
         return std::nullopt;
+    }
+    if (rs.IsEOF()) {
+        Show(u"The Memo-Database cannot be opened: its configuration is missing (the table "
+             u"'Konfig' holds no row)."_s
+                     + u"\r\r'"_s + path + u"'."_s,
+             vbExclamation,
+             FormatTitle);
+        return std::nullopt;
+    }
     Konfig k;
     k.PassProt = rs.Fields(0).Value.toString();
     k.DBID = rs.Fields(1).Value;
     k.Build = rs.Fields(2).Value.toInt();
     return k;
-}
-
-// Single statements of the opening may fail (a read-only file): the opening goes on without.
-void runIgnoringErrors(const std::function<void()> &statement)
-{
-    try {
-        statement();
-    } catch (const platform::ComError &) {
-        platform::Err().Clear();
-    }
 }
 
 } // namespace
@@ -78,17 +85,20 @@ std::optional<OpenedMemoFile> MemoFileOpener::Open(const QString &sPfad)
 
 MemoFileOpener::Pass MemoFileOpener::openOnce(const QString &sPfad, std::optional<OpenedMemoFile> &result)
 {
+    const QString readOnly = ReadOnlyReason(sPfad);
     std::unique_ptr<ado::Connection> db;
-    if (!ADOZeugs::OpenConnection(db, sPfad, QString(), MemoSchema::JetMarkerUser))
+    if (!ADOZeugs::OpenConnection(db, sPfad, QString(), MemoSchema::JetMarkerUser, !readOnly.isEmpty()))
         return Pass::Refused;
-    const std::optional<Konfig> konfig = readKonfig(*db);
+    const std::optional<Konfig> konfig = readKonfig(*db, sPfad);
     if (!konfig)
         return Pass::Refused;
 
+    OpenedMemoFile opened;
+    opened.ReadOnlyReason = readOnly;
     int build = konfig->Build;
     if (build == 202) {
         // 202 differs from the current build only in what the program expects of it.
-        runIgnoringErrors([&] { db->Execute(u"UPDATE Konfig SET Build=%1"_s.arg(MemoSchema::CurrentBuild)); });
+        opened.RaiseBuild = readOnly.isEmpty();
         build = MemoSchema::CurrentBuild;
     }
     if (build > MemoSchema::CurrentBuild) {
@@ -97,6 +107,14 @@ MemoFileOpener::Pass MemoFileOpener::openOnce(const QString &sPfad, std::optiona
         return Pass::Refused;
     }
     if (build < MemoSchema::CurrentBuild) {
+        if (!readOnly.isEmpty()) {
+            Show(u"The database was created by using an earlier version of Quillbox and cannot be "
+                 u"converted to the current format, because it can only be read: "_s
+                         + readOnly + u"."_s + u"\r\r'"_s + sPfad + u"'."_s,
+                 vbExclamation,
+                 FormatTitle);
+            return Pass::Refused;
+        }
         if (!askToUpgrade())
             return Pass::Refused;
         clsWartung().Init(*db, build);
@@ -107,15 +125,10 @@ MemoFileOpener::Pass MemoFileOpener::openOnce(const QString &sPfad, std::optiona
     if (!DatabasePassword::IsNone(konfig->PassProt) && !(m_login && m_login(title, konfig->PassProt)))
         return Pass::Refused;
 
-    OpenedMemoFile opened;
-    // The identity is written only once the password was given, so that a refused opening
-    // leaves the file as it was.
+    // A file never opened gets its identity here; it is written only once the memo window's
+    // set-up succeeded (FinishOpening), so that a refused opening leaves the file as it was.
     if (konfig->DBID.isNull() || konfig->DBID.toString().isEmpty()) {
         opened.aktDBID = MemoSchema::NewGuid();
-        ado::Command setId(*db, u"UPDATE Konfig SET DBID=?"_s);
-        setId.Append(ado::adGUID);
-        setId.Parameters(0).Value = opened.aktDBID;
-        runIgnoringErrors([&] { setId.Execute(); });
         opened.IsNewFile = true;
     } else {
         opened.aktDBID = konfig->DBID.toString();
@@ -126,6 +139,48 @@ MemoFileOpener::Pass MemoFileOpener::openOnce(const QString &sPfad, std::optiona
     opened.ServerDatum = platform::vb::OleDayNumber(QDate::currentDate());
     result = std::move(opened);
     return Pass::Opened;
+}
+
+void MemoFileOpener::BeginSetUp(const OpenedMemoFile &file)
+{
+    if (file.DB && file.ReadOnlyReason.isEmpty())
+        file.DB->BeginTrans();
+}
+
+void MemoFileOpener::FinishOpening(ado::Connection &db,
+                                   const OpenedMemoFile &file,
+                                   const QString &userId,
+                                   const QDateTime &when)
+{
+    if (!file.ReadOnlyReason.isEmpty())
+        return;
+    if (file.RaiseBuild)
+        db.Execute(u"UPDATE Konfig SET Build=%1"_s.arg(MemoSchema::CurrentBuild));
+    if (file.IsNewFile) {
+        ado::Command setId(db, u"UPDATE Konfig SET DBID=?"_s);
+        setId.Append(ado::adGUID);
+        setId.Parameters(0).Value = file.aktDBID;
+        setId.Execute();
+        if (!userId.isEmpty())
+            StampFirstOpen(db, userId, when);
+    }
+    while (db.transactionLevel() > 0)
+        db.CommitTrans();
+    // A file that came in another journal mode (written by another SQLite program) is kept as
+    // every memo file is: with a rollback journal beside it.
+    db.Execute(u"PRAGMA journal_mode=DELETE"_s);
+}
+
+QString MemoFileOpener::ReadOnlyReason(const QString &path)
+{
+    if (ReadOnlyProbe)
+        return ReadOnlyProbe(path);
+    const QFileInfo file(path);
+    if (file.exists() && !file.isWritable())
+        return u"the file is write-protected"_s;
+    if (file.exists() && !QFileInfo(file.absolutePath()).isWritable())
+        return u"its folder cannot be written"_s;
+    return {};
 }
 
 bool MemoFileOpener::askToUpgrade() const

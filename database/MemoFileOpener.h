@@ -22,7 +22,25 @@ public:
 
     explicit MemoFileOpener(Login login);
 
+    // The checks; nothing in the file is changed by them, apart from an upgrade the user
+    // agreed to.
     std::optional<OpenedMemoFile> Open(const QString &sPfad);
+
+    // The memo window's set-up runs in one transaction of the file's connection (unless the
+    // file is read-only): a set-up that fails leaves the file byte for byte as it was.
+    static void BeginSetUp(const OpenedMemoFile &file);
+    // After the set-up succeeded: a new file's identity and first stamps, the current build,
+    // the commit, and the rollback journal for a file that came in another journal mode.
+    static void FinishOpening(platform::ado::Connection &db,
+                              const OpenedMemoFile &file,
+                              const QString &userId,
+                              const QDateTime &when);
+
+    // Why the file can only be read; empty when it can be written. SQLite writes its journal
+    // beside the file, so its folder must be writable too.
+    static QString ReadOnlyReason(const QString &path);
+    // Answers ReadOnlyReason when set: tests run as root, who may write everything.
+    inline static std::function<QString(const QString &path)> ReadOnlyProbe;
 
     // The file name without its folder and a final ".qxr" (any letter case).
     static QString CaptionOf(const QString &path);

@@ -8,7 +8,9 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalWindows.h>
+#include <core/ModSubClass.h>
 #include <database/frmPasswort.h>
+#include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
@@ -202,7 +204,10 @@ void frmMDI::OpenStartDatabases()
             OpenSQLMemoDBHook(id, false);
     };
     actions.jumpToLink = [this](const QString &link) {
-        if (Jump2BookmarkHook)
+        // A link from the command line or a link file reaches the database only well-formed.
+        if (const QString problem = ModSubClass::MemoLinkProblem(link); !problem.isEmpty())
+            ModSubClass::ReportRefusedMemoLink(link, problem);
+        else if (Jump2BookmarkHook)
             Jump2BookmarkHook(link);
     };
     actions.reportMissingFile = [this](const QString &path) {

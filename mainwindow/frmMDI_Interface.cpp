@@ -2,6 +2,8 @@
 // dialog and the 32-pixel pictures of the messages.
 #include "frmMDI.h"
 
+#include <core/GlobalMessages.h>
+
 #include <controls/msg.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/icons/Icons.h>
@@ -44,18 +46,7 @@ qx::msg &frmMDI::msg()
 
 void frmMDI::setMessageTexts()
 {
-    qx::msg &box = msg();
-    box.setStrAbord(u"&Abord"_s);
-    box.setStrCancel(u"Cancel"_s);
-    box.setStrCheck(u"Don't show this message again"_s);
-    box.setStrCopy(u"Copy this message to clipboard"_s);
-    box.setStrDelText(u"Please confirm your deletion."_s);
-    box.setStrHelp(u"Help"_s);
-    box.setStrIgnore(u"&Ignore"_s);
-    box.setStrNo(u"&No"_s);
-    box.setStrRetry(u"&Retry"_s);
-    box.setStrSend(u"Send message by e-mail..."_s);
-    box.setStrYes(u"&Yes"_s);
+    Global::SetMessageTexts(msg());
 }
 
 platform::TaskDialog &frmMDI::tskDlg()

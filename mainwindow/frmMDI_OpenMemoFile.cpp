@@ -28,7 +28,9 @@ void frmMDI::OeffneMemo(const QString &sPfad)
         std::optional<OpenedMemoFile> file = opener.Open(sPfad);
         if (!file)
             return;
-        const bool isNew = file->IsNewFile;
+        // A set-up that fails takes the connection with it, and with it the transaction of
+        // everything the set-up wrote.
+        MemoFileOpener::BeginSetUp(*file);
         OpenedMemoDatabase database;
         database.ownConnection = std::move(file->DB);
         database.sPfad_or_SQLMemoDB = file->DBPfad;
@@ -36,11 +38,17 @@ void frmMDI::OeffneMemo(const QString &sPfad)
         database.ServerDatum = file->ServerDatum;
         database.IsSQL = false;
         database.konfigDBID = file->aktDBID;
+        database.readOnlyReason = file->ReadOnlyReason;
         frmMemo *memo = frmMemo::Create(std::move(database));
-        if (memo && memo->DB && isNew && !memo->UserID.isEmpty()) {
-            Global::Trap(u"OeffneMemo"_s, [&] {
-                MemoFileOpener::StampFirstOpen(*memo->DB, memo->UserID, QDateTime::currentDateTime());
-            });
+        if (!memo)
+            return;
+        const bool finished = Global::Trap(u"OeffneMemo"_s, [&] {
+            MemoFileOpener::FinishOpening(*memo->DB, *file, memo->UserID,
+                                          QDateTime::currentDateTime());
+        });
+        if (!finished) {
+            delete memo;
+            return;
         }
         if (DockMemoWindow(memo))
             PinMenuUpdate(sPfad, false);

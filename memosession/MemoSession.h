@@ -73,6 +73,10 @@ struct MemoSession
     int DokLockMode = 0;
 
     // --- private state of the window's set-up -------------------------------------------------
+    // Why the memo file can only be read (empty: it can be written). A read-only session writes
+    // nothing: no user row, session number, maintenance, lock, identity or content.
+    QString ReadOnlyReason;
+    bool isReadOnly() const { return !ReadOnlyReason.isEmpty(); }
     std::unique_ptr<platform::ado::Connection> OwnConnection;
     MemoCommands Commands;
     QString DeletionArea;

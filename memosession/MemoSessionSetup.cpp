@@ -27,6 +27,7 @@ void BindDatabase(MemoSession &s, OpenedMemoDatabase &d, const QString &login)
         s.DB = d.sharedConnection;
     }
     s.ServerDatum = d.ServerDatum;
+    s.ReadOnlyReason = d.IsSQL ? QString() : d.readOnlyReason;
     if (!s.DB)
         throw platform::ComError{91, u"Object variable or With block variable not set"_s};
     if (s.IsSQLDB) {
@@ -46,13 +47,15 @@ void BindDatabase(MemoSession &s, OpenedMemoDatabase &d, const QString &login)
         throw platform::ComError{5, u"The user settings could not be read."_s};
     s.DeletionArea = u"tmpUsr"_s + s.UserID.mid(1, 8);
 
-    Command unlock(*s.DB,
-                   s.IsSQLDB ? u"DELETE FROM BMPng WHERE UsrID=? AND DBListID=?"_s
-                             : u"DELETE FROM BMPng WHERE UsrID=?"_s);
-    unlock.Parameters(unlock.Append(adGUID)).Value = s.UserID;
-    if (s.IsSQLDB)
-        unlock.Parameters(unlock.Append(adInteger)).Value = s.aktDBID.toInt();
-    unlock.Execute();
+    if (!s.isReadOnly()) {
+        Command unlock(*s.DB,
+                       s.IsSQLDB ? u"DELETE FROM BMPng WHERE UsrID=? AND DBListID=?"_s
+                                 : u"DELETE FROM BMPng WHERE UsrID=?"_s);
+        unlock.Parameters(unlock.Append(adGUID)).Value = s.UserID;
+        if (s.IsSQLDB)
+            unlock.Parameters(unlock.Append(adInteger)).Value = s.aktDBID.toInt();
+        unlock.Execute();
+    }
 
     QStringList groups;
     if (s.IsSQLDB) {
@@ -72,6 +75,8 @@ void BindDatabase(MemoSession &s, OpenedMemoDatabase &d, const QString &login)
 
 void RunMaintenance(MemoSession &s)
 {
+    if (s.isReadOnly())
+        return;
     const bool clearTrash = Global::ReadSetting(u"ClearTrash"_s, 0).toInt() != 0;
     MemoMaintenance::Run(s, clearTrash);
 }
@@ -100,6 +105,8 @@ BinState RecycleBinState(MemoSession &s)
 void ForgetStartElement(MemoSession &s)
 {
     s.MerkeLastDataKey.clear();
+    if (s.isReadOnly())
+        return;
     if (s.IsSQLDB) {
         Command forget(
                 *s.DB,

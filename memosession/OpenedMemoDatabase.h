@@ -26,6 +26,7 @@ struct OpenedMemoDatabase
     QString sDBID;       // server: the catalogue id; file: empty
     bool IsSQL = false;
     QString konfigDBID; // file: Konfig.DBID, which becomes aktDBID after the set-up
+    QString readOnlyReason; // file: why it can only be read; empty when it can be written
 };
 
 // Makes a memo window and runs its set-up; nullptr when the set-up failed (reported, and

@@ -16,6 +16,9 @@ constexpr quint8 ExpiredMark = 9;
 
 SessionCheckResult CheckSession(MemoSession &s, const QString &context)
 {
+    // A read-only session wrote no session number that a later one could replace.
+    if (s.isReadOnly())
+        return SessionCheckResult::Current;
     SessionCheckResult result = SessionCheckResult::Failed;
     Global::Trap(context, [&] {
         if (!s.Commands.cmdSessionCheck)

@@ -70,11 +70,12 @@ void readRow(MemoSession &s, const Recordset &rs)
 }
 
 // Stores a new row with the defaults and sets the session as if it had been read. Returns the
-// new id, or "" (reported) when the row could not be stored.
+// new id, or "" (reported) when the row could not be stored. A read-only file stores nothing:
+// the user works with the defaults under an id of this session only.
 QString createRow(MemoSession &s, const QString &login)
 {
     const QString id = cMyTools().MakeGUID();
-    const bool stored = Global::Trap(u"Read the User Settings"_s, [&] {
+    const bool stored = s.isReadOnly() || Global::Trap(u"Read the User Settings"_s, [&] {
         Command insert(
                 *s.DB,
                 u"INSERT INTO Benutzer (ID,WinUsr,Fullname,Setting,ViewMode,TextWrap,PageSize,"
@@ -123,6 +124,8 @@ QString createRow(MemoSession &s, const QString &login)
 
 void writeSessionNumber(MemoSession &s, const QString &id)
 {
+    if (s.isReadOnly())
+        return; // no other session can take this one's place in a file nobody writes
     if (s.IsSQLDB)
         s.SessionNumber = SqlSessionNumber;
     if (s.SessionNumber >= 1)
@@ -174,6 +177,8 @@ QString LoadUserSettings(MemoSession &s, const QString &login)
 void UserSetting(MemoSession &s, const QString &text)
 {
     if (text.compare(u"SAVE"_s, Qt::CaseInsensitive) == 0) {
+        if (s.isReadOnly())
+            return;
         try {
             Command save(*s.DB, u"UPDATE Benutzer SET Setting=? WHERE ID=?"_s);
             save.Parameters(save.Append(adVarChar, 255)).Value = QString::number(s.TreeWidth);

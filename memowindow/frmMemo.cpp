@@ -190,6 +190,17 @@ void frmMemo::createControls()
     tabRow->addWidget(pnlTabMemos);
     tabRow->addWidget(tabMemos, 1);
     layout->addLayout(tabRow);
+    lblReadOnly = new QLabel(PaneF);
+    lblReadOnly->setObjectName(u"lblReadOnly"_s);
+    lblReadOnly->setWordWrap(true);
+    lblReadOnly->setContentsMargins(8, 4, 8, 4);
+    lblReadOnly->setAutoFillBackground(true);
+    QPalette notice = lblReadOnly->palette();
+    notice.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xCE));
+    notice.setColor(QPalette::WindowText, QColor(0x5C, 0x3C, 0x00));
+    lblReadOnly->setPalette(notice);
+    lblReadOnly->hide();
+    layout->addWidget(lblReadOnly);
     m_editorStack = new QStackedWidget(PaneF);
     layout->addWidget(m_editorStack);
     rctAuswahl = new platform::ReportList(m_editorStack);
@@ -318,6 +329,12 @@ bool frmMemo::Init(OpenedMemoDatabase database)
                               : Global::MyTools ? Global::MyTools->WinUserName()
                                                 : cMyTools().WinUserName();
         MemoSessionSetup::BindDatabase(*this, database, login);
+        if (isReadOnly()) {
+            lblReadOnly->setText(u"Read-only: %1. The memo database can be read, printed and "
+                                 u"exported; nothing in it can be changed or saved."_s
+                                         .arg(ReadOnlyReason));
+            lblReadOnly->show();
+        }
         ShowSearchScope(*DockFormat, SuchOption + 1);
         createPanes();
         setUpFolderList();

@@ -264,6 +264,8 @@ public:
     QWidget *PaneF = nullptr;
     QFrame *fraRTF = nullptr;
     QLabel *NoAccess = nullptr;
+    // Shown above the editor area while the memo database is open read-only, with the reason.
+    QLabel *lblReadOnly = nullptr;
     platform::TextControl *rtfText = nullptr;
     platform::SyntaxEdit *synText = nullptr;
     // The horizontal ruler (in its panel pnlRuler) and the vertical ruler of rtfText.

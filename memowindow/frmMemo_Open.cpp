@@ -154,12 +154,13 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         }
         aktNode = Node;
         const ElementRights::UserRights rights = rightsOn(Node);
+        // A read-only file can be read, printed and exported, never changed.
         rRead = rights.rRead;
-        rDel = rights.rDel;
+        rDel = rights.rDel && !isReadOnly();
         rExp = rights.rExp;
-        rChg = rights.rChg;
+        rChg = rights.rChg && !isReadOnly();
         // Nothing below the recycle bin is editable, whatever its rights rows say.
-        rEditTestObOK = rights.rEditTestObOK;
+        rEditTestObOK = rights.rEditTestObOK && !isReadOnly();
         rEdit = rEditTestObOK;
 
         if (Node.TagPicture == PasswordPicture || !rRead) {
@@ -171,7 +172,7 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
             if (Node.Picture == MC::TrashType) {
                 rRead = true;
                 rEdit = false;
-                rDel = true;
+                rDel = !isReadOnly();
                 rExp = false;
                 rChg = false;
                 NotTopLevel = false;
@@ -319,8 +320,10 @@ void frmMemo::LoadTextMemo(const MemoNode &node)
         if (DokLockMode == 0)
             rtfText->setBackColor(pageColor);
     } else {
-        rtfText->setEditMode(rExp ? platform::TextControl::ReadAndSelect
-                                  : platform::TextControl::ReadOnly);
+        // Input fields stay open to typing for export rights, not in a file that cannot be
+        // written: nothing typed there could be kept.
+        rtfText->setEditMode(rExp && !isReadOnly() ? platform::TextControl::ReadAndSelect
+                                                   : platform::TextControl::ReadOnly);
         DokLockMode = -1;
     }
     if (auto *bar = findChild<QToolBar *>(u"Format"_s))

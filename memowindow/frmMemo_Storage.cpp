@@ -59,7 +59,7 @@ bool frmMemo::hasUnsavedChanges() const
 
 bool frmMemo::MemoSave(bool ErzwingeInsert)
 {
-    if (!DB || !aktNode.isValid() || !Commands.isPrepared())
+    if (!DB || !aktNode.isValid() || !Commands.isPrepared() || isReadOnly())
         return false;
     const SessionCheckResult session = CheckSession(*this, u"Session Check"_s);
     if (session == SessionCheckResult::Failed)

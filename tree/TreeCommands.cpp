@@ -11,6 +11,7 @@
 #include "TreeLoader.h"
 
 #include <core/Global.h>
+#include <core/GlobalMessages.h>
 #include <memosession/MemoSession.h>
 #include <platform/treeview/TreeView.h>
 
@@ -85,6 +86,22 @@ void TreeCommands::EditTree(const QString &key, platform::CommandTool *tool)
         if (!m_session.aktNode || !treeNodeOf(m_tree, m_session.aktNode))
             return;
         m_tree.endLabelEdit();
+        // Looking around stays possible in a file that cannot be written; changing it is
+        // refused with the reason rather than failing at the first write.
+        if (m_session.isReadOnly()
+            && !isOneOf(key,
+                        {u"Expand"_s,
+                         u"ExpandKtx"_s,
+                         u"Collapse"_s,
+                         u"CollapseKtx"_s,
+                         u"Refresh"_s,
+                         u"NodeCopy"_s})) {
+            Global::ShowMsg(u"The memo database is open read-only: "_s + m_session.ReadOnlyReason
+                                    + u".\r\rNothing in it can be changed."_s,
+                            /*vbInformation*/ 64,
+                            u"Read-only"_s);
+            return;
+        }
 
         if (isOneOf(key,
                     {u"NeuMemo"_s,

@@ -71,11 +71,14 @@ TreeNavigator::Walk TreeNavigator::walkUp(const QString &sMemoID) const
                 table.moveToRoot(parent);
                 title = table.titleOf(parent);
             });
-            inform(u"The Sub-folder for '"_s + title + u"' has been deleted meanwhile."_s + CR + CR
-                           + u"The element was therefore moved in the main-node '"_s
+            // Nothing was deleted: the folders are each other's parents (a damaged database).
+            inform(u"The folders above '"_s + title
+                           + u"' are each other's parent folders: they form a loop that cannot "
+                             u"be reached from the root."_s
+                           + CR + CR + u"The element was therefore moved in the main-node '"_s
                            + m_tree.firstNode().text() + u"'."_s + CR + CR
                            + u"Your tree is being updated now."_s,
-                   u"Meanwhile, the parent folder has been deleted."_s);
+                   u"The folders of the memo database are damaged."_s);
             walk.targetKey = MemoSchema::RootID;
             walk.done = true;
             return walk;
@@ -101,12 +104,17 @@ void TreeNavigator::reportUnreachable(const QString &sMemoID) const
     const QString title = u"The Memo Element was not found."_s;
     QString parent;
     int moved = 0;
-    // An id that is no element id never reaches the database: it counts as deleted.
-    if (MemoSchema::IsGuidText(sMemoID)) {
-        PassOver([&] { parent = table.parentOf(sMemoID, /*notDeleted*/ false); });
-        if (parent.isEmpty())
-            PassOver([&] { moved = table.moveToRoot(sMemoID); });
+    // An id that is no element id never reaches the database.
+    if (!MemoSchema::IsGuidText(sMemoID)) {
+        inform(u"'"_s + sMemoID + u"' is no element id of a memo database: the memo link or the "
+                                  u"remembered start element that named it is damaged."_s
+                       + CR + CR + u"Your tree is updated now."_s + CR,
+               title);
+        return;
     }
+    PassOver([&] { parent = table.parentOf(sMemoID, /*notDeleted*/ false); });
+    if (parent.isEmpty())
+        PassOver([&] { moved = table.moveToRoot(sMemoID); });
     if (!parent.isEmpty()) {
         inform(u"Meanwhile, the entry has been deleted or has been moved."_s + CR + CR
                        + u"Your tree is updated now."_s + CR,

@@ -159,8 +159,10 @@ void ServerAdmin::GrantLogin(const QString &role, bool createRole)
                 u"ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %1"_s,
                 u"ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT ON SEQUENCES TO %1"_s,
         };
-        for (const QString &grant : grants)
-            m_conn.Execute(grant.arg(who, database));
+        for (const QString &grant : grants) {
+            // Only some grants name the database: arg() would warn of the missing %2.
+            m_conn.Execute(grant.contains(u"%2"_s) ? grant.arg(who, database) : grant.arg(who));
+        }
     });
 }
 

@@ -39,13 +39,80 @@ QString readPassword()
     return in.readLine();
 }
 
-int run(QCommandLineParser &parser)
+// The positional arguments each command takes.
+struct CommandShape
+{
+    const char16_t *name;
+    int arguments;
+};
+constexpr CommandShape Commands[] = {
+        {u"create-db", 0},
+        {u"init", 0},
+        {u"add-user", 1},
+        {u"grant-login", 1},
+        {u"add-group", 1},
+        {u"add-member", 2},
+        {u"add-catalogue", 1},
+        {u"write-client-config", 1},
+};
+
+// A right to create or delete memo databases: 0 none, 1 private, 2 public, 3 both.
+bool isRightValue(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= 0 && value <= 3;
+}
+
+// Why the command line cannot be run; empty when it can. Everything is checked before the
+// server is asked, so that a typing error is not reported as a server that does not exist.
+QString argumentProblem(const QCommandLineParser &parser)
 {
     const QStringList args = parser.positionalArguments();
-    if (args.isEmpty()) {
-        err() << "quillboxadm: no command given (see --help)\n";
+    if (args.isEmpty())
+        return u"no command given"_s;
+    const CommandShape *shape = nullptr;
+    for (const CommandShape &c : Commands) {
+        if (args.first() == QStringView(c.name))
+            shape = &c;
+    }
+    if (!shape)
+        return u"unknown command %1"_s.arg(args.first());
+    if (args.size() - 1 < shape->arguments)
+        return u"%1 needs %2 argument(s)"_s.arg(args.first()).arg(shape->arguments);
+    if (args.size() - 1 > shape->arguments)
+        return u"%1 takes %2 argument(s), not %3"_s.arg(args.first())
+                .arg(shape->arguments)
+                .arg(args.size() - 1);
+    for (const QString &arg : args.mid(1)) {
+        if (arg.trimmed().isEmpty())
+            return u"%1 needs names that are not empty"_s.arg(args.first());
+    }
+    for (const QString &right : {u"can-create"_s, u"can-delete"_s}) {
+        if (parser.isSet(right) && !isRightValue(parser.value(right)))
+            return u"--%1 needs a whole number from 0 to 3"_s.arg(right);
+    }
+    if (parser.isSet(u"number"_s)) {
+        bool ok = false;
+        if (parser.value(u"number"_s).toInt(&ok) <= 0 || !ok)
+            return u"--number needs a positive whole number"_s;
+    }
+    if (parser.isSet(u"owner"_s) && parser.value(u"owner"_s).trimmed().isEmpty())
+        return u"--owner needs a login"_s;
+    for (const QString &group : parser.values(u"group"_s)) {
+        if (group.trimmed().isEmpty())
+            return u"--group needs a group name"_s;
+    }
+    return {};
+}
+
+int run(QCommandLineParser &parser)
+{
+    if (const QString problem = argumentProblem(parser); !problem.isEmpty()) {
+        err() << "quillboxadm: " << problem << "\n\n" << parser.helpText();
         return 2;
     }
+    const QStringList args = parser.positionalArguments();
     const QString command = args.first();
     ado::ConnectionOptions options;
     options.provider = ado::Provider::PostgreSQL;
@@ -54,10 +121,6 @@ int run(QCommandLineParser &parser)
     options.user = parser.value(u"user"_s);
 
     if (command == u"write-client-config"_s) {
-        if (args.size() < 2) {
-            err() << "quillboxadm: write-client-config needs the file's path\n";
-            return 2;
-        }
         qx::ClientConfigFile::ConnectionText text;
         text.server = parser.isSet(u"client-server"_s) ? parser.value(u"client-server"_s)
                                                        : options.dataSource;
@@ -85,25 +148,16 @@ int run(QCommandLineParser &parser)
     ado::Connection conn;
     conn.Open(options);
     qx::admin::ServerAdmin admin(conn);
-    auto need = [&](int count) {
-        if (args.size() < count + 1) {
-            err() << "quillboxadm: " << command << " needs " << count << " argument(s)\n";
-            return false;
-        }
-        return true;
-    };
     if (command == u"init"_s) {
         admin.Init(parser.isSet(u"auto-register"_s),
                    parser.value(u"archive"_s),
                    parser.value(u"updates"_s));
     } else if (command == u"add-user"_s) {
-        if (!need(1))
-            return 2;
         qx::admin::UserSpec user;
         user.winUsr = args.at(1);
         user.fullname = parser.value(u"fullname"_s);
-        user.canInsDB = quint8(parser.value(u"can-create"_s).toUInt() & 3);
-        user.canDelDB = quint8(parser.value(u"can-delete"_s).toUInt() & 3);
+        user.canInsDB = quint8(parser.value(u"can-create"_s).toUInt());
+        user.canDelDB = quint8(parser.value(u"can-delete"_s).toUInt());
         user.admin = parser.isSet(u"admin"_s);
         user.active = !parser.isSet(u"inactive"_s);
         const QString id = admin.AddUser(user);
@@ -111,16 +165,10 @@ int run(QCommandLineParser &parser)
             admin.GrantLogin(user.winUsr, /*createRole*/ true);
         out() << id << '\n';
     } else if (command == u"grant-login"_s) {
-        if (!need(1))
-            return 2;
         admin.GrantLogin(args.at(1), /*createRole*/ true);
     } else if (command == u"add-group"_s) {
-        if (!need(1))
-            return 2;
         out() << admin.AddGroup(args.at(1)) << '\n';
     } else if (command == u"add-member"_s) {
-        if (!need(2))
-            return 2;
         const QString userId = admin.UserIdOf(args.at(1));
         const QString groupId = admin.GroupIdOf(args.at(2));
         if (userId.isEmpty() || groupId.isEmpty()) {
@@ -130,20 +178,12 @@ int run(QCommandLineParser &parser)
         }
         admin.AddMember(userId, groupId);
     } else if (command == u"add-catalogue"_s) {
-        if (!need(1))
-            return 2;
         qx::admin::CatalogueSpec entry;
         entry.title = args.at(1);
         entry.info = parser.value(u"info"_s);
         entry.personal = parser.isSet(u"private"_s);
-        if (parser.isSet(u"number"_s)) {
-            bool ok = false;
-            entry.number = parser.value(u"number"_s).toInt(&ok);
-            if (!ok || entry.number <= 0) {
-                err() << "quillboxadm: --number needs a positive whole number\n";
-                return 2;
-            }
-        }
+        if (parser.isSet(u"number"_s))
+            entry.number = parser.value(u"number"_s).toInt();
         if (parser.isSet(u"owner"_s)) {
             entry.ownerId = admin.UserIdOf(parser.value(u"owner"_s));
             if (entry.ownerId.isEmpty()) {
@@ -162,9 +202,6 @@ int run(QCommandLineParser &parser)
         if (parser.isSet(u"password-stdin"_s))
             entry.password = readPassword();
         out() << admin.AddCatalogueEntry(entry) << '\n';
-    } else {
-        err() << "quillboxadm: unknown command " << command << '\n';
-        return 2;
     }
     return 0;
 }

@@ -15,6 +15,7 @@ namespace {
 [[noreturn]] void raiseBadValue(const Parameter &p, int index, const QString &why)
 {
     const QString name = p.Name.isEmpty() ? QString::number(index + 1) : p.Name;
+    // keep-in-sync: parameter-error-source (core/GlobalMessages.cpp)
     throw DatabaseError(AdoError{DB_E_ERRORSOCCURRED,
                                  u"Parameter %1: %2"_s.arg(name, why),
                                  u"22000"_s,

@@ -24,6 +24,7 @@ struct ConnectionOptions
     QString user;    // PostgreSQL; empty with an empty password = the operating-system login
     QString password;
     int busyTimeoutMs = 5000; // SQLite: how long a statement waits for another connection's lock
+    bool readOnly = false;    // SQLite: opened for reading only; every write fails
 };
 
 // A connection and its commands belong to the thread that opened it (the UI thread).

@@ -192,8 +192,8 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
         throw DatabaseError(sqliteError(SQLITE_NOTADB, {}, m_path));
     const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(),
                                    &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX
-                                           | SQLITE_OPEN_EXRESCODE,
+                                   (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
+                                           | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
                                    nullptr);
     if (rc != SQLITE_OK) {
         const AdoError e = sqliteError(rc, m_db ? message() : QString(), m_path);
@@ -216,8 +216,10 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     try {
-        // The journal mode read also checks the file header: a foreign file fails here.
-        run("PRAGMA journal_mode=DELETE");
+        // Reading the schema version checks the file header: a foreign file fails here. The
+        // journal mode stays as the file has it: opening changes no byte of the file (a memo
+        // file's opener moves it to the rollback journal once the file is accepted).
+        run("PRAGMA schema_version");
         run("PRAGMA foreign_keys=ON");
         // A large transaction (an import, a copy of a tree) must not spill to the file midway.
         run("PRAGMA cache_size=-65536");

@@ -266,20 +266,29 @@ private:
     {
         if (table->columns() > DocumentLimits::MaxColumns)
             raiseTooLarge(u"a table has more than %1 columns"_s.arg(DocumentLimits::MaxColumns));
-        enter(qint64(table->rows()) * table->columns(), /*isTable*/ true);
+        const qint64 cells = qint64(table->rows()) * table->columns();
+        enter(cells, /*isTable*/ true);
+        QByteArray cellBytes;
+        {
+            QDataStream cellsOut(&cellBytes, QIODevice::WriteOnly);
+            prepare(cellsOut);
+            for (int row = 0; row < table->rows(); ++row) {
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    if (cell.row() != row || cell.column() != column)
+                        continue; // covered by a spanning cell
+                    cellsOut << qint32(row) << qint32(column) << qint32(cell.rowSpan())
+                             << qint32(cell.columnSpan()) << formatRef(cell.tableCellFormatIndex());
+                    writeChildren(cellsOut, cell.begin());
+                }
+            }
+            cellsOut << EndOfList;
+        }
+        if (!DocumentLimits::CellsFitBytes(cells, cellBytes.size()))
+            raiseTooLarge(u"a large table has nearly all of its cells merged"_s);
         out << quint8(TableChild) << formatRef(table->formatIndex()) << qint32(table->rows())
             << qint32(table->columns());
-        for (int row = 0; row < table->rows(); ++row) {
-            for (int column = 0; column < table->columns(); ++column) {
-                const QTextTableCell cell = table->cellAt(row, column);
-                if (cell.row() != row || cell.column() != column)
-                    continue; // covered by a spanning cell
-                out << qint32(row) << qint32(column) << qint32(cell.rowSpan())
-                    << qint32(cell.columnSpan()) << formatRef(cell.tableCellFormatIndex());
-                writeChildren(out, cell.begin());
-            }
-        }
-        out << EndOfList;
+        out.writeRawData(cellBytes.constData(), int(cellBytes.size()));
         m_nesting.leave(/*isTable*/ true);
     }
 
@@ -519,8 +528,7 @@ private:
         if (rows < 1 || columns < 1 || columns > DocumentLimits::MaxColumns)
             raiseInvalid(u"a table size is out of range"_s);
         const qint64 cells = rows * columns;
-        // A cell takes at least one stored byte, unless a span covers it.
-        if (cells > 1024 && cells > m_in.device()->bytesAvailable())
+        if (!DocumentLimits::CellsFitBytes(cells, m_in.device()->bytesAvailable()))
             raiseInvalid(u"a table size is out of range"_s);
         enter(cells, /*isTable*/ true);
         QTextTable *table = cursor.insertTable(int(rows), int(columns), tableFormat);

@@ -291,15 +291,17 @@ qint64 TableCost(qint64 cells, int level)
     return cells << level;
 }
 
+bool CellsFitBytes(qint64 cells, qint64 bytes)
+{
+    constexpr qint64 SmallTable = 1024;
+    return cells <= SmallTable || cells <= bytes;
+}
+
 bool IsStoredKind(const QVariant &value)
 {
+    if (isNumber(value))
+        return true;
     switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
     case QMetaType::QString:
     case QMetaType::QStringList:
     case QMetaType::QColor:

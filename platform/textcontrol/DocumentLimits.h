@@ -45,6 +45,12 @@ inline constexpr int MaxFrameTop = 1 << 24;
 // table of the text itself); a frame costs one cell at its level.
 qint64 TableCost(qint64 cells, int level);
 
+// Whether a table of this many cells may come with this many bytes of stored cells. A stored
+// cell takes many bytes; a table larger than a small one whose cells take fewer bytes than
+// it has cells is damage (or spans merge nearly all of it), and Qt would have to build all
+// of its cells from a few bytes.
+bool CellsFitBytes(qint64 cells, qint64 bytes);
+
 // The value is of a kind the container stores (plain numbers, texts, colours, plain brushes
 // and pens, lengths and lists of lengths).
 bool IsStoredKind(const QVariant &value);

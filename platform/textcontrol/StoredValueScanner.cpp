@@ -90,14 +90,15 @@ bool StoredValueScanner::brush()
 
 bool StoredValueScanner::pen()
 {
+    // Style, cap and join in one word, the cosmetic flag, width, brush, miter limit, dash
+    // pattern, dash offset and the flag of the default width.
     quint16 style = 0;
-    if (!read(style) || (style & 0x0F) > Qt::CustomDashLine || !doubles(1) || !brush()
-        || !doubles(1))
+    if (!read(style) || (style & 0x0F) > Qt::CustomDashLine || !skip(1) || !doubles(1)
+        || !brush() || !doubles(1))
         return false;
     quint32 dashes = 0;
-    bool cosmetic = false;
     return count(DocumentLimits::MaxListedValues, 8, dashes) && doubles(int(dashes) + 1)
-           && read(cosmetic);
+           && skip(1);
 }
 
 bool StoredValueScanner::length()

@@ -152,6 +152,70 @@ TEST_F(Layout, WrapsLongMessagesAtBlanks)
     EXPECT_EQ(g.lblMsg.Height, 2 * 195);
 }
 
+TEST_F(Layout, EveryKindOfLineBreakIsOneAndCrCrIsTwo)
+{
+    MsgBoxGeometry g = loaded();
+    MsgBoxLayout::SizeContent(input({true, false, false, false}, u"a\rb\nc\r\nd\r\re"_s), g);
+    EXPECT_EQ(g.lblMsgCaption, u"a\r\nb\r\nc\r\nd\r\n\r\ne"_s);
+    EXPECT_EQ(g.lblMsg.Height, 6 * 195);
+}
+
+// Each line is wrapped on its own: the program's CR CR paragraphs keep their breaks and only
+// the long line of them is wrapped.
+TEST_F(Layout, LongLinesOfAMessageWrapAndItsShortLinesStay)
+{
+    props.formMaxWidth = 1000;
+    props.formMinWidth = 500;
+    MsgBoxGeometry g = loaded();
+    MsgBoxLayout::SizeContent(input({true, false, false, false},
+                                    u"Kopf:\r\raaaaaa bbbbbb\rEnde"_s),
+                              g);
+    EXPECT_EQ(g.lblMsgCaption, u"Kopf:\r\n\r\naaaaaa \r\nbbbbbb \r\nEnde"_s);
+}
+
+// A path longer than the screen is wide breaks, after a separator where one fits; no line of
+// the message is then wider than the screen can show.
+TEST_F(Layout, WordsWiderThanTheScreenBreakAfterPathSeparators)
+{
+    const QString path = u"/home/müller/Dokumente/Quillbox/Archiv_2024/Projekte/Sehr_langer_Ordnername"
+                         u"/Notizen.qxr"_s;
+    MsgBoxLayout::Input in = input({true, false, false, false},
+                                   u"Unknown Memo-Database format:\r\r'"_s + path + u"'."_s);
+    in.workArea = QRectF(0, 0, 5000, 9000);
+    MsgBoxGeometry g = loaded();
+    MsgBoxLayout::SizeContent(in, g);
+    const QStringList lines = g.lblMsgCaption.split(u"\r\n"_s);
+    ASSERT_GT(lines.size(), 4);
+    for (const QString &line : lines)
+        EXPECT_LE(100 * line.size(), 5000 - 165 - 165 - 18 * 15) << line.toStdString();
+    EXPECT_EQ(QString(g.lblMsgCaption).remove(u"\r\n"_s).remove(u' '),
+              QString(u"Unknown Memo-Database format:'"_s + path + u"'."_s).remove(u' '))
+            << "nothing of the message is lost";
+    EXPECT_TRUE(lines.at(2).endsWith(u'/')) << lines.at(2).toStdString();
+    EXPECT_TRUE(lines.at(3).endsWith(u'/')) << lines.at(3).toStdString();
+    EXPECT_LE(g.OuterWidth, 5000);
+}
+
+TEST_F(Layout, MessageTallerThanTheScreenScrollsInsideABoxThatFits)
+{
+    QStringList many;
+    for (int i = 1; i <= 200; ++i)
+        many << u"Zeile %1"_s.arg(i);
+    MsgBoxLayout::Input in = input({true, true, false, false}, many.join(u"\r"_s));
+    in.workArea = QRectF(0, 0, 19200, 11000);
+    MsgBoxGeometry g = loaded();
+    MsgBoxLayout::SizeContent(in, g);
+    EXPECT_EQ(g.lblMsgTextHeight, 200 * 195);
+    EXPECT_TRUE(g.lblMsgScrolls());
+    EXPECT_LE(g.OuterHeight + 360 + 90 + 300 + 90, 11000) << "room left for details and check box";
+    EXPECT_GT(g.lblMsg.Height, 5000);
+
+    in.workArea = {};
+    g = loaded();
+    MsgBoxLayout::SizeContent(in, g);
+    EXPECT_FALSE(g.lblMsgScrolls()) << "without a known screen the box takes the whole text";
+}
+
 TEST_F(Layout, ShorterOfIconAndTextIsCentred)
 {
     MsgBoxLayout::Input in = input({true, false, false, false}, u"one line"_s);

@@ -606,6 +606,46 @@ TEST_F(MsgBoxEx, PlacementKeepsTheBoxOnTheScreen)
     }
 }
 
+// The program's messages use CR CR between paragraphs: each paragraph shows on its own lines,
+// and the label is as large as its text, so nothing is clipped at the box's edge.
+TEST_F(MsgBoxEx, MultiParagraphMessageShowsItsWholeTextWithinTheScreen)
+{
+    const QString path = u"/home/müller/Dokumente/Quillbox/Archiv/"_s + QString(60, u'x')
+                         + u"/Projekte mit sehr langen Namen/Notizen von Jürgen.qxr"_s;
+    const QString prompts[] = {
+            u"Unknown Memo-Database format:\r\r'"_s + path + u"'."_s,
+            u"The database was created by using an earlier version of Quillbox.\r\rWould you "
+            u"like to convert to the current format now?\r\rImportant: If you choose 'Yes', the "
+            u"database may no longer be opened in an older version of Quillbox.\rBefore you "
+            u"continue: We recommend to create a backup copy of this Memo database first."_s,
+            QString(u"Zeile mit Text\r"_s).repeated(120),
+    };
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QString &prompt : prompts) {
+        SCOPED_TRACE(prompt.left(40).toStdString());
+        QString shown;
+        QSize textSize;
+        QRect labelArea;
+        QRect box;
+        MsgBoxAnswers answers;
+        answers.answerWith([&](QDialog &d) {
+            const QLabel *label = form(d).lblMsg();
+            shown = label->text();
+            textSize = label->sizeHint();
+            labelArea = label->rect();
+            box = d.frameGeometry();
+            d.done(1);
+        });
+        m->MsgBoxEx(prompt, 4 + 32, u"Invalid database format."_s);
+        EXPECT_FALSE(shown.contains(u'\r'));
+        EXPECT_EQ(QString(shown).remove(u'\n').remove(u' '),
+                  QString(prompt).remove(u'\r').remove(u' '));
+        EXPECT_LE(textSize.width(), labelArea.width()) << "the text is wider than its label";
+        EXPECT_LE(textSize.height(), labelArea.height()) << "the text is taller than its label";
+        EXPECT_TRUE(work.contains(box)) << box.width() << "x" << box.height();
+    }
+}
+
 TEST_F(MsgBoxEx, WindowTakesTheLayoutSizeFromTheInjectedMeasure)
 {
     msg::SetTextMeasure([](const QString &text) { return QSizeF(100.0 * text.size(), 195); });

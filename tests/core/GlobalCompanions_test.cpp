@@ -1,5 +1,7 @@
 #include "StartFixture.h"
 
+#include <support/MsgBoxAnswers.h>
+
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalCompanions.h>
@@ -9,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFile>
 #include <QUrl>
 #include <QWidget>
@@ -97,8 +100,11 @@ TEST_F(CompanionTest, RunningTrayWindowGetsTheCommandText)
 
 TEST_F(CompanionTest, MissingCompanionIsNotStarted)
 {
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
     EXPECT_FALSE(Global::SendToCompanion(u"LEDGERLY_TRAY"_s, u"LD:-1"_s, false, true));
     EXPECT_TRUE(startedPrograms.isEmpty());
+    EXPECT_EQ(answers.shown().size(), 1) << "the user learns that the companion is missing";
 }
 
 TEST_F(CompanionTest, ShellOpenGivesDocumentsToTheDesktopAndAsksBeforePrograms)
@@ -118,11 +124,14 @@ TEST_F(CompanionTest, ShellOpenGivesDocumentsToTheDesktopAndAsksBeforePrograms)
             {u"https://example.org/a?b=1"_s, platform::shell::SeOk},
             {env.root() + u"/missing.pdf"_s, platform::shell::SeFileNotFound},
             {env.root() + u"/no/such/folder/x.pdf"_s, platform::shell::SePathNotFound},
-            // without a yes (the question shows nothing here) no program runs
+            // without a yes no program runs
             {script, platform::shell::SeCancelled},
             {desktopFile, platform::shell::SeCancelled},
             {u"javascript:alert(1)"_s, platform::shell::SeNoAssociation},
     };
+    test::MsgBoxAnswers answers;
+    for (int i = 0; i < 2; ++i)
+        answers.answerWith([](QDialog &box) { test::MsgBoxAnswers::endHarmlessly(box); });
     for (const auto &c : cases)
         EXPECT_EQ(Global::ShellOpen(c.file, {}, u"Open"_s), c.code) << qPrintable(c.file);
     EXPECT_EQ(opened,

@@ -70,6 +70,20 @@ TEST(ErrorReportText, SpecialTextsReplaceTheMessageAndTheDetailsKeepTheDescripti
     }
 }
 
+// An element id that is no GUID (a damaged database, a hostile link) used to be reported as
+// another user's concurrent change.
+TEST(ErrorReportText, ParameterValueThatDoesNotFitSaysSo)
+{
+    platform::ErrObject bad = error(int(0x80040E21u), u"Parameter 1: \"kaputt\" is no GUID."_s);
+    bad.Source = u"ADODB.Parameter"_s;
+    const auto report = Global::ComposeErrorReport(u"Node Selection"_s, {}, 0, bad, u"4.0.203"_s);
+    EXPECT_EQ(report.Prompt,
+              u"Quillbox has stopped the process because a value does not fit the database: "
+              u"Parameter 1: \"kaputt\" is no GUID."_s);
+    EXPECT_FALSE(report.Prompt.contains(u"another"_s));
+    EXPECT_EQ(report.Details, ShortHeader + bad.Description.toHtmlEscaped());
+}
+
 TEST(ErrorReportText, PromptDetailsAndTitleFollowNumberContextAndExtraText)
 {
     const struct

@@ -1,5 +1,9 @@
 #include "StartFixture.h"
 
+#include <support/MsgBoxAnswers.h>
+
+#include <QDialog>
+
 #include <core/FileHandling.h>
 #include <core/Global.h>
 #include <core/GlobalStart.h>
@@ -39,6 +43,59 @@ TEST_F(GlobalStartTest, StartArgumentLosesQuotesAndReadsMemoLinkFiles)
     for (const auto &c : cases)
         EXPECT_EQ(Global::StartArgumentFrom(c.arguments), c.expected)
                 << qPrintable(c.arguments.join(u' '));
+}
+
+// A link file that cannot be used used to give an empty argument without a word.
+TEST_F(GlobalStartTest, UnusableLinkFilesAreRefusedWithTheirReason)
+{
+    const QString guid = u"{0A1B2C3D-0000-1111-2222-333344445555}"_s;
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        QString reason; // empty: the link is taken
+    } cases[] = {
+            {"Gut.qxkit", "L|M/home/u/N.qxr|" + guid.toUtf8() + "|" + guid.toUtf8() + "||\r\n", {}},
+            {"Leer.qxkit", "", u"holds no memo link"_s},
+            {"Text.qxkit", "Liebe Grüße, Jürgen", u"holds no memo link"_s},
+            {"Pfad.qxkit", "/home/u/Notizen.qxr", u"holds no memo link"_s},
+            {"Kaputt.qxkit", "L|M/home/u/N.qxr|1|DROP TABLE Memos|", u"element id is no GUID"_s},
+            {"Riesig.qxkit", QByteArray(100 * 1024, 'L'), u"too large"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = env.root() + u"/"_s + QString::fromUtf8(c.name);
+        test::writeFile(path, c.content);
+        QString refusal;
+        const QString argument = Global::StartArgumentFrom({path}, &refusal);
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(argument, QString::fromUtf8(c.content).trimmed());
+            EXPECT_TRUE(refusal.isEmpty());
+        } else {
+            EXPECT_TRUE(argument.isEmpty());
+            EXPECT_TRUE(refusal.contains(c.reason)) << refusal.toStdString();
+            EXPECT_TRUE(refusal.endsWith(path));
+        }
+    }
+    QString refusal;
+    EXPECT_TRUE(Global::StartArgumentFrom({env.root() + u"/Fehlt.qxkit"_s}, &refusal).isEmpty());
+    EXPECT_TRUE(refusal.startsWith(u"The memo link file cannot be read:"_s));
+}
+
+TEST_F(GlobalStartTest, RefusedLinkFileIsToldBeforeTheMainWindowShows)
+{
+    putSetting(u"UpdRemember"_s, u"0"_s, true);
+    const QString path = env.root() + u"/Kaputt.qxkit"_s;
+    test::writeFile(path, "kein Link");
+    test::MsgBoxAnswers answers;
+    answers.answerWith([&](QDialog &box) {
+        EXPECT_TRUE(calls.isEmpty()) << "no main window yet";
+        test::MsgBoxAnswers::clickResult(box, 1);
+    });
+    ASSERT_EQ(Global::Main({path}), Global::StartEnd::MainWindowRunning);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].title, u"Memo link"_s);
+    EXPECT_TRUE(Global::StartArgument.isEmpty());
 }
 
 TEST_F(GlobalStartTest, RegionalFormatsDecideDateOrderAndClock)
@@ -178,15 +235,25 @@ TEST_F(GlobalStartTest, UnconvertibleSettingEndsTheLoadingWithLaterValuesUnset)
 {
     putSetting(u"MaxMRUs"_s, u"many"_s);
     putSetting(u"UpdRemember"_s, u"0"_s, true);
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
     ASSERT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
     EXPECT_EQ(Global::StdFontNames[0], u"Arial"_s); // read before the failing one
     EXPECT_EQ(Global::MaxMRUs, 0);
     EXPECT_TRUE(Global::CodeSyntax.isEmpty());
+    // The failure is reported although the main window does not exist yet.
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_TRUE(answers.shown()[0].title.startsWith(u"Error "_s))
+            << answers.shown()[0].title.toStdString();
 }
 
 TEST_F(GlobalStartTest, MemoDocumentArgumentWarnsAfterStart)
 {
     putSetting(u"UpdRemember"_s, u"0"_s, true);
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
     ASSERT_EQ(Global::Main({u"/home/u/Import.QXO"_s}), Global::StartEnd::MainWindowRunning);
     EXPECT_EQ(calls.last(), u"DocumentCount"_s);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].title, u"Memo Document import errors."_s);
 }

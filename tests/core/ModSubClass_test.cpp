@@ -105,20 +105,86 @@ TEST_F(HandOverReceiverTest, EachArgumentReachesItsService)
     }
 }
 
-TEST_F(HandOverReceiverTest, OtherMessageNumbersAndBadLinksAreIgnored)
+// A bad link used to be dropped without a word; now its refusal says what is wrong with it.
+TEST_F(HandOverReceiverTest, OtherMessageNumbersAreIgnoredAndBadLinksRefusedWithTheirReason)
 {
     Global::StartArgument = u"unchanged"_s;
     ModSubClass::OnCopyData(5, "/home/u/New.qxr");
     EXPECT_EQ(Global::StartArgument, u"unchanged"_s);
-    for (const QString &link : {u"L|/x.qxr|1; DROP TABLE|"_s + Guid,
-                                u"L|/x.qxr|1|not-a-guid"_s,
-                                u"L|/x.qxr"_s,
-                                u"L||1|"_s + Guid})
-        ModSubClass::OnCopyData(ModSubClass::InstanceMessage, link.toUtf8());
+    const struct
+    {
+        QString link;
+        QString reason;
+    } cases[] = {
+            {u"L|/x.qxr|1; DROP TABLE|"_s + Guid, u"database id is neither a number nor a GUID"_s},
+            {u"L|/x.qxr|1|not-a-guid"_s, u"element id is no GUID"_s},
+            {u"L|/x.qxr"_s, u"fewer fields than a memo link"_s},
+            {u"L||1|"_s + Guid, u"names no kind of element"_s},
+    };
+    test::MsgBoxAnswers answers;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        answers.answer(1);
+    for (const auto &c : cases)
+        ModSubClass::OnCopyData(ModSubClass::InstanceMessage, c.link.toUtf8());
     EXPECT_TRUE(calls.isEmpty());
+    ASSERT_EQ(answers.shown().size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < answers.shown().size(); ++i) {
+        SCOPED_TRACE(cases[i].link.toStdString());
+        EXPECT_EQ(answers.shown()[i].title, u"Memo link"_s);
+        EXPECT_TRUE(answers.shown()[i].prompt.contains(cases[i].reason));
+        EXPECT_TRUE(answers.shown()[i].prompt.endsWith(cases[i].link));
+    }
 }
 
-TEST(MemoLink, WellFormedLinksHaveANumericOrGuidIdAndAGuidKey)
+// Whatever another program writes to the hand-over socket: a service call, a refusal that says
+// why, or (for what no argument names) nothing but the window coming back from the tray.
+TEST_F(HandOverReceiverTest, HostileBytesEndInAServiceOrAReasonedRefusal)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray data;
+        QString call;   // the service that ran, empty: none beyond the tray
+        QString reason; // the refusal's reason, empty: no box
+    } cases[] = {
+            {"nothing", QByteArray(), {}, {}},
+            {"a lone zero", QByteArray(1, '\0'), {}, {}},
+            {"no UTF-8", QByteArray("\xff\xfe\xc3\x28.qxr"), u"OeffneMemo"_s, {}},
+            {"255 bytes of 0xff", QByteArray(255, char(0xFF)), {}, {}},
+            {"a link broken by a line break",
+             ("L|/x.qxr|1|" + Guid + u"\n|DROP"_s).toUtf8(),
+             {},
+             u"control characters"_s},
+            {"a link of separators only", QByteArray(200, '|').prepend("L"), {}, u"names no kind"_s},
+            {"a link whose key is cut by a zero",
+             QByteArray("L|/x.qxr|1|\0\0\0\0", 16),
+             {},
+             u"element id is no GUID"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        inTray = true;
+        test::MsgBoxAnswers answers;
+        if (!c.reason.isEmpty())
+            answers.answer(1);
+        ModSubClass::OnCopyData(ModSubClass::InstanceMessage, c.data);
+        if (c.call.isEmpty()) {
+            EXPECT_TRUE(calls.isEmpty() || calls == QStringList{u"SystemTray 0"_s})
+                    << calls.join(u" | "_s).toStdString();
+        } else {
+            ASSERT_FALSE(calls.isEmpty());
+            EXPECT_TRUE(calls.first().startsWith(c.call)) << calls.first().toStdString();
+        }
+        if (!c.reason.isEmpty()) {
+            ASSERT_EQ(answers.shown().size(), 1);
+            EXPECT_TRUE(answers.shown()[0].prompt.contains(c.reason))
+                    << answers.shown()[0].prompt.toStdString();
+        }
+    }
+}
+
+TEST(MemoLink, WellFormedLinksHaveANumberOrGuidIdAndAGuidKey)
 {
     const struct
     {
@@ -127,8 +193,15 @@ TEST(MemoLink, WellFormedLinksHaveANumericOrGuidIdAndAGuidKey)
     } cases[] = {
             {u"L|/a b/Notes.qxr|3|"_s + Guid + u"|0"_s, true},
             {u"L|/a/Notes.qxr|-1|"_s + Guid.toLower(), true},
-            {u"L|/a/Notes.qxr|3|"_s + Guid + u"|x"_s, false},
+            // A file's identity is a GUID: the form every link to a memo file has.
+            {u"L|M/home/jürgen/Notizen.qxr|{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}|"_s + Guid
+                     + u"|0123456789ABCDEF0123456789ABCDEF|"_s,
+             true},
+            {u"L|T|17|"_s + Guid + u"|1_4_2_9_3|"_s, true}, // a cell block on a server
+            {u"L|/a/Notes.qxr|3|"_s + Guid + u"|x"_s, true},
+            {u"L|/a/Notes.qxr|3|"_s + Guid + u"|x\ny"_s, false},
             {u"L|/a/Notes.qxr|3.5|"_s + Guid, false},
+            {u"L|/a/Notes.qxr|{not-a-guid}|"_s + Guid, false},
             {u"L|/a/Notes.qxr|3|"_s + Guid.mid(1), false},
             {u"X|/a/Notes.qxr|3|"_s + Guid, false},
             // A memo file's database id is the GUID of its Konfig row.
@@ -147,9 +220,13 @@ TEST(HandOverSender, ArgumentOverTheBufferIsRefusedNotCut)
     FormXtend track;
     track.FormExtender_Start(&window);
     ASSERT_EQ(ModSubClass::ExtendedWindow(), &window);
-    // 254 bytes would fit; two-byte characters count twice.
+    // 254 bytes would fit; two-byte characters count twice. Each refusal is told.
+    test::MsgBoxAnswers answers;
+    answers.answer(1).answer(1);
     EXPECT_FALSE(ModSubClass::SendToRunningInstance(QString(128, u'ü')));
     EXPECT_FALSE(ModSubClass::SendToRunningInstance(QString(255, u'x')));
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_EQ(answers.shown()[0].title, u"Quillbox is already running."_s);
     track.FormExtender_Stop();
     EXPECT_EQ(ModSubClass::ExtendedWindow(), nullptr);
 }

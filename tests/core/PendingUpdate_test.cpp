@@ -1,5 +1,7 @@
 #include "StartFixture.h"
 
+#include <support/MsgBoxAnswers.h>
+
 #include <core/FileHandling.h>
 #include <core/Global.h>
 #include <core/GlobalStart.h>
@@ -88,6 +90,8 @@ TEST_F(PendingUpdateTest, SetupThatDoesNotMatchItsChecksumIsNotHandedOver)
     {
         QString checksum;
     } cases[] = {{QString(64, u'0')}, {u"none"_s}};
+    test::MsgBoxAnswers answers;
+    answers.answer(1).answer(1).answer(1);
     for (const auto &c : cases) {
         provideUpdate(updateFolder, 250, 249, c.checksum);
         EXPECT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning) << qPrintable(c.checksum);
@@ -97,6 +101,8 @@ TEST_F(PendingUpdateTest, SetupThatDoesNotMatchItsChecksumIsNotHandedOver)
     EXPECT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
     EXPECT_TRUE(startedPrograms.isEmpty());
     EXPECT_NE(Global::Settings, nullptr);
+    // Each refusal is told although the main window does not exist yet.
+    EXPECT_EQ(answers.shown().size(), 3);
 }
 
 TEST_F(PendingUpdateTest, UpdateFolderThatEverybodyMayWriteIsRefused)
@@ -104,8 +110,11 @@ TEST_F(PendingUpdateTest, UpdateFolderThatEverybodyMayWriteIsRefused)
     const QString updateFolder = prepareUser();
     provideUpdate(updateFolder, 250, 249);
     QFile::setPermissions(updateFolder, QFile::Permissions(0x7777));
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
     EXPECT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
     EXPECT_TRUE(startedPrograms.isEmpty());
+    EXPECT_EQ(answers.shown().size(), 1);
 }
 
 TEST_F(PendingUpdateTest, LauncherThatCannotStartLeavesTheInstalledVersionRunning)
@@ -113,8 +122,12 @@ TEST_F(PendingUpdateTest, LauncherThatCannotStartLeavesTheInstalledVersionRunnin
     const QString updateFolder = prepareUser();
     provideUpdate(updateFolder, 250, 249);
     platform::shell::SetProgramStarter([](auto &&...) { return false; });
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
     EXPECT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
     EXPECT_NE(Global::Settings, nullptr);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].title, u"The downloaded update is not installed."_s);
 }
 
 TEST_F(PendingUpdateTest, NetworkClientUsesTheSharedFolderAndSeedsIt)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include <support/MsgBoxAnswers.h>
 #include <support/QtGtest.h>
@@ -109,11 +110,26 @@ TEST_F(ShowMsgTest, PointerIsTheDefaultDuringTheBoxAndRestoredAfterIt)
     MSubclass::Hourglass(false);
 }
 
-TEST_F(ShowMsgTest, WithoutMainWindowNothingShowsAndTheResultIsZero)
+// Start-up shows messages before the main window exists (a refused client configuration, no
+// connection to the server): they used to go to standard error only.
+TEST_F(ShowMsgTest, WithoutMainWindowTheBoxStandsOnItsOwnInTheMiddleOfTheScreen)
 {
     Global::SetMainWindow(nullptr);
-    EXPECT_EQ(Global::ShowMsg(u"Lost"_s, 0, u"Quillbox"_s), 0);
-    EXPECT_TRUE(answers.shown().isEmpty());
+    mainWindow.hide();
+    QStringList captions;
+    answers.answerWith([&](QDialog &dialog) {
+        seen = look(dialog);
+        auto &box = static_cast<frmMsgBoxIe &>(dialog);
+        captions = {box.cmdSys(0)->text(), box.cmdSys(1)->text()};
+        EXPECT_TRUE(test::MsgBoxAnswers::clickResult(dialog, 7));
+    });
+    EXPECT_EQ(Global::ShowMsg(u"Nicht verloren\r\rZweiter Absatz"_s, 36, u"Quillbox"_s), 7);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(captions, (QStringList{u"&Yes"_s, u"&No"_s})) << "the program's captions";
+    EXPECT_EQ(seen.prompt, u"Nicht verloren\n\nZweiter Absatz"_s);
+    EXPECT_EQ(mainWindow.dockShown, 0);
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((seen.geometry.center() - screenCentre).manhattanLength(), 10);
 }
 
 TEST_F(ShowMsgTest, TrappedRoutineReportsContextLineAndDetailsThroughTheErrorReport)

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <support/NetworkInstallation.h>
 
 using namespace Qt::Literals::StringLiterals;
 namespace ado = qx::platform::ado;
@@ -113,15 +114,14 @@ TEST(ADOZeugs, ForeignFileIsAnUnknownMemoDatabaseFormat)
     qx::test::TempMemoFile other;
     std::unique_ptr<ado::Connection> conn = std::make_unique<ado::Connection>();
     ado::Connection *before = conn.get();
+    qx::test::ShownMessages shown;
     EXPECT_FALSE(qx::ADOZeugs::OpenConnection(conn, path, u"pw"_s, u"~.~"_s));
     EXPECT_EQ(conn.get(), before); // kept what it held
 
-    // The failure stays in Err(); its report is the format warning with the quoted path.
-    const auto &err = qx::platform::Err();
-    const OpenFailure f = qx::ADOZeugs::OpenFailureReport(err.Number, err.Description, path, true);
-    EXPECT_EQ(f.action, OpenFailure::Warning);
-    EXPECT_EQ(f.message.title, u"Error while opening..."_s);
-    EXPECT_EQ(f.message.text, u"Unknown Memo-Database format:\r\r'"_s + path + u"'."_s);
+    // The report is the format warning with the quoted path.
+    EXPECT_EQ(shown.lines(),
+              QStringList{u"Error while opening... Unknown Memo-Database format:\r\r'"_s + path
+                          + u"'."_s});
 
     EXPECT_TRUE(qx::ADOZeugs::OpenConnection(conn, other.path(), u"pw"_s, u"~.~"_s));
     EXPECT_NE(conn.get(), before);
@@ -132,20 +132,20 @@ TEST(ADOZeugs, RefusedServerLoginShowsTheRejectionTexts)
 {
     QX_REQUIRE_PG(pg);
     std::unique_ptr<ado::Connection> conn;
+    // The warnings are shown (a box clears the pending error, as every box does).
+    qx::test::ShownMessages shown;
     EXPECT_FALSE(qx::ADOZeugs::OpenConnection(conn, pg, u"geheim"_s, u"unbekannt"_s));
     EXPECT_EQ(conn, nullptr);
-    const auto &err = qx::platform::Err();
-    EXPECT_EQ(err.Number, ado::DB_SEC_E_AUTH_FAILED);
-    const OpenFailure f = qx::ADOZeugs::OpenFailureReport(err.Number, err.Description, pg, false);
-    EXPECT_EQ(f.action, OpenFailure::Warning);
-    EXPECT_EQ(f.message.title, u"(-2147217843) Error during login."_s);
-    EXPECT_EQ(f.message.text,
-              u"The server application was rejected.\r\rPlease check the administrative server access data."_s);
+    EXPECT_EQ(shown.boxes(),
+              QStringList{u"(%1) Error during login. The server application was rejected."
+                          u"\r\rPlease check the administrative server access data."_s
+                                  .arg(ado::DB_SEC_E_AUTH_FAILED)});
 
     // The catalogue database of the installation is "Quillmain" unless the data source names one.
+    shown.clear();
     EXPECT_FALSE(
             qx::ADOZeugs::OpenConnection(conn, pg.section(u" dbname="_s, 0, 0), {}, u"postgres"_s));
-    EXPECT_TRUE(qx::platform::Err().Description.contains(u"Quillmain"_s));
+    EXPECT_TRUE(shown.contains({u"Quillmain"_s})) << shown.boxes().join(u" | "_s).toStdString();
     EXPECT_TRUE(qx::ADOZeugs::OpenConnection(conn, pg, {}, u"postgres"_s));
     ASSERT_NE(conn, nullptr);
     EXPECT_TRUE(conn->isServer());
@@ -179,7 +179,9 @@ TEST_P(ErrorReport, DuplicateRecordTextOnlyForADuplicateKey)
               "Check your entry and change it accordingly."_s);
 
     // Reporting clears the error and the connection's list.
+    qx::test::ShownMessages shown;
     qx::ADOZeugs::DatabaseErrorReport(&conn(), u"OpenRecordset"_s, qx::platform::Err().Description);
+    EXPECT_TRUE(shown.contains({u"Error on DB execute: 'OpenRecordset'"_s}));
     EXPECT_EQ(qx::platform::Err().Number, 0);
     EXPECT_EQ(conn().errors().Count(), 0);
 

@@ -158,20 +158,29 @@ TEST_F(ReadClientConfig, IncompleteFilesKeepWhatWasReadAndStartNothing)
     {
         QByteArray bytes;
         QString element0;
+        QString why; // what the message says is wrong with the file
     } cases[] = {
-            {line1 + "\nzwei\ndrei\n", {}},              // line feeds only
-            {line1 + "\r\n", u"nirgendwo.invalid|u|"_s}, // later openings connect with it
-            {line1 + "\r\nzwei\r\n", u"nirgendwo.invalid|u|"_s},
-            {{}, {}},
+            {line1 + "\nzwei\ndrei\n", {}, u"does not end with a line break"_s}, // line feeds only
+            // later openings connect with it
+            {line1 + "\r\n", u"nirgendwo.invalid|u|"_s, u"ends after its first line"_s},
+            {line1 + "\r\nzwei\r\n", u"nirgendwo.invalid|u|"_s, u"ends after its second line"_s},
+            {{}, {}, u"does not end with a line break"_s},
+            {QByteArray(100 * 1024, 'x'), {}, u"far larger than a client configuration"_s},
+            {scrambled(u"|u|p"_s) + "\r\n\r\n\r\n", u"|u|p"_s, u"name no server"_s},
+            {scrambled(u"nur ein Feld"_s) + "\r\n\r\n\r\n", u"nur ein Feld"_s,
+             u"name no server"_s},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.bytes.toStdString());
+        SCOPED_TRACE(c.why.toStdString());
         shown.clear();
         writeBytes(path(), c.bytes, Everybody);
         qx::Global::ReadClientConfig(dir.path());
         EXPECT_EQ(qx::Global::ClientConfig.value(0), c.element0);
         // No network start ran: it would have said that there is no connection.
         EXPECT_FALSE(shown.contains({u"There is no connection to the SQL Server."_s}));
+        // The file is no longer dropped without a word.
+        EXPECT_TRUE(shown.contains({u"The client configuration file cannot be used: "_s, c.why, path()}))
+                << shown.lines().join(u" | "_s).toStdString();
     }
 }
 

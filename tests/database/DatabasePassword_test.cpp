@@ -3,6 +3,7 @@
 #include <database/DatabasePassword.h>
 #include <database/GlobalDBPassword.h>
 #include <database/GlobalScrambler.h>
+#include <support/NetworkInstallation.h>
 
 using namespace Qt::Literals::StringLiterals;
 namespace ado = qx::platform::ado;
@@ -118,13 +119,15 @@ TEST_P(CheckDBPassword, UsesTheCurrentMemoWindowsDatabase)
 
 TEST_P(CheckDBPassword, FailuresAnswerFalse)
 {
+    qx::test::ShownMessages shown;
     if (isSQL()) {
         EXPECT_FALSE(
                 qx::Global::CheckDBPassword(&conn(), aktDBID + 1000, u"-"_s, true)); // no such entry
     }
     conn().Close();
     EXPECT_FALSE(check(u"-"_s));
-    EXPECT_EQ(qx::platform::Err().Number, ado::adErrObjectClosed);
+    EXPECT_TRUE(shown.contains({u"Error %1,"_s.arg(ado::adErrObjectClosed)}))
+            << shown.lines().join(u" | "_s).toStdString();
 }
 
 QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(CheckDBPassword);
@@ -132,8 +135,10 @@ QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(CheckDBPassword);
 TEST(CheckDBPasswordWithoutWindow, IsFalseAndReportsTheMissingDatabase)
 {
     qx::Global::CurrentMemoDatabaseHook = {};
+    qx::test::ShownMessages shown;
     EXPECT_FALSE(qx::Global::CheckDBPassword(u"-"_s, false));
-    EXPECT_EQ(qx::platform::Err().Number, 91);
+    EXPECT_TRUE(shown.contains({u"Error 91,"_s, u"The database could not be opened."_s}))
+            << shown.lines().join(u" | "_s).toStdString();
     EXPECT_EQ(qx::Global::CheckDBPasswordFailureContext(91), u"The database could not be opened."_s);
     EXPECT_EQ(qx::Global::CheckDBPasswordFailureContext(3704),
               u"Error during password verification."_s);

@@ -2,6 +2,7 @@
 #include "MemoDatabases.h"
 
 #include <database/SqlDialect.h>
+#include <support/NetworkInstallation.h>
 
 using namespace Qt::Literals::StringLiterals;
 namespace ado = qx::platform::ado;
@@ -274,6 +275,7 @@ TEST(ServerCatalogue, EntrySevenUsesTheMemos7Family)
 
 TEST(Date2Str, NoValidDateGivesAnEmptyLiteral)
 {
+    qx::test::ShownMessages shown;
     EXPECT_EQ(qx::Global::Date2Str(QDateTime(), false), QString());
     EXPECT_EQ(qx::Global::Date2Str(QDateTime(), true), QString());
 }

@@ -10,6 +10,7 @@
 #include <platform/ado/Command.h>
 
 #include <support/QtGtest.h>
+#include <support/NetworkInstallation.h>
 
 #include <QFile>
 
@@ -37,6 +38,21 @@ Konfig konfigOf(const OldMemoFile &file)
     return {rs.Fields(0).Value, rs.Fields(1).Value.toInt()};
 }
 
+// What the main window does once the memo window's set-up succeeded.
+void finishOpening(std::optional<qx::OpenedMemoFile> &file, const QDateTime &when = QDateTime::currentDateTime())
+{
+    if (!file)
+        return;
+    MemoFileOpener::BeginSetUp(*file);
+    MemoFileOpener::FinishOpening(*file->DB, *file, kUser, when);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 MemoFileOpener openerWithoutPassword()
 {
     return MemoFileOpener([](const QString &, const QString &) {
@@ -54,11 +70,12 @@ TEST(MemoFileOpener, TemplateCopyGetsIdentityAndEqualStampsOnce)
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->IsNewFile);
     EXPECT_TRUE(qx::MemoSchema::IsGuidText(first->aktDBID));
-    EXPECT_EQ(konfigOf(file).DBID.toString(), first->aktDBID);
+    EXPECT_TRUE(konfigOf(file).DBID.isNull()) << "written only once the set-up succeeded";
     EXPECT_EQ(first->Caption, u"Notizen ä"_s);
     EXPECT_EQ(first->DBPfad, file.path());
     const QDateTime when(QDate(2026, 12, 19), QTime(1, 2, 3, 456));
-    MemoFileOpener::StampFirstOpen(*first->DB, kUser, when);
+    finishOpening(first, when);
+    EXPECT_EQ(konfigOf(file).DBID.toString(), first->aktDBID);
     first.reset();
 
     auto conn = file.open();
@@ -119,6 +136,7 @@ TEST(MemoFileOpener, BuildDecidesBetweenOpeningAskingAndRefusing)
 
         EXPECT_EQ(opened.has_value(), c.opens);
         EXPECT_EQ(messages.titles(), c.titles);
+        finishOpening(opened);
         opened.reset();
         const Konfig after = konfigOf(file);
         EXPECT_EQ(after.Build, c.buildAfter);
@@ -175,8 +193,14 @@ TEST(MemoFileOpener, PasswordDecidesAndRefusalKeepsTheFileUntouched)
             EXPECT_EQ(storedPassword, stored);
             return given;
         });
-        EXPECT_EQ(opener.Open(file.path()).has_value(), given);
+        const QByteArray before = bytesOf(file.path());
+        std::optional<qx::OpenedMemoFile> opened = opener.Open(file.path());
+        EXPECT_EQ(opened.has_value(), given);
         EXPECT_EQ(asked, QStringList{u"Geheim"_s});
+        if (!given) {
+            EXPECT_EQ(bytesOf(file.path()), before);
+        }
+        finishOpening(opened);
         EXPECT_EQ(konfigOf(file).DBID.isNull(), !given);
     }
     qx::DatabasePassword::OverrideLimits({0, 0});
@@ -191,9 +215,114 @@ TEST(MemoFileOpener, MissingOrForeignFileOpensNothing)
     foreign.close();
     for (const QString &path : {file.folder() + u"/Fehlt.qxr"_s, foreign.fileName()}) {
         SCOPED_TRACE(path.toStdString());
+        qx::test::ShownMessages shown;
         EXPECT_FALSE(openerWithoutPassword().Open(path));
+        EXPECT_EQ(shown.lines().size(), 1) << "the user is told why";
         EXPECT_FALSE(QFile::exists(file.folder() + u"/Fehlt.qxr"_s));
     }
+}
+
+// Whatever refuses a file, not one of its bytes changes: no identity, no build, no journal mode.
+// A file written in WAL mode by another SQLite program used to be switched to the rollback
+// journal by the mere attempt.
+TEST(MemoFileOpener, RefusedOpeningLeavesTheFileByteForByteAsItWas)
+{
+    const struct
+    {
+        const char *what;
+        int build;
+        QString konfigChange;
+        QList<int> answers;
+    } cases[] = {
+            {"newer build", 204, {}, {vbOK}},
+            {"declined upgrade", 201, {}, {vbNo}},
+            {"empty configuration", 203, u"DELETE FROM Konfig"_s, {vbOK}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OldMemoFile file(c.build);
+        {
+            auto conn = file.open();
+            if (!c.konfigChange.isEmpty())
+                conn->Execute(c.konfigChange);
+            conn->Execute(u"PRAGMA journal_mode=WAL"_s);
+        }
+        const QByteArray before = bytesOf(file.path());
+        ScriptedMessages messages;
+        for (const int answer : c.answers)
+            messages.answer(answer);
+        EXPECT_FALSE(openerWithoutPassword().Open(file.path()));
+        EXPECT_EQ(messages.shown().size(), c.answers.size());
+        EXPECT_TRUE(bytesOf(file.path()) == before) << "the file changed";
+        EXPECT_EQ(file.open()->Execute(u"PRAGMA journal_mode"_s).Fields(0).Value.toString(),
+                  u"wal"_s);
+    }
+}
+
+// An empty configuration used to show nothing and open nothing.
+TEST(MemoFileOpener, MissingConfigurationSaysWhyNothingOpens)
+{
+    const struct
+    {
+        QString damage;
+        QString why;
+    } cases[] = {
+            {u"DELETE FROM Konfig"_s, u"'Konfig' holds no row"_s},
+            {u"DROP TABLE Konfig"_s, u"its configuration cannot be read (no such table: Konfig"_s},
+            {u"ALTER TABLE Konfig DROP COLUMN PassProt"_s, u"no such column: PassProt"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.damage.toStdString());
+        OldMemoFile file(203);
+        file.open()->Execute(c.damage);
+        ScriptedMessages messages;
+        messages.answer(vbOK);
+        EXPECT_FALSE(openerWithoutPassword().Open(file.path()));
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].title, kFormatTitle);
+        EXPECT_TRUE(messages.shown()[0].prompt.contains(c.why)) << messages.shown()[0].prompt.toStdString();
+        EXPECT_TRUE(messages.shown()[0].prompt.contains(file.path()));
+    }
+}
+
+TEST(MemoFileOpener, AcceptedFileMovesToTheRollbackJournal)
+{
+    OldMemoFile file(203);
+    file.open()->Execute(u"PRAGMA journal_mode=WAL"_s);
+    std::optional<qx::OpenedMemoFile> opened = openerWithoutPassword().Open(file.path());
+    ASSERT_TRUE(opened);
+    finishOpening(opened);
+    opened.reset();
+    EXPECT_EQ(file.open()->Execute(u"PRAGMA journal_mode"_s).Fields(0).Value.toString(),
+              u"delete"_s);
+}
+
+// A write-protected file (or one in a folder nobody may write) opens for reading: nothing of
+// it is changed, not even the identity of a file never opened before.
+TEST(MemoFileOpener, ReadOnlyFileOpensWithoutWritingAndCannotBeConverted)
+{
+    MemoFileOpener::ReadOnlyProbe = [](const QString &) {
+        return u"the file is write-protected"_s;
+    };
+    OldMemoFile current(202);
+    const QByteArray before = bytesOf(current.path());
+    std::optional<qx::OpenedMemoFile> opened = openerWithoutPassword().Open(current.path());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->ReadOnlyReason, u"the file is write-protected"_s);
+    EXPECT_TRUE(qx::MemoSchema::IsGuidText(opened->aktDBID)) << "an identity of this session";
+    finishOpening(opened);
+    EXPECT_THROW(opened->DB->Execute(u"UPDATE Konfig SET Build=1"_s), ado::DatabaseError);
+    opened.reset();
+    EXPECT_TRUE(bytesOf(current.path()) == before);
+
+    OldMemoFile older(201);
+    ScriptedMessages messages;
+    messages.answer(vbOK);
+    EXPECT_FALSE(openerWithoutPassword().Open(older.path()));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].prompt.contains(u"cannot be converted"_s));
+    EXPECT_TRUE(messages.shown()[0].prompt.contains(u"write-protected"_s));
+    MemoFileOpener::ReadOnlyProbe = {};
 }
 
 } // namespace

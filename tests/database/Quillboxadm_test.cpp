@@ -103,6 +103,39 @@ TEST(Quillboxadm, SetsUpAnInstallationFromTheCommandLine)
     qx::admin::ServerAdmin::DropDatabase(maintenance, name);
 }
 
+// A typing error used to reach the server first and be reported as a server that does not
+// exist; "--can-create abc" made a user without rights and an empty login a nameless user.
+TEST(Quillboxadm, CommandLineIsCheckedBeforeTheServerIsAsked)
+{
+    const struct
+    {
+        QStringList args;
+        QString reason;
+    } cases[] = {
+            {{}, u"no command given"_s},
+            {{u"frobnicate"_s}, u"unknown command frobnicate"_s},
+            {{u"add-catalogue"_s, u"Projekte"_s, u"--number"_s, u"-5"_s}, u"--number needs"_s},
+            {{u"add-catalogue"_s, u"Projekte"_s, u"--number"_s, u"zwölf"_s}, u"--number needs"_s},
+            {{u"add-user"_s, u"jdoe"_s, u"--can-create"_s, u"abc"_s}, u"--can-create needs"_s},
+            {{u"add-user"_s, u"jdoe"_s, u"--can-delete"_s, u"4"_s}, u"--can-delete needs"_s},
+            {{u"add-user"_s, u""_s}, u"add-user needs names that are not empty"_s},
+            {{u"add-user"_s, u"  "_s}, u"add-user needs names that are not empty"_s},
+            {{u"add-member"_s, u"jdoe"_s}, u"add-member needs 2 argument(s)"_s},
+            {{u"add-group"_s, u"A"_s, u"B"_s}, u"add-group takes 1 argument(s), not 2"_s},
+            {{u"add-catalogue"_s, u"P"_s, u"--owner"_s, u""_s}, u"--owner needs a login"_s},
+            {{u"write-client-config"_s}, u"write-client-config needs 1 argument(s)"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        // A port nobody listens on: reaching the server would fail differently.
+        const AdmRun run = quillboxadm(c.args + QStringList{u"--server"_s, u"127.0.0.1:1"_s});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.startsWith(u"quillboxadm: "_s + c.reason)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(u"Usage:"_s));
+        EXPECT_FALSE(run.err.contains(u"Server does not exist"_s));
+    }
+}
+
 TEST(Quillboxadm, WorkgroupStepsGiveAWorkstationItsLogin)
 {
     QX_REQUIRE_PG(pg);
@@ -116,6 +149,7 @@ TEST(Quillboxadm, WorkgroupStepsGiveAWorkstationItsLogin)
 
     const AdmRun user = quillboxadm(QStringList{u"add-user"_s, login, u"--login-role"_s} + admin);
     ASSERT_EQ(user.exitCode, 0) << user.err.toStdString();
+    EXPECT_FALSE(user.err.contains(u"QString::arg"_s)) << user.err.toStdString();
     ASSERT_EQ(quillboxadm(QStringList{u"grant-login"_s, newcomer} + admin).exitCode, 0);
     const AdmRun entry = quillboxadm(
             QStringList{u"add-catalogue"_s, u"Projekte"_s, u"--number"_s, u"12"_s} + admin);

@@ -100,6 +100,20 @@ int MsgBoxAnswers::tickCountdown(QDialog &dialog, int maxTicks)
     return ticks;
 }
 
+void MsgBoxAnswers::endHarmlessly(QDialog &dialog)
+{
+    for (const int code : {2, 7, 1, 5, 3, 4, 6}) {
+        if (clickResult(dialog, code))
+            return;
+    }
+    dialog.done(QDialog::Rejected);
+}
+
+QString MsgBoxAnswers::promptOf(const QDialog &dialog)
+{
+    return dialog.property(ModalPromptProperty).toString();
+}
+
 void MsgBoxAnswers::onDialog(QDialog &dialog, const QString &kind)
 {
     // Let the window activate as it would on screen before the "user" acts.
@@ -109,11 +123,7 @@ void MsgBoxAnswers::onDialog(QDialog &dialog, const QString &kind)
         ADD_FAILURE() << "unexpected " << kind.toStdString() << " "
                       << describe(dialog).toStdString();
         // End it anyway so that the code under test goes on, with the most harmless answer.
-        for (const int code : {2, 7, 1, 5, 3, 4, 6}) {
-            if (clickResult(dialog, code))
-                return;
-        }
-        dialog.done(QDialog::Rejected);
+        endHarmlessly(dialog);
         return;
     }
     const Action action = m_answers.takeFirst();

@@ -54,6 +54,10 @@ public:
     // Helpers that answers made with answerWith can use.
     static bool clickResult(QDialog &dialog, int code);
     static int tickCountdown(QDialog &dialog, int maxTicks);
+    // Ends the box with its most harmless button (Cancel, No, OK, ...).
+    static void endHarmlessly(QDialog &dialog);
+    // The text of the box as the answers record it.
+    static QString promptOf(const QDialog &dialog);
 
 private:
     void onDialog(QDialog &dialog, const QString &kind);

@@ -1,7 +1,11 @@
 #include "NetworkInstallation.h"
+#include "MsgBoxAnswers.h"
 
 #include <controls/cMyTools.h>
 #include <platform/ado/Connection.h>
+#include <platform/runtime/ModalWait.h>
+
+#include <QDialog>
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -35,10 +39,16 @@ ShownMessages::ShownMessages()
 {
     g_current = this;
     m_previous = qInstallMessageHandler(&ShownMessages::record);
+    platform::ModalWait::SetAnswerer([this](QDialog &dialog, const QString &) {
+        m_boxes.append(dialog.windowTitle().trimmed() + u' ' + MsgBoxAnswers::promptOf(dialog));
+        m_lines.append(m_boxes.constLast());
+        MsgBoxAnswers::endHarmlessly(dialog);
+    });
 }
 
 ShownMessages::~ShownMessages()
 {
+    platform::ModalWait::SetAnswerer({});
     qInstallMessageHandler(m_previous);
     g_current = nullptr;
 }

@@ -26,8 +26,8 @@ inline void resetGlobalState()
     Global::Settings = settings;
 }
 
-// Records what the program logs while no main window shows it: message boxes and error
-// reports (both name their title and text). One at a time.
+// Records the message boxes the program shows (and the warnings it logs), each as its title
+// and text, and ends every box with its most harmless button. One at a time.
 class ShownMessages
 {
 public:
@@ -39,12 +39,19 @@ public:
     // True when one logged message names every part.
     bool contains(const QStringList &parts) const;
     const QStringList &lines() const { return m_lines; }
-    void clear() { m_lines.clear(); }
+    // The message boxes alone.
+    const QStringList &boxes() const { return m_boxes; }
+    void clear()
+    {
+        m_lines.clear();
+        m_boxes.clear();
+    }
 
 private:
     static void record(QtMsgType type, const QMessageLogContext &context, const QString &text);
 
     QStringList m_lines;
+    QStringList m_boxes;
     QtMessageHandler m_previous = nullptr;
 };
 

@@ -118,7 +118,10 @@ TEST_P(TreeJump, ParentsInACircleAreBrokenAtTheRoot)
     boxes.answer(1);
     EXPECT_FALSE(memo->Jump2TreeNode(x));
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown().first().title, u"Meanwhile, the parent folder has been deleted."_s);
+    // Nothing was deleted: the message says that the folders form a loop.
+    EXPECT_EQ(boxes.shown().first().title, u"The folders of the memo database are damaged."_s);
+    EXPECT_TRUE(boxes.shown().first().prompt.contains(u"form a loop"_s))
+            << boxes.shown().first().prompt.toStdString();
     EXPECT_TRUE(parentOf(x) == MemoSchema::RootID || parentOf(y) == MemoSchema::RootID);
     EXPECT_EQ(tree->selectedNode(), root());
 }
@@ -132,6 +135,9 @@ TEST_P(TreeJump, KeysThatAreNoElementIdNeverReachTheDatabase)
     EXPECT_FALSE(memo->Jump2TreeNode(u"x' OR '1'='1"_s));
     EXPECT_EQ(rootChildrenInDatabase(), before);
     EXPECT_EQ(parentOf(c), b);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown().first().prompt.contains(u"is no element id"_s))
+            << "not a deletion: " << boxes.shown().first().prompt.toStdString();
 }
 
 QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(TreeJump);

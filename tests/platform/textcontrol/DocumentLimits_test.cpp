@@ -1,10 +1,12 @@
 // Damaged and hostile text documents: the reader refuses them quickly and cleanly, and the
 // writer never stores what the reader would refuse.
 #include "RawDocument.h"
+#include "SampleDocument.h"
 
 #include <platform/runtime/ComError.h>
 #include <platform/textcontrol/DocumentContainer.h>
 #include <platform/textcontrol/DocumentLimits.h>
+#include <platform/textcontrol/StoredValueScanner.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextControlError.h>
 #include <platform/textcontrol/TextProperties.h>
@@ -12,6 +14,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBrush>
 #include <QBuffer>
+#include <QDataStream>
+#include <QPen>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTextCursor>
@@ -26,6 +30,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx::platform;
+using qx::platform::StoredValueScanner;
 using qx::test::RawDocument;
 using qx::test::replaced;
 using qx::test::storedBytes;
@@ -75,17 +80,6 @@ void expectRefusedQuickly(const QByteArray &bytes)
     EXPECT_LT(outcome.milliseconds, 1000);
 }
 
-QByteArray pictureBytes()
-{
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A document whose numbers of each kind carry a value found nowhere else in its bytes.
 QByteArray markedDocument()
 {
@@ -133,7 +127,7 @@ QByteArray markedDocument()
     image.setName(u"bild.png"_s);
     image.setWidth(456.75);
     image.setHeight(345.25);
-    document->addResource(QTextDocument::ImageResource, QUrl(u"bild.png"_s), pictureBytes());
+    document->addResource(QTextDocument::ImageResource, QUrl(u"bild.png"_s), qx::test::samplePicture(4, 3, Qt::green));
     cursor.insertImage(image);
     QTextCharFormat field;
     field.setProperty(TextProperty::FieldId, 4242);
@@ -204,6 +198,71 @@ TEST(DocumentLimits, WholeNumbersOutsideTheirRangeAreRefused)
         SCOPED_TRACE(std::string(number.what) + " = " + std::to_string(number.value));
         expectRefusedQuickly(
                 replaced(document, storedBytes(number.marker), storedBytes(number.value)));
+    }
+}
+
+// The scanner must walk exactly the bytes Qt's stream writes for every kind it lets through:
+// a count it took from another place would be one Qt allocates for unchecked.
+TEST(DocumentLimits, ScannerTakesExactlyTheBytesOfEveryStoredKind)
+{
+    QPen dashed(QBrush(Qt::red, Qt::Dense4Pattern), 2.5, Qt::CustomDashLine, Qt::RoundCap);
+    dashed.setDashPattern({1, 3, 2, 4});
+    dashed.setDashOffset(1.5);
+    dashed.setCosmetic(true);
+    const QVariant values[] = {
+            true,
+            7,
+            7u,
+            qint64(-7),
+            quint64(7),
+            1.5,
+            u"Größe 😀"_s,
+            QString(),
+            QStringList{u"Arial"_s, u"DejaVu Sans"_s},
+            QColor(1, 2, 3),
+            QColor::fromHsv(120, 50, 60),
+            QColor(),
+            QBrush(Qt::blue),
+            QBrush(Qt::green, Qt::Dense3Pattern),
+            QBrush(),
+            QPen(),
+            dashed,
+            QVariant::fromValue(QTextLength(QTextLength::FixedLength, 12)),
+            QVariant::fromValue(QTextLength(QTextLength::PercentageLength, 50)),
+            QVariantList{QVariant::fromValue(QTextLength()),
+                         QVariant::fromValue(QTextLength(QTextLength::FixedLength, 3))},
+    };
+    const auto scans = [](const auto &value, bool (StoredValueScanner::*shape)()) {
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_6_4);
+            out.setByteOrder(QDataStream::LittleEndian);
+            out << value;
+        }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream in(&buffer);
+        in.setVersion(QDataStream::Qt_6_4);
+        in.setByteOrder(QDataStream::LittleEndian);
+        const bool accepted = (StoredValueScanner(in).*shape)();
+        return accepted && buffer.pos() == bytes.size();
+    };
+    for (const QVariant &value : values) {
+        SCOPED_TRACE(value.typeName());
+        QTextCharFormat format;
+        format.setProperty(QTextFormat::UserProperty + 1, value);
+        EXPECT_TRUE(scans(QTextFormat(format), &StoredValueScanner::format));
+    }
+    QFont families(u"DejaVu Sans"_s, 11);
+    families.setFamilies({u"DejaVu Sans"_s, u"Liberation Sans"_s});
+    families.setStyleName(u"Bold"_s);
+    QFont pixels;
+    pixels.setPixelSize(20);
+    pixels.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    for (const QFont &font : {QFont(), families, pixels}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        EXPECT_TRUE(scans(font, &StoredValueScanner::font));
     }
 }
 
@@ -329,6 +388,12 @@ TEST(DocumentLimits, FormatsOfUnstoredShapesAreRefused)
     QTextCharFormat gradient;
     gradient.setForeground(QBrush(QLinearGradient(0, 0, 10, 10)));
 
+    QTextCharFormat outlined;
+    QPen outline(Qt::red);
+    outline.setDashPattern({3.25, 4.75});
+    outlined.setTextOutline(outline);
+    const QByteArray dashes = storedBytes(quint32(2)) + storedBytes(3.25) + storedBytes(4.75);
+
     QTextCharFormat odd;
     odd.setProperty(QTextFormat::UserProperty + 77, QVariant::fromValue(QSizeF(1, 2)));
 
@@ -343,6 +408,8 @@ TEST(DocumentLimits, FormatsOfUnstoredShapesAreRefused)
              families,
              familyList,
              storedBytes(quint32(0x7FFFFFFF)) + familyList.mid(4)},
+            {"a dash count of 2^31", outlined, dashes,
+             storedBytes(quint32(0x7FFFFFFF)) + dashes.mid(4)},
             {"a picture in a brush", textured, {}, {}},
             {"a gradient brush", gradient, {}, {}},
             {"a value of an unknown kind", odd, {}, {}},
@@ -420,6 +487,13 @@ TEST(DocumentLimits, TablesPastTheLimitsAreNeitherMadeNorStored)
     TextControl wide;
     EXPECT_TRUE(wide.tableInsert(100, 35)) << "the largest table of the insert dialog";
     EXPECT_FALSE(wide.tableInsert(1000, 100));
+
+    // A large table merged into one cell stores a few bytes for many cells: the reader would
+    // take it for damage, so the writer refuses it too.
+    TextControl merged;
+    ASSERT_TRUE(merged.tableInsert(40, 30));
+    merged.textCursor().currentTable()->mergeCells(0, 0, 40, 30);
+    EXPECT_THROW(merged.saveToMemory(TextControl::FormatStorageAnsi), ComError);
 
     // Pasted or imported text is not limited on its way in; the save then refuses it with a
     // message instead of storing a memo that could not be opened again.
