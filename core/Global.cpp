@@ -61,6 +61,7 @@ void ResetState()
     TapperAppDir.clear();
     SchemeGridColor = 0;
     GridDecimalChar.clear();
+    GridThousandsSeparator.clear();
     MRUList = {};
 }
 

@@ -99,6 +99,7 @@ inline bool ArchiveActive = false;   // the network start: ArchNetPath ends in a
 inline QString TapperAppDir;
 inline int SchemeGridColor = 0;
 inline QString GridDecimalChar;
+inline QString GridThousandsSeparator;
 
 // One slot of the recent-database list: a file path or "SQL:" id ":" title; Pin 0 empty,
 // 1 normal, 2 pinned.

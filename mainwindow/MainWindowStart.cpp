@@ -195,6 +195,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             window->MarkupClick(link);
     };
+    MemoWindowHooks::GlobalCopyGrid = [window]() -> platform::grid::Workbook * {
+        return window ? &window->SprGU() : nullptr;
+    };
     MemoKeyboardHooks::SystemTray = [window](bool bVerstecken) {
         if (window)
             window->SystemTray(bVerstecken);
@@ -260,6 +263,11 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->MemoWindowCommand(tool);
     });
+    // A calculation memo's commands go to its window's command handler.
+    owners.setEntryPoint(CommandOwner::GridEditor, [](CommandTool &tool) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->EditGRD(tool);
+    });
 }
 
 void MainWindowStart::Disconnect()
@@ -272,6 +280,7 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::DocumentMemoWindows = {};
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
+    MemoWindowHooks::GlobalCopyGrid = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
     MemoKeyboardHooks::FocusQuickSearch = {};

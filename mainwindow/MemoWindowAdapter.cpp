@@ -1,6 +1,9 @@
 #include "MemoWindowAdapter.h"
 
+#include <editors/calc/CalcMemoEditor.h>
+#include <memosession/MemoContent.h>
 #include <memowindow/frmMemo.h>
+#include <platform/grid/SpreadGrid.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/treeview/TreeView.h>
@@ -90,13 +93,16 @@ bool MemoWindowAdapter::rExp() const
     return m_window && m_window->rExp;
 }
 
-// The calculation grid and its formula bar come with the calculation memo editor.
 bool MemoWindowAdapter::isPickingCellReferences() const
 {
-    return false;
+    return m_window && m_window->calc().isPickingCellReferences();
 }
 
-void MemoWindowAdapter::endCellReferencePicking() {}
+void MemoWindowAdapter::endCellReferencePicking()
+{
+    if (m_window)
+        m_window->calc().endCellReferencePicking();
+}
 
 QString MemoWindowAdapter::activeControlName() const
 {
@@ -122,11 +128,15 @@ void MemoWindowAdapter::focusTree()
         m_window->treMemo->setFocus();
 }
 
-void MemoWindowAdapter::focusEditor() {}
+void MemoWindowAdapter::focusEditor()
+{
+    if (m_window && m_window->aktNode.Picture == MemoContent::CalcMemo)
+        m_window->calc().sprGrid->setFocus(Qt::ShortcutFocusReason);
+}
 
 bool MemoWindowAdapter::isGridCellEdited() const
 {
-    return false;
+    return m_window && m_window->calc().isEditing();
 }
 
 bool MemoWindowAdapter::isCaretInTable() const

@@ -16,6 +16,7 @@
 #include <platform/docking/DocumentHost.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/grid/Workbook.h>
 #include <platform/icons/Icons.h>
 #include <platform/runtime/Screens.h>
 #include <platform/runtime/Twips.h>
@@ -59,6 +60,7 @@ ScreenTwips screenTwips()
 frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     : QMainWindow(parent)
     , m_settings(std::move(settings))
+    , m_globalCopyGrid(std::make_unique<platform::grid::Workbook>())
 {
     setObjectName(u"frmMDI"_s);
     createControls();
@@ -240,6 +242,7 @@ void frmMDI::Form_Load()
 
     Dock->tool(u"OpenPinMenu"_s)->setVisible(true);
     Global::GridDecimalChar = QLocale().decimalPoint();
+    Global::GridThousandsSeparator = QLocale().groupSeparator();
     fillMarkupPictures();
 
     m_quickSearchOffset = pixelsToTwips(QuickSearchOffsetPixels);

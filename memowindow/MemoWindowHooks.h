@@ -14,6 +14,9 @@ QT_END_NAMESPACE
 namespace qx::platform {
 class CommandBars;
 class CommandTool;
+namespace grid {
+class Workbook;
+}
 } // namespace qx::platform
 
 namespace qx {
@@ -42,6 +45,9 @@ inline std::function<void(bool focusOnTree)> EnableDisableIcons;
 // The memo windows of the main window's documents with their document captions, in the
 // documents' order (the move/copy dialog offers them as destinations).
 inline std::function<QList<std::pair<frmMemo *, QString>>()> DocumentMemoWindows;
+// frmMDI.SprGU: the main window's copy buffer of calculation memos, shared by all its memo
+// windows; null while there is no main window.
+inline std::function<platform::grid::Workbook *()> GlobalCopyGrid;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
 // A link of the notices that stand in for a memo's content ("NoAcc", "Pass"): the main

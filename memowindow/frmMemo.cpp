@@ -1,9 +1,11 @@
 #include "frmMemo.h"
 
 #include "MemoWindowHooks.h"
+#include "MemoWindowCalcHost.h"
 #include "MemoWindowLayout.h"
 #include "MemoWindowPanes.h"
 
+#include <editors/calc/CalcMemoEditor.h>
 #include <memosession/EditLockTimer.h>
 #include <memosession/MemoSessionSetup.h>
 #include <memosession/SessionCheck.h>
@@ -89,6 +91,7 @@ frmMemo::frmMemo(QWidget *parent)
     setWindowFlags(Qt::Widget);
     createControls();
     createTextEditor();
+    createGridEditor();
     createEditLock();
     qApp->installEventFilter(this); // the key preview
 }

@@ -45,7 +45,9 @@ class TreeView;
 
 namespace qx {
 
+class CalcMemoEditor;
 class EditLockTimer;
+class MemoWindowCalcHost;
 class frmMemoLocked;
 class MemoTree;
 struct ForeignChange;
@@ -117,6 +119,11 @@ public:
     EditLockTimer *tmrEdit = nullptr;
     // The locked notice while it is shown.
     frmMemoLocked *lockedNotice() const;
+
+    // frmMemo_Calc.cpp: the calculation memo editor (grid, function bar, journal) and its
+    // command handler, the main window's commands while a calculation memo is open.
+    CalcMemoEditor &calc() const { return *m_calc; }
+    void EditGRD(platform::CommandTool &Command);
 
     // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
     void Form_KeyDown(int &KeyCode, int Shift);
@@ -287,6 +294,10 @@ private:
     void showNotice(bool noReadRight);
     void showPage(QWidget *page);
     void LoadTextMemo(const MemoNode &node);
+    // frmMemo_Calc.cpp
+    void createGridEditor();
+    void LoadCalcMemo(const MemoNode &node, bool memoVisible);
+    void rememberGridPosition(MemoPosEntry &entry) const;
     void restoreTextPosition(const QString &elementId);
     void finishOpening(const MemoNode &node);
     MemoWindowTree tree() const;
@@ -312,6 +323,8 @@ private:
 
     std::unique_ptr<MemoTree> m_memoTree;
     std::unique_ptr<ElementRights::Evaluator> m_rights;
+    std::unique_ptr<MemoWindowCalcHost> m_calcHost;
+    std::unique_ptr<CalcMemoEditor> m_calc;
     QStackedWidget *m_editorStack = nullptr;
     QString m_rulerTag;
     int m_handle = 0;

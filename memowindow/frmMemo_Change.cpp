@@ -7,6 +7,8 @@
 #include <controls/msg.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <editors/calc/CalcMemoEditor.h>
+#include <platform/grid/SpreadGrid.h>
 #include <core/GlobalSettings.h>
 #include <core/IMainWindow.h>
 #include <platform/textcontrol/TextControl.h>
@@ -74,6 +76,8 @@ bool frmMemo::MemoChange(MemoNode &Node)
             tree().select(aktNode.DataKey);
             if (aktNode.Picture == MC::TextMemo)
                 rtfText->setFocus();
+            else if (aktNode.Picture == MC::CalcMemo)
+                m_calc->sprGrid->setFocus();
             return false;
         }
         // No: the changes stay in the editor unsaved until the next opening replaces them.
@@ -100,6 +104,8 @@ void frmMemo::rememberViewPosition()
         entry.Top = rtfText->verticalScrollBar()->value();
         entry.Col2 = rtfText->selStart();
         entry.Row2 = rtfText->selLength();
+    } else if (aktNode.Picture == MC::CalcMemo) {
+        rememberGridPosition(entry);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "MemoWindowHooks.h"
 
+#include <editors/calc/CalcMemoEditor.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoStorage.h>
 #include <memosession/SessionCheck.h>
@@ -122,6 +123,8 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
     };
     for (const QString &key : {u"Format"_s, u"Auswahl"_s, u"FormatXL"_s, u"FormatCD"_s})
         showBar(key, false);
+    // What the grid was doing ends with the memo it belonged to.
+    m_calc->hideEditor();
 
     bool blocked = false;
     Global::Trap(u"Node Selection"_s, [&] {
@@ -178,6 +181,8 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         }
         if (Node.Picture == MC::TextMemo) {
             LoadTextMemo(Node);
+        } else if (Node.Picture == MC::CalcMemo) {
+            LoadCalcMemo(Node, MemoVisible);
         } else {
             // No editor of ours shows this kind yet: nothing of the memo before stays visible.
             rtfText->setUndoRecording(false);
@@ -331,6 +336,12 @@ void frmMemo::finishOpening(const MemoNode &node)
         CurrentFormatBarWidth = FormatBarWidth;
         if (!resultShown)
             showBar(u"Format"_s, true);
+        break;
+    case MC::CalcMemo:
+        CurrentFormatBarWidth = FormatXLBarWidth;
+        if (!resultShown)
+            showBar(u"FormatXL"_s, true);
+        m_calc->UpdateGridTB(true);
         break;
     default:
         CurrentFormatBarWidth = 0;
