@@ -198,6 +198,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
     MemoWindowHooks::GlobalCopyGrid = [window]() -> platform::grid::Workbook * {
         return window ? &window->SprGU() : nullptr;
     };
+    MemoWindowHooks::RegUnregDragDrop = [window](bool bDoReg, frmMemo &memo) {
+        if (window)
+            window->RegUnregDragDrop(bDoReg, memo);
+    };
     MemoKeyboardHooks::SystemTray = [window](bool bVerstecken) {
         if (window)
             window->SystemTray(bVerstecken);
@@ -259,6 +263,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->memoTree().EditTree(tool.key(), &tool);
     });
+    owners.setEntryPoint(CommandOwner::CodeEditor, [](CommandTool &tool) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->EditCode(tool);
+    });
     owners.setEntryPoint(CommandOwner::MemoWindow, [](CommandTool &tool) {
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->MemoWindowCommand(tool);
@@ -281,6 +289,7 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
     MemoWindowHooks::GlobalCopyGrid = {};
+    MemoWindowHooks::RegUnregDragDrop = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
     MemoKeyboardHooks::FocusQuickSearch = {};

@@ -1,16 +1,23 @@
 #include "MemoWindowAdapter.h"
 
+#include "CodeEditorDropTarget.h"
+
 #include <editors/calc/CalcMemoEditor.h>
 #include <memosession/MemoContent.h>
 #include <memowindow/frmMemo.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -132,6 +139,8 @@ void MemoWindowAdapter::focusEditor()
 {
     if (m_window && m_window->aktNode.Picture == MemoContent::CalcMemo)
         m_window->calc().sprGrid->setFocus(Qt::ShortcutFocusReason);
+    else if (m_window && m_window->aktNode.Picture == MemoContent::CodeMemo)
+        m_window->synText->setFocus();
 }
 
 bool MemoWindowAdapter::isGridCellEdited() const
@@ -189,6 +198,46 @@ void MemoWindowAdapter::FillHistoryMenu(platform::CommandTool &button)
 {
     if (m_window)
         m_window->memoTree().NodeHistorie().FillSplitMenu(&button);
+}
+
+bool MemoWindowAdapter::isCodeEditorReadOnly() const
+{
+    return !m_window || m_window->synText->isReadOnly();
+}
+
+void MemoWindowAdapter::setTextEditorEnabled(bool enabled)
+{
+    if (m_window)
+        m_window->rtfText->setEnabled(enabled);
+}
+
+bool MemoWindowAdapter::moveCodeCaretTo(const QPoint &pos)
+{
+    return m_window && m_window->synText->moveCaretToPoint(pos);
+}
+
+void MemoWindowAdapter::OLEDragDropAllround(QDropEvent &event, int shift)
+{
+    if (!m_window || !event.mimeData())
+        return;
+    const QMimeData &mime = *event.mimeData();
+    DroppedData data;
+    data.hasText = mime.hasText();
+    data.text = mime.text();
+    data.hasRichText = hasRichText(mime);
+    data.hasBitmap = mime.hasImage();
+    for (const QUrl &url : mime.urls())
+        if (url.isLocalFile())
+            data.files.append(url.toLocalFile());
+    const int offered = int(event.dropAction());
+    const int effect = m_window->OLEDragDropAllround(data, offered, shift);
+    if (effect == 0) {
+        event.setDropAction(Qt::IgnoreAction);
+        event.ignore();
+        return;
+    }
+    event.setDropAction(Qt::DropAction(effect));
+    event.accept();
 }
 
 } // namespace qx

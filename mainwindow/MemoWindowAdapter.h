@@ -49,6 +49,11 @@ public:
     void ShowTreeTab() override;
     void FillHistoryMenu(platform::CommandTool &button) override;
 
+    bool isCodeEditorReadOnly() const override;
+    void setTextEditorEnabled(bool enabled) override;
+    bool moveCodeCaretTo(const QPoint &pos) override;
+    void OLEDragDropAllround(QDropEvent &event, int shift) override;
+
     bool isNoAccessShown() const override;
     bool rEditTestObOK() const override;
     bool AllowUpdateToolbar() const override;

@@ -128,6 +128,7 @@ void frmMDI::ShowHelp()
 
 frmMDI::~frmMDI()
 {
+    m_destroying = true;
     if (Global::MainWindow() == this)
         Global::SetMainWindow(nullptr);
     // The documents go with the window's children, after the commands they would reach.

@@ -122,7 +122,7 @@ public:
     // edit right, the document lock and whether the tree has the focus.
     void EnableDisableIcons(bool FocusOnTree);
     // A memo window's code editor becomes a drop target of the main window, or stops being one.
-    void RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegister);
+    void RegUnregDragDrop(bool bDoReg, frmMemo &f);
     CodeEditorDropTarget &dropTarget() const { return *m_oDropTarget; }
 
     // Docks a set-up memo window as a tabbed document and makes it the current one; a window
@@ -243,6 +243,8 @@ private:
     bool m_loaded = false;
     bool m_closing = false;
     bool m_closed = false;
+    // Set while the window is destroyed: its memo windows go after its own members.
+    bool m_destroying = false;
 };
 
 } // namespace qx

@@ -7,7 +7,9 @@
 
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
+#include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -39,9 +41,13 @@ void frmMDI::EnableDisableIcons(bool FocusOnTree)
     ApplyCommandState(state, *Dock, DockSuch, format, memo ? memo->AllowUpdateToolbar() : true);
 }
 
-void frmMDI::RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegister)
+void frmMDI::RegUnregDragDrop(bool bDoReg, frmMemo &f)
 {
-    m_oDropTarget->RegUnregDragDrop(editor, owner, bRegister);
+    // A memo window that goes with this window's children finds its members gone already.
+    if (m_destroying)
+        return;
+    // Drops reach the editor's viewport, where the text is shown.
+    m_oDropTarget->RegUnregDragDrop(f.synText->viewport(), m_memoAdapters->of(&f), bDoReg);
 }
 
 void frmMDI::FocusQuickSearch()

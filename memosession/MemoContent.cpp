@@ -5,8 +5,11 @@
 #include <platform/textcontrol/TextProperties.h>
 
 #include <QMap>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,9 +47,17 @@ QStringList inputFieldTexts(const QTextDocument &document, bool *hasInputFields)
     return result;
 }
 
-int leadingNumber(const QString &field)
+const Failure DamagedHeader{QStringLiteral("The settings of the Code Memo are damaged."),
+                            QStringLiteral("The memo opens without syntax colouring and with the "
+                                           "default print settings. Its code is not affected.")};
+
+// Far more than any whole number of 32 bits takes, with blanks.
+constexpr qsizetype MaxNumberFieldLength = 32;
+
+bool isPlainField(const QString &field)
 {
-    return int(platform::vb::Val(field));
+    return field.size() <= MaxCodeMemoKeyLength
+           && std::none_of(field.begin(), field.end(), [](QChar c) { return c.unicode() < 0x20; });
 }
 
 } // namespace
@@ -114,16 +125,35 @@ QString BuildCodeMemoHeader(const CodeMemoHeader &h)
     return fields.join(FieldSeparator) + FieldSeparator.repeated(10);
 }
 
-CodeMemoHeader ParseCodeMemoHeader(const QString &text)
+QByteArray CodeMemoHeaderBytes(const CodeMemoHeader &header)
 {
+    return BuildCodeMemoHeader(header).toUtf8();
+}
+
+Result<CodeMemoHeader> ParseCodeMemoHeader(const QString &text)
+{
+    if (text.size() > MaxCodeMemoHeaderLength)
+        return DamagedHeader;
     const QStringList f = text.split(FieldSeparator);
     CodeMemoHeader h;
-    const auto number = [&](int index, int &target) {
-        if (index < f.size())
-            target = leadingNumber(f.at(index));
-    };
     h.SyntaxKey = f.value(0);
     h.Suffix = f.value(1);
+    if (!isPlainField(h.SyntaxKey) || !isPlainField(h.Suffix))
+        return DamagedHeader;
+    bool fits = true;
+    const auto number = [&](int index, int &target) {
+        if (index >= f.size())
+            return;
+        if (f.at(index).size() > MaxNumberFieldLength) {
+            fits = false;
+            return;
+        }
+        const std::optional<qint32> value = platform::vb::CLng(platform::vb::Val(f.at(index)));
+        if (value)
+            target = *value;
+        else
+            fits = false;
+    };
     number(2, h.BottomMargin);
     number(3, h.LeftMargin);
     number(4, h.RightMargin);
@@ -135,7 +165,20 @@ CodeMemoHeader ParseCodeMemoHeader(const QString &text)
     number(7, flag);
     h.NoColorPrint = flag != 0;
     number(8, h.Contrast);
+    if (!fits)
+        return DamagedHeader;
     return h;
+}
+
+Result<CodeMemoHeader> ReadCodeMemoHeader(const QByteArray &stored)
+{
+    if (stored.size() > MaxCodeMemoHeaderLength * 4) // UTF-8 takes at most four bytes a character
+        return DamagedHeader;
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(stored);
+    if (decode.hasError())
+        return DamagedHeader;
+    return ParseCodeMemoHeader(text);
 }
 
 } // namespace qx::MemoContent

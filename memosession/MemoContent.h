@@ -2,6 +2,9 @@
 // (Raw) that the search reads, and the markers that tell a memo without content rows.
 #pragma once
 
+#include <core/Result.h>
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -69,8 +72,18 @@ struct CodeMemoHeader
     friend bool operator==(const CodeMemoHeader &, const CodeMemoHeader &) = default;
 };
 QString BuildCodeMemoHeader(const CodeMemoHeader &header);
-// Fields that are missing keep the defaults above, so a short header still opens; a number
-// field counts as far as it starts with a number (none: 0).
-CodeMemoHeader ParseCodeMemoHeader(const QString &text);
+// The header as the content column stores it: its text in UTF-8.
+QByteArray CodeMemoHeaderBytes(const CodeMemoHeader &header);
+
+// The stored header comes from the database, which other programs and imports write too, so it
+// is read with bounds. Fields that are missing keep the defaults above, so a short header still
+// opens; a number field counts as far as it starts with a number (none: 0). A damaged header
+// (not UTF-8, longer than MaxCodeMemoHeaderLength, a key or suffix that is too long or holds
+// control characters, a number field that does not fit 32 bits or is longer than any such number) is refused as a
+// whole.
+inline constexpr qsizetype MaxCodeMemoHeaderLength = 4096;
+inline constexpr qsizetype MaxCodeMemoKeyLength = 255;
+Result<CodeMemoHeader> ParseCodeMemoHeader(const QString &text);
+Result<CodeMemoHeader> ReadCodeMemoHeader(const QByteArray &stored);
 
 } // namespace qx::MemoContent

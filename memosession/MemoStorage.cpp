@@ -130,6 +130,16 @@ std::optional<QByteArray> ReadContent(MemoSession &s, const QString &elementId)
                                                    : value.toString().toUtf8();
 }
 
+std::optional<QString> ReadPlainText(MemoSession &s, const QString &elementId)
+{
+    Command cmd(*s.DB, u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s.arg(s.MemoTable));
+    cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = elementId;
+    const platform::ado::Recordset rs = cmd.Execute();
+    if (rs.IsEOF())
+        return std::nullopt;
+    return rs.Value(0).toString();
+}
+
 bool ElementExists(MemoSession &s, const QString &elementId)
 {
     Command cmd(*s.DB, u"SELECT ID FROM %1 WHERE ID=?"_s.arg(s.MemoTable));

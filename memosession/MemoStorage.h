@@ -30,6 +30,9 @@ std::optional<ElementStamp> ReadStamp(MemoSession &session, const QString &eleme
 // The content column of a memo; null when it has no content row yet.
 std::optional<QByteArray> ReadContent(MemoSession &session, const QString &elementId);
 
+// The plain-text column of a memo (a code memo's code); null when it has no such row yet.
+std::optional<QString> ReadPlainText(MemoSession &session, const QString &elementId);
+
 bool ElementExists(MemoSession &session, const QString &elementId);
 
 // What a save writes for a text, calculation or code memo.

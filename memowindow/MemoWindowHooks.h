@@ -66,6 +66,8 @@ inline std::function<void(frmMemo &window, platform::CommandTool &tool)> FormatB
 // the panels' controls by name: the search panel's hit list "rctRep" (a ReportList) and match
 // box "txtHit", the tags and templates panels' command host "Dock".
 inline std::function<QWidget *(frmMemo &window, int tab)> CreateSidePanel;
+// Makes the window's code editor a drop target of the main window (false: no longer).
+inline std::function<void(bool bDoReg, frmMemo &window)> RegUnregDragDrop;
 
 } // namespace MemoWindowHooks
 } // namespace qx

@@ -6,6 +6,8 @@
 #include "MemoWindowPanes.h"
 
 #include <editors/calc/CalcMemoEditor.h>
+#include <editors/code/CodeMemoCommands.h>
+#include <editors/code/CodeMemoHost.h>
 #include <memosession/EditLockTimer.h>
 #include <memosession/MemoSessionSetup.h>
 #include <memosession/SessionCheck.h>
@@ -28,6 +30,7 @@
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBConvert.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
@@ -92,6 +95,7 @@ frmMemo::frmMemo(QWidget *parent)
     createControls();
     createTextEditor();
     createGridEditor();
+    createCodeEditor();
     createEditLock();
     qApp->installEventFilter(this); // the key preview
 }
@@ -99,6 +103,9 @@ frmMemo::frmMemo(QWidget *parent)
 frmMemo::~frmMemo()
 {
     Form_QueryUnload();
+    // The code editor goes with the window's children, after the commands its signals reach.
+    synText->disconnect(this);
+    DockFormat->disconnect(this);
     if (Global::CurrentMemoWindow == this)
         Global::CurrentMemoWindow = nullptr;
 }
@@ -268,6 +275,8 @@ bool frmMemo::Init(OpenedMemoDatabase database)
         MemoSessionSetup::RunMaintenance(*this);
         buildTree();
         placePanes();
+        if (MemoWindowHooks::RegUnregDragDrop)
+            MemoWindowHooks::RegUnregDragDrop(true, *this);
         Global::TapperAppDir = Global::ReadRegValue(Global::HKEY_LOCAL_MACHINE,
                                                     u"SOFTWARE\\Tarnwell\\QXTapper"_s,
                                                     u"AppDir"_s,
@@ -399,6 +408,8 @@ void frmMemo::Form_QueryUnload()
     });
     if (DB)
         step([&] { releaseOwnLocks(); });
+    if (MemoWindowHooks::RegUnregDragDrop)
+        step([&] { MemoWindowHooks::RegUnregDragDrop(false, *this); });
     aktNode = {};
     Commands.release();
     if (!IsSQLDB && OwnConnection)

@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -34,6 +35,7 @@ class Recordset;
 }
 class CommandBars;
 class CommandTool;
+class SyntaxEdit;
 class TextControl;
 class Pane;
 class PaneHost;
@@ -46,12 +48,24 @@ class TreeView;
 namespace qx {
 
 class CalcMemoEditor;
+class CodeMemoCommands;
+class CodeMemoHost;
 class EditLockTimer;
 class MemoWindowCalcHost;
 class frmMemoLocked;
 class MemoTree;
 struct ForeignChange;
 struct PasswordTarget;
+
+// What a drop on the code editor offers.
+struct DroppedData
+{
+    bool hasText = false;
+    QString text;
+    bool hasRichText = false;
+    bool hasBitmap = false;
+    QStringList files; // local paths, in the order of the drop
+};
 
 class frmMemo final
     : public QMainWindow
@@ -94,6 +108,9 @@ public:
     bool MemoChange(MemoNode &Node);
     // False (after repairing the view) when another workstation deleted the element.
     bool IsNodeStillExist(MemoNode &nod);
+    // The main window's commands by the current element's rights, when the element or its
+    // rights changed since the last call (or always with Erzwingen).
+    void SetRechte(bool Erzwingen);
     // The Save command's state is the window's flag for unsaved changes.
     bool hasUnsavedChanges() const;
     // Page setup for the current element's kind; new defaults go into the page lists.
@@ -124,6 +141,12 @@ public:
     // command handler, the main window's commands while a calculation memo is open.
     CalcMemoEditor &calc() const { return *m_calc; }
     void EditGRD(platform::CommandTool &Command);
+    // The code memo's commands from the main window, its code toolbar and its command state.
+    void EditCode(platform::CommandTool &Command);
+    void CodeDockClick(platform::CommandTool &Command);
+    void UpdateCodeTB();
+    // A drop on the code editor; returns the drop effect (0 none, 1 copy, 2 move, 4 link).
+    int OLEDragDropAllround(const DroppedData &data, int Effect, int Shift);
 
     // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
     void Form_KeyDown(int &KeyCode, int Shift);
@@ -187,6 +210,7 @@ public:
     QFrame *fraRTF = nullptr;
     QLabel *NoAccess = nullptr;
     platform::TextControl *rtfText = nullptr;
+    platform::SyntaxEdit *synText = nullptr;
     QPointer<QWidget> fDetails;
     QPointer<QWidget> fAnhang;
     // The widths of bars "Format" and "FormatXL" in one row, twips.
@@ -303,6 +327,13 @@ private:
     MemoWindowTree tree() const;
     MemoNode parentOf(const MemoNode &node) const;
     bool inRecycleBin(const MemoNode &node) const;
+    // frmMemo_Code.cpp
+    class CodeHost;
+    void createCodeEditor();
+    void LoadCodeMemo(const MemoNode &node);
+    void clearCodeEditor();
+    // The settings header of what the code toolbar and editor show, as the save stores it.
+    QByteArray codeMemoHeaderBytes() const;
     // frmMemo_Storage.cpp
     MemoStorage::SaveRequest currentSaveRequest(bool erzwingeInsert) const;
     void finishSave(const MemoStorage::SaveRequest &request);
@@ -322,6 +353,8 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<CodeMemoHost> m_codeHost;
+    std::unique_ptr<CodeMemoCommands> m_code;
     std::unique_ptr<ElementRights::Evaluator> m_rights;
     std::unique_ptr<MemoWindowCalcHost> m_calcHost;
     std::unique_ptr<CalcMemoEditor> m_calc;
@@ -336,6 +369,7 @@ private:
     int m_navTab = 0;                     // the tab whose pane or panel is in front
     int m_stripTab = 0;                   // the strip's selected tab before a selection
     QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
+    QString m_lastRightsSignature;
 };
 
 } // namespace qx

@@ -11,6 +11,7 @@
 #include <platform/grid/SpreadGrid.h>
 #include <core/GlobalSettings.h>
 #include <core/IMainWindow.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
@@ -68,6 +69,9 @@ bool frmMemo::MemoChange(MemoNode &Node)
     // over: a node that is already gone from the tree, or the one about to be opened, must
     // never make a changed memo count as a folder.
     Q_UNUSED(Node)
+    // A suffix typed into the code toolbar changes no text: the Save command learns of it now.
+    if (aktNode.Picture == MC::CodeMemo)
+        UpdateCodeTB();
     if (!MC::IsFolderKind(aktNode.Picture) && hasUnsavedChanges()) {
         int answer = askToSave();
         if (answer == AnswerYes && !MemoSave(false))
@@ -78,6 +82,8 @@ bool frmMemo::MemoChange(MemoNode &Node)
                 rtfText->setFocus();
             else if (aktNode.Picture == MC::CalcMemo)
                 m_calc->sprGrid->setFocus();
+            else if (aktNode.Picture == MC::CodeMemo)
+                synText->setFocus();
             return false;
         }
         // No: the changes stay in the editor unsaved until the next opening replaces them.

@@ -4,6 +4,7 @@
 
 #include "MemoWindowHooks.h"
 
+#include <editors/code/CodeMemoSettings.h>
 #include <memosession/MemoContent.h>
 
 #include <core/Global.h>
@@ -19,6 +20,11 @@ void frmMemo::DockFormat_CommandClick(platform::CommandTool *Command)
 {
     if (!Command || !aktNode)
         return;
+    // The code toolbar has its own handler, Save included.
+    if (aktNode.Picture == MemoContent::CodeMemo && CodeMemoSettings::IsToolbarTool(Command->key())) {
+        CodeDockClick(*Command);
+        return;
+    }
     Global::Trap(u"Action click"_s, [&] {
         // Every editor's bar saves the same way: the memo open in this window.
         if (Command->key() == u"Save") {
@@ -43,6 +49,9 @@ void frmMemo::DockFormat_ToolShortcut(platform::CommandTool *Command, bool &Canc
         Cancel = true;
         return;
     }
+    // The code toolbar's keys (Ctrl+Shift+J) are its own.
+    if (aktNode.Picture == MemoContent::CodeMemo && CodeMemoSettings::IsToolbarTool(Command->key()))
+        return;
     // Until the bar's commands are built their keys (Ctrl+B, Ctrl+I, Ctrl+U) are the editor's.
     if (Command->key() != u"Save" && !MemoWindowHooks::FormatBarClick)
         Cancel = true;

@@ -183,6 +183,8 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
             LoadTextMemo(Node);
         } else if (Node.Picture == MC::CalcMemo) {
             LoadCalcMemo(Node, MemoVisible);
+        } else if (Node.Picture == MC::CodeMemo) {
+            LoadCodeMemo(Node);
         } else {
             // No editor of ours shows this kind yet: nothing of the memo before stays visible.
             rtfText->setUndoRecording(false);
@@ -202,6 +204,35 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         MemoWindowHooks::EnableDisableIcons(!blocked && (IsFolderNode || treMemo->hasFocus()));
     if (SessionCheckCount == 9)
         SessionExpired();
+}
+
+void frmMemo::SetRechte(bool Erzwingen)
+{
+    const auto flag = [](bool b) { return b ? u"1"_s : u"0"_s; };
+    const QString signature = aktNode.DataKey + flag(rDel) + flag(rEdit) + flag(rExp) + flag(rChg)
+                              + flag(rRead) + flag(isNoAccessShown());
+    if (!Erzwingen && signature.compare(m_lastRightsSignature, Qt::CaseInsensitive) == 0)
+        return;
+    m_lastRightsSignature = signature;
+    platform::CommandBars *main = MemoWindowHooks::MainCommandBars
+                                          ? MemoWindowHooks::MainCommandBars()
+                                          : nullptr;
+    if (!main)
+        return;
+    // The rows of the commands that the editors' handlers serve; each one a tool may lack.
+    const bool memo = !MC::IsFolderKind(aktNode.Picture);
+    const struct
+    {
+        const char16_t *key;
+        bool enabled;
+    } rows[] = {{u"Printing", rExp},
+                {u"PrintPreview", rExp},
+                {u"TimeStamp", memo && rEditTestObOK},
+                {u"InsertDate", memo && rEditTestObOK},
+                {u"InsertTime", memo && rEditTestObOK}};
+    for (const auto &row : rows)
+        if (platform::CommandTool *tool = main->tool(QString::fromUtf16(row.key)))
+            tool->setEnabled(row.enabled);
 }
 
 ElementRights::UserRights frmMemo::rightsOn(const MemoNode &node)
@@ -243,6 +274,7 @@ void frmMemo::showNotice(bool noReadRight)
     rtfText->resetContents();
     rtfText->Tag.clear();
     rtfText->setUndoRecording(true);
+    clearCodeEditor();
     showPage(NoAccess);
     SaveButtonStatus(false);
     AllowUpdateToolbar = true;
@@ -342,6 +374,12 @@ void frmMemo::finishOpening(const MemoNode &node)
         if (!resultShown)
             showBar(u"FormatXL"_s, true);
         m_calc->UpdateGridTB(true);
+        break;
+    case MC::CodeMemo:
+        CurrentFormatBarWidth = 0;
+        if (!resultShown)
+            showBar(u"FormatCD"_s, true);
+        UpdateCodeTB();
         break;
     default:
         CurrentFormatBarWidth = 0;

@@ -8,12 +8,16 @@
 #include <memosession/MemoStorage.h>
 #include <memosession/SessionCheck.h>
 
+#include <editors/code/CodeMemoCommands.h>
+#include <editors/code/CodeMemoSettings.h>
+
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <database/MemoSchema.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/VBFormat.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
@@ -99,6 +103,12 @@ MemoStorage::SaveRequest frmMemo::currentSaveRequest(bool erzwingeInsert) const
         request.Rows = std::move(rows);
     } else if (aktNode.Picture == MC::CalcMemo) {
         request.Rows = m_calc->contentRows();
+    } else if (aktNode.Picture == MC::CodeMemo) {
+        MemoStorage::ContentRows rows;
+        rows.Content = codeMemoHeaderBytes();
+        rows.PlainText = synText->text();
+        rows.IsNew = MC::IsNewMarker(MC::CodeMemo, synText->Tag);
+        request.Rows = std::move(rows);
     }
     return request;
 }
@@ -115,6 +125,10 @@ void frmMemo::finishSave(const MemoStorage::SaveRequest &request)
         rtfText->setUndoRecording(true);
     } else if (aktNode.Picture == MC::CalcMemo) {
         m_calc->afterSave();
+    } else if (aktNode.Picture == MC::CodeMemo) {
+        synText->Tag.clear();
+        synText->EmptyUndoBuffer();
+        m_code->settingsStored();
     }
 }
 
@@ -313,12 +327,18 @@ void frmMemo::DruckerEinrichtung()
         request.dialog = PS::PageDialogFor(aktNode.Picture);
         platform::PageSettings page = rtfText->pageSettings();
         request.textPage = &page;
-        request.standard = request.dialog == PS::PageDialog::Calc   ? PageSizeGrdList
+        // The grid comes with its memo kind: until then its dialog changes only the standard,
+        // as the text dialog does on a folder. The code dialog starts from the open memo's
+        // print settings.
+        request.editorShown = (aktNode.Picture == MC::TextMemo || aktNode.Picture == MC::CodeMemo)
+                              && !isNoAccessShown();
+        const bool codeShown = request.dialog == PS::PageDialog::Code && request.editorShown;
+        request.standard = request.dialog == PS::PageDialog::Calc ? PageSizeGrdList
+                           : codeShown ? PS::PrintOptionFields(PS::PageDialog::Code,
+                                                               CodeMemoSettings::PrintOptionsOf(
+                                                                       synText->PrintSettings()))
                            : request.dialog == PS::PageDialog::Code ? PageSizeCodeList
                                                                     : PageSizeList;
-        // The grid and the code editor come with their memo kinds: until then their dialogs
-        // change only the standard, as the text dialog does on a folder.
-        request.editorShown = aktNode.Picture == MC::TextMemo && !isNoAccessShown();
         if (!PS::ShowPageDialog)
             return;
         const PS::PageResult result = PS::ShowPageDialog(*this, request);
@@ -329,6 +349,16 @@ void frmMemo::DruckerEinrichtung()
             // The page is part of the document: the memo has a change to save.
             if (request.editorShown && rEdit)
                 SaveButtonStatus(true);
+        }
+        if (request.dialog == PS::PageDialog::Code && request.editorShown) {
+            const platform::CodePrintSettings chosen
+                    = CodeMemoSettings::PrintSettingsOf(result.options).bounded();
+            if (chosen != synText->PrintSettings()) {
+                synText->setPrintSettings(chosen);
+                // The print settings are stored with the memo: it has a change to save.
+                if (rEdit)
+                    SaveButtonStatus(true);
+            }
         }
         if (!result.GlobalSettingsChanged)
             return;

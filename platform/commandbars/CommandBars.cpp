@@ -230,6 +230,10 @@ void CommandBars::applyCombo(CommandTool *tool, QComboBox *combo)
         combo->addItems(tool->ComboItems());
         combo->setProperty("qxLists", lists);
     }
+    if (combo->isEditable() != tool->ComboEditable()) {
+        const QSignalBlocker block(combo);
+        combo->setEditable(tool->ComboEditable());
+    }
     if (combo->isEditable() && combo->currentText() != tool->Text()) {
         const QSignalBlocker block(combo);
         combo->setEditText(tool->Text());

@@ -88,6 +88,11 @@ void CommandTool::setText(const QString &text)
 {
     setAndNotify(m_text, text);
 }
+void CommandTool::setComboEditable(bool editable)
+{
+    setAndNotify(m_comboEditable, editable);
+}
+
 void CommandTool::setComboItems(const QStringList &items)
 {
     setAndNotify(m_comboItems, items);

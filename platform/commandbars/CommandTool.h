@@ -83,6 +83,10 @@ public:
     void setComboItems(const QStringList &items);
     QStringList Favourites() const { return m_favourites; }
     void setFavourites(const QStringList &favourites);
+    // A combo box takes typed text unless it is a list to choose from; then its text selects
+    // the item with that text.
+    bool ComboEditable() const { return m_comboEditable; }
+    void setComboEditable(bool editable);
 
     // Item list of pop-ups, split buttons and drop-down tools, in order. Items are entries
     // with their own caption and visibility over this tool's items.
@@ -121,6 +125,7 @@ private:
     QString m_text;
     QStringList m_comboItems;
     QStringList m_favourites;
+    bool m_comboEditable = true;
     QList<CommandEntry *> m_items;
     QPointer<QWidget> m_popupWindow;
 };

@@ -5,6 +5,7 @@
 #include <controls/cMyTools.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <editors/code/CodeMemoSettings.h>
 #include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memosession/MemoContent.h>
@@ -12,6 +13,7 @@
 #include <memosession/MemoStorage.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <platform/treeview/TreeView.h>
@@ -100,13 +102,17 @@ protected:
     }
 
     // The memo's element row (made by the tree's new-element operation) and its tree node.
-    MemoNode addMemo(frmMemo &w, const QString &id = MemoId, int tagPicture = 0)
+    MemoNode addMemo(frmMemo &w,
+                     const QString &id = MemoId,
+                     int tagPicture = 0,
+                     int type = MemoContent::TextMemo)
     {
         if (!MemoStorage::ElementExists(w, id)) {
             platform::ado::Command cmd(
                     conn(),
-                    u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,LastEdit,LastUsr) VALUES(?,?,1,10,?,?,?)"_s
-                            .arg(table()));
+                    u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel,LastEdit,LastUsr) VALUES(?,?,1,%2,?,?,?)"_s
+                            .arg(table())
+                            .arg(type));
             cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = id;
             cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = MemoSchema::RootID;
             cmd.Parameters(cmd.Append(platform::ado::adVarChar)).Value = MemoTitle;
@@ -121,11 +127,11 @@ protected:
                                   platform::TreeRelation::Child,
                                   id,
                                   MemoTitle,
-                                  MemoContent::TextMemo,
-                                  MemoContent::TextMemo + 1,
+                                  type,
+                                  type + 1,
                                   id);
         node.setTagPicture(tagPicture);
-        return {id, id, MemoTitle, MemoContent::TextMemo, tagPicture};
+        return {id, id, MemoTitle, type, tagPicture};
     }
 
     static void open(frmMemo &w, MemoNode node)
@@ -558,3 +564,88 @@ TEST_P(MemoWindowStorage, NewDefaultsOfThePageSetupGoToNewMemosOfTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+const QString CodeMemoId = u"{DDDDDDDD-0000-4000-8000-000000000021}"_s;
+
+TEST_P(MemoWindowStorage, CodeMemoKeepsItsCodeSchemeAndPrintSettingsInEitherDatabase)
+{
+    frmMemo &w = openWindow();
+    MemoNode node = addMemo(w, CodeMemoId, 0, MemoContent::CodeMemo);
+    open(w, node);
+    EXPECT_EQ(w.synText->Tag, u"<NewDoc>"_s);
+    const QString code = u"SELECT Titel FROM Memos WHERE Titel='Grüße an O''Neil';\r\n"_s;
+    w.synText->setFocus();
+    for (const QChar c : code)
+        QTest::sendKeyEvent(QTest::Click, w.synText->viewport(), Qt::Key_unknown, QString(c), {});
+    w.DockFormat->tool(u"cboCodeSyntax"_s)->setText(u"SQL"_s);
+    w.CodeDockClick(*w.DockFormat->tool(u"cboCodeSyntax"_s));
+
+    // The page setup changes the memo's print settings and, here, the window's standard.
+    platform::CodePrintSettings print;
+    print.MarginBottom = 567;
+    print.MarginLeft = 1134;
+    print.MarginRight = 1418;
+    print.MarginTop = 850;
+    print.Landscape = true;
+    print.NoColorPrint = true;
+    print.Contrast = 128;
+    MemoPageSetup::ShowPageDialog = [&](MemoSession &, const MemoPageSetup::PageRequest &request) {
+        EXPECT_EQ(request.dialog, MemoPageSetup::PageDialog::Code);
+        // The dialog starts from the memo's own print settings.
+        EXPECT_EQ(request.standard,
+                  (QStringList{u"1000"_s, u"1000"_s, u"1000"_s, u"1000"_s, u"False"_s,
+                               u"False"_s, u"0"_s}));
+        MemoPageSetup::PageResult result;
+        result.accepted = true;
+        result.GlobalSettingsChanged = true;
+        result.options = CodeMemoSettings::PrintOptionsOf(print);
+        return result;
+    };
+    w.DruckerEinrichtung();
+    EXPECT_EQ(w.synText->PrintSettings(), print);
+    EXPECT_TRUE(saveEnabled(w));
+    MemoPageSetup::ShowPageDialog = {};
+    EXPECT_EQ(w.PageSizeCodeList.mid(0, 5),
+              (QStringList{u"567"_s, u"1134"_s, u"1418"_s, u"850"_s, u"True"_s}));
+
+    ASSERT_TRUE(w.MemoSave(false));
+    EXPECT_TRUE(w.synText->Tag.isEmpty());
+    EXPECT_EQ(storedRaw(CodeMemoId), w.synText->text());
+    const QVariant header = value(u"SELECT RTF FROM %1_Texte WHERE MemoID=?"_s.arg(table()),
+                                  {CodeMemoId});
+    EXPECT_EQ(QString::fromUtf8(header.toByteArray()),
+              u"sql¿sql¿567¿1134¿1418¿850¿1¿1¿128¿¿¿¿¿¿¿¿¿¿"_s);
+    const QString typed = w.synText->text();
+    closeWindow(w);
+
+    frmMemo &again = openWindow();
+    open(again, addMemo(again, CodeMemoId, 0, MemoContent::CodeMemo));
+    EXPECT_TRUE(again.synText->Tag.isEmpty());
+    EXPECT_EQ(again.synText->text(), typed);
+    EXPECT_EQ(again.DockFormat->tool(u"cboCodeSyntax"_s)->Text(), u"SQL"_s);
+    EXPECT_EQ(again.synText->SchemeKey(), u".sql"_s);
+    EXPECT_EQ(again.synText->PrintSettings(), print);
+    EXPECT_FALSE(saveEnabled(again));
+}
+
+TEST_P(MemoWindowStorage, CodeMemoWithoutItsSettingsRowOpensPlainWithTheWindowsPageStandard)
+{
+    frmMemo &w = openWindow();
+    MemoNode node = addMemo(w, CodeMemoId, 0, MemoContent::CodeMemo);
+    run(u"INSERT INTO %1_Raw (MemoID,Raw) VALUES(?,?)"_s.arg(table()),
+        {CodeMemoId, u"print('Grüße')"_s});
+    w.PageSizeCodeList = u"700|800|900|1000|True|0|5"_s.split(u'|');
+    open(w, node);
+    EXPECT_TRUE(w.synText->Tag.isEmpty());
+    EXPECT_EQ(w.synText->text(), u"print('Grüße')"_s);
+    EXPECT_EQ(w.DockFormat->tool(u"cboCodeSyntax"_s)->Text(), u"<Keine>"_s);
+    EXPECT_TRUE(w.DockFormat->tool(u"CodeSfx"_s)->Text().isEmpty());
+    EXPECT_EQ(w.synText->PrintSettings(),
+              (platform::CodePrintSettings{800, 900, 1000, 700, false, 5, true}));
+    EXPECT_FALSE(saveEnabled(w));
+}
+
+} // namespace
+

@@ -5,6 +5,7 @@
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <support/QtGtest.h>
@@ -41,7 +42,14 @@ struct Kind
     std::function<void(QDialog &)> setOptions;
     std::function<void(const QStringList &stored)> checkStandard;
     bool hasEditor; // the tick box is the user's choice only where an editor shows the element
+    // Where an editor shows the element: the left margin it prints with.
+    std::function<int(test::RunningProgram &)> editorLeftMargin;
 };
+
+int textLeftMargin(test::RunningProgram &program)
+{
+    return program.editor().pageSettings().MarginLeft;
+}
 
 QString newMemoOfKind(test::RunningProgram &program, const QString &toolKey)
 {
@@ -65,14 +73,16 @@ const Kind Kinds[] = {
          u"PageSize"_s,
          [](QDialog &) {},
          checkTextStandard,
-         true},
+         true,
+         textLeftMargin},
         {"Folder",
          [](test::RunningProgram &p) { return p.newFolder(); },
          u"frmPageDlg"_s,
          u"PageSize"_s,
          [](QDialog &) {},
          checkTextStandard,
-         false},
+         false,
+         {}},
         {"CalculationMemo",
          [](test::RunningProgram &p) { return newMemoOfKind(p, u"NeuMemoGrid"_s); },
          u"frmPageDlgGrd"_s,
@@ -83,7 +93,8 @@ const Kind Kinds[] = {
                        (QStringList{QString::number(LeftMarginTwips), stored.at(2), stored.at(3),
                                     u"2"_s, u"True"_s, u"False"_s, u"False"_s}));
          },
-         false},
+         false,
+         {}},
         {"CodeMemo",
          [](test::RunningProgram &p) { return newMemoOfKind(p, u"NeuMemoCode"_s); },
          u"frmPageDlgCode"_s,
@@ -97,7 +108,8 @@ const Kind Kinds[] = {
                        (QStringList{QString::number(LeftMarginTwips), stored.at(2), stored.at(3),
                                     u"True"_s, u"True"_s, u"128"_s}));
          },
-         false},
+         true,
+         [](test::RunningProgram &p) { return p.codeEditor().PrintSettings().MarginLeft; }},
 };
 
 class PageSetup : public testing::TestWithParam<Kind>
@@ -156,11 +168,14 @@ TEST_P(PageSetup, TheKindsDialogStoresItsValuesAsTheStandardForNewMemos)
 
     if (kind.hasEditor) {
         // The open memo took the page and has a change to save; a new memo takes the standard.
-        EXPECT_EQ(program.editor().pageSettings().MarginLeft, LeftMarginTwips);
+        EXPECT_EQ(kind.editorLeftMargin(program), LeftMarginTwips);
         EXPECT_TRUE(program.memoBars().tool(u"Save"_s)->Enabled());
-        program.newTextMemo();
-        EXPECT_EQ(program.editor().pageSettings().MarginLeft, LeftMarginTwips);
-        EXPECT_EQ(program.editor().pageSettings().Orientation, 1);
+        kind.create(program);
+        EXPECT_EQ(kind.editorLeftMargin(program), LeftMarginTwips);
+        if (kind.column == u"PageSize")
+            EXPECT_EQ(program.editor().pageSettings().Orientation, 1);
+        else
+            EXPECT_TRUE(program.codeEditor().PrintSettings().Landscape);
     }
 }
 

@@ -1,7 +1,8 @@
 // Runs the real program on a copy of the example database and saves pictures of the screen as
 // a user meets it: the main window with a text memo open (program-memo.png), the save question
 // when that memo is left with changes (program-msgbox.png) and the page setup dialog
-// (program-pagesetup.png). scripts/screenshot runs it on a virtual X server with a private home.
+// (program-pagesetup.png), and a new code memo typed with its colouring (codememo.png).
+// scripts/screenshot runs it on a virtual X server with a private home.
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
@@ -14,16 +15,22 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <platform/runtime/Twips.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -44,6 +51,46 @@ void shootModal(const QString &file, const std::function<void()> &action)
             dialog->reject();
     });
     action();
+}
+
+void typeInto(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == u'\n')
+            QTest::keyClick(widget, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void makeCodeMemo(frmMDI &window, frmMemo &memo)
+{
+    // "New Code Memo" from the drop-down of "New Memo", named in the tree.
+    QMenu *menu = window.Dock->popupMenu(u"NeuMemoSplit"_s);
+    menu->popup(window.mapToGlobal(QPoint(120, 60)));
+    for (QAction *action : menu->actions())
+        if (action->objectName() == u"NeuMemoCode")
+            action->trigger();
+    menu->hide();
+    if (auto *label = memo.treMemo->viewport()->findChild<QLineEdit *>()) {
+        label->selectAll();
+        typeInto(label, u"Kunden mit offenen Rechnungen"_s);
+        QTest::keyClick(label, Qt::Key_Return);
+    }
+    auto *scheme = memo.findChild<QToolBar *>(u"FormatCD"_s)->findChild<QComboBox *>(u"cboCodeSyntax"_s);
+    scheme->setFocus();
+    while (scheme->currentText() != u"SQL" && scheme->currentIndex() < scheme->count() - 1)
+        QTest::keyClick(scheme, Qt::Key_Down);
+    memo.synText->setFocus();
+    typeInto(memo.synText->viewport(),
+             u"-- Kunden, die noch zahlen müssen\n"
+             "SELECT k.Name, k.Ort, SUM(r.Betrag) AS Offen\n"
+             "FROM Kunden k\n"
+             "JOIN Rechnungen r ON r.KundeID = k.ID\n"
+             "WHERE r.Bezahlt = 0 AND k.Ort <> 'Köln'\n"
+             "GROUP BY k.Name, k.Ort\n"
+             "HAVING SUM(r.Betrag) > 100.50\n"
+             "ORDER BY Offen DESC;\n"_s);
 }
 
 } // namespace
@@ -97,8 +144,14 @@ int main(int argc, char *argv[])
                 MemoNode left = memo->aktNode;
                 memo->MemoChange(left);
             });
-            start.window()->Documents->disconnect();
-            app.quit();
+            // The changes are let go; a code memo of the database comes next.
+            memo->SaveButtonStatus(false);
+            makeCodeMemo(*start.window(), *memo);
+            QTimer::singleShot(1000, [&] {
+                saveScreen(out + u"/codememo.png"_s);
+                start.window()->Documents->disconnect();
+                app.quit();
+            });
         });
     });
     return app.exec();

@@ -16,6 +16,7 @@
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/Twips.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
@@ -167,6 +168,11 @@ platform::TextControl &RunningProgram::editor() const
     return *memoWindow().rtfText;
 }
 
+platform::SyntaxEdit &RunningProgram::codeEditor() const
+{
+    return *memoWindow().synText;
+}
+
 platform::CommandBars &RunningProgram::mainBars() const
 {
     return *mainWindow().Dock;
@@ -207,6 +213,8 @@ QString RunningProgram::storedText(const QString &memoId)
 
 QWidget *RunningProgram::toolButton(platform::CommandBars &bars, const QString &toolKey)
 {
+    // A tool on several bars ("Save" of each editor's bar) is clicked where it shows.
+    QWidget *found = nullptr;
     for (platform::CommandBar *bar : bars.bars()) {
         platform::CommandEntry *entry = bar->entry(toolKey);
         QAction *action = entry ? bars.actionOf(entry) : nullptr;
@@ -216,11 +224,15 @@ QWidget *RunningProgram::toolButton(platform::CommandBars &bars, const QString &
         for (QWidget *widget : QApplication::allWidgets()) {
             auto *toolBar = qobject_cast<QToolBar *>(widget);
             if (toolBar && toolBar->objectName() == bar->key())
-                if (QWidget *button = toolBar->widgetForAction(action))
-                    return button;
+                if (QWidget *button = toolBar->widgetForAction(action)) {
+                    if (button->isVisible())
+                        return button;
+                    if (!found)
+                        found = button;
+                }
         }
     }
-    return nullptr;
+    return found;
 }
 
 void RunningProgram::click(platform::CommandBars &bars, const QString &toolKey)
@@ -327,15 +339,45 @@ QString RunningProgram::newFolder()
 QString RunningProgram::newElement(const QString &toolKey)
 {
     click(mainBars(), toolKey);
-    // The new node's title opens for editing; Enter keeps the proposed one.
+    return nameNewElement({});
+}
+
+QString RunningProgram::newCodeMemo(const QString &title)
+{
+    clickMenuItem(mainBars(), u"NeuMemoSplit"_s, u"NeuMemoCode"_s);
+    return nameNewElement(title);
+}
+
+QString RunningProgram::nameNewElement(const QString &title)
+{
+    // The new node's title opens for editing.
     if (tree().labelEditing()) {
         for (QLineEdit *edit : tree().viewport()->findChildren<QLineEdit *>()) {
-            if (edit->isVisible())
-                QTest::keyClick(edit, Qt::Key_Return);
+            if (!edit->isVisible())
+                continue;
+            if (!title.isEmpty()) {
+                edit->selectAll();
+                for (const QChar c : title)
+                    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), {});
+            }
+            QTest::keyClick(edit, Qt::Key_Return);
         }
         QCoreApplication::processEvents();
     }
     return memoWindow().aktNode.DataKey;
+}
+
+void RunningProgram::typeCode(const QString &text)
+{
+    QWidget *edit = codeEditor().viewport();
+    codeEditor().setFocus(Qt::MouseFocusReason);
+    for (const QChar c : text) {
+        if (c == u'\n')
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QCoreApplication::processEvents();
 }
 
 int RunningProgram::secondStart(const QStringList &arguments)

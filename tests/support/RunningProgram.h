@@ -39,6 +39,7 @@ class frmMemo;
 class MainWindowStart;
 namespace platform {
 class CommandBars;
+class SyntaxEdit;
 class TextControl;
 class TreeView;
 namespace ado {
@@ -80,6 +81,7 @@ public:
     bool hasMemoWindow() const;
     platform::TreeView &tree() const;
     platform::TextControl &editor() const;
+    platform::SyntaxEdit &codeEditor() const; // the code editor of code memos
     platform::CommandBars &mainBars() const;  // Dock: menus, toolbars, status bar
     platform::CommandBars &memoBars() const;  // the memo window's DockFormat
     // The text of a status pane of the main window ("StatMemo", "StatZe", ...).
@@ -110,6 +112,11 @@ public:
     // current memo, or first in the current folder, opened, its proposed title kept. Its id.
     QString newTextMemo();
     QString newFolder();
+    // "New Code Memo" from the drop-down of "New Memo", titled as given (empty: the proposed
+    // title kept), opened in the code editor. Its id.
+    QString newCodeMemo(const QString &title = {});
+    // Code typed into the code editor, key by key (non-ASCII too; "\n" as Enter).
+    void typeCode(const QString &text);
     // Starts the built program a second time with these arguments, as a user would from a file
     // manager, and waits until it has handed them over and ended. Its exit code.
     int secondStart(const QStringList &arguments);
@@ -122,6 +129,8 @@ public:
 private:
     void writeSettings(const Start &start);
     QString newElement(const QString &toolKey);
+    // The new node's title, in its label edit: Enter keeps the proposed one.
+    QString nameNewElement(const QString &title);
     void release();
 
     QTemporaryDir m_home;

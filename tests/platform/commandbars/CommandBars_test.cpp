@@ -199,6 +199,29 @@ TEST(CommandBars, ComboShowsFavouritesAboveItsItems)
     EXPECT_EQ(font->Text(), u"Courier"_s);
 }
 
+TEST(CommandBars, AListComboSelectsTheItemOfItsTextAndTakesNoTyping)
+{
+    CommandBars bars;
+    CommandTool *syntax = bars.addTool(u"cboCodeSyntax"_s, ToolKind::Combo);
+    CommandEntry *entry = bars.addBar(u"FormatCD"_s, BarKind::ToolBar)->addEntry(syntax);
+    std::unique_ptr<QToolBar> bar(bars.createToolBar(u"FormatCD"_s, nullptr));
+    syntax->setComboItems({u"<Keine>"_s, u"Größe"_s, u"SQL"_s});
+    syntax->setComboEditable(false);
+    auto *combo = qobject_cast<QComboBox *>(bars.widgetOf(entry));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isEditable());
+    syntax->setText(u"SQL"_s);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    syntax->setText(u"Größe"_s);
+    EXPECT_EQ(combo->currentText(), u"Größe"_s);
+
+    QSignalSpy clicks(&bars, &CommandBars::CommandClick);
+    combo->setCurrentIndex(0);
+    Q_EMIT combo->textActivated(combo->currentText());
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(syntax->Text(), u"<Keine>"_s);
+}
+
 TEST(CommandBars, WindowListExpandsToTheOpenDocuments)
 {
     CommandBars bars;
