@@ -19,6 +19,7 @@ public:
     platform::CommandBars *mainDock() override;
     void SaveButtonStatus(bool bEnabled) override;
     platform::grid::Workbook *SprGU() override;
+    void SetRechte(bool Erzwingen) override;
     QString activeControlName() const override;
 
 private:

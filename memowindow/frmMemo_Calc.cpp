@@ -47,6 +47,11 @@ platform::grid::Workbook *MemoWindowCalcHost::SprGU()
     return MemoWindowHooks::GlobalCopyGrid ? MemoWindowHooks::GlobalCopyGrid() : nullptr;
 }
 
+void MemoWindowCalcHost::SetRechte(bool Erzwingen)
+{
+    m_window.SetRechte(Erzwingen);
+}
+
 QString MemoWindowCalcHost::activeControlName() const
 {
     const QWidget *focus = QApplication::focusWidget();
@@ -92,8 +97,6 @@ void frmMemo::LoadCalcMemo(const MemoNode &node, bool memoVisible)
             break;
         }
     }
-    if (memoVisible)
-        m_calc->sprGrid->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMemo::rememberGridPosition(MemoPosEntry &entry) const

@@ -119,6 +119,7 @@ void CalcMemoEditor::UpdateGridTB(bool SetActiveCell)
             dock->setRedraw(false);
         m_host.DockFormat().setRedraw(false);
     });
+    IgnoreErrors([&] { m_host.SetRechte(false); });
     IgnoreErrors([&] {
         if (SetActiveCell) {
             sprGrid->pointer().col = sprGrid->activeCol();

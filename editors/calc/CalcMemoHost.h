@@ -30,6 +30,9 @@ public:
     virtual void SaveButtonStatus(bool bEnabled) = 0;
     // frmMDI.SprGU, the one copy buffer of all calculation memos; none without a main window.
     virtual platform::grid::Workbook *SprGU() = 0;
+    // The main window's rights-bound commands, when the element or its rights changed since the
+    // last call (or always with Erzwingen).
+    virtual void SetRechte(bool Erzwingen) = 0;
     // The name of the window's active control as the form names it ("sprGrid", "txtFunc",
     // "treMemo", ...), empty when the focus is elsewhere.
     virtual QString activeControlName() const = 0;

@@ -32,6 +32,21 @@ constexpr int PageBreakStyle = 12;
 const QString RowsMark = u"R"_s;
 const QString ColumnsMark = u"C"_s;
 
+// A page-break record keeps the row's and the column's flag as "1" or "0" in the user text of
+// its corner cell: the header row and column of a sheet hold no page breaks of their own.
+void setPageBreakMarks(G::Sheet &record, bool row, bool col)
+{
+    record.setUserText(0, 0, QString(row ? u'1' : u'0') + (col ? u'1' : u'0'));
+}
+bool rowPageBreakMark(const G::Sheet &record)
+{
+    return record.userText(0, 0).startsWith(u'1');
+}
+bool columnPageBreakMark(const G::Sheet &record)
+{
+    return record.userText(0, 0).mid(1, 1) == u"1";
+}
+
 QString number(double value)
 {
     return QString::number(value, 'g', 15);
@@ -468,9 +483,7 @@ void clsSpread::AddUndoPageBreak(int Row, int Col)
     addressShownSheet();
     const G::Sheet &sheet = memoSheet();
     m_journal->NewUndoSheet(0, 0);
-    G::Sheet &record = m_journal->record();
-    record.setRowPageBreak(0, sheet.rowPageBreak(Row));
-    record.setColumnPageBreak(0, sheet.columnPageBreak(Col));
+    setPageBreakMarks(m_journal->record(), sheet.rowPageBreak(Row), sheet.columnPageBreak(Col));
     m_journal->WriteUndoHeader({12, m_addressedSheet, Row, Col, 0, 0});
 }
 
@@ -482,21 +495,23 @@ void clsSpread::RestorePageBreak(const UndoHeader &h)
     const auto line = [](bool on) {
         return std::pair{on ? PageBreakBlue : White, on ? PageBreakStyle : 0};
     };
+    bool rowMark = rowPageBreakMark(record), colMark = columnPageBreakMark(record);
     // Row 1 and column 1 have no edge before them: nothing is changed there.
     if (h.row > 1) {
         const bool a = sheet.rowPageBreak(h.row);
-        sheet.setRowPageBreak(h.row, record.rowPageBreak(0));
-        record.setRowPageBreak(0, a);
+        sheet.setRowPageBreak(h.row, rowMark);
+        rowMark = a;
         const auto [color, style] = line(sheet.rowPageBreak(h.row));
         sheet.setBorder({All, h.row, All, h.row}, G::SideTop, color, style);
     }
     if (h.col > 1) {
         const bool a = sheet.columnPageBreak(h.col);
-        sheet.setColumnPageBreak(h.col, record.columnPageBreak(0));
-        record.setColumnPageBreak(0, a);
+        sheet.setColumnPageBreak(h.col, colMark);
+        colMark = a;
         const auto [color, style] = line(sheet.columnPageBreak(h.col));
         sheet.setBorder({h.col, All, h.col, All}, G::SideLeft, color, style);
     }
+    setPageBreakMarks(record, rowMark, colMark);
 }
 
 // --- type 13: picture put into a cell ---------------------------------------------------------
@@ -668,10 +683,14 @@ void clsSpread::UndoGlobalInsert(const UndoHeader &h)
     Spr->pointer().row = sourceRow;
     Spr->setActiveCell(sourceCol, sourceRow);
     Spr->setSelection(CellRange::cell(sourceCol, sourceRow));
-    // The cut cells back at their source, then the target as it was before the paste.
+    // The exchange, with the pasted cells kept before they go back to their source: a source
+    // that overlaps the target must not leave half of them in the record.
+    SaveBlockToWorkSheet(h.row, h.col, h.row2, h.col2, 15);
     CopyMarkedBlockToSelection();
-    RestoreCellData(h.row, h.col, h.row2, h.col2, 15);
+    loadRecordBlockInto(h.row, h.col, h.row2, h.col2);
+    m_journal->swapRecordWithWorkSheet();
     m_journal->record().setValue(1, 0, sourceText);
+    GoToCell(h.col, h.row);
     memoSheet().recalculate();
 }
 
