@@ -1,7 +1,8 @@
 // Saving and loading text memos through the memo storage on a memo file: the editor's bytes,
 // the plain-text copy and the one-transaction save with its stamp claim. Targets: a 10 KB memo
 // saves in under 5 ms, a 1 MB memo (text, a table, two pictures) saves and loads in under
-// 100 ms each; the save time does not grow with the number of memos in the database.
+// 100 ms each; the save time does not grow with the number of memos in the database; a file
+// of 10,000 memos of 300 words takes at most twice their plain text (BytesPerMemo).
 #include <platform/textcontrol/SampleDocument.h>
 
 #include <controls/cRegSettings.h>
@@ -19,10 +20,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -37,22 +41,27 @@ const QString BenchMemo = u"{BE0C0000-0000-4000-8000-000000000001}"_s;
 
 std::unique_ptr<QTemporaryDir> workDir;
 
+// A new memo file made from the template, bound to session.
+void openNewMemoFile(qx::MemoSession &session, const QString &path)
+{
+    QFile::remove(path);
+    QFile::copy(QCoreApplication::applicationDirPath() + u"/../bin/res/mem.tpl"_s, path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    qx::OpenedMemoDatabase d;
+    d.ownConnection = std::make_unique<qx::platform::ado::Connection>();
+    qx::platform::ado::ConnectionOptions options;
+    options.dataSource = path;
+    d.ownConnection->Open(options);
+    d.sPfad_or_SQLMemoDB = path;
+    qx::MemoSessionSetup::BindDatabase(session, d, u"bench"_s);
+}
+
 // A memo file with memoCount other memos, each with its content rows, and the bench memo.
 struct MemoFile
 {
     explicit MemoFile(int memoCount)
     {
-        const QString path = workDir->filePath(u"bench%1.qxr"_s.arg(memoCount));
-        QFile::remove(path);
-        QFile::copy(QCoreApplication::applicationDirPath() + u"/../bin/res/mem.tpl"_s, path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        qx::OpenedMemoDatabase d;
-        d.ownConnection = std::make_unique<qx::platform::ado::Connection>();
-        qx::platform::ado::ConnectionOptions options;
-        options.dataSource = path;
-        d.ownConnection->Open(options);
-        d.sPfad_or_SQLMemoDB = path;
-        qx::MemoSessionSetup::BindDatabase(session, d, u"bench"_s);
+        openNewMemoFile(session, workDir->filePath(u"bench%1.qxr"_s.arg(memoCount)));
 
         qx::platform::ado::Connection &db = *session.DB;
         db.BeginTrans();
@@ -141,8 +150,101 @@ void Load(benchmark::State &state)
     }
 }
 
+// Words of office notes, the frequent ones first; picked with a falling frequency, as words of
+// real text are.
+QString noteText(QRandomGenerator &random, int wordCount)
+{
+    static const QStringList words = u"the and to of a in for is on that with be this it as "
+            "at we are will by from you have not or meeting customer project offer invoice "
+            "date call send check please next week today tomorrow order price delivery team "
+            "report result question answer list notes agreed open issue contract draft review "
+            "budget plan status update changes client supplier phone email address Müller "
+            "Straße Größe appointment office room monday friday january april quarter figures "
+            "sales product version release test support server database backup user rights "
+            "folder memo text table picture print export import template search tag archive "
+            "attachment link reminder deadline priority important urgent later done pending "
+            "approved rejected signed scanned copied moved deleted restored saved loaded "
+            "opened closed started finished planned estimated measured counted compared"_s
+                                           .split(u' ', Qt::SkipEmptyParts);
+    QString text;
+    for (int i = 0; i < wordCount; ++i) {
+        const double u = random.generateDouble();
+        const int index = int(u * u * u * words.size()) % words.size();
+        text += words.at(index);
+        text += (i % 40 == 39) ? u".\n"_s : (i % 9 == 8 ? u", "_s : u" "_s);
+    }
+    return text;
+}
+
+// A file of 10,000 memos of 300 words each, written one save at a time through the memo
+// storage: the file's bytes per memo against the plain text per memo.
+void BytesPerMemo(benchmark::State &state)
+{
+    const int memoCount = int(state.range(0));
+    constexpr int WordsPerMemo = 300;
+    qx::MemoSession session;
+    const QString path = workDir->filePath(u"bytes-per-memo.qxr"_s);
+    openNewMemoFile(session, path);
+    // Durability costs time, not room: the file's size is the same without waiting for the disk.
+    session.DB->Execute(u"PRAGMA synchronous=OFF"_s);
+    QRandomGenerator random(4711);
+    qint64 plainBytes = 0;
+    qint64 contentBytes = 0;
+    for (auto _ : state) {
+        qx::platform::ado::Command element(
+                *session.DB,
+                u"INSERT INTO Memos (ID,Parent,Pos,Typ,Titel,LastUsr) VALUES(?,?,?,10,?,?)"_s);
+        for (int i = 0; i < 5; ++i)
+            element.Append(i == 2 ? qx::platform::ado::adInteger
+                                  : (i == 3 ? qx::platform::ado::adVarWChar
+                                            : qx::platform::ado::adGUID));
+        TextControl editor;
+        for (int i = 0; i < memoCount; ++i) {
+            const QString id = qx::MemoSchema::NewGuid();
+            element.Parameters(0).Value = id;
+            element.Parameters(1).Value = qx::MemoSchema::RootID;
+            element.Parameters(2).Value = i % 30000 + 1;
+            element.Parameters(3).Value = u"Notiz %1"_s.arg(i);
+            element.Parameters(4).Value = session.UserID;
+            element.Execute();
+
+            editor.setText(noteText(random, WordsPerMemo));
+            qx::MemoStorage::SaveRequest r;
+            r.ElementId = id;
+            r.ParentId = qx::MemoSchema::RootID;
+            r.Now = QDateTime::currentDateTime();
+            r.ErzwingeInsert = true;
+            r.Rows = qx::MemoStorage::ContentRows{editor.saveToMemory(
+                                                          TextControl::FormatStorageAnsi),
+                                                  qx::MemoContent::TextMemoPlainText(editor),
+                                                  /*IsNew*/ true};
+            plainBytes += r.Rows->PlainText.toUtf8().size();
+            contentBytes += r.Rows->Content.toByteArray().size();
+            if (qx::MemoStorage::Save(session, r) != qx::MemoStorage::SaveOutcome::Saved)
+                qFatal("memo %d was not saved", i);
+        }
+    }
+    const double fileBytes = double(QFileInfo(path).size());
+    const double perMemo = fileBytes / memoCount;
+    const double plainPerMemo = double(plainBytes) / memoCount;
+    state.counters["file_bytes_per_memo"] = perMemo;
+    state.counters["plain_text_bytes_per_memo"] = plainPerMemo;
+    state.counters["content_bytes_per_memo"] = double(contentBytes) / memoCount;
+    state.counters["file_to_plain_text"] = perMemo / plainPerMemo;
+    std::fprintf(stderr,
+                 "%d memos: %.0f file bytes per memo, %.0f bytes of plain text and %.0f bytes "
+                 "of content per memo\n",
+                 memoCount,
+                 perMemo,
+                 plainPerMemo,
+                 double(contentBytes) / memoCount);
+    if (perMemo > 2 * plainPerMemo)
+        state.SkipWithError("the file takes more than twice the plain text");
+}
+
 } // namespace
 
+BENCHMARK(BytesPerMemo)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(Save)
         ->Args({SmallMemo, 10})
         ->Args({SmallMemo, 10000})

@@ -54,7 +54,6 @@ void ResetState()
     RightsToolRead = RightsToolEdit = RightsToolDel = RightsToolExp = RightsToolChg = nullptr;
     MainWindowInactive = false;
     OleDragOverText = false;
-    DragSourceMemoWindow = nullptr;
     ClientConfig.clear();
     ArchNetPath.clear();
     ArchiveActive = false;
@@ -62,6 +61,7 @@ void ResetState()
     SchemeGridColor = 0;
     GridDecimalChar.clear();
     GridThousandsSeparator.clear();
+    TagsBag.reset();
     MRUList = {};
 }
 

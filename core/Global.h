@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <source_location>
 
 namespace qx {
@@ -21,6 +22,7 @@ class frmMemo;
 
 namespace qx::platform {
 class CommandTool;
+class PropertyBag;
 } // namespace qx::platform
 
 namespace qx::Global {
@@ -92,7 +94,6 @@ inline platform::CommandTool *RightsToolChg = nullptr;
 // --- written and read by several subsystems ----------------------------------------------------
 inline bool MainWindowInactive = false;
 inline bool OleDragOverText = false;
-inline frmMemo *DragSourceMemoWindow = nullptr;
 inline QStringList ClientConfig;
 inline QString ArchNetPath;
 inline bool ArchiveActive = false;   // the network start: ArchNetPath ends in a separator
@@ -100,6 +101,9 @@ inline QString TapperAppDir;
 inline int SchemeGridColor = 0;
 inline QString GridDecimalChar;
 inline QString GridThousandsSeparator;
+// The user tags bag (core/TagsFile.h), loaded with the first memo window when the user has a
+// tags file; the tags panel replaces its contents when it saves.
+inline std::shared_ptr<platform::PropertyBag> TagsBag;
 
 // One slot of the recent-database list: a file path or "SQL:" id ":" title; Pin 0 empty,
 // 1 normal, 2 pinned.

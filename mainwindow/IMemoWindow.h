@@ -25,6 +25,8 @@ class Connection;
 
 namespace qx {
 
+class IMemoFind;
+
 class IMemoWindow
 {
 public:
@@ -101,6 +103,11 @@ public:
     virtual void OLEDragDropAllround(QDropEvent & /*event*/, int /*shift*/) {}
     // The history's drop-down list of the split button "hisBack" or "hisForw".
     virtual void FillHistoryMenu(platform::CommandTool & /*button*/) {}
+    // The find of the quick search bar in the open memo's editor; null while the current
+    // element has no editor that finds.
+    virtual IMemoFind *memoFind() { return nullptr; }
+    // The search panel lists the places of the text in the current memo (the match list).
+    virtual void SucheAnHitlist(const QString & /*Suchbegriff*/) {}
 };
 
 // How the main window reaches the memo windows; set by the memo window layer. Unset parts read

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx::MainWindowLayout {
@@ -562,10 +564,9 @@ const Text ToolTips[] = {
         // The design writes "&&" for a literal ampersand; tooltips show text as it is.
         {u"rExp", u"Permission: Drag & Drop/Export/Print"},
         {u"rChg", u"Custom Permissions"},
-        {u"cboSuche", u"Quick Search"},
+        {u"cboSuche", u"Find Text in Memo (Ctrl+T)"},
         {u"TextSucheNext", u"Find Next"},
         {u"TextSuchePrev", u"Find Previous"},
-        {u"Hitlist", u"Hit List"},
 };
 
 // Pictures of the design, as freedesktop icon names; our own files in res/icons win.
@@ -650,8 +651,9 @@ const Text Pictures[] = {
         {u"Thesaurus", u"accessories-dictionary"},
         {u"ThesCom", u"accessories-dictionary"},
         {u"GoogleSuche", u"web-browser"},
-        {u"TextSucheNext", u"go-down"},
-        {u"TextSuchePrev", u"go-up"},
+        {u"SNxt", u"go-down"},
+        {u"SPrv", u"go-up"},
+        {u"SNo", u"process-stop"},
         {u"Hitlist", u"edit-find"},
         {u"ImportDoc", u"document-open"},
         {u"Expire", u"task-due"},
@@ -781,6 +783,19 @@ void BuildQuickSearch(CommandBars &DockSuch)
                QString::fromUtf16(QuickSearchBar.entries),
                [bar](CommandTool *tool, bool group) { return bar->addEntry(tool, group); });
     applyDesign(DockSuch);
+    // The box's caption gives it the access key Alt+§.
+    DockSuch.tool(u"cboSuche"_s)->setCaption(u"&\u00A7"_s);
+    DockSuch.tool(u"TextSucheNext"_s)->setCaption(u"Find Next"_s);
+    DockSuch.tool(u"TextSuchePrev"_s)->setCaption(u"Find Previous"_s);
+    CommandTool *hitlist = DockSuch.tool(u"Hitlist"_s);
+    hitlist->setCaption(u"Match List"_s);
+    hitlist->setDescription(u"Give search term to Match List..."_s);
+    // Nothing to hand over until the box holds a text.
+    hitlist->setEnabled(false);
+    // keep-in-sync: quick-search-pictures (the finds set them after every run)
+    for (const auto &[key, picture] : {std::pair{u"TextSucheNext"_s, u"SNxt"_s},
+                                       std::pair{u"TextSuchePrev"_s, u"SPrv"_s}})
+        DockSuch.tool(key)->setPicture(picture, platform::Icons::picture(picture));
 }
 
 } // namespace qx::MainWindowLayout

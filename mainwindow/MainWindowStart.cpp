@@ -25,6 +25,7 @@
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
 #include <tree/MemoTree.h>
+#include <tree/TreeTags.h>
 #include <features/printing/frmPageDlg.h>
 
 #include <QPointer>
@@ -198,6 +199,16 @@ void MainWindowStart::Connect(frmMDI &mdi)
     MemoWindowHooks::GlobalCopyGrid = [window]() -> platform::grid::Workbook * {
         return window ? &window->SprGU() : nullptr;
     };
+    MemoWindowHooks::tmrLabelEdit = [window]() -> LabelEditTimer * {
+        return window ? window->tmrLabelEdit : nullptr;
+    };
+    MemoWindowHooks::LoadTreePics = [window](platform::TreeView &tree) {
+        if (window)
+            window->LoadTreePics(tree);
+    };
+    MemoWindowHooks::TagName = [window](int tag) {
+        return TreeTags::TagName(Global::TagsBag.get(), window ? window->TreePicsProps.get() : nullptr, tag);
+    };
     MemoWindowHooks::RegUnregDragDrop = [window](bool bDoReg, frmMemo &memo) {
         if (window)
             window->RegUnregDragDrop(bDoReg, memo);
@@ -289,6 +300,9 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
     MemoWindowHooks::GlobalCopyGrid = {};
+    MemoWindowHooks::tmrLabelEdit = {};
+    MemoWindowHooks::LoadTreePics = {};
+    MemoWindowHooks::TagName = {};
     MemoWindowHooks::RegUnregDragDrop = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};

@@ -95,6 +95,17 @@ platform::CommandBars *MemoWindowAdapter::DockFormat()
     return m_window ? m_window->DockFormat : nullptr;
 }
 
+IMemoFind *MemoWindowAdapter::memoFind()
+{
+    return m_window ? m_window->memoFind() : nullptr;
+}
+
+void MemoWindowAdapter::SucheAnHitlist(const QString &Suchbegriff)
+{
+    if (m_window)
+        m_window->SucheAnHitlist(Suchbegriff);
+}
+
 bool MemoWindowAdapter::rExp() const
 {
     return m_window && m_window->rExp;

@@ -58,6 +58,8 @@ public:
     bool rEditTestObOK() const override;
     bool AllowUpdateToolbar() const override;
     platform::CommandBars *DockFormat() override;
+    IMemoFind *memoFind() override;
+    void SucheAnHitlist(const QString &Suchbegriff) override;
 
 private:
     // The window goes with its document; a late call through a stale adapter finds nothing.

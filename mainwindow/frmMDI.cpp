@@ -4,6 +4,7 @@
 #include "CommandRouter.h"
 #include "DatabaseFileCommands.h"
 #include "MainWindowLayout.h"
+#include "QuickSearch.h"
 #include "ShortcutKeyFilter.h"
 #include "StartGeometry.h"
 #include "TrayIcon.h"
@@ -20,10 +21,10 @@
 #include <platform/icons/Icons.h>
 #include <platform/runtime/Screens.h>
 #include <platform/runtime/Twips.h>
+#include <tree/LabelEditTimer.h>
 
-#include <QComboBox>
 #include <QEvent>
-#include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
@@ -76,6 +77,10 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     };
     // The window's own command sets; the owners of the features are registered where the
     // program is put together (MainWindowStart).
+    m_owners.setEntryPoint(CommandOwner::QuickSearch, [this](CommandTool &tool) {
+        if (m_quickSearch)
+            m_quickSearch->DockSuch_CommandClick(tool);
+    });
     setDatabaseFileServices(withMemoFileServices(DatabaseFileServices::standard()));
     setWindowCommandServices(WindowCommandServices::standard());
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);
@@ -129,6 +134,9 @@ void frmMDI::ShowHelp()
 frmMDI::~frmMDI()
 {
     m_destroying = true;
+    // Before the bars and the memo window access it reads go.
+    delete m_quickSearch;
+    m_quickSearch = nullptr;
     if (Global::MainWindow() == this)
         Global::SetMainWindow(nullptr);
     // The documents go with the window's children, after the commands they would reach.
@@ -163,6 +171,7 @@ void frmMDI::createControls()
     m_quickSearchBar = DockSuch->createToolBar(u"MenBar"_s, m_menuBar);
     m_quickSearchBar->setIconSize(QSize(16, 16));
     m_menuBar->setCornerWidget(m_quickSearchBar, Qt::TopRightCorner);
+    m_quickSearch = new QuickSearch(*DockSuch, m_memoWindows, this);
 
     Documents = new platform::DocumentHost(this);
     Documents->setObjectName(u"Documents"_s);
@@ -175,6 +184,8 @@ void frmMDI::createControls()
                 return items;
             },
             [this](const QString &key) { Documents->activate(key); });
+
+    tmrLabelEdit = new LabelEditTimer(this);
 
     Panes = new platform::PaneHost(*this);
     Panes->setObjectName(u"Panes"_s);
@@ -264,12 +275,8 @@ void frmMDI::Form_Load()
     restoreGeometry();
 
     Dock->tool(u"WoertbSuche"_s)->setPicture(u"ThesCom"_s, platform::Icons::picture(u"ThesCom"_s));
-    if (auto *combo = qobject_cast<QComboBox *>(
-                DockSuch->widgetOf(DockSuch->bar(u"MenBar"_s)->entry(u"cboSuche"_s)))) {
-        if (QLineEdit *edit = combo->lineEdit())
-            edit->addAction(platform::Icons::picture(u"TSearch"_s), QLineEdit::LeadingPosition);
-    }
     setMessageTexts();
+    InitDNodColors();
     Dock->tool(u"Ruler"_s)->setChecked(m_settings.read(u"Ruler"_s, 0).toInt());
     Dock->tool(u"CtrlChars"_s)->setChecked(m_settings.read(u"CtrlChars"_s, 0).toInt());
 

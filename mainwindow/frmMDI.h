@@ -30,6 +30,8 @@ class CommandTool;
 class DocumentHost;
 class Pane;
 class PaneHost;
+class PropertyBag;
+class TreeView;
 enum class PaneAction;
 enum class PaneContainer;
 namespace grid {
@@ -40,8 +42,10 @@ class Workbook;
 namespace qx {
 
 class CodeEditorDropTarget;
+class LabelEditTimer;
 class CommandRouter;
 class DatabaseFileCommands;
+class QuickSearch;
 class ShortcutKeyFilter;
 class TrayIcon;
 class WindowCommands;
@@ -143,6 +147,14 @@ public:
 
     platform::CommandBars *Dock = nullptr;
     platform::CommandBars *DockSuch = nullptr;
+    // Removes the drag insertion line of the memo trees (100 ms ticks).
+    LabelEditTimer *tmrLabelEdit = nullptr;
+    // The program tags bag (core/TagsFile.h): the tree's pictures and the tags' default names;
+    // empty until the first memo window loaded it.
+    std::shared_ptr<platform::PropertyBag> TreePicsProps;
+    // Gives a memo window's tree the tree's pictures. The first call of a run reads the tags
+    // files and builds the tag menu "NodeTag"; failures are reported.
+    void LoadTreePics(platform::TreeView &Tree);
     platform::DocumentHost *Documents = nullptr;
     platform::PaneHost *Panes = nullptr;
 
@@ -151,6 +163,8 @@ public:
     // 100 plus the window state of a minimise that is to end in the tray; 0 otherwise.
     quint8 TrayMinimizeMark = 0;
 
+    // The quick search bar's finds in the open memo.
+    QuickSearch &quickSearch() const { return *m_quickSearch; }
     TrayIcon &trayIcon() const { return *m_tray; }
     // The quick search bar's offset from the client area's right edge, twips.
     int quickSearchOffset() const { return m_quickSearchOffset; }
@@ -193,6 +207,9 @@ private:
     void setWindowStateNumber(int state);
     void removeTemporaryFolder();
     void releaseToolReferences();
+    // The colour menu "NodeColor": the named colours, more colours and no colour.
+    void InitDNodColors();
+    void tickNodeColour(platform::CommandTool &popup);
 
     void cTrack_SysCommand(int theCommand, int stateBefore);
     void cTrack_FormFocus(bool bGotFocus);
@@ -233,6 +250,7 @@ private:
     QToolBar *m_tbStandard = nullptr;
     QToolBar *m_tbTree = nullptr;
     QToolBar *m_quickSearchBar = nullptr;
+    QuickSearch *m_quickSearch = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QPointer<platform::CommandTool> cboSuche;
     QPointer<platform::CommandTool> TextSucheNext;
@@ -243,6 +261,7 @@ private:
     bool m_loaded = false;
     bool m_closing = false;
     bool m_closed = false;
+    bool m_treePicturesRegistered = false;
     // Set while the window is destroyed: its memo windows go after its own members.
     bool m_destroying = false;
 };

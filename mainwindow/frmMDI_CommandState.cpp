@@ -4,15 +4,12 @@
 
 #include "CodeEditorDropTarget.h"
 #include "CommandState.h"
+#include "QuickSearch.h"
 
-#include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
-
-#include <QComboBox>
-#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,14 +49,8 @@ void frmMDI::RegUnregDragDrop(bool bDoReg, frmMemo &f)
 
 void frmMDI::FocusQuickSearch()
 {
-    platform::CommandBar *bar = DockSuch ? DockSuch->bar(u"MenBar"_s) : nullptr;
-    auto *box = bar ? qobject_cast<QComboBox *>(DockSuch->widgetOf(bar->entry(u"cboSuche"_s)))
-                    : nullptr;
-    if (!box)
-        return;
-    box->setFocus(Qt::ShortcutFocusReason);
-    if (QLineEdit *edit = box->lineEdit(); edit && !edit->text().isEmpty())
-        edit->selectAll();
+    if (m_quickSearch)
+        m_quickSearch->FocusBox();
 }
 
 } // namespace qx

@@ -63,6 +63,10 @@ void frmMDI::Dock_DocumentActivated(const QString &documentKey)
 
 void frmMDI::Dock_PopupOpening(CommandTool *tool)
 {
+    if (tool && tool->key() == u"NodeColor") {
+        platform::IgnoreErrors([&] { tickNodeColour(*tool); });
+        return;
+    }
     if (!tool || (tool->key() != u"hisBack" && tool->key() != u"hisForw"))
         return;
     platform::IgnoreErrors([&] {

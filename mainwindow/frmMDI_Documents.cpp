@@ -117,6 +117,8 @@ void frmMDI::Documents_ActiveDocumentChanged(const QString &key)
     if (!f)
         return; // the last document closed: its closing already cleared the current window
     Global::CurrentMemoWindow = f;
+    // The bars are shared: what another window set in between says nothing about this one.
+    f->SetRechte(true);
     Dock->tool(u"PageLayout"_s)->setChecked(f->ViewMode == 2 ? 1 : 0);
     Dock->tool(u"TextWrap"_s)->setChecked(f->TextWrap == 0 ? 0 : 1);
     Dock->tool(u"TableGridShow"_s)->setChecked(f->TableGrid ? 1 : 0);

@@ -99,14 +99,16 @@ bool IsFormDocument(const platform::TextControl &editor)
 {
     bool form = false;
     inputFieldTexts(*editor.document(), &form);
-    return form;
+    return form || !editor.embeddedWindowIds().isEmpty();
 }
 
 QString TextMemoPlainText(const platform::TextControl &editor)
 {
     bool form = false;
-    const QStringList fields = inputFieldTexts(*editor.document(), &form);
-    if (form)
+    // Input fields of the text first, then the embedded ones: a form has one kind or the other.
+    const QStringList fields = inputFieldTexts(*editor.document(), &form)
+                               + editor.embeddedTexts();
+    if (form || !editor.embeddedWindowIds().isEmpty())
         return FormDocumentPlainText(fields);
     return editor.plainTextExport();
 }

@@ -17,10 +17,12 @@ class CommandTool;
 namespace grid {
 class Workbook;
 }
+class TreeView;
 } // namespace qx::platform
 
 namespace qx {
 
+class LabelEditTimer;
 class frmMemo;
 struct MemoNode;
 
@@ -48,6 +50,12 @@ inline std::function<QList<std::pair<frmMemo *, QString>>()> DocumentMemoWindows
 // frmMDI.SprGU: the main window's copy buffer of calculation memos, shared by all its memo
 // windows; null while there is no main window.
 inline std::function<platform::grid::Workbook *()> GlobalCopyGrid;
+// The main window's pictures and tag menu for a new window's tree (frmMDI.LoadTreePics), and
+// the name of a tag number (empty when it has none).
+inline std::function<void(platform::TreeView &tree)> LoadTreePics;
+inline std::function<QString(int tag)> TagName;
+// The main window's timer that removes the drag insertion line of the memo trees.
+inline std::function<LabelEditTimer *()> tmrLabelEdit;
 // Runs the main window's command "ExitApp".
 inline std::function<void()> ExitApp;
 // A link of the notices that stand in for a memo's content ("NoAcc", "Pass"): the main

@@ -2,8 +2,6 @@
 
 #include <platform/icons/Icons.h>
 
-#include <QPainter>
-#include <QPixmap>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,10 +9,8 @@ namespace qx::TreePictures {
 
 namespace {
 
-constexpr int FirstTagPicture = 25;
-constexpr int TagMarkSize = 16;
 
-// The theme icon each tree picture shows while no picture of that number is registered.
+// The theme icon each tree picture shows while the program tags file has registered none.
 void mapTreePicturesToTheme()
 {
     static const bool mapped = [] {
@@ -52,29 +48,12 @@ void mapTreePicturesToTheme()
     Q_UNUSED(mapped)
 }
 
-QIcon tagMark(int number)
-{
-    QPixmap pixmap(TagMarkSize, TagMarkSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // Neighbouring tag numbers get clearly different hues.
-    const QColor colour = QColor::fromHsv((number * 47) % 360, 190, 220);
-    painter.setPen(colour.darker(140));
-    painter.setBrush(colour);
-    painter.drawEllipse(QRectF(3.5, 3.5, 9, 9));
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 QIcon picture(int number)
 {
     mapTreePicturesToTheme();
-    const QIcon registered = platform::Icons::picture(u"Img"_s + QString::number(number));
-    if (!registered.isNull() || number < FirstTagPicture)
-        return registered;
-    return tagMark(number);
+    return platform::Icons::picture(u"Img"_s + QString::number(number));
 }
 
 } // namespace qx::TreePictures

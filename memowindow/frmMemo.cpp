@@ -8,9 +8,11 @@
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/code/CodeMemoCommands.h>
 #include <editors/code/CodeMemoHost.h>
+#include <memosession/CodeMemoFind.h>
 #include <memosession/EditLockTimer.h>
 #include <memosession/MemoSessionSetup.h>
 #include <memosession/SessionCheck.h>
+#include <memosession/TextMemoFind.h>
 #include <memosession/UserSettingsRow.h>
 
 #include <controls/cMyTools.h>
@@ -306,6 +308,11 @@ void frmMemo::createPanes()
     attachments->Close();
 }
 
+platform::CommandTool *frmMemo::mainWindowTool(const QString &key)
+{
+    return mainTool(key);
+}
+
 void frmMemo::applyMainWindowTools()
 {
     const CommandTool *ruler = mainTool(u"Ruler"_s);
@@ -316,6 +323,7 @@ void frmMemo::applyMainWindowTools()
         textWrap->setChecked(TextWrap != 0 ? 1 : 0);
     if (CommandTool *grid = mainTool(u"TableGridShow"_s))
         grid->setChecked(TableGrid ? 1 : 0);
+    ApplyEditorView();
 }
 
 void frmMemo::placePanes()

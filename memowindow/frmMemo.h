@@ -37,6 +37,7 @@ class CommandBars;
 class CommandTool;
 class SyntaxEdit;
 class TextControl;
+class TextRuler;
 class Pane;
 class PaneHost;
 class ReportList;
@@ -49,9 +50,12 @@ namespace qx {
 
 class CalcMemoEditor;
 class CodeMemoCommands;
+class CodeMemoFind;
 class CodeMemoHost;
 class EditLockTimer;
 class MemoWindowCalcHost;
+class IMemoFind;
+class TextMemoFind;
 class frmMemoLocked;
 class MemoTree;
 struct ForeignChange;
@@ -108,9 +112,6 @@ public:
     bool MemoChange(MemoNode &Node);
     // False (after repairing the view) when another workstation deleted the element.
     bool IsNodeStillExist(MemoNode &nod);
-    // The main window's commands by the current element's rights, when the element or its
-    // rights changed since the last call (or always with Erzwingen).
-    void SetRechte(bool Erzwingen);
     // The Save command's state is the window's flag for unsaved changes.
     bool hasUnsavedChanges() const;
     // Page setup for the current element's kind; new defaults go into the page lists.
@@ -141,12 +142,20 @@ public:
     // command handler, the main window's commands while a calculation memo is open.
     CalcMemoEditor &calc() const { return *m_calc; }
     void EditGRD(platform::CommandTool &Command);
+    // Sets the main window's commands, menus, rights indicators and the tree's drop
+    // acceptance from the rights on the current element. Unless Erzwingen, it does nothing
+    // while the element, its rights and the no-access notice are those of the last call.
+    void SetRechte(bool Erzwingen);
+    QString LastRightsSignature;
     // The code memo's commands from the main window, its code toolbar and its command state.
     void EditCode(platform::CommandTool &Command);
     void CodeDockClick(platform::CommandTool &Command);
     void UpdateCodeTB();
     // A drop on the code editor; returns the drop effect (0 none, 1 copy, 2 move, 4 link).
     int OLEDragDropAllround(const DroppedData &data, int Effect, int Shift);
+    // The find in the current element's editor (the quick search bar's); null for elements
+    // without one.
+    IMemoFind *memoFind();
 
     // The window's key preview (KeyCode 0 afterwards: the key is swallowed).
     void Form_KeyDown(int &KeyCode, int Shift);
@@ -211,6 +220,16 @@ public:
     QLabel *NoAccess = nullptr;
     platform::TextControl *rtfText = nullptr;
     platform::SyntaxEdit *synText = nullptr;
+    // The horizontal ruler (in its panel pnlRuler) and the vertical ruler of rtfText.
+    QWidget *pnlRuler = nullptr;
+    platform::TextRuler *TXRuler = nullptr;
+    platform::TextRuler *TXRulerV = nullptr;
+    // The input fields of the text memo, elements 1 to nTextControls; element 0 is the hidden
+    // template. An element is gone (null) once its field is deleted.
+    QList<QPointer<platform::TextControl>> txIns;
+    // The editor shows the view of the main window's view tools and the rulers as RulerHeight
+    // says (360 shown, 0 hidden).
+    void ApplyEditorView();
     QPointer<QWidget> fDetails;
     QPointer<QWidget> fAnhang;
     // The widths of bars "Format" and "FormatXL" in one row, twips.
@@ -311,6 +330,15 @@ private:
         int Row2 = 0;
     };
     void createTextEditor();
+    // A tool of the main window's command host (its view tools show this window's state).
+    static platform::CommandTool *mainWindowTool(const QString &key);
+    // frmMemo_TextView.cpp
+    void createRulers(QWidget *editorArea);
+    void rtfText_InputFieldWindowWanted(int fieldId, QWidget *&window);
+    void rtfText_ObjectRemoved(int objectId);
+    void applyInputFieldModes();
+    // Another element is opened: the input fields of the memo before go.
+    void unloadInputFields();
     // The user's rights on the element; nothing in the recycle bin is editable.
     ElementRights::UserRights rightsOn(const MemoNode &node);
     // "Row " and "Col " of the caret in the main window's status panes.
@@ -353,6 +381,8 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<TextMemoFind> m_textFind;
+    std::unique_ptr<CodeMemoFind> m_codeFind;
     std::unique_ptr<CodeMemoHost> m_codeHost;
     std::unique_ptr<CodeMemoCommands> m_code;
     std::unique_ptr<ElementRights::Evaluator> m_rights;
@@ -369,7 +399,6 @@ private:
     int m_navTab = 0;                     // the tab whose pane or panel is in front
     int m_stripTab = 0;                   // the strip's selected tab before a selection
     QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
-    QString m_lastRightsSignature;
 };
 
 } // namespace qx

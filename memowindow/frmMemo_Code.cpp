@@ -7,6 +7,7 @@
 #include <editors/code/CodeMemoCommands.h>
 #include <editors/code/CodeMemoHost.h>
 #include <editors/code/CodeMemoSettings.h>
+#include <memosession/CodeMemoFind.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoPageSetup.h>
 #include <memosession/MemoStorage.h>
@@ -72,6 +73,7 @@ void frmMemo::createCodeEditor()
     synText = new platform::SyntaxEdit(m_editorStack);
     synText->setObjectName(u"synText"_s);
     m_editorStack->addWidget(synText);
+    m_codeFind = std::make_unique<CodeMemoFind>(*synText);
     m_codeHost = std::make_unique<CodeHost>(*this);
     m_code = std::make_unique<CodeMemoCommands>(*m_codeHost);
     CodeMemoSettings::SetUpToolbar(*m_codeHost);

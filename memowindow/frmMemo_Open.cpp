@@ -4,9 +4,12 @@
 #include "MemoWindowHooks.h"
 
 #include <editors/calc/CalcMemoEditor.h>
+#include <editors/calc/CalcMemoFind.h>
+#include <memosession/CodeMemoFind.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoStorage.h>
 #include <memosession/SessionCheck.h>
+#include <memosession/TextMemoFind.h>
 #include <memosession/UserSettingsRow.h>
 
 #include <core/Global.h>
@@ -50,11 +53,10 @@ const QString PasswordText
 
 void frmMemo::createTextEditor()
 {
-    auto *layout = new QVBoxLayout(fraRTF);
-    layout->setContentsMargins(0, 0, 0, 0);
     rtfText = new platform::TextControl(fraRTF);
     rtfText->setObjectName(u"rtfText"_s);
-    layout->addWidget(rtfText);
+    createRulers(fraRTF);
+    m_textFind = std::make_unique<TextMemoFind>(*rtfText);
     // While an opening or a save runs, the editor's changes are its own, not the user's.
     connect(rtfText, &platform::TextControl::Change, this, [this] {
         if (!AllowUpdateToolbar || !rEdit || !rtfText->canUndo())
@@ -64,6 +66,22 @@ void frmMemo::createTextEditor()
         if (rtfText->Tag == MC::NewDocMarker && StatusMemoText == EmptyMemoText)
             SetStatusMemoText(NewTextMemoText);
     });
+}
+
+IMemoFind *frmMemo::memoFind()
+{
+    if (!aktNode || isNoAccessShown())
+        return nullptr;
+    switch (aktNode.Picture) {
+    case MemoContent::TextMemo:
+        return m_textFind.get();
+    case MemoContent::CodeMemo:
+        return m_codeFind.get();
+    case MemoContent::CalcMemo:
+        return &m_calc->find();
+    default:
+        return nullptr;
+    }
 }
 
 MemoWindowTree frmMemo::tree() const
@@ -155,6 +173,7 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
             return;
         }
         if (IsFolderNode) {
+            unloadInputFields();
             if (Node.Picture == MC::TrashType) {
                 rRead = true;
                 rEdit = false;
@@ -195,6 +214,7 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         }
     });
     AllowUpdateToolbar = true;
+    SetRechte(false);
     if (!blocked)
         finishOpening(aktNode);
     // The main window's commands follow the element: a folder with the tree focused, a
@@ -204,35 +224,6 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         MemoWindowHooks::EnableDisableIcons(!blocked && (IsFolderNode || treMemo->hasFocus()));
     if (SessionCheckCount == 9)
         SessionExpired();
-}
-
-void frmMemo::SetRechte(bool Erzwingen)
-{
-    const auto flag = [](bool b) { return b ? u"1"_s : u"0"_s; };
-    const QString signature = aktNode.DataKey + flag(rDel) + flag(rEdit) + flag(rExp) + flag(rChg)
-                              + flag(rRead) + flag(isNoAccessShown());
-    if (!Erzwingen && signature.compare(m_lastRightsSignature, Qt::CaseInsensitive) == 0)
-        return;
-    m_lastRightsSignature = signature;
-    platform::CommandBars *main = MemoWindowHooks::MainCommandBars
-                                          ? MemoWindowHooks::MainCommandBars()
-                                          : nullptr;
-    if (!main)
-        return;
-    // The rows of the commands that the editors' handlers serve; each one a tool may lack.
-    const bool memo = !MC::IsFolderKind(aktNode.Picture);
-    const struct
-    {
-        const char16_t *key;
-        bool enabled;
-    } rows[] = {{u"Printing", rExp},
-                {u"PrintPreview", rExp},
-                {u"TimeStamp", memo && rEditTestObOK},
-                {u"InsertDate", memo && rEditTestObOK},
-                {u"InsertTime", memo && rEditTestObOK}};
-    for (const auto &row : rows)
-        if (platform::CommandTool *tool = main->tool(QString::fromUtf16(row.key)))
-            tool->setEnabled(row.enabled);
 }
 
 ElementRights::UserRights frmMemo::rightsOn(const MemoNode &node)
@@ -324,6 +315,7 @@ void frmMemo::LoadTextMemo(const MemoNode &node)
     }
     // A form document opens locked: the text is fixed, its input fields stay editable.
     DokLockMode = MC::IsFormDocument(*rtfText) ? 1 : 0;
+    applyInputFieldModes();
     if (rEdit) {
         rtfText->setEditMode(DokLockMode);
     } else {

@@ -48,6 +48,9 @@ void frmMemo::createTree(QWidget *parent)
     treMemo->setObjectName(u"treMemo"_s);
     treMemo->setHeaderHidden(true);
     treMemo->setPictureSource(&TreePictures::picture);
+    // The first window of a run reads the tags files; each gets the pictures.
+    if (MemoWindowHooks::LoadTreePics)
+        MemoWindowHooks::LoadTreePics(*treMemo);
     m_memoTree = std::make_unique<MemoTree>(*this, *treMemo);
     setTreeHooks();
 }
@@ -108,16 +111,9 @@ void frmMemo::setTreeHooks()
         if (MemoWindowHooks::MainCommandClick)
             MemoWindowHooks::MainCommandClick(tool);
     };
-    // Tree operations whose features come later say so instead of doing nothing.
-    const auto notYet = [](const QString &what) {
-        return [what](auto &&...) {
-            Global::NotAvailableYet(what);
-        };
-    };
     h.MoveCopyDialog = [this](bool doMove) {
         NodesMoveCopy(doMove);
     };
-    h.NodeColour = notYet(u"Colour"_s);
     h.KennungenEdit = [this] {
         KennungenEdit();
     };
@@ -126,6 +122,15 @@ void frmMemo::setTreeHooks()
     };
     h.ShowRights = [this] {
         ShowRights();
+    };
+    h.TagName = [](int tag) {
+        return MemoWindowHooks::TagName ? MemoWindowHooks::TagName(tag) : QString();
+    };
+    h.SetRechte = [this](bool erzwingen) {
+        SetRechte(erzwingen);
+    };
+    h.tmrLabelEdit = []() -> LabelEditTimer * {
+        return MemoWindowHooks::tmrLabelEdit ? MemoWindowHooks::tmrLabelEdit() : nullptr;
     };
     h.EnableDisableIcons = [](bool focusOnTree) {
         if (MemoWindowHooks::EnableDisableIcons)

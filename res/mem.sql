@@ -2,6 +2,9 @@
 -- GUIDs are 38-character upper-case text in braces; dates are local "yyyy-MM-dd HH:mm:ss".
 -- keep-in-sync: memo-family-tables (database/ServerSchema.cpp has the server form)
 PRAGMA foreign_keys = ON;
+-- Pages of 16 KB: a memo's plain-text copy of one or two kilobytes leaves a quarter of a 4 KB
+-- page empty, but little of a 16 KB one.
+PRAGMA page_size = 16384;
 BEGIN;
 
 CREATE TABLE Konfig (

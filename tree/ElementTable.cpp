@@ -157,14 +157,27 @@ int ElementTable::setTitle(const QString &id, const QString &title) const
     return execute(u"UPDATE %1 SET Titel=? WHERE ID=?"_s.arg(m_table), {title, id});
 }
 
-void ElementTable::setTag(const QString &id, const QVariant &tag) const
+void ElementTable::setNumber(const QString &column,
+                             ado::DataType type,
+                             const QString &id,
+                             const QVariant &value) const
 {
-    ado::Command cmd(m_db, u"UPDATE %1 SET Tag=? WHERE ID=?"_s.arg(m_table));
-    cmd.Append(ado::adSmallInt);
+    ado::Command cmd(m_db, u"UPDATE %1 SET %2=? WHERE ID=?"_s.arg(m_table, column));
+    cmd.Append(type);
     cmd.Append(ado::adVarChar, 38);
-    cmd.Parameters(0).Value = tag;
+    cmd.Parameters(0).Value = value;
     cmd.Parameters(1).Value = id;
     cmd.Execute();
+}
+
+void ElementTable::setTag(const QString &id, const QVariant &tag) const
+{
+    setNumber(u"Tag"_s, ado::adSmallInt, id, tag);
+}
+
+void ElementTable::setClr(const QString &id, const QVariant &clr) const
+{
+    setNumber(u"Clr"_s, ado::adInteger, id, clr);
 }
 
 void ElementTable::setLastDataKey(const QString &userId, const QString &key) const

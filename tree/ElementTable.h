@@ -10,7 +10,8 @@
 
 namespace qx::platform::ado {
 class Connection;
-}
+enum DataType : int;
+} // namespace qx::platform::ado
 
 namespace qx {
 
@@ -53,12 +54,19 @@ public:
     int setTitle(const QString &id, const QString &title) const;
     // tag: NULL (invalid) for none.
     void setTag(const QString &id, const QVariant &tag) const;
+    // clr: 0x00BBGGRR, NULL (invalid) for none.
+    void setClr(const QString &id, const QVariant &clr) const;
 
     // The element the memo database opens on next time; empty key = none.
     void setLastDataKey(const QString &userId, const QString &key) const;
     void setServerLastDataKey(int dbListId, const QString &userId, const QString &key) const;
 
 private:
+    // One number column of the element's row (column is ours, never outside input).
+    void setNumber(const QString &column,
+                   platform::ado::DataType type,
+                   const QString &id,
+                   const QVariant &value) const;
     QVariant scalar(const QString &sql, const QVariantList &ids) const;
     int execute(const QString &sql, const QVariantList &values) const;
 

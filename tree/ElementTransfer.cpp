@@ -137,7 +137,9 @@ QString ElementTransfer::copyOne(const Element &e, const QString &newParent, int
     return newId;
 }
 
-QString ElementTransfer::TransferMemos(const QString &sourceId, const QString &destinationFolder)
+QString ElementTransfer::TransferMemos(const QString &sourceId,
+                                       const QString &destinationFolder,
+                                       const QString &before)
 {
     ado::Command top(*m_source.DB,
                      u"SELECT ID, Pos, Typ, Titel, KInf, Clr, Tag, MPW FROM %1 WHERE ID=?"_s.arg(
@@ -159,7 +161,8 @@ QString ElementTransfer::TransferMemos(const QString &sourceId, const QString &d
     m_created.clear();
     QString newId;
     inTransaction(*m_destination.DB, [&] {
-        // Room at the top of the folder: every child one place down.
+        // Room from the last child up to the one the copy goes before (all of them when it
+        // goes first): each one place down.
         const ElementTable table(*m_destination.DB, m_destination.MemoTable);
         if (table.maxPos(destinationFolder).value_or(0) >= MaxPos)
             table.renumber(destinationFolder);
@@ -167,6 +170,8 @@ QString ElementTransfer::TransferMemos(const QString &sourceId, const QString &d
         for (const auto &[id, oldPos] : table.positions(destinationFolder, /*descending*/ true)) {
             table.setPos(id, oldPos + 1);
             pos = oldPos;
+            if (!before.isEmpty() && id.compare(before, Qt::CaseInsensitive) == 0)
+                break;
         }
         newId = copyOne(e, destinationFolder, pos);
     });

@@ -19,13 +19,16 @@ public:
     ElementTransfer(MemoSession &source, MemoSession &destination);
 
     // Copies the element sourceId into destinationFolder and returns the copy's id. The copy
-    // goes first into the folder (the others move one place down); its descendants keep their
-    // positions. Children with a memo password are left out with all below them, and on a
+    // goes first into the folder, or, when before names one of its children, takes that
+    // child's place (the children from there on move one place down); its descendants keep
+    // their positions. Children with a memo password are left out with all below them, and on a
     // server those without the source user's export right. The element rows, contents and
     // plain texts (between two files also the first attachment link) are written in one
     // transaction of the destination: a failure leaves no part of the copy behind, and is
     // raised.
-    QString TransferMemos(const QString &sourceId, const QString &destinationFolder);
+    QString TransferMemos(const QString &sourceId,
+                          const QString &destinationFolder,
+                          const QString &before = {});
 
     // Called once per copied element with its title, for the progress shown in the status bar.
     std::function<void(const QString &titel)> progress;

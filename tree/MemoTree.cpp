@@ -1,10 +1,14 @@
 #include "MemoTree.h"
 
 #include "MemoTreeNodes.h"
+#include "NodeDragState.h"
 #include "PassOver.h"
+#include "TreeContextMenu.h"
 
+#include <database/frmPasswort.h>
 #include <memosession/MemoSession.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/runtime/Twips.h>
 #include <platform/runtime/VirtualKeys.h>
 #include <platform/treeview/TreeView.h>
 
@@ -53,6 +57,7 @@ MemoTree::MemoTree(MemoSession &session, platform::TreeView &tree, QObject *pare
     , m_mover(session, tree, m_hooks, [this] { m_commands.EditTree(u"Refresh"_s); })
     , m_commands(session, tree, m_hooks, m_loader, m_newElement, m_rename, m_deletion, m_mover)
     , m_selectionDeletion(session, tree, m_hooks, [this] { m_commands.EditTree(u"Refresh"_s); })
+    , m_drag(session, tree, m_hooks, *this, m_mover, m_navigator)
 {
     using platform::TreeView;
     connect(&tree, &TreeView::Expand, this, [this](const TreeNode &n) {
@@ -69,8 +74,16 @@ MemoTree::MemoTree(MemoSession &session, platform::TreeView &tree, QObject *pare
         m_rename.treMemo_AfterLabelEdit(cancel, text);
     });
     connect(&tree, &TreeView::BeforeSelectionChange, this, [this](const TreeNode &n, bool &cancel) {
-        m_rename.treMemo_BeforeSelectionChange(n, cancel);
+        if (m_pressRefused)
+            cancel = true;
+        else
+            m_rename.treMemo_BeforeSelectionChange(n, cancel);
     });
+    connect(&tree, &TreeView::MouseDown, this, &MemoTree::treMemo_MouseDown);
+    connect(&tree, &TreeView::MouseUp, this, &MemoTree::treMemo_MouseUp);
+    connect(&tree, &TreeView::MouseMove, &m_drag, &NodeDragDrop::treMemo_MouseMove);
+    connect(&tree, &TreeView::DragOver, &m_drag, &NodeDragDrop::treMemo_DragOver);
+    connect(&tree, &TreeView::DragDrop, &m_drag, &NodeDragDrop::treMemo_DragDrop);
     connect(&tree, &TreeView::GotFocus, this, &MemoTree::treMemo_GotFocus);
 }
 
@@ -90,6 +103,21 @@ void MemoTree::InitRoot()
     m_history.Init(root);
 }
 
+bool MemoTree::OpenCopy(const TreeNode &folder, const QString &newId, bool askToLeave)
+{
+    folder.setExpanded(false);
+    folder.setExpanded(true);
+    const TreeNode copy = MemoTreeNodes::childWithDataKey(folder, newId);
+    if (!copy || (askToLeave && m_hooks.MemoChange && !m_hooks.MemoChange(copy)))
+        return false;
+    m_session.aktNode = MemoTreeNodes::toMemoNode(copy);
+    m_tree.setSelectedNode(copy);
+    m_tree.Tag.clear();
+    if (m_hooks.MyNodeClick)
+        m_hooks.MyNodeClick(copy, true);
+    return true;
+}
+
 void MemoTree::treMemo_NodeClick(const TreeNode &Node)
 {
     PassOver([&] {
@@ -106,6 +134,7 @@ void MemoTree::treMemo_NodeClick(const TreeNode &Node)
 
 void MemoTree::treMemo_KeyDown(int &KeyCode, int Shift)
 {
+    m_pressRefused = false;
     PassOver([&] {
         if (KeyCode == VirtualKeys::functionKey(2)) {
             m_tree.startLabelEdit(); // the key goes on to the tree
@@ -159,9 +188,82 @@ void MemoTree::pasteIntoNewLabelEdit()
 
 void MemoTree::treMemo_BeforeLabelEdit(bool &Cancel)
 {
-    if (!m_session.rEdit || (m_hooks.NodeDragActive && m_hooks.NodeDragActive()))
+    if (!m_session.rEdit || Global::NodeDragActive)
         Cancel = true;
     m_rename.LabelEditKey = m_session.aktNode.DataKey;
+}
+
+void MemoTree::treMemo_MouseDown(int /*Button*/, int /*Shift*/, double X, double Y)
+{
+    m_pressRefused = false;
+    TreeNode clicked = m_tree.nodeAt(X, Y);
+    if (!clicked)
+        return;
+    // The pressed node stands out while the change question may be open.
+    PassOver([&] { m_tree.setDropHighlight(clicked); });
+    const TreeNode selected = m_tree.selectedNode();
+    if (clicked == selected) {
+        // A second click on the selected node may start renaming it.
+        m_tree.setLabelEditMode(0);
+    } else {
+        bool left = true;
+        PassOver([&] { left = !m_hooks.MemoChange || m_hooks.MemoChange(selected); });
+        if (!left || !clicked) {
+            m_pressRefused = true;
+            m_tree.setDropHighlight({});
+            return;
+        }
+        PassOver([&] {
+            m_tree.setLabelEditMode(1);
+            m_tree.setSelectedNode(clicked);
+            treMemo_NodeClick(clicked);
+        });
+    }
+    PassOver([&] { m_drag.Arm(X, Y); });
+    m_tree.setDropHighlight({});
+}
+
+void MemoTree::treMemo_MouseUp(int Button, int /*Shift*/, double X, double Y)
+{
+    m_pressRefused = false;
+    if (Button == VirtualKeys::RightButton)
+        PassOver([&] { showContextMenu(X, Y); });
+    m_drag.stopLineTimer();
+}
+
+void MemoTree::showContextMenu(double X, double Y)
+{
+    const TreeNode node = MemoTreeNodes::treeNodeOf(m_tree, m_session.aktNode);
+    if (!node)
+        return;
+    TreeContextMenu::Facts facts;
+    facts.isBin = node.key().compare(MemoTreeNodes::BinKey, Qt::CaseInsensitive) == 0;
+    facts.text = node.text();
+    facts.noAccess = m_hooks.NoAccess && m_hooks.NoAccess();
+    facts.tagPicture = node.tagPicture();
+    facts.picture = node.picture();
+    facts.expanded = node.expanded();
+    facts.isFirstNode = node == m_tree.firstNode();
+    facts.dataKey = node.dataKey();
+    facts.MerkeLastDataKey = m_session.MerkeLastDataKey;
+    facts.rRead = m_session.rRead;
+    facts.rEdit = m_session.rEdit;
+    facts.rEditTestObOK = m_session.rEditTestObOK;
+    facts.rExp = m_session.rExp;
+    facts.DokLockMode = m_session.DokLockMode;
+    facts.IsSQLDB = m_session.IsSQLDB;
+    const TreeContextMenu::Menu menu = TreeContextMenu::Choose(facts);
+    if (menu == TreeContextMenu::Menu::PasswordPrompt) {
+        // The password opens the element when it is right; there is no menu.
+        frmPasswort::Init(u"MemoPassCheck"_s, QString(), QString());
+        return;
+    }
+    platform::CommandBars *bars = m_hooks.MainCommandBars ? m_hooks.MainCommandBars() : nullptr;
+    if (!bars)
+        return;
+    TreeContextMenu::Prepare(menu, facts, *bars);
+    const QPoint at(platform::twipsToPixels(X), platform::twipsToPixels(Y));
+    bars->ShowPopup(TreeContextMenu::PopupKey(menu), m_tree.viewport()->mapToGlobal(at));
 }
 
 void MemoTree::treMemo_GotFocus()

@@ -7,6 +7,7 @@
 #include "ElementRename.h"
 #include "MemoTreeHooks.h"
 #include "NewElement.h"
+#include "NodeDragDrop.h"
 #include "SelectionDeletion.h"
 #include "TreeCommands.h"
 #include "TreeLoader.h"
@@ -34,6 +35,9 @@ public:
 
     MemoTreeHooks &hooks() { return m_hooks; }
     platform::TreeView &treMemo() { return m_tree; }
+    MemoSession &session() { return m_session; }
+    // Dragging the tree's nodes: within the tree, and to and from other memo windows' trees.
+    NodeDragDrop &nodeDrag() { return m_drag; }
 
     // The root with its first level and the recycle bin; the root is the current element and
     // the history's first entry. The memo window that opens a remembered start element between
@@ -82,12 +86,21 @@ public:
     ElementMover &mover() { return m_mover; }
     qint16 NextNodePos(const QString &sDataKey) { return m_mover.NextNodePos(sDataKey); }
     const QString &LabelEditKey() const { return m_rename.LabelEditKey; }
+    // Reads the folder's children again and selects and opens the copy newId among them.
+    // askToLeave: the open memo is saved or let go first, and the user may keep it open
+    // instead. False when the copy was not opened.
+    bool OpenCopy(const platform::TreeNode &folder, const QString &newId, bool askToLeave);
 
 private:
     void treMemo_NodeClick(const platform::TreeNode &Node);
     void treMemo_KeyDown(int &KeyCode, int Shift);
     void treMemo_KeyUp(int &KeyCode, int Shift);
     void treMemo_BeforeLabelEdit(bool &Cancel);
+    // Any button selects and opens the pressed node and arms a drag; releasing the right one
+    // shows the context menu of the current element.
+    void treMemo_MouseDown(int Button, int Shift, double X, double Y);
+    void treMemo_MouseUp(int Button, int Shift, double X, double Y);
+    void showContextMenu(double X, double Y);
     void treMemo_GotFocus();
     void pasteIntoNewLabelEdit();
 
@@ -103,6 +116,10 @@ private:
     ElementMover m_mover;
     TreeCommands m_commands;
     SelectionDeletion m_selectionDeletion;
+    NodeDragDrop m_drag;
+    // The open memo's change question of this press was cancelled: the press selects nothing,
+    // and the tree must not ask again for the same press.
+    bool m_pressRefused = false;
 };
 
 } // namespace qx

@@ -14,6 +14,8 @@ class CommandTool;
 
 namespace qx {
 
+class LabelEditTimer;
+
 // Every hook may stay unset: the tree then behaves as if the call did nothing (questions are
 // answered "go on", existence checks "still there"). The names are those of the memo window
 // and main window routines they stand for.
@@ -47,16 +49,19 @@ struct MemoTreeHooks
     std::function<void(bool doMove)> MoveCopyDialog;
     std::function<void()> MemoPassSet;
     std::function<void()> ShowRights;
-    std::function<void(platform::CommandTool *tool)> NodeColour; // "TreCMore" and "TreC..."
     // The tag's name ("Bez" + number of the tags bag); empty when it has none.
     std::function<QString(int tag)> TagName;
-    std::function<bool()> NodeDragActive;
+    // Sets the main window's commands from the rights on the current element (force: even
+    // when they did not change).
+    std::function<void(bool Erzwingen)> SetRechte;
 
     // Main window (frmMDI).
     std::function<platform::CommandBars *()> MainCommandBars;
     std::function<void(platform::CommandTool *tool)> Dock_CommandClick;
     std::function<void(bool focusOnTree)> EnableDisableIcons;
     std::function<void(bool on)> Hourglass;
+    // The timer that removes the drag insertion line.
+    std::function<LabelEditTimer *()> tmrLabelEdit;
 };
 
 } // namespace qx

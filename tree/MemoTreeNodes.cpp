@@ -2,6 +2,8 @@
 
 #include "MemoTreeHooks.h"
 
+#include <core/GlobalMessages.h>
+#include <database/DatabaseMessages.h>
 #include <memosession/MemoSession.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/treeview/TreeView.h>
@@ -16,6 +18,15 @@ bool isFolderLike(const platform::TreeNode &node)
 bool inRecycleBin(const platform::TreeNode &node)
 {
     return node.isValid() && node.root().key().compare(BinKey, Qt::CaseInsensitive) == 0;
+}
+
+platform::TreeNode childWithDataKey(const platform::TreeNode &parent, const QString &dataKey)
+{
+    for (platform::TreeNode c = parent.firstChild(); c; c = c.next()) {
+        if (c.dataKey().compare(dataKey, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return {};
 }
 
 MemoNode toMemoNode(const platform::TreeNode &node)
@@ -40,6 +51,11 @@ void showStatusMessage(const MemoTreeHooks &hooks, const QString &text)
 {
     if (platform::CommandTool *pane = mainTool(hooks, QStringLiteral("StatMsg")))
         pane->setText(text);
+}
+
+void showNotPossible(const QString &prompt)
+{
+    Global::ShowMsg(prompt, DatabaseMessages::vbExclamation, QStringLiteral("Execution is not possible."));
 }
 
 } // namespace qx::MemoTreeNodes

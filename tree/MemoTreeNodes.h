@@ -43,6 +43,9 @@ bool isFolderLike(const platform::TreeNode &node);
 // The node lies in the recycle bin (or is the bin node itself).
 bool inRecycleBin(const platform::TreeNode &node);
 
+// The child of parent whose data key is dataKey (without regard to case); invalid when none.
+platform::TreeNode childWithDataKey(const platform::TreeNode &parent, const QString &dataKey);
+
 // The session's copy of a node, and the tree's node for that copy (invalid when gone).
 MemoNode toMemoNode(const platform::TreeNode &node);
 platform::TreeNode treeNodeOf(const platform::TreeView &tree, const MemoNode &node);
@@ -51,6 +54,8 @@ platform::TreeNode treeNodeOf(const platform::TreeView &tree, const MemoNode &no
 platform::CommandTool *mainTool(const MemoTreeHooks &hooks, const QString &key);
 // Shows text in the main window's status pane "StatMsg".
 void showStatusMessage(const MemoTreeHooks &hooks, const QString &text);
+// Why a move or copy cannot be done, titled "Execution is not possible.".
+void showNotPossible(const QString &prompt);
 
 } // namespace MemoTreeNodes
 } // namespace qx

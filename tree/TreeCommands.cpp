@@ -7,6 +7,7 @@
 #include "MemoTreeHooks.h"
 #include "MemoTreeNodes.h"
 #include "NewElement.h"
+#include "NodeColours.h"
 #include "TreeLoader.h"
 
 #include <core/Global.h>
@@ -136,8 +137,7 @@ void TreeCommands::EditTree(const QString &key, platform::CommandTool *tool)
         } else if (key == u"MerkeLastMemo"_s) {
             rememberStartElement();
         } else if (key == u"TreCMore"_s || key.startsWith(u"TreC"_s)) {
-            if (m_hooks.NodeColour)
-                m_hooks.NodeColour(tool);
+            NodeColours::Apply(m_session, m_tree, m_hooks, key, tool);
         } else if (key.startsWith(u"T"_s)) {
             setTag(key);
         }

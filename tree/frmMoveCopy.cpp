@@ -5,6 +5,7 @@
 #include "ElementTransfer.h"
 #include "MemoTree.h"
 #include "MemoTreeNodes.h"
+#include "SessionRights.h"
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
@@ -50,15 +51,6 @@ QStringList keysFromTop(TreeNode node)
     for (; node; node = node.parent())
         keys.prepend(node.dataKey());
     return keys;
-}
-
-TreeNode childWithDataKey(const TreeNode &parent, const QString &dataKey)
-{
-    for (TreeNode c = parent.firstChild(); c; c = c.next()) {
-        if (c.dataKey().compare(dataKey, Qt::CaseInsensitive) == 0)
-            return c;
-    }
-    return {};
 }
 
 TreeNode topLevelWithDataKey(const platform::TreeView &tree, const QString &dataKey)
@@ -317,7 +309,7 @@ void frmMoveCopy::preselect(const TreeNode &start)
 
 bool frmMoveCopy::refuse(const QString &prompt)
 {
-    Global::ShowMsg(prompt, DatabaseMessages::vbExclamation, NotPossible);
+    showNotPossible(prompt);
     return false;
 }
 
@@ -383,15 +375,9 @@ void frmMoveCopy::copyTo(const TreeNode &source, const TreeNode &folder)
         refuse(u"The element is protected by a memo password and cannot be copied."_s);
         return;
     }
-    if (src.IsSQLDB) {
-        ElementRights::Evaluator rights(*src.DB,
-                                        src.MemoTable,
-                                        {src.UserID, UserSettingsRow::ReadUserGroups(src)},
-                                        true);
-        if (!rights.Evaluate(source.dataKey()).rExp) {
-            refuse(u"You are missing the export authorization for this element."_s);
-            return;
-        }
+    if (!SessionRights(src, source.dataKey()).rExp) {
+        refuse(u"You are missing the export authorization for this element."_s);
+        return;
     }
     MSubclass::Hourglass(true);
     QString newId;
@@ -405,34 +391,16 @@ void frmMoveCopy::copyTo(const TreeNode &source, const TreeNode &folder)
     MSubclass::Hourglass(false);
     if (newId.isEmpty())
         return;
-    // The folder reads its children again; the copy is selected and opened.
-    platform::TreeView &destTree = dest.tree->treMemo();
-    folder.setExpanded(false);
-    folder.setExpanded(true);
-    const TreeNode copy = childWithDataKey(folder, newId);
     // The destination's open memo is saved (or the user keeps it open) before the copy opens.
-    const MemoTreeHooks &hooks = dest.tree->hooks();
-    if (copy && (!hooks.MemoChange || hooks.MemoChange(copy))) {
-        dest.session->aktNode = toMemoNode(copy);
-        destTree.setSelectedNode(copy);
-        destTree.Tag.clear();
-        if (hooks.MyNodeClick)
-            hooks.MyNodeClick(copy, true);
-    }
+    dest.tree->OpenCopy(folder, newId, /*askToLeave*/ true);
 }
 
 void frmMoveCopy::moveTo(const TreeNode &source, const TreeNode &folder, bool sourceInBin)
 {
     MemoSession &s = *m_current.session;
-    if (s.IsSQLDB) {
-        ElementRights::Evaluator rights(*s.DB,
-                                        s.MemoTable,
-                                        {s.UserID, UserSettingsRow::ReadUserGroups(s)},
-                                        true);
-        if (!rights.Evaluate(source.dataKey()).rEdit) {
-            refuse(u"You are missing the edit authorization for this element."_s);
-            return;
-        }
+    if (!SessionRights(s, source.dataKey()).rEdit) {
+        refuse(u"You are missing the edit authorization for this element."_s);
+        return;
     }
     // The element goes first into the folder: before its first child, or into it when empty.
     const auto children = ElementTable(*s.DB, s.MemoTable).positions(folder.dataKey(), false);

@@ -2,6 +2,7 @@
 
 #include "CalcCommands.h"
 #include "CalcMemoContent.h"
+#include "CalcMemoFind.h"
 #include "CalcMemoHost.h"
 #include "FunctionBar.h"
 #include "GoToList.h"
@@ -51,6 +52,7 @@ CalcMemoEditor::CalcMemoEditor(CalcMemoHost &host, QWidget *pageParent)
     m_spread = std::make_unique<clsSpread>(*this);
     m_spread->start(*sprGrid, *m_undoGrid);
     m_commands = std::make_unique<CalcCommands>(*this);
+    m_find = std::make_unique<CalcMemoFind>(*this);
     connectGridEvents();
 }
 

@@ -22,6 +22,7 @@ class Workbook;
 namespace qx {
 
 class CalcCommands;
+class CalcMemoFind;
 class CalcMemoHost;
 class FunctionBar;
 class SelectionFrame;
@@ -57,6 +58,8 @@ public:
     platform::grid::Workbook &SprU() { return *m_undoGrid; }
     clsSpread &spread() { return *m_spread; }
     CalcCommands &commands() { return *m_commands; }
+    // The quick search's find in the grid's cells.
+    CalcMemoFind &find() { return *m_find; }
 
     // frmMemo.EditGRD: the main window's commands while a calculation memo is open.
     void EditGRD(platform::CommandTool &Command);
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<platform::grid::Workbook> m_undoGrid;
     std::unique_ptr<clsSpread> m_spread;
     std::unique_ptr<CalcCommands> m_commands;
+    std::unique_ptr<CalcMemoFind> m_find;
 };
 
 } // namespace qx

@@ -13,6 +13,14 @@ CommandBar::CommandBar(const QString &key, BarKind kind, QObject *parent)
     setObjectName(key);
 }
 
+void CommandBar::setEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    Q_EMIT enabledChanged(enabled);
+}
+
 CommandEntry *CommandBar::addEntry(CommandTool *tool, bool beginGroup)
 {
     auto *entry = new CommandEntry(tool, beginGroup, this);

@@ -24,6 +24,10 @@ public:
     BarKind kind() const { return m_kind; }
     QString Title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
+    // A disabled toolbar keeps its entries' own states; none of them works until it is
+    // enabled again.
+    bool Enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
 
     CommandEntry *addEntry(CommandTool *tool, bool beginGroup = false);
     const QList<CommandEntry *> &entries() const { return m_entries; }
@@ -33,10 +37,14 @@ public:
     CommandEntry *entryAt(int position) const;
     int count() const { return int(m_entries.size()); }
 
+Q_SIGNALS:
+    void enabledChanged(bool enabled);
+
 private:
     QString m_key;
     BarKind m_kind;
     QString m_title;
+    bool m_enabled = true;
     QList<CommandEntry *> m_entries;
 };
 

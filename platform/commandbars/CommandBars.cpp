@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -94,6 +96,25 @@ QString plainText(QString caption)
     caption.remove(QRegularExpression(u"&(?!&)"_s));
     return caption;
 }
+
+// A box of a bar. Qt reports an activation also when the box loses the focus while its text
+// equals an entry of its list; leaving a box is no command, only choosing an entry is.
+class CommandComboBox final : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    bool isLosingFocus() const { return m_losingFocus; }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        const QScopedValueRollback losing(m_losingFocus, true);
+        QComboBox::focusOutEvent(event);
+    }
+
+private:
+    bool m_losingFocus = false;
+};
 
 } // namespace
 
@@ -235,12 +256,27 @@ void CommandBars::applyCombo(CommandTool *tool, QComboBox *combo)
     const QStringList lists = tool->Favourites() + QStringList{u"\x1f"_s} + tool->ComboItems();
     if (combo->property("qxLists").toStringList() != lists) {
         const QSignalBlocker block(combo);
+        // Refilling the list resets the edit field: a user typing in it keeps caret and selection.
+        QLineEdit *edit = combo->lineEdit();
+        const QString typed = edit ? edit->text() : QString();
+        const int caret = edit ? edit->cursorPosition() : 0;
+        const int selectionStart = edit ? edit->selectionStart() : -1;
+        const int selectionLength = edit ? edit->selectionLength() : 0;
         combo->clear();
         combo->addItems(tool->Favourites());
         if (!tool->Favourites().isEmpty() && !tool->ComboItems().isEmpty())
             combo->insertSeparator(combo->count());
         combo->addItems(tool->ComboItems());
         combo->setProperty("qxLists", lists);
+        if (edit && typed == tool->Text()) {
+            edit->setText(typed);
+            if (selectionStart >= 0 && selectionLength > 0)
+                edit->setSelection(selectionStart == caret ? selectionStart + selectionLength
+                                                           : selectionStart,
+                                   selectionStart == caret ? -selectionLength : selectionLength);
+            else
+                edit->setCursorPosition(caret);
+        }
     }
     if (combo->isEditable() != tool->ComboEditable()) {
         const QSignalBlocker block(combo);
@@ -408,6 +444,8 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
         return nullptr;
     auto *toolBar = new QToolBar(b->Title().isEmpty() ? barKey : b->Title(), parent);
     toolBar->setObjectName(barKey);
+    toolBar->setEnabled(b->Enabled());
+    connect(b, &CommandBar::enabledChanged, toolBar, &QToolBar::setEnabled);
     for (CommandEntry *entry : b->entries()) {
         CommandTool *tool = entry->tool();
         QPointer<QAction> separator;
@@ -450,13 +488,15 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
 
 void CommandBars::addComboEntry(QToolBar *toolBar, CommandEntry *entry)
 {
-    auto *combo = new QComboBox(toolBar);
+    auto *combo = new CommandComboBox(toolBar);
     combo->setObjectName(entry->key());
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMinimumContentsLength(16);
     // Choosing an entry runs the command; typing only keeps the tool's text current.
-    connect(combo, &QComboBox::textActivated, this, [this, entry](const QString &text) {
+    connect(combo, &QComboBox::textActivated, this, [this, entry, combo](const QString &text) {
+        if (combo->isLosingFocus())
+            return;
         if (CommandTool *t = entry->tool()) {
             t->setText(text);
             if (entry->isEffectivelyEnabled())

@@ -92,6 +92,11 @@ bool GuardWithLine(const ContextOfLine &context,
     return false;
 }
 
+bool Attempt(const std::function<void()> &body, std::source_location where)
+{
+    return runCatching({}, body, where);
+}
+
 bool IgnoreErrors(const std::function<void()> &body)
 {
     try {

@@ -28,6 +28,11 @@ bool GuardWithLine(const ContextOfLine &context,
                    const std::function<void()> &body,
                    std::source_location where = std::source_location::current());
 
+// Runs body; a raised error fills Err() and gives false, without a report: for the routines
+// that report their failures in words of their own.
+bool Attempt(const std::function<void()> &body,
+             std::source_location where = std::source_location::current());
+
 // Runs body; a raised error is dropped without a report. For the steps whose failures the
 // program ignores by design.
 bool IgnoreErrors(const std::function<void()> &body);

@@ -62,8 +62,8 @@ int shiftState(Qt::KeyboardModifiers modifiers)
 
 int buttonState(Qt::MouseButtons buttons)
 {
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
-           | (buttons & Qt::MiddleButton ? 4 : 0);
+    return (buttons & Qt::LeftButton ? LeftButton : 0) | (buttons & Qt::RightButton ? RightButton : 0)
+           | (buttons & Qt::MiddleButton ? MiddleButton : 0);
 }
 
 bool keySwallowed(const QKeyEvent &event,

@@ -61,7 +61,13 @@ enum ShiftStateBit : int {
 int fromQtKey(int qtKey);
 // ShiftBit, CtrlBit and AltBit.
 int shiftState(Qt::KeyboardModifiers modifiers);
-// Bits 1 left, 2 right, 4 middle.
+// Bits of the button state.
+enum ButtonBit : int {
+    LeftButton = 1,
+    RightButton = 2,
+    MiddleButton = 4,
+};
+// LeftButton, RightButton and MiddleButton.
 int buttonState(Qt::MouseButtons buttons);
 
 // Hands a key that has a virtual-key code to handler (a KeyDown or KeyUp signal) with the shift

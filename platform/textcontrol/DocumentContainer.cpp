@@ -1,6 +1,10 @@
 #include "DocumentContainer.h"
 
+#include "DocumentCompression.h"
+#include "DocumentLimits.h"
+#include "StoredValueScanner.h"
 #include "TextControlError.h"
+#include "TextProperties.h"
 
 #include <platform/runtime/ComError.h>
 
@@ -14,7 +18,10 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,9 +38,10 @@ constexpr auto StreamVersion = QDataStream::Qt_6_4;
 enum ChildKind : quint8 { EndOfContent = 0, BlockChild = 1, TableChild = 2, FrameChild = 3 };
 constexpr qint32 EndOfList = -1;
 
-// Limits that keep a damaged container from asking for absurd allocations or recursion.
-constexpr qint32 MaxTableCells = 1'000'000;
-constexpr int MaxNesting = 256;
+using DocumentLimits::MaxNesting;
+using DocumentLimits::MaxTableNesting;
+
+constexpr int MaxStyleName = 255;
 
 bool storesUtf16(int formatTag)
 {
@@ -47,6 +55,64 @@ bool storesUtf16(int formatTag)
                    u"TextControl"_s);
 }
 
+[[noreturn]] void raiseTooLarge(const QString &detail)
+{
+    throw ComError(TextControlError::DocumentTooLarge,
+                   u"The document cannot be stored: %1."_s.arg(detail),
+                   u"TextControl"_s);
+}
+
+// What the tables and frames of a whole document (body, header and footer) cost to lay out.
+struct LayoutBudget
+{
+    qint64 spent = 0;
+    // Characters that show an embedded window, in all parts together.
+    qint64 embeddedObjects = 0;
+};
+
+bool isEmbeddedObject(const QTextFormat &format)
+{
+    return format.objectType() == TextProperty::EmbeddedObjectType;
+}
+
+// The tables and frames around the part being written or read, paid from the budget. The
+// writer and the reader apply the same rules, so that nothing stored is refused.
+class Nesting final
+{
+public:
+    explicit Nesting(LayoutBudget &budget)
+        : m_budget(budget)
+    {}
+
+    // Why the table (rows x columns cells) or frame (one cell) breaks the limits; empty when
+    // it fits.
+    QString enter(qint64 cells, bool isTable)
+    {
+        ++m_level;
+        if (isTable)
+            ++m_tableLevel;
+        if (m_level > MaxNesting || m_tableLevel > MaxTableNesting)
+            return u"tables or frames are nested too deeply"_s;
+        const qint64 cost = DocumentLimits::TableCost(cells, m_tableLevel + (isTable ? 0 : 1));
+        if (cost > DocumentLimits::MaxCost - m_budget.spent)
+            return u"its tables hold too many cells"_s;
+        m_budget.spent += cost;
+        return {};
+    }
+
+    void leave(bool isTable)
+    {
+        --m_level;
+        if (isTable)
+            --m_tableLevel;
+    }
+
+private:
+    LayoutBudget &m_budget;
+    int m_level = 0;
+    int m_tableLevel = 0;
+};
+
 QDataStream &prepare(QDataStream &stream)
 {
     stream.setVersion(StreamVersion);
@@ -54,15 +120,40 @@ QDataStream &prepare(QDataStream &stream)
     return stream;
 }
 
+void writeText(QDataStream &out, const QString &text, bool utf16)
+{
+    if (utf16)
+        out << text;
+    else
+        out << text.toUtf8();
+}
+
+QString readText(QDataStream &in, bool utf16)
+{
+    QString text;
+    if (utf16) {
+        in >> text;
+    } else {
+        QByteArray utf8;
+        in >> utf8;
+        text = QString::fromUtf8(utf8);
+    }
+    if (in.status() != QDataStream::Ok)
+        raiseInvalid(u"it ends early or is damaged"_s);
+    return text;
+}
+
 // Writes one document as a section. The run formats are collected while the frame tree is
 // written into a buffer, so that the table written in front of it holds only formats in use.
 class SectionWriter final
 {
 public:
-    SectionWriter(const QTextDocument &document, bool utf16)
+    SectionWriter(const QTextDocument &document, bool utf16, LayoutBudget &budget)
         : m_document(document)
         , m_allFormats(document.allFormats())
         , m_utf16(utf16)
+        , m_budget(budget)
+        , m_nesting(budget)
     {}
 
     void write(QDataStream &out, QSet<QString> &imageNames)
@@ -77,8 +168,11 @@ public:
         // format collection.
         QTextFormat rootFormat = m_document.rootFrame()->frameFormat();
         rootFormat.clearProperty(QTextFormat::ObjectIndex);
-        out << m_document.defaultFont() << m_document.documentMargin() << m_document.indentWidth()
-            << rootFormat;
+        DocumentLimits::Clamp(rootFormat);
+        QFont font = m_document.defaultFont();
+        DocumentLimits::Clamp(font);
+        out << font << DocumentLimits::ClampedLength(m_document.documentMargin())
+            << DocumentLimits::ClampedLength(m_document.indentWidth()) << rootFormat;
         out << quint32(m_formats.size());
         for (const QTextFormat &format : std::as_const(m_formats))
             out << format;
@@ -99,6 +193,7 @@ private:
             return *it;
         QTextFormat format = m_allFormats.value(documentIndex);
         format.clearProperty(QTextFormat::ObjectIndex);
+        DocumentLimits::Clamp(format);
         if (format.isImageFormat())
             m_imageNames.insert(format.toImageFormat().name());
         const qint32 ref = qint32(m_formats.size());
@@ -120,13 +215,6 @@ private:
         return ref;
     }
 
-    void writeText(QDataStream &out, const QString &text) const
-    {
-        if (m_utf16)
-            out << text;
-        else
-            out << text.toUtf8();
-    }
 
     // keep-in-sync: frame-marker-blocks. The first block of a frame or cell and the block
     // behind a frame start with the frame's marker: their character format belongs to the
@@ -156,14 +244,29 @@ private:
             << listRef(block.textList());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
+            if (isEmbeddedObject(fragment.charFormat())) {
+                m_budget.embeddedObjects += fragment.length();
+                if (m_budget.embeddedObjects > DocumentLimits::MaxEmbeddedObjects)
+                    raiseTooLarge(u"it embeds too many input fields"_s);
+            }
             out << formatRef(fragment.charFormatIndex());
-            writeText(out, fragment.text());
+            writeText(out, fragment.text(), m_utf16);
         }
         out << EndOfList;
     }
 
+    // A document the reader would refuse for its tables is not stored at all.
+    void enter(qint64 cells, bool isTable)
+    {
+        if (const QString outside = m_nesting.enter(cells, isTable); !outside.isEmpty())
+            raiseTooLarge(outside);
+    }
+
     void writeTable(QDataStream &out, QTextTable *table)
     {
+        if (table->columns() > DocumentLimits::MaxColumns)
+            raiseTooLarge(u"a table has more than %1 columns"_s.arg(DocumentLimits::MaxColumns));
+        enter(qint64(table->rows()) * table->columns(), /*isTable*/ true);
         out << quint8(TableChild) << formatRef(table->formatIndex()) << qint32(table->rows())
             << qint32(table->columns());
         for (int row = 0; row < table->rows(); ++row) {
@@ -177,17 +280,22 @@ private:
             }
         }
         out << EndOfList;
+        m_nesting.leave(/*isTable*/ true);
     }
 
     void writeFrame(QDataStream &out, QTextFrame *frame)
     {
+        enter(1, /*isTable*/ false);
         out << quint8(FrameChild) << formatRef(frame->formatIndex());
         writeChildren(out, frame->begin());
+        m_nesting.leave(/*isTable*/ false);
     }
 
     const QTextDocument &m_document;
     const QList<QTextFormat> m_allFormats;
     const bool m_utf16;
+    LayoutBudget &m_budget;
+    Nesting m_nesting;
     QHash<int, qint32> m_refs;
     QList<QTextFormat> m_formats;
     QHash<QTextList *, qint32> m_lists;
@@ -195,27 +303,62 @@ private:
     QSet<QString> m_imageNames;
 };
 
+// Lets Qt's reader at bytes the scanner accepted; it must then take exactly those bytes.
+template<typename T>
+T readScanned(QDataStream &in, bool (StoredValueScanner::*shape)())
+{
+    QIODevice *device = in.device();
+    const qint64 start = device->pos();
+    if (!(StoredValueScanner(in).*shape)())
+        raiseInvalid(u"a format is damaged"_s);
+    const qint64 end = device->pos();
+    device->seek(start);
+    T value;
+    in >> value;
+    if (in.status() != QDataStream::Ok || device->pos() != end)
+        raiseInvalid(u"a format is damaged"_s);
+    return value;
+}
+
+// Object indexes are the document's own business: one read from bytes could tie text to a
+// table or frame it does not belong to.
+QTextFormat readStoredFormat(QDataStream &in)
+{
+    QTextFormat format = readScanned<QTextFormat>(in, &StoredValueScanner::format);
+    format.clearProperty(QTextFormat::ObjectIndex);
+    if (const QString outside = DocumentLimits::Check(format); !outside.isEmpty())
+        raiseInvalid(outside);
+    return format;
+}
+
 // Rebuilds one section into a fresh document through text cursors, the same operations an
-// editing user causes, so the document is as consistent as one typed by hand.
+// editing user causes, so the document is as consistent as one typed by hand. Nothing read is
+// trusted: every count is held against the bytes left, every format against the limits of a
+// stored document, every cell against its table, and the tables against the layout budget.
 class SectionReader final
 {
 public:
-    SectionReader(QDataStream &in, bool utf16)
+    SectionReader(QDataStream &in, bool utf16, LayoutBudget &budget)
         : m_in(in)
         , m_utf16(utf16)
+        , m_budget(budget)
+        , m_nesting(budget)
     {}
 
     std::unique_ptr<QTextDocument> read()
     {
         auto document = std::make_unique<QTextDocument>();
         document->setUndoRedoEnabled(false);
-        QFont font;
+        const QFont font = readFont();
         qreal margin = 0;
         qreal indentWidth = 0;
-        QTextFormat rootFormat;
-        m_in >> font >> margin >> indentWidth >> rootFormat;
+        m_in >> margin >> indentWidth;
         check();
-        if (!rootFormat.isFrameFormat())
+        using DocumentLimits::MaxLength;
+        if (!(margin >= 0 && margin <= MaxLength && indentWidth >= 0 && indentWidth <= MaxLength))
+            raiseInvalid(u"the page margin is out of range"_s);
+        const QTextFormat rootFormat = readFormat();
+        if (!isPlainFrame(rootFormat))
             raiseInvalid(u"the page frame is damaged"_s);
         document->setDefaultFont(font);
         document->setDocumentMargin(margin);
@@ -223,12 +366,8 @@ public:
 
         const quint32 formatCount = readCount();
         m_formats.reserve(int(formatCount));
-        for (quint32 i = 0; i < formatCount; ++i) {
-            QTextFormat format;
-            m_in >> format;
-            check();
-            m_formats.append(format);
-        }
+        for (quint32 i = 0; i < formatCount; ++i)
+            m_formats.append(readFormat());
         const quint32 listCount = readCount();
         for (quint32 i = 0; i < listCount; ++i) {
             qint32 ref = 0;
@@ -237,9 +376,7 @@ public:
         }
         m_lists.assign(listCount, nullptr);
 
-        QTextFrameFormat rootFrameFormat = rootFormat.toFrameFormat();
-        rootFrameFormat.clearProperty(QTextFormat::ObjectIndex);
-        document->rootFrame()->setFrameFormat(rootFrameFormat);
+        document->rootFrame()->setFrameFormat(rootFormat.toFrameFormat());
         QTextCursor cursor(document.get());
         readChildren(cursor, Start::Document);
         return document;
@@ -255,6 +392,21 @@ private:
         if (m_in.status() != QDataStream::Ok)
             raiseInvalid(u"it ends early or is damaged"_s);
     }
+
+    static bool isPlainFrame(const QTextFormat &format)
+    {
+        return format.isFrameFormat() && !format.isTableFormat();
+    }
+
+    QFont readFont()
+    {
+        const QFont font = readScanned<QFont>(m_in, &StoredValueScanner::font);
+        if (const QString outside = DocumentLimits::Check(font); !outside.isEmpty())
+            raiseInvalid(outside);
+        return font;
+    }
+
+    QTextFormat readFormat() { return readStoredFormat(m_in); }
 
     quint32 readCount()
     {
@@ -283,31 +435,21 @@ private:
         return m_formats.at(ref);
     }
 
-    QString readText()
+
+    void enter(qint64 cells, bool isTable)
     {
-        QString text;
-        if (m_utf16) {
-            m_in >> text;
-        } else {
-            QByteArray utf8;
-            m_in >> utf8;
-            text = QString::fromUtf8(utf8);
-        }
-        check();
-        return text;
+        if (const QString outside = m_nesting.enter(cells, isTable); !outside.isEmpty())
+            raiseInvalid(outside);
     }
 
     void readChildren(QTextCursor &cursor, Start start)
     {
-        if (++m_depth > MaxNesting)
-            raiseInvalid(u"tables or frames are nested too deeply"_s);
         for (;;) {
             quint8 kind = EndOfContent;
             m_in >> kind;
             check();
             switch (kind) {
             case EndOfContent:
-                --m_depth;
                 return;
             case BlockChild:
                 readBlock(cursor, start);
@@ -333,7 +475,7 @@ private:
                                                      .toBlockFormat();
         const qint32 charRef = readInt();
         const qint32 listRef = readInt();
-        if (listRef < EndOfList || listRef >= qint32(m_lists.size()))
+        if (listRef < EndOfList || listRef >= qint64(m_lists.size()))
             raiseInvalid(u"a list reference is wrong"_s);
 
         switch (start) {
@@ -358,59 +500,88 @@ private:
         }
         for (qint32 ref = readInt(); ref != EndOfList; ref = readInt()) {
             const QTextCharFormat charFormat = format(ref, &QTextFormat::isCharFormat).toCharFormat();
-            cursor.insertText(readText(), charFormat);
+            const QString text = readText(m_in, m_utf16);
+            if (isEmbeddedObject(charFormat)) {
+                m_budget.embeddedObjects += text.size();
+                if (m_budget.embeddedObjects > DocumentLimits::MaxEmbeddedObjects)
+                    raiseInvalid(u"it embeds too many input fields"_s);
+            }
+            cursor.insertText(text, charFormat);
         }
     }
 
     void readTable(QTextCursor &cursor)
     {
-        QTextTableFormat tableFormat = format(readInt(), &QTextFormat::isTableFormat).toTableFormat();
-        const qint32 rows = readInt();
-        const qint32 columns = readInt();
-        const qint64 cells = qint64(rows) * columns;
-        // A cell takes at least one stored byte, unless a span covers it.
-        if (rows < 1 || columns < 1 || cells > MaxTableCells
-            || (cells > 1024 && cells > m_in.device()->bytesAvailable()))
+        const QTextTableFormat tableFormat = format(readInt(), &QTextFormat::isTableFormat)
+                                                     .toTableFormat();
+        const qint64 rows = readInt();
+        const qint64 columns = readInt();
+        if (rows < 1 || columns < 1 || columns > DocumentLimits::MaxColumns)
             raiseInvalid(u"a table size is out of range"_s);
-        QTextTable *table = cursor.insertTable(rows, columns, tableFormat);
-        for (qint32 row = readInt(); row != EndOfList; row = readInt()) {
-            const qint32 column = readInt();
-            const qint32 rowSpan = readInt();
-            const qint32 columnSpan = readInt();
+        const qint64 cells = rows * columns;
+        // A cell takes at least one stored byte, unless a span covers it.
+        if (cells > 1024 && cells > m_in.device()->bytesAvailable())
+            raiseInvalid(u"a table size is out of range"_s);
+        enter(cells, /*isTable*/ true);
+        QTextTable *table = cursor.insertTable(int(rows), int(columns), tableFormat);
+        // The cells come in reading order, each on a place that no cell before covers, so that
+        // every merge joins cells that are still single.
+        std::vector<bool> covered(size_t(cells), false);
+        qint64 next = 0;
+        for (qint64 row = readInt(); row != EndOfList; row = readInt()) {
+            const qint64 column = readInt();
+            const qint64 rowSpan = readInt();
+            const qint64 columnSpan = readInt();
             if (row < 0 || column < 0 || rowSpan < 1 || columnSpan < 1 || row + rowSpan > rows
-                || column + columnSpan > columns)
+                || column + columnSpan > columns || row * columns + column < next)
                 raiseInvalid(u"a table cell is out of range"_s);
+            for (qint64 r = row; r < row + rowSpan; ++r) {
+                for (qint64 c = column; c < column + columnSpan; ++c) {
+                    const size_t at = size_t(r * columns + c);
+                    if (covered[at])
+                        raiseInvalid(u"table cells overlap"_s);
+                    covered[at] = true;
+                }
+            }
+            next = row * columns + column + 1;
             if (rowSpan > 1 || columnSpan > 1)
-                table->mergeCells(row, column, rowSpan, columnSpan);
-            QTextTableCell cell = table->cellAt(row, column);
+                table->mergeCells(int(row), int(column), int(rowSpan), int(columnSpan));
+            QTextTableCell cell = table->cellAt(int(row), int(column));
             cell.setFormat(format(readInt(), &QTextFormat::isCharFormat).toCharFormat());
             QTextCursor cellCursor = cell.firstCursorPosition();
             readChildren(cellCursor, Start::Frame);
         }
+        m_nesting.leave(/*isTable*/ true);
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextCharacter);
     }
 
     void readFrame(QTextCursor &cursor)
     {
-        const QTextFrameFormat frameFormat = format(readInt(), &QTextFormat::isFrameFormat)
-                                                     .toFrameFormat();
-        QTextFrame *frame = cursor.insertFrame(frameFormat);
+        const qint32 ref = readInt();
+        // A table format would make the frame a table without cells.
+        if (!isPlainFrame(format(ref, &QTextFormat::isFrameFormat)))
+            raiseInvalid(u"a format reference is wrong"_s);
+        enter(1, /*isTable*/ false);
+        QTextFrame *frame = cursor.insertFrame(m_formats.at(ref).toFrameFormat());
         readChildren(cursor, Start::Frame);
+        m_nesting.leave(/*isTable*/ false);
         cursor = frame->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextCharacter);
     }
 
     QDataStream &m_in;
     const bool m_utf16;
+    LayoutBudget &m_budget;
+    Nesting m_nesting;
     QList<QTextFormat> m_formats;
     QList<QTextListFormat> m_listFormats;
     std::vector<QTextList *> m_lists;
-    int m_depth = 0;
 };
 
-void writePage(QDataStream &out, const PageSettings &page)
+void writePage(QDataStream &out, const PageSettings &stored)
 {
+    const PageSettings page = DocumentLimits::Clamped(stored);
     out << qint32(page.MarginTop) << qint32(page.MarginBottom) << qint32(page.MarginLeft)
         << qint32(page.MarginRight) << qint32(page.PageWidth) << qint32(page.PageHeight)
         << qint32(page.Orientation);
@@ -421,7 +592,26 @@ PageSettings readPage(QDataStream &in)
     qint32 v[7] = {};
     for (qint32 &value : v)
         in >> value;
-    return PageSettings{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+    const PageSettings page{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+    if (in.status() == QDataStream::Ok) {
+        if (const QString outside = DocumentLimits::Check(page); !outside.isEmpty())
+            raiseInvalid(outside);
+    }
+    return page;
+}
+
+// Pays the tables and frames inside frame; false when they break the limits.
+bool spendFrames(const QTextFrame *frame, Nesting &nesting)
+{
+    const QList<QTextFrame *> children = frame->childFrames();
+    for (const QTextFrame *child : children) {
+        const auto *table = qobject_cast<const QTextTable *>(child);
+        const qint64 cells = table ? qint64(table->rows()) * table->columns() : 1;
+        if (!nesting.enter(cells, table != nullptr).isEmpty() || !spendFrames(child, nesting))
+            return false;
+        nesting.leave(table != nullptr);
+    }
+    return true;
 }
 
 void addImages(QTextDocument *document, const QHash<QString, QByteArray> &images)
@@ -432,78 +622,79 @@ void addImages(QTextDocument *document, const QHash<QString, QByteArray> &images
         document->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
 }
 
-} // namespace
-
-bool DocumentContainer::isContainer(const QByteArray &bytes)
+void readEmbedded(QDataStream &in, bool utf16, LayoutBudget &budget, DocumentContent &content)
 {
-    return bytes.size() >= HeaderSize && std::equal(Magic, Magic + 4, bytes.constData());
-}
-
-int DocumentContainer::formatTag(const QByteArray &bytes)
-{
-    if (!isContainer(bytes))
-        return 0;
-    return quint8(bytes[6]) | (quint8(bytes[7]) << 8);
-}
-
-QByteArray DocumentContainer::save(const DocumentParts &content, int formatTag)
-{
-    const bool utf16 = storesUtf16(formatTag);
-    QSet<QString> imageNames;
-    QByteArray sections;
-    {
-        QDataStream out(&sections, QIODevice::WriteOnly);
-        prepare(out);
-        SectionWriter(*content.Body, utf16).write(out, imageNames);
-        for (const QTextDocument *part : {content.Header, content.Footer}) {
-            out << quint8(part ? 1 : 0);
-            if (part)
-                SectionWriter(*part, utf16).write(out, imageNames);
-        }
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > quint32(DocumentLimits::MaxEmbeddedObjects))
+        raiseInvalid(u"the input fields are damaged"_s);
+    for (quint32 i = 0; i < count; ++i) {
+        qint32 id = 0;
+        in >> id;
+        if (in.status() != QDataStream::Ok || id < 1 || id > DocumentLimits::MaxFieldId
+            || content.Embedded.count(id))
+            raiseInvalid(u"an input field is damaged"_s);
+        content.Embedded[id] = SectionReader(in, utf16, budget).read();
     }
-
-    QByteArray bytes;
-    bytes.reserve(sections.size() + 1024);
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    prepare(out);
-    out.writeRawData(Magic, 4);
-    out << Version << quint16(formatTag);
-    writePage(out, content.Page);
-    out << quint8(content.PageColor ? 1 : 0) << qint32(content.PageColor.value_or(0));
-
-    // Sorted, so that saving the same document twice gives the same bytes.
-    QStringList names;
-    for (const QString &name : std::as_const(imageNames)) {
-        if (content.Images.contains(name))
-            names.append(name);
-    }
-    names.sort();
-    out << quint32(names.size());
-    for (const QString &name : std::as_const(names))
-        out << name << content.Images.value(name);
-    out.writeRawData(sections.constData(), int(sections.size()));
-    return bytes;
 }
 
-DocumentContent DocumentContainer::load(const QByteArray &bytes)
+void readFrames(QDataStream &in, bool utf16, LayoutBudget &budget, DocumentContent &content)
 {
-    if (!isContainer(bytes))
-        raiseInvalid(u"it is no text document"_s);
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > quint32(DocumentLimits::MaxTextFrames))
+        raiseInvalid(u"the text frames are damaged"_s);
+    for (quint32 i = 0; i < count; ++i) {
+        qint32 v[10] = {};
+        for (qint32 &value : v)
+            in >> value;
+        StoredTextFrame frame;
+        frame.Id = v[0];
+        frame.Geometry = TextFrameGeometry{v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
+        const bool idTaken = std::any_of(content.Frames.cbegin(),
+                                         content.Frames.cend(),
+                                         [&](const StoredTextFrame &f) { return f.Id == frame.Id; });
+        if (in.status() != QDataStream::Ok || frame.Id < 1 || frame.Id > DocumentLimits::MaxFieldId
+            || idTaken || !DocumentLimits::Check(frame.Geometry).isEmpty())
+            raiseInvalid(u"a text frame is damaged"_s);
+        // A frame costs one cell at the text's level, like a frame in the text.
+        Nesting nesting(budget);
+        if (!nesting.enter(1, /*isTable*/ false).isEmpty())
+            raiseInvalid(u"its tables hold too many cells"_s);
+        frame.Content = SectionReader(in, utf16, budget).read();
+        content.Frames.push_back(std::move(frame));
+    }
+}
+
+void readStyles(QDataStream &in, bool utf16, DocumentContent &content)
+{
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > quint32(DocumentLimits::MaxStyles))
+        raiseInvalid(u"the styles are damaged"_s);
+    for (quint32 i = 0; i < count; ++i) {
+        TextStyle style;
+        style.Name = readText(in, utf16);
+        const QTextFormat characters = readStoredFormat(in);
+        const QTextFormat paragraph = readStoredFormat(in);
+        if (style.Name.isEmpty() || style.Name.size() > MaxStyleName
+            || !characters.isCharFormat() || !paragraph.isBlockFormat())
+            raiseInvalid(u"a style is damaged"_s);
+        style.Characters = characters.toCharFormat();
+        style.Paragraph = paragraph.toBlockFormat();
+        content.Styles.append(style);
+    }
+}
+
+// The part of a container behind its header (and, from version 2 on, behind the body's
+// length and compression).
+DocumentContent readBody(const QByteArray &body, bool utf16, bool withExtraParts)
+{
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(body);
     buffer.open(QIODevice::ReadOnly);
     QDataStream in(&buffer);
     prepare(in);
-    in.skipRawData(4);
-    quint16 version = 0;
-    quint16 tag = 0;
-    in >> version >> tag;
-    if (version > Version) {
-        throw ComError(TextControlError::NewerDocument,
-                       u"The document was saved by a newer program version (format %1) and "
-                       "cannot be read."_s.arg(version),
-                       u"TextControl"_s);
-    }
 
     DocumentContent content;
     content.Page = readPage(in);
@@ -525,20 +716,214 @@ DocumentContent DocumentContainer::load(const QByteArray &bytes)
         content.Images.insert(name, image);
     }
 
-    const bool utf16 = storesUtf16(tag);
-    content.Body = SectionReader(in, utf16).read();
-    for (auto *part : {&content.Header, &content.Footer}) {
+    LayoutBudget budget;
+    content.Body = SectionReader(in, utf16, budget).read();
+    std::vector<std::unique_ptr<QTextDocument> *> optionalParts{&content.Header, &content.Footer};
+    if (withExtraParts) {
+        optionalParts.push_back(&content.FirstHeader);
+        optionalParts.push_back(&content.FirstFooter);
+    }
+    for (auto *part : optionalParts) {
         quint8 present = 0;
         in >> present;
         if (in.status() != QDataStream::Ok)
             raiseInvalid(u"it ends early"_s);
         if (present)
-            *part = SectionReader(in, utf16).read();
+            *part = SectionReader(in, utf16, budget).read();
     }
-    addImages(content.Body.get(), content.Images);
-    addImages(content.Header.get(), content.Images);
-    addImages(content.Footer.get(), content.Images);
+    if (withExtraParts) {
+        readEmbedded(in, utf16, budget, content);
+        readFrames(in, utf16, budget, content);
+        readStyles(in, utf16, content);
+        if (in.status() != QDataStream::Ok)
+            raiseInvalid(u"it ends early"_s);
+    }
+    std::vector<QTextDocument *> parts{content.Body.get(),
+                                       content.Header.get(),
+                                       content.Footer.get(),
+                                       content.FirstHeader.get(),
+                                       content.FirstFooter.get()};
+    for (const auto &[id, part] : content.Embedded)
+        parts.push_back(part.get());
+    for (const StoredTextFrame &frame : content.Frames)
+        parts.push_back(frame.Content.get());
+    for (QTextDocument *part : parts)
+        addImages(part, content.Images);
     return content;
+}
+
+} // namespace
+
+bool DocumentContainer::isContainer(const QByteArray &bytes)
+{
+    return bytes.size() >= HeaderSize && std::equal(Magic, Magic + 4, bytes.constData());
+}
+
+int DocumentContainer::formatTag(const QByteArray &bytes)
+{
+    if (!isContainer(bytes))
+        return 0;
+    return quint8(bytes[6]) | (quint8(bytes[7]) << 8);
+}
+
+QByteArray DocumentContainer::save(const DocumentParts &content,
+                                   int formatTag,
+                                   Compression compression)
+{
+    const bool utf16 = storesUtf16(formatTag);
+    QSet<QString> imageNames;
+    QByteArray sections;
+    {
+        QDataStream out(&sections, QIODevice::WriteOnly);
+        prepare(out);
+        LayoutBudget budget;
+        const auto writeSection = [&](const QTextDocument &part) {
+            SectionWriter(part, utf16, budget).write(out, imageNames);
+        };
+        const auto writeOptional = [&](const QTextDocument *part) {
+            out << quint8(part ? 1 : 0);
+            if (part)
+                writeSection(*part);
+        };
+        writeSection(*content.Body);
+        for (const QTextDocument *part :
+             {content.Header, content.Footer, content.FirstHeader, content.FirstFooter})
+            writeOptional(part);
+        if (content.Embedded.size() > size_t(DocumentLimits::MaxEmbeddedObjects))
+            raiseTooLarge(u"it embeds too many input fields"_s);
+        out << quint32(content.Embedded.size());
+        for (const auto &[id, part] : content.Embedded) {
+            out << qint32(std::clamp(id, 1, DocumentLimits::MaxFieldId));
+            writeSection(*part);
+        }
+        if (content.Frames.size() > DocumentLimits::MaxTextFrames)
+            raiseTooLarge(u"it holds too many text frames"_s);
+        out << quint32(content.Frames.size());
+        for (const DocumentParts::Frame &frame : content.Frames) {
+            const TextFrameGeometry g = DocumentLimits::Clamped(frame.Geometry);
+            out << qint32(std::clamp(frame.Id, 1, DocumentLimits::MaxFieldId)) << qint32(g.Left)
+                << qint32(g.Top) << qint32(g.Width) << qint32(g.Height) << qint32(g.BorderWidth)
+                << qint32(g.DistanceLeft) << qint32(g.DistanceTop) << qint32(g.DistanceRight)
+                << qint32(g.DistanceBottom);
+            if (!Nesting(budget).enter(1, /*isTable*/ false).isEmpty())
+                raiseTooLarge(u"its tables hold too many cells"_s);
+            writeSection(*frame.Content);
+        }
+        const QList<TextStyle> styles = content.Styles.mid(0, DocumentLimits::MaxStyles);
+        out << quint32(styles.size());
+        for (const TextStyle &style : styles) {
+            QTextFormat characters = style.Characters;
+            QTextFormat paragraph = style.Paragraph;
+            DocumentLimits::Clamp(characters);
+            DocumentLimits::Clamp(paragraph);
+            writeText(out, style.Name.left(MaxStyleName), utf16);
+            out << characters << paragraph;
+        }
+    }
+
+    QByteArray body;
+    body.reserve(sections.size() + 1024);
+    {
+        QDataStream out(&body, QIODevice::WriteOnly);
+        prepare(out);
+        writePage(out, content.Page);
+        out << quint8(content.PageColor ? 1 : 0) << qint32(content.PageColor.value_or(0));
+        // Sorted, so that saving the same document twice gives the same bytes.
+        QStringList names;
+        for (const QString &name : std::as_const(imageNames)) {
+            if (content.Images.contains(name))
+                names.append(name);
+        }
+        names.sort();
+        out << quint32(names.size());
+        for (const QString &name : std::as_const(names))
+            out << name << content.Images.value(name);
+        out.writeRawData(sections.constData(), int(sections.size()));
+    }
+    if (body.size() > DocumentCompression::MaxBodyBytes)
+        raiseTooLarge(u"it is larger than %1 MB"_s.arg(DocumentCompression::MaxBodyBytes >> 20));
+
+    const QByteArray payload
+            = compression == Compression::Stored
+                      ? body
+                      : DocumentCompression::Deflate(body,
+                                                     compression == Compression::Deflate
+                                                             ? DocumentCompression::Dictionary::None
+                                                             : DocumentCompression::Dictionary::Body);
+    QByteArray bytes;
+    bytes.reserve(payload.size() + HeaderSize + 5);
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    prepare(out);
+    out.writeRawData(Magic, 4);
+    out << Version << quint16(formatTag) << quint8(compression) << quint32(body.size());
+    out.writeRawData(payload.constData(), int(payload.size()));
+    return bytes;
+}
+
+bool DocumentContainer::holdsTable(const QList<const QTextDocument *> &parts,
+                                   const QTextCursor &at,
+                                   int rows,
+                                   int columns)
+{
+    if (columns > DocumentLimits::MaxColumns)
+        return false;
+    LayoutBudget budget;
+    for (const QTextDocument *part : parts) {
+        Nesting nesting(budget);
+        if (part && !spendFrames(part->rootFrame(), nesting))
+            return false;
+    }
+    QList<bool> around; // outermost first: table or frame
+    for (const QTextFrame *frame = at.currentFrame(); frame && frame->parentFrame();
+         frame = frame->parentFrame())
+        around.prepend(qobject_cast<const QTextTable *>(frame) != nullptr);
+    Nesting nesting(budget);
+    for (const bool isTable : std::as_const(around)) {
+        if (!nesting.enter(0, isTable).isEmpty())
+            return false;
+    }
+    return nesting.enter(qint64(rows) * columns, /*isTable*/ true).isEmpty();
+}
+
+DocumentContent DocumentContainer::load(const QByteArray &bytes)
+{
+    if (!isContainer(bytes))
+        raiseInvalid(u"it is no text document"_s);
+    const quint16 version = quint8(bytes[4]) | (quint8(bytes[5]) << 8);
+    if (version > Version) {
+        throw ComError(TextControlError::NewerDocument,
+                       u"The document was saved by a newer program version (format %1) and "
+                       "cannot be read."_s.arg(version),
+                       u"TextControl"_s);
+    }
+    const bool utf16 = storesUtf16(formatTag(bytes));
+    if (version < 2)
+        return readBody(bytes.mid(HeaderSize), utf16, /*withExtraParts*/ false);
+
+    // The body's length comes first: nothing is inflated beyond it.
+    if (bytes.size() < HeaderSize + 5)
+        raiseInvalid(u"it ends early"_s);
+    const quint8 compression = quint8(bytes[HeaderSize]);
+    quint32 bodySize = 0;
+    std::memcpy(&bodySize, bytes.constData() + HeaderSize + 1, sizeof bodySize);
+    bodySize = qFromLittleEndian(bodySize);
+    const QByteArray payload = bytes.mid(HeaderSize + 5);
+    if (compression == quint8(Compression::Stored)) {
+        if (payload.size() != qsizetype(bodySize))
+            raiseInvalid(u"its length is wrong"_s);
+        return readBody(payload, utf16, /*withExtraParts*/ true);
+    }
+    if (compression != quint8(Compression::Deflate)
+        && compression != quint8(Compression::DeflateWithDictionary))
+        raiseInvalid(u"it is compressed in an unknown way"_s);
+    const std::optional<QByteArray> body = DocumentCompression::Inflate(
+            payload,
+            bodySize,
+            compression == quint8(Compression::Deflate) ? DocumentCompression::Dictionary::None
+                                                        : DocumentCompression::Dictionary::Body);
+    if (!body)
+        raiseInvalid(u"its compressed content is damaged"_s);
+    return readBody(*body, utf16, /*withExtraParts*/ true);
 }
 
 } // namespace qx::platform

@@ -4,15 +4,24 @@
 #include "DocumentContent.h"
 
 #include <QByteArray>
+#include <QList>
+
+QT_BEGIN_NAMESPACE
+class QTextCursor;
+QT_END_NAMESPACE
 
 namespace qx::platform {
 
 // Layout: the magic "QXTD", a 16-bit container version and the 16-bit format tag that the
-// document was saved under, then a QDataStream (Qt 6.4) with page settings, page colour,
-// pictures and the body, header and footer sections. A section holds the document's default
-// font, the formats its runs use (each once), its lists and its frame tree: blocks with their
-// runs, tables with their cells, and nested frames. Every format property survives, so fields
-// and picture ids written as custom properties come back as they were.
+// document was saved under; from version 2 on a compression byte (0 stored, 1 zlib deflate,
+// 2 deflate with the body dictionary of DocumentCompression) and the 32-bit length of the body, then the body, compressed or not. The body is a
+// QDataStream (Qt 6.4) with page settings, page colour, pictures and the body, header and
+// footer sections; version 2 adds the first-page header and footer, the texts of embedded
+// input fields, the text frames and the styles. A section holds the document's default font,
+// the formats its runs use (each once), its lists and its frame tree: blocks with their runs,
+// tables with their cells, and nested frames. Every format property survives, so fields,
+// table ids and object ids written as custom properties come back as they were. Version 1
+// containers (uncompressed, without the version 2 parts) still load.
 //
 // The tag tells the reader how run texts are encoded: tag 8 stores UTF-16 (the "Unicode"
 // storage format), every other tag UTF-8. Because it is stored, a document saved under one
@@ -20,16 +29,29 @@ namespace qx::platform {
 class DocumentContainer final
 {
 public:
-    static constexpr quint16 Version = 1;
+    static constexpr quint16 Version = 2;
+    // keep-in-sync: body-compression. Stored numbers.
+    enum class Compression : quint8 { Stored = 0, Deflate = 1, DeflateWithDictionary = 2 };
 
     static bool isContainer(const QByteArray &bytes);
     // The tag a container was saved with; 0 when bytes are no container.
     static int formatTag(const QByteArray &bytes);
 
-    static QByteArray save(const DocumentParts &parts, int formatTag);
+    // Throws ComError (TextControlError::DocumentTooLarge) for a document the reader would
+    // refuse.
+    static QByteArray save(const DocumentParts &parts,
+                           int formatTag,
+                           Compression compression = Compression::DeflateWithDictionary);
     // Throws ComError (TextControlError::InvalidDocument, NewerDocument) for bytes it cannot
-    // read; nothing is half-loaded then.
+    // read, a damaged or over-long compressed body among them; nothing is half-loaded then.
     static DocumentContent load(const QByteArray &bytes);
+
+    // Whether a table of rows x columns inserted at the cursor keeps the document, of which
+    // parts are the texts (body, header, footer), inside the tables a stored document holds.
+    static bool holdsTable(const QList<const QTextDocument *> &parts,
+                           const QTextCursor &at,
+                           int rows,
+                           int columns);
 };
 
 } // namespace qx::platform

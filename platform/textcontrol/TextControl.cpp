@@ -1,7 +1,11 @@
 #include "TextControl.h"
 
+#include "EmbeddedWindows.h"
 #include "OleColor.h"
+#include "PageLayout.h"
+#include "TextFrames.h"
 #include "TextProperties.h"
+#include "TextTables.h"
 
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VirtualKeys.h>
@@ -11,7 +15,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -56,7 +62,7 @@ bool isLockedKeyNavigation(QKeyEvent *event)
 }
 
 // The character at the point: the one whose half the point lies in, on the line the point is.
-int characterAt(const QTextEdit &edit, const QPoint &pos)
+int characterAt(const TextControl &edit, const QPoint &pos)
 {
     const QTextCursor cursor = edit.cursorForPosition(pos);
     const QRect caret = edit.cursorRect(cursor);
@@ -69,12 +75,31 @@ int characterAt(const QTextEdit &edit, const QPoint &pos)
 
 TextControl::TextControl(QWidget *parent)
     : QTextEdit(parent)
+    , m_tables(std::make_unique<TextTables>(*this))
+    , m_windows(std::make_unique<EmbeddedWindows>(*this))
+    , m_frames(std::make_unique<TextFrames>(*this))
+    , m_pages(std::make_unique<PageLayout>())
 {
     // The owner shows its own context menus on MouseUp.
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptRichText(true);
     viewport()->setMouseTracking(true);
     document()->setUndoRedoEnabled(true);
+    m_viewScrollV = new QScrollBar(Qt::Vertical, this);
+    m_viewScrollH = new QScrollBar(Qt::Horizontal, this);
+    m_viewScrollV->hide();
+    m_viewScrollH->hide();
+    for (QScrollBar *bar : {m_viewScrollV, m_viewScrollH}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            placeOverlays();
+            viewport()->update();
+            Q_EMIT ViewChanged();
+        });
+    }
+    m_caretTimer = new QTimer(this);
+    m_caretTimer->setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
+    connect(m_caretTimer, &QTimer::timeout, this, &TextControl::blinkCaret);
+    connectDocument();
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (!m_loading)
             Q_EMIT Change();
@@ -88,7 +113,12 @@ TextControl::TextControl(QWidget *parent)
     connect(this, &QTextEdit::currentCharFormatChanged, this, &TextControl::EditingStateChanged);
 }
 
-TextControl::~TextControl() = default;
+TextControl::~TextControl()
+{
+    // The windows over the viewport go before the objects that place them.
+    m_frames.reset();
+    m_windows.reset();
+}
 
 // ---- text and positions ----
 
@@ -206,6 +236,11 @@ int TextControl::positionAtPoint(int xTwips, int yTwips) const
     return cursorForPosition(QPoint(twipsToPixels(xTwips), twipsToPixels(yTwips))).position();
 }
 
+int TextControl::tableInsert(int rows, int columns, int position)
+{
+    return m_tables->insert(rows, columns, position);
+}
+
 // ---- editing ----
 
 void TextControl::setEditMode(int mode)
@@ -263,7 +298,12 @@ bool TextControl::canCopy() const
 
 bool TextControl::canUndo() const
 {
-    return document()->isUndoAvailable();
+    // Frames, headers and footers are edited in editors of their own: their changes count.
+    for (const QTextDocument *part : {m_header, m_footer, m_firstHeader, m_firstFooter}) {
+        if (part && part->isUndoAvailable())
+            return true;
+    }
+    return document()->isUndoAvailable() || m_frames->canUndo();
 }
 
 bool TextControl::canRedo() const
@@ -307,6 +347,7 @@ bool TextControl::undoRecording() const
 void TextControl::setUndoRecording(bool on)
 {
     document()->setUndoRedoEnabled(on);
+    m_frames->setUndoRecording(on);
 }
 
 int TextControl::backColor() const
@@ -326,7 +367,13 @@ void TextControl::setBackColor(int color)
 void TextControl::onCursorPositionChanged()
 {
     adjustTypingFormat();
+    if (customView()) {
+        m_caretShown = true;
+        scheduleViewUpdate(true);
+        viewport()->update();
+    }
     Q_EMIT PosChange();
+    Q_EMIT ViewChanged();
 }
 
 void TextControl::adjustTypingFormat()
@@ -511,8 +558,37 @@ void TextControl::mousePressEvent(QMouseEvent *event)
             return;
         }
     }
-    QTextEdit::mousePressEvent(event);
+    if (m_activeHeaderFooter != 0)
+        activateHeaderFooter(0); // a click into the text ends editing a header or footer
+    QMouseEvent mapped = mappedMouse(*event);
+    QTextEdit::mousePressEvent(&mapped);
+    event->setAccepted(mapped.isAccepted());
     event->accept(); // reported as MouseDown, whatever the editor made of it
+}
+
+QMouseEvent TextControl::mappedMouse(const QMouseEvent &event) const
+{
+    const QPointF position = customView() ? editPosition(event.position()) : event.position();
+    return QMouseEvent(event.type(),
+                       position,
+                       event.scenePosition(),
+                       event.globalPosition(),
+                       event.button(),
+                       event.buttons(),
+                       event.modifiers());
+}
+
+void TextControl::scrollWhileSelecting(const QMouseEvent &event)
+{
+    // Selecting past the edge of the custom view scrolls it.
+    if (!customView() || !(event.buttons() & Qt::LeftButton))
+        return;
+    const QPoint pos = event.position().toPoint();
+    const QRect shown = viewport()->rect();
+    if (pos.y() < shown.top())
+        m_viewScrollV->setValue(m_viewScrollV->value() + pos.y() - shown.top());
+    else if (pos.y() > shown.bottom())
+        m_viewScrollV->setValue(m_viewScrollV->value() + pos.y() - shown.bottom());
 }
 
 void TextControl::mouseMoveEvent(QMouseEvent *event)
@@ -522,7 +598,10 @@ void TextControl::mouseMoveEvent(QMouseEvent *event)
                      VirtualKeys::shiftState(event->modifiers()),
                      pixelsToTwips(pos.x()),
                      pixelsToTwips(pos.y()));
-    QTextEdit::mouseMoveEvent(event);
+    QMouseEvent mapped = mappedMouse(*event);
+    QTextEdit::mouseMoveEvent(&mapped);
+    event->setAccepted(mapped.isAccepted());
+    scrollWhileSelecting(*event);
     if (event->buttons() == Qt::NoButton) {
         int cursorKind = FieldCursorDefault;
         if (const int fieldId = hitField(pos))
@@ -535,7 +614,9 @@ void TextControl::mouseMoveEvent(QMouseEvent *event)
 void TextControl::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    QTextEdit::mouseReleaseEvent(event);
+    QMouseEvent mapped = mappedMouse(*event);
+    QTextEdit::mouseReleaseEvent(&mapped);
+    event->setAccepted(mapped.isAccepted());
     Q_EMIT MouseUp(VirtualKeys::buttonState(event->button()),
                    VirtualKeys::shiftState(event->modifiers()),
                    pixelsToTwips(pos.x()),
@@ -561,7 +642,32 @@ void TextControl::mouseDoubleClickEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QTextEdit::mouseDoubleClickEvent(event);
+    if (customView() && m_viewMode == PageView && !m_partEditor) {
+        // A double click into a page's top or bottom margin edits its header or footer.
+        if (const int kind = headerFooterAt(event->position())) {
+            activateHeaderFooter(kind);
+            event->accept();
+            return;
+        }
+    }
+    QMouseEvent mapped = mappedMouse(*event);
+    QTextEdit::mouseDoubleClickEvent(&mapped);
+    event->setAccepted(mapped.isAccepted());
+}
+
+void TextControl::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!customView())
+        return QTextEdit::dragMoveEvent(event);
+    // Drops land where the mouse is; in the custom view QTextEdit must be told that place.
+    QDragMoveEvent mapped(editPosition(event->position()).toPoint(),
+                          event->possibleActions(),
+                          event->mimeData(),
+                          event->buttons(),
+                          event->modifiers());
+    QTextEdit::dragMoveEvent(&mapped);
+    event->setDropAction(mapped.dropAction());
+    event->setAccepted(mapped.isAccepted());
 }
 
 void TextControl::dropEvent(QDropEvent *event)
@@ -570,7 +676,16 @@ void TextControl::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    QTextEdit::dropEvent(event);
+    if (!customView())
+        return QTextEdit::dropEvent(event);
+    QDropEvent mapped(editPosition(event->position()),
+                      event->possibleActions(),
+                      event->mimeData(),
+                      event->buttons(),
+                      event->modifiers());
+    QTextEdit::dropEvent(&mapped);
+    event->setDropAction(mapped.dropAction());
+    event->setAccepted(mapped.isAccepted());
 }
 
 int TextControl::hitField(const QPoint &viewportPos) const
@@ -588,7 +703,8 @@ int TextControl::hitObject(const QPoint &viewportPos) const
         const QTextCharFormat format = charFormatAt(at);
         if (format.isImageFormat()) {
             const QRect caret = cursorRect(cursor);
-            const int height = int(format.toImageFormat().height());
+            const qreal zoom = customView() ? scale() : 1;
+            const int height = int(format.toImageFormat().height() * zoom);
             if (viewportPos.y() >= caret.bottom() - height - 2
                 && viewportPos.y() <= caret.bottom() + 2)
                 return format.intProperty(TextProperty::ObjectId);

@@ -1,24 +1,38 @@
-// The rich-text editor of text memos: positions, attributes, fields, edit modes, undo grouping,
-// notifications and storage to bytes, on QTextEdit.
+// The rich-text editor of text memos: positions, attributes, fields, tables, embedded input
+// fields and pictures, text frames, edit modes, undo grouping, the normal and the page view
+// with zoom, notifications and storage to bytes, on QTextEdit.
 #pragma once
 
+#include "DocumentContent.h"
 #include "PageSettings.h"
 
 #include <QHash>
+#include <QPointer>
+#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextOption>
 
+#include <memory>
 #include <optional>
 
 QT_BEGIN_NAMESPACE
+class QPagedPaintDevice;
+class QScrollBar;
 class QTextBlock;
 class QTextCharFormat;
 class QTextList;
+class QTimer;
 QT_END_NAMESPACE
 
 namespace qx::platform {
 
-struct DocumentContent;
+class EmbeddedWindows;
+class PageLayout;
+class PagePainter;
+class TextFrames;
+class TextTables;
+struct PageParts;
 
 // Positions are 0-based character positions of the document; a paragraph end counts one
 // character, and tables and frames count one position per cell or frame border, as in
@@ -29,6 +43,13 @@ struct DocumentContent;
 // id, kind, data and setting (TextProperties.h), so fields travel with copy, paste, undo and
 // storage like any other formatting. Kind 1 is a link (data = target), kind 8 an input field,
 // which stays editable while the rest of the text is locked (edit mode 1).
+//
+// Pictures and embedded windows are objects: one character each, with an object id that stays
+// with it. An embedded window (an input field's own editor) lies over its character on the
+// viewport; its text is stored with the document, and a loaded document asks its owner for
+// the windows (InputFieldWindowWanted). Text frames stand at a fixed place of the text area,
+// over the text; header and footer are shown in the page view, where the text is broken into
+// pages as printing breaks it.
 class TextControl final : public QTextEdit
 {
     Q_OBJECT
@@ -54,9 +75,17 @@ public:
     enum ParagraphAlignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2, AlignJustify = 3 };
     enum ListTypeValue { NoList = 1, BulletList = 2, NumberedList = 4 };
     enum FieldKindValue { FieldPlain = 0, FieldLink = 1, FieldInput = 8 };
-    enum ObjectKind { AnyObject = 0, PictureObject = 4 };
+    enum ObjectKind { AnyObject = 0, WindowObject = 1, TextFrameObject = 2, PictureObject = 4 };
+    enum ViewModeValue { NormalNoWrap = 0, PageView = 2, NormalWrap = 3 };
+    // Header and footer kinds, summed in headerFooter().
+    enum HeaderFooterKind { Header = 1, FirstHeader = 2, Footer = 4, FirstFooter = 8 };
+    enum MousePointerValue { PointerDefault = 0, PointerArrow = 1, PointerCross = 2 };
+    static constexpr int MinZoom = 10;
+    static constexpr int MaxZoom = 400;
     // Answers of FieldMouseOver's cursor argument.
     enum FieldCursor { FieldCursorDefault = 0, FieldCursorHand = 4 };
+    // Flags of find(): 16 no message box of its own (always so here), 17 that and backwards.
+    enum FindFlags { FindNoMessage = 16, FindBackwards = 1 };
     static constexpr const char *InternalMimeType = "application/x-qx-textcontrol";
 
     explicit TextControl(QWidget *parent = nullptr);
@@ -79,7 +108,16 @@ public:
     int currentColumn() const;                // 0-based column in that line
     int lineFromPosition(int position) const; // 1-based
     int lineStartPosition(int line) const;    // -1 past the last line
-    int positionAtPoint(int xTwips, int yTwips) const;
+    int positionAtPoint(int xTwips, int yTwips) const; // viewport twips, as mouse events give
+    // These hide QTextEdit's own, which do not know the page view and the zoom: viewport
+    // coordinates.
+    QRect cursorRect(const QTextCursor &cursor) const;
+    QRect cursorRect() const;
+    QTextCursor cursorForPosition(const QPoint &viewportPos) const;
+    // Finds the text without regard to case from a position (-1: the current one, that is after
+    // the selection, or before it backwards) and selects what it finds. Its position, or -1;
+    // a miss leaves the selection as it was. The editor shows no message of its own.
+    int find(const QString &text, int start = -1, int flags = FindNoMessage);
 
     // Character attributes of the selection (AttributeState when read).
     int fontBold() const;
@@ -117,7 +155,34 @@ public:
     int paragraphFrame() const;
     void setParagraphFrame(int frameValue);
     QString styleName() const;
+    // A style of the document's styles also gives the paragraphs its formats.
     void setStyleName(const QString &name);
+    const QList<TextStyle> &styles() const { return m_styles; }
+    void setStyles(const QList<TextStyle> &styles) { m_styles = styles; }
+    // The same, as a user's edit (the styles dialog): one undo step.
+    void editStyles(const QList<TextStyle> &styles);
+    // Indents of the first selected paragraph, twips (first line relative to the left indent).
+    struct Indents
+    {
+        int Left = 0;
+        int Right = 0;
+        int FirstLine = 0;
+    };
+    Indents paragraphIndents() const;
+    void setParagraphIndents(const Indents &indents);
+    // Tab stops of the first selected paragraph (positions in twips from the left of the
+    // text); setting applies to every selected paragraph. At most MaxTabs.
+    static constexpr int MaxTabs = 14;
+    struct TabStop
+    {
+        int Position = 0;
+        QTextOption::TabType Type = QTextOption::LeftTab;
+        friend bool operator==(const TabStop &, const TabStop &) = default;
+    };
+    QList<TabStop> tabStops() const;
+    void setTabStops(const QList<TabStop> &tabs);
+    // The position of tab mark index (1-based) of the current paragraph, twips; 0: none.
+    int tabPosition(int index) const;
 
     // Fields. Field ids are positive; 0 means none. Start and end are 1-based (end = position
     // of the last character).
@@ -138,13 +203,48 @@ public:
     void setFieldSetting(int setting);
     QList<int> fieldIds() const; // in text order
 
-    // Tables and pictures.
-    bool tableInsert(int rows, int columns, int position = -1); // -1: at the caret
-    // Inserts a picture file at the position (-1: caret), scaled in percent; returns its object
-    // id. Throws ComError for a file that is no readable picture.
-    int imageInsert(const QString &path, int position = -1, int scalePercent = 100);
-    int imageInsert(const QByteArray &encoded, int position = -1, int scalePercent = 100);
+    // Tables (TextTables.h); tableInsert is tables().insert.
+    TextTables &tables() const { return *m_tables; }
+    int tableInsert(int rows, int columns, int position = -1); // -1: at the caret
+    // Dotted lines where tables draw none; on the screen only.
+    bool tableGridLines() const { return m_gridLines; }
+    void setTableGridLines(bool on);
+
+    // Inserts a picture file at the position (-1: caret), scaled in percent horizontally and
+    // vertically; returns its object id. Throws ComError for a file that is no readable picture.
+    int imageInsert(const QString &path, int position = -1, int scaleX = 100, int scaleY = -1);
+    int imageInsert(const QByteArray &encoded, int position = -1, int scaleX = 100, int scaleY = -1);
+    // Scale of a picture in percent (0 for no such picture); setting it is one undo step.
+    int objectScaleX(int objectId) const;
+    int objectScaleY(int objectId) const;
+    bool setObjectScale(int objectId, int scaleX, int scaleY);
+    // The id of the selected object of a kind (0 none): a picture or window selected in the
+    // text, or the text frame whose text has the focus.
     int objectSelected(int kind) const;
+    // Embeds window at the position (-1: the caret) and returns its object id; the control
+    // shows it there at its present size and deletes it with its character. The window's text
+    // (when it is a TextControl) is stored with the document.
+    int objectInsertAsWindow(QWidget *window, int position = -1);
+    bool objectRemove(int objectId); // an embedded window or a picture
+    QWidget *objectWindow(int objectId) const;
+    QList<int> embeddedWindowIds() const; // in text order
+    // The texts of the embedded input fields, in text order.
+    QStringList embeddedTexts() const;
+
+    // Text frames (TextFrames.h).
+    TextFrames &frames() const { return *m_frames; }
+    // Inserts a text frame at left, top (twips from the top-left of the text area of the first
+    // page) of width x height, with a border of borderWidth and the four distances of its text
+    // from the border; returns its id. One undo step.
+    int textFrameInsert(int left,
+                        int top,
+                        int width,
+                        int height,
+                        int borderWidth = 15,
+                        int distanceLeft = 20,
+                        int distanceTop = 20,
+                        int distanceRight = 20,
+                        int distanceBottom = 20);
 
     // Storage. saveToMemory writes formats 1, 3, 4, 7 and 8; loadFromMemory reads them and
     // replaces the content (the undo history starts empty). An own-format document loads by the
@@ -153,11 +253,25 @@ public:
     QByteArray saveToMemory(int format, bool selectionOnly = false) const;
     void loadFromMemory(const QByteArray &bytes, int format);
     void resetContents();            // empty document, defaults of a new memo
+    // The width the content takes at the control's width, twips: for content that does not
+    // wrap (a control wider than it), its natural width.
+    int contentWidth() const;
+    // What a PDF export protects the document with; kept in memory only, for one export.
+    struct PdfSecurity
+    {
+        QString UserPassword;  // to open the document
+        QString OwnerPassword; // to change what it permits
+        int Permissions = 0;
+    };
+    const PdfSecurity &pdfSecurity() const { return m_pdfSecurity; }
+    void setPdfSecurity(const PdfSecurity &security) { m_pdfSecurity = security; }
     QString plainTextExport() const; // the text without picture placeholders
     QString htmlExport() const;      // self-contained: pictures as data: URIs
 
     const PageSettings &pageSettings() const { return m_page; }
-    void setPageSettings(const PageSettings &page) { m_page = page; }
+    void setPageSettings(const PageSettings &page);
+    // The same, as a user's edit (the rulers): one undo step.
+    void editPageSettings(const PageSettings &page);
     std::optional<int> pageColor() const { return m_pageColor; }
     void setPageColor(std::optional<int> color) { m_pageColor = color; }
     int backColor() const;
@@ -165,6 +279,44 @@ public:
     // Header and footer texts of the printed page; created on first use with create.
     QTextDocument *headerDocument(bool create = false);
     QTextDocument *footerDocument(bool create = false);
+    // Of the first page only; without them the first page shows the others'.
+    QTextDocument *firstHeaderDocument(bool create = false);
+    QTextDocument *firstFooterDocument(bool create = false);
+    // The kinds present (HeaderFooterKind summed); setting adds the missing ones and removes
+    // the others.
+    int headerFooter() const;
+    void setHeaderFooter(int kinds);
+    // Edits a header or footer in the page view (0 ends it); the kind being edited.
+    bool activateHeaderFooter(int kind);
+    int headerFooterActive() const { return m_activeHeaderFooter; }
+
+    // View. Zoom in percent (MinZoom..MaxZoom); view mode ViewModeValue.
+    int zoom() const { return m_zoom; }
+    void setZoom(int percent);
+    int viewMode() const { return m_viewMode; }
+    void setViewMode(int mode);
+    // Scroll position of the view, twips.
+    int scrollPosX() const;
+    int scrollPosY() const;
+    void setScrollPos(int xTwips, int yTwips);
+    int pageCount() const;
+    int currentPage() const; // 1-based page of the caret
+    // Where a document point (pixels, as QTextDocument lays out) is on the viewport, and back.
+    QPointF documentToViewport(const QPointF &documentPos) const;
+    QPointF viewportToDocument(const QPointF &viewportPos) const;
+    // The view's origin of twips positions in mouse events: the top-left corner of the text
+    // area of the first page (page view) or of the text (normal view), in viewport pixels.
+    QPointF textOrigin() const;
+    // For the rulers, in viewport pixels: the sheet of page index (0-based; empty outside the
+    // page view), the text area of that page (or of the text in the normal view), and the
+    // column edges of the table at the caret.
+    QRectF pageRect(int index) const;
+    QRectF textArea(int index) const;
+    QList<qreal> tableColumnEdges() const;
+    int mousePointer() const { return m_mousePointer; }
+    void setMousePointer(int pointer);
+    // Prints the document on device, page by page as the page view shows it.
+    void print(QPagedPaintDevice &device) const;
 
     // Editing.
     int editMode() const { return m_editMode; }
@@ -195,14 +347,32 @@ Q_SIGNALS:
     void MouseUp(int button, int shift, int x, int y);
     void LinkActivated(int fieldId, int fieldKind, const QString &target);
     void FieldMouseOver(int fieldId, int &cursorKind);
+    // Also for a press on an embedded window: its object id stands for the field.
     void FieldClicked(int fieldId);
     void ObjectClicked(int objectId);
     void ObjectDblClicked(int objectId);
+    // An embedded window is needed for the object fieldId (a loaded or pasted document, an
+    // undone deletion): the receiver sets window (direct connections only), or the control
+    // makes a text control of its own. The window's text is set by the control.
+    void InputFieldWindowWanted(int fieldId, QWidget *&window);
+    // The character of an embedded window is gone and its window deleted.
+    void ObjectRemoved(int objectId);
+    void ZoomChanged();
+    // Zoom, view mode, scroll position, page settings or the caret's paragraph changed what
+    // the rulers show.
+    void ViewChanged();
     // A failure the control met on its own (a paste it could not read); setting cancelDisplay
     // keeps it quiet, otherwise it goes to qWarning.
     void Error(int number, const QString &description, bool &cancelDisplay);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -216,6 +386,10 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    friend class EmbeddedWindows;
+    friend class TextFrames;
+    friend class TextTables;
+
     struct FieldRange
     {
         int id = 0;    // 0: no field
@@ -225,6 +399,54 @@ private:
 
     void applyContent(DocumentContent &&content);
     void renumberAfterLoad();
+    // Every text the document is stored with: body, headers, footers, input fields, frames.
+    QList<const QTextDocument *> storedParts() const;
+    DocumentParts partsToSave(const QTextDocument *body, bool selectionOnly) const;
+    PageParts pageParts(const QTextDocument *body) const;
+    // A text control that shows a part of another one (an input field, a text frame, a
+    // header): no page view, no windows or frames of its own.
+    bool isPartEditor() const { return m_partEditor; }
+    void makePartEditor();
+    // Takes document as its own content (an input field's loaded text).
+    void adoptDocument(std::unique_ptr<QTextDocument> document);
+    // Shows and edits a document that another owner keeps (a frame's or header's text);
+    // null shows an empty one of its own.
+    void showDocument(QTextDocument *document);
+    void onContentsChange(int from, int removed, int added);
+
+    // TextControl_View.cpp
+    // A control that was never shown has a document without a width, which Qt does not lay
+    // out: it gets the viewport's.
+    void ensureLaidOut() const;
+    bool customView() const;
+    void updateView();
+    void updateTextWidth();
+    void updateScrollBars();
+    void layoutScrollBars();
+    void invalidatePages();
+    const PageLayout &pages() const;
+    QSizeF viewSize() const; // unscaled
+    QPointF pageTopLeft(int index) const; // unscaled view coordinates
+    qreal scale() const { return m_zoom / 100.0; }
+    QPointF scrollOffset() const;
+    void paintCustomView(QPainter &painter, const QRect &region);
+    void paintGridLines(QPainter &painter, const QTextDocument &document, const QRectF &clip) const;
+    QAbstractTextDocumentLayout::PaintContext bodyPaintContext(bool withCaret) const;
+    // A mouse position as QTextEdit expects it for the document point under viewportPos.
+    QPointF editPosition(const QPointF &viewportPos) const;
+    QMouseEvent mappedMouse(const QMouseEvent &event) const;
+    void scrollWhileSelecting(const QMouseEvent &event);
+    // The header or footer kind whose margin the viewport point lies in; 0 none.
+    int headerFooterAt(const QPointF &viewportPos) const;
+    void placeHeaderFooterEditor();
+    void ensureCaretVisible();
+    // Scroll bars, windows over the text and (with caret) the caret's visibility, once the
+    // present edits are over.
+    void scheduleViewUpdate(bool caret);
+    void placeOverlays();
+    void blinkCaret();
+    QRectF documentCursorRect(const QTextCursor &cursor) const;
+    void connectDocument();
     void onCursorPositionChanged();
     void adjustTypingFormat();
     void applyEditMode();
@@ -257,7 +479,8 @@ private:
 
     // Keeps the picture's bytes and returns its resource name; throws for unreadable bytes.
     QString registerImage(const QByteArray &encoded, QImage *decoded);
-    void renumberIds(QTextDocument &document);
+    // Gives pasted fields, objects and tables ids of their own; objectIds maps the old ones.
+    void renumberIds(QTextDocument &document, QHash<int, int> *objectIds);
     QHash<QString, QByteArray> collectImages() const;
 
     int m_editMode = Editable;
@@ -277,6 +500,31 @@ private:
     std::optional<int> m_pageColor;
     QTextDocument *m_header = nullptr;
     QTextDocument *m_footer = nullptr;
+    QTextDocument *m_firstHeader = nullptr;
+    QTextDocument *m_firstFooter = nullptr;
+    QList<TextStyle> m_styles;
+    PdfSecurity m_pdfSecurity;
+    bool m_partEditor = false;
+    QMargins m_partMargins; // a part editor's space around its text
+
+    std::unique_ptr<TextTables> m_tables;
+    std::unique_ptr<EmbeddedWindows> m_windows;
+    std::unique_ptr<TextFrames> m_frames;
+    bool m_gridLines = true;
+
+    int m_zoom = 100;
+    int m_viewMode = NormalWrap;
+    int m_mousePointer = PointerDefault;
+    int m_activeHeaderFooter = 0;
+    QPointer<TextControl> m_headerFooterEditor;
+    mutable std::unique_ptr<PageLayout> m_pages;
+    mutable bool m_pagesValid = false;
+    QScrollBar *m_viewScrollV = nullptr; // the custom view's own scroll bars
+    QScrollBar *m_viewScrollH = nullptr;
+    QTimer *m_caretTimer = nullptr;
+    bool m_caretShown = true;
+    bool m_viewUpdatePending = false;
+    bool m_caretUpdatePending = false;
 };
 
 } // namespace qx::platform

@@ -8,6 +8,7 @@ enum : int {
     NewerDocument = 30502,     // saved by a newer container version
     UnsupportedFormat = 30503, // a format number this control cannot read or write
     FileNotFound = 30504,      // a picture file that cannot be read
+    DocumentTooLarge = 30505,  // more tables or cells than a stored document may hold
 };
 
 } // namespace qx::platform::TextControlError

@@ -1,9 +1,12 @@
 // Fields, tables, pictures and the editing rules of the field lock.
 #include "TextControl.h"
 
+#include "DocumentContainer.h"
+#include "DocumentLimits.h"
 #include "FormatRuns.h"
 #include "ImageName.h"
 #include "TextControlError.h"
+#include "TextFrames.h"
 #include "TextProperties.h"
 
 #include <platform/runtime/ComError.h>
@@ -277,28 +280,7 @@ bool TextControl::lockedEditAllowed(int from, int to, bool inserts, FieldRange *
     return false;
 }
 
-// ---- tables and pictures ----
-
-bool TextControl::tableInsert(int rows, int columns, int position)
-{
-    if (rows < 1 || columns < 1)
-        return false;
-    QTextCursor cursor = textCursor();
-    if (position >= 0)
-        cursor.setPosition(std::min(position, textLength()));
-    QTextTableFormat format;
-    format.setBorder(1);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderCollapse(true);
-    format.setCellPadding(3);
-    format.setCellSpacing(0);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    if (!cursor.insertTable(rows, columns, format))
-        return false;
-    if (position < 0)
-        setTextCursor(cursor); // the caret goes into the first cell
-    return true;
-}
+// ---- pictures ----
 
 QString TextControl::registerImage(const QByteArray &encoded, QImage *decoded)
 {
@@ -313,7 +295,7 @@ QString TextControl::registerImage(const QByteArray &encoded, QImage *decoded)
     return name;
 }
 
-int TextControl::imageInsert(const QString &path, int position, int scalePercent)
+int TextControl::imageInsert(const QString &path, int position, int scaleX, int scaleY)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -321,19 +303,37 @@ int TextControl::imageInsert(const QString &path, int position, int scalePercent
                        u"The picture file \"%1\" cannot be read: %2"_s.arg(path, file.errorString()),
                        u"TextControl"_s);
     }
-    return imageInsert(file.readAll(), position, scalePercent);
+    return imageInsert(file.readAll(), position, scaleX, scaleY);
 }
 
-int TextControl::imageInsert(const QByteArray &encoded, int position, int scalePercent)
+namespace {
+
+int clampedScale(int percent)
+{
+    return std::clamp(percent, 1, int(DocumentLimits::MaxPercent));
+}
+
+// The picture's size at a scale: pixels of the picture at 96 dpi, within the stored limits.
+void applyScale(QTextImageFormat &format, const QSize &natural, int scaleX, int scaleY)
+{
+    format.setWidth(std::min(DocumentLimits::MaxImageLength, natural.width() * scaleX / 100.0));
+    format.setHeight(std::min(DocumentLimits::MaxImageLength, natural.height() * scaleY / 100.0));
+    format.setProperty(TextProperty::ObjectScaleX, scaleX);
+    format.setProperty(TextProperty::ObjectScaleY, scaleY);
+}
+
+} // namespace
+
+int TextControl::imageInsert(const QByteArray &encoded, int position, int scaleX, int scaleY)
 {
     QImage image;
     const QString name = registerImage(encoded, &image);
     const int id = m_nextObjectId++;
-    const double scale = std::max(scalePercent, 1) / 100.0;
+    scaleX = clampedScale(scaleX);
+    scaleY = scaleY < 0 ? scaleX : clampedScale(scaleY);
     QTextImageFormat format;
     format.setName(name);
-    format.setWidth(image.width() * scale);
-    format.setHeight(image.height() * scale);
+    applyScale(format, image.size(), scaleX, scaleY);
     format.setProperty(TextProperty::ObjectId, id);
     QTextCursor cursor = textCursor();
     const bool atCaret = position < 0;
@@ -350,13 +350,89 @@ int TextControl::imageInsert(const QByteArray &encoded, int position, int scaleP
 
 int TextControl::objectSelected(int kind) const
 {
-    if (kind != AnyObject && kind != PictureObject)
+    if (kind == TextFrameObject || kind == AnyObject) {
+        if (const int frame = m_frames->focused())
+            return frame;
+        if (kind == TextFrameObject)
+            return 0;
+    }
+    if (kind != AnyObject && kind != PictureObject && kind != WindowObject)
         return 0;
     const QTextCursor cursor = textCursor();
     if (cursor.selectionEnd() - cursor.selectionStart() != 1)
         return 0;
     const QTextCharFormat format = charFormatAt(cursor.selectionStart());
-    return format.isImageFormat() ? format.intProperty(TextProperty::ObjectId) : 0;
+    const bool picture = format.isImageFormat();
+    const bool window = format.objectType() == TextProperty::EmbeddedObjectType;
+    if ((kind == PictureObject && !picture) || (kind == WindowObject && !window)
+        || (!picture && !window))
+        return 0;
+    return format.intProperty(TextProperty::ObjectId);
+}
+
+// The character of an object by its id: a picture or an embedded window.
+static int objectPosition(const QTextDocument &document, int objectId)
+{
+    if (objectId <= 0)
+        return -1;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat() || format.objectType() == TextProperty::EmbeddedObjectType) {
+                if (format.intProperty(TextProperty::ObjectId) == objectId)
+                    return fragment.position();
+            }
+        }
+    }
+    return -1;
+}
+
+int TextControl::objectScaleX(int objectId) const
+{
+    const int at = objectPosition(*document(), objectId);
+    const QTextCharFormat format = charFormatAt(at);
+    if (at < 0 || !format.isImageFormat())
+        return 0;
+    return format.hasProperty(TextProperty::ObjectScaleX)
+                   ? format.intProperty(TextProperty::ObjectScaleX)
+                   : 100;
+}
+
+int TextControl::objectScaleY(int objectId) const
+{
+    const int at = objectPosition(*document(), objectId);
+    const QTextCharFormat format = charFormatAt(at);
+    if (at < 0 || !format.isImageFormat())
+        return 0;
+    return format.hasProperty(TextProperty::ObjectScaleY)
+                   ? format.intProperty(TextProperty::ObjectScaleY)
+                   : 100;
+}
+
+bool TextControl::setObjectScale(int objectId, int scaleX, int scaleY)
+{
+    const int at = objectPosition(*document(), objectId);
+    if (at < 0 || m_editMode != Editable)
+        return false;
+    QTextImageFormat format = charFormatAt(at).toImageFormat();
+    if (!format.isValid())
+        return false;
+    QImage image;
+    image.loadFromData(m_images.value(format.name()));
+    QSize natural = image.size();
+    if (natural.isEmpty()) {
+        // A picture of Qt's own: its present size at its present scale.
+        const int oldX = std::max(1, objectScaleX(objectId));
+        const int oldY = std::max(1, objectScaleY(objectId));
+        natural = QSize(int(format.width() * 100 / oldX), int(format.height() * 100 / oldY));
+    }
+    applyScale(format, natural, clampedScale(scaleX), clampedScale(scaleY));
+    QTextCursor cursor(document());
+    cursor.setPosition(at);
+    cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(format);
+    return true;
 }
 
 } // namespace qx::platform

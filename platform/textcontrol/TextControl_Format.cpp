@@ -327,9 +327,108 @@ QString TextControl::styleName() const
 
 void TextControl::setStyleName(const QString &name)
 {
-    QTextBlockFormat modifier;
+    const auto style = std::find_if(m_styles.cbegin(), m_styles.cend(), [&](const TextStyle &s) {
+        return s.Name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    QTextBlockFormat modifier = style != m_styles.cend() ? style->Paragraph : QTextBlockFormat();
     modifier.setProperty(TextProperty::StyleName, name);
-    textCursor().mergeBlockFormat(modifier);
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.mergeBlockFormat(modifier);
+    if (style != m_styles.cend() && !style->Characters.properties().isEmpty()) {
+        // A style is a paragraph's: its characters change from the first to the last.
+        const QList<QTextBlock> blocks = selectedBlocks();
+        QTextCursor text(document());
+        text.setPosition(blocks.first().position());
+        text.setPosition(blocks.last().position() + blocks.last().length() - 1,
+                         QTextCursor::KeepAnchor);
+        text.mergeCharFormat(style->Characters);
+    }
+    cursor.endEditBlock();
+}
+
+// ---- indents and tab stops ----
+
+namespace {
+
+// Pixels of indent that come from the paragraph's list or indent level, not its margin.
+qreal levelIndent(const QTextBlock &block, qreal indentWidth)
+{
+    const int level = block.textList() ? block.textList()->format().indent()
+                                       : block.blockFormat().indent();
+    return level * indentWidth;
+}
+
+int toTwips(qreal pixels)
+{
+    return int(std::lround(pixels * TwipsPerPixel));
+}
+
+} // namespace
+
+TextControl::Indents TextControl::paragraphIndents() const
+{
+    const QTextBlock block = textCursor().block();
+    const QTextBlockFormat format = block.blockFormat();
+    return Indents{toTwips(format.leftMargin() + levelIndent(block, document()->indentWidth())),
+                   toTwips(format.rightMargin()),
+                   toTwips(format.textIndent())};
+}
+
+void TextControl::setParagraphIndents(const Indents &indents)
+{
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    for (const QTextBlock &block : selectedBlocks()) {
+        QTextBlockFormat format = block.blockFormat();
+        const qreal level = levelIndent(block, document()->indentWidth());
+        format.setLeftMargin(std::max(-level, indents.Left / double(TwipsPerPixel) - level));
+        format.setRightMargin(std::max(0.0, indents.Right / double(TwipsPerPixel)));
+        format.setTextIndent(indents.FirstLine / double(TwipsPerPixel));
+        QTextCursor at(block);
+        at.setBlockFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
+QList<TextControl::TabStop> TextControl::tabStops() const
+{
+    QList<TabStop> tabs;
+    for (const QTextOption::Tab &tab : textCursor().blockFormat().tabPositions())
+        tabs.append({toTwips(tab.position), tab.type});
+    std::sort(tabs.begin(), tabs.end(), [](const TabStop &a, const TabStop &b) {
+        return a.Position < b.Position;
+    });
+    return tabs;
+}
+
+void TextControl::setTabStops(const QList<TabStop> &tabs)
+{
+    QList<QTextOption::Tab> positions;
+    for (const TabStop &tab : tabs.mid(0, MaxTabs)) {
+        if (tab.Position >= 0)
+            positions.append(QTextOption::Tab(tab.Position / double(TwipsPerPixel), tab.Type,
+                                              tab.Type == QTextOption::DelimiterTab ? u','
+                                                                                   : QChar()));
+    }
+    std::sort(positions.begin(), positions.end(), [](const QTextOption::Tab &a,
+                                                     const QTextOption::Tab &b) {
+        return a.position < b.position;
+    });
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    for (const QTextBlock &block : selectedBlocks()) {
+        QTextBlockFormat format = block.blockFormat();
+        format.setTabPositions(positions);
+        QTextCursor(block).setBlockFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
+int TextControl::tabPosition(int index) const
+{
+    const QList<TabStop> tabs = tabStops();
+    return index >= 1 && index <= tabs.size() ? tabs.at(index - 1).Position : 0;
 }
 
 // ---- lists ----

@@ -2,14 +2,21 @@
 #include "TextControl.h"
 
 #include "DocumentContainer.h"
+#include "EmbeddedWindows.h"
 #include "FormatRuns.h"
 #include "ImageName.h"
 #include "TextControlError.h"
+#include "PagePainter.h"
+#include "TextFrames.h"
 #include "TextProperties.h"
+#include "TextTables.h"
 
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/Twips.h>
 
 #include <QBuffer>
+
+#include <cmath>
 #include <QImage>
 #include <QMimeData>
 #include <QMimeDatabase>
@@ -116,11 +123,63 @@ void adoptDataUriImages(QTextDocument &document, QHash<QString, QByteArray> &ima
 
 } // namespace
 
+QList<const QTextDocument *> TextControl::storedParts() const
+{
+    QList<const QTextDocument *> parts{document(), m_header, m_footer, m_firstHeader, m_firstFooter};
+    for (const int id : m_windows->ids())
+        parts.append(m_windows->content(id));
+    parts.append(m_frames->contents());
+    parts.removeAll(nullptr);
+    return parts;
+}
+
+DocumentParts TextControl::partsToSave(const QTextDocument *body, bool selectionOnly) const
+{
+    DocumentParts parts;
+    parts.Body = body;
+    parts.Page = m_page;
+    parts.PageColor = m_pageColor;
+    parts.Styles = m_styles;
+    if (!selectionOnly) {
+        parts.Header = m_header;
+        parts.Footer = m_footer;
+        parts.FirstHeader = m_firstHeader;
+        parts.FirstFooter = m_firstFooter;
+        parts.Frames = m_frames->partsToSave();
+    }
+    // The texts of the input fields that the saved body holds.
+    for (QTextBlock block = body->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.objectType() != TextProperty::EmbeddedObjectType)
+                continue;
+            const int id = format.intProperty(TextProperty::ObjectId);
+            if (const QTextDocument *content = m_windows->content(id))
+                parts.Embedded[id] = content;
+        }
+    }
+    parts.Images = collectImages();
+    return parts;
+}
+
+PageParts TextControl::pageParts(const QTextDocument *body) const
+{
+    PageParts parts;
+    parts.Body = body;
+    parts.Header = m_header;
+    parts.Footer = m_footer;
+    parts.FirstHeader = m_firstHeader;
+    parts.FirstFooter = m_firstFooter;
+    parts.Frames = m_frames->partsToPaint();
+    parts.Paper = palette().color(QPalette::Base);
+    return parts;
+}
+
 QHash<QString, QByteArray> TextControl::collectImages() const
 {
     // Pictures that came in through Qt's own paths (HTML paste) are resources without bytes
     // of ours: they are encoded once and kept.
-    for (const QTextDocument *part : {document(), m_header, m_footer}) {
+    for (const QTextDocument *part : storedParts()) {
         if (!part)
             continue;
         for (const QString &name : imageNames(*part)) {
@@ -154,16 +213,8 @@ QByteArray TextControl::saveToMemory(int format, bool selectionOnly) const
         return htmlOf(*body, collectImages()).toUtf8();
     case FormatStorageAnsi:
     case FormatOwn:
-    case FormatStorageUnicode: {
-        DocumentParts parts;
-        parts.Body = body;
-        parts.Header = selectionOnly ? nullptr : m_header;
-        parts.Footer = selectionOnly ? nullptr : m_footer;
-        parts.Page = m_page;
-        parts.PageColor = m_pageColor;
-        parts.Images = collectImages();
-        return DocumentContainer::save(parts, format);
-    }
+    case FormatStorageUnicode:
+        return DocumentContainer::save(partsToSave(body, selectionOnly), format);
     default:
         raiseUnsupported(format);
     }
@@ -190,6 +241,13 @@ void TextControl::loadFromMemory(const QByteArray &bytes, int format)
     applyContent(std::move(content));
 }
 
+int TextControl::contentWidth() const
+{
+    ensureLaidOut();
+    const qreal width = document()->idealWidth() - 2 * document()->documentMargin();
+    return int(std::lround(std::max(0.0, width) * TwipsPerPixel));
+}
+
 void TextControl::resetContents()
 {
     DocumentContent content;
@@ -209,24 +267,109 @@ void TextControl::applyContent(DocumentContent &&content)
     m_loading = true;
     m_undoGroupDepth = 0;
     m_undoGroupCursor = QTextCursor();
+    activateHeaderFooter(0);
+    m_windows->reset(std::move(content.Embedded));
     QPointer<QTextDocument> previous = document();
+    // Laid out once, at the width the view shows it at.
+    next->setPageSize(previous->pageSize());
     setDocument(next);
     if (previous && previous->parent() == this)
         delete previous.data();
+    connectDocument();
 
-    delete m_header;
-    delete m_footer;
+    for (QTextDocument **part : {&m_header, &m_footer, &m_firstHeader, &m_firstFooter})
+        delete *part;
     m_header = content.Header.release();
     m_footer = content.Footer.release();
-    for (QTextDocument *part : {m_header, m_footer}) {
+    m_firstHeader = content.FirstHeader.release();
+    m_firstFooter = content.FirstFooter.release();
+    for (QTextDocument *part : {m_header, m_footer, m_firstHeader, m_firstFooter}) {
         if (part)
             part->setParent(this);
     }
     m_page = content.Page;
     m_pageColor = content.PageColor;
     m_images = std::move(content.Images);
+    m_styles = std::move(content.Styles);
     m_currentField = 0;
     renumberAfterLoad();
+    m_tables->renumber(*next, /*allNew*/ false);
+    m_frames->reset(std::move(content.Frames));
+    m_frames->setUndoRecording(recording);
+    m_windows->reconcile();
+    applyEditMode();
+    updateView();
+    m_loading = false;
+    Q_EMIT ViewChanged();
+}
+
+void TextControl::connectDocument()
+{
+    QTextDocument *current = document();
+    m_windows->attach(*current);
+    QAbstractTextDocumentLayout *layout = current->documentLayout();
+    // Many edits in a row (a load, a paste, a replace-all) bring the view up to date once.
+    connect(layout, &QAbstractTextDocumentLayout::update, this, [this] {
+        invalidatePages();
+        if (customView())
+            viewport()->update();
+        scheduleViewUpdate(false);
+    });
+    connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+        invalidatePages();
+        scheduleViewUpdate(false);
+    });
+    connect(current, &QTextDocument::contentsChange, this, &TextControl::onContentsChange);
+}
+
+void TextControl::onContentsChange(int from, int removed, int added)
+{
+    Q_UNUSED(removed);
+    invalidatePages();
+    if (!m_partEditor)
+        m_windows->reconcileChange(from, added);
+}
+
+void TextControl::placeOverlays()
+{
+    if (m_partEditor)
+        return;
+    m_windows->place();
+    m_frames->place();
+    placeHeaderFooterEditor();
+}
+
+void TextControl::makePartEditor()
+{
+    m_partEditor = true;
+    updateView();
+}
+
+void TextControl::adoptDocument(std::unique_ptr<QTextDocument> content)
+{
+    if (!content)
+        return;
+    content->setParent(this);
+    content->setUndoRedoEnabled(undoRecording());
+    QPointer<QTextDocument> previous = document();
+    m_loading = true;
+    setDocument(content.release());
+    if (previous && previous->parent() == this)
+        delete previous.data();
+    connectDocument();
+    renumberAfterLoad();
+    applyEditMode();
+    m_loading = false;
+}
+
+void TextControl::showDocument(QTextDocument *shown)
+{
+    QPointer<QTextDocument> previous = document();
+    m_loading = true;
+    setDocument(shown ? shown : new QTextDocument(this));
+    if (previous && previous->parent() == this && previous != document())
+        delete previous.data();
+    connectDocument();
     applyEditMode();
     m_loading = false;
 }
@@ -243,15 +386,14 @@ void TextControl::renumberAfterLoad()
         }
     }
     m_nextFieldId = field + 1;
-    m_nextObjectId = object + 1;
+    m_nextObjectId = std::max(m_nextObjectId, object + 1);
 }
 
-void TextControl::renumberIds(QTextDocument &pasted)
+void TextControl::renumberIds(QTextDocument &pasted, QHash<int, int> *objectIds)
 {
     // Pasted fields and pictures get ids of their own, so that a field pasted twice is two
     // fields; runs of one field keep one id.
     QHash<int, int> fields;
-    QHash<int, int> objects;
     FormatRuns changes;
     for (QTextBlock block = pasted.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -267,13 +409,17 @@ void TextControl::renumberIds(QTextDocument &pasted)
                     mapped = fields.insert(field, m_nextFieldId++);
                 format.setProperty(TextProperty::FieldId, *mapped);
             }
-            if (object != 0)
-                format.setProperty(TextProperty::ObjectId, m_nextObjectId++);
+            if (object != 0) {
+                const int renumbered = m_nextObjectId++;
+                format.setProperty(TextProperty::ObjectId, renumbered);
+                (*objectIds)[object] = renumbered;
+            }
             changes.append({fragment.position(), fragment.position() + fragment.length(), format});
         }
     }
     QTextCursor cursor(&pasted);
     ApplyFormatRuns(cursor, changes);
+    m_tables->renumber(pasted, /*allNew*/ true);
 }
 
 QString TextControl::plainTextExport() const
@@ -286,24 +432,6 @@ QString TextControl::htmlExport() const
     return htmlOf(*document(), collectImages());
 }
 
-QTextDocument *TextControl::headerDocument(bool create)
-{
-    if (!m_header && create) {
-        m_header = emptyDocumentLike(*document()).release();
-        m_header->setParent(this);
-    }
-    return m_header;
-}
-
-QTextDocument *TextControl::footerDocument(bool create)
-{
-    if (!m_footer && create) {
-        m_footer = emptyDocumentLike(*document()).release();
-        m_footer->setParent(this);
-    }
-    return m_footer;
-}
-
 // ---- clipboard ----
 
 QMimeData *TextControl::createMimeDataFromSelection() const
@@ -314,7 +442,11 @@ QMimeData *TextControl::createMimeDataFromSelection() const
     auto *data = new QMimeData;
     data->setText(withoutPictures(selection.toPlainText()));
     data->setHtml(selection.toHtml());
-    data->setData(QString::fromLatin1(InternalMimeType), saveToMemory(FormatOwn, true));
+    try {
+        data->setData(QString::fromLatin1(InternalMimeType), saveToMemory(FormatOwn, true));
+    } catch (const ComError &) {
+        // A selection too large for the own format still goes out as HTML and text.
+    }
     return data;
 }
 
@@ -346,7 +478,12 @@ void TextControl::insertFromMimeData(const QMimeData *source)
         const QString internal = QString::fromLatin1(InternalMimeType);
         if (source->hasFormat(internal)) {
             DocumentContent pasted = DocumentContainer::load(source->data(internal));
-            renumberIds(*pasted.Body);
+            QHash<int, int> objectIds;
+            renumberIds(*pasted.Body, &objectIds);
+            for (auto &[id, content] : pasted.Embedded) {
+                if (objectIds.contains(id))
+                    m_windows->expect(objectIds.value(id), std::move(content));
+            }
             for (auto it = pasted.Images.cbegin(); it != pasted.Images.cend(); ++it) {
                 m_images.insert(it.key(), it.value());
                 document()->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());

@@ -13,17 +13,30 @@ enum : int {
     FieldKind = QTextFormat::UserProperty + 2,
     FieldData = QTextFormat::UserProperty + 3,
     FieldSetting = QTextFormat::UserProperty + 4,
-    // An embedded picture: its object id (a QTextImageFormat run of one character).
+    // An embedded picture or window: its object id (a run of one character).
     ObjectId = QTextFormat::UserProperty + 10,
+    // An embedded window's size, twips.
+    ObjectWidth = QTextFormat::UserProperty + 11,
+    ObjectHeight = QTextFormat::UserProperty + 12,
+    // A picture's scale in percent of its own size, horizontally and vertically.
+    ObjectScaleX = QTextFormat::UserProperty + 13,
+    ObjectScaleY = QTextFormat::UserProperty + 14,
     // Paragraph settings kept for the program: a frame value and a style name.
     ParagraphFrame = QTextFormat::UserProperty + 20,
     StyleName = QTextFormat::UserProperty + 21,
+    // A table's id (QTextTableFormat) and the width set for a cell (QTextTableCellFormat),
+    // twips.
+    TableId = QTextFormat::UserProperty + 30,
+    CellWidth = QTextFormat::UserProperty + 31,
     // Indexed list attributes as the caller set them (QTextListFormat); the visible parts
     // (style, indents) are also mapped onto Qt's own list and block properties.
     ListAttributeBase = QTextFormat::UserProperty + 100, // + index 0 .. 15
 };
 
 inline constexpr int ListAttributeCount = 16;
+
+// The object type of a character that shows an embedded window (an input field).
+inline constexpr int EmbeddedObjectType = QTextFormat::UserObject + 1;
 
 // A field lives inside one paragraph: line breaks in its text become soft line breaks.
 inline QString singleParagraph(QString text)

@@ -7,7 +7,8 @@
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VirtualKeys.h>
 
-#include <QDrag>
+#include <QApplication>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -63,6 +64,8 @@ TreeView::TreeView(QWidget *parent)
 {
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+    // MouseMove also reports moves without a button (the hover underline of the memo tree).
+    viewport()->setMouseTracking(true);
     setColumnCount(1);
     setHeaderHidden(true);
     // Uniform rows keep a folder of thousands of nodes cheap to lay out.
@@ -87,6 +90,8 @@ TreeView::TreeView(QWidget *parent)
 
 TreeView::~TreeView()
 {
+    if (m_nodeDrag)
+        QApplication::restoreOverrideCursor();
     // The items unregister themselves, so they must go while the indexes still exist.
     clear();
 }
@@ -161,6 +166,8 @@ TreeNode TreeView::add(const QString &key,
 
 void TreeView::remove(const TreeNode &node)
 {
+    // The view moves its current row off a removed node: that is code, not the user.
+    const QScopedValueRollback fromCode(m_selectingFromCode, true);
     delete itemOf(node);
 }
 
@@ -579,15 +586,88 @@ TreeView *TreeView::nodeDragSource(const QMimeData *data)
     return nodeDrag ? nodeDrag->source.data() : nullptr;
 }
 
+namespace {
+
+QCursor dragCursor(const QPixmap &icon)
+{
+    return icon.isNull() ? QCursor(Qt::DragMoveCursor) : QCursor(icon);
+}
+
+} // namespace
+
+void TreeView::setDragIcon(const QPixmap &icon)
+{
+    m_dragIcon = icon;
+    if (m_nodeDrag)
+        QApplication::changeOverrideCursor(dragCursor(m_dragIcon));
+}
+
+// Our own drag loop rather than QDrag's: it runs on the mouse events the tree gets anyway, so
+// it behaves the same on every platform, including one without a window system.
 void TreeView::startNodeDrag()
 {
-    auto *drag = new QDrag(this);
-    drag->setMimeData(createNodeDragData());
-    if (!m_dragIcon.isNull()) {
-        drag->setPixmap(m_dragIcon);
-        drag->setHotSpot(QPoint(m_dragIcon.width() / 2, m_dragIcon.height() / 2));
+    if (m_nodeDrag)
+        return;
+    m_nodeDrag = true;
+    m_nodeDragTarget = nullptr;
+    QApplication::setOverrideCursor(dragCursor(m_dragIcon));
+}
+
+TreeView *TreeView::nodeTreeAt(const QPointF &globalPos)
+{
+    for (QWidget *w = QApplication::widgetAt(globalPos.toPoint()); w; w = w->parentWidget()) {
+        auto *tree = qobject_cast<TreeView *>(w);
+        if (!tree)
+            continue;
+        const QPoint inViewport = tree->viewport()->mapFromGlobal(globalPos.toPoint());
+        return tree->viewport()->rect().contains(inViewport) ? tree : nullptr;
     }
-    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    return nullptr;
+}
+
+QPointF TreeView::twipsIn(const QPointF &globalPos) const
+{
+    return viewport()->mapFromGlobal(globalPos) * TwipsPerPixel;
+}
+
+void TreeView::followNodeDrag(const QPointF &globalPos)
+{
+    const QPointer<TreeView> source(this);
+    TreeView *under = nodeTreeAt(globalPos);
+    int state = DragMove;
+    if (under != m_nodeDragTarget) {
+        if (TreeView *left = m_nodeDragTarget.data()) {
+            const QPointF at = m_nodeDragTargetAt;
+            m_nodeDragTarget = nullptr;
+            Q_EMIT left->DragOver(this, at.x(), at.y(), DragLeave);
+            if (!source)
+                return;
+        }
+        m_nodeDragTarget = under;
+        state = DragEnter;
+    }
+    if (!under)
+        return;
+    m_nodeDragTargetAt = under->twipsIn(globalPos);
+    Q_EMIT under->DragOver(this, m_nodeDragTargetAt.x(), m_nodeDragTargetAt.y(), state);
+}
+
+// A drop goes to the tree under the mouse; given up, the tree it was over hears it leave.
+void TreeView::endNodeDrag(const QPointF &globalPos, bool drop)
+{
+    if (!m_nodeDrag)
+        return;
+    m_nodeDrag = false;
+    QApplication::restoreOverrideCursor();
+    const QPointer<TreeView> over = std::exchange(m_nodeDragTarget, nullptr);
+    TreeView *target = drop ? nodeTreeAt(globalPos) : nullptr;
+    if (over && over != target) {
+        Q_EMIT over->DragOver(this, m_nodeDragTargetAt.x(), m_nodeDragTargetAt.y(), DragLeave);
+    }
+    if (target) {
+        const QPointF at = target->twipsIn(globalPos);
+        Q_EMIT target->DragDrop(this, at.x(), at.y());
+    }
 }
 
 void TreeView::dragEnterEvent(QDragEnterEvent *event)
@@ -721,6 +801,11 @@ void TreeView::mousePressEvent(QMouseEvent *event)
 // Moving with a button held neither selects nor drags here: a drag is the caller's to start.
 void TreeView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_nodeDrag) {
+        event->accept();
+        followNodeDrag(event->globalPosition());
+        return;
+    }
     emitMouse(&TreeView::MouseMove, event->buttons(), *event);
     if (event->buttons() != Qt::NoButton) {
         event->accept();
@@ -731,6 +816,11 @@ void TreeView::mouseMoveEvent(QMouseEvent *event)
 
 void TreeView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_nodeDrag) {
+        event->accept();
+        endNodeDrag(event->globalPosition(), /*drop*/ true);
+        return;
+    }
     emitMouse(&TreeView::MouseUp, event->button(), *event);
     beginUserInput();
     userGesture([&] { QTreeWidget::mouseReleaseEvent(event); });
@@ -747,6 +837,12 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TreeView::keyPressEvent(QKeyEvent *event)
 {
+    if (m_nodeDrag) {
+        event->accept();
+        if (event->key() == Qt::Key_Escape)
+            endNodeDrag(QCursor::pos(), /*drop*/ false);
+        return;
+    }
     if (VirtualKeys::keySwallowed(*event, [this](int &keyCode, int shift) {
             Q_EMIT KeyDown(keyCode, shift);
         })) {

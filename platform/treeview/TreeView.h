@@ -51,7 +51,7 @@ public:
                  int picture = 0,
                  int selectedPicture = 0,
                  const QString &dataKey = {});
-    // Removes the node with its subtree.
+    // Removes the node with its subtree; a selection that moves off it raises no event.
     void remove(const TreeNode &node);
     // The node with that key (without regard to case); invalid when there is none.
     TreeNode node(const QString &key) const;
@@ -101,11 +101,16 @@ public:
     // 0 refuses them. Node drags between trees are always reported (DragOver, DragDrop).
     int oleDropMode() const { return m_oleDropMode; }
     void setOLEDropMode(int mode) { m_oleDropMode = mode; }
-    // The picture that follows the mouse during a node drag.
+    // The picture that follows the mouse during a node drag (the mouse pointer while it runs).
     QPixmap dragIcon() const { return m_dragIcon; }
-    void setDragIcon(const QPixmap &icon) { m_dragIcon = icon; }
-    // Drags this tree's selected node; returns when it was dropped or given up.
+    void setDragIcon(const QPixmap &icon);
+    // Starts the manual drag of this tree's selected node and returns at once. While the
+    // button stays down, the mouse events this tree receives (the press's implicit grab) drive
+    // the drag instead of MouseMove and MouseUp: each move reports DragOver to the node tree
+    // under the mouse (0 entering, 2 moving over it, 1 when the mouse leaves it), the release a
+    // DragDrop to the tree under it; Escape or a release outside every tree gives the drag up.
     void startNodeDrag();
+    bool nodeDragRunning() const { return m_nodeDrag; }
     // The data a node drag from this tree carries (the caller owns it), and the tree that the
     // data of a drag came from (null for other data).
     QMimeData *createNodeDragData();
@@ -215,6 +220,11 @@ private:
     void nodeCollapsed(TreeNodeItem &item);
     void requestChildren(TreeNodeItem *parent);
     void dragOverEvent(QDragMoveEvent &event, int state);
+    // The manual node drag of this tree (startNodeDrag).
+    void followNodeDrag(const QPointF &globalPos);
+    void endNodeDrag(const QPointF &globalPos, bool drop);
+    static TreeView *nodeTreeAt(const QPointF &globalPos);
+    QPointF twipsIn(const QPointF &globalPos) const;
     void emitMouse(void (TreeView::*event)(int, int, double, double),
                    Qt::MouseButtons buttons,
                    const QMouseEvent &mouse);
@@ -233,6 +243,9 @@ private:
     bool m_loadOnDemand = false;
     int m_oleDropMode = 0;
     QPixmap m_dragIcon;
+    bool m_nodeDrag = false;             // this tree's manual node drag runs
+    QPointer<TreeView> m_nodeDragTarget; // the tree the manual drag is over
+    QPointF m_nodeDragTargetAt;          // the last position there, twips
     QPointer<TreeView> m_dragOverSource; // the source of the node drag over this tree
     bool m_oleDragOver = false;          // other data is being dragged over this tree
     QPointF m_dragPosition;

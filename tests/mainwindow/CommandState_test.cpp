@@ -223,16 +223,12 @@ INSTANTIATE_TEST_SUITE_P(Elements,
                              return std::string(info.param.name);
                          });
 
-class CommandStateOfTheWindow : public MainWindow
+class CommandStateOfTheWindow : public MainWindowWithFakeMemo
 {
 protected:
     void SetUp() override
     {
-        MainWindow::SetUp();
-        frmMDI &w = load();
-        memoWindows.windows << &memo;
-        memoWindows.currentWindow = &memo;
-        w.setMemoWindowAccess(memoWindows.access());
+        MainWindowWithFakeMemo::SetUp();
         platform::CommandBar *bar = format.addBar(u"Format"_s, platform::BarKind::ToolBar);
         for (const auto &key :
              {u"Save"_s, u"StyleDlg"_s, u"cboStyles"_s, u"FontName"_s, u"Bold"_s, u"FontColor"_s})
@@ -240,8 +236,6 @@ protected:
         memo.dockFormat = &format;
     }
 
-    FakeMemoWindows memoWindows;
-    FakeMemoWindow memo;
     platform::CommandBars format;
 };
 

@@ -40,6 +40,7 @@ public:
     bool textEditorEnabled = true;
     QPoint codeCaret;
     int drops = 0;
+    IMemoFind *find = nullptr;
 
     // What was asked, in order ("focusTree", "Jump2Node 2", ...).
     QStringList calls;
@@ -96,6 +97,11 @@ public:
             return false;
         codeCaret = pos;
         return true;
+    }
+    IMemoFind *memoFind() override { return find; }
+    void SucheAnHitlist(const QString &Suchbegriff) override
+    {
+        calls << QStringLiteral("SucheAnHitlist ") + Suchbegriff;
     }
     void OLEDragDropAllround(QDropEvent &event, int shift) override
     {

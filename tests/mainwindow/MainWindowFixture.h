@@ -3,6 +3,8 @@
 #pragma once
 
 #include <mainwindow/MainWindowStart.h>
+#include "FakeMemoWindow.h"
+
 #include <mainwindow/frmMDI.h>
 
 #include <core/Global.h>
@@ -113,6 +115,23 @@ protected:
     std::optional<FakeScreens> screens;
     FakeSettings settings;
     std::unique_ptr<frmMDI> window;
+};
+
+// The loaded main window whose current memo window is a fake one.
+class MainWindowWithFakeMemo : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        frmMDI &w = load();
+        memoWindows.windows << &memo;
+        memoWindows.currentWindow = &memo;
+        w.setMemoWindowAccess(memoWindows.access());
+    }
+
+    FakeMemoWindows memoWindows;
+    FakeMemoWindow memo;
 };
 
 } // namespace qx::test

@@ -276,6 +276,31 @@ TEST_F(DockLayout, EveryToolHasTheKindOfItsDesign)
     EXPECT_EQ(DockSuch.tool(u"cboSuche"_s)->kind(), ToolKind::Combo);
 }
 
+TEST_F(DockLayout, QuickSearchToolsCarryTheirTextsAndPictures)
+{
+    const struct
+    {
+        const char16_t *key, *caption, *toolTip, *description, *picture;
+    } cases[] = {
+            {u"cboSuche", u"&\u00A7", u"Find Text in Memo (Ctrl+T)", u"", u""},
+            {u"TextSucheNext", u"Find Next", u"Find Next", u"", u"SNxt"},
+            {u"TextSuchePrev", u"Find Previous", u"Find Previous", u"", u"SPrv"},
+            {u"Hitlist", u"Match List", u"", u"Give search term to Match List...", u""},
+    };
+    for (const auto &c : cases) {
+        const CommandTool *tool = DockSuch.tool(QString::fromUtf16(c.key));
+        ASSERT_NE(tool, nullptr);
+        SCOPED_TRACE(tool->key().toStdString());
+        EXPECT_EQ(tool->Caption(), QString::fromUtf16(c.caption));
+        EXPECT_EQ(tool->ToolTip(), QString::fromUtf16(c.toolTip));
+        EXPECT_EQ(tool->Description(), QString::fromUtf16(c.description));
+        // The find tools' pictures change with a miss ("SNo").
+        if (*c.picture) {
+            EXPECT_EQ(tool->PictureName(), QString::fromUtf16(c.picture));
+        }
+    }
+}
+
 TEST_F(DockLayout, TreeCategoryHoldsExactlyTheTreeCommands)
 {
     const QStringList expected = QString::fromUtf16(
@@ -315,8 +340,10 @@ TEST_F(DockLayout, ToolsStartInTheirDesignState)
         EXPECT_EQ(tool->Enabled(), !disabled.contains(tool->key()));
     }
     for (const CommandTool *tool : DockSuch.tools()) {
+        SCOPED_TRACE(tool->key().toStdString());
         EXPECT_TRUE(tool->Visible());
-        EXPECT_TRUE(tool->Enabled());
+        // The empty box has nothing to hand over to the match list.
+        EXPECT_EQ(tool->Enabled(), tool->key() != u"Hitlist");
     }
     // Entries start enabled and visible on their bars.
     for (const CommandBar *bar : Dock.bars()) {

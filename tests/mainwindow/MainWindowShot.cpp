@@ -7,6 +7,8 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 
+#include <support/ShotWindowSettings.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -22,13 +24,7 @@ int main(int argc, char *argv[])
     const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     const bool withMenu = mode.endsWith("menu");
     const bool withDatabase = !mode.startsWith("nodb");
-    qx::MainWindowSettings settings{[](const QString &key, const QVariant &def) {
-                                        return key == u"WinState" ? QVariant(0) : def;
-                                    },
-                                    [](const QString &, const QString &, bool) {
-                                        return true;
-                                    }};
-    qx::frmMDI window(settings);
+    qx::frmMDI window(qx::test::ShotWindowSettings());
     qx::MainWindowStart::Connect(window);
     window.Form_Load();
     if (withDatabase) {

@@ -221,9 +221,9 @@ TEST_F(MainWindow, EveryCommandClickReachesTheOneRouterEntry)
     w.commandOwners().setEntryPoint(CommandOwner::QuickSearch, [&](platform::CommandTool &tool) {
         searched << tool.key();
     });
-    w.DockSuch->actionOf(w.DockSuch->bar(u"MenBar"_s)->entry(u"Hitlist"_s))->trigger();
+    w.DockSuch->actionOf(w.DockSuch->bar(u"MenBar"_s)->entry(u"TextSucheNext"_s))->trigger();
     EXPECT_EQ(routed, (QStringList{u"NewDB"_s, u"ExitApp"_s}));
-    EXPECT_EQ(searched, QStringList{u"Hitlist"_s});
+    EXPECT_EQ(searched, QStringList{u"TextSucheNext"_s});
     // Disabled tools never reach it.
     w.Dock->actionOf(entryOf(u"tbStandard"_s, u"Cut"_s))->trigger();
     EXPECT_EQ(routed.size(), 2);

@@ -1,7 +1,7 @@
 // The tree's edits from the real window: deleting by the Delete key, the tree toolbar and the
 // pop-up menus; moving and sorting by the toolbar and menus; the move/copy dialog within a
 // database and into another open one; with what the tree shows and the databases hold.
-#include "MemoFileRows.h"
+#include <support/MemoFileRows.h>
 
 #include <core/Global.h>
 #include <database/MemoSchema.h>
@@ -67,10 +67,7 @@ protected:
     }
     QVariant column(const QString &name, const QString &id)
     {
-        platform::ado::Command cmd(file.conn(), u"SELECT %1 FROM Memos WHERE ID=?"_s.arg(name));
-        cmd.Parameters(cmd.Append(platform::ado::adVarChar)).Value = id;
-        platform::ado::Recordset rs = cmd.Execute();
-        return rs.IsEOF() ? QVariant() : rs.Value(0);
+        return test::memoFileColumn(file.conn(), name, id);
     }
     platform::TreeView &tree() { return *memo->treMemo; }
     TreeNode bin() { return tree().node(MemoTreeNodes::BinKey); }
@@ -304,9 +301,10 @@ TEST_F(MemoWindowTreeEdits, AThreeLevelFolderGoesIntoTheBinAndComesBackByTheMove
         EXPECT_TRUE(form.cmdMoveCopy->isEnabled());
         form.cmdMoveCopy->click();
     });
-    QAction *move = popupAction(u"ktxTreePopup"_s, u"NodeMove"_s);
-    ASSERT_TRUE(move);
-    move->trigger();
+    // Inside the bin the tree's move command is off (nothing there is editable); the folder
+    // list's "NodesMove" opens the same dialog on the element.
+    EXPECT_FALSE(window->Dock->tool(u"NodeMove"_s)->Enabled());
+    memo->NodesMoveCopy(/*doMove*/ true);
     EXPECT_FALSE(startedEnabled);
     EXPECT_EQ(column(u"Parent"_s, folder).toString(), MemoSchema::RootID);
     EXPECT_EQ(column(u"Parent"_s, deep).toString(), level3);

@@ -170,20 +170,6 @@ TEST_P(MemoWindowTree, TreeOperationsOfLaterFeaturesSayTheyAreNotAvailableYet)
     addElement(RootID, 1, 10, u"Erste"_s);
     open();
     click(root().firstChild());
-    const struct
-    {
-        QString key;
-        QString what;
-    } cases[] = {{u"TreCMore"_s, u"Colour"_s}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.key.toStdString());
-        qx::test::MsgBoxAnswers answers;
-        answers.answer(1);
-        window->memoTree().EditTree(c.key);
-        ASSERT_EQ(answers.shown().size(), 1);
-        EXPECT_EQ(answers.shown().first().title, u"Not available yet"_s);
-        EXPECT_TRUE(answers.shown().first().prompt.contains(c.what));
-    }
     // The tags' editor opens the tags tab, whose panel says that tags are still to come.
     window->memoTree().EditTree(u"KennEdit"_s);
     EXPECT_EQ(window->tabNav->currentIndex(), 2);

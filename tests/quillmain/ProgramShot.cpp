@@ -3,6 +3,8 @@
 // when that memo is left with changes (program-msgbox.png) and the page setup dialog
 // (program-pagesetup.png), and a new code memo typed with its colouring (codememo.png).
 // scripts/screenshot runs it on a virtual X server with a private home.
+#include <platform/textcontrol/SampleDocument.h>
+
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
@@ -17,6 +19,7 @@
 #include <platform/runtime/Twips.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextTables.h>
 #include <platform/treeview/TreeView.h>
 
 #include <QApplication>
@@ -34,6 +37,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
+using platform::TextControl;
 
 namespace {
 
@@ -93,6 +97,77 @@ void makeCodeMemo(frmMDI &window, frmMemo &memo)
              "ORDER BY Offen DESC;\n"_s);
 }
 
+// What a user's memo of a few pages holds: a table with a header row, a form part, pictures,
+// a frame, header and footer, and paragraphs of text.
+void writeMemo(TextControl &editor)
+{
+    QTextCursor end = editor.textCursor();
+    end.movePosition(QTextCursor::End);
+    editor.setTextCursor(end);
+    editor.setSelText(u"\nQuarterly figures\n"_s);
+    platform::TextTables &tables = editor.tables();
+    const int table = tables.insert(4, 4);
+    const QStringList head{u"Region"_s, u"Q1"_s, u"Q2"_s, u"Q3"_s};
+    for (int column = 1; column <= 4; ++column) {
+        tables.setCellText(table, 1, column, head.at(column - 1));
+        for (int row = 2; row <= 4; ++row)
+            tables.setCellText(table, row, column,
+                               column == 1 ? QStringList{u"North"_s, u"South"_s, u"East"_s}.at(row - 2)
+                                           : QString::number(row * 1000 + column * 37));
+    }
+    tables.setCellAttribute(table, 1, 0, platform::TextTables::CellBackColor, 0xF0E0C8);
+    end.movePosition(QTextCursor::End);
+    editor.setTextCursor(end);
+    editor.setSelText(u"\n"_s);
+    qx::test::fillFormDocument(editor);
+    editor.setSelText(u"\n"_s);
+    for (int i = 1; i <= 60; ++i)
+        editor.setSelText(u"Paragraph %1 of the notes: the meeting agreed on the next steps, "
+                          "the offer goes out on Monday and the figures are checked again.\n"_s
+                                  .arg(i));
+    editor.headerDocument(true)->setPlainText(u"Example Database – Welcome"_s);
+    editor.footerDocument(true)->setPlainText(u"Quillbox notes"_s);
+    editor.setSelStart(0);
+}
+
+void openElement(frmMemo &memo, const QString &title)
+{
+    for (const platform::TreeNode &node : memo.treMemo->allNodes()) {
+        if (node.text() == title) {
+            memo.treMemo->setSelectedNode(node);
+            Q_EMIT memo.treMemo->NodeClick(node);
+        }
+    }
+}
+
+// The welcome memo grown to a few pages, shown as the view switches would show it.
+void shootTextViews(frmMemo &memo, const QString &out, const std::function<void()> &done)
+{
+    memo.SaveButtonStatus(false);
+    openElement(memo, u"Welcome"_s);
+    writeMemo(*memo.rtfText);
+    memo.RulerHeight = 360;
+    memo.ViewMode = TextControl::PageView;
+    memo.ApplyEditorView();
+    memo.rtfText->setZoom(90);
+    memo.rtfText->setFocus();
+    QTimer::singleShot(600, [&memo, out, done] {
+        saveScreen(out + u"/program-pageview.png"_s);
+        memo.ViewMode = 3;
+        memo.ApplyEditorView();
+        memo.rtfText->setZoom(125);
+        QTextCursor inTable(memo.rtfText->document());
+        const int table = memo.rtfText->tables().ids().first();
+        inTable.setPosition(memo.rtfText->tables().cellStart(table, 2, 2) - 1);
+        memo.rtfText->setTextCursor(inTable);
+        QTimer::singleShot(600, [&memo, out, done] {
+            saveScreen(out + u"/program-rulers.png"_s);
+            memo.SaveButtonStatus(false);
+            done();
+        });
+    });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -147,10 +222,12 @@ int main(int argc, char *argv[])
             // The changes are let go; a code memo of the database comes next.
             memo->SaveButtonStatus(false);
             makeCodeMemo(*start.window(), *memo);
-            QTimer::singleShot(1000, [&] {
+            QTimer::singleShot(1000, [&, memo] {
                 saveScreen(out + u"/codememo.png"_s);
-                start.window()->Documents->disconnect();
-                app.quit();
+                shootTextViews(*memo, out, [&] {
+                    start.window()->Documents->disconnect();
+                    app.quit();
+                });
             });
         });
     });

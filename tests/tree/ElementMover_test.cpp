@@ -36,18 +36,6 @@ protected:
         platform::SetErrorReporter({});
         MemoTreeFixture::TearDown();
     }
-    // The titles of the folder's rows by position, each with its position.
-    QString stored(const QString &parent)
-    {
-        QStringList rows;
-        platform::ado::Command cmd(conn(),
-                                   u"SELECT Titel, Pos FROM %1 WHERE Parent=? ORDER BY Pos, Titel"_s
-                                           .arg(table()));
-        cmd.Parameters(cmd.Append(platform::ado::adVarChar)).Value = parent;
-        for (platform::ado::Recordset rs = cmd.Execute(); !rs.IsEOF(); rs.MoveNext())
-            rows << rs.Value(0).toString() + u' ' + rs.Value(1).toString();
-        return rows.join(u", "_s);
-    }
     ElementMover &mover() { return memo->mover(); }
     void setPos(const QString &id, int pos)
     {

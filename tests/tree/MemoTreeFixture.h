@@ -130,6 +130,19 @@ protected:
         platform::ado::Recordset rs = cmd.Execute();
         return rs.IsEOF() ? QVariant() : rs.Value(0);
     }
+    // The titles of the folder's rows by position, each with its position.
+    QString stored(const QString &parent)
+    {
+        QStringList rows;
+        platform::ado::Command cmd(conn(),
+                                   QStringLiteral("SELECT Titel, Pos FROM %1 WHERE Parent=? "
+                                                  "ORDER BY Pos, Titel")
+                                           .arg(table()));
+        cmd.Parameters(cmd.Append(platform::ado::adVarChar)).Value = parent;
+        for (platform::ado::Recordset rs = cmd.Execute(); !rs.IsEOF(); rs.MoveNext())
+            rows << rs.Value(0).toString() + u' ' + rs.Value(1).toString();
+        return rows.join(QStringLiteral(", "));
+    }
     int posOf(const QString &id)
     {
         return value(QStringLiteral("SELECT Pos FROM %1 WHERE ID=?"), {id}).toInt();

@@ -119,17 +119,12 @@ TEST_P(TreeCommandKeys, KeysReachTheirOperations)
     h.ShowRights = [&] {
         calls << u"Rights"_s;
     };
-    h.NodeColour = [&](platform::CommandTool *) {
-        calls << u"Colour"_s;
-    };
     const struct
     {
         QString key, call;
     } cases[] = {{u"KennEdit"_s, u"Kenn"_s},
                  {u"QXPass"_s, u"Pass"_s},
                  {u"Rights"_s, u"Rights"_s},
-                 {u"TreCMore"_s, u"Colour"_s},
-                 {u"TreC3"_s, u"Colour"_s},
                  {u"posup"_s, QString()}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key.toStdString());

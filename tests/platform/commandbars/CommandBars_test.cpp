@@ -80,6 +80,22 @@ TEST(CommandBars, ToolStateHoldsOnEveryBarButEntryStateOnlyOnItsOwn)
     EXPECT_FALSE(bars.actionOf(onB)->isVisible());
 }
 
+TEST(CommandBars, ADisabledToolBarKeepsItsEntriesStatesForLater)
+{
+    Host h;
+    h.bar->setEnabled(false);
+    h.realise();
+    EXPECT_FALSE(h.toolBar->isEnabled()) << "made while disabled";
+    h.bar->setEnabled(true);
+    EXPECT_TRUE(h.toolBar->isEnabled());
+    h.tool->setEnabled(false);
+    h.bar->setEnabled(false);
+    h.bar->setEnabled(true);
+    EXPECT_FALSE(h.action()->isEnabled()) << "the tool's own state holds";
+    h.tool->setEnabled(true);
+    EXPECT_TRUE(h.action()->isEnabled());
+}
+
 TEST(CommandBars, ChangesWithRedrawOffShowWhenItIsSwitchedOn)
 {
     Host h;
@@ -197,6 +213,44 @@ TEST(CommandBars, ComboShowsFavouritesAboveItsItems)
     Q_EMIT combo->textActivated(combo->currentText());
     EXPECT_EQ(clicks.size(), 1);
     EXPECT_EQ(font->Text(), u"Courier"_s);
+}
+
+TEST(CommandBars, ComboIsLeftWithoutACommandAndKeepsItsCaretWhenItsListChanges)
+{
+    CommandBars bars;
+    CommandTool *search = bars.addTool(u"cboSuche"_s, ToolKind::Combo);
+    CommandEntry *entry = bars.addBar(u"MenBar"_s, BarKind::ToolBar)->addEntry(search);
+    search->setComboItems({u"Grüße"_s});
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(bars.createToolBar(u"MenBar"_s, &window));
+    auto *other = new QLineEdit(&window);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *combo = qobject_cast<QComboBox *>(bars.widgetOf(entry));
+    ASSERT_NE(combo, nullptr);
+    QSignalSpy clicks(&bars, &CommandBars::CommandClick);
+
+    // Typed in the middle, while the program refills the list.
+    combo->setFocus();
+    QTest::keyClicks(combo, u"Gre"_s);
+    combo->lineEdit()->setCursorPosition(2);
+    QTest::sendKeyEvent(QTest::Click, combo, Qt::Key_unknown, u"ü"_s, {});
+    search->setComboItems({u"Grüße"_s, u"Grüe"_s});
+    EXPECT_EQ(combo->currentText(), u"Grüe"_s);
+    EXPECT_EQ(combo->lineEdit()->cursorPosition(), 3);
+    QTest::keyClick(combo, Qt::Key_Left, Qt::ShiftModifier);
+    search->setComboItems({u"Gras"_s, u"Grüe"_s});
+    EXPECT_EQ(combo->lineEdit()->selectedText(), u"ü"_s);
+    EXPECT_EQ(combo->lineEdit()->cursorPosition(), 2);
+
+    // Its text is an entry of the list now; leaving the box chooses nothing.
+    other->setFocus();
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_EQ(clicks.size(), 0);
+    EXPECT_EQ(search->Text(), u"Grüe"_s);
 }
 
 TEST(CommandBars, AListComboSelectsTheItemOfItsTextAndTakesNoTyping)

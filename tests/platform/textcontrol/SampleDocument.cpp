@@ -1,6 +1,8 @@
 #include "SampleDocument.h"
 
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextFrames.h>
+#include <platform/textcontrol/TextTables.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -147,6 +149,65 @@ void fillSampleDocument(TextControl &control)
     control.setPageSettings(page);
     control.setPageColor(0xE5F1F3);
     control.setFormatSelection(false);
+}
+
+void fillFormDocument(TextControl &control)
+{
+    platform::TextTables &tables = control.tables();
+    typeText(control, u"Anmeldung für Größen über 2 m\nName: "_s);
+    const QStringList fieldTexts{u"Jürgen O'Neil"_s, u"Straße 1"_s, u"Bemerkung\nzweite Zeile"_s};
+    const int sizes[][2] = {{120, 21}, {272, 21}, {467, 157}};
+    for (int i = 0; i < 3; ++i) {
+        auto *field = new TextControl;
+        field->resize(sizes[i][0], sizes[i][1]);
+        field->setText(fieldTexts.at(i));
+        control.objectInsertAsWindow(field);
+        typeText(control, i < 2 ? u" Feld %1\n"_s.arg(i + 2) : u"\n"_s);
+    }
+    const int first = tables.insert(2, 2);
+    tables.setCellText(first, 1, 1, u"Kopf ä"_s);
+    tables.setCellText(first, 2, 2, u"Wert"_s);
+    tables.setCellAttribute(first, 1, 0, platform::TextTables::CellBackColor, 0xE0F0FF);
+    QTextCursor behind = control.textCursor();
+    behind.movePosition(QTextCursor::End);
+    control.setTextCursor(behind);
+    typeText(control, u"Zwischen den Tabellen\n"_s);
+    const int second = tables.insert(4, 3);
+    tables.setCellAttribute(second, 0, 0, platform::TextTables::CellBorders, 0);
+    for (int row = 1; row <= 4; ++row)
+        tables.setCellText(second, row, 1, u"Zeile %1"_s.arg(row));
+    tables.setCellAttribute(second, 0, 2, platform::TextTables::CellWidth, 2400.0);
+    // The caret into row 3 of the second table, which starts the split-off table.
+    QTextCursor inTable(control.document());
+    inTable.setPosition(tables.cellStart(second, 3, 1) - 1);
+    control.setTextCursor(inTable);
+    tables.split(platform::TextTables::Before);
+    behind.movePosition(QTextCursor::End);
+    control.setTextCursor(behind);
+    typeText(control, u"Bilder: "_s);
+    control.imageInsert(samplePicture(40, 30, Qt::red));
+    typeText(control, u" und "_s);
+    control.imageInsert(samplePicture(64, 48, Qt::darkGreen), -1, 50, 75);
+    typeText(control, u"\nEnde."_s);
+    const int frame = control.textFrameInsert(4000, 300, 2600, 900, 15, 40, 40, 40, 40);
+    QTextCursor(control.frames().content(frame)).insertText(u"Rahmen – Notiz"_s);
+    control.headerDocument(true)->setPlainText(u"Formular"_s);
+}
+
+void fillPages(TextControl &control, int lines)
+{
+    QTextCursor cursor(control.document());
+    QTextCharFormat plain;
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    for (int line = 0; line < lines; ++line) {
+        if (line > 0)
+            cursor.insertBlock();
+        cursor.insertText(u"Zeile %1: "_s.arg(line + 1), bold);
+        cursor.insertText(u"Text einer langen Notiz über viele Seiten."_s, plain);
+    }
+    control.headerDocument(true)->setPlainText(u"Kopfzeile der Notiz"_s);
+    control.footerDocument(true)->setPlainText(u"Fußzeile der Notiz"_s);
 }
 
 void fillLargeDocument(TextControl &control, int textBytes, bool tableAndPictures)

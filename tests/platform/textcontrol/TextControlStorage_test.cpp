@@ -1,4 +1,5 @@
 // Saving and loading text documents: the own container, plain text and HTML.
+#include "RawDocument.h"
 #include "SampleDocument.h"
 
 #include <platform/runtime/ComError.h>
@@ -17,6 +18,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx::platform;
+using qx::test::uncompressed;
 
 namespace {
 
@@ -124,8 +126,10 @@ TEST(TextControlStorage, UnicodeFormatTakesAboutTwiceTheSpaceOfTheAnsiFormat)
 {
     TextControl control;
     control.setText(QString(5000, u'x'));
-    const auto ansi = control.saveToMemory(TextControl::FormatStorageAnsi).size();
-    const auto unicode = control.saveToMemory(TextControl::FormatStorageUnicode).size();
+    // Measured on the bodies: compressed, 5000 times the same letter takes no room at all.
+    const auto ansi = uncompressed(control.saveToMemory(TextControl::FormatStorageAnsi)).size();
+    const auto unicode = uncompressed(control.saveToMemory(TextControl::FormatStorageUnicode))
+                                 .size();
     EXPECT_GT(unicode, ansi * 3 / 2);
 }
 

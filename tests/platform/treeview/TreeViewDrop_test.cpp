@@ -1,6 +1,9 @@
 #include "TreeViewFixture.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 
@@ -166,4 +169,134 @@ TEST_F(TreeDrop, NodeDragsReportTheirSourceTreeWhateverTheDropMode)
                            u"DragOver0:Gamma"_s,
                            u"DragOver2:Gamma"_s,
                            u"DragDrop:Gamma"_s}));
+}
+
+namespace {
+
+// Two trees side by side and a plain label below them, each tree logging what it reports.
+class ManualNodeDrag : public testing::Test
+{
+protected:
+    ManualNodeDrag()
+    {
+        auto *layout = new QGridLayout(&window);
+        layout->addWidget(&source, 0, 0);
+        layout->addWidget(&other, 0, 1);
+        layout->addWidget(&outside, 1, 0, 1, 2);
+        outside.setMinimumHeight(60);
+        source.setObjectName(u"treMemo"_s);
+        other.setObjectName(u"treMemo"_s);
+        dragged = source.add(u"{D}"_s, u"Müller's Memo"_s);
+        target = other.add(u"{T}"_s, u"Ziel"_s);
+        window.resize(600, 400);
+        window.show();
+        source.setSelectedNode(dragged);
+        for (TreeView *tree : {&source, &other}) {
+            const QString name = tree == &source ? u"source"_s : u"other"_s;
+            QObject::connect(tree, &TreeView::DragOver, [=, this](TreeView *from, double x, double y, int state) {
+                EXPECT_EQ(from, &source);
+                log << u"%1 DragOver%2:%3"_s.arg(name).arg(state).arg(tree->nodeAt(x, y).text());
+            });
+            QObject::connect(tree, &TreeView::DragDrop, [=, this](TreeView *from, double x, double y) {
+                EXPECT_EQ(from, &source);
+                log << u"%1 DragDrop:%2"_s.arg(name, tree->nodeAt(x, y).text());
+            });
+        }
+        QObject::connect(&source, &TreeView::MouseMove, [this](int, int, double, double) {
+            log << u"MouseMove"_s;
+        });
+        QObject::connect(&source, &TreeView::MouseUp, [this](int, int, double, double) {
+            log << u"MouseUp"_s;
+        });
+    }
+
+    // A point of another widget in the source viewport's coordinates: while the button is
+    // down, the pressed tree gets the mouse events wherever the mouse is.
+    QPoint inSource(QWidget &widget, const QPoint &at)
+    {
+        return source.viewport()->mapFromGlobal(widget.mapToGlobal(at));
+    }
+    QPoint centreOf(TreeView &tree, const TreeNode &node)
+    {
+        QTreeWidgetItem *item = tree.topLevelItem(node.index() - 1);
+        return tree.visualItemRect(item).center();
+    }
+
+    QWidget window;
+    TreeView source;
+    TreeView other;
+    QLabel outside{u"nothing to drop on"_s};
+    TreeNode dragged, target;
+    QStringList log;
+};
+
+} // namespace
+
+TEST_F(ManualNodeDrag, MouseEventsOfThePressedTreeDriveTheDragToTheTreeUnderTheMouse)
+{
+    const QPoint start = centreOf(source, dragged);
+    QTest::mousePress(source.viewport(), Qt::LeftButton, {}, start);
+    QPixmap icon(32, 32);
+    icon.fill(Qt::red);
+    source.setDragIcon(icon);
+    source.startNodeDrag();
+    ASSERT_TRUE(source.nodeDragRunning());
+    ASSERT_TRUE(QApplication::overrideCursor());
+    EXPECT_EQ(QApplication::overrideCursor()->pixmap().size(), QSize(32, 32));
+
+    QTest::mouseMove(source.viewport(), start + QPoint(0, 2));
+    QTest::mouseMove(source.viewport(), start + QPoint(3, 2));
+    const QPoint onTarget = inSource(*other.viewport(), centreOf(other, target));
+    QTest::mouseMove(source.viewport(), onTarget);
+    QTest::mouseMove(source.viewport(), onTarget + QPoint(2, 0));
+    QTest::mouseRelease(source.viewport(), Qt::LeftButton, {}, onTarget + QPoint(2, 0));
+
+    EXPECT_EQ(log,
+              (QStringList{u"source DragOver0:Müller's Memo"_s,
+                           u"source DragOver2:Müller's Memo"_s,
+                           u"source DragOver1:Müller's Memo"_s,
+                           u"other DragOver0:Ziel"_s,
+                           u"other DragOver2:Ziel"_s,
+                           u"other DragDrop:Ziel"_s}))
+            << "no MouseMove and no MouseUp while the drag runs";
+    EXPECT_FALSE(source.nodeDragRunning());
+    EXPECT_FALSE(QApplication::overrideCursor());
+    // The next moves are plain mouse moves again.
+    QTest::mouseMove(source.viewport(), start);
+    EXPECT_EQ(log.last(), u"MouseMove"_s);
+}
+
+TEST_F(ManualNodeDrag, EscapeOrAReleaseBesideEveryTreeGivesTheDragUp)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const QPoint &)> end;
+    } endings[] = {
+            {"Escape",
+             [this](const QPoint &at) {
+                 QTest::keyClick(&source, Qt::Key_Escape);
+                 QTest::mouseRelease(source.viewport(), Qt::LeftButton, {}, at);
+             }},
+            {"release outside",
+             [this](const QPoint &) {
+                 const QPoint away = inSource(outside, outside.rect().center());
+                 QTest::mouseMove(source.viewport(), away);
+                 QTest::mouseRelease(source.viewport(), Qt::LeftButton, {}, away);
+             }},
+    };
+    for (const auto &ending : endings) {
+        SCOPED_TRACE(ending.name);
+        log.clear();
+        source.setFocus();
+        const QPoint onTarget = inSource(*other.viewport(), centreOf(other, target));
+        QTest::mousePress(source.viewport(), Qt::LeftButton, {}, centreOf(source, dragged));
+        source.startNodeDrag();
+        QTest::mouseMove(source.viewport(), onTarget);
+        ending.end(onTarget);
+        EXPECT_FALSE(source.nodeDragRunning());
+        EXPECT_FALSE(QApplication::overrideCursor());
+        EXPECT_TRUE(log.filter(u"DragDrop"_s).isEmpty()) << log.join(u", "_s).toStdString();
+        EXPECT_TRUE(log.contains(u"other DragOver1:Ziel"_s)) << "the tree it was over hears it leave";
+    }
 }

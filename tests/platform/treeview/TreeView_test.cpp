@@ -107,6 +107,19 @@ TEST_F(TreeNodes, RemovingANodeTakesItsSubtreeAndInvalidatesTheirHandles)
     EXPECT_THROW(tree.add(a, TreeRelation::Child, u"{Z}"_s, u"Orphan"_s), ComError);
 }
 
+TEST_F(TreeNodes, RemovingTheSelectedNodeAsksNobody)
+{
+    tree.setSelectedNode(b);
+    tree.setCurrentItem(tree.topLevelItem(0)->child(1));
+    QStringList asked;
+    QObject::connect(&tree, &TreeView::BeforeSelectionChange, [&](const TreeNode &n, bool &) {
+        asked << n.text();
+    });
+    QObject::connect(&tree, &TreeView::NodeClick, [&](const TreeNode &n) { asked << n.text(); });
+    tree.remove(b);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u", "_s).toStdString();
+}
+
 TEST_F(TreeNodes, ClearingTheTreeDropsAllNodesAndKeys)
 {
     tree.clear();

@@ -21,4 +21,13 @@ inline QString addMemoFileRow(platform::ado::Connection &db, const QString &pare
     return id;
 }
 
+// A column of the element's row; invalid when the row is gone.
+inline QVariant memoFileColumn(platform::ado::Connection &db, const QString &column, const QString &id)
+{
+    platform::ado::Command cmd(db, QStringLiteral("SELECT %1 FROM Memos WHERE ID=?").arg(column));
+    cmd.Parameters(cmd.Append(platform::ado::adVarChar)).Value = id;
+    platform::ado::Recordset rs = cmd.Execute();
+    return rs.IsEOF() ? QVariant() : rs.Value(0);
+}
+
 } // namespace qx::test

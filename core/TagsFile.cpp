@@ -1,0 +1,76 @@
+#include "TagsFile.h"
+
+#include "Global.h"
+#include "ProgramFolder.h"
+
+#include <platform/runtime/ComError.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::TagsFile {
+
+namespace {
+const QString Source = u"TagsFile"_s;
+}
+
+QString ImgKey(int picture)
+{
+    return u"Img"_s + QString::number(picture);
+}
+
+QString BezKey(int tag)
+{
+    return u"Bez"_s + QString::number(tag);
+}
+
+QString PosKey(int position)
+{
+    return u"Pos"_s + QString::number(position);
+}
+
+QString ProgramPath()
+{
+    return Global::ProgramFolder() + u"/res/tagse.dat"_s;
+}
+
+QString UserPath()
+{
+    return Global::SettingPath + u"System/tagsUsr.dat"_s;
+}
+
+platform::PropertyBag Read(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        throw platform::ComError(53, u"File not found: "_s + path, Source);
+    // A file larger than any bag is never read into memory.
+    if (file.size() > platform::PropertyBag::MaxContentsBytes || !file.open(QIODevice::ReadOnly))
+        throw platform::ComError(13, u"Type mismatch: "_s + path, Source);
+    const QByteArray bytes = file.read(platform::PropertyBag::MaxContentsBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw platform::ComError(13, u"Type mismatch: "_s + path, Source);
+    platform::PropertyBag bag;
+    bag.setContents(bytes);
+    return bag;
+}
+
+bool Write(const QString &path, const platform::PropertyBag &bag)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = bag.Contents();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace qx::TagsFile

@@ -1,0 +1,157 @@
+#include "PagePainter.h"
+
+#include <QPainter>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace qx::platform {
+
+namespace {
+
+constexpr double TwipsPerPixel = 15;
+// Headers and footers stand half an inch from the sheet's edge, or halfway into a narrower
+// margin.
+constexpr double EdgeDistance = 48;
+
+} // namespace
+
+PagePainter::PagePainter(const PageLayout &layout, const PageParts &parts)
+    : m_layout(layout)
+    , m_parts(parts)
+{}
+
+QTextDocument *PagePainter::headerOf(int index) const
+{
+    return index == 0 && m_parts.FirstHeader ? m_parts.FirstHeader : m_parts.Header;
+}
+
+QTextDocument *PagePainter::footerOf(int index) const
+{
+    return index == 0 && m_parts.FirstFooter ? m_parts.FirstFooter : m_parts.Footer;
+}
+
+QRectF PagePainter::headerRect(int index) const
+{
+    Q_UNUSED(index);
+    const QMarginsF margins = m_layout.margins();
+    const qreal top = std::min(EdgeDistance, margins.top() / 2);
+    return QRectF(margins.left(), top, m_layout.textWidth(), std::max(0.0, margins.top() - top));
+}
+
+QRectF PagePainter::footerRect(int index) const
+{
+    Q_UNUSED(index);
+    const QMarginsF margins = m_layout.margins();
+    const QSizeF page = m_layout.pageSize();
+    const qreal bottom = page.height() - std::min(EdgeDistance, margins.bottom() / 2);
+    const qreal top = page.height() - margins.bottom();
+    return QRectF(margins.left(), top, m_layout.textWidth(), std::max(0.0, bottom - top));
+}
+
+void PagePainter::paintPart(QPainter &painter, QTextDocument *part, const QRectF &rect) const
+{
+    if (!part || rect.isEmpty())
+        return;
+    const qreal margin = part->documentMargin();
+    if (part->textWidth() != rect.width() + 2 * margin)
+        part->setTextWidth(rect.width() + 2 * margin);
+    painter.save();
+    painter.translate(rect.topLeft() - QPointF(margin, margin));
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(QPointF(0, margin), QSizeF(rect.width() + 2 * margin, rect.height()));
+    painter.setClipRect(context.clip);
+    part->documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+QRectF PagePainter::frameRect(const TextFrameGeometry &frame) const
+{
+    const qreal origin = m_layout.documentOrigin();
+    return QRectF(origin + frame.Left / TwipsPerPixel,
+                  origin + frame.Top / TwipsPerPixel,
+                  frame.Width / TwipsPerPixel,
+                  frame.Height / TwipsPerPixel);
+}
+
+int PagePainter::frameRectPage(const TextFrameGeometry &frame) const
+{
+    return m_layout.pageOf(frameRect(frame).top());
+}
+
+void PagePainter::PaintFrame(QPainter &painter, const QRectF &rect, const PageParts::Frame &frame)
+{
+    const TextFrameGeometry &g = frame.Geometry;
+    painter.save();
+    painter.fillRect(rect, Qt::white);
+    const qreal border = g.BorderWidth / TwipsPerPixel;
+    if (border > 0) {
+        painter.setPen(QPen(Qt::black, border));
+        painter.drawRect(rect.adjusted(border / 2, border / 2, -border / 2, -border / 2));
+    }
+    if (QTextDocument *content = frame.Content) {
+        const QRectF text = rect.adjusted(border + g.DistanceLeft / TwipsPerPixel,
+                                          border + g.DistanceTop / TwipsPerPixel,
+                                          -border - g.DistanceRight / TwipsPerPixel,
+                                          -border - g.DistanceBottom / TwipsPerPixel);
+        if (text.width() > 0 && text.height() > 0) {
+            const qreal margin = content->documentMargin();
+            if (content->textWidth() != text.width() + 2 * margin)
+                content->setTextWidth(text.width() + 2 * margin);
+            painter.translate(text.topLeft() - QPointF(margin, margin));
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.clip = QRectF(QPointF(margin, margin), text.size());
+            painter.setClipRect(context.clip);
+            content->documentLayout()->draw(&painter, context);
+        }
+    }
+    painter.restore();
+}
+
+void PagePainter::paint(QPainter &painter,
+                        int index,
+                        const QAbstractTextDocumentLayout::PaintContext &body,
+                        const QRectF &clip) const
+{
+    if (index < 0 || index >= m_layout.pageCount())
+        return;
+    const QSizeF size = m_layout.pageSize();
+    const QRectF sheet(QPointF(0, 0), size);
+    const QRectF visible = clip.isNull() ? sheet : clip.intersected(sheet);
+    if (visible.isEmpty())
+        return;
+    painter.save();
+    painter.fillRect(visible, m_parts.Paper);
+
+    paintPart(painter, headerOf(index), headerRect(index));
+    paintPart(painter, footerOf(index), footerRect(index));
+
+    const PageLayout::Slice slice = m_layout.slices().at(index);
+    const QMarginsF margins = m_layout.margins();
+    const qreal origin = m_layout.documentOrigin();
+    if (m_parts.Body) {
+        painter.save();
+        const QPointF shift(margins.left() - origin, margins.top() - slice.top);
+        painter.translate(shift);
+        QAbstractTextDocumentLayout::PaintContext context = body;
+        // Whole lines only: a line cut by the page's end is shown on the next page.
+        const QRectF band(-shift.x(), slice.top, size.width(), slice.bottom - slice.top);
+        context.clip = band.intersected(visible.translated(-shift));
+        if (!context.clip.isEmpty()) {
+            painter.setClipRect(context.clip);
+            m_parts.Body->documentLayout()->draw(&painter, context);
+        }
+        painter.restore();
+    }
+    for (const PageParts::Frame &frame : m_parts.Frames) {
+        if (frameRectPage(frame.Geometry) != index)
+            continue;
+        const QRectF rect = frameRect(frame.Geometry)
+                                    .translated(margins.left() - origin, margins.top() - slice.top);
+        if (rect.intersects(visible))
+            PaintFrame(painter, rect, frame);
+    }
+    painter.restore();
+}
+
+} // namespace qx::platform

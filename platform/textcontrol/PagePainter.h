@@ -1,0 +1,70 @@
+// Paints the pages of a text document: the sheet, header and footer in the margins, the
+// page's part of the text and the text frames on it. The page view and printing share it.
+#pragma once
+
+#include "DocumentContent.h"
+#include "PageLayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QColor>
+#include <QList>
+
+QT_BEGIN_NAMESPACE
+class QPainter;
+class QTextDocument;
+QT_END_NAMESPACE
+
+namespace qx::platform {
+
+struct PageParts
+{
+    struct Frame
+    {
+        TextFrameGeometry Geometry;
+        QTextDocument *Content = nullptr;
+    };
+
+    const QTextDocument *Body = nullptr;
+    // Laid out at the text width by the painter; null: none.
+    QTextDocument *Header = nullptr;
+    QTextDocument *Footer = nullptr;
+    QTextDocument *FirstHeader = nullptr;
+    QTextDocument *FirstFooter = nullptr;
+    QList<Frame> Frames;
+    QColor Paper = Qt::white;
+};
+
+class PagePainter final
+{
+public:
+    PagePainter(const PageLayout &layout, const PageParts &parts);
+
+    // Paints page index (0-based) with its top-left corner at the painter's origin, in
+    // document pixels. body carries the caret and selections of the screen; clip (page
+    // coordinates) limits the work to what is visible.
+    void paint(QPainter &painter,
+               int index,
+               const QAbstractTextDocumentLayout::PaintContext &body,
+               const QRectF &clip) const;
+
+    // The document-pixel rectangle of a text frame, and the page (0-based) that shows it.
+    QRectF frameRect(const TextFrameGeometry &frame) const;
+    int frameRectPage(const TextFrameGeometry &frame) const;
+
+    // Where the header's and footer's text areas lie on page index, in page coordinates.
+    QRectF headerRect(int index) const;
+    QRectF footerRect(int index) const;
+    QTextDocument *headerOf(int index) const;
+    QTextDocument *footerOf(int index) const;
+
+    // Draws a text frame's border and text into rect (painter coordinates).
+    static void PaintFrame(QPainter &painter, const QRectF &rect, const PageParts::Frame &frame);
+
+private:
+    void paintPart(QPainter &painter, QTextDocument *part, const QRectF &rect) const;
+
+    const PageLayout &m_layout;
+    const PageParts &m_parts;
+};
+
+} // namespace qx::platform

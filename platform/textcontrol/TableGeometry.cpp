@@ -1,0 +1,118 @@
+#include "TableGeometry.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace qx::platform::TableGeometry {
+
+namespace {
+
+struct Space
+{
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// What lies between a cell's edge and its text: the text distances and the cell's share of
+// the border (collapsed borders are split between neighbours).
+Space innerSpace(const QTextTable &table, const QTextTableCell &cell)
+{
+    const QTextTableFormat tableFormat = table.format();
+    const QTextTableCellFormat format = cell.format().toTableCellFormat();
+    const qreal padding = tableFormat.cellPadding();
+    const auto pad = [&](int property) {
+        return format.hasProperty(property) ? format.doubleProperty(property) : padding;
+    };
+    const qreal border = tableFormat.borderCollapse() ? tableFormat.border() / 2
+                                                      : tableFormat.border();
+    return {pad(QTextFormat::TableCellLeftPadding) + border,
+            pad(QTextFormat::TableCellTopPadding) + border,
+            pad(QTextFormat::TableCellRightPadding) + border,
+            pad(QTextFormat::TableCellBottomPadding) + border};
+}
+
+QRectF contentRect(QAbstractTextDocumentLayout &layout, const QTextTableCell &cell)
+{
+    const QTextBlock first = cell.firstCursorPosition().block();
+    const QTextBlock last = cell.lastCursorPosition().block();
+    const QRectF top = layout.blockBoundingRect(first);
+    const QRectF bottom = layout.blockBoundingRect(last);
+    return QRectF(top.topLeft(), QPointF(top.right(), std::max(top.bottom(), bottom.bottom())));
+}
+
+} // namespace
+
+Grid Measure(QTextTable &table)
+{
+    Grid grid;
+    QAbstractTextDocumentLayout *layout = table.document()->documentLayout();
+    const int rows = table.rows();
+    const int columns = table.columns();
+    if (rows < 1 || columns < 1)
+        return grid;
+    std::vector<std::optional<qreal>> left(size_t(columns) + 1);
+    std::vector<std::optional<qreal>> top(size_t(rows) + 1);
+    const qreal spacing = table.format().cellSpacing();
+
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            const Space space = innerSpace(table, cell);
+            const QRectF content = contentRect(*layout, cell);
+            Cell measured{row, column, cell.rowSpan(), cell.columnSpan(), {}};
+            measured.rect = QRectF(QPointF(content.left() - space.left, content.top() - space.top),
+                                   QPointF(content.right() + space.right,
+                                           content.bottom() + space.bottom));
+            grid.cells.append(measured);
+            auto &l = left[size_t(column)];
+            l = l ? std::min(*l, measured.rect.left()) : measured.rect.left();
+            auto &t = top[size_t(row)];
+            t = t ? std::min(*t, measured.rect.top()) : measured.rect.top();
+            auto &r = left[size_t(column + cell.columnSpan())];
+            if (column + cell.columnSpan() == columns)
+                r = r ? std::max(*r, measured.rect.right()) : measured.rect.right();
+            auto &b = top[size_t(row + cell.rowSpan())];
+            if (cell.rowSpan() == 1 || row + cell.rowSpan() == rows) {
+                const qreal bottom = measured.rect.bottom() + (row + cell.rowSpan() < rows ? spacing : 0);
+                b = b ? std::max(*b, bottom) : bottom;
+            }
+        }
+    }
+    // A row whose cells all span further gets the next known edge; a row is never taller
+    // than the rows below it leave room for.
+    for (int i = rows - 1; i >= 0; --i) {
+        if (!top[size_t(i)])
+            top[size_t(i)] = top[size_t(i + 1)];
+    }
+    for (int i = 1; i <= rows; ++i) {
+        if (!top[size_t(i)] || *top[size_t(i)] < *top[size_t(i - 1)])
+            top[size_t(i)] = top[size_t(i - 1)];
+    }
+    for (int i = columns - 1; i >= 0; --i) {
+        if (!left[size_t(i)])
+            left[size_t(i)] = left[size_t(i + 1)];
+    }
+    for (const auto &edge : left)
+        grid.columnEdges.append(edge.value_or(0));
+    for (const auto &edge : top)
+        grid.rowEdges.append(edge.value_or(0));
+    // Every cell reaches to the edges of the rows and columns it spans.
+    for (Cell &cell : grid.cells) {
+        const qreal right = grid.columnEdges.at(cell.column + cell.columnSpan)
+                            - (cell.column + cell.columnSpan < columns ? spacing : 0);
+        const qreal bottom = grid.rowEdges.at(cell.row + cell.rowSpan)
+                             - (cell.row + cell.rowSpan < rows ? spacing : 0);
+        cell.rect = QRectF(QPointF(grid.columnEdges.at(cell.column), grid.rowEdges.at(cell.row)),
+                           QPointF(std::max(right, cell.rect.right()), std::max(bottom, cell.rect.bottom())));
+    }
+    return grid;
+}
+
+} // namespace qx::platform::TableGeometry

@@ -1,0 +1,35 @@
+// Where the cells of a laid-out table are, in document pixels: Qt's layout keeps them to
+// itself, so they are read back from the blocks the cells hold.
+#pragma once
+
+#include <QList>
+#include <QRectF>
+
+QT_BEGIN_NAMESPACE
+class QTextTable;
+QT_END_NAMESPACE
+
+namespace qx::platform::TableGeometry {
+
+struct Cell
+{
+    int row = 0; // 0-based, of the cell's top-left place
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    QRectF rect; // from border line to border line
+};
+
+struct Grid
+{
+    QList<qreal> columnEdges; // left edge of every column, then the right edge of the last
+    QList<qreal> rowEdges;    // top edge of every row, then the bottom edge of the last
+    QList<Cell> cells;        // each cell once, spanning cells included
+
+    bool isEmpty() const { return columnEdges.size() < 2 || rowEdges.size() < 2; }
+};
+
+// The table's grid as its document lays it out now (which lays it out when it is not yet).
+Grid Measure(QTextTable &table);
+
+} // namespace qx::platform::TableGeometry
