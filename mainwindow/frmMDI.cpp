@@ -64,6 +64,9 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     , m_globalCopyGrid(std::make_unique<platform::grid::Workbook>())
 {
     setObjectName(u"frmMDI"_s);
+    // The copy buffer holds no block until the first Copy or Cut.
+    m_globalCopyGrid->sheet(1).setMaxRows(0);
+    m_globalCopyGrid->sheet(1).setMaxColumns(0);
     createControls();
     m_oDropTarget = new CodeEditorDropTarget(this);
     Global::SetMainWindow(this);

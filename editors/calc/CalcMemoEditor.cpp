@@ -88,7 +88,14 @@ void CalcMemoEditor::connectGridEvents()
     connect(sprGrid, &Grid::LeaveCell, this, [this](int c, int r, int nc, int nr, bool &) {
         sprGrid_LeaveCell(c, r, nc, nr);
     });
-    connect(sprGrid, &Grid::BlockSelected, this, [this](int, int, int, int) { sprGrid_BlockSelected(); });
+    connect(sprGrid, &Grid::BlockSelected, this, [this](int, int, int, int) {
+        sprGrid_BlockSelected();
+    });
+    // A click or a key after a block: the box names the one cell now selected.
+    connect(sprGrid, &Grid::SelChange, this, [this](int, int, int, int, int, int) {
+        if (!m_spread->SelMode())
+            panFunc->refreshGoToText(sprGrid->activeCol(), sprGrid->activeRow());
+    });
     connect(sprGrid, &Grid::RightClick, this, [this](int, int c, int r, int, int) {
         sprGrid_RightClick(c, r);
     });
@@ -154,6 +161,7 @@ void CalcMemoEditor::UpdateGridTB(bool SetActiveCell)
             if (Global::FormatPainterTool)
                 Global::FormatPainterTool->setEnabled(e);
         });
+        IgnoreErrors([&] { showViewState(*dock); });
     }
     IgnoreErrors([&] { panFunc->refreshFromCell(); });
     IgnoreErrors([&] {
@@ -161,6 +169,31 @@ void CalcMemoEditor::UpdateGridTB(bool SetActiveCell)
             dock->setRedraw(true);
         m_host.DockFormat().setRedraw(true);
     });
+}
+
+void CalcMemoEditor::showViewState(platform::CommandBars &dock)
+{
+    // The view commands toggle from their check marks and the freeze commands decide by their
+    // captions: both follow the memo shown.
+    const G::Sheet &sheet = sprGrid->sheet();
+    const struct
+    {
+        const char16_t *key;
+        bool on;
+    } checks[] = {{u"GridH", sheet.horizontalGridLines()},
+                  {u"GridV", sheet.verticalGridLines()},
+                  {u"GridHeadH", sheet.columnHeadersShown()},
+                  {u"GridHeadV", sheet.rowHeadersShown()}};
+    for (const auto &c : checks)
+        if (CommandTool *tool = dock.tool(QString::fromUtf16(c.key)))
+            tool->setChecked(c.on ? 1 : 0);
+    const auto caption = [](int frozen) {
+        return frozen > 0 ? u"Unfreeze Panes"_s : u"Freeze Panes"_s;
+    };
+    if (CommandTool *tool = dock.tool(u"RowFix"_s))
+        tool->setCaption(caption(sheet.frozenRows()));
+    if (CommandTool *tool = dock.tool(u"ColFix"_s))
+        tool->setCaption(caption(sheet.frozenColumns()));
 }
 
 void CalcMemoEditor::GridSelBorder(int Farbe)
@@ -289,7 +322,8 @@ void CalcMemoEditor::endCellReferencePicking()
 void CalcMemoEditor::applyRights()
 {
     const bool edit = m_host.session().rEdit;
-    sprGrid->setOperationMode(edit ? G::SpreadGrid::OperationNormal : G::SpreadGrid::OperationReadOnly);
+    sprGrid->setOperationMode(edit ? G::SpreadGrid::OperationNormal
+                                   : G::SpreadGrid::OperationReadOnly);
     panFunc->txtFunc->setEnabled(edit);
     panFunc->picFunc->setEnabled(edit);
     panFunc->setGoToBarEnabled(edit);
@@ -379,8 +413,12 @@ void CalcMemoEditor::afterSave()
     const G::CellPointer pointer = sprGrid->pointer();
     m_spread->ResetUndo();
     sprGrid->pointer() = pointer;
-    m_spread->Spr_SelChange(pointer.col, pointer.row, pointer.col2, pointer.row2,
-                            sprGrid->activeCol(), sprGrid->activeRow());
+    m_spread->Spr_SelChange(pointer.col,
+                            pointer.row,
+                            pointer.col2,
+                            pointer.row2,
+                            sprGrid->activeCol(),
+                            sprGrid->activeRow());
     sprGrid->Tag.clear();
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 namespace qx::platform {
+class CommandBars;
 class CommandTool;
 namespace grid {
 class SpreadGrid;
@@ -97,6 +98,7 @@ private:
     void createWidgets(QWidget *pageParent);
     void connectGridEvents();
     void applyRights();
+    void showViewState(platform::CommandBars &dock);
     // The memo window's handlers of the grid's events.
     void sprGrid_KeyDown(int &KeyCode, int Shift);
     void sprGrid_KeyUp(int &KeyCode, int Shift);

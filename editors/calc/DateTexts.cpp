@@ -122,11 +122,14 @@ std::optional<double> number(const QString &text)
     double n = locale.toDouble(t, &ok);
     if (ok)
         return n;
-    QString withoutCurrency = t;
-    withoutCurrency.remove(locale.currencySymbol());
-    withoutCurrency = withoutCurrency.trimmed();
-    if (withoutCurrency != t && !withoutCurrency.isEmpty()) {
-        n = locale.toDouble(withoutCurrency, &ok);
+    // As the regional test of the original runtime: group signs count wherever they stand
+    // (1.2.2024 is a number where "." groups), and a currency sign may come with the number.
+    QString plain = t;
+    plain.remove(locale.currencySymbol());
+    plain.remove(locale.groupSeparator());
+    plain = plain.trimmed();
+    if (plain != t && !plain.isEmpty()) {
+        n = locale.toDouble(plain, &ok);
         if (ok)
             return n;
     }

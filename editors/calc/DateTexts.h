@@ -14,8 +14,8 @@ namespace qx::DateTexts {
 std::optional<QDateTime> parse(const QString &text);
 // The regional short date.
 QString shortDate(const QDate &date);
-// A number in the regional format (grouping, currency sign and exponent allowed) or with a
-// point as decimal sign.
+// A number in the regional format (group signs anywhere, a currency sign and an exponent
+// allowed) or with a point as decimal sign.
 bool isNumeric(const QString &text);
 std::optional<double> number(const QString &text);
 

@@ -65,8 +65,11 @@ void setBarEnabled(platform::CommandBars &host, const QString &barKey, bool enab
             entry->setEnabled(enabled);
 }
 
-QToolButton *pictureButton(QWidget *parent, const QString &name, const QString &theme,
-                           const QString &toolTip, const QString &fallback)
+QToolButton *pictureButton(QWidget *parent,
+                           const QString &name,
+                           const QString &theme,
+                           const QString &toolTip,
+                           const QString &fallback)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -108,7 +111,10 @@ void FunctionBar::createDockFunc()
         tool->setCaption(QString::fromUtf16(f.caption));
         list->addItem(tool);
     }
-    connect(DockFunc, &platform::CommandBars::CommandClick, this, &FunctionBar::DockFunc_CommandClick);
+    connect(DockFunc,
+            &platform::CommandBars::CommandClick,
+            this,
+            &FunctionBar::DockFunc_CommandClick);
 }
 
 void FunctionBar::createControls()
@@ -143,7 +149,11 @@ void FunctionBar::createControls()
     lblFunc->setToolTip(u"SUM (number1, number2 ;...): sums up arguments"_s);
     lblFunc->setCursor(Qt::PointingHandCursor);
     lblFunc->installEventFilter(this);
-    hovF[2] = pictureButton(picFunc, u"hovF2"_s, u"insert-math-expression"_s, u"Insert Function"_s, u"fx"_s);
+    hovF[2] = pictureButton(picFunc,
+                            u"hovF2"_s,
+                            u"insert-math-expression"_s,
+                            u"Insert Function"_s,
+                            u"fx"_s);
     hovF[0] = pictureButton(picFunc, u"hovF0"_s, u"dialog-cancel"_s, u"Cancel"_s, u"✗"_s);
     hovF[1] = pictureButton(picFunc, u"hovF1"_s, u"dialog-ok-apply"_s, u"Apply"_s, u"✓"_s);
     for (int i : {2, 0, 1}) {
@@ -330,11 +340,14 @@ void FunctionBar::nameSelection(const QString &name)
     const G::CellRange s = grid.sheet().resolve(grid.selection());
     const bool block = s.col != s.col2 || s.row != s.row2;
     const QString address = block ? CellAddress::blockOf(s.col, s.row, s.col2, s.row2)
-                                  : CellAddress::of(grid.activeCol(), grid.activeRow(),
-                                                    grid.activeCol(), grid.activeRow());
+                                  : CellAddress::of(grid.activeCol(),
+                                                    grid.activeRow(),
+                                                    grid.activeCol(),
+                                                    grid.activeRow());
     const int found = m_names.indexOfAddress(address);
     if (found >= 0) {
-        if (!name.isEmpty() && m_names.entries().at(found).name.compare(name, Qt::CaseInsensitive) == 0) {
+        if (!name.isEmpty()
+            && m_names.entries().at(found).name.compare(name, Qt::CaseInsensitive) == 0) {
             grid.setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -404,9 +417,11 @@ void FunctionBar::DockFunc_CommandClick(CommandTool *Command)
             IgnoreErrors([&] {
                 m_editor.spread().GoToCell(a.col, a.row);
                 if (a.isRange && a.col2 != 0) {
-                    const G::CellRange block = G::CellRange{a.col, a.row, a.col2, a.row2}.normalized();
+                    const G::CellRange block = G::CellRange{a.col, a.row, a.col2, a.row2}
+                                                       .normalized();
                     grid.setSelection(block);
-                    m_editor.spread().Spr_SelChange(block.col, block.row, block.col2, block.row2, 0, 0);
+                    m_editor.spread()
+                            .Spr_SelChange(block.col, block.row, block.col2, block.row2, 0, 0);
                 }
                 grid.setFocus(Qt::OtherFocusReason);
                 m_editor.UpdateGridTB(true);
@@ -414,7 +429,9 @@ void FunctionBar::DockFunc_CommandClick(CommandTool *Command)
             });
         } else {
             IgnoreErrors([&] {
-                Global::ShowMsg(u"Target is outside of the Range."_s, ExclamationOk, u"Invalid Target."_s);
+                Global::ShowMsg(u"Target is outside of the Range."_s,
+                                ExclamationOk,
+                                u"Invalid Target."_s);
             });
         }
         IgnoreErrors([&] {
@@ -545,7 +562,8 @@ void FunctionBar::applyEntry()
             IgnoreErrors([&] {
                 int r = row, c = col, r2 = row, c2 = col;
                 spread.AddUndoData(r, c, r2, c2, 1);
-                sheet.applyFormat(G::CellRange::cell(col, row), G::FormatLayer().setCheckCaption(typed));
+                sheet.applyFormat(G::CellRange::cell(col, row),
+                                  G::FormatLayer().setCheckCaption(typed));
                 spread.SetUndoRedoStatus();
                 m_editor.UpdateGridTB(true);
             });
@@ -558,7 +576,8 @@ void FunctionBar::applyEntry()
             } else {
                 sheet.applyFormat(G::CellRange::cell(col, row),
                                   G::FormatLayer().setType(G::CellType::Edit));
-                sheet.setValue(col, row,
+                sheet.setValue(col,
+                               row,
                                G::Value::text(u"="_s + clsSpread::CellFormelDeuEngl(typed, false)));
             }
         });
@@ -613,7 +632,12 @@ void FunctionBar::refreshFromCell()
             CancelApplyMarker = false;
         }
     }
-    const G::CellRange s = grid.selection();
+    refreshGoToText(col, row);
+}
+
+void FunctionBar::refreshGoToText(int col, int row)
+{
+    const G::CellRange s = m_editor.sprGrid->selection();
     if (s.col != s.col2 || s.row != s.row2 || s.col == G::All || s.row == G::All)
         return;
     if (col < 1 || row < 1) {

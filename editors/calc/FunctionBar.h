@@ -70,6 +70,8 @@ public:
     void cboGoTo_KeyPress(int &KeyAscii);
     // The function-bar refresh for the cell at the grid's pointer (a step of UpdateGridTB).
     void refreshFromCell();
+    // The go-to box alone, while a single cell is selected: the cell's name or address.
+    void refreshGoToText(int col, int row);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

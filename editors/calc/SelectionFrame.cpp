@@ -19,7 +19,7 @@ int pixels(int twips)
     return qRound(double(twips) / platform::TwipsPerPixel);
 }
 
-constexpr int BlinkMs = 500;
+constexpr int BlinkMs = 400;
 
 } // namespace
 
@@ -33,8 +33,9 @@ SelectionFrame::SelectionFrame(QWidget *parent)
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     m_blink->setInterval(BlinkMs);
+    // The lines march: the dashes move on by half a dash at every tick.
     connect(m_blink, &QTimer::timeout, this, [this] {
-        m_linesShown = !m_linesShown;
+        m_phase = (m_phase + 1) % 2;
         update();
     });
     hide();
@@ -87,6 +88,7 @@ void SelectionFrame::paintEvent(QPaintEvent *)
     if (!m_linesShown)
         return;
     QPen pen(colorOf(m_color), 2, Qt::DashLine);
+    pen.setDashOffset(m_phase * 2);
     painter.setPen(pen);
     QRect lines = m_frame.adjusted(1, 1, -1, -1);
     if (m_openEnd)

@@ -34,7 +34,8 @@ public:
     // The frame's rectangle in twips relative to the control; bIsFullSel for a frame that runs
     // out of the visible area.
     void SetPosition(int L, int T, int lW, int lH, bool bIsFullSel);
-    // True starts the blinking and shows the lines, False stops it and hides them.
+    // True starts the blinking (marching dashes) and shows the lines, False stops it and hides
+    // them.
     void Timer(bool YN);
     bool isBlinking() const;
 
@@ -48,6 +49,7 @@ private:
     QRect m_frame; // pixels
     bool m_openEnd = false;
     bool m_linesShown = false;
+    int m_phase = 0;
 };
 
 } // namespace qx

@@ -67,10 +67,15 @@ void clsSpread::connectGrid()
 {
     connect(Spr, &Grid::SelChange, this, &clsSpread::Spr_SelChange);
     connect(Spr, &Grid::EditMode, this, &clsSpread::Spr_EditMode);
-    connect(Spr,
-            &Grid::TextTipFetch,
-            this,
-            [this](int, int, int &, int &, QString &, bool &showTip) { Spr_TextTipFetch(showTip); });
+    connect(Spr, &Grid::KeyPress, this, &clsSpread::Spr_KeyPress);
+    connect(Spr, &Grid::BlockSelected, this, &clsSpread::Spr_BlockSelected);
+    connect(Spr, &Grid::LeaveCell, this, [this](int, int, int, int, bool &) { Spr_LeaveCell(); });
+    connect(Spr, &Grid::BeforeEditMode, this, [this](int, int, int, int &, QVariant &cancel) {
+        Spr_BeforeEditMode(cancel);
+    });
+    connect(Spr, &Grid::TextTipFetch, this, [this](int, int, int &, int &, QString &, bool &showTip) {
+        Spr_TextTipFetch(showTip);
+    });
 }
 
 G::Sheet &clsSpread::memoSheet()
@@ -118,7 +123,8 @@ void clsSpread::InitSpread(bool EmptyGrid)
     Spr->setActiveCellHighlight(1);
     Spr->pointer() = {All, All, All, All, false};
     if (EmptyGrid) {
-        const QString font = Global::StdFontNames[1].isEmpty() ? u"Arial"_s : Global::StdFontNames[1];
+        const QString font = Global::StdFontNames[1].isEmpty() ? u"Arial"_s
+                                                               : Global::StdFontNames[1];
         const double size = Global::StdFontSizes[1] > 0 ? Global::StdFontSizes[1] : 10;
         sheet.applyFormat({All, All, All, All}, FormatLayer().setFontName(font).setFontSize(size));
         sheet.setMaxRows(100);
@@ -197,7 +203,9 @@ void clsSpread::setSelMode(bool bValue)
         step([&] {
             bar.txtFuncTag = bar.txtFunc->text();
             bar.txtFunc->setFocus(Qt::OtherFocusReason);
-            bar.txtFunc->setSelection(1, 255);
+            const int length = int(bar.txtFunc->text().size());
+            if (length > 1)
+                bar.txtFunc->setSelection(1, std::min(length - 1, 255));
         });
     } else if (!bValue) {
         // Back to the cell whose formula is being built.
@@ -262,7 +270,9 @@ void clsSpread::ZeigePageBreakLinie(bool YN)
     G::RedrawGuard redraw(*Spr);
     G::Sheet &sheet = memoSheet();
     Spr->pointer() = {0, 0, 0, 0, false};
-    const auto lineShown = [](const G::Border &b) { return b.color == PageBreakBlue && b.style == 0; };
+    const auto lineShown = [](const G::Border &b) {
+        return b.color == PageBreakBlue && b.style == 0;
+    };
     const auto lineHidden = [](const G::Border &b) {
         return b.color == White && b.style == PageBreakStyle;
     };

@@ -72,7 +72,8 @@ public:
     bool SelMode() const { return m_selMode; }
     void setSelMode(bool bValue);
     // The grid's selection change; also called directly. Reads the grid, not its arguments.
-    void Spr_SelChange(int BlockCol, int BlockRow, int BlockCol2, int BlockRow2, int CurCol, int CurRow);
+    void Spr_SelChange(
+            int BlockCol, int BlockRow, int BlockCol2, int BlockRow2, int CurCol, int CurRow);
     void ShowPopup(const QString &sWas, platform::CommandBars &Dock);
     void ZeigePageBreakLinie(bool YN);
     // The block with its formats into the main window's copy grid and as text on the clipboard.
@@ -127,12 +128,22 @@ public:
 
     // --- cell input (clsSpread_Edit.cpp) ----------------------------------------------------
     void Spr_EditMode(int Col, int Row, int Mode, bool ChangeMade);
+    // The status text of a selected block: mean, count and total of its numbers, or the help
+    // hint when it holds none.
+    static QString StatisticsText(const platform::grid::Sheet &sheet,
+                                  const platform::grid::CellRange &block);
 
 private:
     platform::grid::Sheet &memoSheet();
     bool userMaySelect() const;
     void connectGrid();
     void Spr_TextTipFetch(bool &showTip);
+    void Spr_KeyPress(int &KeyAscii);
+    void Spr_BlockSelected(int BlockCol, int BlockRow, int BlockCol2, int BlockRow2);
+    void Spr_LeaveCell();
+    void Spr_BeforeEditMode(QVariant &cancel);
+    void setSortCommandsEnabled(bool enabled);
+    void setStatusMessage(const QString &text);
 
     // Journal helpers.
     std::optional<QByteArray> saveMemoBlock(const platform::grid::CellRange &block);
@@ -179,6 +190,7 @@ private:
     void classifyFormula(int col, int row, const QString &typed);
     void classifyNumberLike(int col, int row, const QString &typed);
     void classifyText(int col, int row, const QString &typed);
+    void restoreTypeOfFormulaCell(int col, int row, const QString &typed);
 
     CalcMemoEditor &m_window;
     std::unique_ptr<UndoJournal> m_journal;
@@ -204,6 +216,8 @@ private:
     bool EditStartShowSep = false;
     QString EditStartText;
     QString EditFormula;
+    // The editor opened on a formula: the cell was made a plain cell for it.
+    bool m_editOnFormula = false;
 };
 
 } // namespace qx

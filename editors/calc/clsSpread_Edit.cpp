@@ -3,15 +3,21 @@
 #include "clsSpread.h"
 
 #include "CalcMemoEditor.h"
+#include "CalcMemoHost.h"
 #include "DateTexts.h"
 #include "SelectionFrame.h"
 
 #include <core/Global.h>
+#include <memosession/MemoSession.h>
+#include <platform/commandbars/CommandBars.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/grid/formula/FormulaDisplay.h>
 #include <platform/runtime/VBDates.h>
+#include <platform/runtime/VBFormat.h>
 
 #include <QLocale>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -113,7 +119,8 @@ void clsSpread::Spr_EditMode(int Col, int Row, int Mode, bool ChangeMade)
                 m_window.GridSelBorder(-1);
             }
             takeEditSnapshot(Col, Row);
-            if (!EditFormula.isEmpty()) {
+            m_editOnFormula = !EditFormula.isEmpty();
+            if (m_editOnFormula) {
                 const QString f = G::FormulaDisplay::toRegional(EditFormula, decimalChar());
                 sheet.applyFormat(CellRange::cell(Col, Row),
                                   FormatLayer().setShowSeparator(false).setType(CellType::Edit));
@@ -127,6 +134,86 @@ void clsSpread::Spr_EditMode(int Col, int Row, int Mode, bool ChangeMade)
     }
     SetUndoRedoStatus();
     m_window.UpdateGridTB(true);
+}
+
+// --- the grid's other input events ---------------------------------------------------------
+
+void clsSpread::Spr_KeyPress(int &KeyAscii)
+{
+    CursorToActiveCell();
+    // Only plain cells take letters and "=": digits, signs, separators and ":" pass elsewhere.
+    if (Spr->sheet().cellType(Spr->pointer().col, Spr->pointer().row) != CellType::Edit
+        && KeyAscii > 60)
+        KeyAscii = 0;
+}
+
+void clsSpread::setSortCommandsEnabled(bool enabled)
+{
+    if (platform::CommandBars *dock = m_window.host().mainDock())
+        for (const auto &key : {u"TSortUp"_s, u"TSortDown"_s})
+            if (platform::CommandTool *tool = dock->tool(key))
+                tool->setEnabled(enabled);
+}
+
+void clsSpread::setStatusMessage(const QString &text)
+{
+    if (platform::CommandBars *dock = m_window.host().mainDock())
+        if (platform::CommandTool *pane = dock->tool(u"StatMsg"_s))
+            pane->setText(text);
+}
+
+void clsSpread::Spr_BlockSelected(int BlockCol, int BlockRow, int BlockCol2, int BlockRow2)
+{
+    const bool rows = BlockRow < BlockRow2 || BlockRow == G::All;
+    setSortCommandsEnabled(rows && m_window.host().session().rEdit);
+    const G::Sheet &sheet = Spr->sheet();
+    CellRange block{BlockCol, BlockRow, BlockCol2, BlockRow2};
+    if (block.row == G::All) {
+        block.row = 1;
+        block.row2 = sheet.maxRows();
+    }
+    if (block.col == G::All) {
+        block.col = 1;
+        block.col2 = sheet.maxColumns();
+    }
+    setStatusMessage(StatisticsText(sheet, block));
+}
+
+QString clsSpread::StatisticsText(const G::Sheet &sheet, const CellRange &block)
+{
+    double sum = 0;
+    int count = 0;
+    // Cells hold data in far fewer places than a whole column has rows: only those are read.
+    sheet.forEachCell(block, [&](int c, int r, const G::Cell &) {
+        if (const auto n = DateTexts::number(sheet.text(c, r))) {
+            sum += *n;
+            ++count;
+        }
+    });
+    if (count == 0)
+        return u"Press <F1> for help."_s;
+    // Decimals are shown when the number has any in the regional writing.
+    const QString decimal = QLocale().decimalPoint();
+    const auto format = [&](double value) {
+        const bool fraction = QLocale().toString(value, 'g', 15).contains(decimal);
+        return platform::vb::Format(value, fraction ? u"#,###.#######"_s : u"#,###"_s);
+    };
+    const double mean = sum / count;
+    return u"Mean: "_s + format(mean) + u"      Number: "_s
+           + platform::vb::Format(double(count), u"#,###"_s) + u"      Total: "_s + format(sum);
+}
+
+void clsSpread::Spr_LeaveCell()
+{
+    setStatusMessage(u"Press <F1> for help."_s);
+    setSortCommandsEnabled(false);
+}
+
+void clsSpread::Spr_BeforeEditMode(QVariant &cancel)
+{
+    // While the function bar builds a formula from selected cells, no cell opens an editor.
+    if (m_selMode)
+        cancel = true;
 }
 
 void clsSpread::takeEditSnapshot(int col, int row)
@@ -145,13 +232,30 @@ void clsSpread::takeEditSnapshot(int col, int row)
 void clsSpread::classifyTypedText(int col, int row)
 {
     const QString typed = Spr->sheet().text(col, row);
-    if (typed.startsWith(u'='))
+    const bool onFormula = std::exchange(m_editOnFormula, false);
+    if (typed.startsWith(u'=')) {
         classifyFormula(col, row, typed);
-    else if (!typed.isEmpty() && typed.back().isDigit() && typed.back().unicode() < 128
-             && (DateTexts::isNumeric(typed) || IsTimeText(typed)))
+        return;
+    }
+    if (onFormula)
+        restoreTypeOfFormulaCell(col, row, typed);
+    if (!typed.isEmpty() && typed.back().isDigit() && typed.back().unicode() < 128
+        && (DateTexts::isNumeric(typed) || IsTimeText(typed)))
         classifyNumberLike(col, row, typed);
     else
         classifyText(col, row, typed);
+}
+
+void clsSpread::restoreTypeOfFormulaCell(int col, int row, const QString &typed)
+{
+    // A formula cell becomes a plain cell while its formula is edited. What replaces the
+    // formula goes back into the cell's own type: a number typed over a sum stays a number.
+    G::Sheet &sheet = Spr->sheet();
+    sheet.applyFormat(CellRange::cell(col, row),
+                      FormatLayer()
+                              .setType(CellType(EditStartType))
+                              .setShowSeparator(EditStartShowSep));
+    sheet.setText(col, row, typed);
 }
 
 void clsSpread::classifyFormula(int col, int row, const QString &typed)
@@ -176,7 +280,8 @@ void clsSpread::classifyFormula(int col, int row, const QString &typed)
                                   .setMaxValue(HighestNumber));
     };
     if (IsTextFormula(f)) {
-        // a text result: the cell keeps its type
+        // A text result: the cell keeps the type it had before its editor opened.
+        sheet.applyFormat(cell, FormatLayer().setType(CellType(EditStartType)));
     } else if (IsThisFormula(f, u"TODAY"_s)) {
         sheet.applyFormat(cell,
                           dateRange(FormatLayer().setType(CellType::Date).setHAlign(G::AlignRight)));

@@ -365,7 +365,9 @@ void clsSpread::RestoreCellColor(const UndoHeader &h)
             const G::CellFormat present = sheet.format(c, r);
             const G::CellFormat kept = record.format(j, i);
             sheet.applyFormat(CellRange::cell(c, r),
-                              FormatLayer().setBackColor(kept.backColor).setForeColor(kept.foreColor));
+                              FormatLayer()
+                                      .setBackColor(kept.backColor)
+                                      .setForeColor(kept.foreColor));
             record.applyFormat(CellRange::cell(j, i),
                                FormatLayer()
                                        .setBackColor(present.backColor)
@@ -383,7 +385,9 @@ void clsSpread::AddUndoMultiline(int Row, int Col, int Row2, int Col2)
     m_journal->NewUndoSheet(Row2 - Row + 1, 0);
     G::Sheet &record = m_journal->record();
     // The block's flag as the grid reports it for the block: that of its first cell.
-    record.setUserText(0, 0, sheet.format(std::max(Col, 1), std::max(Row, 1)).wordWrap ? u"1"_s : u"0"_s);
+    record.setUserText(0,
+                       0,
+                       sheet.format(std::max(Col, 1), std::max(Row, 1)).wordWrap ? u"1"_s : u"0"_s);
     for (int r = Row, k = 1; r <= Row2; ++r, ++k)
         record.setRowHeight(k, sheet.rowHeight(r));
     m_journal->WriteUndoHeader({9, m_addressedSheet, Row, Col, Row2, Col2});
@@ -647,8 +651,7 @@ void clsSpread::AddUndoBeforeGlobalInsert(bool MitClearRange)
                                              + QString::number(frame.Col)));
     const CellRange target{col, row, col2, row2};
     if (MitClearRange) {
-        for (const CellRange &part :
-             outside({frame.Col, frame.Row, frame.Col2, frame.Row2}, target))
+        for (const CellRange &part : outside({frame.Col, frame.Row, frame.Col2, frame.Row2}, target))
             memoSheet().clearRange(part, G::ClearMode::All);
     }
     InsertGlobalBlock(row, col, row2, col2);
@@ -657,7 +660,8 @@ void clsSpread::AddUndoBeforeGlobalInsert(bool MitClearRange)
 void clsSpread::CopyMarkedBlockToSelection()
 {
     const SelectionFrame &frame = *m_window.SprSel;
-    const std::optional<QByteArray> block = saveMemoBlock({frame.Col, frame.Row, frame.Col2, frame.Row2});
+    const std::optional<QByteArray> block = saveMemoBlock(
+            {frame.Col, frame.Row, frame.Col2, frame.Row2});
     if (!block)
         return;
     const CellRange s = Spr->selection();

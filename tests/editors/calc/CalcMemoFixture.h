@@ -35,12 +35,17 @@ public:
             bar->addEntry(dockFormat.addTool(QString::fromLatin1(key), ToolKind::Button));
         dockFormat.tool(QStringLiteral("Save"))->setEnabled(false);
         for (const char *key :
-             {"Insert", "InsertText", "HotKeyEinfügen", "Cut", "Copy", "Undo", "Rueckg",
-              "RueckgAlle", "Redo", "Wdhlng", "WdhlngAlle", "SubRowOrColDel", "DeleteSplit",
-              "Chars", "TSortUp", "TSortDown", "GridH", "GridV", "GridHeadH", "GridHeadV",
-              "RowFix", "ColFix", "CellFullDel"})
+             {"Insert",     "InsertText",     "HotKeyEinfügen", "Cut",       "Copy",
+              "Undo",       "Rueckg",         "RueckgAlle",     "Redo",      "Wdhlng",
+              "WdhlngAlle", "SubRowOrColDel", "DeleteSplit",    "Chars",     "TSortUp",
+              "TSortDown",  "GridH",          "GridV",          "GridHeadH", "GridHeadV",
+              "RowFix",     "ColFix",         "CellFullDel"})
             dock.addTool(QString::fromUtf8(key), ToolKind::Button);
         dock.addTool(QStringLiteral("StatMsg"), ToolKind::StatusPane);
+        for (const char *key : {"RowFix", "ColFix"})
+            dock.tool(QString::fromLatin1(key))->setCaption(QStringLiteral("Freeze Panes"));
+        copyGrid.sheet(1).setMaxRows(0);
+        copyGrid.sheet(1).setMaxColumns(0);
         memo.rRead = memo.rEdit = memo.rExp = true;
         memo.aktNode = {QStringLiteral("{CA1C0000-0000-4000-8000-000000000001}"),
                         QStringLiteral("{CA1C0000-0000-4000-8000-000000000001}"),

@@ -103,8 +103,8 @@ TEST(UndoJournal, UndoRedoUndoOfOneStepShowsOldNewOldUnderTheSameHeader)
     w.sheet().setText(2, 2, u"neu"_s);
     w.sheet().setText(3, 2, u"Grüße"_s);
     for (const auto &[command, b2, c2Text] : {std::tuple{u"Undo"_s, u"alt"_s, u"alt!"_s},
-                                               std::tuple{u"Redo"_s, u"neu"_s, u"Grüße"_s},
-                                               std::tuple{u"Undo"_s, u"alt"_s, u"alt!"_s}}) {
+                                              std::tuple{u"Redo"_s, u"neu"_s, u"Grüße"_s},
+                                              std::tuple{u"Undo"_s, u"alt"_s, u"alt!"_s}}) {
         SCOPED_TRACE(command.toStdString());
         w.edit(command);
         EXPECT_EQ(w.sheet().text(2, 2), b2);

@@ -27,7 +27,8 @@ QString describe(test::StandInCalcWindow &w)
     for (int r = 1; r <= Seen; ++r) {
         for (int c = 1; c <= Seen; ++c) {
             const G::CellFormat f = s.format(c, r);
-            const QString cell = u"%1 %2 t%3 b%4 fs%5 h%6 v%7 bc%8 fc%9 w%10 u%11 p%12"_s.arg(s.text(c, r))
+            const QString cell = u"%1 %2 t%3 b%4 fs%5 h%6 v%7 bc%8 fc%9 w%10 u%11 p%12"_s
+                                         .arg(s.text(c, r))
                                          .arg(s.formula(c, r))
                                          .arg(int(f.type))
                                          .arg(f.bold)
@@ -44,24 +45,24 @@ QString describe(test::StandInCalcWindow &w)
     }
     for (int i = 0; i <= Seen; ++i) {
         d << u"col %1: %2 %3 %4 top%5"_s.arg(i)
-                     .arg(s.columnWidth(i))
-                     .arg(s.columnHidden(i))
-                     .arg(s.columnPageBreak(i))
-                     .arg(s.border(i, 0, G::SideLeft).style);
+                        .arg(s.columnWidth(i))
+                        .arg(s.columnHidden(i))
+                        .arg(s.columnPageBreak(i))
+                        .arg(s.border(i, 0, G::SideLeft).style);
         d << u"row %1: %2 %3 %4 left%5"_s.arg(i)
-                     .arg(s.rowHeight(i))
-                     .arg(s.rowHidden(i))
-                     .arg(s.rowPageBreak(i))
-                     .arg(s.border(0, i, G::SideTop).style);
+                        .arg(s.rowHeight(i))
+                        .arg(s.rowHidden(i))
+                        .arg(s.rowPageBreak(i))
+                        .arg(s.border(0, i, G::SideTop).style);
     }
     for (const CellRange &span : s.spans())
         d << u"span %1 %2 %3 %4"_s.arg(span.col).arg(span.row).arg(span.col2).arg(span.row2);
     d << u"frozen %1 %2 lines %3 %4 headers %5 %6"_s.arg(s.frozenRows())
-                 .arg(s.frozenColumns())
-                 .arg(s.horizontalGridLines())
-                 .arg(s.verticalGridLines())
-                 .arg(s.columnHeadersShown())
-                 .arg(s.rowHeadersShown());
+                    .arg(s.frozenColumns())
+                    .arg(s.horizontalGridLines())
+                    .arg(s.verticalGridLines())
+                    .arg(s.columnHeadersShown())
+                    .arg(s.rowHeadersShown());
     d << u"names "_s + w.bar().listText();
     return d.join(u'\n');
 }
@@ -134,10 +135,14 @@ const RecordCase Cases[] = {
              w.sheet().setText(1, 3, u"drei"_s);
              w.sheet().setText(1, 4, u"vier"_s);
          },
-         [](auto &w) { w.editor->SprRowsOrColsInsert(3, 1, 2, G::All); }},
+         [](auto &w) {
+             w.editor->SprRowsOrColsInsert(3, 1, 2, G::All);
+         }},
         {"2 columns inserted",
          [](auto &w) { w.sheet().setText(2, 1, u"B"_s); },
-         [](auto &w) { w.editor->SprRowsOrColsInsert(1, 2, G::All, 3); }},
+         [](auto &w) {
+             w.editor->SprRowsOrColsInsert(1, 2, G::All, 3);
+         }},
         {"3 rows deleted",
          [](auto &w) {
              for (int r = 2; r <= 5; ++r)
@@ -200,10 +205,13 @@ const RecordCase Cases[] = {
              w.sheet().setColumnHidden(3, false);
          }},
         {"6 alignment",
-         [](auto &w) { w.sheet().applyFormat(CellRange::cell(2, 2), FormatLayer().setHAlign(G::AlignRight)); },
+         [](auto &w) {
+             w.sheet().applyFormat(CellRange::cell(2, 2), FormatLayer().setHAlign(G::AlignRight));
+         },
          [](auto &w) {
              w.spread().AddUndoAlign(2, 2, 3, 3);
-             w.sheet().applyFormat({2, 2, 3, 3}, FormatLayer().setHAlign(G::AlignCenter).setVAlign(G::AlignTop));
+             w.sheet().applyFormat({2, 2, 3, 3},
+                                   FormatLayer().setHAlign(G::AlignCenter).setVAlign(G::AlignTop));
          }},
         {"7 font",
          [](auto &w) { w.sheet().setText(2, 2, u"fett"_s); },
@@ -215,7 +223,8 @@ const RecordCase Cases[] = {
          [](auto &) {},
          [](auto &w) {
              w.spread().AddUndoCellColor(2, 2, 3, 2);
-             w.sheet().applyFormat({2, 2, 2, 3}, FormatLayer().setBackColor(0xFF).setForeColor(0xFF00));
+             w.sheet().applyFormat({2, 2, 2, 3},
+                                   FormatLayer().setBackColor(0xFF).setForeColor(0xFF00));
          }},
         {"9 multi-line",
          [](auto &w) { w.sheet().setText(2, 2, u"eine lange Zeile"_s); },
@@ -266,7 +275,8 @@ const RecordCase Cases[] = {
          },
          [](auto &w) {
              w.spread().AddUndoInsertImg(2, 2);
-             w.sheet().applyFormat(CellRange::cell(2, 2), FormatLayer().setType(G::CellType::Picture));
+             w.sheet().applyFormat(CellRange::cell(2, 2),
+                                   FormatLayer().setType(G::CellType::Picture));
              w.sheet().setPicture(2, 2, pngBytes());
              w.sheet().setColumnWidth(2, 30);
              w.sheet().setRowHeight(2, 40);
