@@ -1,4 +1,5 @@
 #include "Global.h"
+#include "FormatPainterData.h"
 
 #include <platform/runtime/Trap.h>
 
@@ -51,6 +52,7 @@ void ResetState()
 
     CurrentMemoWindow = nullptr;
     FormatPainterTool = nullptr;
+    FormatPainterData.clear();
     RightsToolRead = RightsToolEdit = RightsToolDel = RightsToolExp = RightsToolChg = nullptr;
     MainWindowInactive = false;
     OleDragOverText = false;

@@ -250,7 +250,7 @@ void bindShortcuts(CommandBars &host)
 
 // Buttons that keep a check state (1 on, 0 off).
 const QStringList CheckButtons = words(
-        u"PageLayout TextWrap TableGridShow DokLock CtrlChars Ruler");
+        u"PageLayout TextWrap TableGridShow DokLock CtrlChars Ruler FormatUE");
 
 const QStringList HiddenInDesign = words(
         u"WordDirekt PDFDirekt ExcelDirekt DevExport HeadFootSwitch HeadFootProp PasswortDel "

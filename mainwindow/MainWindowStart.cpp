@@ -209,6 +209,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
     MemoWindowHooks::TagName = [window](int tag) {
         return TreeTags::TagName(Global::TagsBag.get(), window ? window->TreePicsProps.get() : nullptr, tag);
     };
+    // The format bar's commands go to the current element's editor by its kind.
+    MemoWindowHooks::FormatBarClick = [](frmMemo &memo, CommandTool &tool) {
+        memo.FormatBarClick(tool);
+    };
     MemoWindowHooks::RegUnregDragDrop = [window](bool bDoReg, frmMemo &memo) {
         if (window)
             window->RegUnregDragDrop(bDoReg, memo);
@@ -287,6 +291,15 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->EditGRD(tool);
     });
+    // Text memos, folders and PDF memos: the current memo window's text command handler.
+    owners.setEntryPoint(CommandOwner::TextEditor, [](CommandTool &tool) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->EditRTF(tool);
+    });
+    owners.setEntryPoint(CommandOwner::FormatPainter, [](CommandTool &) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->FormatPainterPick();
+    });
 }
 
 void MainWindowStart::Disconnect()
@@ -303,6 +316,7 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::tmrLabelEdit = {};
     MemoWindowHooks::LoadTreePics = {};
     MemoWindowHooks::TagName = {};
+    MemoWindowHooks::FormatBarClick = {};
     MemoWindowHooks::RegUnregDragDrop = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};

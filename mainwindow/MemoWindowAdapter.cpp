@@ -13,10 +13,10 @@
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
-#include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QTextTable>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -124,15 +124,7 @@ void MemoWindowAdapter::endCellReferencePicking()
 
 QString MemoWindowAdapter::activeControlName() const
 {
-    const QWidget *focus = QApplication::focusWidget();
-    if (!m_window || !focus || !m_window->isAncestorOf(focus))
-        return {};
-    // Editors are made of inner widgets: the named control is the nearest named ancestor.
-    for (const QWidget *w = focus; w && w != m_window; w = w->parentWidget()) {
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"_s))
-            return w->objectName();
-    }
-    return {};
+    return m_window ? m_window->activeControlName() : QString();
 }
 
 bool MemoWindowAdapter::isTreeLabelEdited() const
@@ -146,12 +138,18 @@ void MemoWindowAdapter::focusTree()
         m_window->treMemo->setFocus();
 }
 
+// The calculation grid takes the focus once it exists; a code memo's is its code editor, every
+// other element's the text editor.
 void MemoWindowAdapter::focusEditor()
 {
-    if (m_window && m_window->aktNode.Picture == MemoContent::CalcMemo)
+    if (!m_window)
+        return;
+    if (m_window->aktNode.Picture == MemoContent::CalcMemo)
         m_window->calc().sprGrid->setFocus(Qt::ShortcutFocusReason);
-    else if (m_window && m_window->aktNode.Picture == MemoContent::CodeMemo)
+    else if (m_window->aktNode.Picture == MemoContent::CodeMemo)
         m_window->synText->setFocus();
+    else if (m_window->rtfText->isVisible())
+        m_window->rtfText->setFocus();
 }
 
 bool MemoWindowAdapter::isGridCellEdited() const
@@ -161,10 +159,14 @@ bool MemoWindowAdapter::isGridCellEdited() const
 
 bool MemoWindowAdapter::isCaretInTable() const
 {
-    return false;
+    return m_window && m_window->rtfText->textCursor().currentTable() != nullptr;
 }
 
-void MemoWindowAdapter::insertTab() {}
+void MemoWindowAdapter::insertTab()
+{
+    if (m_window && m_window->rtfText->editMode() == platform::TextControl::Editable)
+        m_window->rtfText->setSelText(u"\t"_s);
+}
 
 void MemoWindowAdapter::setOverwriteMode(bool) {}
 

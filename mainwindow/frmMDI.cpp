@@ -11,6 +11,7 @@
 #include "WindowCommands.h"
 
 #include <core/Global.h>
+#include <editors/text/TextFormatPainter.h>
 #include <core/HelpSystem.h>
 #include <core/MainWindowHook.h>
 #include <platform/commandbars/CommandBars.h>
@@ -89,8 +90,8 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);
     connect(Dock, &platform::CommandBars::ShortcutKey, this, [this](CommandTool *tool, bool &cancel) {
         m_shortcutFilter->Dock_ShortcutKey(tool, cancel);
-        // Until its owner is built a command's key stays with the focused control (the text
-        // editor's own Ctrl+C, Ctrl+V and Ctrl+Z) rather than saying it is not available yet.
+        // Until its owner is built a command's key stays with the focused control rather than
+        // saying that it is not available yet.
         if (!cancel && tool && !m_commandRouter->hasOwner(*tool))
             cancel = true;
     });
@@ -124,6 +125,15 @@ void frmMDI::setWindowCommandServices(WindowCommandServices services)
 void frmMDI::setShortcutClock(std::function<qint64()> clock)
 {
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows, std::move(clock));
+}
+
+void frmMDI::Dock_ToolDoubleClick(CommandTool *tool)
+{
+    // The format painter stays on after applying its format until it is clicked again.
+    if (!tool || tool->key() != u"FormatUE")
+        return;
+    tool->setParameter(QString::fromUtf16(TextFormatPainter::Always));
+    tool->setChecked(1);
 }
 
 void frmMDI::ShowHelp()
@@ -204,6 +214,7 @@ void frmMDI::createControls()
     connect(Dock, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
     connect(DockSuch, &platform::CommandBars::CommandClick, this, &frmMDI::DockSuch_CommandClick);
     connect(Dock, &platform::CommandBars::PopupOpening, this, &frmMDI::Dock_PopupOpening);
+    connect(Dock, &platform::CommandBars::ToolDoubleClick, this, &frmMDI::Dock_ToolDoubleClick);
     Dock->installShortcutFilter(this);
 
     // F1 opens the help and goes no further.

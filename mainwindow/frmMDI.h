@@ -80,6 +80,8 @@ public:
     // Prepares a drop-down list before it shows: the history buttons list the current memo
     // window's node history. Failures leave the list as it was.
     void Dock_PopupOpening(platform::CommandTool *tool);
+    // A double click on the format painter's button makes it stay on after applying.
+    void Dock_ToolDoubleClick(platform::CommandTool *tool);
     // The quick search bar's command clicks go to the quick search's entry point.
     void DockSuch_CommandClick(platform::CommandTool *tool);
     // Replaces the command router (tests); an empty one makes clicks do nothing.

@@ -45,8 +45,15 @@ const QSet<QString> Combos{u"cboGrpTyp"_s,
                            u"cboCodeSyntax"_s,
                            u"CodeSfx"_s,
                            u"cboSuch"_s,
-                           u"pdfPage"_s};
-const QSet<QString> Splits{u"splSearch"_s, u"splFormat"_s, u"splBorder"_s, u"SplNumbering"_s};
+                           u"pdfPage"_s,
+                           u"Zoom"_s};
+// The colour tools run with their colour and open the palette from their arrow.
+const QSet<QString> Splits{u"splSearch"_s,
+                           u"splFormat"_s,
+                           u"splBorder"_s,
+                           u"SplNumbering"_s,
+                           u"Highlighter"_s,
+                           u"FontColor"_s};
 const QSet<QString> Labels{u"lblGrpTyp"_s, u"sInf"_s, u"pdfPageCount"_s};
 
 // The list view's commands outside the bars, and its context menu (first the entries shown
@@ -55,6 +62,28 @@ const char16_t *const ListToolsOutsideBars = u"NodesMove NodesCopy GroupRowSortU
                                              u"GroupRowSortDown GroupsOpen GroupsClose";
 const char16_t *const ListMenu = u"GroupRowSortUp GroupRowSortDown GroupsOpen GroupsClose "
                                  u"FieldChooser SelRowsDelete";
+
+// The drop-down menus of the bar's tools, and the memo tab bar's context menu.
+const Layout Menus[] = {
+        // keep-in-sync: search-scopes
+        {u"splSearch",
+         u"Such_FullTree Such_AktElement Such_Titel Such_Content Such_CodeM Such_KalkM Such_TextM "
+         u"Such_FrmFld"},
+        {u"SplNumbering", u"Numb123 NumbIIIsmall NumbIIIbig NumbABCsmall NumbABCbig"},
+        {u"ktxTabMemo", u"MemoTabPin MemoTabClose"},
+        {u"popColors", u"FillColor FontColor BorderColor TableTemplate"},
+};
+
+// Tools with a category: the router sends them to the search, the tab bar or the style
+// dialog instead of the current element's editor.
+const char16_t *const SearchCategoryTools = u"cboSuch splSearch SuchAssist Such_FullTree "
+                                            u"Such_AktElement Such_Titel Such_Content Such_CodeM "
+                                            u"Such_KalkM Such_TextM Such_FrmFld";
+const char16_t *const GeneralCategoryTools = u"MemoTabPin MemoTabClose StyleDlg";
+// Buttons that show their state pressed.
+const char16_t *const CheckTools = u"Bold Italic Underline Strikeout AlignLeft Center AlignRight "
+                                   u"Blocktxt Counting Numb123 NumbIIIsmall NumbIIIbig "
+                                   u"NumbABCsmall NumbABCbig";
 
 struct Caption
 {
@@ -85,6 +114,21 @@ const Caption Captions[] = {
         {u"SplNumbering", u"Numbering"},
         {u"Counting", u"Bullets"},
         {u"Highlighter", u"Highlighter"},
+        {u"Numb123", u"1, 2, 3"},
+        {u"NumbIIIsmall", u"i, ii, iii"},
+        {u"NumbIIIbig", u"I, II, III"},
+        {u"NumbABCsmall", u"a, b, c"},
+        {u"NumbABCbig", u"A, B, C"},
+        {u"Such_FullTree", u"Full Tree"},
+        {u"Such_AktElement", u"Current Element"},
+        {u"Such_Titel", u"Element Titles"},
+        {u"Such_Content", u"Memo Contents"},
+        {u"Such_CodeM", u"Code Memos"},
+        {u"Such_KalkM", u"Calculation Memos"},
+        {u"Such_TextM", u"Text Memos"},
+        {u"Such_FrmFld", u"Entry Forms"},
+        {u"MemoTabPin", u"Pin Tab"},
+        {u"MemoTabClose", u"Close Tab"},
         {u"FontColor", u"Font Color"},
         {u"Multiline", u"Multiline"},
         {u"CellSpan", u"Merge Cells"},
@@ -162,6 +206,12 @@ void BuildDockFormat(platform::CommandBars &DockFormat)
             bar->addEntry(DockFormat.addTool(word, kindOf(word)), group);
         }
     }
+    for (const Layout &m : Menus) {
+        const QString key = QString::fromUtf16(m.key);
+        CommandTool *menu = DockFormat.addTool(key, key == u"ktxTabMemo" ? ToolKind::Popup : kindOf(key));
+        for (const QString &item : QString::fromUtf16(m.entries).split(u' '))
+            menu->addItem(DockFormat.addTool(item, ToolKind::Button));
+    }
     for (const Caption &p : Pictures) {
         const QString key = QString::fromUtf16(p.key);
         DockFormat.tool(key)->setPicture(key, platform::Icons::picture(u"Memo."_s + key));
@@ -195,6 +245,23 @@ void BuildDockFormat(platform::CommandBars &DockFormat)
     // The numbered tools of the result bar name their match when hovered.
     for (int match = 1; match <= 20; ++match)
         DockFormat.tool(QString::number(match))->setCategory(u"Result"_s);
+    for (const QString &key : QString::fromUtf16(SearchCategoryTools).split(u' '))
+        DockFormat.tool(key)->setCategory(u"Such"_s);
+    for (const QString &key : QString::fromUtf16(GeneralCategoryTools).split(u' '))
+        DockFormat.tool(key)->setCategory(u"Allg"_s);
+    for (const QString &key : QString::fromUtf16(CheckTools).split(u' '))
+        DockFormat.tool(key)->setCheckable(true);
+    // The presets of the text bar.
+    DockFormat.tool(u"FontName"_s)->setText(u"Arial"_s);
+    DockFormat.tool(u"FontSize"_s)
+            ->setComboItems({u"10"_s, u"11"_s, u"12"_s, u"14"_s, u"16"_s, u"18"_s, u"20"_s,
+                             u"22"_s, u"24"_s, u"26"_s, u"28"_s, u"36"_s, u"48"_s, u"72"_s});
+    DockFormat.tool(u"FontSize"_s)->setText(u"10"_s);
+    DockFormat.tool(u"Zoom"_s)
+            ->setComboItems({u"400%"_s, u"200%"_s, u"150%"_s, u"125%"_s, u"100%"_s, u"75%"_s});
+    DockFormat.tool(u"Zoom"_s)->setText(u"100%"_s);
+    DockFormat.tool(u"Highlighter"_s)->setTag(0x80FFFF);
+    DockFormat.tool(u"FillColor"_s)->setTag(0xFFFF);
     for (const QString &key : {u"StyleDlg"_s, u"cboStyles"_s})
         DockFormat.tool(key)->setVisible(false);
     // Nothing is changed yet when a window opens.

@@ -4,6 +4,7 @@
 #include "MemoWindowCalcHost.h"
 #include "MemoWindowLayout.h"
 #include "MemoWindowPanes.h"
+#include "frmMemoTextHost.h"
 
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/code/CodeMemoCommands.h>
@@ -16,6 +17,7 @@
 #include <memosession/UserSettingsRow.h>
 
 #include <controls/cMyTools.h>
+#include <editors/text/TextMemoEditor.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <core/MainWindowHook.h>
@@ -37,6 +39,7 @@
 #include <tree/MemoTree.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -96,6 +99,7 @@ frmMemo::frmMemo(QWidget *parent)
     setWindowFlags(Qt::Widget);
     createControls();
     createTextEditor();
+    connectTextEditor();
     createGridEditor();
     createCodeEditor();
     createEditLock();
@@ -141,6 +145,15 @@ void frmMemo::createControls()
         // starts on the root, a folder.
         toolBar->setVisible(bar->key() == u"Auswahl" || bar->key() == u"tbSuche");
     }
+    // The boxes of sizes and zoom factors hold a few characters only.
+    const struct
+    {
+        const char16_t *key;
+        int characters;
+    } boxWidths[] = {{u"FontSize", 3}, {u"Zoom", 5}, {u"FontName", 12}, {u"cboStyles", 10}};
+    for (const auto &b : boxWidths)
+        for (QComboBox *box : findChildren<QComboBox *>(QString::fromUtf16(b.key)))
+            box->setMinimumContentsLength(b.characters);
     DockFormat->installShortcutFilter(this);
     connect(DockFormat, &platform::CommandBars::CommandClick, this, &frmMemo::DockFormat_CommandClick);
     connect(DockFormat, &platform::CommandBars::ShortcutKey, this, &frmMemo::DockFormat_ToolShortcut);

@@ -55,6 +55,7 @@ class CodeMemoHost;
 class EditLockTimer;
 class MemoWindowCalcHost;
 class IMemoFind;
+class TextMemoEditor;
 class TextMemoFind;
 class frmMemoLocked;
 class MemoTree;
@@ -165,11 +166,28 @@ public:
     void DockFormat_CommandClick(platform::CommandTool *Command);
     // A format bar tool's shortcut key; Cancel leaves the key to the focused control.
     void DockFormat_ToolShortcut(platform::CommandTool *Command, bool &Cancel);
+    // The format bar's commands that the window's own views do not take: to the current
+    // element's editor by its type, the search scope and assistant, the tab bar, the styles.
+    void FormatBarClick(platform::CommandTool &Command);
     // The main window's commands that act on the memo window: "PrintSetting", "SuchAssist",
     // "TrashCLR".
     void MemoWindowCommand(platform::CommandTool &Command);
     // The rights dialog of the current element (server databases only; a memo file has none).
     void ShowRights();
+
+    // The text memo editor of this window (frmMemo_Text.cpp): the text command handler that the
+    // main window's router hands the text commands of this window, the text toolbar state, the
+    // document lock (0 unlocked, 1 form mode) and the caret's status panes.
+    void EditRTF(platform::CommandTool &Command);
+    void UpdateToolbar();
+    void SetDockLockMode(int iModi);
+    void rtfText_PosChange();
+    // The format painter's tool switched on (picking up the format of the selection) or off.
+    void FormatPainterPick();
+    TextMemoEditor &textEditor() const { return *m_text; }
+    // The window's active control as the form names it ("treMemo", "rtfText", "txIns", ...):
+    // the nearest named control around the focus; empty when the focus is outside the window.
+    QString activeControlName() const;
 
     // frmMemo_Navigation.cpp: the navigation tab strip and the search box.
     // Back to the tree: tab 0 selected, the tree focused.
@@ -271,6 +289,13 @@ private:
     void showLockedNotice();
     void showForeignChange(const ForeignChange &change);
 
+    // frmMemo_Text.cpp
+    class TextHost;
+    void connectTextEditor();
+    void connectInputField(platform::TextControl &field);
+    void inputFieldFocused(QObject *watched);
+    void paintColourTool(platform::CommandTool &tool);
+
     // frmMemo_Navigation.cpp
     void createNavigation();
     void connectFormatBar();
@@ -336,7 +361,6 @@ private:
     void createRulers(QWidget *editorArea);
     void rtfText_InputFieldWindowWanted(int fieldId, QWidget *&window);
     void rtfText_ObjectRemoved(int objectId);
-    void applyInputFieldModes();
     // Another element is opened: the input fields of the memo before go.
     void unloadInputFields();
     // The user's rights on the element; nothing in the recycle bin is editable.
@@ -381,6 +405,8 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<TextHost> m_textHost;
+    std::unique_ptr<TextMemoEditor> m_text;
     std::unique_ptr<TextMemoFind> m_textFind;
     std::unique_ptr<CodeMemoFind> m_codeFind;
     std::unique_ptr<CodeMemoHost> m_codeHost;

@@ -9,6 +9,7 @@
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <editors/text/TextMemoEditor.h>
 #include <platform/commandbars/CommandBars.h>
 #include <tree/MemoTree.h>
 
@@ -26,15 +27,12 @@ void frmMemo::DockFormat_CommandClick(platform::CommandTool *Command)
         return;
     }
     Global::Trap(u"Action click"_s, [&] {
-        // Every editor's bar saves the same way: the memo open in this window.
-        if (Command->key() == u"Save") {
-            MemoSave(/*ErzwingeInsert*/ false);
-            return;
-        }
         if (viewCommand(*Command))
             return;
         if (MemoWindowHooks::FormatBarClick)
             MemoWindowHooks::FormatBarClick(*this, *Command);
+        else if (Command->key() == u"Save")
+            MemoSave(/*ErzwingeInsert*/ false);
         else
             Global::NotAvailableYet(Command->commandName());
     });
@@ -52,9 +50,14 @@ void frmMemo::DockFormat_ToolShortcut(platform::CommandTool *Command, bool &Canc
     // The code toolbar's keys (Ctrl+Shift+J) are its own.
     if (aktNode.Picture == MemoContent::CodeMemo && CodeMemoSettings::IsToolbarTool(Command->key()))
         return;
-    // Until the bar's commands are built their keys (Ctrl+B, Ctrl+I, Ctrl+U) are the editor's.
+    // Without the editors' routers a tool's key is the focused control's.
     if (Command->key() != u"Save" && !MemoWindowHooks::FormatBarClick)
         Cancel = true;
+}
+
+void frmMemo::FormatBarClick(platform::CommandTool &Command)
+{
+    m_text->formatBar().DockFormat_CommandClick(Command);
 }
 
 void frmMemo::MemoWindowCommand(platform::CommandTool &Command)

@@ -3,6 +3,8 @@
 
 #include "MemoKeyboard.h"
 
+#include <editors/text/TextMemoEditor.h>
+
 #include <core/Global.h>
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/calc/FunctionBar.h>
@@ -12,6 +14,7 @@
 #include <platform/commandbars/CommandEntry.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/VirtualKeys.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
 #include <QAbstractItemView>
@@ -48,6 +51,12 @@ QComboBox *comboOfTool(platform::CommandBars &host, const QString &key)
 
 bool frmMemo::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == rtfText)
+            m_text->events().rtfText_GotFocus();
+        else
+            inputFieldFocused(watched);
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
         formatBarEvent(watched, *event);
         return QMainWindow::eventFilter(watched, event);

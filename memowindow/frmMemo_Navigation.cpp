@@ -8,6 +8,7 @@
 #include "SidePanelPlaceholder.h"
 
 #include <core/Global.h>
+#include <editors/text/TextMemoEditor.h>
 #include <core/MSubclass.h>
 #include <core/MainWindowHook.h>
 #include <platform/commandbars/CommandBar.h>
@@ -404,6 +405,11 @@ void frmMemo::DockFormat_ToolKeyDown(CommandTool *Tool, int &Key)
                     break;
                 }
             }
+        }
+        // Enter in a box of the format bar enters its value.
+        if (Key == 13 && Tool->key() != u"cboSuch" && Tool->key() != u"cboGrpTyp") {
+            m_text->formatBar().ComboChange(*Tool, Tool->Text());
+            Key = 0;
             return;
         }
         if (Tool->key() != u"cboSuch")

@@ -134,6 +134,7 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
     if (tree().busy())
         return;
     AllowUpdateToolbar = false;
+    unloadInputFields();
     IsFolderNode = MC::IsFolderKind(Node.Picture);
     const auto showBar = [this](const QString &key, bool on) {
         if (auto *bar = findChild<QToolBar *>(key))
@@ -173,7 +174,6 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
             return;
         }
         if (IsFolderNode) {
-            unloadInputFields();
             if (Node.Picture == MC::TrashType) {
                 rRead = true;
                 rEdit = false;
@@ -314,10 +314,14 @@ void frmMemo::LoadTextMemo(const MemoNode &node)
         restoreTextPosition(node.DataKey);
     }
     // A form document opens locked: the text is fixed, its input fields stay editable.
-    DokLockMode = MC::IsFormDocument(*rtfText) ? 1 : 0;
-    applyInputFieldModes();
     if (rEdit) {
-        rtfText->setEditMode(DokLockMode);
+        // The lock switches its tool and the editor's look only when the mode changes.
+        const int pageColor = rtfText->backColor();
+        DokLockMode = -1;
+        SetDockLockMode(MC::IsFormDocument(*rtfText) ? 1 : 0);
+        // An unlocked memo shows its own page colour.
+        if (DokLockMode == 0)
+            rtfText->setBackColor(pageColor);
     } else {
         rtfText->setEditMode(rExp ? platform::TextControl::ReadAndSelect
                                   : platform::TextControl::ReadOnly);
@@ -360,6 +364,7 @@ void frmMemo::finishOpening(const MemoNode &node)
         CurrentFormatBarWidth = FormatBarWidth;
         if (!resultShown)
             showBar(u"Format"_s, true);
+        UpdateToolbar();
         break;
     case MC::CalcMemo:
         CurrentFormatBarWidth = FormatXLBarWidth;

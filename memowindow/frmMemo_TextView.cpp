@@ -2,6 +2,7 @@
 // view tools set it, and the editors of a text memo's input fields.
 #include "frmMemo.h"
 
+#include <editors/text/TextMemoEditor.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextRuler.h>
@@ -48,8 +49,11 @@ void frmMemo::createRulers(QWidget *editorArea)
     inputTemplate->setObjectName(u"txIns"_s);
     inputTemplate->hide();
     txIns = {inputTemplate};
-    connect(rtfText, &platform::TextControl::InputFieldWindowWanted, this,
-            &frmMemo::rtfText_InputFieldWindowWanted, Qt::DirectConnection);
+    connect(rtfText,
+            &platform::TextControl::InputFieldWindowWanted,
+            this,
+            &frmMemo::rtfText_InputFieldWindowWanted,
+            Qt::DirectConnection);
     connect(rtfText, &platform::TextControl::ObjectRemoved, this, &frmMemo::rtfText_ObjectRemoved);
 }
 
@@ -67,24 +71,8 @@ void frmMemo::ApplyEditorView()
 
 void frmMemo::rtfText_InputFieldWindowWanted(int fieldId, QWidget *&window)
 {
-    if (nTextControls == 0) {
-        // The first input field of a memo makes it a form.
-        if (platform::CommandTool *lock = mainWindowTool(u"DokLock"_s))
-            lock->setChecked(1);
-        rtfText->setTableGridLines(false);
-    }
-    auto *field = new platform::TextControl;
-    field->setObjectName(u"txIns"_s);
-    field->Tag = u"Feld"_s + QString::number(fieldId);
-    field->setBackColor(0xFFFFFF);
-    // What the user types into a field is a change of the memo like any other.
-    connect(field, &platform::TextControl::Change, this, [this, field] {
-        if (AllowUpdateToolbar && rEdit && field->canUndo())
-            SaveButtonStatus(true);
-    });
-    txIns.append(field);
-    nTextControls = int(txIns.size()) - 1;
-    window = field;
+    if (platform::TextControl *field = m_text->events().rtfText_InputFieldWanted(fieldId))
+        window = field;
 }
 
 void frmMemo::rtfText_ObjectRemoved(int objectId)
@@ -108,18 +96,6 @@ void frmMemo::unloadInputFields()
     rtfText->setUndoRecording(false);
     rtfText->resetContents();
     rtfText->setUndoRecording(true);
-}
-
-void frmMemo::applyInputFieldModes()
-{
-    // Under the lock the fields take the input; otherwise the text around them does.
-    for (int i = 1; i < txIns.size(); ++i) {
-        if (platform::TextControl *field = txIns.at(i)) {
-            field->setEditMode(DokLockMode != Unlocked ? platform::TextControl::Editable
-                                                       : platform::TextControl::ReadOnly);
-            field->setBackColor(0xFFFFFF);
-        }
-    }
 }
 
 } // namespace qx

@@ -90,6 +90,9 @@ void frmMemo::setTreeHooks()
     h.GridActivateCell = [this](int column, int row) {
         m_calc->spread().GoToCell(column, row);
     };
+    h.UpdateToolbar = [this] {
+        UpdateToolbar();
+    };
     h.SetUndoRecording = [this](bool on) {
         if (rtfText)
             rtfText->setUndoRecording(on);

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,13 +99,47 @@ QString plainText(QString caption)
     return caption;
 }
 
+// Tells of a double click on a button of a bar once the clicks it is made of have run; the
+// button's own clicks go on as they are.
+class DoubleClickWatch final : public QObject
+{
+public:
+    DoubleClickWatch(QWidget *button, std::function<void()> notify)
+        : QObject(button)
+        , m_notify(std::move(notify))
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            QTimer::singleShot(0, this, m_notify);
+        return false;
+    }
+
+private:
+    std::function<void()> m_notify;
+};
+
 // A box of a bar. Qt reports an activation also when the box loses the focus while its text
-// equals an entry of its list; leaving a box is no command, only choosing an entry is.
+// equals an entry of its list; leaving a box is no command, only choosing an entry is. Before
+// its list opens the box tells, so that the list can still be filled.
 class CommandComboBox final : public QComboBox
 {
 public:
     using QComboBox::QComboBox;
     bool isLosingFocus() const { return m_losingFocus; }
+    void setAboutToDropDown(std::function<void()> notify) { m_aboutToDropDown = std::move(notify); }
+
+    void showPopup() override
+    {
+        if (m_aboutToDropDown)
+            m_aboutToDropDown();
+        QComboBox::showPopup();
+    }
 
 protected:
     void focusOutEvent(QFocusEvent *event) override
@@ -114,6 +150,7 @@ protected:
 
 private:
     bool m_losingFocus = false;
+    std::function<void()> m_aboutToDropDown;
 };
 
 } // namespace
@@ -476,6 +513,10 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
                     button->setPopupMode(QToolButton::InstantPopup);
                 else if (action->menu())
                     button->setPopupMode(QToolButton::MenuButtonPopup);
+                new DoubleClickWatch(button, [this, entry] {
+                    if (CommandTool *t = entry->tool())
+                        Q_EMIT ToolDoubleClick(t);
+                });
             }
             break;
         }
@@ -489,6 +530,10 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
 void CommandBars::addComboEntry(QToolBar *toolBar, CommandEntry *entry)
 {
     auto *combo = new CommandComboBox(toolBar);
+    combo->setAboutToDropDown([this, entry] {
+        if (CommandTool *t = entry->tool())
+            Q_EMIT ComboDropDown(t);
+    });
     combo->setObjectName(entry->key());
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);

@@ -89,6 +89,10 @@ Q_SIGNALS:
     void PopupOpening(qx::platform::CommandTool *popup);
     void PopupClosed(qx::platform::CommandTool *popup);
     void ToolHover(qx::platform::CommandTool *tool);
+    // The list of a combo tool is about to open: a receiver may still change its items and text.
+    void ComboDropDown(qx::platform::CommandTool *tool);
+    // A double click on a toolbar button, after the clicks it is made of.
+    void ToolDoubleClick(qx::platform::CommandTool *tool);
     // Set cancel to keep the shortcut from running its command; the key then goes on to
     // the focused control.
     void ShortcutKey(qx::platform::CommandTool *tool, bool &cancel);

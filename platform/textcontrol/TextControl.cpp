@@ -434,37 +434,9 @@ void TextControl::keyPressEvent(QKeyEvent *event)
 
 void TextControl::editByKey(QKeyEvent *event)
 {
-    if (formatByKey(event))
-        return;
     if (m_editMode == ReadAndSelect && handleLockedKey(event))
         return;
     QTextEdit::keyPressEvent(event);
-}
-
-bool TextControl::formatByKey(QKeyEvent *event)
-{
-    if (event->modifiers() != Qt::ControlModifier)
-        return false;
-    const auto toggle = [this](int state, void (TextControl::*set)(bool)) {
-        // A selection that is partly formatted becomes wholly formatted.
-        if (m_editMode == Editable)
-            (this->*set)(state != AttributeOn);
-    };
-    switch (event->key()) {
-    case Qt::Key_B:
-        toggle(fontBold(), &TextControl::setFontBold);
-        break;
-    case Qt::Key_I:
-        toggle(fontItalic(), &TextControl::setFontItalic);
-        break;
-    case Qt::Key_U:
-        toggle(fontUnderline(), &TextControl::setFontUnderline);
-        break;
-    default:
-        return false;
-    }
-    event->accept();
-    return true;
 }
 
 void TextControl::keyReleaseEvent(QKeyEvent *event)
@@ -594,10 +566,6 @@ void TextControl::scrollWhileSelecting(const QMouseEvent &event)
 void TextControl::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    Q_EMIT MouseMove(VirtualKeys::buttonState(event->buttons()),
-                     VirtualKeys::shiftState(event->modifiers()),
-                     pixelsToTwips(pos.x()),
-                     pixelsToTwips(pos.y()));
     QMouseEvent mapped = mappedMouse(*event);
     QTextEdit::mouseMoveEvent(&mapped);
     event->setAccepted(mapped.isAccepted());
@@ -609,6 +577,11 @@ void TextControl::mouseMoveEvent(QMouseEvent *event)
         viewport()->setCursor(cursorKind == FieldCursorHand ? Qt::PointingHandCursor
                                                             : Qt::IBeamCursor);
     }
+    // Last: a receiver's own cursor (the format painter's) holds until the next move.
+    Q_EMIT MouseMove(VirtualKeys::buttonState(event->buttons()),
+                     VirtualKeys::shiftState(event->modifiers()),
+                     pixelsToTwips(pos.x()),
+                     pixelsToTwips(pos.y()));
 }
 
 void TextControl::mouseReleaseEvent(QMouseEvent *event)

@@ -472,9 +472,6 @@ private:
     // Edit mode 1: an edit is allowed only inside one input field and never empties it.
     bool lockedEditAllowed(int from, int to, bool inserts, FieldRange *field) const;
     bool handleLockedKey(QKeyEvent *event);
-    // Ctrl+B, Ctrl+I and Ctrl+U switch bold, italic and underline of the selection, as in any
-    // rich-text editor; false for other keys.
-    bool formatByKey(QKeyEvent *event);
     void editByKey(QKeyEvent *event); // after the key notifications
 
     // Keeps the picture's bytes and returns its resource name; throws for unreadable bytes.

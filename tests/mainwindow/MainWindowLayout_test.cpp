@@ -384,6 +384,7 @@ TEST_F(DockLayout, MenusCarryTheirCaptionsAndCheckButtonsTheirCheckState)
                             u"TableGridShow"_s,
                             u"DokLock"_s,
                             u"CtrlChars"_s,
-                            u"Ruler"_s})
+                            u"Ruler"_s,
+                            u"FormatUE"_s})
         EXPECT_TRUE(Dock.tool(key)->isCheckable()) << key.toStdString();
 }

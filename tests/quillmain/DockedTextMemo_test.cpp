@@ -21,11 +21,6 @@ namespace {
 
 enum { AnswerOk = 1 };
 
-bool saveEnabled(test::RunningProgram &program)
-{
-    return program.memoBars().tool(u"Save"_s)->Enabled();
-}
-
 } // namespace
 
 TEST(DockedTextMemo, TheEditorsOwnKeysSelectFormatCopyPasteAndUndo)
@@ -52,30 +47,30 @@ TEST(DockedTextMemo, TheEditorsOwnKeysSelectFormatCopyPasteAndUndo)
     // None of them was taken by a command that is not built yet.
     EXPECT_TRUE(program.answers().shown().isEmpty());
 
-    ASSERT_TRUE(saveEnabled(program));
+    ASSERT_TRUE(program.saveEnabled());
     program.pressKey(QKeySequence::Save);
-    EXPECT_FALSE(saveEnabled(program));
+    EXPECT_FALSE(program.saveEnabled());
     EXPECT_EQ(program.storedText(id), u"Grüße"_s);
     EXPECT_TRUE(program.statusPane(u"StatMemo"_s).startsWith(u"Filed on "_s));
 }
 
-TEST(DockedTextMemo, TheSaveButtonSavesAndTheOtherToolsSayTheyAreNotBuiltYet)
+TEST(DockedTextMemo, TheSaveButtonSavesAndAToolNotBuiltYetSaysSo)
 {
     test::RunningProgram program;
     const QString id = program.newTextMemo();
     program.typeText(u"Öl für O'Neil"_s);
     program.click(program.memoBars(), u"Save"_s);
     EXPECT_EQ(program.storedText(id), u"Öl für O'Neil"_s);
-    EXPECT_FALSE(saveEnabled(program));
+    EXPECT_FALSE(program.saveEnabled());
 
     program.answers().answer(AnswerOk);
-    program.click(program.memoBars(), u"Italic"_s);
+    program.click(program.memoBars(), u"SuchAssist"_s);
     ASSERT_EQ(program.answers().shown().size(), 1);
     EXPECT_EQ(program.answers().shown().first().title, u"Not available yet"_s);
     EXPECT_EQ(program.answers().shown().first().prompt,
-              u"\"Italic\" is not available yet in this version of Quillbox."_s);
+              u"\"Search Assistant\" is not available yet in this version of Quillbox."_s);
     // The text stays as it was.
-    EXPECT_FALSE(saveEnabled(program));
+    EXPECT_FALSE(program.saveEnabled());
 }
 
 TEST(DockedTextMemo, TextTypedIntoTheQuickSearchBoxStaysThere)

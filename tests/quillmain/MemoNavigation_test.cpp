@@ -165,8 +165,7 @@ TEST_F(MemoNavigation, EnterInTheFontBoxChoosesTheFirstFontBeginningWithTheText)
     ASSERT_TRUE(box);
     box->show();
     box->setFocus();
-    // The chosen font itself is the text bar's command, which still says that it is to come.
-    answers().answer(1);
+    // The chosen font goes to the current element's text; a folder is open, which has none.
     box->lineEdit()->clear();
     QTest::keyClicks(box->lineEdit(), u"dejavu s"_s);
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);

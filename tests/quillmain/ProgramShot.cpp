@@ -1,7 +1,8 @@
 // Runs the real program on a copy of the example database and saves pictures of the screen as
-// a user meets it: the main window with a text memo open (program-memo.png), the save question
-// when that memo is left with changes (program-msgbox.png) and the page setup dialog
-// (program-pagesetup.png), and a new code memo typed with its colouring (codememo.png).
+// a user meets it: the main window with a text memo open (program-memo.png), the same memo
+// formatted with the format bar, which shows the format at the caret (program-formatted.png),
+// the save question when that memo is left with changes (program-msgbox.png) and the page setup
+// dialog (program-pagesetup.png), and a new code memo typed with its colouring (codememo.png).
 // scripts/screenshot runs it on a virtual X server with a private home.
 #include <platform/textcontrol/SampleDocument.h>
 
@@ -55,6 +56,37 @@ void shootModal(const QString &file, const std::function<void()> &action)
             dialog->reject();
     });
     action();
+}
+
+// A few paragraphs at the memo's end formatted with the format bar's tools as a user clicks
+// them; the caret then stands in the bold heading, so that the bar shows its format.
+void formatWithTheBar(frmMemo &memo)
+{
+    platform::TextControl &editor = *memo.rtfText;
+    platform::CommandBars &bar = *memo.DockFormat;
+    const auto selectFrom = [&](int start, int length) {
+        editor.setSelStart(start);
+        editor.setSelLength(length);
+    };
+    const auto click = [&](const QString &key) { bar.Execute(bar.tool(key)); };
+    editor.moveCursor(QTextCursor::End);
+    const int heading = editor.textLength() + 1;
+    editor.insertPlainText(u"\nFormatted with the bar\nfirst point\nsecond point\nthird point\n"
+                           u"A highlighted and a struck word."_s);
+    selectFrom(heading, 22);
+    click(u"Bold"_s);
+    bar.tool(u"FontSize"_s)->setText(u"16"_s);
+    click(u"FontSize"_s);
+    selectFrom(heading, 22);
+    click(u"Center"_s);
+    selectFrom(heading + 23, 36);
+    click(u"NumbABCsmall"_s);
+    const int last = heading + 60;
+    selectFrom(last + 2, 11);
+    click(u"Highlighter"_s);
+    selectFrom(last + 20, 6);
+    click(u"Strikeout"_s);
+    editor.setSelStart(heading + 4);
 }
 
 void typeInto(QWidget *widget, const QString &text)
@@ -214,6 +246,9 @@ int main(int argc, char *argv[])
         memo->rtfText->insertPlainText(u"\nA line typed just now."_s);
         QTimer::singleShot(600, [&, memo] {
             saveScreen(out + u"/program-memo.png"_s);
+            formatWithTheBar(*memo);
+            QCoreApplication::processEvents();
+            saveScreen(out + u"/program-formatted.png"_s);
             shootModal(out + u"/program-pagesetup.png"_s, [memo] { memo->DruckerEinrichtung(); });
             shootModal(out + u"/program-msgbox.png"_s, [memo] {
                 MemoNode left = memo->aktNode;

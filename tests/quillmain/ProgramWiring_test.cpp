@@ -9,6 +9,7 @@
 #include <database/DatabaseMessages.h>
 #include <database/GlobalDBPassword.h>
 #include <database/frmPasswort.h>
+#include <editors/text/TextMemoHooks.h>
 #include <mainwindow/CommandOwners.h>
 #include <mainwindow/frmMDI.h>
 #include <memosession/MemoMaintenance.h>
@@ -122,7 +123,7 @@ TEST(ProgramWiring, TheMemoWindowReachesTheMainWindowAndItsTreeTheMemoWindow)
             {"MemoWindowHooks::TagName", set(MemoWindowHooks::TagName)},
             {"MemoWindowHooks::RegUnregDragDrop", set(MemoWindowHooks::RegUnregDragDrop)},
             {"MemoWindowHooks::GlobalCopyGrid", set(MemoWindowHooks::GlobalCopyGrid)},
-            {"MemoWindowHooks::FormatBarClick", set(MemoWindowHooks::FormatBarClick), Expect::Waiting, "the memo kinds' format bars (toolbar routing)"},
+            {"MemoWindowHooks::FormatBarClick", set(MemoWindowHooks::FormatBarClick)},
             {"MemoWindowHooks::CreateSidePanel", set(MemoWindowHooks::CreateSidePanel), Expect::Waiting, "the search, tags, favourites and templates panels"},
             {"MemoKeyboardHooks::SystemTray", set(MemoKeyboardHooks::SystemTray)},
             {"MemoKeyboardHooks::ShowMainHelp", set(MemoKeyboardHooks::ShowMainHelp)},
@@ -133,7 +134,7 @@ TEST(ProgramWiring, TheMemoWindowReachesTheMainWindowAndItsTreeTheMemoWindow)
             {"MemoTreeHooks::MemoSave", set(t.MemoSave)},
             {"MemoTreeHooks::ShowTreeTab", set(t.ShowTreeTab)},
             {"MemoTreeHooks::SetStatusMemoText", set(t.SetStatusMemoText)},
-            {"MemoTreeHooks::UpdateToolbar", set(t.UpdateToolbar), Expect::Waiting, "the text toolbar state"},
+            {"MemoTreeHooks::UpdateToolbar", set(t.UpdateToolbar)},
             {"MemoTreeHooks::SaveButtonStatus", set(t.SaveButtonStatus)},
             {"MemoTreeHooks::HasUnsavedChanges", set(t.HasUnsavedChanges)},
             {"MemoTreeHooks::KennungenEdit", set(t.KennungenEdit)},
@@ -156,6 +157,22 @@ TEST(ProgramWiring, TheMemoWindowReachesTheMainWindowAndItsTreeTheMemoWindow)
     });
 }
 
+TEST(ProgramWiring, TheTextCommandHandlerReachesTheFamiliesThatAreBuilt)
+{
+    test::RunningProgram program;
+    namespace H = TextMemoHooks;
+    check({
+            {"TextMemoHooks::Fields", set(H::Fields), Expect::Waiting, "input fields from database fields"},
+            {"TextMemoHooks::TableDialogs", set(H::TableDialogs), Expect::Waiting, "the styled-table and text-to-table dialogs"},
+            {"TextMemoHooks::Tables", set(H::Tables), Expect::Waiting, "the table commands of text memos"},
+            {"TextMemoHooks::Printing", set(H::Printing), Expect::Waiting, "printing and exporting text memos"},
+            {"TextMemoHooks::Insertions", set(H::Insertions), Expect::Waiting, "inserting dates, pictures, lines and frames"},
+            {"TextMemoHooks::Links", set(H::Links), Expect::Waiting, "links in text"},
+            {"TextMemoHooks::LookUps", set(H::LookUps), Expect::Waiting, "web look-ups and the thesaurus"},
+            {"TextMemoHooks::IsLinkOnCursorPos", set(H::IsLinkOnCursorPos), Expect::Waiting, "links in text"},
+    });
+}
+
 TEST(ProgramWiring, EveryCommandHasItsOwnerOrANamedFeatureItWaitsFor)
 {
     test::RunningProgram program;
@@ -169,7 +186,7 @@ TEST(ProgramWiring, EveryCommandHasItsOwnerOrANamedFeatureItWaitsFor)
             {O::DatabaseFiles, nullptr},
             {O::WindowCommands, nullptr},
             {O::Tree, nullptr},
-            {O::TextEditor, "the text command handler"},
+            {O::TextEditor, nullptr},
             {O::GridEditor, nullptr},
             {O::CodeEditor, nullptr},
             {O::MemoWindow, nullptr},
@@ -179,7 +196,7 @@ TEST(ProgramWiring, EveryCommandHasItsOwnerOrANamedFeatureItWaitsFor)
             {O::WritingAids, "word count and spell check"},
             {O::VatCalculator, "the VAT calculator"},
             {O::Dialling, "dialling through the contact-management program"},
-            {O::FormatPainter, "the format painter"},
+            {O::FormatPainter, nullptr},
             {O::ViewSwitches, "the editor view switches"},
             {O::ClipboardWatch, "the clipboard watch"},
             {O::HeaderFooter, "header and footer editing"},

@@ -1,6 +1,8 @@
 // Text memos with tables, input fields, pictures and frames in the real memo window: a form
 // comes back with its input fields, what the user types into them is stored, and the editor
 // shows rulers as the main window's view tools say.
+#include "StoredForm.h"
+
 #include <platform/textcontrol/SampleDocument.h>
 
 #include <mainwindow/frmMDI.h>
@@ -28,25 +30,12 @@ namespace {
 
 enum { AnswerNo = 7 };
 
-// A form memo written by the program itself, then opened again from the tree.
-QString storeFormMemo(test::RunningProgram &program)
-{
-    const QString id = program.newTextMemo();
-    TextControl &editor = program.editor();
-    editor.setFocus();
-    qx::test::fillFormDocument(editor);
-    program.pressKey(QKeySequence::Save);
-    program.clickNode(MemoSchema::RootID);
-    program.clickNode(id);
-    return id;
-}
-
 } // namespace
 
 TEST(TextMemoObjects, AFormOpensWithItsInputFieldsAndStoresWhatIsTypedIntoThem)
 {
     test::RunningProgram program;
-    const QString id = storeFormMemo(program);
+    const QString id = test::storeFormMemo(program);
     frmMemo &memo = program.memoWindow();
     TextControl &editor = program.editor();
 
@@ -88,7 +77,7 @@ TEST(TextMemoObjects, AFormOpensWithItsInputFieldsAndStoresWhatIsTypedIntoThem)
 TEST(TextMemoObjects, ADeletedInputFieldLeavesTheMemoWindowsFields)
 {
     test::RunningProgram program;
-    storeFormMemo(program);
+    test::storeFormMemo(program);
     frmMemo &memo = program.memoWindow();
     TextControl &editor = program.editor();
     const QList<int> fields = editor.embeddedWindowIds();

@@ -12,6 +12,7 @@
 #include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <editors/calc/CalcMemoEditor.h>
+#include <memosession/MemoContent.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
@@ -199,6 +200,11 @@ QString RunningProgram::statusPane(const QString &key) const
     return label ? label->text() : QString();
 }
 
+bool RunningProgram::saveEnabled() const
+{
+    return memoBars().tool(u"Save"_s)->Enabled();
+}
+
 platform::ado::Connection &RunningProgram::database()
 {
     if (!m_database) {
@@ -216,6 +222,18 @@ QString RunningProgram::storedText(const QString &memoId)
     read.Parameters(read.Append(platform::ado::adGUID)).Value = memoId;
     const platform::ado::Recordset rs = read.Execute();
     return rs.IsEOF() ? QString() : rs.Value(0).toString();
+}
+
+std::unique_ptr<platform::TextControl> RunningProgram::storedDocument(const QString &memoId)
+{
+    auto document = std::make_unique<platform::TextControl>();
+    platform::ado::Command read(database(), u"SELECT RTF FROM Memos_Texte WHERE MemoID=?"_s);
+    read.Parameters(read.Append(platform::ado::adGUID)).Value = memoId;
+    const platform::ado::Recordset rs = read.Execute();
+    if (!rs.IsEOF())
+        document->loadFromMemory(rs.Value(0).toByteArray(),
+                                 MemoContent::TextStorageFormat(Global::StorageFormat));
+    return document;
 }
 
 QWidget *RunningProgram::toolButton(platform::CommandBars &bars, const QString &toolKey)
@@ -320,6 +338,47 @@ void RunningProgram::typeText(const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+    QCoreApplication::processEvents();
+}
+
+namespace {
+
+// A point on the character at position (its first third, nearer to its start than to its
+// end), in the editor's viewport.
+QPoint characterPoint(platform::TextControl &edit, int position)
+{
+    QTextCursor at = edit.textCursor();
+    at.setPosition(position);
+    const QRect left = edit.cursorRect(at);
+    at.setPosition(std::min(position + 1, edit.textLength()));
+    const QRect right = edit.cursorRect(at);
+    const int x = right.top() == left.top() ? left.x() + (right.x() - left.x()) / 3 : left.x() + 2;
+    return {x, left.center().y()};
+}
+
+} // namespace
+
+void RunningProgram::clickText(int position, Qt::MouseButton button)
+{
+    platform::TextControl &edit = editor();
+    edit.setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(edit.viewport(), button, {}, characterPoint(edit, position));
+    QCoreApplication::processEvents();
+}
+
+void RunningProgram::dragText(int from, int to)
+{
+    platform::TextControl &edit = editor();
+    edit.setFocus(Qt::MouseFocusReason);
+    QTextCursor at = edit.textCursor();
+    at.setPosition(from);
+    const QPoint start = edit.cursorRect(at).center();
+    at.setPosition(to);
+    const QPoint end = edit.cursorRect(at).center();
+    QTest::mousePress(edit.viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(edit.viewport(), (start + end) / 2);
+    QTest::mouseMove(edit.viewport(), end);
+    QTest::mouseRelease(edit.viewport(), Qt::LeftButton, {}, end);
     QCoreApplication::processEvents();
 }
 

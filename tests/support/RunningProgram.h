@@ -90,6 +90,8 @@ public:
     platform::CommandBars &memoBars() const;  // the memo window's DockFormat
     // The text of a status pane of the main window ("StatMemo", "StatZe", ...).
     QString statusPane(const QString &key) const;
+    // The memo window's Save command is enabled: the open memo holds unsaved changes.
+    bool saveEnabled() const;
     MsgBoxAnswers &answers() { return m_answers; }
 
     // --- the database ------------------------------------------------------------------------
@@ -99,6 +101,9 @@ public:
     platform::ado::Connection &database();
     // The plain text that the database holds for a memo (its "_Raw" row); null when none.
     QString storedText(const QString &memoId);
+    // The formatted document that the database holds for a text memo, loaded into an editor of
+    // the test's own (owned by the caller); an empty editor when there is none.
+    std::unique_ptr<platform::TextControl> storedDocument(const QString &memoId);
 
     // --- what the user does ------------------------------------------------------------------
     // A click on the tool's button in a toolbar of bars, or on its item in an open menu when no
@@ -110,6 +115,11 @@ public:
     void clickNode(const QString &elementId);
     // Text typed into the editor, key by key (non-ASCII too); the editor takes the focus first.
     void typeText(const QString &text);
+    // A mouse click into the editor's text, on the character at position.
+    void clickText(int position, Qt::MouseButton button = Qt::LeftButton);
+    // The mouse drawn over the editor's text with the left button, from the character at
+    // from to the one before to, as a user selects.
+    void dragText(int from, int to);
     // A key press and release on the widget that has the focus (the editor when none has).
     void pressKey(const QKeySequence &keys);
     // The tree toolbar's "New Text Memo" and "New Folder" buttons: a new element after the

@@ -4,6 +4,7 @@
 #include "CalcMemoFixture.h"
 
 #include <editors/calc/CalcCommands.h>
+#include <platform/grid/GridMetrics.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -230,7 +231,9 @@ TEST(CalcCommands, EachCommandChangesTheGridAndOneUndoTakesItBack)
              u"ColWidthIdeal",
              {2, 1, 2, 1},
              [](auto &w) {
-                 EXPECT_GT(w.sheet().columnWidth(2), 20);
+                 EXPECT_GT(w.sheet().columnWidth(2), w.sheet().defaultColumnWidth());
+                 EXPECT_EQ(w.sheet().columnWidth(2),
+                           G::GridMetrics::columnWidthNeeded(w.sheet(), 2));
              }},
             {"TSortDown sorts the rows by the first column, descending",
              u"TSortDown",

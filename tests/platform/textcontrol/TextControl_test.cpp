@@ -588,34 +588,3 @@ TEST_F(TextControlTest, LoadedDocumentPaintsTextLinkAndPicture)
     EXPECT_TRUE(link) << "link colour not painted";
     EXPECT_EQ(shot.pixelColor(shot.width() - 30, shot.height() - 30), QColor(0xF3, 0xF1, 0xE5));
 }
-
-TEST_F(TextControlTest, CtrlBIUSwitchTheirAttributeOverTheWholeSelectionAndUndoTakesItBack)
-{
-    const struct
-    {
-        Qt::Key key;
-        int (TextControl::*state)() const;
-        void (TextControl::*set)(bool);
-    } cases[] = {{Qt::Key_B, &TextControl::fontBold, &TextControl::setFontBold},
-                 {Qt::Key_I, &TextControl::fontItalic, &TextControl::setFontItalic},
-                 {Qt::Key_U, &TextControl::fontUnderline, &TextControl::setFontUnderline}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
-        control.setEditMode(TextControl::Editable);
-        control.setText(u"Grüße an Zoë"_s);
-        select(0, 5);
-        (control.*c.set)(true); // partly formatted: "Grüße" only
-        select(0, 12);
-        QTest::keyClick(&control, c.key, Qt::ControlModifier);
-        EXPECT_EQ((control.*c.state)(), TextControl::AttributeOn);
-        QTest::keyClick(&control, c.key, Qt::ControlModifier);
-        EXPECT_EQ((control.*c.state)(), TextControl::AttributeOff);
-        QTest::keyClick(&control, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ((control.*c.state)(), TextControl::AttributeOn);
-        // A locked document takes no formatting, and the key is not typed either.
-        control.setEditMode(TextControl::ReadOnly);
-        QTest::keyClick(&control, c.key, Qt::ControlModifier);
-        EXPECT_EQ((control.*c.state)(), TextControl::AttributeOn);
-        EXPECT_EQ(control.text(), u"Grüße an Zoë"_s);
-    }
-}
