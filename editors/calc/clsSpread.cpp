@@ -6,6 +6,7 @@
 #include "CalcMemoHost.h"
 #include "FunctionBar.h"
 #include "GoToList.h"
+#include "PageBreakLines.h"
 #include "SelectionFrame.h"
 
 #include <core/FastStringCopyUndReplaceBin.h>
@@ -36,9 +37,6 @@ using G::FormatLayer;
 
 namespace {
 
-constexpr G::OleColor PageBreakBlue = 0xFF0000;
-constexpr G::OleColor White = 0xFFFFFF;
-constexpr int PageBreakStyle = 12;
 constexpr double StandardRowHeight = 12.54;
 constexpr G::OleColor SelectionBack = 0xF5ECEA;
 constexpr G::OleColor SelectionFore = 0x800000;
@@ -270,30 +268,17 @@ void clsSpread::ZeigePageBreakLinie(bool YN)
     G::RedrawGuard redraw(*Spr);
     G::Sheet &sheet = memoSheet();
     Spr->pointer() = {0, 0, 0, 0, false};
-    const auto lineShown = [](const G::Border &b) {
-        return b.color == PageBreakBlue && b.style == 0;
+    // The header cell's border keeps the line's state: white with the dashed style while the
+    // line is hidden, blue and plain while it is shown.
+    const auto flips = [YN](const G::Border &mark) {
+        return YN ? PageBreakLines::isHiddenMark(mark) : PageBreakLines::isShownMark(mark);
     };
-    const auto lineHidden = [](const G::Border &b) {
-        return b.color == White && b.style == PageBreakStyle;
-    };
-    for (int c = sheet.nextColumnPageBreak(0); c > 0; c = sheet.nextColumnPageBreak(c)) {
-        if (YN && lineHidden(sheet.border(c, 0, G::SideLeft))) {
-            sheet.setBorder(CellRange::cell(c, 0), G::SideLeft, PageBreakBlue, 0);
-            sheet.setBorder({c, All, c, All}, G::SideLeft, PageBreakBlue, PageBreakStyle);
-        } else if (!YN && lineShown(sheet.border(c, 0, G::SideLeft))) {
-            sheet.setBorder({c, All, c, All}, G::SideLeft, White, 0);
-            sheet.setBorder(CellRange::cell(c, 0), G::SideLeft, White, PageBreakStyle);
-        }
-    }
-    for (int r = sheet.nextRowPageBreak(0); r > 0; r = sheet.nextRowPageBreak(r)) {
-        if (YN && lineHidden(sheet.border(0, r, G::SideTop))) {
-            sheet.setBorder(CellRange::cell(0, r), G::SideTop, PageBreakBlue, 0);
-            sheet.setBorder({All, r, All, r}, G::SideTop, PageBreakBlue, PageBreakStyle);
-        } else if (!YN && lineShown(sheet.border(0, r, G::SideTop))) {
-            sheet.setBorder({All, r, All, r}, G::SideTop, White, 0);
-            sheet.setBorder(CellRange::cell(0, r), G::SideTop, White, PageBreakStyle);
-        }
-    }
+    for (int c = sheet.nextColumnPageBreak(0); c > 0; c = sheet.nextColumnPageBreak(c))
+        if (flips(sheet.border(c, 0, G::SideLeft)))
+            PageBreakLines::showColumnLine(sheet, c, YN);
+    for (int r = sheet.nextRowPageBreak(0); r > 0; r = sheet.nextRowPageBreak(r))
+        if (flips(sheet.border(0, r, G::SideTop)))
+            PageBreakLines::showRowLine(sheet, r, YN);
 }
 
 void clsSpread::GlobalMerken(int Row, int Col, int Row2, int Col2)

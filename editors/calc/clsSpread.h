@@ -19,7 +19,9 @@ class QVariant;
 namespace qx::platform {
 class CommandBars;
 namespace grid {
+class FormatLayer;
 class Sheet;
+struct CellFormat;
 class SpreadGrid;
 class Workbook;
 struct CellRange;
@@ -165,8 +167,16 @@ private:
     bool isRowRecord(const UndoHeader &h);
     void UndoDelete(const UndoHeader &h);
     void RedoDelete(const UndoHeader &h);
+    // The record of type 4 or 5 for columns or rows, with the whole sheet's bounds resolved.
+    void newBandRecord(quint8 type, bool IsCol, int &Row, int &Col, int &Row2, int &Col2);
     void RestoreCellSize(const UndoHeader &h);
     void RestoreCellHide(const UndoHeader &h);
+    // Types 6 and 8 keep some properties of each cell of the block.
+    using FormatOf = platform::grid::FormatLayer (*)(const platform::grid::CellFormat &);
+    void addCellFormatRecord(quint8 type,
+                             const platform::grid::CellRange &block,
+                             FormatOf properties);
+    void swapCellFormats(const UndoHeader &h, FormatOf properties);
     void RestoreAlign(const UndoHeader &h);
     void RestoreCellColor(const UndoHeader &h);
     void RestoreMultiline(const UndoHeader &h);
@@ -186,6 +196,8 @@ private:
 
     // Cell input helpers.
     void takeEditSnapshot(int col, int row);
+    // The number format of the snapshot: decimals and the thousands separator.
+    platform::grid::FormatLayer startNumberFormat() const;
     void classifyTypedText(int col, int row);
     void classifyFormula(int col, int row, const QString &typed);
     void classifyNumberLike(int col, int row, const QString &typed);

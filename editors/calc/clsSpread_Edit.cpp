@@ -216,6 +216,15 @@ void clsSpread::Spr_BeforeEditMode(QVariant &cancel)
         cancel = true;
 }
 
+G::FormatLayer clsSpread::startNumberFormat() const
+{
+    return FormatLayer()
+            .setDecimals(EditStartDecimals)
+            .setThousandsSeparator(EditStartThousandsSep.isEmpty() ? u','
+                                                                   : EditStartThousandsSep.at(0))
+            .setShowSeparator(EditStartShowSep);
+}
+
 void clsSpread::takeEditSnapshot(int col, int row)
 {
     const G::Sheet &sheet = Spr->sheet();
@@ -268,17 +277,6 @@ void clsSpread::classifyFormula(int col, int row, const QString &typed)
         sheet.setFormula(col, row, QString());
         return;
     }
-    const auto restoreNumberFormat = [&] {
-        sheet.applyFormat(cell,
-                          FormatLayer()
-                                  .setDecimals(EditStartDecimals)
-                                  .setThousandsSeparator(EditStartThousandsSep.isEmpty()
-                                                                 ? u','
-                                                                 : EditStartThousandsSep.at(0))
-                                  .setShowSeparator(EditStartShowSep)
-                                  .setMinValue(LowestNumber)
-                                  .setMaxValue(HighestNumber));
-    };
     if (IsTextFormula(f)) {
         // A text result: the cell keeps the type it had before its editor opened.
         sheet.applyFormat(cell, FormatLayer().setType(CellType(EditStartType)));
@@ -290,7 +288,10 @@ void clsSpread::classifyFormula(int col, int row, const QString &typed)
     } else {
         sheet.applyFormat(cell, FormatLayer().setType(CellType(EditStartType)));
         if (EditStartType == int(CellType::Number))
-            restoreNumberFormat();
+            sheet.applyFormat(cell,
+                              startNumberFormat()
+                                      .setMinValue(LowestNumber)
+                                      .setMaxValue(HighestNumber));
         else if (EditStartType == int(CellType::Currency))
             sheet.applyFormat(cell, FormatLayer().setCurrencyShowSeparator(true));
     }
@@ -317,13 +318,7 @@ void clsSpread::classifyNumberLike(int col, int row, const QString &typed)
     const CellType type = sheet.cellType(col, row);
     if (!t && !d) {
         if (EditStartType == int(CellType::Number))
-            sheet.applyFormat(cell,
-                              FormatLayer()
-                                      .setDecimals(EditStartDecimals)
-                                      .setThousandsSeparator(EditStartThousandsSep.isEmpty()
-                                                                     ? u','
-                                                                     : EditStartThousandsSep.at(0))
-                                      .setShowSeparator(EditStartShowSep));
+            sheet.applyFormat(cell, startNumberFormat());
         if (type == CellType::Edit) {
             sheet.applyFormat(cell, numberCell(typedDecimals(typed)).setHAlign(G::AlignRight));
             sheet.setText(col, row, typed); // read again as the number it is

@@ -4,6 +4,7 @@
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
 #include "FunctionBar.h"
+#include "PageBreakLines.h"
 #include "SelectionFrame.h"
 
 #include <platform/grid/SpreadGrid.h>
@@ -22,10 +23,6 @@ using G::FormatLayer;
 using G::Value;
 
 namespace {
-
-constexpr G::OleColor PageBreakBlue = 0xFF0000;
-constexpr G::OleColor White = 0xFFFFFF;
-constexpr int PageBreakStyle = 12;
 
 // Which axis a record of deleted rows or columns keeps: its record says it; records without
 // the mark go by the rule of full-width blocks.
@@ -196,12 +193,13 @@ void clsSpread::RedoDelete(const UndoHeader &h)
         sheet.deleteColumns(h.col, h.col2 - h.col + 1);
 }
 
-// --- type 4: column widths or row heights -----------------------------------------------------
+// --- types 4 and 5: sizes and hidden flags of columns or rows --------------------------------
 
-void clsSpread::AddUndoCellSize(bool IsCol, int Row, int Col, int Row2, int Col2)
+void clsSpread::newBandRecord(quint8 type, bool IsCol, int &Row, int &Col, int &Row2, int &Col2)
 {
     addressShownSheet();
-    G::Sheet &sheet = memoSheet();
+    const G::Sheet &sheet = memoSheet();
+    // The whole sheet: every column, or every row with the column-header row.
     if (Row == All && Col == All) {
         if (IsCol) {
             Col = 1;
@@ -212,7 +210,13 @@ void clsSpread::AddUndoCellSize(bool IsCol, int Row, int Col, int Row2, int Col2
         }
     }
     m_journal->NewUndoSheet(Row2 - Row + 1, Col2 - Col + 1);
-    m_journal->WriteUndoHeader({4, m_addressedSheet, Row, Col, Row2, Col2});
+    m_journal->WriteUndoHeader({type, m_addressedSheet, Row, Col, Row2, Col2});
+}
+
+void clsSpread::AddUndoCellSize(bool IsCol, int Row, int Col, int Row2, int Col2)
+{
+    G::Sheet &sheet = memoSheet();
+    newBandRecord(4, IsCol, Row, Col, Row2, Col2);
     G::Sheet &record = m_journal->record();
     // The record keeps the size from before the change as the journal last saw it; the header
     // cell's user text remembers the new one with the memo.
@@ -250,23 +254,10 @@ void clsSpread::RestoreCellSize(const UndoHeader &h)
     }
 }
 
-// --- type 5: columns or rows hidden or shown --------------------------------------------------
-
 void clsSpread::AddUndoCellHide(bool IsCol, int Row, int Col, int Row2, int Col2)
 {
-    addressShownSheet();
     const G::Sheet &sheet = memoSheet();
-    if (Row == All && Col == All) {
-        if (IsCol) {
-            Col = 1;
-            Col2 = sheet.maxColumns();
-        } else {
-            Row = 0;
-            Row2 = sheet.maxRows();
-        }
-    }
-    m_journal->NewUndoSheet(Row2 - Row + 1, Col2 - Col + 1);
-    m_journal->WriteUndoHeader({5, m_addressedSheet, Row, Col, Row2, Col2});
+    newBandRecord(5, IsCol, Row, Col, Row2, Col2);
     G::Sheet &record = m_journal->record();
     if (IsCol) {
         for (int c = Col, k = 1; c <= Col2; ++c, ++k)
@@ -298,82 +289,70 @@ void clsSpread::RestoreCellHide(const UndoHeader &h)
 
 // --- types 6 and 8: alignment and colours of each cell ---------------------------------------
 
-void clsSpread::AddUndoAlign(int Row, int Col, int Row2, int Col2)
+namespace {
+
+// The cell properties a record of type 6 or 8 keeps, taken from a format as a layer.
+FormatLayer alignmentOf(const G::CellFormat &f)
+{
+    return FormatLayer().setHAlign(f.hAlign).setVAlign(f.vAlign);
+}
+
+FormatLayer coloursOf(const G::CellFormat &f)
+{
+    return FormatLayer().setBackColor(f.backColor).setForeColor(f.foreColor);
+}
+
+} // namespace
+
+void clsSpread::addCellFormatRecord(quint8 type, const CellRange &block, FormatOf properties)
 {
     Spr->setFocus(Qt::OtherFocusReason);
     addressShownSheet();
     const G::Sheet &sheet = memoSheet();
-    const CellRange b = sheet.resolve({Col, Row, Col2, Row2});
+    const CellRange b = sheet.resolve(block);
     m_journal->NewUndoSheet(b.rowCount(), b.columnCount());
     Spr->pointer().blockMode = false;
     G::Sheet &record = m_journal->record();
-    for (int r = b.row, i = 1; r <= b.row2; ++r, ++i) {
-        for (int c = b.col, j = 1; c <= b.col2; ++c, ++j) {
-            const G::CellFormat f = sheet.format(c, r);
-            record.applyFormat(CellRange::cell(j, i),
-                               FormatLayer().setHAlign(f.hAlign).setVAlign(f.vAlign));
-        }
-    }
-    m_journal->WriteUndoHeader({6, m_addressedSheet, b.row, b.col, b.row2, b.col2});
+    for (int r = b.row, i = 1; r <= b.row2; ++r, ++i)
+        for (int c = b.col, j = 1; c <= b.col2; ++c, ++j)
+            record.applyFormat(CellRange::cell(j, i), properties(sheet.format(c, r)));
+    m_journal->WriteUndoHeader({type, m_addressedSheet, b.row, b.col, b.row2, b.col2});
     // The caller's following write addresses the block.
     Spr->pointer() = {b.col, b.row, b.col2, b.row2, true};
+}
+
+void clsSpread::swapCellFormats(const UndoHeader &h, FormatOf properties)
+{
+    G::Sheet &sheet = memoSheet();
+    G::Sheet &record = m_journal->record();
+    for (int r = h.row, i = 1; r <= h.row2; ++r, ++i) {
+        for (int c = h.col, j = 1; c <= h.col2; ++c, ++j) {
+            const G::CellFormat present = sheet.format(c, r);
+            sheet.applyFormat(CellRange::cell(c, r), properties(record.format(j, i)));
+            record.applyFormat(CellRange::cell(j, i), properties(present));
+        }
+    }
+}
+
+void clsSpread::AddUndoAlign(int Row, int Col, int Row2, int Col2)
+{
+    addCellFormatRecord(6, {Col, Row, Col2, Row2}, alignmentOf);
 }
 
 void clsSpread::RestoreAlign(const UndoHeader &h)
 {
     GoToCell(h.col, h.row);
-    G::Sheet &sheet = memoSheet();
-    G::Sheet &record = m_journal->record();
-    for (int r = h.row, i = 1; r <= h.row2; ++r, ++i) {
-        for (int c = h.col, j = 1; c <= h.col2; ++c, ++j) {
-            const G::CellFormat present = sheet.format(c, r);
-            const G::CellFormat kept = record.format(j, i);
-            sheet.applyFormat(CellRange::cell(c, r),
-                              FormatLayer().setHAlign(kept.hAlign).setVAlign(kept.vAlign));
-            record.applyFormat(CellRange::cell(j, i),
-                               FormatLayer().setHAlign(present.hAlign).setVAlign(present.vAlign));
-        }
-    }
+    swapCellFormats(h, alignmentOf);
 }
 
 void clsSpread::AddUndoCellColor(int Row, int Col, int Row2, int Col2)
 {
-    Spr->setFocus(Qt::OtherFocusReason);
-    addressShownSheet();
-    const G::Sheet &sheet = memoSheet();
-    const CellRange b = sheet.resolve({Col, Row, Col2, Row2});
-    m_journal->NewUndoSheet(b.rowCount(), b.columnCount());
-    Spr->pointer().blockMode = false;
-    G::Sheet &record = m_journal->record();
-    for (int r = b.row, i = 1; r <= b.row2; ++r, ++i) {
-        for (int c = b.col, j = 1; c <= b.col2; ++c, ++j) {
-            const G::CellFormat f = sheet.format(c, r);
-            record.applyFormat(CellRange::cell(j, i),
-                               FormatLayer().setBackColor(f.backColor).setForeColor(f.foreColor));
-        }
-    }
-    m_journal->WriteUndoHeader({8, m_addressedSheet, b.row, b.col, b.row2, b.col2});
-    Spr->pointer() = {b.col, b.row, b.col2, b.row2, true};
+    addCellFormatRecord(8, {Col, Row, Col2, Row2}, coloursOf);
 }
 
 void clsSpread::RestoreCellColor(const UndoHeader &h)
 {
-    G::Sheet &sheet = memoSheet();
-    G::Sheet &record = m_journal->record();
-    for (int r = h.row, i = 1; r <= h.row2; ++r, ++i) {
-        for (int c = h.col, j = 1; c <= h.col2; ++c, ++j) {
-            const G::CellFormat present = sheet.format(c, r);
-            const G::CellFormat kept = record.format(j, i);
-            sheet.applyFormat(CellRange::cell(c, r),
-                              FormatLayer()
-                                      .setBackColor(kept.backColor)
-                                      .setForeColor(kept.foreColor));
-            record.applyFormat(CellRange::cell(j, i),
-                               FormatLayer()
-                                       .setBackColor(present.backColor)
-                                       .setForeColor(present.foreColor));
-        }
-    }
+    swapCellFormats(h, coloursOf); // the cursor stays
 }
 
 // --- type 9: multi-line -----------------------------------------------------------------------
@@ -496,24 +475,19 @@ void clsSpread::RestorePageBreak(const UndoHeader &h)
     GoToCell(h.col, h.row);
     G::Sheet &sheet = memoSheet();
     G::Sheet &record = m_journal->record();
-    const auto line = [](bool on) {
-        return std::pair{on ? PageBreakBlue : White, on ? PageBreakStyle : 0};
-    };
     bool rowMark = rowPageBreakMark(record), colMark = columnPageBreakMark(record);
     // Row 1 and column 1 have no edge before them: nothing is changed there.
     if (h.row > 1) {
         const bool a = sheet.rowPageBreak(h.row);
         sheet.setRowPageBreak(h.row, rowMark);
         rowMark = a;
-        const auto [color, style] = line(sheet.rowPageBreak(h.row));
-        sheet.setBorder({All, h.row, All, h.row}, G::SideTop, color, style);
+        PageBreakLines::drawRowLine(sheet, h.row, sheet.rowPageBreak(h.row));
     }
     if (h.col > 1) {
         const bool a = sheet.columnPageBreak(h.col);
         sheet.setColumnPageBreak(h.col, colMark);
         colMark = a;
-        const auto [color, style] = line(sheet.columnPageBreak(h.col));
-        sheet.setBorder({h.col, All, h.col, All}, G::SideLeft, color, style);
+        PageBreakLines::drawColumnLine(sheet, h.col, sheet.columnPageBreak(h.col));
     }
     setPageBreakMarks(record, rowMark, colMark);
 }
@@ -715,26 +689,53 @@ void clsSpread::RedoGlobalInsert(const UndoHeader &h)
 
 // --- types 16 to 19: grid lines, frozen panes, the go-to list, headers ----------------------
 
+namespace {
+
+// Two flags of a sheet that a record of type 16 or 19 keeps.
+struct SheetFlags
+{
+    bool (G::Sheet::*first)() const;
+    void (G::Sheet::*setFirst)(bool);
+    bool (G::Sheet::*second)() const;
+    void (G::Sheet::*setSecond)(bool);
+};
+
+const SheetFlags GridLines{&G::Sheet::horizontalGridLines,
+                           &G::Sheet::setHorizontalGridLines,
+                           &G::Sheet::verticalGridLines,
+                           &G::Sheet::setVerticalGridLines};
+const SheetFlags Headers{&G::Sheet::columnHeadersShown,
+                         &G::Sheet::setColumnHeadersShown,
+                         &G::Sheet::rowHeadersShown,
+                         &G::Sheet::setRowHeadersShown};
+
+void keepFlags(const G::Sheet &sheet, G::Sheet &record, const SheetFlags &f)
+{
+    (record.*f.setFirst)((sheet.*f.first)());
+    (record.*f.setSecond)((sheet.*f.second)());
+}
+
+void swapFlags(G::Sheet &sheet, G::Sheet &record, const SheetFlags &f)
+{
+    const bool first = (sheet.*f.first)(), second = (sheet.*f.second)();
+    keepFlags(record, sheet, f);
+    (record.*f.setFirst)(first);
+    (record.*f.setSecond)(second);
+}
+
+} // namespace
+
 void clsSpread::AddUndoGridShow()
 {
     addressShownSheet();
-    const G::Sheet &sheet = memoSheet();
     m_journal->NewUndoSheet(0, 0);
-    G::Sheet &record = m_journal->record();
-    record.setHorizontalGridLines(sheet.horizontalGridLines());
-    record.setVerticalGridLines(sheet.verticalGridLines());
+    keepFlags(memoSheet(), m_journal->record(), GridLines);
     m_journal->WriteUndoHeader({16, m_addressedSheet, 0, 0, 0, 0});
 }
 
 void clsSpread::RestoreGridShow()
 {
-    G::Sheet &sheet = memoSheet();
-    G::Sheet &record = m_journal->record();
-    const bool h = sheet.horizontalGridLines(), v = sheet.verticalGridLines();
-    sheet.setHorizontalGridLines(record.horizontalGridLines());
-    sheet.setVerticalGridLines(record.verticalGridLines());
-    record.setHorizontalGridLines(h);
-    record.setVerticalGridLines(v);
+    swapFlags(memoSheet(), m_journal->record(), GridLines);
 }
 
 void clsSpread::AddUndoFrozenRowsCols()
@@ -783,23 +784,14 @@ void clsSpread::RestoreGoToBox()
 void clsSpread::AddUndoHeaderShow()
 {
     addressShownSheet();
-    const G::Sheet &sheet = memoSheet();
     m_journal->NewUndoSheet(0, 0);
-    G::Sheet &record = m_journal->record();
-    record.setColumnHeadersShown(sheet.columnHeadersShown());
-    record.setRowHeadersShown(sheet.rowHeadersShown());
+    keepFlags(memoSheet(), m_journal->record(), Headers);
     m_journal->WriteUndoHeader({19, m_addressedSheet, 0, 0, 0, 0});
 }
 
 void clsSpread::RestoreHeaderShow()
 {
-    G::Sheet &sheet = memoSheet();
-    G::Sheet &record = m_journal->record();
-    const bool c = sheet.columnHeadersShown(), r = sheet.rowHeadersShown();
-    sheet.setColumnHeadersShown(record.columnHeadersShown());
-    sheet.setRowHeadersShown(record.rowHeadersShown());
-    record.setColumnHeadersShown(c);
-    record.setRowHeadersShown(r);
+    swapFlags(memoSheet(), m_journal->record(), Headers);
 }
 
 } // namespace qx

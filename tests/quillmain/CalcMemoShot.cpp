@@ -2,6 +2,8 @@
 // user makes it: a small table typed into the grid with a sum, a named cell and a copied block
 // (calcmemo.png), and a function being built from selected cells (calcmemo-function.png).
 // scripts/screenshot runs it on a virtual X server with a private home.
+#include "ShotProgram.h"
+
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
@@ -104,26 +106,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    const QString programFolder = QCoreApplication::applicationDirPath() + u"/../bin"_s;
-    Global::SetProgramFolder(QDir(programFolder).canonicalPath());
-
     QTemporaryDir data;
-    const QString database = data.filePath(u"Example Database.qxr"_s);
-    QFile::copy(Global::ProgramFolder() + u"/res/ExampleDatabase.qxr"_s, database);
-    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        cRegSettings settings;
-        Global::ConfigureProgramSettings(settings);
-        const QList<std::pair<QString, int>> numbers{{u"UpdRemember"_s, 0},
-                                                     {u"AutoSave"_s, 1},
-                                                     {u"WinState"_s, 0},
-                                                     {u"StartL"_s, 0},
-                                                     {u"StartT"_s, 0},
-                                                     {u"StartW"_s, platform::pixelsToTwips(1240)},
-                                                     {u"StartH"_s, platform::pixelsToTwips(760)}};
-        for (const auto &[key, value] : numbers)
-            settings.SetSetting({}, key, QString::number(value), /*IsNumberValue*/ true);
-    }
+    const QString database = test::prepareShotProgram(data, /*autoSave*/ true);
 
     MainWindowStart start;
     if (Global::Main({database}) != Global::StartEnd::MainWindowRunning)
