@@ -2,6 +2,7 @@
 
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
+#include "CellFormatCommands.h"
 #include "SelectionFrame.h"
 #include "clsSpread.h"
 
@@ -50,7 +51,7 @@ bool isLaterKey(const QString &key)
                u"ExcelDirekt",    u"ExportExcel", u"ExportWeb",    u"ExportXML",   u"ExportTxt",
                u"ExportMemo",     u"Printing",    u"PrintPreview", u"LinkFile",    u"LinkFolder",
                u"SubLink",        u"LinkURL",     u"LinkEMail",    u"LinkQXkit",   u"Preview",
-               u"Chars",          u"LinkDelete",  u"LinkCopy",     u"TextReplace", u"GoogleSuche",
+               u"LinkDelete",  u"LinkCopy",     u"TextReplace", u"GoogleSuche",
                u"WikiSuche",      u"WoertbSuche", u"CellTipAdd",   u"CellTipEdit", u"CellTipDel"})
            || key.startsWith(u"BM"_s, Qt::CaseInsensitive)
            || key.startsWith(u"thes"_s, Qt::CaseInsensitive);
@@ -114,7 +115,7 @@ bool CalcCommands::mayEdit() const
     return m_editor.host().session().rEdit;
 }
 
-CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &)
+CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &Command)
 {
     clsSpread &spread = m_editor.spread();
     if (is(key, {u"Insert", u"HotKeyEinfügen", u"InsertText"}))
@@ -157,6 +158,8 @@ CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &)
         toggleView(key);
     else if (is(key, {u"RowFix", u"ColFix"}))
         freeze(key);
+    else if (is(key, {u"Chars"}))
+        m_editor.formatCommands().DockClick(Command);
     else if (isLaterKey(key))
         return Outcome::Later;
     else

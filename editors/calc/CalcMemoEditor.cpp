@@ -4,12 +4,15 @@
 #include "CalcMemoContent.h"
 #include "CalcMemoFind.h"
 #include "CalcMemoHost.h"
+#include "CellFormatCommands.h"
 #include "FunctionBar.h"
 #include "GoToList.h"
 #include "SelectionFrame.h"
 #include "clsSpread.h"
+#include "frmSprFormatVorlage.h"
 
 #include <core/Global.h>
+#include <core/MSubclass.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoPageSetup.h>
 #include <memosession/MemoSession.h>
@@ -17,8 +20,10 @@
 #include <platform/grid/GridError.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/Twips.h>
+#include <platform/runtime/VBConvert.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -52,6 +57,7 @@ CalcMemoEditor::CalcMemoEditor(CalcMemoHost &host, QWidget *pageParent)
     m_spread = std::make_unique<clsSpread>(*this);
     m_spread->start(*sprGrid, *m_undoGrid);
     m_commands = std::make_unique<CalcCommands>(*this);
+    m_format = std::make_unique<CellFormatCommands>(*this);
     m_find = std::make_unique<CalcMemoFind>(*this);
     connectGridEvents();
 }
@@ -101,6 +107,7 @@ void CalcMemoEditor::connectGridEvents()
     });
     connect(sprGrid, &Grid::ColWidthChange, this, &CalcMemoEditor::sprGrid_ColWidthChange);
     connect(sprGrid, &Grid::RowHeightChange, this, &CalcMemoEditor::sprGrid_RowHeightChange);
+    connect(sprGrid, &Grid::SheetChanged, this, &CalcMemoEditor::sprGrid_SheetChanged);
     connect(sprGrid, &Grid::GotFocus, this, [this] { sprGrid->setActiveCellHighlight(2); });
     connect(sprGrid, &Grid::LostFocus, this, [this] { sprGrid->setActiveCellHighlight(1); });
     connect(sprGrid, &Grid::TopLeftChange, this, [this](int, int, int, int) {
@@ -113,6 +120,30 @@ void CalcMemoEditor::connectGridEvents()
 void CalcMemoEditor::EditGRD(CommandTool &Command)
 {
     m_commands->EditGRD(Command);
+}
+
+void CalcMemoEditor::GridDockClick(CommandTool &Command)
+{
+    const bool done = Global::Trap(u"Format Table Text"_s, [&] {
+        GridSelBorder(-1);
+        const QString key = Command.key();
+        if (key.compare(u"FontName"_s, Qt::CaseInsensitive) == 0
+            || key.compare(u"FontSize"_s, Qt::CaseInsensitive) == 0) {
+            Command.setTag(Command.Text());
+            m_format->DockClick(Command);
+        } else if (key.compare(u"TableTemplate"_s, Qt::CaseInsensitive) == 0) {
+            if (m_host.session().rEdit) {
+                frmSprFormatVorlage dialog(*this, sprGrid->window());
+                platform::ModalWait::Exec(dialog, u"tablestyle"_s);
+            }
+            m_spread->GoToCell(sprGrid->activeCol(), sprGrid->activeRow());
+        } else {
+            m_format->DockClick(Command);
+        }
+    });
+    if (!done)
+        MSubclass::Hourglass(false);
+    UpdateGridTB(true);
 }
 
 // --- the memo window's routines -------------------------------------------------------------
@@ -163,6 +194,7 @@ void CalcMemoEditor::UpdateGridTB(bool SetActiveCell)
         });
         IgnoreErrors([&] { showViewState(*dock); });
     }
+    IgnoreErrors([&] { showCellFormat(m_host.DockFormat()); });
     IgnoreErrors([&] { panFunc->refreshFromCell(); });
     IgnoreErrors([&] {
         if (dock)
@@ -194,6 +226,71 @@ void CalcMemoEditor::showViewState(platform::CommandBars &dock)
         tool->setCaption(caption(sheet.frozenRows()));
     if (CommandTool *tool = dock.tool(u"ColFix"_s))
         tool->setCaption(caption(sheet.frozenColumns()));
+}
+
+void CalcMemoEditor::showCellFormat(platform::CommandBars &bar)
+{
+    const G::CellPointer &p = sprGrid->pointer();
+    const G::Sheet &sheet = sprGrid->sheet();
+    const G::CellFormat f = sheet.format(std::max(p.col, 0), std::max(p.row, 0));
+    // keep-in-sync: number-format-commands (the split button's list)
+    static const char16_t *const Formats[] = {u"fUni", u"fDez0", u"fDezTPunkt", u"fGeld",
+                                              u"fProz", u"fDat", u"fZeit", u"fURL", u"fChk",
+                                              u"fStatic"};
+    int position = 1;
+    switch (f.type) {
+    case G::CellType::Date:
+        position = 6;
+        break;
+    case G::CellType::Float:
+    case G::CellType::Number:
+        position = f.showSeparator ? 3 : 2;
+        break;
+    case G::CellType::StaticText:
+        position = sheet.formula(p.col, p.row).startsWith(u"url("_s, Qt::CaseInsensitive) ? 8
+                                                                                          : 10;
+        break;
+    case G::CellType::Time:
+        position = 7;
+        break;
+    case G::CellType::CheckBox:
+        position = 9;
+        break;
+    case G::CellType::Currency:
+        position = 4;
+        break;
+    case G::CellType::Percent:
+        position = 5;
+        break;
+    default:
+        break;
+    }
+    if (CommandTool *split = bar.tool(u"splFormat"_s)) {
+        split->setParameter(position);
+        if (const CommandTool *entry = bar.tool(QString::fromUtf16(Formats[position - 1])))
+            split->setPicture(entry->PictureName(), entry->Picture());
+    }
+    const struct
+    {
+        const char16_t *key;
+        bool pressed;
+    } states[] = {{u"Bold", f.bold},
+                  {u"Italic", f.italic},
+                  {u"Underline", f.underline},
+                  {u"Strikeout", f.strikeout},
+                  {u"AlignLeft", f.hAlign == G::AlignLeft},
+                  {u"Center", f.hAlign == G::AlignCenter},
+                  {u"AlignRight", f.hAlign == G::AlignRight},
+                  {u"Multiline", f.wordWrap}};
+    for (const auto &s : states)
+        if (CommandTool *tool = bar.tool(QString::fromUtf16(s.key)))
+            tool->setChecked(s.pressed ? 1 : 0);
+    if (CommandTool *name = bar.tool(u"FontName"_s))
+        name->setText(f.fontName);
+    if (CommandTool *size = bar.tool(u"FontSize"_s)) {
+        const int points = platform::vb::CInt(f.fontSize).value_or(qint16(0));
+        size->setText(points == 0 ? u"10"_s : QString::number(points));
+    }
 }
 
 void CalcMemoEditor::GridSelBorder(int Farbe)
@@ -512,6 +609,16 @@ void CalcMemoEditor::sprGrid_RightClick(int, int)
 {
     if (platform::CommandBars *dock = m_host.mainDock())
         dock->ShowPopup(u"ktxGridPopup"_s, QCursor::pos());
+}
+
+void CalcMemoEditor::sprGrid_SheetChanged(int, int newSheet)
+{
+    sprGrid->workbook().setActiveSheet(newSheet);
+    if (!SprSel->isVisible())
+        return;
+    // The frame blinks only over the sheet it marks.
+    SprSel->Timer(newSheet == SprSel->iSheet);
+    GridSelBorderRefresh();
 }
 
 void CalcMemoEditor::sprGrid_ColWidthChange(int Col1, int Col2)

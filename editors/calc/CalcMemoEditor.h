@@ -23,6 +23,7 @@ class Workbook;
 namespace qx {
 
 class CalcCommands;
+class CellFormatCommands;
 class CalcMemoFind;
 class CalcMemoHost;
 class FunctionBar;
@@ -59,11 +60,16 @@ public:
     platform::grid::Workbook &SprU() { return *m_undoGrid; }
     clsSpread &spread() { return *m_spread; }
     CalcCommands &commands() { return *m_commands; }
+    // clsSpread.DockClick: the format commands on the selected block.
+    CellFormatCommands &formatCommands() { return *m_format; }
     // The quick search's find in the grid's cells.
     CalcMemoFind &find() { return *m_find; }
 
     // frmMemo.EditGRD: the main window's commands while a calculation memo is open.
     void EditGRD(platform::CommandTool &Command);
+    // frmMemo.GridDockClick: the calculation memo's format bar (its Save aside, which the memo
+    // window runs itself).
+    void GridDockClick(platform::CommandTool &Command);
     // The main window's edit commands, the format bar and the function bar for the active cell
     // (SetActiveCell) or the cell the grid's pointer names.
     void UpdateGridTB(bool SetActiveCell);
@@ -99,6 +105,9 @@ private:
     void connectGridEvents();
     void applyRights();
     void showViewState(platform::CommandBars &dock);
+    // The format bar shows the type, font and alignment of the cell at the grid's pointer.
+    void showCellFormat(platform::CommandBars &bar);
+    void sprGrid_SheetChanged(int oldSheet, int newSheet);
     // The memo window's handlers of the grid's events.
     void sprGrid_KeyDown(int &KeyCode, int Shift);
     void sprGrid_KeyUp(int &KeyCode, int Shift);
@@ -113,6 +122,7 @@ private:
     std::unique_ptr<platform::grid::Workbook> m_undoGrid;
     std::unique_ptr<clsSpread> m_spread;
     std::unique_ptr<CalcCommands> m_commands;
+    std::unique_ptr<CellFormatCommands> m_format;
     std::unique_ptr<CalcMemoFind> m_find;
 };
 

@@ -56,6 +56,7 @@ void SelectionFrame::setBackColor(int color)
 void SelectionFrame::SetPosition(int L, int T, int lW, int lH, bool bIsFullSel)
 {
     m_frame = QRect(pixels(L), pixels(T), pixels(lW), pixels(lH));
+    m_position = QRect(L, T, lW, lH);
     m_openEnd = bIsFullSel;
     update();
 }

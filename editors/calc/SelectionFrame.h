@@ -34,6 +34,8 @@ public:
     // The frame's rectangle in twips relative to the control; bIsFullSel for a frame that runs
     // out of the visible area.
     void SetPosition(int L, int T, int lW, int lH, bool bIsFullSel);
+    // The rectangle last given, in twips.
+    QRect position() const { return m_position; }
     // True starts the blinking (marching dashes) and shows the lines, False stops it and hides
     // them.
     void Timer(bool YN);
@@ -47,6 +49,7 @@ private:
     int m_color = 0x6400;
     int m_backColor = -1;
     QRect m_frame; // pixels
+    QRect m_position;
     bool m_openEnd = false;
     bool m_linesShown = false;
     int m_phase = 0;

@@ -1,6 +1,8 @@
 // Runs the real program on a copy of the example database and pictures a calculation memo as a
 // user makes it: a small table typed into the grid with a sum, a named cell and a copied block
-// (calcmemo.png), and a function being built from selected cells (calcmemo-function.png).
+// (calcmemo.png), a function being built from selected cells (calcmemo-function.png), the
+// table style dialog over the table (calcmemo-tablestyle.png) and the styled table
+// (calcmemo-styled.png).
 // scripts/screenshot runs it on a virtual X server with a private home.
 #include "ShotProgram.h"
 
@@ -11,6 +13,7 @@
 #include <core/ProgramFolder.h>
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/calc/FunctionBar.h>
+#include <editors/calc/frmSprFormatVorlage.h>
 #include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
@@ -24,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -134,9 +139,26 @@ int main(int argc, char *argv[])
             QTimer::singleShot(800, [&, memo] {
                 saveScreen(out + u"/calcmemo-function.png"_s);
                 memo->calc().panFunc->hovF_Click(0);
-                memo->MemoSave(false);
-                start.window()->Documents->disconnect();
-                app.quit();
+                // The table selected and a style chosen in the table style dialog.
+                memo->calc().sprGrid->setSelection({1, 1, 2, 7});
+                auto *dialog = new frmSprFormatVorlage(memo->calc(), memo->window());
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                const auto found = dialog->lstStil->findItems(u"Quillbox Style, blue "_s,
+                                                              Qt::MatchExactly);
+                if (!found.isEmpty())
+                    dialog->lstStil->setCurrentItem(found.first());
+                dialog->show();
+                QTimer::singleShot(800, [&, memo, dialog] {
+                    saveScreen(out + u"/calcmemo-tablestyle.png"_s);
+                    dialog->cmdAction[0]->click();
+                    memo->calc().sprGrid->setActiveCell(4, 9);
+                    QTimer::singleShot(800, [&, memo] {
+                        saveScreen(out + u"/calcmemo-styled.png"_s);
+                        memo->MemoSave(false);
+                        start.window()->Documents->disconnect();
+                        app.quit();
+                    });
+                });
             });
         });
     });

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -309,9 +310,11 @@ TEST_F(DockedCalcMemo, EveryCalculationCommandOfTheMenusRunsInTheGridOrSaysItCom
                             u"GridH"_s,         u"GridV"_s,          u"Undo"_s,
                             u"Redo"_s,          u"Rueckg"_s,         u"Wdhlng"_s,
                             u"RueckgAlle"_s,    u"WdhlngAlle"_s};
+    // Commands that open a dialog of their own.
+    const QStringList dialogs{u"Chars"_s};
     const QStringList later{u"CellTipAdd"_s,  u"CellTipEdit"_s,    u"CellTipDel"_s,
                             u"LinkURL"_s,     u"LinkEMail"_s,      u"LinkFile"_s,
-                            u"LinkFolder"_s,  u"LinkDelete"_s,     u"Chars"_s,
+                            u"LinkFolder"_s,  u"LinkDelete"_s,
                             u"GoogleSuche"_s, u"WikiSuche"_s,      u"WoertbSuche"_s,
                             u"RowHeight"_s,   u"RowMax"_s,         u"ColWidth"_s,
                             u"ColMax"_s,      u"RowOrColInsert"_s, u"TimeStamp"_s,
@@ -333,7 +336,7 @@ TEST_F(DockedCalcMemo, EveryCalculationCommandOfTheMenusRunsInTheGridOrSaysItCom
                         continue;
                     }
                     EXPECT_TRUE(built.contains(tool->key()) || later.contains(tool->key())
-                                || ownOwners.contains(tool->key()))
+                                || dialogs.contains(tool->key()) || ownOwners.contains(tool->key()))
                             << tool->key().toStdString();
                 }
             };
@@ -343,6 +346,13 @@ TEST_F(DockedCalcMemo, EveryCalculationCommandOfTheMenusRunsInTheGridOrSaysItCom
         SCOPED_TRACE(key.toStdString());
         program->mainWindow().Dock_CommandClick(program->mainBars().tool(key));
         EXPECT_TRUE(program->answers().shown().isEmpty());
+    }
+    for (const QString &key : dialogs) {
+        SCOPED_TRACE(key.toStdString());
+        program->answers().answerWith([](QDialog &dialog) { dialog.reject(); });
+        program->mainWindow().Dock_CommandClick(program->mainBars().tool(key));
+        ASSERT_FALSE(program->answers().shown().isEmpty());
+        EXPECT_NE(program->answers().shown().last().title, u"Not available yet"_s);
     }
     for (const QString &key : later) {
         SCOPED_TRACE(key.toStdString());

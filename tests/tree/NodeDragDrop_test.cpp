@@ -68,7 +68,7 @@ QPointF centreOf(platform::TreeView &tree, const TreeNode &node)
 
 // A point in the source viewport over a node of another tree: while its button is down, the
 // pressed tree gets the mouse events.
-QPointF over(platform::TreeView &source, platform::TreeView &tree, const TreeNode &node)
+[[maybe_unused]] QPointF over(platform::TreeView &source, platform::TreeView &tree, const TreeNode &node)
 {
     return source.viewport()->mapFromGlobal(
             tree.viewport()->mapToGlobal(centreOf(tree, node).toPoint()));

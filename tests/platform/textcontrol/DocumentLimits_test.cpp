@@ -396,11 +396,13 @@ TEST(DocumentLimits, WriterKeepsPastedExtremesInsideTheLimits)
 
     const DocumentContent content = DocumentContainer::load(bytes);
     for (const QTextFormat &format : content.Body->allFormats()) {
-        if (format.hasProperty(QTextFormat::FontPointSize))
+        if (format.hasProperty(QTextFormat::FontPointSize)) {
             EXPECT_LE(format.doubleProperty(QTextFormat::FontPointSize),
                       DocumentLimits::MaxPointSize);
-        if (format.isTableFormat())
+        }
+        if (format.isTableFormat()) {
             EXPECT_LE(format.toTableFormat().cellSpacing(), DocumentLimits::MaxLength);
+        }
         EXPECT_FALSE(format.hasProperty(QTextFormat::TabPositions)) << "tabs cannot be stored";
     }
     EXPECT_EQ(content.Body->toPlainText().trimmed().left(6), u"riesig"_s);
