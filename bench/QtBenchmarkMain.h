@@ -8,7 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-inline int runQtBenchmarks(int argc, char **argv)
+#include <functional>
+
+// atEnd runs while the application still exists: what the benchmarks made of widgets goes.
+inline int runQtBenchmarks(int argc, char **argv, const std::function<void()> &atEnd = {})
 {
     qx::platform::ReadLocalTimeZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -16,6 +19,8 @@ inline int runQtBenchmarks(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    if (atEnd)
+        atEnd();
     benchmark::Shutdown();
     return 0;
 }

@@ -4,16 +4,14 @@
 // SQLite API with its built-in LIKE. Targets: the query within 1.5 times the bare scan, the
 // compiler alone under 1 ms.
 //   build/bench/search_bench [--benchmark_filter=...]
+#include "FiftyThousandMemos.h"
+
 #include <features/search/QueryCompiler.h>
 
 #include <database/MemoSchema.h>
 #include <database/SqlDialect.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
-
-#include <QFile>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -26,79 +24,7 @@ namespace ado = qx::platform::ado;
 
 namespace {
 
-constexpr int kMemos = 50000;
-constexpr int kWordsPerMemo = 300;
-constexpr int kVocabulary = 5000;
-
-// Pronounceable words of 3 to 10 letters, the same on every run.
-std::vector<QString> makeVocabulary()
-{
-    static const char consonants[] = "bcdfghklmnprstvwz";
-    static const char vowels[] = "aeiou";
-    QRandomGenerator random(42);
-    std::vector<QString> words;
-    words.reserve(kVocabulary);
-    while (words.size() < size_t(kVocabulary)) {
-        QString w;
-        const int length = 3 + int(random.bounded(8));
-        for (int i = 0; i < length; ++i)
-            w += QLatin1Char(i % 2 ? vowels[random.bounded(5)] : consonants[random.bounded(17)]);
-        words.push_back(w);
-    }
-    return words;
-}
-
-class MemoFile
-{
-public:
-    MemoFile()
-        : path(dir.filePath(u"search.qxr"_s))
-        , vocabulary(makeVocabulary())
-    {
-        QFile::copy(QStringLiteral(QX_BIN_DIR) + u"/res/mem.tpl"_s, path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        ado::ConnectionOptions options;
-        options.dataSource = path;
-        conn.Open(options);
-        fill();
-    }
-
-    QTemporaryDir dir;
-    QString path;
-    std::vector<QString> vocabulary;
-    ado::Connection conn;
-
-private:
-    void fill()
-    {
-        QRandomGenerator random(7);
-        conn.BeginTrans();
-        ado::Command element(conn,
-                             u"INSERT INTO Memos (ID,Parent,Pos,Typ,Titel) VALUES(?,?,?,10,?)"_s);
-        element.Append(ado::adGUID);
-        element.Append(ado::adGUID);
-        element.Append(ado::adSmallInt);
-        element.Append(ado::adVarWChar, 255);
-        ado::Command raw(conn, u"INSERT INTO Memos_Raw (MemoID,Raw) VALUES(?,?)"_s);
-        raw.Append(ado::adGUID);
-        raw.Append(ado::adLongVarWChar);
-        element.Parameters(1).Value = qx::MemoSchema::RootID;
-        for (int i = 0; i < kMemos; ++i) {
-            const QString id = qx::MemoSchema::NewGuid();
-            QStringList words;
-            for (int w = 0; w < kWordsPerMemo; ++w)
-                words << vocabulary[random.bounded(kVocabulary)];
-            element.Parameters(0).Value = id;
-            element.Parameters(2).Value = i % 30000;
-            element.Parameters(3).Value = words.mid(0, 4).join(u' ');
-            element.Execute();
-            raw.Parameters(0).Value = id;
-            raw.Parameters(1).Value = words.join(u' ');
-            raw.Execute();
-        }
-        conn.CommitTrans();
-    }
-};
+using MemoFile = qx::bench::FiftyThousandMemos;
 
 MemoFile &memoFile()
 {

@@ -160,7 +160,7 @@ void ShowToolHintInPaneTitle(const platform::CommandTool *tool, const QWidget *p
     const MainWindowServices &mdi = MainWindowServicesInUse();
     if (!mdi.SetSidePaneTitle)
         return;
-    const QString text = tool ? tool->Text() : QString();
+    const QString text = tool ? tool->Description() : QString();
     if (state == 1 && !text.isEmpty())
         mdi.SetSidePaneTitle(u"> "_s + text);
     else if (panelForm)

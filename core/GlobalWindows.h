@@ -39,7 +39,8 @@ void BeginWindowDrag(QWidget *hWnd, quint8 hitCode);
 void SetCurrentMemoWindow(frmMemo *memoWindow);
 // Moves the focus to the current memo window's command bar and back, once at a time.
 void SyncPaneFocus();
-// The side pane's title: "> " and the tool's text while state is 1, else the panel's caption.
+// The side pane's title: "> " and the tool's description while state is 1 (and it has one),
+// else the panel's caption.
 void ShowToolHintInPaneTitle(const platform::CommandTool *tool, const QWidget *panelForm, int state);
 
 // The colour dialog, starting at initialColor (-1: the last colour chosen with this suffix)

@@ -16,13 +16,16 @@ class CodeMemoFind final : public CodeLineFind
 public:
     explicit CodeMemoFind(platform::SyntaxEdit &editor);
 
-protected:
+    // The lines and the selection in the text's own positions, also for the search's match
+    // list.
     int lineCount() const override;
     QString lineText(int line) const override;
+    void select(Place from, Place to) override;
+
+protected:
     Place selectionStart() const override;
     Place selectionEnd() const override;
     QString selectedText() const override;
-    void select(Place from, Place to) override;
     void resetSelection() override;
 
 private:

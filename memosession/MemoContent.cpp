@@ -62,6 +62,20 @@ bool isPlainField(const QString &field)
 
 } // namespace
 
+QString ListTypeName(int type)
+{
+    switch (type) {
+    case TextMemo:
+        return QStringLiteral("Text Memo");
+    case FolderType:
+        return QStringLiteral("Folder");
+    case CodeMemo:
+        return QStringLiteral("Code Memo");
+    default:
+        return QStringLiteral("Calculation Memo");
+    }
+}
+
 bool IsNewMarker(int elementType, const QString &tag)
 {
     switch (elementType) {

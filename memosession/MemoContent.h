@@ -28,6 +28,9 @@ inline bool IsFolderKind(int type)
 {
     return type < 10;
 }
+// The name of an element's type in the element lists (folder list, hit list, tags list):
+// 10 "Text Memo", 2 "Folder", 21 "Code Memo", any other code "Calculation Memo".
+QString ListTypeName(int type);
 
 // keep-in-sync: new-document-markers (the content loads set them, the save reads them)
 inline const QString NewDocMarker = QStringLiteral("<NewDoc>");

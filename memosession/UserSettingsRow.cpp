@@ -218,4 +218,12 @@ void StorePageStandard(MemoSession &s, MemoPageSetup::PageDialog kind, const QSt
     store.Execute();
 }
 
+void StoreSuchOption(MemoSession &s, int scope)
+{
+    Command store(*s.DB, u"UPDATE Benutzer SET SuchOption=? WHERE ID=?"_s);
+    store.Parameters(store.Append(adSmallInt)).Value = scope;
+    store.Parameters(store.Append(adGUID)).Value = s.UserID;
+    store.Execute();
+}
+
 } // namespace qx::UserSettingsRow

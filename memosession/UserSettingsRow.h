@@ -36,6 +36,10 @@ qint32 MakeSessionNumber();
 // PageSizeGrd or PageSizeCode. Raises on failure.
 void StorePageStandard(MemoSession &session, MemoPageSetup::PageDialog kind, const QString &value);
 
+// Stores the user's search scope (0 to 7, the entry of "Search in:") in Benutzer.SuchOption.
+// Raises on failure.
+void StoreSuchOption(MemoSession &session, int scope);
+
 // The user's group ids on a server (Benutzer_Gruppen), in the order the server returns them.
 QStringList ReadUserGroups(MemoSession &session);
 

@@ -60,16 +60,7 @@ Grouping GroupingOfKey(const QString &key)
 
 QString TypeName(int type)
 {
-    switch (type) {
-    case MC::TextMemo:
-        return u"Text Memo"_s;
-    case MC::FolderType:
-        return u"Folder"_s;
-    case MC::CodeMemo:
-        return u"Code Memo"_s;
-    default:
-        return u"Calculation Memo"_s;
-    }
+    return MC::ListTypeName(type);
 }
 
 void CreateColumns(platform::ReportList &list, int dateWidth)

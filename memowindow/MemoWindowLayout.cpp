@@ -1,5 +1,6 @@
 #include "MemoWindowLayout.h"
 
+#include <features/search/SearchScope.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/icons/Icons.h>
 
@@ -270,6 +271,14 @@ void BuildDockFormat(platform::CommandBars &DockFormat)
                              u"by Editor"_s});
     DockFormat.tool(u"cboGrpTyp"_s)->setText(u"None"_s);
     DockFormat.tool(u"lblGrpTyp"_s)->setText(u"Sorting: "_s);
+    // The scope button's entries: the search scopes in the order of the search panel's list.
+    CommandTool *scopes = DockFormat.tool(u"splSearch"_s);
+    for (const SearchScopeEntry &entry : SearchScopeEntries) {
+        CommandTool *scope = DockFormat.addTool(QString::fromUtf16(entry.key), ToolKind::Button);
+        scope->setCaption(QString::fromUtf16(entry.text));
+        scope->setCheckable(true);
+        scopes->addItem(scope);
+    }
     // The numbered tools of the result bar name their match when hovered.
     for (int match = 1; match <= 20; ++match)
         DockFormat.tool(QString::number(match))->setCategory(u"Result"_s);

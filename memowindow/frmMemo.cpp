@@ -25,6 +25,7 @@
 #include <database/ADOZeugs.h>
 #include <database/GlobalDBPassword.h>
 #include <database/MemoSchema.h>
+#include <features/search/SearchScope.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
@@ -282,8 +283,7 @@ bool frmMemo::Init(OpenedMemoDatabase database)
                               : Global::MyTools ? Global::MyTools->WinUserName()
                                                 : cMyTools().WinUserName();
         MemoSessionSetup::BindDatabase(*this, database, login);
-        if (CommandTool *scope = DockFormat->tool(u"splSearch"_s))
-            scope->setParameter(SuchOption + 1);
+        ShowSearchScope(*DockFormat, SuchOption + 1);
         createPanes();
         setUpFolderList();
         applyMainWindowTools();

@@ -306,6 +306,8 @@ private:
     void selectStripTab(int tab);
     // The format bar's search box and the list view's commands; true when the tool is one.
     bool viewCommand(platform::CommandTool &tool);
+    // The search assistant on the search box's text; true when it left a query to search.
+    bool RunSearchAssistant();
     void DockFormat_ToolKeyDown(platform::CommandTool *Tool, int &Key);
     void DockFormat_ToolGotFocus(platform::CommandTool *Tool);
     void DockFormat_ToolLostFocus(platform::CommandTool *Tool);

@@ -38,15 +38,6 @@ platform::CommandEntry *entryOfWidget(platform::CommandBars &host, const QWidget
     return nullptr;
 }
 
-QComboBox *comboOfTool(platform::CommandBars &host, const QString &key)
-{
-    for (platform::CommandBar *bar : host.bars())
-        if (platform::CommandEntry *entry = bar->entry(key))
-            if (auto *combo = qobject_cast<QComboBox *>(host.widgetOf(entry)))
-                return combo;
-    return nullptr;
-}
-
 } // namespace
 
 bool frmMemo::eventFilter(QObject *watched, QEvent *event)
@@ -149,7 +140,7 @@ void frmMemo::endMouseModes()
 
 void frmMemo::focusMemoSearchBox()
 {
-    QComboBox *box = comboOfTool(*DockFormat, u"cboSuch"_s);
+    QComboBox *box = DockFormat->comboBox(u"cboSuch"_s);
     if (!box)
         return;
     box->setFocus(Qt::ShortcutFocusReason);

@@ -11,6 +11,9 @@
 #include <editors/text/TextMemoEditor.h>
 #include <core/MSubclass.h>
 #include <core/MainWindowHook.h>
+#include <features/search/SearchScope.h>
+#include <features/search/frmSuchAssist.h>
+#include <memosession/UserSettingsRow.h>
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandEntry.h>
@@ -68,16 +71,6 @@ const struct
 };
 
 const QString HelpLine = u"Press <F1> for help."_s;
-
-// The combo box that shows a format bar tool.
-QComboBox *comboOf(platform::CommandBars &host, const QString &key)
-{
-    for (platform::CommandBar *bar : host.bars()) {
-        if (platform::CommandEntry *entry = bar->entry(key))
-            return qobject_cast<QComboBox *>(host.widgetOf(entry));
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -186,6 +179,8 @@ void frmMemo::tabNav_TabSelecting(int Item)
             treMemo->Tag.clear();
             treMemo->setVisible(true);
             if (fraRTF->isVisible() && rtfText->isVisible()) {
+                // A search or an opened hit may have held the editor off: it takes the focus.
+                rtfText->setEnabled(true);
                 rtfText->setSelLength(0);
                 rtfText->setFocus();
             } else {
@@ -303,7 +298,7 @@ void frmMemo::connectFormatBar()
     });
     for (QToolBar *bar : findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly))
         bar->installEventFilter(this);
-    if (QComboBox *box = comboOf(*DockFormat, u"cboSuch"_s)) {
+    if (QComboBox *box = DockFormat->comboBox(u"cboSuch"_s)) {
         if (QLineEdit *edit = box->lineEdit()) {
             QAction *picture = edit->addAction(platform::Icons::picture(u"Memo.SuchAssist"_s),
                                                QLineEdit::LeadingPosition);
@@ -312,7 +307,7 @@ void frmMemo::connectFormatBar()
         }
     }
     // The grouping choice is a list, not a text to type.
-    if (QComboBox *grouping = comboOf(*DockFormat, u"cboGrpTyp"_s))
+    if (QComboBox *grouping = DockFormat->comboBox(u"cboGrpTyp"_s))
         grouping->setEditable(false);
 }
 
@@ -373,15 +368,44 @@ void frmMemo::formatBarEvent(QObject *watched, QEvent &event)
 
 void frmMemo::showSearchBoxPlaceholder(bool shown)
 {
-    QComboBox *box = comboOf(*DockFormat, u"cboSuch"_s);
+    QComboBox *box = DockFormat->comboBox(u"cboSuch"_s);
     QLineEdit *edit = box ? box->lineEdit() : nullptr;
     if (auto *picture = edit ? edit->findChild<QAction *>(u"picCboFocus"_s) : nullptr)
         picture->setVisible(shown);
 }
 
+bool frmMemo::RunSearchAssistant()
+{
+    CommandTool *box = DockFormat->tool(u"cboSuch"_s);
+    if (!box)
+        return false;
+    frmSuchAssist assistant(*this, this);
+    assistant.Init(box->Text().trimmed());
+    if (!assistant.applied())
+        return false;
+    box->setText(assistant.queryText());
+    if (assistant.queryText().isEmpty()) {
+        showSearchBoxPlaceholder(true);
+        return false;
+    }
+    return true;
+}
+
 bool frmMemo::viewCommand(CommandTool &tool)
 {
     const QString key = tool.key();
+    if (const int scope = SearchScopePosition(key)) {
+        // A scope entry of the scope button: the user's choice, then the search with it.
+        SuchOption = qint16(scope - 1);
+        ShowSearchScope(*DockFormat, scope);
+        UserSettingsRow::StoreSuchOption(*this, scope - 1);
+        return viewCommand(*DockFormat->tool(u"cboSuch"_s));
+    }
+    if (key == u"SuchAssist") {
+        if (RunSearchAssistant())
+            viewCommand(*DockFormat->tool(u"cboSuch"_s));
+        return true;
+    }
     if (key == u"cboSuch" || key == u"splSearch") {
         if (const CommandTool *box = DockFormat->tool(u"cboSuch"_s); box && !box->Text().isEmpty())
             showSearchBoxPlaceholder(false);

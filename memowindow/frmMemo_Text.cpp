@@ -200,8 +200,7 @@ void frmMemo::TextHost::CodeDockClick(platform::CommandTool &Command)
 
 bool frmMemo::TextHost::SearchAssistant()
 {
-    Global::NotAvailableYet(u"Search Assistant"_s);
-    return false;
+    return m_w.RunSearchAssistant();
 }
 
 void frmMemo::TextHost::MemoTabPin()

@@ -9,6 +9,7 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/MSubclass.h>
+#include <memosession/UserSettingsRow.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
@@ -155,10 +156,7 @@ void FormatBarRouter::chooseSearchScope(const QString &key)
     if (!s.DB)
         return;
     // The choice lasts in the user's row.
-    platform::ado::Command update(*s.DB, u"UPDATE Benutzer SET SuchOption=? WHERE ID=?"_s);
-    update.Parameters(update.Append(platform::ado::adSmallInt)).Value = int(s.SuchOption);
-    update.Parameters(update.Append(platform::ado::adGUID)).Value = s.UserID;
-    update.Execute();
+    UserSettingsRow::StoreSuchOption(s, s.SuchOption);
 }
 
 void FormatBarRouter::ComboChange(CommandTool &Command, const QString &value)

@@ -2,6 +2,7 @@
 
 #include <database/MemoSchema.h>
 #include <memosession/MemoContent.h>
+#include <platform/commandbars/CommandBars.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -91,6 +92,29 @@ void ApplySearchScope(int scope,
         restrictToType(memoTable, MemoContent::TextMemo, wordCondition, wordCount);
         return;
     }
+}
+
+void ShowSearchScope(platform::CommandBars &formatBar, int position)
+{
+    if (platform::CommandTool *button = formatBar.tool(u"splSearch"_s))
+        button->setParameter(position);
+    int n = 0;
+    for (const SearchScopeEntry &entry : SearchScopeEntries) {
+        ++n;
+        if (platform::CommandTool *tool = formatBar.tool(QString::fromUtf16(entry.key)))
+            tool->setChecked(n == position ? 1 : 0);
+    }
+}
+
+int SearchScopePosition(const QString &toolKey)
+{
+    int n = 0;
+    for (const SearchScopeEntry &entry : SearchScopeEntries) {
+        ++n;
+        if (toolKey == QString::fromUtf16(entry.key))
+            return n;
+    }
+    return 0;
 }
 
 } // namespace qx

@@ -7,6 +7,10 @@
 
 #include <memosession/MemoSession.h>
 
+namespace qx::platform {
+class CommandBars;
+}
+
 namespace qx {
 
 // The value of the entry of "Search in:" (frmMemo.SuchOption, Benutzer.SuchOption).
@@ -20,6 +24,30 @@ enum class SearchIn : int {
     TextMemos = 6,
     EntryForms = 7, // text memos with input fields; words only in their fields
 };
+
+// keep-in-sync: search-scope-entries (the search panel's "Search in:" box and the format bar's
+// scope button "splSearch" offer them in this order; the position minus 1 is the SearchIn value)
+struct SearchScopeEntry
+{
+    const char16_t *key;  // the entry's tool on the format bar's scope button
+    const char16_t *text; // what both show
+};
+inline constexpr SearchScopeEntry SearchScopeEntries[] = {
+        {u"Such_FullTree", u"Full Tree"},
+        {u"Such_AktElement", u"Current Element"},
+        {u"Such_Titel", u"Element Title"},
+        {u"Such_Content", u"Memo Content"},
+        {u"Such_CodeM", u"Code Memos"},
+        {u"Such_KalkM", u"Calculation Memos"},
+        {u"Such_TextM", u"Text Memos"},
+        {u"Such_FrmFld", u"Entry Forms"},
+};
+
+// Makes the entry at position (1 to 8) the current one of the format bar's scope button
+// "splSearch": the button's parameter and the entry's check mark.
+void ShowSearchScope(platform::CommandBars &formatBar, int position);
+// The position (1 to 8) of a scope entry's tool key; 0 for any other key.
+int SearchScopePosition(const QString &toolKey);
 
 // Rewrites wordCondition (the compiler's content-or-title condition of terms) for scope.
 // wordCount tells whether the condition is to be attached at all (above 0); a scope that

@@ -23,6 +23,7 @@ Recordset Statement::execute(const std::vector<Parameter> &parameters, int *reco
     if (!m_backend)
         raiseClosed(u"ADODB.Command"_s);
     m_backend->errors.Clear();
+    m_backend->checkInterrupt();
     return run(parameters, recordsAffected);
 }
 
@@ -42,6 +43,16 @@ void Backend::fail(AdoError error)
     errors.Clear();
     errors.Append(error);
     throw DatabaseError(error);
+}
+
+void Backend::checkInterrupt()
+{
+    if (m_interruptRequested)
+        fail(AdoError{E_FAIL,
+                      u"The operation was interrupted."_s,
+                      u"57014"_s, // PostgreSQL's query_canceled
+                      u"ADODB.Connection"_s,
+                      ErrorKind::Other});
 }
 
 void Backend::detachStatements()

@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <atomic>
+
 namespace qx::platform::ado {
 
 class Backend;
@@ -43,6 +45,18 @@ public:
     virtual Recordset execute(const QString &commandText, int *recordsAffected) = 0;
     virtual void executeScript(const QString &script) = 0;
 
+    // Any thread (Connection::Interrupt): the running statement stops, and every statement
+    // that starts fails at once, until clearInterrupt.
+    void requestInterrupt()
+    {
+        m_interruptRequested = true;
+        cancelRunning();
+    }
+    void clearInterrupt() { m_interruptRequested = false; }
+    bool interruptRequested() const { return m_interruptRequested; }
+    // Raises the error of an interrupted statement while an interrupt is requested.
+    void checkInterrupt();
+
     Errors errors;
 
     // Records the error in the error list and raises it.
@@ -54,9 +68,12 @@ public:
 protected:
     // Backends call this first in their destructor, while their handle is still valid.
     void detachStatements();
+    // Stops the statement that runs now; safe from any thread, a no-op when none runs.
+    virtual void cancelRunning() = 0;
 
 private:
     QSet<Statement *> m_statements;
+    std::atomic<bool> m_interruptRequested{false};
 };
 
 std::unique_ptr<Backend> openSqliteBackend(const ConnectionOptions &options);

@@ -25,6 +25,7 @@ void Connection::Open(const ConnectionOptions &options)
     }
     m_provider = options.provider;
     m_dataSource = options.dataSource;
+    m_options = options;
 }
 
 void Connection::Close()
@@ -54,6 +55,7 @@ Recordset Connection::Execute(const QString &commandText, int *recordsAffected)
 {
     Backend &backend = openBackend();
     backend.errors.Clear();
+    backend.checkInterrupt();
     return backend.execute(commandText, recordsAffected);
 }
 
@@ -110,6 +112,18 @@ void Connection::RollbackTrans()
         backend.execute(u"ROLLBACK TO SAVEPOINT "_s + name, nullptr);
         backend.execute(u"RELEASE SAVEPOINT "_s + name, nullptr);
     }
+}
+
+void Connection::Interrupt()
+{
+    if (m_backend)
+        m_backend->requestInterrupt();
+}
+
+void Connection::ClearInterrupt()
+{
+    if (m_backend)
+        m_backend->clearInterrupt();
 }
 
 bool Connection::TryStatements(const std::function<void()> &body)

@@ -42,6 +42,9 @@ public:
     Provider provider() const { return m_provider; }
     bool isServer() const { return m_provider == Provider::PostgreSQL; }
     const QString &dataSource() const { return m_dataSource; }
+    // What the connection was opened with: another connection to the same database opens
+    // with these.
+    const ConnectionOptions &options() const { return m_options; }
 
     // One statement without parameters. recordsAffected as for Command::Execute.
     Recordset Execute(const QString &commandText, int *recordsAffected = nullptr);
@@ -59,6 +62,12 @@ public:
     // error in errors(), when body raised a DatabaseError; other exceptions pass.
     bool TryStatements(const std::function<void()> &body);
 
+    // Stops the statement running on this connection (it raises DatabaseError), and makes
+    // every statement that starts afterwards fail at once, until ClearInterrupt. The one call
+    // that another thread may make, as long as the connection stays open until it returns.
+    void Interrupt();
+    void ClearInterrupt();
+
     Errors &errors();
 
 private:
@@ -69,6 +78,7 @@ private:
     Errors m_closedErrors;
     Provider m_provider = Provider::SQLite;
     QString m_dataSource;
+    ConnectionOptions m_options;
     int m_transactionLevel = 0;
 };
 

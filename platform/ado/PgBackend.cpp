@@ -180,10 +180,15 @@ public:
                           std::shared_ptr<const ColumnSet> &columns,
                           int *recordsAffected);
 
+protected:
+    void cancelRunning() override;
+
 private:
     void deallocatePending();
 
     PGconn *m_conn = nullptr;
+    // Made once in the connection's own thread; PQcancel on it is safe from any thread.
+    PGcancel *m_cancel = nullptr;
     quint64 m_statementSerial = 0;
     bool m_closing = false;
     QList<QByteArray> m_pendingDeallocations;
@@ -260,6 +265,14 @@ PgBackend::PgBackend(const ConnectionOptions &options)
     }
     PQsetNoticeProcessor(
             m_conn, [](void *, const char *) {}, nullptr);
+    m_cancel = PQgetCancel(m_conn);
+}
+
+void PgBackend::cancelRunning()
+{
+    char error[256];
+    if (m_cancel)
+        PQcancel(m_cancel, error, int(sizeof error));
 }
 
 PgBackend::~PgBackend()
@@ -267,6 +280,7 @@ PgBackend::~PgBackend()
     // The statements die with the session; no DEALLOCATE needed on close.
     m_closing = true;
     detachStatements();
+    PQfreeCancel(m_cancel);
     PQfinish(m_conn);
 }
 

@@ -158,6 +158,10 @@ public:
     [[noreturn]] void failWith(int rc) { fail(sqliteError(rc, message(), m_path)); }
     QString message() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
 
+protected:
+    // SQLite's interrupt only sets a flag that the running statement checks.
+    void cancelRunning() override { sqlite3_interrupt(m_db); }
+
 private:
     void run(const char *sql);
 
@@ -199,6 +203,13 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, options.busyTimeoutMs);
+    // An interrupt that comes just before a statement starts would be lost on SQLite's own
+    // flag: the statement looks at the request itself as it runs.
+    sqlite3_progress_handler(
+            m_db,
+            1000,
+            [](void *backend) { return static_cast<SqliteBackend *>(backend)->interruptRequested() ? 1 : 0; },
+            this);
     // A memo file may come from anywhere (a drop, a mail): its schema cannot be rewritten
     // through the connection, and its triggers and views run no function that is not known
     // to be harmless.

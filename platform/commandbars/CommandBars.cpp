@@ -459,6 +459,16 @@ QWidget *CommandBars::widgetOf(const CommandEntry *entry) const
     return m_realised.value(entry).widget;
 }
 
+QComboBox *CommandBars::comboBox(const QString &key) const
+{
+    for (const CommandBar *b : m_bars) {
+        if (const CommandEntry *entry = b->entry(key))
+            if (auto *combo = qobject_cast<QComboBox *>(widgetOf(entry)))
+                return combo;
+    }
+    return nullptr;
+}
+
 QMenuBar *CommandBars::createMenuBar(const QString &barKey, QWidget *parent)
 {
     CommandBar *b = bar(barKey);

@@ -71,6 +71,8 @@ public:
     // The Qt action that stands for an entry, once its bar or pop-up has been made.
     QAction *actionOf(const CommandEntry *entry) const;
     QWidget *widgetOf(const CommandEntry *entry) const;
+    // The box of a combo tool in the first toolbar that shows it; null when none is made.
+    QComboBox *comboBox(const QString &key) const;
 
     // Runs a tool as a click would: only while it is enabled and runs a command.
     void Execute(CommandTool *tool);

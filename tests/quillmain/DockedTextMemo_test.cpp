@@ -7,6 +7,7 @@
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
+#include <QDialog>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -54,7 +55,7 @@ TEST(DockedTextMemo, TheEditorsOwnKeysSelectFormatCopyPasteAndUndo)
     EXPECT_TRUE(program.statusPane(u"StatMemo"_s).startsWith(u"Filed on "_s));
 }
 
-TEST(DockedTextMemo, TheSaveButtonSavesAndAToolNotBuiltYetSaysSo)
+TEST(DockedTextMemo, TheSaveButtonSavesAndTheSearchAssistantLeavesTheTextAsItWas)
 {
     test::RunningProgram program;
     const QString id = program.newTextMemo();
@@ -63,14 +64,12 @@ TEST(DockedTextMemo, TheSaveButtonSavesAndAToolNotBuiltYetSaysSo)
     EXPECT_EQ(program.storedText(id), u"Öl für O'Neil"_s);
     EXPECT_FALSE(program.saveEnabled());
 
-    program.answers().answer(AnswerOk);
+    program.answers().answerWith([](QDialog &dialog) { dialog.reject(); });
     program.click(program.memoBars(), u"SuchAssist"_s);
     ASSERT_EQ(program.answers().shown().size(), 1);
-    EXPECT_EQ(program.answers().shown().first().title, u"Not available yet"_s);
-    EXPECT_EQ(program.answers().shown().first().prompt,
-              u"\"Search Assistant\" is not available yet in this version of Quillbox."_s);
-    // The text stays as it was.
+    EXPECT_EQ(program.answers().shown().first().title.trimmed(), u"Enhanced Search Dialog"_s);
     EXPECT_FALSE(program.saveEnabled());
+    EXPECT_EQ(program.storedText(id), u"Öl für O'Neil"_s);
 }
 
 TEST(DockedTextMemo, TextTypedIntoTheQuickSearchBoxStaysThere)

@@ -180,7 +180,6 @@ TEST(FormatBar, TheBarShowsTheFormatWhereTheCaretIsAndItsBoxesSetIt)
 TEST(FormatBar, TheSearchScopeChosenFromItsMenuIsKeptInTheUsersRow)
 {
     test::RunningProgram program;
-    program.answers().answer(AnswerOk); // the search of the box is not built yet
     program.clickMenuItem(program.memoBars(), u"splSearch"_s, u"Such_TextM"_s);
     EXPECT_EQ(program.memoWindow().SuchOption, 6);
     platform::ado::Command read(program.database(), u"SELECT SuchOption FROM Benutzer WHERE ID=?"_s);

@@ -39,6 +39,8 @@ class MemoNavigation : public qx::test::ProgramWithProjects
 protected:
     void SetUp() override
     {
+        ProgramWithProjects::SetUp();
+        // In place of the program's own panels, which ask for the hook on first use.
         qx::MemoWindowHooks::CreateSidePanel = [this](frmMemo &, int tab) -> QWidget * {
             if (!withPanels)
                 return nullptr;
@@ -49,7 +51,6 @@ protected:
             panels[tab] = panel;
             return panel;
         };
-        ProgramWithProjects::SetUp();
     }
     void TearDown() override
     {

@@ -124,7 +124,7 @@ TEST(ProgramWiring, TheMemoWindowReachesTheMainWindowAndItsTreeTheMemoWindow)
             {"MemoWindowHooks::RegUnregDragDrop", set(MemoWindowHooks::RegUnregDragDrop)},
             {"MemoWindowHooks::GlobalCopyGrid", set(MemoWindowHooks::GlobalCopyGrid)},
             {"MemoWindowHooks::FormatBarClick", set(MemoWindowHooks::FormatBarClick)},
-            {"MemoWindowHooks::CreateSidePanel", set(MemoWindowHooks::CreateSidePanel), Expect::Waiting, "the search, tags, favourites and templates panels"},
+            {"MemoWindowHooks::CreateSidePanel", set(MemoWindowHooks::CreateSidePanel)},
             {"MemoKeyboardHooks::SystemTray", set(MemoKeyboardHooks::SystemTray)},
             {"MemoKeyboardHooks::ShowMainHelp", set(MemoKeyboardHooks::ShowMainHelp)},
             {"MemoKeyboardHooks::FocusQuickSearch", set(MemoKeyboardHooks::FocusQuickSearch)},

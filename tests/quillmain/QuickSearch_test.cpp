@@ -36,12 +36,13 @@ class QuickSearchInTheProgram : public testing::Test
 protected:
     void SetUp() override
     {
+        program = std::make_unique<test::RunningProgram>();
+        // In place of the program's own panels, which ask for the hook on first use.
         MemoWindowHooks::CreateSidePanel = [this](frmMemo &, int tab) -> QWidget * {
             auto *panel = new test::FakeSidePanel(u"Panel %1"_s.arg(tab));
             panels[tab] = panel;
             return panel;
         };
-        program = std::make_unique<test::RunningProgram>();
         memoId = program->newTextMemo();
         program->typeText(MemoText);
         ASSERT_EQ(program->editor().text(), MemoText);

@@ -66,14 +66,6 @@ QPointF centreOf(platform::TreeView &tree, const TreeNode &node)
     return {};
 }
 
-// A point in the source viewport over a node of another tree: while its button is down, the
-// pressed tree gets the mouse events.
-[[maybe_unused]] QPointF over(platform::TreeView &source, platform::TreeView &tree, const TreeNode &node)
-{
-    return source.viewport()->mapFromGlobal(
-            tree.viewport()->mapToGlobal(centreOf(tree, node).toPoint()));
-}
-
 class NodeDragging : public MemoTreeFixture
 {
 protected:

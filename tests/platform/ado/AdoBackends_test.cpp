@@ -325,6 +325,19 @@ TEST_P(AdoBackend, CommandsOfAClosedConnectionRaiseInsteadOfCrashing)
     }
 }
 
+TEST_P(AdoBackend, AnInterruptStopsEveryStatementUntilItIsCleared)
+{
+    insert(kId1, u"x"_s, 1);
+    ado::Command cmd(conn, u"SELECT COUNT(*) FROM Elem"_s);
+    // Asked before the statement starts: it is not lost on the statement that comes.
+    conn.Interrupt();
+    EXPECT_THROW(cmd.Execute(), ado::DatabaseError);
+    EXPECT_THROW(conn.Execute(u"SELECT 1"_s), ado::DatabaseError);
+    conn.ClearInterrupt();
+    EXPECT_EQ(cmd.Execute().Fields(0).Value.toInt(), 1);
+    EXPECT_EQ(count(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends,
                          AdoBackend,
                          testing::Values(ado::Provider::SQLite, ado::Provider::PostgreSQL),

@@ -5,9 +5,9 @@
 #include <platform/grid/Workbook.h>
 #include <platform/runtime/ComError.h>
 
+#include <support/CpuClock.h>
 #include <support/QtGtest.h>
 
-#include <QElapsedTimer>
 #include <QtEndian>
 
 #include <cstring>
@@ -283,16 +283,14 @@ TEST(GridStorage, SingleByteMutationsLoadOrRefuseCleanlyAndFast)
     target.sheet(1).setText(1, 1, u"untouched"_s);
     const QByteArray before = target.save();
     int loaded = 0, refused = 0;
-    qint64 slowest = 0;
-    QElapsedTimer total;
-    total.start();
+    double slowest = 0;
+    qx::test::CpuClock total;
     for (int i = 0; i < 4000; ++i) {
         const bool isBlock = i % 4 == 3;
         QByteArray bytes = isBlock ? block : book;
         const qsizetype at = qsizetype((quint64(i) * 7919u) % quint64(bytes.size()));
         bytes[at] = char(quint8(bytes[at]) ^ quint8(1 + (i * 37) % 255));
-        QElapsedTimer one;
-        one.start();
+        qx::test::CpuClock one;
         try {
             if (isBlock)
                 target.loadBlock(1, {2, 2, 20, 20}, bytes);

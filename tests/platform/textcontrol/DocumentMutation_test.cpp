@@ -8,13 +8,13 @@
 #include <platform/textcontrol/TextControlError.h>
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
 
+#include <support/CpuClock.h>
 #include <support/QtGtest.h>
 
 #include <limits>
@@ -122,8 +122,7 @@ TEST_P(DocumentMutation, EveryLoadSucceedsOrRefusesCleanlyAndQuickly)
             bytes[m.at] = char(bytes[m.at] ^ m.bytes[0]);
         else
             bytes.replace(m.at, m.bytes.size(), m.bytes);
-        QElapsedTimer clock;
-        clock.start();
+        qx::test::CpuClock clock;
         try {
             control.loadFromMemory(bytes, TextControl::FormatStorageAnsi);
             control.document()->documentLayout()->documentSize();
