@@ -335,6 +335,9 @@ void FunctionBar::goToEnter(const QString &typed)
 
 void FunctionBar::nameSelection(const QString &name)
 {
+    // Names are stored with the memo: only a user who may edit it gives them.
+    if (!m_editor.host().session().rEdit)
+        return;
     G::SpreadGrid &grid = *m_editor.sprGrid;
     clsSpread &spread = m_editor.spread();
     const G::CellRange s = grid.sheet().resolve(grid.selection());
@@ -371,7 +374,7 @@ void FunctionBar::nameSelection(const QString &name)
 
 void FunctionBar::cboGoTo_KeyDown(int &KeyCode, int)
 {
-    if (KeyCode != KeyDelete)
+    if (KeyCode != KeyDelete || !m_editor.host().session().rEdit)
         return;
     const int found = m_names.indexOfName(goToText());
     if (found < 0)

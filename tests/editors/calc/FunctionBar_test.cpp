@@ -176,6 +176,21 @@ TEST(FunctionBar, DeleteInTheBoxRemovesTheNameFromTheListTextAsAStep)
     EXPECT_EQ(w.bar().names().names(), QStringList{u"Total"_s});
 }
 
+TEST(FunctionBar, WithoutTheEditRightTheBoxNeitherNamesNorRemoves)
+{
+    test::StandInCalcWindow w;
+    w.show();
+    w.bar().loadList(u"B3|Total|~"_s);
+    w.memo.rEdit = false;
+    w.bar().setGoToBarEnabled(true); // a bar left enabled must not be a way round the right
+    w.grid().setActiveCell(4, 4);
+    goTo(w, u"Kasse"_s);
+    w.bar().cboGoTo()->setText(u"Total"_s);
+    QTest::keyClick(w.bar().goToEdit(), Qt::Key_Delete);
+    EXPECT_EQ(w.bar().listText(), u"B3|Total|"_s);
+    EXPECT_FALSE(w.spread().CanUndo());
+}
+
 TEST(FunctionBar, TheFormulaEntryWritesTheCellAsTheGridWould)
 {
     const GridDecimal point(u"."_s);
