@@ -192,7 +192,8 @@ void clsSpread::setSelMode(bool bValue)
         } catch (const std::exception &) {
         }
     };
-    if (m_selMode)
+    const bool wasOn = m_selMode;
+    if (wasOn && bValue)
         step([&] { bar.txtFunc->setText(bar.txtFuncTag); });
     const G::CellRange s = Spr->selection();
     const bool singleCell = s.col == s.col2 && s.row == s.row2 && s.col != All && s.row != All;
@@ -205,12 +206,15 @@ void clsSpread::setSelMode(bool bValue)
             if (length > 1)
                 bar.txtFunc->setSelection(1, std::min(length - 1, 255));
         });
-    } else if (!bValue) {
-        // Back to the cell whose formula is being built.
+    } else if (!bValue && wasOn) {
+        // Back to the cell whose formula is being built, with the mode already off: the move
+        // must not write a call of its own into the entry, which then gets its text back.
+        m_selMode = false;
         step([&] {
-            if (m_selMode && m_window.SprSel->Col > 0 && m_window.SprSel->Row > 0)
+            if (m_window.SprSel->Col > 0 && m_window.SprSel->Row > 0)
                 Spr->setActiveCell(m_window.SprSel->Col, m_window.SprSel->Row);
         });
+        step([&] { bar.txtFunc->setText(bar.txtFuncTag); });
     }
     bar.hovF[0]->setVisible(mode);
     bar.hovF[1]->setVisible(mode);

@@ -285,6 +285,8 @@ TEST(FunctionBar, InsertFunctionBuildsTheCallFromTheSelectedCellsAndApplyWritesI
     EXPECT_FALSE(w.spread().SelMode());
     EXPECT_EQ(std::pair(w.grid().activeCol(), w.grid().activeRow()), std::pair(5, 5));
     EXPECT_TRUE(w.sheet().formula(5, 5).isEmpty());
+    // The way back to the cell builds no call of its own into the entry.
+    EXPECT_TRUE(w.bar().txtFunc->text().isEmpty()) << w.bar().txtFunc->text().toStdString();
 }
 
 TEST(FunctionBar, AJumpToASearchHitWithTheLayoutResetAppliesTheDefaults)
