@@ -159,6 +159,11 @@ void frmSprFormatVorlage::fillPreview()
         for (int r = 3; r <= 6; ++r)
             sheet.setText(c, r, c == 2 ? u"Row %1"_s.arg(r - 2) : QString::number(r * c * 7));
     }
+    // The styled block fills the preview: narrow margins, no headers.
+    sheet.setColumnHeadersShown(false);
+    sheet.setRowHeadersShown(false);
+    for (int c = 1; c <= PreviewSize; ++c)
+        sheet.setColumnWidth(c, c == 1 || c == PreviewSize ? 1 : 7);
     SprPreview->setOperationMode(G::SpreadGrid::OperationReadOnly);
 }
 
