@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,6 +42,32 @@ QString ProgramPath()
 QString UserPath()
 {
     return Global::SettingPath + u"System/tagsUsr.dat"_s;
+}
+
+const platform::PropertyBag *SourceBag(const platform::PropertyBag *program)
+{
+    return Global::TagsBag ? Global::TagsBag.get() : program;
+}
+
+platform::PropertyBag UserBag(const QList<MenuEntry> &menu, const platform::PropertyBag &source)
+{
+    platform::PropertyBag bag;
+    const QVariant count = source.ReadProperty(CountKey);
+    bag.WriteProperty(CountKey, count);
+    QSet<int> inMenu;
+    int position = 0;
+    for (const MenuEntry &entry : menu) {
+        bag.WriteProperty(BezKey(entry.tag), entry.caption);
+        bag.WriteProperty(PosKey(++position), double(entry.tag));
+        inMenu.insert(entry.tag);
+    }
+    for (int tag = FirstTag; tag <= count.toInt(); ++tag) {
+        if (inMenu.contains(tag))
+            continue;
+        bag.WriteProperty(BezKey(tag), source.ReadProperty(BezKey(tag)));
+        bag.WriteProperty(PosKey(++position), QVariant::fromValue(qint16(0)));
+    }
+    return bag;
 }
 
 platform::PropertyBag Read(const QString &path)

@@ -14,11 +14,14 @@
 
 #include <platform/runtime/PropertyBag.h>
 
+#include <QList>
 #include <QString>
 
 namespace qx::TagsFile {
 
 inline const QString CountKey = QStringLiteral("Count");
+// Pictures below this number are the tree's own; tags start here.
+inline constexpr int FirstTag = 25;
 QString ImgKey(int picture);
 QString BezKey(int tag);
 QString PosKey(int position);
@@ -26,6 +29,27 @@ QString PosKey(int position);
 // The program folder's "res/tagse.dat" and the settings folder's "System/tagsUsr.dat".
 QString ProgramPath();
 QString UserPath();
+
+// Where the tags' names and "Count" come from: the user tags bag (Global::TagsBag) once
+// there is one, else the program's bag; null when neither is loaded.
+const platform::PropertyBag *SourceBag(const platform::PropertyBag *program);
+
+// One entry of the tag menu: a tag number (0 for "Without Tag") and its caption.
+struct MenuEntry
+{
+    int tag = 0;
+    QString caption;
+};
+
+// The user tags bag that keeps a tag menu, its keys in this order:
+//   "Count"                 as the source bag holds it, value and kind unchanged;
+//   per entry i of menu     "Bez" + its tag (the caption, text), "Pos" + i (the tag, double);
+//   per tag n from FirstTag to Count that menu leaves out, ascending:
+//                           "Bez" + n as the source bag holds it, "Pos" + the next position
+//                           (0, 16-bit).
+// The menu ends with the entry of "Without Tag": its position holds the 0 where the reader
+// stops, so the names of the tags outside the menu are kept without being read as entries.
+platform::PropertyBag UserBag(const QList<MenuEntry> &menu, const platform::PropertyBag &source);
 
 // The bag the file holds. Raises ComError 53 for a missing file and 13 for one that cannot be
 // read or holds no bag (larger than a bag may be, damaged, cut short).

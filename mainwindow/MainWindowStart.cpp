@@ -1,5 +1,6 @@
 #include "MainWindowStart.h"
 #include "CommandOwners.h"
+#include "MemoTagsPanel.h"
 #include "TrayIcon.h"
 #include "frmMDI.h"
 #include "mdXpThemeSupport.h"
@@ -201,8 +202,12 @@ void MainWindowStart::Connect(frmMDI &mdi)
         return window ? &window->SprGU() : nullptr;
     };
     // The side panels that are built; the others keep their notice.
-    MemoWindowHooks::CreateSidePanel = [](frmMemo &memo, int tab) -> QWidget * {
-        return tab == MemoWindowPanes::SearchTab ? MemoSearchPanel::Create(memo) : nullptr;
+    MemoWindowHooks::CreateSidePanel = [window](frmMemo &memo, int tab) -> QWidget * {
+        if (tab == MemoWindowPanes::SearchTab)
+            return MemoSearchPanel::Create(memo);
+        if (tab == MemoWindowPanes::TagsTab && window)
+            return MemoTagsPanel::Create(*window, memo);
+        return nullptr;
     };
     MemoWindowHooks::tmrLabelEdit = [window]() -> LabelEditTimer * {
         return window ? window->tmrLabelEdit : nullptr;

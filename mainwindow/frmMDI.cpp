@@ -482,6 +482,9 @@ void frmMDI::Panes_Action(platform::PaneAction action,
             || container == platform::PaneContainer::Bottom)
             cancel = true;
         break;
+    default:
+        // Sliding and activation concern no pane of the main window.
+        break;
     }
 }
 

@@ -104,6 +104,8 @@ const Caption Captions[] = {
         {u"GroupRowSortDown", u"Sort Group Descending"},
         {u"GroupsOpen", u"Expand All &Groups"},
         {u"GroupsClose", u"Co&llapse All Groups"},
+        {u"MemoTabPin", u"Pin Tab"},
+        {u"MemoTabClose", u"Close Tab"},
         {u"Save", u"Save"},
         {u"StyleDlg", u"Styles"},
         {u"Bold", u"Bold"},
@@ -193,6 +195,7 @@ const Caption Pictures[] = {
         {u"Blocktxt", u"format-justify-fill"},
         {u"Zoom", u"zoom-in"},
         {u"SuchAssist", u"system-search"},
+        {u"splSearch", u"edit-find-symbolic"},
         {u"sFirst", u"go-first"},
         {u"sPrev", u"go-previous"},
         {u"sNext", u"go-next"},
@@ -247,6 +250,11 @@ void BuildDockFormat(platform::CommandBars &DockFormat)
     }
     for (const QString &key : QString::fromUtf16(ListToolsOutsideBars).split(u' '))
         DockFormat.addTool(key, ToolKind::Button);
+    // The memo tab bar's context menu.
+    CommandTool *tabMenu = DockFormat.addTool(u"ktxTabMemo"_s, ToolKind::Popup);
+    for (const QString &key : {u"MemoTabPin"_s, u"MemoTabClose"_s})
+        tabMenu->addItem(DockFormat.addTool(key, ToolKind::Button));
+    DockFormat.tool(u"MemoTabPin"_s)->setCheckable(true);
     CommandTool *listMenu = DockFormat.addTool(u"ktxListMenu"_s, ToolKind::Popup);
     for (const QString &key : QString::fromUtf16(ListMenu).split(u' '))
         listMenu->addItem(DockFormat.tool(key));
@@ -308,6 +316,8 @@ void BuildDockFormat(platform::CommandBars &DockFormat)
         DockFormat.tool(key)->setVisible(false);
     // Nothing is changed yet when a window opens.
     DockFormat.tool(u"Save"_s)->setEnabled(false);
+    // Its wide form until the memo window's layout finds no room for it.
+    DockFormat.tool(u"Save"_s)->setStyle(platform::ToolStyle::IconAndCaption);
     DockFormat.tool(u"Save"_s)->setShortcuts({QKeySequence::Save});
 }
 

@@ -31,6 +31,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/docking/TabBar.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Twips.h>
@@ -42,12 +43,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -136,7 +139,12 @@ void frmMemo::createControls()
     DockFormat = new platform::CommandBars(this);
     DockFormat->setObjectName(u"DockFormat"_s);
     MemoWindowLayout::BuildDockFormat(*DockFormat);
-    for (const platform::CommandBar *bar : DockFormat->bars()) {
+    // The search bar comes first in the row, over the navigation column; the bars of the
+    // element kinds follow over the editors.
+    QList<const platform::CommandBar *> bars;
+    for (const platform::CommandBar *bar : DockFormat->bars())
+        bars.insert(bar->key() == u"tbSuche" ? 0 : bars.size(), bar);
+    for (const platform::CommandBar *bar : std::as_const(bars)) {
         QToolBar *toolBar = DockFormat->createToolBar(bar->key(), this);
         toolBar->setObjectName(bar->key());
         toolBar->setIconSize(QSize(16, 16));
@@ -156,13 +164,35 @@ void frmMemo::createControls()
         for (QComboBox *box : findChildren<QComboBox *>(QString::fromUtf16(b.key)))
             box->setMinimumContentsLength(b.characters);
     DockFormat->installShortcutFilter(this);
-    connect(DockFormat, &platform::CommandBars::CommandClick, this, &frmMemo::DockFormat_CommandClick);
-    connect(DockFormat, &platform::CommandBars::ShortcutKey, this, &frmMemo::DockFormat_ToolShortcut);
+    connect(DockFormat,
+            &platform::CommandBars::CommandClick,
+            this,
+            &frmMemo::DockFormat_CommandClick);
+    connect(DockFormat,
+            &platform::CommandBars::ShortcutKey,
+            this,
+            &frmMemo::DockFormat_ToolShortcut);
 
     PaneF = new QWidget(this);
     PaneF->setObjectName(u"PaneF"_s);
-    auto *layout = new QVBoxLayout(PaneF);
+    // The restore button of the collapsed navigation column at the left edge; the tab bar
+    // over the editors.
+    auto *page = new QHBoxLayout(PaneF);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    createPaneControls();
+    page->addWidget(butSplitVR);
+    auto *layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    page->addLayout(layout);
+    createTabBar();
+    auto *tabRow = new QHBoxLayout;
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    tabRow->setSpacing(0);
+    tabRow->addWidget(pnlTabMemos);
+    tabRow->addWidget(tabMemos, 1);
+    layout->addLayout(tabRow);
     m_editorStack = new QStackedWidget(PaneF);
     layout->addWidget(m_editorStack);
     rctAuswahl = new platform::ReportList(m_editorStack);
@@ -197,6 +227,14 @@ void frmMemo::createControls()
 
     Panes = new platform::PaneHost(*this);
     Panes->setObjectName(u"Panes"_s);
+    // Before the first pane: its docking rules are asked when it is made.
+    connect(Panes, &platform::PaneHost::Action, this, &frmMemo::Panes_PaneAction);
+    connect(Panes, &platform::PaneHost::ClientAreaChanged, this, [this](const QRect &area) {
+        Panes_ClientAreaChanged(platform::pixelsToTwips(area.left()),
+                                platform::pixelsToTwips(area.top()),
+                                platform::pixelsToTwips(area.right() + 1),
+                                platform::pixelsToTwips(area.bottom() + 1));
+    });
     connectFormatBar();
 }
 
@@ -300,27 +338,6 @@ bool frmMemo::Init(OpenedMemoDatabase database)
     });
 }
 
-void frmMemo::createPanes()
-{
-    fAnhang = MemoWindowHooks::CreateAttachmentPanel ? MemoWindowHooks::CreateAttachmentPanel(*this)
-                                                     : nullptr;
-    if (!fAnhang)
-        fAnhang = new QWidget;
-    fAnhang->setObjectName(u"sidAnhang"_s);
-    fDetails = MemoWindowHooks::CreateDetailsPanel ? MemoWindowHooks::CreateDetailsPanel(*this)
-                                                   : nullptr;
-    if (!fDetails)
-        fDetails = new QWidget;
-    fDetails->setObjectName(u"sidDetails"_s);
-    platform::Pane *attachments = Panes->CreatePane(AttachmentPaneId,
-                                                    Global::AttH,
-                                                    Global::AttH,
-                                                    platform::PaneDirection::Bottom);
-    attachments->attach(fAnhang);
-    // The attachment strip shows only while the current memo has attachments.
-    attachments->Close();
-}
-
 platform::CommandTool *frmMemo::mainWindowTool(const QString &key)
 {
     return mainTool(key);
@@ -339,43 +356,6 @@ void frmMemo::applyMainWindowTools()
     ApplyEditorView();
 }
 
-void frmMemo::placePanes()
-{
-    platform::Pane *tree = Panes->CreatePane(TreePaneId,
-                                             qRound(double(TreeWidth) / platform::TwipsPerPixel),
-                                             0,
-                                             platform::PaneDirection::Left);
-    tree->attach(PanTree);
-    tree->setTitle(u"Memos"_s);
-    tree->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    platform::Pane *side = Panes->CreatePane(SidePaneId, 0, 0, platform::PaneDirection::Left);
-    side->attach(m_sidePage->parentWidget());
-    side->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    tabifyDockWidget(tree, side);
-    side->Close();
-    NavPane = tree;
-
-    const QStringList fields = Global::ReadSetting(u"QXDetailsProps"_s, u"0|1|1|0|0|3000|3000"_s)
-                                       .toString()
-                                       .split(u'|');
-    const auto field = [&](int i) {
-        return i < fields.size() ? platform::vb::Val(fields.at(i)) : 0.0;
-    };
-    const int width = qRound((field(5) - field(3)) / platform::TwipsPerPixel);
-    platform::Pane *details = Panes->CreatePane(DetailsPaneId,
-                                                width,
-                                                200,
-                                                platform::PaneDirection::Right);
-    details->attach(fDetails);
-    details->setTitle(u":: Memo-Details"_s);
-    details->setTabCaption(u"Memo-Details"_s);
-    resizeDocks({details}, {width}, Qt::Horizontal);
-    if (fields.value(1) == u"1")
-        details->Close();
-    resizeDocks({tree}, {qRound(double(TreeWidth) / platform::TwipsPerPixel)}, Qt::Horizontal);
-    tree->raise();
-}
-
 void frmMemo::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -388,16 +368,14 @@ void frmMemo::Form_Activate()
         return;
     m_rulerTag.clear();
     // Dock sizes hold only once the window has its size.
-    if (platform::Pane *tree = Panes->FindPane(TreePaneId))
-        resizeDocks({tree}, {qRound(double(TreeWidth) / platform::TwipsPerPixel)}, Qt::Horizontal);
+    sizeDocks();
     if (isRootSelected())
         fraRTF->setVisible(false);
     treMemo->setFocus();
     PaneF->setVisible(true);
-    // The docks were sized while the editor area was hidden and took its room: the tree gets
-    // its own width back now that the editor area shows.
-    if (platform::Pane *tree = Panes->FindPane(TreePaneId))
-        resizeDocks({tree}, {qRound(double(TreeWidth) / platform::TwipsPerPixel)}, Qt::Horizontal);
+    // The docks were sized while the editor area was hidden and took its room: they get their
+    // own widths back now that the editor area shows.
+    sizeDocks();
 }
 
 void frmMemo::Form_QueryUnload()
@@ -411,12 +389,7 @@ void frmMemo::Form_QueryUnload()
     if (DB && !UserID.isEmpty())
         step([&] { UserSettingsRow::UserSetting(*this, u"SAVE"_s); });
     AllowUpdateToolbar = false;
-    step([&] {
-        // No setting is written once the settings object is gone (the program's very end).
-        platform::Pane *details = Panes->FindPane(DetailsPaneId);
-        if (details && Global::Settings)
-            Global::WriteSetting(u"QXDetailsProps"_s, Panes->placement(*details));
-    });
+    step([&] { saveDetailsPlacement(); });
     step([&] {
         // The side panels run their closing steps while the connection is still there.
         for (QPointer<QWidget> &panel : SidePanels) {

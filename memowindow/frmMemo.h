@@ -27,6 +27,7 @@ class QKeyEvent;
 class QMimeData;
 class QStackedWidget;
 class QTabBar;
+class QToolButton;
 QT_END_NAMESPACE
 
 namespace qx::platform {
@@ -40,6 +41,9 @@ class TextControl;
 class TextRuler;
 class Pane;
 class PaneHost;
+class TabBar;
+enum class PaneAction;
+enum class PaneContainer;
 class ReportList;
 class ReportRow;
 class TreeNode;
@@ -201,6 +205,29 @@ public:
     // Leaves the search-result view: the toolbar of the current element's kind again.
     void HideResultToolbar();
 
+    // frmMemo_Panes.cpp: the panes and the layout of the client area.
+    // Lays the client area out again with the pane manager's client rectangle.
+    void PaneResizeErzwingen();
+    // The layout of the free client area between the panes (twips of the window).
+    void Panes_ClientAreaChanged(int Left, int Top, int Right, int Bottom);
+    // Collapses the navigation column, and restores it with the pane in front that was.
+    void butSplitV_Click();
+    void butSplitVR_Click();
+    // The auto-hidden details pane's strip: slides the pane out or back, and docks it again.
+    void SideChoice_Click();
+    void SideChoiceDock_Click();
+    // The details panel's own button: a docked details pane goes into auto-hide mode, a
+    // slid-out one slides back.
+    void HideDetailsPane();
+
+    // frmMemo_TabBar.cpp: the memo tab bar.
+    // Brings the bar in line with the current element (aktNode).
+    void SyncMemoTab();
+    // The pin button: pins or unpins the current element's tab.
+    void cmdDck_Click();
+    // The first tab of the element gets the caption (the element was renamed).
+    void RenameMemoTab(const QString &elementId, const QString &caption);
+
     // frmMemo_ListView.cpp: the list view rctAuswahl.
     // The children of aktNode (the root without one); a folder that vanished meanwhile is
     // reported and the root opens.
@@ -250,6 +277,18 @@ public:
     void ApplyEditorView();
     QPointer<QWidget> fDetails;
     QPointer<QWidget> fAnhang;
+    // The memo tab bar over the editors, with the pin button in its page at the bar's left end.
+    platform::TabBar *tabMemos = nullptr;
+    QWidget *pnlTabMemos = nullptr;
+    QToolButton *cmdDck = nullptr;
+    // The navigation column's collapse button (at the right end of the tab strip) and its
+    // restore button (at the left edge of the window while the column is collapsed).
+    QToolButton *butSplitV = nullptr;
+    QToolButton *butSplitVR = nullptr;
+    // The strip of the auto-hidden details pane: the button that docks it again above the one
+    // that slides it out and back.
+    QToolButton *SideChoiceDock = nullptr;
+    QToolButton *SideChoice = nullptr;
     // The widths of bars "Format" and "FormatXL" in one row, twips.
     int FormatBarWidth = 0;
     int FormatXLBarWidth = 0;
@@ -275,9 +314,46 @@ private:
     void showNodeWithTagPicture(int tagPicture);
     bool isRootSelected() const;
     bool isNoAccessShown() const;
+    // The empty tab is selected: the notice shows the choice panel.
+    bool isChoicePanelShown() const;
     // Opens the root and reads the tree below it again.
     void reopenTreeRoot();
+    // frmMemo_Panes.cpp
+    void createPaneControls();
     void placePanes();
+    // The navigation column and a docked details pane at the widths they are to have.
+    void sizeDocks();
+    void createDetailsPane();
+    void Panes_PaneAction(platform::PaneAction Action,
+                          platform::Pane *Pane,
+                          platform::PaneContainer Target,
+                          bool &Cancel);
+    void layoutFormatBar(int a);
+    bool isNavigationCollapsed() const;
+    // The navigation pane in front shows, the other one waits hidden in the same place.
+    void bringNavPaneToFront();
+    void saveDetailsPlacement();
+    // frmMemo_TabBar.cpp
+    void createTabBar();
+    void tabMemos_TabSelecting(int Item, bool &Cancel);
+    void tabMemos_TabSelected(int Item);
+    void tabMemos_CloseButton(int Button, bool &Cancel);
+    void tabMemos_TabClose(int Item);
+    void tabMemos_TabMoved(int Item);
+    void tabMemos_ContextMenu(int Button, Qt::KeyboardModifiers Shift, const QPoint &Position);
+    void tabMemos_DragOver(const QMimeData *Data, int Item);
+    // The new-tab tab's command: an empty tab with the choice panel.
+    void newMemoTab();
+    // The tab bar's context menu commands "MemoTabPin" and "MemoTabClose"; true when the key
+    // was one of them.
+    bool memoTabCommand(const QString &key);
+    // A tab's element opened through the tree; false when it is gone.
+    bool openTabElement(int index);
+    bool jumpFromTab(const QString &elementId);
+    void showTabIcon(int index);
+    void showPinState(bool pinned);
+    // The tabs of elements that left the tree (deleted, or into the recycle bin) go.
+    void dropTabsOfDeletedElements();
     void SetTrashState();
     int MeasureToolbarWidth(const QString &barKey);
     void releaseOwnLocks();
@@ -426,7 +502,17 @@ private:
     QStackedWidget *m_sidePage = nullptr; // the side-panel pane's page: the panel in front
     int m_navTab = 0;                     // the tab whose pane or panel is in front
     int m_stripTab = 0;                   // the strip's selected tab before a selection
-    QString m_pendingNoticeUser; // the holder's caption, set before the notice shows
+    QString m_pendingNoticeUser;          // the holder's caption, set before the notice shows
+    QString m_lastRightsSignature;
+    // The pane (9 or 10) that was in front when the navigation column was collapsed.
+    int m_collapsedNavPane = 0;
+    int m_detailsWidth = 0; // pixels, as the placement setting gave it
+    bool m_layingOut = false;
+    // The tab that the open tab context menu belongs to.
+    int m_tabMenuIndex = -1;
+    // During one drag over the tab bar: the tab whose switch was refused, or is under way.
+    QString m_dragRefusedTag;
+    bool m_dragSwitchRunning = false;
 };
 
 } // namespace qx

@@ -16,6 +16,7 @@
 #include <core/GlobalMessages.h>
 #include <core/GlobalWindows.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/docking/TabBar.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 
@@ -61,8 +62,7 @@ public:
     void SaveButtonStatus(bool bEnabled) override { m_w.SaveButtonStatus(bEnabled); }
     void SetRechte(bool Erzwingen) override { m_w.SetRechte(Erzwingen); }
     void setWindowRedraw(bool on) override { Global::SetRedraw(&m_w, on ? 1 : 0); }
-    // The memo window has no memo tab bar of its own yet.
-    void repaintMemoTabs() override {}
+    void repaintMemoTabs() override { m_w.tabMemos->update(); }
 
 private:
     frmMemo &m_w;

@@ -28,11 +28,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -72,6 +75,21 @@ const struct
 
 const QString HelpLine = u"Press <F1> for help."_s;
 
+// The strip's tabs show pictures only: less room beside each leaves room for the collapse
+// button at the strip's end in a column of the standard width.
+class NavigationTabStyle final : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric,
+                    const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 14;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 } // namespace
 
 void frmMemo::createNavigation()
@@ -81,13 +99,24 @@ void frmMemo::createNavigation()
     tabNav->setShape(QTabBar::RoundedSouth);
     tabNav->setExpanding(false);
     tabNav->setDrawBase(false);
+    auto *style = new NavigationTabStyle;
+    style->setParent(tabNav);
+    tabNav->setStyle(style);
     for (const auto &t : Tabs) {
         const QString key = QString::fromUtf16(t.iconKey);
         platform::Icons::mapToTheme(key, QString::fromUtf16(t.themeIcon));
         const int index = tabNav->addTab(platform::Icons::picture(key), QString());
         tabNav->setTabToolTip(index, QString::fromUtf16(t.toolTip));
     }
-    PanTree->layout()->addWidget(tabNav);
+    // The strip with the column's collapse button at its right end goes with the pane in front.
+    auto *strip = new QWidget(PanTree);
+    strip->setObjectName(u"pnlNavStrip"_s);
+    auto *stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->setSpacing(0);
+    stripLayout->addWidget(tabNav, 1);
+    stripLayout->addWidget(butSplitV, 0, Qt::AlignBottom);
+    PanTree->layout()->addWidget(strip);
     // Every click switches, also on the tab already selected: after a hand-over to the match
     // list the strip may show another tab than the pane in front.
     connect(tabNav, &QTabBar::tabBarClicked, this, [this](int index) {
@@ -129,12 +158,13 @@ QWidget *frmMemo::sidePanel(int tab)
 void frmMemo::placeNavigationStrip(platform::Pane &pane)
 {
     QWidget *page = pane.Id() == TreePaneId ? PanTree : m_sidePage->parentWidget();
-    if (tabNav->parentWidget() == page)
+    QWidget *strip = tabNav->parentWidget();
+    if (strip->parentWidget() == page)
         return;
-    if (QLayout *old = tabNav->parentWidget() ? tabNav->parentWidget()->layout() : nullptr)
-        old->removeWidget(tabNav);
-    page->layout()->addWidget(tabNav);
-    tabNav->show();
+    if (QLayout *old = strip->parentWidget() ? strip->parentWidget()->layout() : nullptr)
+        old->removeWidget(strip);
+    page->layout()->addWidget(strip);
+    strip->show();
 }
 
 void frmMemo::tabNav_TabSelecting(int Item)
@@ -188,15 +218,7 @@ void frmMemo::tabNav_TabSelecting(int Item)
             }
         });
     }
-    // Both navigation panes share one place: the one in front shows, the other waits hidden.
-    platform::IgnoreErrors([&] {
-        platform::Pane *behind = NavPane == tree ? side : tree;
-        NavPane->show();
-        NavPane->raise();
-        if (behind)
-            behind->hide();
-        placeNavigationStrip(*NavPane);
-    });
+    platform::IgnoreErrors([&] { bringNavPaneToFront(); });
     m_navTab = Item;
     MSubclass::Hourglass(false);
 }
@@ -412,6 +434,8 @@ bool frmMemo::viewCommand(CommandTool &tool)
         StartBoxSearch();
         return true;
     }
+    if (memoTabCommand(key))
+        return true;
     return runListCommand(key);
 }
 

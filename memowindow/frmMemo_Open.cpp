@@ -217,6 +217,8 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
     SetRechte(false);
     if (!blocked)
         finishOpening(aktNode);
+    SyncMemoTab();
+    PaneResizeErzwingen();
     // The main window's commands follow the element: a folder with the tree focused, a
     // notice panel without; a memo as the focus stands (its editor's own refresh of the
     // commands comes with the editor).

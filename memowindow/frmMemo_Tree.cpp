@@ -106,8 +106,15 @@ void frmMemo::setTreeHooks()
     h.SetStatusMemoText = [this](const QString &text) {
         SetStatusMemoText(text);
     };
+    // The choice panel of an empty tab refuses no element: folders open while it shows.
     h.NoAccess = [this] {
-        return isNoAccessShown();
+        return isNoAccessShown() && !isChoicePanelShown();
+    };
+    h.RenameMemoTab = [this](const QString &elementId, const QString &caption) {
+        RenameMemoTab(elementId, caption);
+    };
+    h.ElementsDeleted = [this] {
+        dropTabsOfDeletedElements();
     };
     h.MainCommandBars = &MemoWindowHooks::mainCommandBars;
     h.Dock_CommandClick = [](platform::CommandTool *tool) {

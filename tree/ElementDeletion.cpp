@@ -227,6 +227,8 @@ void ElementDeletion::run(const TreeNode &node, Target target, bool isFolder, bo
         m_tree.setFocus();
         showStatusMessage(m_hooks, u"Press <F1> for help."_s);
     });
+    if (m_hooks.ElementsDeleted && (isBin || outcome.rowsAffected > 0))
+        m_hooks.ElementsDeleted();
 }
 
 void ElementDeletion::afterElementGone(const TreeNode &node)

@@ -35,6 +35,9 @@ struct MemoTreeHooks
     std::function<void()> KennungenEdit;
     // Gives the first memo tab showing the element the new caption.
     std::function<void(const QString &elementId, const QString &caption)> RenameMemoTab;
+    // Elements went into the recycle bin or were deleted for good: the memo window lets go of
+    // what still shows them (their memo tabs).
+    std::function<void()> ElementsDeleted;
     // True while the open element shows the no-access notice.
     std::function<bool()> NoAccess;
     // The text editor's undo recording (off while a text memo is reloaded).

@@ -183,6 +183,8 @@ void SelectionDeletion::SelRowsDelete(const QList<Row> &rows, bool shiftHeld)
         }
         RecycleBinNode::ShowState(m_session, m_tree);
     });
+    if (m_hooks.ElementsDeleted)
+        m_hooks.ElementsDeleted();
 }
 
 } // namespace qx

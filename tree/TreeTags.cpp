@@ -81,6 +81,17 @@ QIcon Picture(const platform::PropertyBag &program, int number)
     return QIcon(picture);
 }
 
+platform::CommandTool *AddTagTool(platform::CommandBars &bars,
+                                  int tag,
+                                  const QString &caption,
+                                  const platform::PropertyBag &program)
+{
+    const QString key = u"T"_s + QString::number(tag);
+    platform::CommandTool *tool = treeTool(bars, key, caption);
+    tool->setPicture(key, Picture(program, tag));
+    return tool;
+}
+
 bool BuildTagMenu(platform::CommandBars &bars,
                   const platform::PropertyBag &program,
                   const platform::PropertyBag *user)
@@ -89,12 +100,8 @@ bool BuildTagMenu(platform::CommandBars &bars,
     if (!popup)
         return false;
     const Menu menu = user ? UserMenu(*user) : Menu{DefaultMenu(), false};
-    for (const int tag : menu.tags) {
-        const QString key = u"T"_s + QString::number(tag);
-        platform::CommandTool *tool = treeTool(bars, key, TagName(user, &program, tag));
-        tool->setPicture(key, Picture(program, tag));
-        popup->addItem(tool);
-    }
+    for (const int tag : menu.tags)
+        popup->addItem(AddTagTool(bars, tag, TagName(user, &program, tag), program));
     popup->addItem(treeTool(bars, u"T0"_s, u"Without Tag"_s));
     platform::CommandTool *edit = treeTool(bars, u"KennEdit"_s, u"Tags &Customize..."_s);
     platform::Icons::mapToTheme(u"TagEdt"_s, u"document-edit-symbolic"_s);

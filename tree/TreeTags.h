@@ -8,6 +8,7 @@
 
 namespace qx::platform {
 class CommandBars;
+class CommandTool;
 class PropertyBag;
 } // namespace qx::platform
 
@@ -32,6 +33,13 @@ QString TagName(const platform::PropertyBag *user, const platform::PropertyBag *
 
 // Picture number of the program bag; null when it holds none.
 QIcon Picture(const platform::PropertyBag &program, int number);
+
+// The tool "T" + tag of the "Tree" category that sets the tag: captioned, with the program
+// bag's picture of the tag under the picture name "T" + tag. Not yet in any menu.
+platform::CommandTool *AddTagTool(platform::CommandBars &bars,
+                                  int tag,
+                                  const QString &caption,
+                                  const platform::PropertyBag &program);
 
 // Appends to the pop-up "NodeTag" one tool "T" + n for each tag of the menu (the user's, or the
 // default one without a user bag) with its name and picture, then "T0" ("Without Tag") and

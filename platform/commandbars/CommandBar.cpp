@@ -28,6 +28,20 @@ CommandEntry *CommandBar::addEntry(CommandTool *tool, bool beginGroup)
     return entry;
 }
 
+QList<CommandEntry *> CommandBar::removeEntriesOf(const CommandTool *tool)
+{
+    QList<CommandEntry *> removed;
+    for (CommandEntry *e : std::as_const(m_entries)) {
+        if (e->tool() == tool)
+            removed.append(e);
+    }
+    for (CommandEntry *e : std::as_const(removed)) {
+        m_entries.removeOne(e);
+        e->deleteLater();
+    }
+    return removed;
+}
+
 CommandEntry *CommandBar::entry(const QString &key) const
 {
     return findByKey(m_entries, key);

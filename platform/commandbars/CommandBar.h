@@ -30,6 +30,9 @@ public:
     void setEnabled(bool enabled);
 
     CommandEntry *addEntry(CommandTool *tool, bool beginGroup = false);
+    // Drops the entries that show the tool (the host deletes the tool); they are deleted
+    // once control returns to the event loop. Returns them.
+    QList<CommandEntry *> removeEntriesOf(const CommandTool *tool);
     const QList<CommandEntry *> &entries() const { return m_entries; }
     // The first entry of the tool with this key, or nullptr.
     CommandEntry *entry(const QString &key) const;

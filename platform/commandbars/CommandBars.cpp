@@ -93,6 +93,23 @@ private:
 
 namespace {
 
+// The row of the box that shows item index of the tool's items (after its favourites and
+// their separator), and back; -1 outside them.
+int comboRow(const CommandTool &tool, int index)
+{
+    if (index < 0 || index >= tool.ComboItems().size())
+        return -1;
+    const int favourites = int(tool.Favourites().size());
+    return index + favourites + (favourites > 0 ? 1 : 0);
+}
+
+int comboItemIndex(const CommandTool &tool, int row)
+{
+    const int favourites = int(tool.Favourites().size());
+    const int index = row - favourites - (favourites > 0 ? 1 : 0);
+    return index >= 0 && index < tool.ComboItems().size() ? index : -1;
+}
+
 QString plainText(QString caption)
 {
     caption.remove(QRegularExpression(u"&(?!&)"_s));
@@ -187,6 +204,37 @@ CommandTool *CommandBars::tool(const QString &key) const
     return m_toolByKey.value(key);
 }
 
+void CommandBars::removeTool(const QString &key)
+{
+    CommandTool *gone = m_toolByKey.take(key);
+    if (!gone)
+        return;
+    m_tools.removeOne(gone);
+    QList<CommandEntry *> removed;
+    for (CommandTool *t : std::as_const(m_tools)) {
+        const QList<CommandEntry *> items = t->items();
+        for (CommandEntry *item : items) {
+            if (item->tool() == gone) {
+                removed.append(item);
+                t->removeItem(item);
+            }
+        }
+    }
+    for (CommandBar *b : std::as_const(m_bars))
+        removed += b->removeEntriesOf(gone);
+    // Their actions go with them; nothing may show them again.
+    for (CommandEntry *entry : std::as_const(removed)) {
+        m_pending.remove(entry);
+        if (QAction *action = m_realised.take(entry).action)
+            action->setVisible(false);
+    }
+    m_menus.remove(gone);
+    m_menusWithCommand.remove(gone);
+    m_ownActions.remove(gone);
+    // The tool may be the one whose click is being handled.
+    gone->deleteLater();
+}
+
 CommandBar *CommandBars::addBar(const QString &key, BarKind kind)
 {
     if (CommandBar *existing = bar(key))
@@ -270,6 +318,8 @@ void CommandBars::apply(CommandEntry *entry)
         action->setChecked(tool->Checked() == 1);
         action->setEnabled(enabled && tool->kind() != ToolKind::Label);
         action->setVisible(visible && !(r.inMenu && tool->kind() == ToolKind::WindowList));
+        if (!r.inMenu)
+            applyStyle(tool->Style(), *action);
     }
     if (auto *label = qobject_cast<QLabel *>(r.widget.data())) {
         // A pane shows its caption until the program writes a text into it; an empty pane
@@ -287,10 +337,26 @@ void CommandBars::apply(CommandEntry *entry)
     }
 }
 
+void CommandBars::applyStyle(ToolStyle style, QAction &action)
+{
+    Qt::ToolButtonStyle shown = Qt::ToolButtonIconOnly;
+    if (style == ToolStyle::Caption)
+        shown = Qt::ToolButtonTextOnly;
+    else if (style == ToolStyle::IconAndCaption)
+        shown = Qt::ToolButtonTextBesideIcon;
+    for (QObject *object : action.associatedObjects()) {
+        if (auto *button = qobject_cast<QToolButton *>(object);
+            button && button->toolButtonStyle() != shown)
+            button->setToolButtonStyle(shown);
+    }
+}
+
 void CommandBars::applyCombo(CommandTool *tool, QComboBox *combo)
 {
     // Favourites first, a separator, then the items; rebuilt only when either list changed.
-    const QStringList lists = tool->Favourites() + QStringList{u"\x1f"_s} + tool->ComboItems();
+    QStringList lists = tool->Favourites() + QStringList{u"\x1f"_s} + tool->ComboItems();
+    for (const QIcon &picture : tool->ComboItemPictures())
+        lists.append(QString::number(picture.cacheKey()));
     if (combo->property("qxLists").toStringList() != lists) {
         const QSignalBlocker block(combo);
         // Refilling the list resets the edit field: a user typing in it keeps caret and selection.
@@ -303,7 +369,11 @@ void CommandBars::applyCombo(CommandTool *tool, QComboBox *combo)
         combo->addItems(tool->Favourites());
         if (!tool->Favourites().isEmpty() && !tool->ComboItems().isEmpty())
             combo->insertSeparator(combo->count());
+        const int first = combo->count();
         combo->addItems(tool->ComboItems());
+        const QList<QIcon> pictures = tool->ComboItemPictures();
+        for (int i = 0; i < pictures.size() && first + i < combo->count(); ++i)
+            combo->setItemIcon(first + i, pictures.at(i));
         combo->setProperty("qxLists", lists);
         if (edit && typed == tool->Text()) {
             edit->setText(typed);
@@ -322,10 +392,16 @@ void CommandBars::applyCombo(CommandTool *tool, QComboBox *combo)
     if (combo->isEditable() && combo->currentText() != tool->Text()) {
         const QSignalBlocker block(combo);
         combo->setEditText(tool->Text());
-    } else if (!combo->isEditable() && combo->currentText() != tool->Text()) {
-        // A box made a plain list shows the entry of the tool's text.
-        const QSignalBlocker block(combo);
-        combo->setCurrentIndex(combo->findText(tool->Text()));
+    } else if (!combo->isEditable()) {
+        // A box made a plain list shows its chosen item, else the item of the tool's text.
+        const int chosen = comboRow(*tool, tool->ComboIndex());
+        const int row = chosen >= 0 && combo->itemText(chosen) == tool->Text()
+                                ? chosen
+                                : combo->findText(tool->Text());
+        if (row != combo->currentIndex()) {
+            const QSignalBlocker block(combo);
+            combo->setCurrentIndex(row);
+        }
     }
 }
 
@@ -516,6 +592,11 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
                 host->setDefaultWidget(tool->popupWindow());
                 menu->addAction(host);
                 action->setMenu(menu);
+                // The form is filled when its window opens, as a pop-up's items are.
+                connect(menu, &QMenu::aboutToShow, this, [this, tool] {
+                    Q_EMIT PopupOpening(tool);
+                });
+                connect(menu, &QMenu::aboutToHide, this, [this, tool] { Q_EMIT PopupClosed(tool); });
             }
             toolBar->addAction(action);
             if (auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action))) {
@@ -553,6 +634,7 @@ void CommandBars::addComboEntry(QToolBar *toolBar, CommandEntry *entry)
         if (combo->isLosingFocus())
             return;
         if (CommandTool *t = entry->tool()) {
+            t->setComboIndex(comboItemIndex(*t, combo->currentIndex()));
             t->setText(text);
             if (entry->isEffectivelyEnabled())
                 Q_EMIT CommandClick(t);

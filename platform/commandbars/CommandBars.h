@@ -50,6 +50,9 @@ public:
     CommandTool *addTool(const QString &key, ToolKind kind);
     CommandTool *tool(const QString &key) const;
     const QList<CommandTool *> &tools() const { return m_tools; }
+    // Deletes the tool with every entry that shows it, on the bars and in the pop-ups; the key
+    // is free again at once.
+    void removeTool(const QString &key);
 
     CommandBar *addBar(const QString &key, BarKind kind);
     CommandBar *bar(const QString &key) const;
@@ -121,6 +124,7 @@ private:
     void entryChanged(CommandEntry *entry);
     void apply(CommandEntry *entry);
     void applyCombo(CommandTool *tool, QComboBox *combo);
+    static void applyStyle(ToolStyle style, QAction &action);
     void triggered(CommandEntry *entry);
     bool shortcutPressed(const QKeySequence &sequence);
 

@@ -97,6 +97,25 @@ void CommandTool::setComboItems(const QStringList &items)
 {
     setAndNotify(m_comboItems, items);
 }
+void CommandTool::setComboItemKeys(const QStringList &keys)
+{
+    setAndNotify(m_comboItemKeys, keys);
+}
+void CommandTool::setComboItemPictures(const QList<QIcon> &pictures)
+{
+    // Icons have no equality of their own: any new list counts as a change.
+    m_comboItemPictures = pictures;
+    Q_EMIT changed();
+}
+void CommandTool::setComboIndex(int index)
+{
+    setAndNotify(m_comboIndex, index >= 0 && index < m_comboItems.size() ? index : -1);
+}
+
+QString CommandTool::ComboKey() const
+{
+    return m_comboIndex >= 0 ? m_comboItemKeys.value(m_comboIndex) : QString();
+}
 void CommandTool::setFavourites(const QStringList &favourites)
 {
     setAndNotify(m_favourites, favourites);
@@ -116,6 +135,11 @@ void CommandTool::setCheckable(bool checkable)
     setAndNotify(m_checkable, checkable);
 }
 
+void CommandTool::setStyle(ToolStyle style)
+{
+    setAndNotify(m_style, style);
+}
+
 void CommandTool::setPicture(const QString &name, const QIcon &icon)
 {
     m_pictureName = name;
@@ -127,6 +151,14 @@ CommandEntry *CommandTool::addItem(CommandTool *tool, bool beginGroup)
 {
     auto *entry = new CommandEntry(tool, beginGroup, this);
     m_items.append(entry);
+    Q_EMIT itemsChanged();
+    return entry;
+}
+
+CommandEntry *CommandTool::insertItem(int position, CommandTool *tool, bool beginGroup)
+{
+    auto *entry = new CommandEntry(tool, beginGroup, this);
+    m_items.insert(qBound(0, position - 1, int(m_items.size())), entry);
     Q_EMIT itemsChanged();
     return entry;
 }

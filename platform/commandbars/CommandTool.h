@@ -26,6 +26,10 @@ enum class ToolKind {
     StatusPane,     // a pane of a status bar
 };
 
+// How a toolbar shows a button: as the bar chooses (its picture), its caption, its picture, or
+// its picture with the caption beside it (the wide form).
+enum class ToolStyle { Automatic = 0, Caption = 1, Icon = 2, IconAndCaption = 3 };
+
 class CommandTool final : public QObject
 {
     Q_OBJECT
@@ -66,6 +70,8 @@ public:
     void setChecked(int state);
     bool isCheckable() const { return m_checkable; }
     void setCheckable(bool checkable);
+    ToolStyle Style() const { return m_style; }
+    void setStyle(ToolStyle style);
 
     // The picture: a name of the picture registry and the icon found for it.
     QString PictureName() const { return m_pictureName; }
@@ -87,11 +93,26 @@ public:
     // the item with that text.
     bool ComboEditable() const { return m_comboEditable; }
     void setComboEditable(bool editable);
+    // Per item of ComboItems, in the same order: the key text it stands for and its picture
+    // (either list may be shorter: the items beyond it have none).
+    QStringList ComboItemKeys() const { return m_comboItemKeys; }
+    void setComboItemKeys(const QStringList &keys);
+    QList<QIcon> ComboItemPictures() const { return m_comboItemPictures; }
+    void setComboItemPictures(const QList<QIcon> &pictures);
+    // The position in ComboItems of the item chosen last (by the user or set here), -1 for
+    // none. Items of the same text stay apart by it; a box that is a list shows this item.
+    int ComboIndex() const { return m_comboIndex; }
+    void setComboIndex(int index);
+    // The key text of the item at ComboIndex; empty when there is none.
+    QString ComboKey() const;
 
     // Item list of pop-ups, split buttons and drop-down tools, in order. Items are entries
     // with their own caption and visibility over this tool's items.
     const QList<CommandEntry *> &items() const { return m_items; }
     CommandEntry *addItem(CommandTool *tool, bool beginGroup = false);
+    // Inserts before the item at a position counted from 1; a position beyond the last item
+    // appends.
+    CommandEntry *insertItem(int position, CommandTool *tool, bool beginGroup = false);
     CommandEntry *item(const QString &key) const;
     void removeItem(CommandEntry *item);
     void clearItems();
@@ -119,6 +140,7 @@ private:
     bool m_visible = true;
     int m_checked = 0;
     bool m_checkable = false;
+    ToolStyle m_style = ToolStyle::Automatic;
     QString m_pictureName;
     QIcon m_picture;
     QList<QKeySequence> m_shortcuts;
@@ -126,6 +148,9 @@ private:
     QStringList m_comboItems;
     QStringList m_favourites;
     bool m_comboEditable = true;
+    QStringList m_comboItemKeys;
+    QList<QIcon> m_comboItemPictures;
+    int m_comboIndex = -1;
     QList<CommandEntry *> m_items;
     QPointer<QWidget> m_popupWindow;
 };

@@ -1,20 +1,64 @@
 #include "PaneHost.h"
 
 #include "Pane.h"
+#include "SlideOutFrame.h"
 
 #include <platform/runtime/Twips.h>
 
+#include <QApplication>
+#include <QDockWidget>
+#include <QEvent>
 #include <QMainWindow>
 #include <QStringList>
+
+#include <array>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx::platform {
 
+namespace {
+
+// A slide takes this many steps of the animation delay.
+constexpr int SlideSteps = 48;
+constexpr int StripThickness = 22;
+
+Qt::DockWidgetArea areaOf(PaneDirection direction)
+{
+    switch (direction) {
+    case PaneDirection::Left:
+        return Qt::LeftDockWidgetArea;
+    case PaneDirection::Right:
+        return Qt::RightDockWidgetArea;
+    case PaneDirection::Top:
+        return Qt::TopDockWidgetArea;
+    case PaneDirection::Bottom:
+        break;
+    }
+    return Qt::BottomDockWidgetArea;
+}
+
+bool acrossIsWidth(Qt::DockWidgetArea area)
+{
+    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+}
+
+bool inside(const QWidget *widget, const QWidget *container)
+{
+    return widget && container && (widget == container || container->isAncestorOf(widget));
+}
+
+} // namespace
+
 PaneHost::PaneHost(QMainWindow &window)
     : QObject(&window)
     , m_window(window)
-{}
+{
+    m_window.installEventFilter(this);
+    watchClientArea();
+    connect(qApp, &QApplication::focusChanged, this, &PaneHost::focusChanged);
+}
 
 Pane *PaneHost::CreatePane(int id, int width, int height, PaneDirection direction)
 {
@@ -22,24 +66,11 @@ Pane *PaneHost::CreatePane(int id, int width, int height, PaneDirection directio
         return existing;
     auto *pane = new Pane(id, *this, &m_window);
     pane->resize(width, height);
+    pane->m_autoHideSize = acrossIsWidth(areaOf(direction)) ? width : height;
     m_panes.append(pane);
     applyDockingRules(*pane);
-    Qt::DockWidgetArea area = Qt::LeftDockWidgetArea;
-    switch (direction) {
-    case PaneDirection::Left:
-        area = Qt::LeftDockWidgetArea;
-        break;
-    case PaneDirection::Right:
-        area = Qt::RightDockWidgetArea;
-        break;
-    case PaneDirection::Top:
-        area = Qt::TopDockWidgetArea;
-        break;
-    case PaneDirection::Bottom:
-        area = Qt::BottomDockWidgetArea;
-        break;
-    }
-    m_window.addDockWidget(area, pane);
+    m_window.addDockWidget(areaOf(direction), pane);
+    watchClientArea();
     return pane;
 }
 
@@ -59,6 +90,13 @@ bool PaneHost::askAction(PaneAction action, Pane &pane, PaneContainer container)
     return !cancel;
 }
 
+void PaneHost::tell(PaneAction action, Pane &pane)
+{
+    // These actions cannot be refused: a handler's cancel is not read.
+    bool cancel = false;
+    Q_EMIT Action(action, &pane, PaneContainer::Side, cancel);
+}
+
 void PaneHost::applyDockingRules(Pane &pane)
 {
     // Qt docks without asking first, so the handler is asked once per kind of container and
@@ -71,14 +109,231 @@ void PaneHost::applyDockingRules(Pane &pane)
     if (askAction(PaneAction::Docking, pane, PaneContainer::Bottom))
         areas |= Qt::BottomDockWidgetArea;
     pane.setAllowedAreas(areas);
-    QDockWidget::DockWidgetFeatures features = QDockWidget::DockWidgetClosable
-                                               | QDockWidget::DockWidgetMovable;
+    QDockWidget::DockWidgetFeatures features = QDockWidget::DockWidgetClosable;
     if (askAction(PaneAction::Docking, pane, PaneContainer::Floating))
         features |= QDockWidget::DockWidgetFloatable;
+    // A pane that may go nowhere else stays where it is: it cannot be dragged at all.
+    if (areas != Qt::NoDockWidgetArea || features.testFlag(QDockWidget::DockWidgetFloatable))
+        features |= QDockWidget::DockWidgetMovable;
     pane.setFeatures(features);
     if (!askAction(PaneAction::Docking, pane, PaneContainer::Tabbed))
         m_window.setDockOptions(m_window.dockOptions() & ~QMainWindow::AllowTabbedDocks);
 }
+
+// --- auto-hide ---------------------------------------------------------------------------------
+
+QDockWidget *PaneHost::autoHideStrip(PaneDirection side)
+{
+    return stripAt(areaOf(side));
+}
+
+QDockWidget *PaneHost::stripAt(Qt::DockWidgetArea area)
+{
+    if (QDockWidget *strip = m_strips.value(area))
+        return strip;
+    auto *strip = new QDockWidget(&m_window);
+    strip->setObjectName(u"AutoHideStrip%1"_s.arg(int(area)));
+    strip->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    Pane::removeTitleBar(*strip);
+    auto *page = new QWidget(strip);
+    page->setObjectName(u"AutoHideStripPage"_s);
+    if (acrossIsWidth(area))
+        page->setFixedWidth(StripThickness);
+    else
+        page->setFixedHeight(StripThickness);
+    strip->setWidget(page);
+    m_window.addDockWidget(area, strip);
+    strip->hide();
+    m_strips.insert(area, strip);
+    return strip;
+}
+
+void PaneHost::setAutoHide(Pane &pane, bool on)
+{
+    if (pane.m_autoHidden == on)
+        return;
+    if (on) {
+        const Qt::DockWidgetArea area = m_window.dockWidgetArea(&pane);
+        if (area != Qt::NoDockWidgetArea)
+            pane.m_autoHideArea = area;
+        if (pane.isVisible())
+            pane.m_autoHideSize = acrossIsWidth(pane.m_autoHideArea) ? pane.width() : pane.height();
+        // The form leaves the dock for the frame it slides out in.
+        QPointer<SlideOutFrame> &frame = m_frames[&pane];
+        if (!frame)
+            frame = new SlideOutFrame(&m_window);
+        QWidget *form = pane.widget();
+        pane.setWidget(nullptr);
+        frame->setForm(form);
+        pane.m_autoHidden = true;
+        pane.hide();
+        stripAt(pane.m_autoHideArea);
+    } else {
+        SlideOutFrame *frame = m_frames.value(&pane);
+        QWidget *form = frame ? frame->takeForm() : nullptr;
+        if (frame)
+            frame->slide(frame->geometry(), pane.m_autoHideArea, /*out*/ false, 0);
+        pane.m_autoHidden = false;
+        if (form)
+            pane.setWidget(form);
+        if (!pane.m_closed)
+            pane.show();
+    }
+    updateStrips();
+}
+
+void PaneHost::setSlideOutForm(Pane &pane, QWidget *form)
+{
+    if (SlideOutFrame *frame = m_frames.value(&pane)) {
+        frame->takeForm();
+        frame->setForm(form);
+    }
+}
+
+void PaneHost::DockPane(Pane &pane, int width, int height, PaneDirection direction)
+{
+    setAutoHide(pane, false);
+    pane.m_closed = false;
+    pane.setFloating(false);
+    const Qt::DockWidgetArea area = areaOf(direction);
+    if (m_window.dockWidgetArea(&pane) != area)
+        m_window.addDockWidget(area, &pane);
+    pane.show();
+    if (acrossIsWidth(area))
+        m_window.resizeDocks({&pane}, {width}, Qt::Horizontal);
+    else
+        m_window.resizeDocks({&pane}, {height}, Qt::Vertical);
+}
+
+void PaneHost::updateStrips()
+{
+    for (auto it = m_strips.cbegin(); it != m_strips.cend(); ++it) {
+        bool used = false;
+        for (const QPointer<Pane> &pane : m_panes) {
+            if (pane && pane->m_autoHidden && !pane->m_closed
+                && int(pane->m_autoHideArea) == it.key())
+                used = true;
+        }
+        if (it.value())
+            it.value()->setVisible(used);
+    }
+}
+
+QRect PaneHost::openRect(const Pane &pane) const
+{
+    const QDockWidget *strip = m_strips.value(pane.m_autoHideArea);
+    const QRect along = strip && strip->isVisible() ? strip->geometry() : m_window.rect();
+    const int size = std::max(pane.m_autoHideSize, 1);
+    switch (pane.m_autoHideArea) {
+    case Qt::LeftDockWidgetArea:
+        return QRect(along.right() + 1, along.top(), size, along.height());
+    case Qt::TopDockWidgetArea:
+        return QRect(along.left(), along.bottom() + 1, along.width(), size);
+    case Qt::BottomDockWidgetArea:
+        return QRect(along.left(), along.top() - size, along.width(), size);
+    default:
+        return QRect(along.left() - size, along.top(), size, along.height());
+    }
+}
+
+bool PaneHost::isSlidOut(const Pane &pane) const
+{
+    const SlideOutFrame *frame = m_frames.value(&pane);
+    return pane.m_autoHidden && frame && frame->isOut();
+}
+
+void PaneHost::slide(Pane &pane, bool out)
+{
+    SlideOutFrame *frame = m_frames.value(&pane);
+    if (!frame || !pane.m_autoHidden || frame->isOut() == out)
+        return;
+    tell(out ? PaneAction::SlidingOut : PaneAction::SlidingBack, pane);
+    const int duration = int(std::lround(m_animationDelay * SlideSteps * 1000));
+    frame->slide(openRect(pane), pane.m_autoHideArea, out, duration);
+    if (out) {
+        if (QWidget *form = pane.form())
+            form->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void PaneHost::openAutoHidden(Pane &pane)
+{
+    pane.m_closed = false;
+    updateStrips();
+    slide(pane, /*out*/ true);
+}
+
+void PaneHost::closeAutoHidden(Pane &pane)
+{
+    if (SlideOutFrame *frame = m_frames.value(&pane); frame && frame->isOut()) {
+        tell(PaneAction::SlidingBack, pane);
+        frame->slide(openRect(pane), pane.m_autoHideArea, /*out*/ false, 0);
+    }
+    pane.m_closed = true;
+    updateStrips();
+}
+
+void PaneHost::focusChanged(QWidget *old, QWidget *now)
+{
+    for (const QPointer<Pane> &p : std::as_const(m_panes)) {
+        if (!p)
+            continue;
+        Pane &pane = *p;
+        const QWidget *form = pane.form();
+        const bool wasIn = inside(old, form);
+        const bool isIn = inside(now, form);
+        if (!wasIn && isIn)
+            tell(PaneAction::Activated, pane);
+        else if (wasIn && !isIn)
+            tell(PaneAction::Deactivated, pane);
+        // A slid-out pane goes back when the user works elsewhere in the window; a dialog or
+        // a pop-up opened from it leaves it out.
+        const SlideOutFrame *frame = m_frames.value(&pane);
+        if (isSlidOut(pane) && now && !inside(now, frame) && now->window() == m_window.window())
+            slide(pane, /*out*/ false);
+    }
+}
+
+// --- the client area ---------------------------------------------------------------------------
+
+void PaneHost::watchClientArea()
+{
+    QWidget *client = m_window.centralWidget();
+    if (client == m_clientWidget)
+        return;
+    if (m_clientWidget)
+        m_clientWidget->removeEventFilter(this);
+    m_clientWidget = client;
+    if (client)
+        client->installEventFilter(this);
+}
+
+QRect PaneHost::ClientRect() const
+{
+    const QWidget *client = m_window.centralWidget();
+    return client ? client->geometry() : m_window.rect();
+}
+
+bool PaneHost::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == &m_window) {
+        if (type == QEvent::ChildAdded || type == QEvent::ChildRemoved)
+            watchClientArea();
+        if (type == QEvent::Resize) {
+            // A slid-out form keeps lying beside its strip.
+            for (const QPointer<Pane> &pane : std::as_const(m_panes)) {
+                if (pane && isSlidOut(*pane))
+                    m_frames.value(pane)->follow(openRect(*pane));
+            }
+        }
+    } else if (watched == m_clientWidget && (type == QEvent::Resize || type == QEvent::Move)) {
+        Q_EMIT ClientAreaChanged(ClientRect());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// --- placement ---------------------------------------------------------------------------------
 
 QString PaneHost::placement(const Pane &pane) const
 {
@@ -91,8 +346,9 @@ QString PaneHost::placement(const Pane &pane) const
                 .arg(pixelsToTwips(frame.right() + 1))
                 .arg(pixelsToTwips(frame.bottom() + 1));
     }
-    const QRect docked = pane.geometry();
-    return u"0|%1|%2|%3|300|%4|4500"_s.arg(pane.isHidden() ? 1 : 0)
+    // An auto-hidden pane is where its form slides out to.
+    const QRect docked = pane.m_autoHidden ? openRect(pane) : pane.geometry();
+    return u"0|%1|%2|%3|300|%4|4500"_s.arg(pane.m_autoHidden ? 1 : 0)
             .arg(value)
             .arg(pixelsToTwips(docked.left()))
             .arg(pixelsToTwips(docked.right() + 1));
@@ -115,16 +371,21 @@ bool PaneHost::restorePlacement(Pane &pane, const QString &text)
             return false;
         const QRect frame(QPoint(twipsToPixels(n[3]), twipsToPixels(n[4])),
                           QPoint(twipsToPixels(n[5]) - 1, twipsToPixels(n[6]) - 1));
+        setAutoHide(pane, false);
         pane.setFloating(true);
-        pane.setGeometry(frame.normalized().adjusted(0, 0, 0, 0));
+        pane.setGeometry(frame.normalized());
         return true;
     }
-    if (n[0] != 0)
+    if (n[0] != 0 || (n[1] != 0 && n[1] != 1))
         return false;
     pane.setFloating(false);
+    setAutoHide(pane, n[1] == 1);
     const int width = twipsToPixels(n[5] - n[3]);
-    if (width > 0)
-        m_window.resizeDocks({&pane}, {width}, Qt::Horizontal);
+    if (width > 0) {
+        pane.m_autoHideSize = width;
+        if (!pane.m_autoHidden)
+            m_window.resizeDocks({&pane}, {width}, Qt::Horizontal);
+    }
     return true;
 }
 

@@ -1,20 +1,33 @@
-// The docking panes of a main window: created by id, docked at its sides or floating, with
-// an action event that can refuse closing or docking, and their placement as a text.
+// The docking panes of a main window: created by id, docked at its sides, floating or in
+// auto-hide mode, with an action event that can refuse closing or docking and that tells of
+// sliding and activation, the free client area between the docks, and a pane's placement as a
+// text.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 QT_BEGIN_NAMESPACE
+class QDockWidget;
 class QMainWindow;
 QT_END_NAMESPACE
 
 namespace qx::platform {
 
 class Pane;
+class SlideOutFrame;
 
-enum class PaneAction { Closing, Docking };
+enum class PaneAction {
+    Closing,     // the user closes the pane (cancel refuses)
+    Docking,     // the pane may go to a kind of container (cancel keeps it out of there)
+    SlidingOut,  // an auto-hidden pane starts to slide out
+    SlidingBack, // ... starts to slide back
+    Activated,   // the focus went into the pane's form
+    Deactivated, // the focus left it
+};
 
 // Where a pane can go. A handler that refuses a kind for a pane keeps it out of there.
 enum class PaneContainer {
@@ -34,6 +47,9 @@ class PaneHost final : public QObject
     Q_DISABLE_COPY(PaneHost)
 
 public:
+    // The slide's delay per step, in seconds, until the program sets another.
+    static constexpr double DefaultAnimationDelay = 0.0025;
+
     explicit PaneHost(QMainWindow &window);
 
     // Creates pane id (size in pixels) docked at the given side, or returns the existing one.
@@ -41,7 +57,24 @@ public:
     Pane *FindPane(int id) const;
     const QList<QPointer<Pane>> &panes() const { return m_panes; }
 
-    // Placement text, positions in twips: docked "0|hidden|value|left|300|right|4500",
+    // Docks a pane at a side again, out of auto-hide mode, width or height in pixels.
+    void DockPane(Pane &pane, int width, int height, PaneDirection direction);
+    // Auto-hide mode: the pane leaves its dock area for the strip along its side of the
+    // window; selecting it slides its form out over the client area, beside the strip, until
+    // the focus goes elsewhere in the window or the pane is hidden again.
+    void setAutoHide(Pane &pane, bool on);
+    // The strip along a side, made on first use and shown while an open pane of that side is
+    // auto-hidden. Its widget is the program's: it puts there what brings the panes back.
+    QDockWidget *autoHideStrip(PaneDirection side);
+    // The time per step of a slide, in seconds (a slide has a fixed number of steps); 0 slides
+    // at once.
+    void setAnimationDelay(double seconds) { m_animationDelay = seconds; }
+    double animationDelay() const { return m_animationDelay; }
+
+    // The free client area between the docks, in the window's pixels.
+    QRect ClientRect() const;
+
+    // Placement text, positions in twips: docked "0|autohide|value|left|300|right|4500",
     // floating "1|0|value|left|top|right|bottom" of its frame window.
     QString placement(const Pane &pane) const;
     // Applies a placement text; a malformed text changes nothing and returns false.
@@ -52,14 +85,35 @@ Q_SIGNALS:
                 qx::platform::Pane *pane,
                 qx::platform::PaneContainer container,
                 bool &cancel);
+    // The free client area moved or changed its size (pixels of the window).
+    void ClientAreaChanged(const QRect &area);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class Pane;
     bool askAction(PaneAction action, Pane &pane, PaneContainer container);
+    void tell(PaneAction action, Pane &pane);
     void applyDockingRules(Pane &pane);
+    QDockWidget *stripAt(Qt::DockWidgetArea area);
+    void slide(Pane &pane, bool out);
+    void setSlideOutForm(Pane &pane, QWidget *form);
+    void closeAutoHidden(Pane &pane);
+    void openAutoHidden(Pane &pane);
+    bool isSlidOut(const Pane &pane) const;
+    // Where the pane's form shows while slid out: beside its strip, as long as the strip.
+    QRect openRect(const Pane &pane) const;
+    void updateStrips();
+    void focusChanged(QWidget *old, QWidget *now);
+    void watchClientArea();
 
     QMainWindow &m_window;
     QList<QPointer<Pane>> m_panes;
+    QHash<const Pane *, QPointer<SlideOutFrame>> m_frames;
+    QHash<int, QPointer<QDockWidget>> m_strips; // by Qt::DockWidgetArea
+    QPointer<QWidget> m_clientWidget;
+    double m_animationDelay = DefaultAnimationDelay;
 };
 
 } // namespace qx::platform

@@ -127,6 +127,15 @@ bool PropertyBag::contains(const QString &name) const
     return indexOf(name) >= 0;
 }
 
+QStringList PropertyBag::keys() const
+{
+    QStringList names;
+    names.reserve(m_entries.size());
+    for (const Entry &e : m_entries)
+        names.append(e.name);
+    return names;
+}
+
 QByteArray PropertyBag::Contents() const
 {
     Writer w;

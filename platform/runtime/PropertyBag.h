@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace qx::platform {
@@ -39,6 +40,8 @@ public:
     QVariant ReadProperty(const QString &name, const QVariant &defaultValue = {}) const;
     bool contains(const QString &name) const;
     int count() const { return int(m_entries.size()); }
+    // The names in writing order, as they were written.
+    QStringList keys() const;
 
     QByteArray Contents() const;
     // Replaces everything with the bag that bytes hold. Bytes that hold no bag (damaged, cut

@@ -65,3 +65,92 @@ TEST(TagsFile, AWriteThatCannotBeDoneLeavesWhatWasThere)
     EXPECT_FALSE(TagsFile::Write(path, bag));
     EXPECT_TRUE(QDir(path + u"/inside"_s).exists());
 }
+
+namespace {
+
+// A bag as the program tags file (or an older user tags file) holds it: "Count" and a name for
+// every tag up to it.
+platform::PropertyBag namesUpTo(int count)
+{
+    platform::PropertyBag bag;
+    bag.WriteProperty(TagsFile::CountKey, QVariant::fromValue(qint16(count)));
+    for (int tag = TagsFile::FirstTag; tag <= count; ++tag)
+        bag.WriteProperty(TagsFile::BezKey(tag), u"Zeichen Nr. %1"_s.arg(tag));
+    return bag;
+}
+
+// What a reader of the file gets: the bag's bytes read back.
+platform::PropertyBag readBack(const platform::PropertyBag &bag)
+{
+    platform::PropertyBag read;
+    read.setContents(bag.Contents());
+    return read;
+}
+
+} // namespace
+
+TEST(TagsFile, TheUserBagKeepsTheMenuFirstThenWithoutTagThenEveryOtherTagInKeyOrder)
+{
+    const QList<TagsFile::MenuEntry> menu{{178, u"Wichtig für Zoë"_s},
+                                          {26, u"Rot"_s},
+                                          {213, u"Hoch"_s},
+                                          {25, u""_s},
+                                          {240, u"Letzte"_s},
+                                          {30, u"Dreißig"_s},
+                                          {100, u"Hundert"_s},
+                                          {0, u"Without Tag"_s}};
+    const platform::PropertyBag bag = readBack(TagsFile::UserBag(menu, namesUpTo(240)));
+    const QStringList keys = bag.keys();
+    // "Count", two keys for each of the seven tags and "Without Tag", two for each of the 209
+    // other numbers from 25 to 240.
+    EXPECT_EQ(keys.size(), 1 + 2 * 8 + 2 * 209);
+    EXPECT_EQ(keys.mid(0, 21),
+              (QStringList{u"Count"_s, u"Bez178"_s, u"Pos1"_s, u"Bez26"_s,  u"Pos2"_s, u"Bez213"_s,
+                           u"Pos3"_s,  u"Bez25"_s,  u"Pos4"_s, u"Bez240"_s, u"Pos5"_s, u"Bez30"_s,
+                           u"Pos6"_s,  u"Bez100"_s, u"Pos7"_s, u"Bez0"_s,   u"Pos8"_s, u"Bez27"_s,
+                           u"Pos9"_s,  u"Bez28"_s,  u"Pos10"_s}));
+    EXPECT_EQ(keys.mid(keys.size() - 2), (QStringList{u"Bez239"_s, u"Pos217"_s}));
+
+    const struct
+    {
+        const char16_t *key;
+        QVariant value;
+    } values[] = {
+            {u"Count", QVariant::fromValue(qint16(240))},
+            {u"Pos1", 178.0},
+            {u"Bez178", u"Wichtig für Zoë"_s},
+            {u"Bez25", u""_s},
+            {u"Pos8", 0.0},
+            {u"Bez0", u"Without Tag"_s},
+            {u"Pos9", QVariant::fromValue(qint16(0))},
+            {u"Bez27", u"Zeichen Nr. 27"_s},
+    };
+    for (const auto &v : values) {
+        const QString key = QString::fromUtf16(v.key);
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(bag.ReadProperty(key), v.value);
+        EXPECT_EQ(bag.ReadProperty(key).typeId(), v.value.typeId()) << "the kind of the value";
+    }
+}
+
+TEST(TagsFile, TheUserBagOfAnEmptyMenuEndsItAtPositionOne)
+{
+    const platform::PropertyBag bag = TagsFile::UserBag({{0, u"Without Tag"_s}}, namesUpTo(240));
+    EXPECT_EQ(bag.keys().mid(0, 5),
+              (QStringList{u"Count"_s, u"Bez0"_s, u"Pos1"_s, u"Bez25"_s, u"Pos2"_s}));
+    EXPECT_EQ(bag.ReadProperty(u"Pos1"_s).toDouble(), 0.0);
+    EXPECT_EQ(bag.keys().size(), 1 + 2 + 2 * 216);
+}
+
+TEST(TagsFile, TheUserBagCarriesCountAndTheNamesOverFromItsSource)
+{
+    // An older user file counted 30 pictures: a newer program's pictures beyond stay out.
+    platform::PropertyBag older = namesUpTo(30);
+    older.WriteProperty(TagsFile::BezKey(27), u"Umbenannt, dann entfernt"_s);
+    const platform::PropertyBag bag = TagsFile::UserBag({{26, u"Rot"_s}, {0, u"Without Tag"_s}},
+                                                        older);
+    EXPECT_EQ(bag.ReadProperty(TagsFile::CountKey).toInt(), 30);
+    EXPECT_EQ(bag.keys().size(), 1 + 2 * 2 + 2 * 5);
+    EXPECT_EQ(bag.ReadProperty(u"Bez27"_s).toString(), u"Umbenannt, dann entfernt"_s);
+    EXPECT_FALSE(bag.contains(u"Bez31"_s));
+}

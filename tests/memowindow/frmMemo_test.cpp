@@ -143,9 +143,10 @@ TEST_P(MemoWindow, ClosingStoresTheSettingsAndOnlyItsOwnLocks)
 TEST_P(MemoWindow, DetailsPanePlacementComesFromTheSetting)
 {
     qx::Global::WriteSetting(u"QXDetailsProps"_s, u"0|1|1|0|0|3000|3000"_s);
-    EXPECT_TRUE(open()->Panes->FindPane(2)->IsClosed());
+    EXPECT_TRUE(open()->Panes->FindPane(2)->IsAutoHidden());
     qx::Global::WriteSetting(u"QXDetailsProps"_s, u"0|0|1|0|300|4500|4500"_s);
     const auto w = open();
+    EXPECT_FALSE(w->Panes->FindPane(2)->IsAutoHidden());
     EXPECT_FALSE(w->Panes->FindPane(2)->IsClosed());
 }
 

@@ -2,30 +2,21 @@
 // grouped by type (folderlist.png), or with the field chooser and the search tab's panel too
 // ("chooser": folderlist-chooser.png), and saves a picture of the screen. scripts/screenshot
 // runs it on a virtual X server with a private home.
-#include <controls/cRegSettings.h>
+#include "ShotStart.h"
+
 #include <core/Global.h>
-#include <core/GlobalSettings.h>
-#include <core/GlobalStart.h>
-#include <core/ProgramFolder.h>
 #include <database/MemoSchema.h>
-#include <mainwindow/MainWindowStart.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/reportlist/ReportList.h>
-#include <platform/runtime/Twips.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QScreen>
 #include <QTabBar>
-#include <QTemporaryDir>
-#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 namespace ado = qx::platform::ado;
@@ -110,41 +101,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"folderlist.png"_s;
     const bool withChooser = argc > 2 && QByteArray(argv[2]) == "chooser";
-    const QString programFolder = QCoreApplication::applicationDirPath() + u"/../bin"_s;
-    qx::Global::SetProgramFolder(QDir(programFolder).canonicalPath());
-
-    QTemporaryDir data;
-    const QString database = data.filePath(u"Notes.qxr"_s);
-    QFile::copy(qx::Global::ProgramFolder() + u"/res/mem.tpl"_s, database);
-    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        qx::cRegSettings settings;
-        qx::Global::ConfigureProgramSettings(settings);
-        const QList<std::pair<QString, int>> numbers{{u"UpdRemember"_s, 0},
-                                                     {u"WinState"_s, 0},
-                                                     {u"StartL"_s, 0},
-                                                     {u"StartT"_s, 0},
-                                                     {u"StartW"_s, qx::platform::pixelsToTwips(1240)},
-                                                     {u"StartH"_s, qx::platform::pixelsToTwips(760)}};
-        for (const auto &[key, value] : numbers)
-            settings.SetSetting({}, key, QString::number(value), /*IsNumberValue*/ true);
-    }
-
-    qx::MainWindowStart start;
-    if (qx::Global::Main({database}) != qx::Global::StartEnd::MainWindowRunning)
-        return 1;
-    QTimer::singleShot(800, [&] {
-        qx::frmMemo *memo = qx::Global::CurrentMemoWindow;
-        if (!memo) {
-            app.exit(1);
-            return;
-        }
-        fillDatabase(database);
-        showProjects(*memo, withChooser);
+    qx::test::ShotStart program(u"mem.tpl"_s, u"Notes.qxr"_s);
+    return program.shoot(out, [&](qx::frmMemo &memo) {
+        fillDatabase(program.database());
+        showProjects(memo, withChooser);
     });
-    QTimer::singleShot(2000, [&] {
-        QApplication::primaryScreen()->grabWindow(0).save(out);
-        app.quit();
-    });
-    return app.exec();
 }

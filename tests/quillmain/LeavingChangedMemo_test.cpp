@@ -1,6 +1,8 @@
 // Leaving a changed text or calculation memo, by every road a user has out of it, with automatic saving on and
 // with the question answered each way: the typed text is in the database, or the question came
 // and what the user answered happened. Losing typed text is the worst fault the program can have.
+#include "MemoTabClicks.h"
+
 #include <database/MemoSchema.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
@@ -44,6 +46,8 @@ struct Scene
     {
         folder = program.newFolder();
         otherMemo = program.newTextMemo();
+        // Its tab stays beside the changed memo's.
+        test::clickPinButton(program.memoWindow());
         changedMemo = kind == Kind::Text ? program.newTextMemo() : program.newCalcMemo();
         title = program.memoWindow().aktNode.Text;
         caption = program.memoWindow().windowTitle();
@@ -108,8 +112,36 @@ const Road Roads[] = {
          {}},
         {"HistoryListJump",
          false,
+         [](Scene &s) { s.program.clickMenuItem(s.program.mainBars(), u"hisBack"_s, u"his_B|0"_s); },
+         {}},
+        {"MemoTabOfAnotherMemo",
+         false,
          [](Scene &s) {
-             s.program.clickMenuItem(s.program.mainBars(), u"hisBack"_s, u"his_B|0"_s);
+             frmMemo &memo = s.program.memoWindow();
+             test::clickMemoTab(memo, test::memoTabOf(memo, s.otherMemo));
+         },
+         {}},
+        {"MemoTabCloseButton",
+         false,
+         [](Scene &s) {
+             frmMemo &memo = s.program.memoWindow();
+             test::clickTabCloseButton(memo, test::memoTabOf(memo, s.changedMemo));
+         },
+         {}},
+        {"MemoTabContextMenuClose",
+         false,
+         [](Scene &s) {
+             frmMemo &memo = s.program.memoWindow();
+             test::rightClickMemoTab(memo, test::memoTabOf(memo, s.changedMemo));
+             s.program.clickMenuItem(*memo.DockFormat, u"ktxTabMemo"_s, u"MemoTabClose"_s);
+         },
+         {}},
+        {"MemoTabNewTab", false, [](Scene &s) { test::clickNewTab(s.program.memoWindow()); }, {}},
+        {"DragOverAnotherMemoTab",
+         false,
+         [](Scene &s) {
+             frmMemo &memo = s.program.memoWindow();
+             test::dragTextOverMemoTab(memo, test::memoTabOf(memo, s.otherMemo));
          },
          {}},
         {"CloseTheTab",
@@ -121,9 +153,7 @@ const Road Roads[] = {
         {"CloseTheMainWindow", true, [](Scene &s) { s.program.quit(); }, {}},
         {"CompactTheDatabase",
          true,
-         [](Scene &s) {
-             s.program.clickMenuItem(s.program.mainBars(), u"mnuExtras"_s, u"Reorg"_s);
-         },
+         [](Scene &s) { s.program.clickMenuItem(s.program.mainBars(), u"mnuExtras"_s, u"Reorg"_s); },
          {AnswerOk}}, // "compressed successfully": OK opens it again
         {"SecondStartWithAnotherDatabase",
          true,
@@ -182,7 +212,9 @@ TEST_P(LeavingChangedMemo, SavesOrAsksAndDoesWhatTheAnswerSays)
     ASSERT_EQ(scene.shown(), Typed);
 
     const bool asked = road.closesTheWindow || mode != Mode::AutoSave;
-    const int answer = mode == Mode::No ? AnswerNo : mode == Mode::Cancel ? AnswerCancel : AnswerYes;
+    const int answer = mode == Mode::No       ? AnswerNo
+                       : mode == Mode::Cancel ? AnswerCancel
+                                              : AnswerYes;
     if (asked)
         program.answers().answer(answer);
     if (answer != AnswerCancel)

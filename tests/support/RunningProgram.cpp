@@ -73,8 +73,6 @@ RunningProgram::RunningProgram(Start start)
     }
 
     Global::ResetState();
-    // The standard end (through the main window's close), not ending yet.
-    Global::SetProgramEndHandler({});
     Global::SetProgramFolder(binDir());
     writeSettings(start);
 
@@ -85,10 +83,18 @@ RunningProgram::RunningProgram(Start start)
         QFile::setPermissions(m_databasePath, QFile::ReadOwner | QFile::WriteOwner);
         argument = m_databasePath;
     }
-    const QStringList arguments = argument == u"-"_s ? QStringList() : QStringList{argument};
+    m_arguments = argument == u"-"_s ? QStringList() : QStringList{argument};
+    launch();
+}
 
+void RunningProgram::launch()
+{
+    Global::ResetState();
+    // The standard end (through the main window's close), not ending yet.
+    Global::SetProgramEndHandler({});
+    Global::SetProgramFolder(binDir());
     m_start = std::make_unique<MainWindowStart>();
-    EXPECT_EQ(Global::Main(arguments), Global::StartEnd::MainWindowRunning);
+    EXPECT_EQ(Global::Main(m_arguments), Global::StartEnd::MainWindowRunning);
     if (frmMDI *window = m_start->window()) {
         // Shortcuts closer than 250 ms to the one before are dropped; a test presses them
         // faster than any user, so its clock moves on a second with every press.
@@ -132,12 +138,25 @@ void RunningProgram::release()
 {
     if (!m_start)
         return;
+    endRun();
+}
+
+void RunningProgram::endRun()
+{
     if (!m_quit && m_start->window() && m_start->window()->isVisible())
         quit();
     m_start.reset();
     m_database.reset();
     EndProgramRun();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void RunningProgram::restart()
+{
+    if (m_start)
+        endRun();
+    m_quit = false;
+    launch();
 }
 
 frmMDI &RunningProgram::mainWindow() const

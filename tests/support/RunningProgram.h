@@ -142,12 +142,17 @@ public:
     int secondStart(const QStringList &arguments);
     // Closes the main window as its close box does; false when a document refused.
     bool quit();
+    // Ends the program as quit() does and starts it again as a user would, with the same start
+    // argument, the settings and files the first run left and the first run's answers.
+    void restart();
 
     // The widget that shows the tool in a toolbar, or null.
     static QWidget *toolButton(platform::CommandBars &bars, const QString &toolKey);
 
 private:
     void writeSettings(const Start &start);
+    void launch();
+    void endRun();
     QString newElement(const QString &toolKey);
     // The new node's title, in its label edit: Enter keeps the proposed one.
     QString nameNewElement(const QString &title);
@@ -157,6 +162,7 @@ private:
     std::vector<std::unique_ptr<EnvironmentOverride>> m_environment;
     MsgBoxAnswers m_answers;
     QString m_databasePath;
+    QStringList m_arguments;
     std::unique_ptr<platform::ado::Connection> m_database;
     std::unique_ptr<MainWindowStart> m_start;
     bool m_quit = false;

@@ -163,3 +163,26 @@ TEST(TreeTags, TheProgramsPicturesBecomeTheTreesPicturesByNumber)
     EXPECT_FALSE(platform::Icons::hasPicture(u"Img11"_s));
     platform::Icons::reset();
 }
+
+TEST(TreeTags, TheMenuReadBackFromAWrittenUserBagIsTheMenuThatWasWritten)
+{
+    const struct
+    {
+        const char *name;
+        QList<int> tags;
+    } cases[] = {{"seven tags", {178, 26, 213, 25, 240, 30, 100}}, {"an empty menu", {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<TagsFile::MenuEntry> menu;
+        for (const int tag : c.tags)
+            menu.append({tag, u"Eigener %1"_s.arg(tag)});
+        menu.append({0, u"Without Tag"_s});
+        PropertyBag read;
+        read.setContents(TagsFile::UserBag(menu, programBag()).Contents());
+        const TreeTags::Menu back = TreeTags::UserMenu(read);
+        EXPECT_EQ(back.tags, c.tags);
+        EXPECT_FALSE(back.corrupt) << "the tags outside the menu are not read as entries";
+        for (const int tag : c.tags)
+            EXPECT_EQ(TreeTags::TagName(&read, nullptr, tag), u"Eigener %1"_s.arg(tag));
+    }
+}

@@ -7,10 +7,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <support/QtGtest.h>
@@ -107,6 +109,36 @@ TEST(CommandBars, ChangesWithRedrawOffShowWhenItIsSwitchedOn)
     h.bars.setRedraw(true);
     EXPECT_FALSE(h.action()->isEnabled());
     EXPECT_EQ(h.action()->text(), u"&New"_s);
+}
+
+TEST(CommandBars, AToolsStyleChoosesBetweenItsNarrowAndItsWideButton)
+{
+    Host h;
+    h.tool->setCaption(u"Save"_s);
+    QPixmap picture(16, 16);
+    picture.fill(Qt::blue);
+    h.tool->setPicture(u"Save"_s, QIcon(picture));
+    h.tool->setStyle(ToolStyle::IconAndCaption);
+    h.realise();
+    auto *button = qobject_cast<QToolButton *>(h.toolBar->widgetForAction(h.action()));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    const int wide = button->sizeHint().width();
+    const struct
+    {
+        ToolStyle style;
+        Qt::ToolButtonStyle shown;
+    } cases[] = {{ToolStyle::Automatic, Qt::ToolButtonIconOnly},
+                 {ToolStyle::Caption, Qt::ToolButtonTextOnly},
+                 {ToolStyle::Icon, Qt::ToolButtonIconOnly},
+                 {ToolStyle::IconAndCaption, Qt::ToolButtonTextBesideIcon}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.style));
+        h.tool->setStyle(c.style);
+        EXPECT_EQ(button->toolButtonStyle(), c.shown);
+    }
+    h.tool->setStyle(ToolStyle::Automatic);
+    EXPECT_LT(button->sizeHint().width(), wide);
 }
 
 TEST(CommandBars, ClickReachesCommandClickOnlyForEnabledCommands)
@@ -274,6 +306,120 @@ TEST(CommandBars, AListComboSelectsTheItemOfItsTextAndTakesNoTyping)
     Q_EMIT combo->textActivated(combo->currentText());
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(syntax->Text(), u"<Keine>"_s);
+}
+
+TEST(CommandBars, AListComboKeepsItemsOfTheSameTextApartByTheirKeys)
+{
+    CommandBars bars;
+    CommandTool *filter = bars.addTool(u"cboFilter"_s, ToolKind::Combo);
+    CommandEntry *entry = bars.addBar(u"MenuTop"_s, BarKind::ToolBar)->addEntry(filter);
+    std::unique_ptr<QToolBar> bar(bars.createToolBar(u"MenuTop"_s, nullptr));
+    QPixmap red(8, 8);
+    red.fill(Qt::red);
+    filter->setComboEditable(false);
+    filter->setComboItems({u"All Tags"_s, u"Zoë"_s, u"Zoë"_s});
+    filter->setComboItemKeys({u"0"_s, u"178"_s, u"26"_s});
+    filter->setComboItemPictures({QIcon(), QIcon(red), QIcon(red)});
+    auto *combo = qobject_cast<QComboBox *>(bars.widgetOf(entry));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->itemIcon(2).isNull());
+    EXPECT_TRUE(combo->itemIcon(0).isNull());
+
+    // The second of two equal texts, chosen by the user: its own key.
+    QSignalSpy clicks(&bars, &CommandBars::CommandClick);
+    combo->setCurrentIndex(2);
+    Q_EMIT combo->textActivated(combo->currentText());
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(filter->ComboIndex(), 2);
+    EXPECT_EQ(filter->ComboKey(), u"26"_s);
+
+    // Chosen by the program: the box shows that item.
+    filter->setComboIndex(1);
+    filter->setText(u"Zoë"_s);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(filter->ComboKey(), u"178"_s);
+    filter->setComboIndex(7);
+    EXPECT_EQ(filter->ComboIndex(), -1) << "no such item";
+    EXPECT_TRUE(filter->ComboKey().isEmpty());
+}
+
+TEST(CommandBars, ARemovedToolLeavesEveryMenuAndBarAndItsKeyIsFree)
+{
+    CommandBars bars;
+    CommandTool *menu = bars.addTool(u"NodeTag"_s, ToolKind::Popup);
+    CommandTool *important = bars.addTool(u"T178"_s, ToolKind::Button);
+    important->setCaption(u"Important"_s);
+    CommandTool *none = bars.addTool(u"T0"_s, ToolKind::Button);
+    none->setCaption(u"Without Tag"_s);
+    menu->addItem(important);
+    menu->addItem(none);
+    CommandBar *bar = bars.addBar(u"tbTree"_s, BarKind::ToolBar);
+    bar->addEntry(important);
+    std::unique_ptr<QToolBar> toolBar(bars.createToolBar(u"tbTree"_s, nullptr));
+    QMenu *shown = bars.popupMenu(u"NodeTag"_s);
+    ASSERT_EQ(texts(shown), (QStringList{u"Important"_s, u"Without Tag"_s}));
+
+    bars.removeTool(u"T178"_s);
+    EXPECT_EQ(bars.tool(u"T178"_s), nullptr);
+    EXPECT_EQ(menu->items().size(), 1);
+    EXPECT_EQ(bar->count(), 0);
+    EXPECT_EQ(texts(shown), QStringList{u"Without Tag"_s});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QAction *> visible;
+    for (QAction *action : toolBar->actions())
+        if (action->isVisible())
+            visible.append(action);
+    EXPECT_TRUE(visible.isEmpty()) << "the toolbar shows it no more";
+
+    CommandTool *again = bars.addTool(u"T178"_s, ToolKind::Button);
+    EXPECT_NE(again, nullptr);
+    EXPECT_TRUE(again->Caption().isEmpty()) << "a new tool, not the old one";
+}
+
+TEST(CommandBars, ItemsGoInAtTheirPositionCountedFromOne)
+{
+    CommandBars bars;
+    CommandTool *menu = bars.addTool(u"NodeTag"_s, ToolKind::Popup);
+    for (const QString &key : {u"A"_s, u"B"_s, u"C"_s}) {
+        bars.addTool(key, ToolKind::Button)->setCaption(key);
+        menu->addItem(bars.tool(key));
+    }
+    const struct
+    {
+        int position;
+        QStringList menu;
+    } cases[] = {{1, {u"X"_s, u"A"_s, u"B"_s, u"C"_s}},
+                 {3, {u"A"_s, u"B"_s, u"X"_s, u"C"_s}},
+                 {4, {u"A"_s, u"B"_s, u"C"_s, u"X"_s}},
+                 {9, {u"A"_s, u"B"_s, u"C"_s, u"X"_s}},
+                 {0, {u"X"_s, u"A"_s, u"B"_s, u"C"_s}}};
+    CommandTool *x = bars.addTool(u"X"_s, ToolKind::Button);
+    x->setCaption(u"X"_s);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.position);
+        CommandEntry *entry = menu->insertItem(c.position, x);
+        EXPECT_EQ(texts(bars.popupMenu(u"NodeTag"_s)), c.menu);
+        menu->removeItem(entry);
+    }
+}
+
+TEST(CommandBars, ADropDownWindowOpeningIsAPopupOpening)
+{
+    CommandBars bars;
+    CommandTool *add = bars.addTool(u"popAdd"_s, ToolKind::DropDownWindow);
+    auto *form = new QLabel(u"Picker"_s);
+    add->setPopupWindow(form);
+    CommandEntry *entry = bars.addBar(u"MenuTop"_s, BarKind::ToolBar)->addEntry(add);
+    std::unique_ptr<QToolBar> bar(bars.createToolBar(u"MenuTop"_s, nullptr));
+    QSignalSpy opening(&bars, &CommandBars::PopupOpening);
+    QSignalSpy closed(&bars, &CommandBars::PopupClosed);
+    QMenu *dropDown = bars.actionOf(entry)->menu();
+    ASSERT_NE(dropDown, nullptr);
+    dropDown->popup(QPoint(10, 10));
+    ASSERT_EQ(opening.size(), 1);
+    EXPECT_EQ(opening.first().first().value<CommandTool *>(), add);
+    dropDown->hide();
+    EXPECT_EQ(closed.size(), 1);
 }
 
 TEST(CommandBars, WindowListExpandsToTheOpenDocuments)

@@ -1,7 +1,9 @@
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QSignalSpy>
 
@@ -105,4 +107,130 @@ TEST(PaneHost, MalformedPlacementChangesNothing)
         EXPECT_FALSE(w.host.restorePlacement(*pane, text));
         EXPECT_FALSE(pane->isFloating());
     }
+}
+
+namespace {
+
+// A window with a right-hand pane holding a text box, and a box of its own in the client area.
+struct AutoHideWindow
+{
+    AutoHideWindow()
+    {
+        client = new QLineEdit;
+        window.setCentralWidget(client);
+        pane = host.CreatePane(2, 200, 200, PaneDirection::Right);
+        form = new QLineEdit;
+        pane->attach(form);
+        host.setAnimationDelay(0);
+        QObject::connect(&host,
+                         &PaneHost::Action,
+                         &host,
+                         [this](PaneAction action, Pane *, PaneContainer, bool &) {
+                             actions << int(action);
+                         });
+        window.resize(800, 600);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        actions.clear();
+    }
+    QMainWindow window;
+    PaneHost host{window};
+    Pane *pane = nullptr;
+    QLineEdit *form = nullptr;
+    QLineEdit *client = nullptr;
+    QList<int> actions;
+};
+
+} // namespace
+
+TEST(PaneHost, AnAutoHiddenPaneSlidesOutBesideItsStripAndBackWhenTheUserWorksElsewhere)
+{
+    AutoHideWindow w;
+    const int dockedClientWidth = w.host.ClientRect().width();
+    const int dockedWidth = w.pane->width();
+    w.pane->Hide(); // docked: into auto-hide mode
+    QApplication::processEvents();
+    EXPECT_TRUE(w.pane->IsAutoHidden());
+    EXPECT_FALSE(w.pane->IsSlidOut());
+    EXPECT_FALSE(w.pane->isVisible());
+    QDockWidget *strip = w.host.autoHideStrip(PaneDirection::Right);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_GT(w.host.ClientRect().width(), dockedClientWidth);
+
+    w.pane->Select();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.pane->IsSlidOut());
+    EXPECT_TRUE(w.form->isVisible());
+    const QRect shown = w.form->parentWidget()->geometry();
+    EXPECT_EQ(shown.right() + 1, strip->geometry().left());
+    EXPECT_EQ(shown.width(), dockedWidth);
+    EXPECT_TRUE(w.form->hasFocus());
+    EXPECT_EQ(w.actions, (QList<int>{int(PaneAction::SlidingOut), int(PaneAction::Activated)}));
+
+    w.actions.clear();
+    w.client->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.pane->IsSlidOut());
+    EXPECT_FALSE(w.form->isVisible());
+    EXPECT_TRUE(w.pane->IsAutoHidden());
+    EXPECT_EQ(w.actions, (QList<int>{int(PaneAction::Deactivated), int(PaneAction::SlidingBack)}));
+
+    // Hidden while out, it slides back and stays in its strip.
+    w.pane->Select();
+    w.pane->Hide();
+    EXPECT_FALSE(w.pane->IsSlidOut());
+    EXPECT_TRUE(w.pane->IsAutoHidden());
+    EXPECT_TRUE(strip->isVisible());
+}
+
+TEST(PaneHost, DockingAgainGivesTheFormBackToTheDockAtItsWidth)
+{
+    AutoHideWindow w;
+    w.pane->Hide();
+    w.pane->Select();
+    w.host.DockPane(*w.pane, 260, 200, PaneDirection::Right);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.pane->IsAutoHidden());
+    EXPECT_TRUE(w.pane->isVisible());
+    EXPECT_EQ(w.pane->widget(), w.form);
+    EXPECT_TRUE(w.form->isVisible());
+    EXPECT_FALSE(w.host.autoHideStrip(PaneDirection::Right)->isVisible());
+    EXPECT_NEAR(w.pane->width(), 260, 2);
+}
+
+TEST(PaneHost, PlacementKeepsTheAutoHideModeAndTheWidth)
+{
+    AutoHideWindow w;
+    ASSERT_TRUE(w.host.restorePlacement(*w.pane, u"0|1|1|0|0|4500|4500"_s));
+    QApplication::processEvents();
+    EXPECT_TRUE(w.pane->IsAutoHidden());
+    const QStringList fields = w.host.placement(*w.pane).split(u'|');
+    ASSERT_EQ(fields.size(), 7);
+    EXPECT_EQ(fields[1], u"1"_s);
+    EXPECT_EQ(fields[5].toInt() - fields[3].toInt(), 4500); // 300 pixels
+    EXPECT_FALSE(w.host.restorePlacement(*w.pane, u"0|2|1|0|0|4500|4500"_s));
+    ASSERT_TRUE(w.host.restorePlacement(*w.pane, u"0|0|1|0|0|4500|4500"_s));
+    EXPECT_FALSE(w.pane->IsAutoHidden());
+}
+
+TEST(PaneHost, TheClientAreaIsReportedWhenTheDocksChangeIt)
+{
+    AutoHideWindow w;
+    QSignalSpy changed(&w.host, &PaneHost::ClientAreaChanged);
+    w.pane->Close();
+    QApplication::processEvents();
+    ASSERT_GE(changed.count(), 1);
+    EXPECT_EQ(changed.last().at(0).toRect(), w.host.ClientRect());
+    EXPECT_EQ(w.host.ClientRect().width(), w.window.width());
+}
+
+TEST(PaneHost, APaneThatMayGoNowhereElseCannotBeDragged)
+{
+    Window w;
+    w.refusedContainers = {0, 1, 2, 3, 4};
+    Pane *pane = w.host.CreatePane(1, 180, 450, PaneDirection::Right);
+    EXPECT_FALSE(pane->features().testFlag(QDockWidget::DockWidgetMovable));
+    EXPECT_FALSE(pane->features().testFlag(QDockWidget::DockWidgetFloatable));
+    EXPECT_TRUE(pane->features().testFlag(QDockWidget::DockWidgetClosable));
 }

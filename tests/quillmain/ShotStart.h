@@ -1,0 +1,88 @@
+// The start of the real program for the picture drivers of scripts/screenshot: a copy of a
+// memo database from the program's "res" folder in a temporary folder, the settings of a
+// normal window of 1240 x 760 pixels without the update reminder, and the program started on
+// that copy as a user starts it, pictured once it shows what the driver set up. Made after the
+// QApplication.
+#pragma once
+
+#include <controls/cRegSettings.h>
+#include <core/Global.h>
+#include <core/GlobalSettings.h>
+#include <core/GlobalStart.h>
+#include <core/ProgramFolder.h>
+#include <mainwindow/MainWindowStart.h>
+#include <memowindow/frmMemo.h>
+#include <platform/runtime/Twips.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace qx::test {
+
+class ShotStart
+{
+public:
+    // resFile: the database in the program's "res" folder; copyName: the copy's file name.
+    ShotStart(const QString &resFile, const QString &copyName)
+    {
+        const QString programFolder = QCoreApplication::applicationDirPath()
+                                      + QStringLiteral("/../bin");
+        Global::SetProgramFolder(QDir(programFolder).canonicalPath());
+        m_database = m_data.filePath(copyName);
+        QFile::copy(Global::ProgramFolder() + QStringLiteral("/res/") + resFile, m_database);
+        QFile::setPermissions(m_database, QFile::ReadOwner | QFile::WriteOwner);
+        cRegSettings settings;
+        Global::ConfigureProgramSettings(settings);
+        const QList<std::pair<const char *, int>> numbers{{"UpdRemember", 0},
+                                                          {"WinState", 0},
+                                                          {"StartL", 0},
+                                                          {"StartT", 0},
+                                                          {"StartW", platform::pixelsToTwips(1240)},
+                                                          {"StartH", platform::pixelsToTwips(760)}};
+        for (const auto &[key, value] : numbers)
+            settings.SetSetting({},
+                                QString::fromLatin1(key),
+                                QString::number(value),
+                                /*IsNumberValue*/ true);
+    }
+
+    QString database() const { return m_database; }
+
+    // Starts the program on the copy and runs it: once the start has settled, setup on the
+    // memo window of the copy, then after pictureAfterMs the screen's picture into out, and the
+    // end. 1 when the program or its memo window did not open.
+    int shoot(const QString &out,
+              const std::function<void(frmMemo &)> &setup,
+              int pictureAfterMs = 2000)
+    {
+        m_start = std::make_unique<MainWindowStart>();
+        if (Global::Main({m_database}) != Global::StartEnd::MainWindowRunning)
+            return 1;
+        QTimer::singleShot(800, [&setup] {
+            if (frmMemo *memo = Global::CurrentMemoWindow)
+                setup(*memo);
+            else
+                QCoreApplication::exit(1);
+        });
+        QTimer::singleShot(pictureAfterMs, [&out] {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(out);
+            QCoreApplication::quit();
+        });
+        return QCoreApplication::exec();
+    }
+
+private:
+    QTemporaryDir m_data;
+    QString m_database;
+    std::unique_ptr<MainWindowStart> m_start;
+};
+
+} // namespace qx::test
