@@ -35,6 +35,13 @@ struct FormatPainterCell
     QVariant VAlign;
 };
 
+namespace FormatPainter {
+// The pick-up's switch of the "FormatUE" button (Global.FormatPainterTool): on when it was off,
+// off otherwise, and a painter for one use either way. True when the painter is on now; false
+// also without the button.
+bool Toggle();
+} // namespace FormatPainter
+
 namespace Global {
 // Written by the format painter's pick-up, read by the editors' apply steps; the last pick-up
 // stays until the next one.

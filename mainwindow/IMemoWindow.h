@@ -25,7 +25,20 @@ class Connection;
 
 namespace qx {
 
+class AttachmentMenuState;
+class CodeMenuState;
+class GridMenuState;
 class IMemoFind;
+class TextMenuState;
+
+// The current tree node as the menus read it.
+struct CurrentNodeFacts
+{
+    QString dataKey;
+    bool isFirstNode = false; // the tree's first node, the root
+    int tagPicture = 0;       // the element's tag (0 = none)
+    int backColor = -1;       // -1 = no colour set
+};
 
 class IMemoWindow
 {
@@ -108,6 +121,20 @@ public:
     virtual IMemoFind *memoFind() { return nullptr; }
     // The search panel lists the places of the text in the current memo (the match list).
     virtual void SucheAnHitlist(const QString & /*Suchbegriff*/) {}
+
+    // What the menus read when they open (a window without these parts reads as nothing
+    // readable and nothing shown).
+    virtual bool rRead() const { return false; }
+    virtual QString MerkeLastDataKey() const { return {}; }
+    virtual CurrentNodeFacts currentNode() const { return {}; }
+    // The docking pane of the attachments is closed.
+    virtual bool isAttachmentPaneClosed() const { return true; }
+    // The editors and the attachment pane as the menus read them; null while the window has
+    // no such part.
+    virtual TextMenuState *textMenuState() { return nullptr; }
+    virtual CodeMenuState *codeMenuState() { return nullptr; }
+    virtual GridMenuState *gridMenuState() { return nullptr; }
+    virtual AttachmentMenuState *attachmentMenuState() { return nullptr; }
 };
 
 // How the main window reaches the memo windows; set by the memo window layer. Unset parts read

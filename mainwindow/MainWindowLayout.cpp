@@ -666,6 +666,7 @@ const Text Pictures[] = {
         {u"TableGrid", u"x-office-spreadsheet-template"},
         {u"Quillbox", u"accessories-text-editor"},
         {u"DelP", u"user-trash"},
+        {u"PDFSec", u"security-high"},
         {u"DelF", u"edit-delete"},
         {u"BinCLR", u"user-trash-full"},
 };

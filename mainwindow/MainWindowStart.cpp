@@ -1,5 +1,7 @@
 #include "MainWindowStart.h"
+#include "ClipboardWatch.h"
 #include "CommandOwners.h"
+#include "EditorViewCommands.h"
 #include "MemoTagsPanel.h"
 #include "TrayIcon.h"
 #include "frmMDI.h"
@@ -7,6 +9,7 @@
 
 #include <core/FormXtend.h>
 #include <core/Global.h>
+#include <core/GlobalExport.h>
 #include <core/GlobalWindows.h>
 #include <core/HelpSystem.h>
 #include <core/MainWindowServices.h>
@@ -16,6 +19,11 @@
 #include <database/GlobalDBPassword.h>
 #include <database/frmPasswort.h>
 #include <database/frmRechte.h>
+#include <editors/text/InputFieldCommands.h>
+#include <editors/text/TableCommands.h>
+#include <editors/text/TableDialogs.h>
+#include <editors/text/TextInsertions.h>
+#include <editors/text/TextMemoHooks.h>
 #include <memosession/MemoPageSetup.h>
 #include <memowindow/MemoKeyboard.h>
 #include <memowindow/MemoSearchPanel.h>
@@ -28,6 +36,8 @@
 #include <platform/docking/PaneHost.h>
 #include <tree/MemoTree.h>
 #include <tree/TreeTags.h>
+#include <editors/text/TextMemoHooks.h>
+#include <features/printing/TextPrintExport.h>
 #include <features/printing/frmPageDlg.h>
 
 #include <QPointer>
@@ -49,6 +59,18 @@ QList<frmMemo *> dockedMemoWindows(frmMDI &window)
         if (frmMemo *memo = window.memoWindow(key))
             memos.append(memo);
     return memos;
+}
+
+// The commands that write the Word formats say so when LibreOffice, which writes them, is
+// missing.
+void markWordCommands(frmMDI &window)
+{
+    if (!window.Dock)
+        return;
+    const bool installed = Global::OfficeInstalled();
+    for (CommandTool *tool : window.Dock->tools())
+        if (tool->key() == u"ExportWord" || tool->key() == u"WordDirekt")
+            tool->setCaption(TextPrintExport::WordCommandCaption(tool->Caption(), installed));
 }
 
 // What start-up, the single-instance receiver and the update check reach of the main window.
@@ -156,6 +178,7 @@ void MainWindowStart::load(bool show)
     m_window = std::make_unique<frmMDI>();
     Connect(*m_window);
     m_window->Form_Load();
+    markWordCommands(*m_window);
     // From here on a second start reaches this window.
     if (Global::IsCompiled) {
         m_track = std::make_unique<FormXtend>();
@@ -240,6 +263,14 @@ void MainWindowStart::Connect(frmMDI &mdi)
             window->FocusQuickSearch();
     };
 
+    // --- the text memos' command families ------------------------------------------------------
+    TextMemoHooks::Fields = InputFieldCommands::Run;
+    TextMemoHooks::Insertions = TextInsertions::Run;
+    TextMemoHooks::TableDialogs = TableDialogs::Run;
+    TextMemoHooks::Tables = [window](TextMemoHost &host, CommandTool &tool) {
+        return TableCommands::Run(host, tool, window ? window->tableChooser() : nullptr);
+    };
+
     // --- the database layer ------------------------------------------------------------------
     // The password dialog works on the current memo window's element.
     frmPasswort::CurrentTargetHook = []() -> std::optional<PasswordTarget> {
@@ -266,6 +297,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
     };
 
     // --- the memo session ----------------------------------------------------------------------
+    // --- the text memo editor's families ---------------------------------------------------------
+    TextMemoHooks::Printing = &TextPrintExport::Run;
+
     MemoPageSetup::ShowPageDialog = [](MemoSession &session,
                                        const MemoPageSetup::PageRequest &request) {
         return frmPageDlg::Run(session, request);
@@ -276,6 +310,13 @@ void MainWindowStart::Connect(frmMDI &mdi)
     mdi.Jump2BookmarkHook = [](const QString &) {
         CommandOwners::NotAvailableYet(u"Following a memo link"_s);
     };
+
+    // --- the pop-ups' preparation ----------------------------------------------------------------
+    // The synonyms menu opens a thesaurus for each look-up; until one is plugged in here it
+    // offers "(No Suggestions)".
+    PopupServices popups;
+    popups.openThesaurus = &NoThesaurus;
+    mdi.setPopupServices(std::move(popups));
 
     // --- the command owners of the features that are built -----------------------------------
     CommandOwners &owners = mdi.commandOwners();
@@ -310,6 +351,19 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->FormatPainterPick();
     });
+    owners.setEntryPoint(CommandOwner::ViewSwitches, [window](CommandTool &tool) {
+        if (window)
+            EditorViewCommands::Run(*window, tool);
+    });
+    owners.setEntryPoint(CommandOwner::HeaderFooter, [window](CommandTool &tool) {
+        if (window)
+            EditorViewCommands::HeaderFooterEdit(*window, tool.key() == u"HeadFootSwitch");
+    });
+    const QPointer<ClipboardWatch> clipboardWatch(&ClipboardWatch::ForMainWindow(mdi));
+    owners.setEntryPoint(CommandOwner::ClipboardWatch, [clipboardWatch](CommandTool &tool) {
+        if (clipboardWatch)
+            clipboardWatch->Command(tool, Global::CurrentMemoWindow);
+    });
 }
 
 void MainWindowStart::Disconnect()
@@ -328,6 +382,10 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::LoadTreePics = {};
     MemoWindowHooks::TagName = {};
     MemoWindowHooks::FormatBarClick = {};
+    TextMemoHooks::Fields = {};
+    TextMemoHooks::Insertions = {};
+    TextMemoHooks::TableDialogs = {};
+    TextMemoHooks::Tables = {};
     MemoWindowHooks::RegUnregDragDrop = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
@@ -336,6 +394,7 @@ void MainWindowStart::Disconnect()
     frmPasswort::HelpHook = {};
     ADOZeugs::CompactHost = {};
     MemoPageSetup::ShowPageDialog = {};
+    TextMemoHooks::Printing = {};
 }
 
 } // namespace qx

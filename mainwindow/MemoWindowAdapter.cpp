@@ -4,7 +4,10 @@
 
 #include <editors/calc/CalcMemoEditor.h>
 #include <memosession/MemoContent.h>
+#include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
+#include <platform/docking/Pane.h>
+#include <platform/docking/PaneHost.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
@@ -104,6 +107,57 @@ void MemoWindowAdapter::SucheAnHitlist(const QString &Suchbegriff)
 {
     if (m_window)
         m_window->SucheAnHitlist(Suchbegriff);
+}
+
+bool MemoWindowAdapter::rRead() const
+{
+    return m_window && m_window->rRead;
+}
+
+QString MemoWindowAdapter::MerkeLastDataKey() const
+{
+    return m_window ? m_window->MerkeLastDataKey : QString();
+}
+
+CurrentNodeFacts MemoWindowAdapter::currentNode() const
+{
+    CurrentNodeFacts facts;
+    if (!m_window || !m_window->aktNode)
+        return facts;
+    const platform::TreeNode node = m_window->treMemo->node(m_window->aktNode.Key);
+    facts.dataKey = m_window->aktNode.DataKey;
+    if (node) {
+        facts.isFirstNode = node == m_window->treMemo->firstNode();
+        facts.tagPicture = node.tagPicture();
+        facts.backColor = node.backColor();
+    }
+    return facts;
+}
+
+bool MemoWindowAdapter::isAttachmentPaneClosed() const
+{
+    const platform::Pane *pane = m_window && m_window->Panes
+                                         ? m_window->Panes->FindPane(MemoWindowPanes::AttachmentPaneId)
+                                         : nullptr;
+    return !pane || pane->IsClosed();
+}
+
+TextMenuState *MemoWindowAdapter::textMenuState()
+{
+    if (!m_window)
+        return nullptr;
+    if (!m_textMenuState)
+        m_textMenuState = std::make_unique<TextControlMenuState>(m_window->rtfText);
+    return m_textMenuState.get();
+}
+
+CodeMenuState *MemoWindowAdapter::codeMenuState()
+{
+    if (!m_window)
+        return nullptr;
+    if (!m_codeMenuState)
+        m_codeMenuState = std::make_unique<SyntaxEditMenuState>(m_window->synText);
+    return m_codeMenuState.get();
 }
 
 bool MemoWindowAdapter::rExp() const

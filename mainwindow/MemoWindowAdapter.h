@@ -1,9 +1,12 @@
 // A docked memo window as the main window's commands see it (IMemoWindow over frmMemo).
 #pragma once
 
+#include "EditorMenuStates.h"
 #include "IMemoWindow.h"
 
 #include <QPointer>
+
+#include <memory>
 
 namespace qx {
 
@@ -61,9 +64,18 @@ public:
     IMemoFind *memoFind() override;
     void SucheAnHitlist(const QString &Suchbegriff) override;
 
+    bool rRead() const override;
+    QString MerkeLastDataKey() const override;
+    CurrentNodeFacts currentNode() const override;
+    bool isAttachmentPaneClosed() const override;
+    TextMenuState *textMenuState() override;
+    CodeMenuState *codeMenuState() override;
+
 private:
     // The window goes with its document; a late call through a stale adapter finds nothing.
     QPointer<frmMemo> m_window;
+    std::unique_ptr<TextControlMenuState> m_textMenuState;
+    std::unique_ptr<SyntaxEditMenuState> m_codeMenuState;
 };
 
 } // namespace qx

@@ -11,9 +11,11 @@
 #include "WindowCommands.h"
 
 #include <core/Global.h>
+#include <editors/text/TableSizeChooser.h>
 #include <editors/text/TextFormatPainter.h>
 #include <core/HelpSystem.h>
 #include <core/MainWindowHook.h>
+#include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <platform/docking/Pane.h>
@@ -22,6 +24,7 @@
 #include <platform/icons/Icons.h>
 #include <platform/runtime/Screens.h>
 #include <platform/runtime/Twips.h>
+#include <platform/textcontrol/TextControl.h>
 #include <tree/LabelEditTimer.h>
 
 #include <QEvent>
@@ -214,6 +217,7 @@ void frmMDI::createControls()
     connect(Dock, &platform::CommandBars::CommandClick, this, &frmMDI::Dock_CommandClick);
     connect(DockSuch, &platform::CommandBars::CommandClick, this, &frmMDI::DockSuch_CommandClick);
     connect(Dock, &platform::CommandBars::PopupOpening, this, &frmMDI::Dock_PopupOpening);
+    setPopupServices({});
     connect(Dock, &platform::CommandBars::ToolDoubleClick, this, &frmMDI::Dock_ToolDoubleClick);
     Dock->installShortcutFilter(this);
 
@@ -291,6 +295,11 @@ void frmMDI::Form_Load()
     Dock->tool(u"WoertbSuche"_s)->setPicture(u"ThesCom"_s, platform::Icons::picture(u"ThesCom"_s));
     setMessageTexts();
     InitDNodColors();
+    // The chosen size goes to the caret of the memo that is active when the mouse is released.
+    m_tableChooser = std::make_unique<TableSizeChooser>(*this, [](int rows, int columns) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->rtfText->tableInsert(rows, columns, -1);
+    });
     Dock->tool(u"Ruler"_s)->setChecked(m_settings.read(u"Ruler"_s, 0).toInt());
     Dock->tool(u"CtrlChars"_s)->setChecked(m_settings.read(u"CtrlChars"_s, 0).toInt());
 

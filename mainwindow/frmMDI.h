@@ -7,6 +7,7 @@
 #include "IMemoWindow.h"
 #include "MainWindowSettings.h"
 #include "MemoWindowAdapter.h"
+#include "PopupPreparation.h"
 
 #include <core/IMainWindow.h>
 #include <database/RecentDatabases.h>
@@ -47,6 +48,7 @@ class CommandRouter;
 class DatabaseFileCommands;
 class QuickSearch;
 class ShortcutKeyFilter;
+class TableSizeChooser;
 class TrayIcon;
 class WindowCommands;
 struct DatabaseFileServices;
@@ -77,9 +79,10 @@ public:
     // Every command click of the main window's hosts arrives here, and from here at the
     // command router.
     void Dock_CommandClick(platform::CommandTool *tool);
-    // Prepares a drop-down list before it shows: the history buttons list the current memo
-    // window's node history. Failures leave the list as it was.
+    // Prepares a menu, sub-menu, drop-down or context menu before it shows (PopupPreparation).
     void Dock_PopupOpening(platform::CommandTool *tool);
+    // What the pop-ups' preparation uses beyond the memo windows (the thesaurus, ...).
+    void setPopupServices(PopupServices services);
     // A double click on the format painter's button makes it stay on after applying.
     void Dock_ToolDoubleClick(platform::CommandTool *tool);
     // The quick search bar's command clicks go to the quick search's entry point.
@@ -167,6 +170,9 @@ public:
 
     // The quick search bar's finds in the open memo.
     QuickSearch &quickSearch() const { return *m_quickSearch; }
+    // The table-size chooser that drops down under the standard toolbar's table button; none
+    // before the window's load and after its unload.
+    TableSizeChooser *tableChooser() const { return m_tableChooser.get(); }
     TrayIcon &trayIcon() const { return *m_tray; }
     // The quick search bar's offset from the client area's right edge, twips.
     int quickSearchOffset() const { return m_quickSearchOffset; }
@@ -211,7 +217,6 @@ private:
     void releaseToolReferences();
     // The colour menu "NodeColor": the named colours, more colours and no colour.
     void InitDNodColors();
-    void tickNodeColour(platform::CommandTool &popup);
 
     void cTrack_SysCommand(int theCommand, int stateBefore);
     void cTrack_FormFocus(bool bGotFocus);
@@ -237,10 +242,12 @@ private:
     MemoWindowAccess m_memoWindows;
     std::unique_ptr<MemoWindowAdapters> m_memoAdapters;
     std::unique_ptr<CommandRouter> m_commandRouter;
+    std::unique_ptr<PopupPreparation> m_popups;
     std::unique_ptr<DatabaseFileCommands> m_databaseFiles;
     std::unique_ptr<WindowCommands> m_windowCommands;
     std::unique_ptr<ShortcutKeyFilter> m_shortcutFilter;
     std::unique_ptr<platform::grid::Workbook> m_globalCopyGrid;
+    std::unique_ptr<TableSizeChooser> m_tableChooser;
     QString m_activeDocument;
     RouterHook m_router;
     std::function<void(int)> m_help;

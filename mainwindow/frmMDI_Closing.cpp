@@ -4,6 +4,8 @@
 
 #include "TrayIcon.h"
 
+#include <editors/text/TableSizeChooser.h>
+
 #include <core/Global.h>
 #include <core/GlobalTempFolder.h>
 #include <database/ADOZeugs.h>
@@ -88,6 +90,7 @@ void frmMDI::Form_QueryUnload(bool &Cancel)
         m_settings.write(u"QXLinkProps"_s, Panes->placement(*links), /*isNumber*/ false);
 
     releaseToolReferences();
+    m_tableChooser.reset();
 
     const int state = WindowState();
     m_settings.write(u"WinState"_s, QString::number(state), /*isNumber*/ true);

@@ -1,5 +1,6 @@
 // The main window's smaller handlers of its command host and documents: the font favourites
-// shared by all memo windows, the status bar's help text and the names of undo actions.
+// shared by all memo windows, the pop-ups' preparation, the status bar's help text and the
+// names of undo actions.
 #include "frmMDI.h"
 
 #include <platform/commandbars/CommandBars.h>
@@ -63,16 +64,13 @@ void frmMDI::Dock_DocumentActivated(const QString &documentKey)
 
 void frmMDI::Dock_PopupOpening(CommandTool *tool)
 {
-    if (tool && tool->key() == u"NodeColor") {
-        platform::IgnoreErrors([&] { tickNodeColour(*tool); });
-        return;
-    }
-    if (!tool || (tool->key() != u"hisBack" && tool->key() != u"hisForw"))
-        return;
-    platform::IgnoreErrors([&] {
-        if (IMemoWindow *memo = m_memoWindows.currentWindow())
-            memo->FillHistoryMenu(*tool);
-    });
+    if (tool && m_popups)
+        m_popups->PopupOpening(*tool);
+}
+
+void frmMDI::setPopupServices(PopupServices services)
+{
+    m_popups = std::make_unique<PopupPreparation>(*Dock, m_memoWindows, std::move(services));
 }
 
 void frmMDI::Dock_ToolHover(CommandTool *tool, int state)

@@ -102,20 +102,4 @@ void frmMDI::InitDNodColors()
                             });
 }
 
-// The item of the current node's colour is ticked; a node without one counts as white.
-void frmMDI::tickNodeColour(platform::CommandTool &popup)
-{
-    const frmMemo *memo = Global::CurrentMemoWindow;
-    const platform::TreeNode node = memo ? memo->treMemo->node(memo->aktNode.Key)
-                                         : platform::TreeNode();
-    int colour = node ? node.backColor() : -1;
-    if (colour == -1)
-        colour = NodeColours::NoColour;
-    for (const platform::CommandEntry *item : popup.items()) {
-        platform::CommandTool *tool = item->tool();
-        if (tool && tool->Parameter().isValid())
-            tool->setChecked(tool->Parameter().toInt() == colour ? 1 : 0);
-    }
-}
-
 } // namespace qx

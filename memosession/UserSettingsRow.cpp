@@ -218,12 +218,31 @@ void StorePageStandard(MemoSession &s, MemoPageSetup::PageDialog kind, const QSt
     store.Execute();
 }
 
-void StoreSuchOption(MemoSession &s, int scope)
+namespace {
+
+void storeSmallNumber(MemoSession &s, const QString &column, int value)
 {
-    Command store(*s.DB, u"UPDATE Benutzer SET SuchOption=? WHERE ID=?"_s);
-    store.Parameters(store.Append(adSmallInt)).Value = scope;
+    Command store(*s.DB, u"UPDATE Benutzer SET %1=? WHERE ID=?"_s.arg(column));
+    store.Parameters(store.Append(adSmallInt)).Value = value;
     store.Parameters(store.Append(adGUID)).Value = s.UserID;
     store.Execute();
+}
+
+} // namespace
+
+void StoreViewMode(MemoSession &s, int viewMode)
+{
+    storeSmallNumber(s, u"ViewMode"_s, viewMode);
+}
+
+void StoreTextWrap(MemoSession &s, int textWrap)
+{
+    storeSmallNumber(s, u"TextWrap"_s, textWrap);
+}
+
+void StoreSuchOption(MemoSession &s, int scope)
+{
+    storeSmallNumber(s, u"SuchOption"_s, scope);
 }
 
 } // namespace qx::UserSettingsRow

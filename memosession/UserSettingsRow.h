@@ -40,6 +40,11 @@ void StorePageStandard(MemoSession &session, MemoPageSetup::PageDialog kind, con
 // Raises on failure.
 void StoreSuchOption(MemoSession &session, int scope);
 
+// Store the text editor's view mode (Benutzer.ViewMode: 2 page view, 3 or 0 normal view) and
+// the normal view's wrap mode (Benutzer.TextWrap: 3 wrap, 0 none). Raise on failure.
+void StoreViewMode(MemoSession &session, int viewMode);
+void StoreTextWrap(MemoSession &session, int textWrap);
+
 // The user's group ids on a server (Benutzer_Gruppen), in the order the server returns them.
 QStringList ReadUserGroups(MemoSession &session);
 

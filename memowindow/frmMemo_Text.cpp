@@ -88,8 +88,7 @@ void frmMemo::TextHost::EnableDisableIcons(bool focusOnTree)
 
 void frmMemo::TextHost::PaneResizeErzwingen()
 {
-    // The panes and the editor area follow their layouts by themselves.
-    m_w.PaneF->updateGeometry();
+    m_w.PaneResizeErzwingen();
 }
 
 void frmMemo::TextHost::endTreeLabelEdit()

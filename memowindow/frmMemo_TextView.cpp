@@ -4,6 +4,7 @@
 
 #include <editors/text/TextMemoEditor.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/commandbars/CommandTool.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextRuler.h>
 
@@ -67,6 +68,8 @@ void frmMemo::ApplyEditorView()
                                  : (TextWrap == 0 ? int(platform::TextControl::NormalNoWrap)
                                                   : int(platform::TextControl::NormalWrap)));
     rtfText->setTableGridLines(TableGrid && DokLockMode == Unlocked);
+    if (const platform::CommandTool *ctrlChars = mainWindowTool(u"CtrlChars"_s))
+        rtfText->setShowControlChars(ctrlChars->Checked() == 1);
 }
 
 void frmMemo::rtfText_InputFieldWindowWanted(int fieldId, QWidget *&window)

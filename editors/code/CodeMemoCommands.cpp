@@ -3,7 +3,7 @@
 #include "CodeMemoHost.h"
 #include "CodeMemoSettings.h"
 #include "CodeSchemeList.h"
-#include "CodeTimeStamp.h"
+#include <core/TimeStampLine.h>
 
 #include <memosession/MemoSession.h>
 
@@ -104,7 +104,7 @@ void CodeMemoCommands::EditCode(CommandTool &Command)
         } else if (isKey(key, {u"WdhlngAlle"})) {
             undoAll(true);
         } else if (isKey(key, {u"TimeStamp"})) {
-            insertText(CodeTimeStamp::Line(editor.text(),
+            insertText(TimeStampLine::Line(editor.text(),
                                            QDateTime::currentDateTime(),
                                            Global::ShortDateTimeFormat,
                                            m_host.session().UserFullName));

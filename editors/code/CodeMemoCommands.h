@@ -46,7 +46,6 @@ private:
     void insertText(const QString &text);
     void printOrPreview(bool print);
     void exportCode(bool asMemoDocument);
-    void askAfterExport(const QString &path);
     void changeScheme();
     platform::CommandTool *mainTool(const QString &key) const;
 

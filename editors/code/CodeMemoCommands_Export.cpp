@@ -5,12 +5,11 @@
 
 #include <memosession/MemoSession.h>
 
-#include <core/FileHandling.h>
 #include <core/FileHandlingDialogs.h>
 #include <core/Global.h>
+#include <core/GlobalExport.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
-#include <core/clsTaskMsgBox.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 
@@ -21,7 +20,6 @@ namespace qx {
 namespace {
 
 enum : int { ExclamationOk = 48 };
-enum : quint8 { GoBack = 10, OpenFolder = 20, OpenFile = 30 };
 
 // The suffix as it goes into the dialog's list of file types, whose entries "|" and NUL part.
 QString filterSuffix(const QString &suffix)
@@ -70,28 +68,7 @@ void CodeMemoCommands::exportCode(bool asMemoDocument)
         return;
     }
     if (Global::ReadSetting(u"AskAfterExport"_s, 0).toInt() != 0)
-        askAfterExport(path);
-}
-
-void CodeMemoCommands::askAfterExport(const QString &path)
-{
-    clsTaskMsgBox *dialog = Global::TaskMsgBox;
-    if (!dialog)
-        return;
-    dialog->MainInstructionText = u"Would you like to open the folder or the exported file now?"_s;
-    dialog->AddButtonText(OpenFolder, u"Yes, open the Destination Folder"_s, {}, false);
-    dialog->AddButtonText(OpenFile, u"Yes, open the Exported File"_s, {}, false);
-    dialog->AddButtonText(GoBack, u"No, go back to Quillbox."_s, {}, true);
-    switch (dialog->Show()) {
-    case OpenFolder:
-        FileHandling::OpenFolder(FileHandling::PathFromPathAndFileName(path));
-        break;
-    case OpenFile:
-        FileHandling::ShellRunFile(path);
-        break;
-    default:
-        break;
-    }
+        Global::OfferToOpenExport(path);
 }
 
 } // namespace qx

@@ -63,13 +63,7 @@ void Apply(TextControl &editor, const FormatPainterCell &cell)
 
 void Pick(TextMemoHost &host)
 {
-    platform::CommandTool *painter = Global::FormatPainterTool;
-    if (!painter)
-        return;
-    painter->setChecked(painter->Checked() == 0 ? 1 : 0);
-    // Each switch-on starts as a painter for one use.
-    painter->setParameter(QVariant());
-    if (painter->Checked() != 1)
+    if (!FormatPainter::Toggle())
         return;
     MemoSession &s = host.session();
     s.AllowUpdateToolbar = false;

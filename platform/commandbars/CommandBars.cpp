@@ -278,6 +278,11 @@ QAction *CommandBars::realiseAction(CommandEntry *entry, bool inMenu)
     action->setObjectName(entry->key());
     r.action = action;
     r.inMenu = inMenu;
+    // A removed item's address may come back for a new one, which must start afresh.
+    connect(entry, &QObject::destroyed, this, [this, entry] {
+        m_realised.remove(entry);
+        m_pending.remove(entry);
+    });
     connect(action, &QAction::triggered, this, [this, entry] { triggered(entry); });
     connect(action, &QAction::hovered, this, [this, entry] {
         if (entry->tool())
@@ -523,6 +528,14 @@ void CommandBars::ShowPopup(const QString &key, const QPoint &globalPos)
 {
     if (QMenu *menu = popupMenu(key))
         menu->popup(globalPos);
+}
+
+void CommandBars::ClosePopup(CommandTool *popup)
+{
+    for (const auto *cache : {&m_menus, &m_menusWithCommand}) {
+        if (QMenu *menu = cache->value(popup))
+            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+    }
 }
 
 QAction *CommandBars::actionOf(const CommandEntry *entry) const

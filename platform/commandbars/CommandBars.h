@@ -71,6 +71,9 @@ public:
     QMenu *popupMenu(const QString &key);
     // Shows a pop-up (a context menu) at a screen position.
     void ShowPopup(const QString &key, const QPoint &globalPos);
+    // Closes the pop-up's menus once the event that is showing them has ended: also one that
+    // its opening event is just preparing.
+    void ClosePopup(CommandTool *popup);
     // The Qt action that stands for an entry, once its bar or pop-up has been made.
     QAction *actionOf(const CommandEntry *entry) const;
     QWidget *widgetOf(const CommandEntry *entry) const;

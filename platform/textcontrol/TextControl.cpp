@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -152,6 +153,7 @@ int TextControl::selStart() const
 
 void TextControl::setSelStart(int position)
 {
+    m_cellMarkSelection.reset();
     QTextCursor cursor = textCursor();
     cursor.setPosition(std::clamp(position, 0, textLength()));
     setTextCursor(cursor);
@@ -160,16 +162,47 @@ void TextControl::setSelStart(int position)
 int TextControl::selLength() const
 {
     const QTextCursor cursor = textCursor();
-    return cursor.selectionEnd() - cursor.selectionStart();
+    int end = cursor.selectionEnd();
+    if (cursor.hasComplexSelection()) {
+        // Qt keeps a selection of table cells at the last cell's start: it ends behind that
+        // cell's text.
+        int firstRow = 0, rows = 0, firstColumn = 0, columns = 0;
+        cursor.selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
+        if (const QTextTable *table = cursor.currentTable(); table && rows > 0 && columns > 0)
+            end = table->cellAt(firstRow + rows - 1, firstColumn + columns - 1).lastPosition();
+    }
+    const bool withMark = m_cellMarkSelection
+                          && m_cellMarkSelection->first == cursor.anchor()
+                          && m_cellMarkSelection->second == cursor.position();
+    return end - cursor.selectionStart() + (withMark ? 1 : 0);
 }
 
 void TextControl::setSelLength(int length)
 {
+    m_cellMarkSelection.reset();
     QTextCursor cursor = textCursor();
     const int start = cursor.selectionStart();
+    int end = std::clamp(start + length, 0, textLength());
+    // A table cell's text ends in a mark of its own, one character that belongs to the cell.
+    // Qt has none: the character behind a cell's text starts the next cell (or leaves the
+    // table), so a selection that takes in the mark ends at the cell's last position instead
+    // and counts the mark in its length.
+    bool takesInMark = false;
+    if (length > 0 && end > start) {
+        QTextCursor last(document());
+        last.setPosition(end - 1);
+        if (const QTextTable *table = last.currentTable()) {
+            const QTextTableCell cell = table->cellAt(end - 1);
+            takesInMark = cell.isValid() && cell.lastPosition() == end - 1;
+        }
+    }
+    if (takesInMark)
+        --end;
     cursor.setPosition(start);
-    cursor.setPosition(std::clamp(start + length, 0, textLength()), QTextCursor::KeepAnchor);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
+    if (takesInMark)
+        m_cellMarkSelection = std::pair(textCursor().anchor(), textCursor().position());
 }
 
 QString TextControl::selText() const
@@ -366,6 +399,7 @@ void TextControl::setBackColor(int color)
 
 void TextControl::onCursorPositionChanged()
 {
+    m_cellMarkSelection.reset();
     adjustTypingFormat();
     if (customView()) {
         m_caretShown = true;
@@ -403,6 +437,7 @@ void TextControl::adjustTypingFormat()
 
 void TextControl::keyPressEvent(QKeyEvent *event)
 {
+    m_cellMarkSelection.reset();
     if (VirtualKeys::keySwallowed(*event, [this](int &keyCode, int shift) {
             Q_EMIT KeyDown(keyCode, shift);
         })) {
@@ -508,6 +543,7 @@ bool TextControl::handleLockedKey(QKeyEvent *event)
 
 void TextControl::mousePressEvent(QMouseEvent *event)
 {
+    m_cellMarkSelection.reset();
     const QPoint pos = event->position().toPoint();
     m_pressPos = pos;
     Q_EMIT MouseDown(VirtualKeys::buttonState(event->button()),

@@ -6,6 +6,8 @@
 #include "DocumentContent.h"
 #include "PageSettings.h"
 
+#include <platform/print/PdfSecurity.h>
+
 #include <QHash>
 #include <QPointer>
 #include <QAbstractTextDocumentLayout>
@@ -15,6 +17,8 @@
 
 #include <memory>
 #include <optional>
+
+#include <QPageLayout>
 
 QT_BEGIN_NAMESPACE
 class QPagedPaintDevice;
@@ -100,6 +104,8 @@ public:
     int textLength() const;
     int selStart() const;
     void setSelStart(int position); // collapses the selection
+    // A selection that takes in a table cell's end mark (the character behind the cell's
+    // text) counts it: an empty cell selected is one character.
     int selLength() const;
     void setSelLength(int length); // from the selection start
     QString selText() const;
@@ -152,6 +158,9 @@ public:
     void setListAttribute(int index, const QVariant &value);
     QVariant bulletAttribute(int index) const;
     void setBulletAttribute(int index, const QVariant &value);
+    // The frame value of the caret's paragraph: with FrameLineBelow a line is drawn below it,
+    // FrameNone draws none whatever else the value holds.
+    enum ParagraphFrameBits { FrameLineBelow = 8, FrameNone = 2048 };
     int paragraphFrame() const;
     void setParagraphFrame(int frameValue);
     QString styleName() const;
@@ -246,23 +255,23 @@ public:
                         int distanceRight = 20,
                         int distanceBottom = 20);
 
-    // Storage. saveToMemory writes formats 1, 3, 4, 7 and 8; loadFromMemory reads them and
+    // Storage. saveToMemory writes formats 1, 3, 4, 5, 7, 8 and 12 (a PDF protected by
+    // pdfSecurity()); loadFromMemory reads 1, 3, 4, 7 and 8 and
     // replaces the content (the undo history starts empty). An own-format document loads by the
     // tag stored in it, whichever of 3, 7 or 8 is asked for. Both throw ComError; a failed load
     // leaves the content as it was.
     QByteArray saveToMemory(int format, bool selectionOnly = false) const;
     void loadFromMemory(const QByteArray &bytes, int format);
+    // Inserts a document saved in the own format at the caret as a paste would, with new ids
+    // for its tables, fields and objects; false while the text is not editable. Throws
+    // ComError for bytes it cannot read, having changed nothing.
+    bool insertFromMemory(const QByteArray &bytes);
     void resetContents();            // empty document, defaults of a new memo
     // The width the content takes at the control's width, twips: for content that does not
     // wrap (a control wider than it), its natural width.
     int contentWidth() const;
     // What a PDF export protects the document with; kept in memory only, for one export.
-    struct PdfSecurity
-    {
-        QString UserPassword;  // to open the document
-        QString OwnerPassword; // to change what it permits
-        int Permissions = 0;
-    };
+    using PdfSecurity = print::PdfSecurity;
     const PdfSecurity &pdfSecurity() const { return m_pdfSecurity; }
     void setPdfSecurity(const PdfSecurity &security) { m_pdfSecurity = security; }
     QString plainTextExport() const; // the text without picture placeholders
@@ -295,6 +304,9 @@ public:
     void setZoom(int percent);
     int viewMode() const { return m_viewMode; }
     void setViewMode(int mode);
+    // Tabs, blanks and paragraph ends shown as marks; kept across loaded documents.
+    bool showControlChars() const { return m_showControlChars; }
+    void setShowControlChars(bool on);
     // Scroll position of the view, twips.
     int scrollPosX() const;
     int scrollPosY() const;
@@ -316,7 +328,18 @@ public:
     int mousePointer() const { return m_mousePointer; }
     void setMousePointer(int pointer);
     // Prints the document on device, page by page as the page view shows it.
-    void print(QPagedPaintDevice &device) const;
+    struct PrintOptions
+    {
+        int FirstPage = 1; // counted from 1
+        int LastPage = 0;  // 0: the last one
+        int PaperColor = 0xFFFFFF;
+    };
+    // False when the device took no pages (a printer that failed).
+    bool print(QPagedPaintDevice &device, const PrintOptions &options) const;
+    bool print(QPagedPaintDevice &device) const { return print(device, PrintOptions()); }
+    // The number of pages that print makes, and the paper it sets on the device.
+    int printedPageCount() const;
+    QPageLayout printPageLayout() const;
 
     // Editing.
     int editMode() const { return m_editMode; }
@@ -398,6 +421,9 @@ private:
     };
 
     void applyContent(DocumentContent &&content);
+    // A copy of the text laid out at the page's text width, as it prints.
+    std::unique_ptr<QTextDocument> printCopy() const;
+    QByteArray pdfOf() const; // unprotected
     void renumberAfterLoad();
     // Every text the document is stored with: body, headers, footers, input fields, frames.
     QList<const QTextDocument *> storedParts() const;
@@ -439,6 +465,7 @@ private:
     // The header or footer kind whose margin the viewport point lies in; 0 none.
     int headerFooterAt(const QPointF &viewportPos) const;
     void placeHeaderFooterEditor();
+    void scrollToHeaderFooterEditor();
     void ensureCaretVisible();
     // Scroll bars, windows over the text and (with caret) the caret's visibility, once the
     // present edits are over.
@@ -447,6 +474,7 @@ private:
     void blinkCaret();
     QRectF documentCursorRect(const QTextCursor &cursor) const;
     void connectDocument();
+    void applyControlChars();
     void onCursorPositionChanged();
     void adjustTypingFormat();
     void applyEditMode();
@@ -478,6 +506,7 @@ private:
     QString registerImage(const QByteArray &encoded, QImage *decoded);
     // Gives pasted fields, objects and tables ids of their own; objectIds maps the old ones.
     void renumberIds(QTextDocument &document, QHash<int, int> *objectIds);
+    void insertOwnDocument(const QByteArray &bytes, QTextCursor &cursor);
     QHash<QString, QByteArray> collectImages() const;
 
     int m_editMode = Editable;
@@ -486,6 +515,9 @@ private:
     bool m_loading = false;
     int m_undoGroupDepth = 0;
     QTextCursor m_undoGroupCursor;
+    // Anchor and position of the selection that setSelLength made to take in a cell's end mark;
+    // it counts only while the selection is still that one.
+    std::optional<std::pair<int, int>> m_cellMarkSelection;
     int m_currentField = 0;
     int m_nextFieldId = 1;
     int m_nextObjectId = 1;
@@ -512,6 +544,7 @@ private:
     int m_zoom = 100;
     int m_viewMode = NormalWrap;
     int m_mousePointer = PointerDefault;
+    bool m_showControlChars = false;
     int m_activeHeaderFooter = 0;
     QPointer<TextControl> m_headerFooterEditor;
     mutable std::unique_ptr<PageLayout> m_pages;

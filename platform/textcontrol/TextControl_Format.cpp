@@ -315,9 +315,22 @@ int TextControl::paragraphFrame() const
 
 void TextControl::setParagraphFrame(int frameValue)
 {
-    QTextBlockFormat modifier;
-    modifier.setProperty(TextProperty::ParagraphFrame, frameValue);
-    textCursor().mergeBlockFormat(modifier);
+    // The line below a paragraph is Qt's horizontal rule behind the block.
+    const bool line = (frameValue & FrameLineBelow) && !(frameValue & FrameNone);
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (const QTextBlock &block : selectedBlocks()) {
+        QTextBlockFormat format = block.blockFormat();
+        format.setProperty(TextProperty::ParagraphFrame, frameValue);
+        if (line)
+            format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                               QTextLength(QTextLength::PercentageLength, 100));
+        else
+            format.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        edit.setPosition(block.position());
+        edit.setBlockFormat(format);
+    }
+    edit.endEditBlock();
 }
 
 QString TextControl::styleName() const

@@ -160,6 +160,7 @@ bool TextControl::activateHeaderFooter(int kind)
         connect(editor, &TextControl::Change, this, &TextControl::Change);
         m_headerFooterEditor = editor;
         placeHeaderFooterEditor();
+        scrollToHeaderFooterEditor();
         editor->show();
         editor->setFocus();
     } else {
@@ -187,6 +188,19 @@ void TextControl::placeHeaderFooterEditor()
     const QPointF topLeft = (pageTopLeft(page) + area.topLeft()) * scale() - scrollOffset();
     m_headerFooterEditor->setGeometry(
             QRectF(topLeft, area.size() * scale()).toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
+void TextControl::scrollToHeaderFooterEditor()
+{
+    // The part opened comes into view as a caret would: a footer sits a page below the top.
+    const QRect shown = viewport()->rect();
+    const QRect at = m_headerFooterEditor->geometry();
+    if (at.height() > shown.height() || (at.top() >= shown.top() && at.bottom() <= shown.bottom()))
+        return;
+    const int margin = 8;
+    const int delta = at.top() < shown.top() ? at.top() - margin : at.bottom() - shown.bottom() + margin;
+    m_viewScrollV->setValue(m_viewScrollV->value() + delta);
+    placeHeaderFooterEditor();
 }
 
 int TextControl::headerFooterAt(const QPointF &viewportPos) const

@@ -7,10 +7,12 @@
 #include "ImageName.h"
 #include "TextControlError.h"
 #include "PagePainter.h"
+#include "RtfWriter.h"
 #include "TextFrames.h"
 #include "TextProperties.h"
 #include "TextTables.h"
 
+#include <platform/print/PdfProtection.h>
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Twips.h>
 
@@ -20,6 +22,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QPdfWriter>
 #include <QPixmap>
 #include <QPointer>
 #include <QTextBlock>
@@ -75,9 +78,41 @@ QString plainTextOf(const QTextDocument &document)
     return withoutPictures(document.toPlainText());
 }
 
+// Qt writes a paragraph with a line below it as the line alone and drops its text.
+bool hasLinedText(const QTextDocument &document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (block.length() > 1
+            && block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            return true;
+    return false;
+}
+
+// The HTML of a document in which such a line is an empty paragraph of its own behind the text.
+QString htmlKeepingLinedParagraphs(const QTextDocument &document)
+{
+    if (!hasLinedText(document))
+        return document.toHtml();
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    for (QTextBlock block = copy->lastBlock(); block.isValid(); block = block.previous()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (block.length() <= 1 || !format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            continue;
+        const QTextLength rule = format.lengthProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        format.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        QTextCursor edit(block);
+        edit.setBlockFormat(format);
+        edit.movePosition(QTextCursor::EndOfBlock);
+        QTextBlockFormat line;
+        line.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, rule);
+        edit.insertBlock(line);
+    }
+    return copy->toHtml();
+}
+
 QString htmlOf(const QTextDocument &document, const QHash<QString, QByteArray> &images)
 {
-    QString html = document.toHtml();
+    QString html = htmlKeepingLinedParagraphs(document);
     QMimeDatabase mimeTypes;
     for (auto it = images.cbegin(); it != images.cend(); ++it) {
         const QString uri = u"data:%1;base64,%2"_s.arg(mimeTypes.mimeTypeForData(it.value()).name(),
@@ -211,6 +246,12 @@ QByteArray TextControl::saveToMemory(int format, bool selectionOnly) const
         return plainTextOf(*body).toUtf8();
     case FormatHtml:
         return htmlOf(*body, collectImages()).toUtf8();
+    case FormatRtf:
+        return RtfWriter::Write(partsToSave(body, selectionOnly));
+    case FormatPdf:
+        if (selectionOnly)
+            raiseUnsupported(format);
+        return print::ProtectPdf(pdfOf(), m_pdfSecurity);
     case FormatStorageAnsi:
     case FormatOwn:
     case FormatStorageUnicode:
@@ -218,6 +259,22 @@ QByteArray TextControl::saveToMemory(int format, bool selectionOnly) const
     default:
         raiseUnsupported(format);
     }
+}
+
+QByteArray TextControl::pdfOf() const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setCreator(u"Quillbox"_s);
+        if (!print(writer))
+            throw ComError(TextControlError::InvalidDocument,
+                           u"The PDF document could not be written."_s,
+                           u"TextControl"_s);
+    }
+    return bytes;
 }
 
 void TextControl::loadFromMemory(const QByteArray &bytes, int format)
@@ -307,6 +364,7 @@ void TextControl::connectDocument()
 {
     QTextDocument *current = document();
     m_windows->attach(*current);
+    applyControlChars();
     QAbstractTextDocumentLayout *layout = current->documentLayout();
     // Many edits in a row (a load, a paste, a replace-all) bring the view up to date once.
     connect(layout, &QAbstractTextDocumentLayout::update, this, [this] {
@@ -441,13 +499,41 @@ QMimeData *TextControl::createMimeDataFromSelection() const
     const QTextDocumentFragment selection = textCursor().selection();
     auto *data = new QMimeData;
     data->setText(withoutPictures(selection.toPlainText()));
-    data->setHtml(selection.toHtml());
+    QTextDocument selected;
+    QTextCursor(&selected).insertFragment(selection);
+    data->setHtml(hasLinedText(selected) ? htmlKeepingLinedParagraphs(selected) : selection.toHtml());
     try {
         data->setData(QString::fromLatin1(InternalMimeType), saveToMemory(FormatOwn, true));
     } catch (const ComError &) {
         // A selection too large for the own format still goes out as HTML and text.
     }
     return data;
+}
+
+void TextControl::insertOwnDocument(const QByteArray &bytes, QTextCursor &cursor)
+{
+    DocumentContent pasted = DocumentContainer::load(bytes);
+    QHash<int, int> objectIds;
+    renumberIds(*pasted.Body, &objectIds);
+    for (auto &[id, content] : pasted.Embedded) {
+        if (objectIds.contains(id))
+            m_windows->expect(objectIds.value(id), std::move(content));
+    }
+    for (auto it = pasted.Images.cbegin(); it != pasted.Images.cend(); ++it) {
+        m_images.insert(it.key(), it.value());
+        document()->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+    }
+    cursor.insertFragment(QTextDocumentFragment(pasted.Body.get()));
+    setTextCursor(cursor);
+}
+
+bool TextControl::insertFromMemory(const QByteArray &bytes)
+{
+    if (m_editMode != Editable)
+        return false;
+    QTextCursor cursor = textCursor();
+    insertOwnDocument(bytes, cursor);
+    return true;
 }
 
 bool TextControl::canInsertFromMimeData(const QMimeData *source) const
@@ -477,19 +563,7 @@ void TextControl::insertFromMimeData(const QMimeData *source)
     try {
         const QString internal = QString::fromLatin1(InternalMimeType);
         if (source->hasFormat(internal)) {
-            DocumentContent pasted = DocumentContainer::load(source->data(internal));
-            QHash<int, int> objectIds;
-            renumberIds(*pasted.Body, &objectIds);
-            for (auto &[id, content] : pasted.Embedded) {
-                if (objectIds.contains(id))
-                    m_windows->expect(objectIds.value(id), std::move(content));
-            }
-            for (auto it = pasted.Images.cbegin(); it != pasted.Images.cend(); ++it) {
-                m_images.insert(it.key(), it.value());
-                document()->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
-            }
-            cursor.insertFragment(QTextDocumentFragment(pasted.Body.get()));
-            setTextCursor(cursor);
+            insertOwnDocument(source->data(internal), cursor);
             return;
         }
         if (source->hasImage() && !source->hasHtml()) {

@@ -9,6 +9,7 @@
 #include "TextControl.h"
 
 #include "EmbeddedWindows.h"
+#include "OleColor.h"
 #include "PageLayout.h"
 #include "PagePainter.h"
 #include "TableGeometry.h"
@@ -116,6 +117,29 @@ void TextControl::setViewMode(int mode)
     updateView();
     ensureCaretVisible();
     Q_EMIT ViewChanged();
+}
+
+void TextControl::setShowControlChars(bool on)
+{
+    if (on == m_showControlChars)
+        return;
+    m_showControlChars = on;
+    applyControlChars();
+    viewport()->update();
+}
+
+void TextControl::applyControlChars()
+{
+    QTextOption option = document()->defaultTextOption();
+    const QTextOption::Flags marks = QTextOption::ShowTabsAndSpaces
+                                     | QTextOption::ShowLineAndParagraphSeparators;
+    const QTextOption::Flags flags = m_showControlChars ? option.flags() | marks
+                                                        : option.flags() & ~marks;
+    // Setting the option lays the whole document out again: only when it changes.
+    if (flags == option.flags())
+        return;
+    option.setFlags(flags);
+    document()->setDefaultTextOption(option);
 }
 
 void TextControl::setPageSettings(const PageSettings &page)
@@ -598,36 +622,61 @@ void TextControl::setMousePointer(int pointer)
                                                     : Qt::IBeamCursor);
 }
 
-void TextControl::print(QPagedPaintDevice &device) const
+std::unique_ptr<QTextDocument> TextControl::printCopy() const
 {
-    // A copy laid out at the page's text width at 96 dpi, so that the pages break exactly as
-    // the page view shows them; the painter scales it to the device.
+    // Laid out at the page's text width at 96 dpi, so that the pages break exactly as the page
+    // view shows them; the painter scales it to the device.
     std::unique_ptr<QTextDocument> copy(document()->clone());
     for (auto it = m_images.cbegin(); it != m_images.cend(); ++it)
         copy->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
     m_windows->attach(*copy);
     copy->setTextWidth(PageLayout::TextWidthOf(m_page) + 2 * copy->documentMargin());
+    return copy;
+}
+
+int TextControl::printedPageCount() const
+{
+    const std::unique_ptr<QTextDocument> copy = printCopy();
+    PageLayout layout;
+    layout.update(*copy, m_page);
+    return layout.pageCount();
+}
+
+QPageLayout TextControl::printPageLayout() const
+{
+    // The page's own size, whatever the device would offer.
+    return QPageLayout(QPageSize(QSizeF(m_page.PageWidth / 20.0, m_page.PageHeight / 20.0),
+                                 QPageSize::Point),
+                       QPageLayout::Portrait,
+                       QMarginsF());
+}
+
+bool TextControl::print(QPagedPaintDevice &device, const PrintOptions &options) const
+{
+    const std::unique_ptr<QTextDocument> copy = printCopy();
     PageLayout layout;
     layout.update(*copy, m_page);
     PageParts parts = pageParts(copy.get());
-    parts.Paper = Qt::white;
+    parts.Paper = colorFromOle(options.PaperColor);
     PagePainter pagePainter(layout, parts);
 
-    QPageLayout pageLayout(QPageSize(QSizeF(m_page.PageWidth / 20.0, m_page.PageHeight / 20.0),
-                                     QPageSize::Point),
-                           QPageLayout::Portrait,
-                           QMarginsF());
-    device.setPageLayout(pageLayout);
-    QPainter painter(&device);
+    device.setPageLayout(printPageLayout());
+    const int first = std::max(1, options.FirstPage) - 1;
+    const int last = options.LastPage > 0 ? std::min(options.LastPage, layout.pageCount())
+                                          : layout.pageCount();
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
     const qreal factor = device.logicalDpiX() / 96.0;
-    for (int index = 0; index < layout.pageCount(); ++index) {
-        if (index > 0)
+    for (int index = first; index < last; ++index) {
+        if (index > first)
             device.newPage();
         painter.save();
         painter.scale(factor, factor);
         pagePainter.paint(painter, index, {}, {});
         painter.restore();
     }
+    return painter.end();
 }
 
 } // namespace qx::platform

@@ -2,6 +2,8 @@
 // of what they asked of it.
 #pragma once
 
+#include "FakeEditorStates.h"
+
 #include <mainwindow/IMemoWindow.h>
 
 #include <QDropEvent>
@@ -41,6 +43,14 @@ public:
     QPoint codeCaret;
     int drops = 0;
     IMemoFind *find = nullptr;
+    bool canRead = true;
+    QString startElement;
+    CurrentNodeFacts node;
+    bool attachmentPaneClosed = true;
+    FakeTextState *text = nullptr;
+    FakeCodeState *code = nullptr;
+    FakeGridState *grid = nullptr;
+    FakeAttachmentPane *attachments = nullptr;
 
     // What was asked, in order ("focusTree", "Jump2Node 2", ...).
     QStringList calls;
@@ -103,6 +113,14 @@ public:
     {
         calls << QStringLiteral("SucheAnHitlist ") + Suchbegriff;
     }
+    bool rRead() const override { return canRead; }
+    QString MerkeLastDataKey() const override { return startElement; }
+    CurrentNodeFacts currentNode() const override { return node; }
+    bool isAttachmentPaneClosed() const override { return attachmentPaneClosed; }
+    TextMenuState *textMenuState() override { return text; }
+    CodeMenuState *codeMenuState() override { return code; }
+    GridMenuState *gridMenuState() override { return grid; }
+    AttachmentMenuState *attachmentMenuState() override { return attachments; }
     void OLEDragDropAllround(QDropEvent &event, int shift) override
     {
         ++drops;

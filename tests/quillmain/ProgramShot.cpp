@@ -2,7 +2,10 @@
 // a user meets it: the main window with a text memo open (program-memo.png), the same memo
 // formatted with the format bar, which shows the format at the caret (program-formatted.png),
 // the save question when that memo is left with changes (program-msgbox.png) and the page setup
-// dialog (program-pagesetup.png), and a new code memo typed with its colouring (codememo.png).
+// dialog (program-pagesetup.png), the print preview (program-preview.png), the PDF security
+// settings (program-pdfoptions.png), and a new code memo typed with its colouring (codememo.png);
+// then a memo of a few pages in page view with rulers, its header (program-pageview.png) and its
+// footer (program-pagefooter.png) opened for editing, and in the normal view (program-rulers.png).
 // scripts/screenshot runs it on a virtual X server with a private home.
 #include "ShotProgram.h"
 
@@ -14,6 +17,7 @@
 #include <core/GlobalStart.h>
 #include <core/ProgramFolder.h>
 #include <database/MemoSchema.h>
+#include <features/exchange/frmPDFOptions.h>
 #include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
@@ -174,30 +178,37 @@ void openElement(frmMemo &memo, const QString &title)
     }
 }
 
-// The welcome memo grown to a few pages, shown as the view switches would show it.
-void shootTextViews(frmMemo &memo, const QString &out, const std::function<void()> &done)
+// The welcome memo grown to a few pages, shown as the view switches show it: the rulers on,
+// the header opened for editing (which switches page view on), then the normal view.
+void shootTextViews(frmMDI &window,
+                    frmMemo &memo,
+                    const QString &out,
+                    const std::function<void()> &done)
 {
     memo.SaveButtonStatus(false);
     openElement(memo, u"Welcome"_s);
     writeMemo(*memo.rtfText);
-    memo.RulerHeight = 360;
-    memo.ViewMode = TextControl::PageView;
-    memo.ApplyEditorView();
+    if (window.Dock->tool(u"Ruler"_s)->Checked() != 1)
+        window.Dock_CommandClick(window.Dock->tool(u"Ruler"_s));
+    window.Dock_CommandClick(window.Dock->tool(u"HeadFoot"_s));
     memo.rtfText->setZoom(90);
     memo.rtfText->setFocus();
-    QTimer::singleShot(600, [&memo, out, done] {
+    QTimer::singleShot(600, [&window, &memo, out, done] {
         saveScreen(out + u"/program-pageview.png"_s);
-        memo.ViewMode = 3;
-        memo.ApplyEditorView();
-        memo.rtfText->setZoom(125);
-        QTextCursor inTable(memo.rtfText->document());
-        const int table = memo.rtfText->tables().ids().first();
-        inTable.setPosition(memo.rtfText->tables().cellStart(table, 2, 2) - 1);
-        memo.rtfText->setTextCursor(inTable);
-        QTimer::singleShot(600, [&memo, out, done] {
-            saveScreen(out + u"/program-rulers.png"_s);
-            memo.SaveButtonStatus(false);
-            done();
+        window.Dock_CommandClick(window.Dock->tool(u"HeadFootSwitch"_s));
+        QTimer::singleShot(600, [&window, &memo, out, done] {
+            saveScreen(out + u"/program-pagefooter.png"_s);
+            window.Dock_CommandClick(window.Dock->tool(u"PageLayout"_s));
+            memo.rtfText->setZoom(125);
+            QTextCursor inTable(memo.rtfText->document());
+            const int table = memo.rtfText->tables().ids().first();
+            inTable.setPosition(memo.rtfText->tables().cellStart(table, 2, 2) - 1);
+            memo.rtfText->setTextCursor(inTable);
+            QTimer::singleShot(600, [&memo, out, done] {
+                saveScreen(out + u"/program-rulers.png"_s);
+                memo.SaveButtonStatus(false);
+                done();
+            });
         });
     });
 }
@@ -234,6 +245,12 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents();
             saveScreen(out + u"/program-formatted.png"_s);
             shootModal(out + u"/program-pagesetup.png"_s, [memo] { memo->DruckerEinrichtung(); });
+            shootModal(out + u"/program-preview.png"_s, [&] {
+                platform::CommandBars &dock = *start.window()->Dock;
+                dock.Execute(dock.tool(u"PrintPreview"_s));
+            });
+            shootModal(out + u"/program-pdfoptions.png"_s,
+                       [memo] { frmPDFOptions::Init(*memo->rtfText); });
             shootModal(out + u"/program-msgbox.png"_s, [memo] {
                 MemoNode left = memo->aktNode;
                 memo->MemoChange(left);
@@ -243,7 +260,7 @@ int main(int argc, char *argv[])
             makeCodeMemo(*start.window(), *memo);
             QTimer::singleShot(1000, [&, memo] {
                 saveScreen(out + u"/codememo.png"_s);
-                shootTextViews(*memo, out, [&] {
+                shootTextViews(*start.window(), *memo, out, [&] {
                     start.window()->Documents->disconnect();
                     app.quit();
                 });

@@ -120,9 +120,11 @@ TEST_F(TreeTagsAndColours, TheDefaultTagMenuTagsTheElementAndThePathNamesTheTag)
     EXPECT_EQ(menuEntries(bars(), u"NodeTag"_s),
               (QStringList{u"Important"_s, u"To Do"_s, u"Red Flag"_s, u"Idea"_s,
                            u"Priority High"_s, u"Priority Normal"_s, u"Priority Low"_s,
-                           u"Without Tag"_s, u"|"_s, u"Tags &Customize..."_s}));
+                           u"Without Tag*"_s, u"|"_s, u"Tags &Customize..."_s}))
+            << "an element without tag ticks \"Without Tag\"";
     program->clickMenuItem(bars(), u"NodeTag"_s, u"T178"_s);
     EXPECT_EQ(column(u"Tag"_s).toInt(), 178);
+    EXPECT_TRUE(menuEntries(bars(), u"NodeTag"_s).contains(u"Important*"_s));
     EXPECT_EQ(node(memoId).tagPicture(), 178);
     program->clickNode(other);
     program->clickNode(memoId);
@@ -207,7 +209,9 @@ TEST_F(UserTagsFile, ATagTwiceShowsOnceWithOneMessageAndASecondWindowReadsNothin
         ASSERT_EQ(program->answers().shown().size(), 1);
         EXPECT_EQ(program->answers().shown().first().title, u"Error on Tag character."_s);
         EXPECT_EQ(program->answers().shown().first().prompt, u"The Tag Directory is corrupt."_s);
-        const QStringList menu = c.menu + QStringList{u"Without Tag"_s, u"|"_s, u"Tags &Customize..."_s};
+        // The root is current: it has no tag.
+        const QStringList menu = c.menu
+                                 + QStringList{u"Without Tag*"_s, u"|"_s, u"Tags &Customize..."_s};
         EXPECT_EQ(menuEntries(program->mainBars(), u"NodeTag"_s), menu);
 
         // Another file now, but the run read its tags once: no message, the same menu.

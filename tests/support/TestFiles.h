@@ -12,4 +12,7 @@ void writeFile(const QString &path, const QByteArray &bytes);
 // The whole file; empty when it cannot be read.
 QByteArray readFile(const QString &path);
 
+// The text of a PDF file as pdftotext reads it; empty when it cannot.
+QString pdfText(const QString &path);
+
 } // namespace qx::test

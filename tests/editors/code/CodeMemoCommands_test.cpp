@@ -3,7 +3,7 @@
 
 #include <core/FakeMainWindow.h>
 
-#include <editors/code/CodeTimeStamp.h>
+#include <core/TimeStampLine.h>
 
 #include <core/Global.h>
 #include <platform/runtime/ModalWait.h>
@@ -75,7 +75,7 @@ TEST_F(CodeMemoCommandsTest, TimeStampStartsOnALineOfItsOwnAfterAnEmptyLine)
                  {"any other text", u"SELECT 1;"_s, u"\r\n\r\n"_s}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CodeTimeStamp::Line(c.text, at, Global::ShortDateTimeFormat, u"Zoë O'Neil"_s),
+        EXPECT_EQ(TimeStampLine::Line(c.text, at, Global::ShortDateTimeFormat, u"Zoë O'Neil"_s),
                   c.inFront + line);
     }
     // The command puts it at the caret, with the name of the session's user.

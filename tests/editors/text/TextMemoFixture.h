@@ -73,7 +73,7 @@ public:
     }
     QString caption() const override { return windowCaption; }
     platform::CommandBars &DockFormat() override { return format; }
-    platform::CommandBars *mainDock() override { return &dock; }
+    platform::CommandBars *mainDock() override { return otherMainDock ? otherMainDock : &dock; }
     void runMainCommand(platform::CommandTool &tool) override { mainCommands.append(tool.key()); }
     void EnableDisableIcons(bool focusOnTree) override { iconRefreshes.append(focusOnTree); }
     bool MemoSave(bool) override
@@ -147,6 +147,7 @@ public:
     QList<platform::TextControl *> fields;
     platform::CommandBars dock;
     platform::CommandBars format;
+    platform::CommandBars *otherMainDock = nullptr; // stands in for dock when set
     QString windowCaption = QStringLiteral("Memos*");
     bool textShown = true;
     bool saveSucceeds = true;

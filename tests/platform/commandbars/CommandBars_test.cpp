@@ -186,6 +186,47 @@ TEST(CommandBars, PopupOpeningMayChangeItemsBeforeTheMenuShows)
     EXPECT_EQ(closed.size(), 1);
 }
 
+TEST(CommandBars, ADeletedToolLeavesEveryPopupAndItsKeyStartsAfresh)
+{
+    CommandBars bars;
+    CommandTool *menu = bars.addTool(u"Synonyms"_s, ToolKind::Popup);
+    CommandTool *context = bars.addTool(u"ktxCodePopup"_s, ToolKind::Popup);
+    CommandTool *own = bars.addTool(u"Thesaurus"_s, ToolKind::Button);
+    own->setCaption(u"&Thesaurus..."_s);
+    menu->addItem(own);
+    CommandTool *old = bars.addTool(u"thes0"_s, ToolKind::Button);
+    old->setCaption(u"Gebäude"_s);
+    old->setEnabled(false);
+    menu->insertItem(0, old);
+    context->addItem(old);
+    EXPECT_EQ(texts(bars.popupMenu(u"Synonyms"_s)), (QStringList{u"Gebäude"_s, u"&Thesaurus..."_s}));
+
+    bars.removeTool(u"thes0"_s);
+    EXPECT_EQ(bars.tool(u"thes0"_s), nullptr);
+    EXPECT_TRUE(context->items().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CommandTool *fresh = bars.addTool(u"thes0"_s, ToolKind::Button);
+    EXPECT_TRUE(fresh->Enabled());
+    fresh->setCaption(u"Heim"_s);
+    menu->insertItem(0, fresh);
+    EXPECT_EQ(texts(bars.popupMenu(u"Synonyms"_s)), (QStringList{u"Heim"_s, u"&Thesaurus..."_s}));
+    EXPECT_TRUE(bars.actionOf(menu->items().constFirst())->isEnabled());
+}
+
+TEST(CommandBars, APopupClosedWhileItOpensDoesNotStayOpen)
+{
+    CommandBars bars;
+    CommandTool *archive = bars.addTool(u"SubArchiv"_s, ToolKind::SplitButton);
+    archive->addItem(bars.addTool(u"archOpen"_s, ToolKind::Button));
+    QObject::connect(&bars, &CommandBars::PopupOpening, &bars, [&](CommandTool *popup) {
+        bars.ClosePopup(popup);
+    });
+    QMenu *menu = bars.popupMenu(u"SubArchiv"_s);
+    menu->popup(QPoint(10, 10));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
+}
+
 TEST(CommandBars, ItemCaptionAndVisibilityBelongToThatItemAlone)
 {
     CommandBars bars;

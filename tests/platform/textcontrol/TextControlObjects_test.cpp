@@ -334,6 +334,39 @@ TEST(TextControlObjects, DeletingAllRowsRemovesTheTable)
     EXPECT_TRUE(tables.ids().isEmpty());
 }
 
+TEST(TextControlObjects, ASelectionTakesInACellsEndMarkAsOneCharacter)
+{
+    TextControl control;
+    TextTables &tables = control.tables();
+    const int id = tables.insert(2, 2);
+    tables.setCellText(id, 1, 1, u"Öl"_s);
+    const struct
+    {
+        const char *name;
+        int row, column;
+        int length;
+    } cases[] = {{"an empty cell", 1, 2, 1}, {"a cell with text", 1, 1, 3}, {"the last cell", 2, 2, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        control.setSelStart(tables.cellStart(id, c.row, c.column) - 1);
+        control.setSelLength(tables.cellLength(id, c.row, c.column) + 1);
+        EXPECT_EQ(control.selLength(), c.length);
+        // The selection stays inside the cell: no other cell is selected.
+        EXPECT_FALSE(control.textCursor().hasComplexSelection());
+        EXPECT_EQ(tables.rowAtInputPos(), c.row);
+        EXPECT_EQ(tables.columnAtInputPos(), c.column);
+    }
+    // A selection over cells ends behind its last cell's text, its mark taken in.
+    control.setSelStart(tables.cellStart(id, 1, 1) - 1);
+    control.setSelLength(tables.cellStart(id, 2, 2) + tables.cellLength(id, 2, 2)
+                         - (tables.cellStart(id, 1, 1) - 1));
+    EXPECT_TRUE(control.textCursor().hasComplexSelection());
+    EXPECT_EQ(control.selLength(), tables.cellStart(id, 2, 2) - tables.cellStart(id, 1, 1) + 1);
+    // Once the caret moves, the mark counts no more.
+    control.setSelStart(tables.cellStart(id, 1, 2) - 1);
+    EXPECT_EQ(control.selLength(), 0);
+}
+
 TEST(TextControlObjects, TableEditsAreRefusedWhereTheTextIsNotEditable)
 {
     for (const int mode : {int(TextControl::ReadAndSelect), int(TextControl::ReadOnly)}) {

@@ -254,7 +254,8 @@ TEST(TextControlStorage, HtmlExportEmbedsPicturesAndLoadsBack)
 TEST(TextControlStorage, FormatsWithoutAConverterRaiseUnsupportedFormat)
 {
     TextControl control;
-    for (int format : {5, 9, 12, 13, 2}) {
+    // The Word formats are converted outside the control; RTF and PDF are only written.
+    for (int format : {9, 13, 2}) {
         SCOPED_TRACE(format);
         try {
             (void) control.saveToMemory(format);
@@ -262,6 +263,15 @@ TEST(TextControlStorage, FormatsWithoutAConverterRaiseUnsupportedFormat)
         } catch (const ComError &error) {
             EXPECT_EQ(error.Number, TextControlError::UnsupportedFormat);
         }
+    }
+    for (int format : {5, 9, 12, 13, 2}) {
+        SCOPED_TRACE(format);
         EXPECT_THROW(control.loadFromMemory("x", format), ComError);
     }
+    // A PDF is the whole document or nothing.
+    control.setText(u"eins"_s);
+    control.setSelStart(0);
+    control.setSelLength(2);
+    EXPECT_THROW((void) control.saveToMemory(TextControl::FormatPdf, true), ComError);
+    EXPECT_TRUE(control.saveToMemory(TextControl::FormatPdf).startsWith("%PDF-"));
 }

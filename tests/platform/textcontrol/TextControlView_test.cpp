@@ -224,3 +224,21 @@ TEST(TextControlView, ContentWidthIsTheWidestLineOfUnwrappedText)
     EXPECT_GT(wide, 3 * narrow);
     EXPECT_LT(wide, 18000);
 }
+
+TEST(TextControlView, AHeaderOrFooterOpenedForEditingIsBroughtIntoView)
+{
+    TextControl control;
+    control.resize(700, 400);
+    control.show();
+    control.setViewMode(TextControl::PageView);
+    control.setHeaderFooter(TextControl::Header | TextControl::Footer);
+    for (const int kind : {int(TextControl::Footer), int(TextControl::Header)}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(control.activateHeaderFooter(kind));
+        auto *editor = control.viewport()->findChild<TextControl *>(u"HeaderFooter"_s);
+        ASSERT_NE(editor, nullptr);
+        const QRect shown = control.viewport()->rect();
+        EXPECT_GE(editor->geometry().top(), shown.top());
+        EXPECT_LE(editor->geometry().bottom(), shown.bottom());
+    }
+}

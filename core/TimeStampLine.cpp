@@ -1,10 +1,10 @@
-#include "CodeTimeStamp.h"
+#include "TimeStampLine.h"
 
 #include <platform/runtime/VBFormat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace qx::CodeTimeStamp {
+namespace qx::TimeStampLine {
 
 QString Line(const QString &text,
              const QDateTime &now,
@@ -21,4 +21,4 @@ QString Line(const QString &text,
     return line;
 }
 
-} // namespace qx::CodeTimeStamp
+} // namespace qx::TimeStampLine

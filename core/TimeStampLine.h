@@ -1,10 +1,10 @@
-// The time-stamp line that the command "TimeStamp" puts into a code memo.
+// The time-stamp line that the command "TimeStamp" puts into a text or code memo.
 #pragma once
 
 #include <QDateTime>
 #include <QString>
 
-namespace qx::CodeTimeStamp {
+namespace qx::TimeStampLine {
 
 // "--- <weekday, date and time> (<name>) ---" and CR LF, with the line breaks in front that
 // make it start on a line of its own after an empty line: none into an empty text, one CR LF
@@ -15,4 +15,4 @@ QString Line(const QString &text,
              const QString &dateTimeFormat,
              const QString &userFullName);
 
-} // namespace qx::CodeTimeStamp
+} // namespace qx::TimeStampLine

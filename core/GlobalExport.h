@@ -1,0 +1,31 @@
+// Writing a text memo's document to a file in an export format, handing it to the word
+// processor, and the question what to open after an export.
+#pragma once
+
+#include <QString>
+
+namespace qx::platform {
+class TextControl;
+}
+
+namespace qx::Global {
+
+// The LibreOffice program that writes the Word formats: the setting "LibreOfficePath", else the
+// one on the PATH; "" when none is installed.
+QString OfficeProgram();
+bool OfficeInstalled();
+
+// Writes the editor's document with its page settings to path in the text editor's format
+// (1 text, 4 HTML, 5 RTF, 7 own, 9 Word 97-2003, 12 PDF, 13 Word 2007). The file is replaced
+// only by a complete document. ToWord then opens it with the desktop's program for it; without,
+// the setting "AskAfterExport" offers to open the folder or the file. A failure is shown to
+// the user and gives false.
+bool ExportTextDocument(platform::TextControl &editor,
+                        const QString &path,
+                        int format,
+                        bool ToWord);
+
+// Asks whether to open the destination folder or the exported file, and opens it.
+void OfferToOpenExport(const QString &path);
+
+} // namespace qx::Global

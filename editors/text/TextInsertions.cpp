@@ -1,0 +1,145 @@
+#include "TextInsertions.h"
+#include "TextMemoHost.h"
+
+#include <core/FileHandlingDialogs.h>
+#include <core/Global.h>
+#include <core/GlobalMessages.h>
+#include <core/GlobalSettings.h>
+#include <core/TimeStampLine.h>
+#include <memosession/MemoSession.h>
+#include <platform/commandbars/CommandTool.h>
+#include <platform/runtime/VBFormat.h>
+#include <platform/textcontrol/TextControl.h>
+
+#include <QApplication>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::TextInsertions {
+
+namespace {
+
+using End = TextCommandEnd;
+using platform::TextControl;
+
+void timeStamp(TextMemoHost &host)
+{
+    TextControl &editor = host.rtfText();
+    editor.setSelText(TimeStampLine::Line(editor.text(),
+                                          QDateTime::currentDateTime(),
+                                          Global::ShortDateTimeFormat,
+                                          host.session().UserFullName));
+    editor.setFocus();
+}
+
+void dateOrTime(TextMemoHost &host, const QString &key)
+{
+    // Into whichever text editor has the focus: an input field of a locked form takes it too.
+    auto *focused = qobject_cast<TextControl *>(QApplication::focusWidget());
+    TextControl &target = focused ? *focused : host.rtfText();
+    target.setSelText(DateOrTimeText(key, QDateTime::currentDateTime()));
+}
+
+End startTextFrame(TextMemoHost &host)
+{
+    TextControl &editor = host.rtfText();
+    if (editor.editMode() != TextControl::Editable)
+        return End::Direct;
+    // Read-only while the frame is drawn; the editor's mouse events draw and insert it.
+    editor.setEditMode(TextControl::ReadOnly);
+    if (host.activeControlName() != u"rtfText")
+        editor.setFocus();
+    editor.setMousePointer(TextControl::PointerCross);
+    host.session().DrawingFrame = true;
+    return End::Common;
+}
+
+void insertPicture(TextMemoHost &host)
+{
+    const QString path = FileHandling::ShowFileDialog(/*isOpen*/ true,
+                                                      u"<LastImpPfad>"_s,
+                                                      {},
+                                                      u"Insert Picture or Graphic"_s,
+                                                      PictureFilter(),
+                                                      1,
+                                                      /*multiSelect*/ false);
+    if (path.size() < 2)
+        return;
+    host.rtfText().imageInsert(path, -1, 100, 100);
+}
+
+void horizontalLine(TextMemoHost &host)
+{
+    MemoSession &s = host.session();
+    TextControl &editor = host.rtfText();
+    s.AllowUpdateToolbar = false;
+    editor.beginUndoGroup();
+    editor.setBulkUpdate(true);
+    if (editor.paragraphFrame() == FrameLineBelowShown) {
+        editor.setParagraphFrame(FrameNone);
+    } else {
+        // The line goes below this paragraph; the next one begins without it.
+        editor.setParagraphFrame(FrameLineBelow);
+        editor.setSelText(u"\r\n"_s);
+        editor.setParagraphFrame(FrameNone);
+    }
+    editor.setBulkUpdate(false);
+    editor.endUndoGroup();
+    s.AllowUpdateToolbar = true;
+}
+
+} // namespace
+
+QString DateOrTimeText(const QString &key, const QDateTime &now)
+{
+    const QString date = platform::vb::Format(
+            now, Global::ReadSetting(u"FormatDate"_s, Global::DateFormat).toString());
+    const QString time = platform::vb::Format(
+            now, Global::ReadSetting(u"FormatTime"_s, Global::TimeFormat).toString());
+    return key == u"InsertDate" ? date : time;
+}
+
+QString PictureFilter()
+{
+    static const char16_t *const pairs[] = {
+            u"Supported Formats (*.wmf;*.jpg;*.jpeg;*.png;*.dib;*.gif;*.gfa;*.tif;*.tiff)",
+            u"*.wmf;*.jpg;*.jpeg;*.png;*.dib;*.gif;*.gfa;*.tif;*.tiff",
+            u"Windows Metafile (*.wmf)",
+            u"*.wmf",
+            u"JPEG File Interchange Format (*.jpg;*.jpeg)",
+            u"*.jpg;*.jpeg",
+            u"Portable Network Graphics (*.png)",
+            u"*.png",
+            u"Windows Bitmap (*.bmp;*.dib)",
+            u"*.bmp;*.dib",
+            u"GIF (Graphics Interchange Format) (*.gif;*.gfa)",
+            u"*.gif;*.gfa",
+            u"TIF (Tagged Image Format) (*.tif;*.tiff)",
+            u"*.tif;*.tiff",
+    };
+    QString filter;
+    for (const char16_t *part : pairs)
+        filter += QString::fromUtf16(part) + QChar(0);
+    return filter;
+}
+
+TextCommandEnd Run(TextMemoHost &host, platform::CommandTool &Command)
+{
+    const QString &key = Command.key();
+    if (key == u"TimeStamp")
+        timeStamp(host);
+    else if (key == u"InsertDate" || key == u"InsertTime")
+        dateOrTime(host, key);
+    else if (key == u"InsertTextframe")
+        return startTextFrame(host);
+    else if (key == u"InsertImage")
+        insertPicture(host);
+    else if (key == u"InsertLine")
+        horizontalLine(host);
+    else if (key == u"ScrCapt")
+        // The screen-capture library is not part of this version yet.
+        Global::NotAvailableYet(Command.commandName());
+    return End::Common;
+}
+
+} // namespace qx::TextInsertions

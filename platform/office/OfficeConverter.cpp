@@ -1,0 +1,172 @@
+#include "OfficeConverter.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::platform::office {
+
+namespace {
+
+const QString RtfFilter = u"Rich Text Format"_s;
+
+// The first bytes a file of the extension starts with; empty: any.
+QByteArray signatureOf(const QString &extension)
+{
+    const QString e = extension.toLower();
+    if (e == u"docx" || e == u"odt" || e == u"xlsx")
+        return QByteArrayLiteral("PK\x03\x04");
+    if (e == u"doc" || e == u"xls")
+        return QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    if (e == u"rtf")
+        return QByteArrayLiteral("{\\rtf");
+    if (e == u"pdf")
+        return QByteArrayLiteral("%PDF-");
+    return {};
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString firstLines(const QByteArray &text)
+{
+    return QString::fromLocal8Bit(text).trimmed().section(u'\n', 0, 4);
+}
+
+} // namespace
+
+Conversion RtfToDoc(const QByteArray &rtf)
+{
+    return {rtf, u"rtf"_s, RtfFilter, u"doc"_s, u"MS Word 97"_s};
+}
+
+Conversion RtfToDocx(const QByteArray &rtf)
+{
+    return {rtf, u"rtf"_s, RtfFilter, u"docx"_s, u"MS Word 2007 XML"_s};
+}
+
+Conversion RtfToHtml(const QByteArray &rtf)
+{
+    return {rtf, u"rtf"_s, RtfFilter, u"html"_s, u"HTML (StarWriter):EmbedImages"_s};
+}
+
+QString FindProgram(const QString &configured)
+{
+    if (!configured.isEmpty()) {
+        const QFileInfo info(configured);
+        if (info.isFile() && info.isExecutable())
+            return info.absoluteFilePath();
+        return QStandardPaths::findExecutable(configured);
+    }
+    for (const QString &name : {u"soffice"_s, u"libreoffice"_s}) {
+        const QString found = QStandardPaths::findExecutable(name);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+Converter::Converter(QString program, QString workFolder)
+    : m_program(std::move(program))
+    , m_workFolder(std::move(workFolder))
+{}
+
+ConversionResult Converter::convert(const Conversion &c) const
+{
+    ConversionResult result;
+    if (m_program.isEmpty()) {
+        result.Error = u"LibreOffice is not installed."_s;
+        return result;
+    }
+    // One profile per job: two jobs on one profile lose work without a word.
+    QTemporaryDir job(QDir(m_workFolder).filePath(u"office-XXXXXX"_s));
+    const QDir folder(job.path());
+    if (!job.isValid() || !folder.mkdir(u"profile"_s) || !folder.mkdir(u"in"_s)
+        || !folder.mkdir(u"out"_s)) {
+        result.Error = u"No folder for the conversion could be made."_s;
+        return result;
+    }
+    const QString input = folder.filePath(u"in/document."_s + c.InputExtension);
+    if (!writeFile(input, c.Input)) {
+        result.Error = u"The document could not be handed to LibreOffice."_s;
+        return result;
+    }
+
+    QProcess process;
+    process.setProgram(m_program);
+    process.setArguments({u"-env:UserInstallation="_s
+                                  + QUrl::fromLocalFile(folder.filePath(u"profile"_s))
+                                            .toString(QUrl::FullyEncoded),
+                          u"--headless"_s,
+                          u"--norestore"_s,
+                          u"--nologo"_s,
+                          u"--nodefault"_s,
+                          u"--infilter="_s + c.InputFilter,
+                          u"--convert-to"_s,
+                          c.OutputExtension + u':' + c.OutputFilter,
+                          u"--outdir"_s,
+                          folder.filePath(u"out"_s),
+                          input});
+    // Its own process group, so that a hanging job goes with everything it started.
+    process.setChildProcessModifier([] { ::setsid(); });
+    process.start();
+    if (!process.waitForStarted()) {
+        result.Error = u"LibreOffice could not be started: "_s + process.errorString();
+        return result;
+    }
+    bool overrun = false;
+    if (process.state() != QProcess::NotRunning) {
+        QEventLoop wait;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&process, &QProcess::finished, &wait, &QEventLoop::quit);
+        QObject::connect(&deadline, &QTimer::timeout, &wait, [&] {
+            overrun = true;
+            wait.quit();
+        });
+        deadline.start(m_timeout);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (overrun) {
+        ::kill(-pid_t(process.processId()), SIGKILL);
+        process.waitForFinished(5000);
+        result.Error = u"LibreOffice did not finish the conversion in %1 seconds."_s.arg(m_timeout
+                                                                                        / 1000.0);
+        return result;
+    }
+
+    const QByteArray out = process.readAllStandardOutput();
+    const QByteArray errors = process.readAllStandardError();
+    QFile converted(folder.filePath(u"out/document."_s + c.OutputExtension.section(u':', 0, 0)));
+    if (converted.open(QIODevice::ReadOnly))
+        result.Output = converted.readAll();
+    const QByteArray signature = signatureOf(c.OutputExtension);
+    const bool reported = out.contains("convert ") && out.contains(" -> ");
+    if (!reported || errors.contains("Error:") || result.Output.isEmpty()
+        || !result.Output.startsWith(signature)) {
+        result.Output.clear();
+        const QString said = firstLines(errors.isEmpty() ? out : errors);
+        result.Error = u"LibreOffice could not convert the document."_s
+                       + (said.isEmpty() ? QString() : u"\n"_s + said);
+        return result;
+    }
+    result.Ok = true;
+    return result;
+}
+
+} // namespace qx::platform::office

@@ -1,0 +1,57 @@
+// Converts documents with LibreOffice run headless: each job has a fresh private profile, its
+// own folders and its own process group, which is killed as a whole when the job overruns its
+// time. LibreOffice reports success even when it failed, so a job succeeds only with the
+// "convert" line on its output, no "Error:" on its errors and an output file of the right kind.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace qx::platform::office {
+
+// One document turned from one format into another, by LibreOffice's filter names.
+struct Conversion
+{
+    QByteArray Input;
+    QString InputExtension; // "rtf"
+    QString InputFilter;    // "Rich Text Format"
+    QString OutputExtension; // "docx"
+    QString OutputFilter;    // "MS Word 2007 XML"
+};
+
+// The conversions of an RTF document into the Word formats and into HTML with its pictures.
+Conversion RtfToDoc(const QByteArray &rtf);
+Conversion RtfToDocx(const QByteArray &rtf);
+Conversion RtfToHtml(const QByteArray &rtf);
+
+struct ConversionResult
+{
+    bool Ok = false;
+    QByteArray Output;
+    QString Error; // what went wrong, for the user
+};
+
+// The LibreOffice program: configured when it names a program that can run, else "soffice"
+// or "libreoffice" on the PATH; "" when there is none.
+QString FindProgram(const QString &configured = {});
+
+class Converter final
+{
+public:
+    // program as FindProgram gives it; the jobs' folders are made in workFolder (a private
+    // folder: the document lies there in the clear while it is converted).
+    Converter(QString program, QString workFolder);
+
+    static constexpr int DefaultTimeout = 120000;
+    void setTimeout(int milliseconds) { m_timeout = milliseconds; }
+
+    // Waits for the job while the windows keep painting (user input waits meanwhile).
+    ConversionResult convert(const Conversion &conversion) const;
+
+private:
+    QString m_program;
+    QString m_workFolder;
+    int m_timeout = DefaultTimeout;
+};
+
+} // namespace qx::platform::office

@@ -1,0 +1,211 @@
+// What a user puts into a text memo through the Insert and Table menus and the standard
+// toolbar of the real window: time stamps, dates, lines, tables from the table-size chooser
+// and the table dialogs, form fields, and what the database holds afterwards.
+#include <editors/text/TableGridPicture.h>
+#include <editors/text/TableSizeChooser.h>
+#include <editors/text/frmTableInsert.h>
+#include <editors/text/frmText2Table.h>
+#include <mainwindow/frmMDI.h>
+#include <memowindow/frmMemo.h>
+#include <platform/ado/Connection.h>
+#include <platform/ado/Recordset.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextTables.h>
+
+#include <core/Global.h>
+#include <database/MemoSchema.h>
+#include <memosession/MemoSession.h>
+#include <platform/runtime/Twips.h>
+#include <platform/runtime/VBFormat.h>
+
+#include <support/QtGtest.h>
+#include <support/RunningProgram.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QFileDialog>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+using platform::TextControl;
+
+namespace {
+
+TableGridPicture &chooserSurface(test::RunningProgram &program)
+{
+    return *program.mainWindow().tableChooser()->picTableGrid();
+}
+
+// The cells drawn in the highlight colour: their top-left pixels, column by column.
+int highlightedCells(const TableGridPicture &surface)
+{
+    const QImage image = surface.Image().toImage();
+    const QColor highlight = surface.palette().color(QPalette::Highlight);
+    int cells = 0;
+    for (int x = 3; x + 23 <= image.width() - 6; x += 24)
+        for (int y = 3; y + 23 <= image.height() - 48; y += 24)
+            if (image.pixelColor(x + 5, y + 5) == highlight)
+                ++cells;
+    return cells;
+}
+
+} // namespace
+
+TEST(TextMemoInserting, TheTableButtonDropsTheChooserDownAndReleasingInsertsTheChosenTable)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Vor der Tabelle"_s);
+
+    program.click(program.mainBars(), u"TableInsert"_s);
+    TableGridPicture &surface = chooserSurface(program);
+    ASSERT_TRUE(surface.isVisible());
+    EXPECT_EQ(surface.size(), QSize(126, 126));
+    EXPECT_EQ(surface.statusText(), u"1 x 1 Table"_s);
+    EXPECT_EQ(highlightedCells(surface), 0);
+    // Just below the button.
+    const QWidget *button = test::RunningProgram::toolButton(program.mainBars(), u"TableInsert"_s);
+    EXPECT_EQ(surface.pos(), button->mapToGlobal(QPoint(4, button->height())));
+
+    // Over the third column and the second row, then the button goes down and up there.
+    const QPoint cell(3 + 2 * 24 + 10, 3 + 24 + 10);
+    QTest::mouseMove(&surface, cell);
+    QMouseEvent move(QEvent::MouseMove, cell, surface.mapToGlobal(cell), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&surface, &move);
+    EXPECT_EQ(surface.statusText(), u"3 x 2 Table"_s);
+    EXPECT_EQ(highlightedCells(surface), 6);
+    QTest::mousePress(&surface, Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(&surface, Qt::LeftButton, {}, cell);
+    EXPECT_FALSE(surface.isVisible());
+
+    TextControl &editor = program.editor();
+    const int table = editor.tables().atInputPos();
+    ASSERT_NE(table, 0);
+    EXPECT_EQ(editor.tables().rows(table), 2);
+    EXPECT_EQ(editor.tables().columns(table), 3);
+    program.pressKey(QKeySequence::Save);
+    const std::unique_ptr<TextControl> stored = program.storedDocument(id);
+    ASSERT_EQ(stored->tables().ids().size(), 1);
+    EXPECT_EQ(stored->tables().columns(stored->tables().ids().first()), 3);
+}
+
+TEST(TextMemoInserting, AClickOutsideTheChooserClosesItWithoutATable)
+{
+    test::RunningProgram program;
+    program.newTextMemo();
+    program.click(program.mainBars(), u"TableInsert"_s);
+    TableGridPicture &surface = chooserSurface(program);
+    ASSERT_TRUE(surface.isVisible());
+    QTest::mousePress(&surface, Qt::LeftButton, {}, QPoint(-20, 40));
+    EXPECT_FALSE(surface.isVisible());
+    QTest::mouseRelease(&surface, Qt::LeftButton, {}, QPoint(-20, 40));
+    EXPECT_EQ(program.editor().tables().ids().size(), 0);
+}
+
+TEST(TextMemoInserting, TheInsertMenuPutsATimeStampTheDateAndALineIntoTheMemo)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Notiz"_s);
+
+    program.clickMenuItem(program.mainBars(), u"mnuInsert"_s, u"TimeStamp"_s);
+    TextControl &editor = program.editor();
+    static const QRegularExpression stamp(u"^Notiz\\n\\n--- .+ \\(.*\\) ---\\n$"_s);
+    EXPECT_TRUE(stamp.match(editor.text()).hasMatch()) << editor.text().toStdString();
+
+    program.clickMenuItem(program.mainBars(), u"mnuInsert"_s, u"InsertDate"_s);
+    const QString date = platform::vb::Format(QDateTime::currentDateTime(), Global::DateFormat);
+    EXPECT_TRUE(editor.text().endsWith(date)) << editor.text().toStdString();
+
+    program.clickMenuItem(program.mainBars(), u"mnuInsert"_s, u"InsertLine"_s);
+    // The line stands below the date's paragraph; typing goes on in a new one without it.
+    EXPECT_EQ(editor.paragraphFrame(), TextControl::FrameNone);
+    program.typeText(u"Danach"_s);
+    EXPECT_TRUE(editor.text().endsWith(date + u"\nDanach"_s)) << editor.text().toStdString();
+
+    program.pressKey(QKeySequence::Save);
+    const QString stored = program.storedText(id);
+    EXPECT_TRUE(stored.contains(date)) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(u"Danach"_s));
+    const std::unique_ptr<TextControl> document = program.storedDocument(id);
+    EXPECT_TRUE(document->text().contains(u"--- "_s));
+}
+
+TEST(TextMemoInserting, TheTableMenusDialogsBuildAStyledTableAndTurnLinesIntoOne)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"eins;zwei\ndrei;vier"_s);
+
+    // The lines become a table of two rows and two columns.
+    program.pressKey(QKeySequence::SelectAll);
+    program.answers().answerWith([](QDialog &d) {
+        auto &dialog = dynamic_cast<frmText2Table &>(d);
+        dialog.optTrenn[1]->click();
+        dialog.txtTrenn->setText(u";"_s);
+        dialog.cmdAction[0]->click();
+    });
+    program.clickMenuItem(program.mainBars(), u"mnuTabelle"_s, u"ConvertText2Table"_s);
+    TextControl &editor = program.editor();
+    ASSERT_EQ(editor.tables().ids().size(), 1);
+    const int converted = editor.tables().ids().first();
+    EXPECT_EQ(editor.tables().cellText(converted, 2, 2), u"vier"_s);
+
+    // Behind it a styled table from the table dialog, the caret in its first data cell.
+    editor.setSelStart(editor.textLength());
+    program.answers().answerWith([](QDialog &d) {
+        auto &dialog = dynamic_cast<frmTableInsert &>(d);
+        dialog.lstStil->setCurrentRow(1); // Blue
+        dialog.cboHeaders->setCurrentText(u"Letters and Numbers"_s);
+        dialog.cboRows->setCurrentText(u"3"_s);
+        dialog.cboCols->setCurrentText(u"4"_s);
+        dialog.cmdAction[0]->click();
+    });
+    program.clickMenuItem(program.mainBars(), u"TableIns"_s, u"MakeTable"_s);
+    ASSERT_EQ(editor.tables().ids().size(), 2);
+    const int styled = editor.tables().atInputPos();
+    ASSERT_NE(styled, 0);
+    EXPECT_EQ(editor.tables().rowAtInputPos(), 2);
+    EXPECT_EQ(editor.tables().columnAtInputPos(), 2);
+    program.typeText(u"Wert"_s);
+
+    program.pressKey(QKeySequence::Save);
+    const std::unique_ptr<TextControl> stored = program.storedDocument(id);
+    const QList<int> ids = stored->tables().ids();
+    ASSERT_EQ(ids.size(), 2);
+    EXPECT_EQ(stored->tables().cellText(ids[0], 1, 1), u"eins"_s);
+    EXPECT_EQ(stored->tables().cellText(ids[1], 1, 2), u" 1"_s);
+    EXPECT_EQ(stored->tables().cellText(ids[1], 3, 1), u"B"_s);
+    EXPECT_EQ(stored->tables().cellText(ids[1], 2, 2), u"Wert"_s);
+    EXPECT_EQ(stored->tables().cellAttribute(ids[1], 1, 2, platform::TextTables::CellBackColor).toInt(),
+              0x815544);
+}
+
+TEST(TextMemoInserting, TheFieldButtonPutsAnInputFieldIntoTheText)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Name: "_s);
+    program.click(program.mainBars(), u"FieldInsertShort"_s);
+    TextControl &editor = program.editor();
+    ASSERT_EQ(editor.embeddedWindowIds().size(), 1);
+    const int field = editor.embeddedWindowIds().first();
+    QWidget *window = editor.objectWindow(field);
+    ASSERT_NE(window, nullptr);
+    // 1800 x 315 twips, give or take the pixel of rounding.
+    EXPECT_NEAR(window->width(), platform::twipsToPixels(1800), 1);
+    EXPECT_NEAR(window->height(), platform::twipsToPixels(315), 1);
+    EXPECT_EQ(program.memoWindow().nTextControls, 1);
+    program.pressKey(QKeySequence::Save);
+    EXPECT_EQ(program.storedDocument(id)->embeddedWindowIds().size(), 1);
+}
