@@ -62,6 +62,7 @@ void ResetState()
     TapperAppDir.clear();
     SchemeGridColor = 0;
     GridDecimalChar.clear();
+    GridThousandsSeparator.clear();
     TagsBag.reset();
     MRUList = {};
 }

@@ -100,6 +100,7 @@ inline bool ArchiveActive = false;   // the network start: ArchNetPath ends in a
 inline QString TapperAppDir;
 inline int SchemeGridColor = 0;
 inline QString GridDecimalChar;
+inline QString GridThousandsSeparator;
 // The user tags bag (core/TagsFile.h), loaded with the first memo window when the user has a
 // tags file; the tags panel replaces its contents when it saves.
 inline std::shared_ptr<platform::PropertyBag> TagsBag;

@@ -242,6 +242,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             window->MarkupClick(link);
     };
+    MemoWindowHooks::GlobalCopyGrid = [window]() -> platform::grid::Workbook * {
+        return window ? &window->SprGU() : nullptr;
+    };
     MemoWindowHooks::tmrLabelEdit = [window]() -> LabelEditTimer * {
         return window ? window->tmrLabelEdit : nullptr;
     };
@@ -371,6 +374,11 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->MemoWindowCommand(tool);
     });
+    // A calculation memo's commands go to its window's command handler.
+    owners.setEntryPoint(CommandOwner::GridEditor, [](CommandTool &tool) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->EditGRD(tool);
+    });
     // Text memos, folders and PDF memos: the current memo window's text command handler.
     owners.setEntryPoint(CommandOwner::TextEditor, [](CommandTool &tool) {
         if (frmMemo *memo = Global::CurrentMemoWindow)
@@ -414,6 +422,7 @@ void MainWindowStart::Disconnect()
     MemoWindowHooks::DocumentMemoWindows = {};
     MemoWindowHooks::ExitApp = {};
     MemoWindowHooks::MarkupClick = {};
+    MemoWindowHooks::GlobalCopyGrid = {};
     MemoWindowHooks::CreateSidePanel = {};
     MemoWindowHooks::tmrLabelEdit = {};
     MemoWindowHooks::LoadTreePics = {};

@@ -2,11 +2,13 @@
 
 #include "CodeEditorDropTarget.h"
 
+#include <editors/calc/CalcMemoEditor.h>
 #include <memosession/MemoContent.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/grid/SpreadGrid.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
@@ -163,13 +165,16 @@ bool MemoWindowAdapter::rExp() const
     return m_window && m_window->rExp;
 }
 
-// The calculation grid and its formula bar come with the calculation memo editor.
 bool MemoWindowAdapter::isPickingCellReferences() const
 {
-    return false;
+    return m_window && m_window->calc().isPickingCellReferences();
 }
 
-void MemoWindowAdapter::endCellReferencePicking() {}
+void MemoWindowAdapter::endCellReferencePicking()
+{
+    if (m_window)
+        m_window->calc().endCellReferencePicking();
+}
 
 QString MemoWindowAdapter::activeControlName() const
 {
@@ -193,7 +198,9 @@ void MemoWindowAdapter::focusEditor()
 {
     if (!m_window)
         return;
-    if (m_window->aktNode.Picture == MemoContent::CodeMemo)
+    if (m_window->aktNode.Picture == MemoContent::CalcMemo)
+        m_window->calc().sprGrid->setFocus(Qt::ShortcutFocusReason);
+    else if (m_window->aktNode.Picture == MemoContent::CodeMemo)
         m_window->synText->setFocus();
     else if (m_window->rtfText->isVisible())
         m_window->rtfText->setFocus();
@@ -201,7 +208,7 @@ void MemoWindowAdapter::focusEditor()
 
 bool MemoWindowAdapter::isGridCellEdited() const
 {
-    return false;
+    return m_window && m_window->calc().isEditing();
 }
 
 bool MemoWindowAdapter::isCaretInTable() const

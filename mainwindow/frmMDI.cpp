@@ -20,6 +20,7 @@
 #include <platform/docking/DocumentHost.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/grid/Workbook.h>
 #include <platform/icons/Icons.h>
 #include <platform/runtime/Screens.h>
 #include <platform/runtime/Twips.h>
@@ -64,8 +65,12 @@ ScreenTwips screenTwips()
 frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     : QMainWindow(parent)
     , m_settings(std::move(settings))
+    , m_globalCopyGrid(std::make_unique<platform::grid::Workbook>())
 {
     setObjectName(u"frmMDI"_s);
+    // The copy buffer holds no block until the first Copy or Cut.
+    m_globalCopyGrid->sheet(1).setMaxRows(0);
+    m_globalCopyGrid->sheet(1).setMaxColumns(0);
     createControls();
     m_oDropTarget = new CodeEditorDropTarget(this);
     Global::SetMainWindow(this);
@@ -267,6 +272,7 @@ void frmMDI::Form_Load()
 
     Dock->tool(u"OpenPinMenu"_s)->setVisible(true);
     Global::GridDecimalChar = QLocale().decimalPoint();
+    Global::GridThousandsSeparator = QLocale().groupSeparator();
     fillMarkupPictures();
 
     m_quickSearchOffset = pixelsToTwips(QuickSearchOffsetPixels);

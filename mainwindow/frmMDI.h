@@ -35,6 +35,9 @@ class PropertyBag;
 class TreeView;
 enum class PaneAction;
 enum class PaneContainer;
+namespace grid {
+class Workbook;
+}
 } // namespace qx::platform
 
 namespace qx {
@@ -89,6 +92,8 @@ public:
     void setCommandRouter(RouterHook router) { m_router = std::move(router); }
     // The owners' entry points that the router hands commands to; features register theirs.
     CommandOwners &commandOwners() { return m_owners; }
+    // The one copy buffer of the calculation memos of all memo windows: the block copied last.
+    platform::grid::Workbook &SprGU() { return *m_globalCopyGrid; }
     // How the commands and the shortcut filter reach the memo windows.
     void setMemoWindowAccess(MemoWindowAccess access) { m_memoWindows = std::move(access); }
     void setDatabaseFileServices(DatabaseFileServices services);
@@ -241,6 +246,7 @@ private:
     std::unique_ptr<DatabaseFileCommands> m_databaseFiles;
     std::unique_ptr<WindowCommands> m_windowCommands;
     std::unique_ptr<ShortcutKeyFilter> m_shortcutFilter;
+    std::unique_ptr<platform::grid::Workbook> m_globalCopyGrid;
     std::unique_ptr<TableSizeChooser> m_tableChooser;
     QString m_activeDocument;
     RouterHook m_router;

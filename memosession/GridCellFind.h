@@ -6,8 +6,7 @@
 // The calculation editor derives from it and supplies the cells of the shown sheet: the last
 // used row and column are the sheet's data row and column counts, a cell's text is the text it
 // shows, and moveTo is the memo window's GridSuchergebnis (active cell, selection, grid toolbar).
-// The grid's current and active cell are one cell here. Until then the memo window offers no
-// find for calculation memos, and the quick search bar does nothing in them.
+// The grid's current and active cell are one cell here.
 #pragma once
 
 #include "MemoFind.h"

@@ -14,6 +14,9 @@ QT_END_NAMESPACE
 namespace qx::platform {
 class CommandBars;
 class CommandTool;
+namespace grid {
+class Workbook;
+}
 class TreeView;
 } // namespace qx::platform
 
@@ -44,6 +47,9 @@ inline std::function<void(bool focusOnTree)> EnableDisableIcons;
 // The memo windows of the main window's documents with their document captions, in the
 // documents' order (the move/copy dialog offers them as destinations).
 inline std::function<QList<std::pair<frmMemo *, QString>>()> DocumentMemoWindows;
+// frmMDI.SprGU: the main window's copy buffer of calculation memos, shared by all its memo
+// windows; null while there is no main window.
+inline std::function<platform::grid::Workbook *()> GlobalCopyGrid;
 // The main window's pictures and tag menu for a new window's tree (frmMDI.LoadTreePics), and
 // the name of a tag number (empty when it has none).
 inline std::function<void(platform::TreeView &tree)> LoadTreePics;

@@ -73,6 +73,9 @@ const Layout Menus[] = {
         {u"SplNumbering", u"Numb123 NumbIIIsmall NumbIIIbig NumbABCsmall NumbABCbig"},
         {u"ktxTabMemo", u"MemoTabPin MemoTabClose"},
         {u"popColors", u"FillColor FontColor BorderColor TableTemplate"},
+        // keep-in-sync: number-format-commands (the positions the format bar shows)
+        {u"splFormat", u"fUni fDez0 fDezTPunkt fGeld fProz fDat fZeit fURL fChk fStatic"},
+        {u"splBorder", u"Brdr1 Brdr2 Brdr3 Brdr4 Brdr5 Brdr6 Brdr7 Brdr8 Brdr9 Brdr10 Brdr11 Brdr12"},
 };
 
 // Tools with a category: the router sends them to the search, the tab bar or the style
@@ -83,7 +86,7 @@ const char16_t *const SearchCategoryTools = u"cboSuch splSearch SuchAssist Such_
 const char16_t *const GeneralCategoryTools = u"MemoTabPin MemoTabClose StyleDlg";
 // Buttons that show their state pressed.
 const char16_t *const CheckTools = u"Bold Italic Underline Strikeout AlignLeft Center AlignRight "
-                                   u"Blocktxt Counting Numb123 NumbIIIsmall NumbIIIbig "
+                                   u"Multiline Blocktxt Counting Numb123 NumbIIIsmall NumbIIIbig "
                                    u"NumbABCsmall NumbABCbig";
 
 struct Caption
@@ -133,12 +136,37 @@ const Caption Captions[] = {
         {u"MemoTabPin", u"Pin Tab"},
         {u"MemoTabClose", u"Close Tab"},
         {u"FontColor", u"Font Color"},
-        {u"Multiline", u"Multiline"},
-        {u"CellSpan", u"Merge Cells"},
+        {u"Multiline", u"Wrap Text"},
+        {u"CellSpan", u"Merge and Center"},
         {u"splFormat", u"Format"},
-        {u"fAddDez", u"Add Decimal"},
-        {u"fDelDez", u"Delete Decimal"},
+        {u"fUni", u"Alphanumeric"},
+        {u"fDez0", u"Number"},
+        {u"fDezTPunkt", u"Number (Formatted)"},
+        {u"fGeld", u"Currency"},
+        {u"fProz", u"Percentage"},
+        {u"fDat", u"&Date"},
+        {u"fZeit", u"Time"},
+        {u"fURL", u"Hyperlink"},
+        {u"fChk", u"Checkbox"},
+        {u"fStatic", u"Static"},
+        {u"fAddDez", u"Increase Decimal"},
+        {u"fDelDez", u"Decrease Decimal"},
         {u"splBorder", u"Borders"},
+        {u"Brdr1", u"&No Border"},
+        {u"Brdr2", u"&All Borders"},
+        {u"Brdr3", u"Out&side Borders"},
+        {u"Brdr4", u"&Left Border"},
+        {u"Brdr5", u"R&ight Border"},
+        {u"Brdr6", u"B&ottom Border"},
+        {u"Brdr7", u"Border Each &Column"},
+        {u"Brdr8", u"Border Each &Row"},
+        {u"Brdr9", u"Re&d Border"},
+        {u"Brdr10", u"To&p Border"},
+        {u"Brdr11", u"&Green Border"},
+        {u"Brdr12", u"&Blue Border"},
+        {u"FillColor", u"Fill Color"},
+        {u"BorderColor", u"Border Color"},
+        {u"TableTemplate", u"Table Format Template"},
         {u"popColors", u"Colors"},
         {u"CodeMemberList", u"Member List"},
         {u"sFirst", u"First"},
@@ -279,6 +307,11 @@ void BuildDockFormat(platform::CommandBars &DockFormat)
     DockFormat.tool(u"Zoom"_s)->setText(u"100%"_s);
     DockFormat.tool(u"Highlighter"_s)->setTag(0x80FFFF);
     DockFormat.tool(u"FillColor"_s)->setTag(0xFFFF);
+    // The calculation bar's colours and the border its split button repeats.
+    DockFormat.tool(u"BorderColor"_s)->setTag(0);
+    DockFormat.tool(u"splBorder"_s)->setTag(u"Brdr6"_s);
+    DockFormat.tool(u"TableTemplate"_s)
+            ->setDescription(u"Quickly Format Cells via Table Format Template"_s);
     for (const QString &key : {u"StyleDlg"_s, u"cboStyles"_s})
         DockFormat.tool(key)->setVisible(false);
     // Nothing is changed yet when a window opens.

@@ -1,10 +1,12 @@
 #include "frmMemo.h"
 
 #include "MemoWindowHooks.h"
+#include "MemoWindowCalcHost.h"
 #include "MemoWindowLayout.h"
 #include "MemoWindowPanes.h"
 #include "frmMemoTextHost.h"
 
+#include <editors/calc/CalcMemoEditor.h>
 #include <editors/code/CodeMemoCommands.h>
 #include <editors/code/CodeMemoHost.h>
 #include <memosession/CodeMemoFind.h>
@@ -102,6 +104,7 @@ frmMemo::frmMemo(QWidget *parent)
     createControls();
     createTextEditor();
     connectTextEditor();
+    createGridEditor();
     createCodeEditor();
     createEditLock();
     qApp->installEventFilter(this); // the key preview

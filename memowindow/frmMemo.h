@@ -52,11 +52,13 @@ class TreeView;
 
 namespace qx {
 
+class CalcMemoEditor;
 class CodeMemoCommands;
 class CodeMemoFind;
 class CodeMemoHost;
 struct DetailsHost;
 class EditLockTimer;
+class MemoWindowCalcHost;
 class IMemoFind;
 class TextMemoEditor;
 class TextMemoFind;
@@ -142,6 +144,10 @@ public:
     // The locked notice while it is shown.
     frmMemoLocked *lockedNotice() const;
 
+    // frmMemo_Calc.cpp: the calculation memo editor (grid, function bar, journal) and its
+    // command handler, the main window's commands while a calculation memo is open.
+    CalcMemoEditor &calc() const { return *m_calc; }
+    void EditGRD(platform::CommandTool &Command);
     // Sets the main window's commands, menus, rights indicators and the tree's drop
     // acceptance from the rights on the current element. Unless Erzwingen, it does nothing
     // while the element, its rights and the no-access notice are those of the last call.
@@ -452,6 +458,10 @@ private:
     void showNotice(bool noReadRight);
     void showPage(QWidget *page);
     void LoadTextMemo(const MemoNode &node);
+    // frmMemo_Calc.cpp
+    void createGridEditor();
+    void LoadCalcMemo(const MemoNode &node, bool memoVisible);
+    void rememberGridPosition(MemoPosEntry &entry) const;
     void restoreTextPosition(const QString &elementId);
     void finishOpening(const MemoNode &node);
     MemoWindowTree tree() const;
@@ -492,6 +502,8 @@ private:
     std::unique_ptr<CodeMemoHost> m_codeHost;
     std::unique_ptr<CodeMemoCommands> m_code;
     std::unique_ptr<ElementRights::Evaluator> m_rights;
+    std::unique_ptr<MemoWindowCalcHost> m_calcHost;
+    std::unique_ptr<CalcMemoEditor> m_calc;
     QStackedWidget *m_editorStack = nullptr;
     QString m_rulerTag;
     int m_handle = 0;

@@ -7,6 +7,8 @@
 #include <controls/msg.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <editors/calc/CalcMemoEditor.h>
+#include <platform/grid/SpreadGrid.h>
 #include <core/GlobalSettings.h>
 #include <core/IMainWindow.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
@@ -78,6 +80,8 @@ bool frmMemo::MemoChange(MemoNode &Node)
             tree().select(aktNode.DataKey);
             if (aktNode.Picture == MC::TextMemo)
                 rtfText->setFocus();
+            else if (aktNode.Picture == MC::CalcMemo)
+                m_calc->sprGrid->setFocus();
             else if (aktNode.Picture == MC::CodeMemo)
                 synText->setFocus();
             return false;
@@ -106,6 +110,8 @@ void frmMemo::rememberViewPosition()
         entry.Top = rtfText->verticalScrollBar()->value();
         entry.Col2 = rtfText->selStart();
         entry.Row2 = rtfText->selLength();
+    } else if (aktNode.Picture == MC::CalcMemo) {
+        rememberGridPosition(entry);
     }
 }
 

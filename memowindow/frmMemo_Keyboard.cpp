@@ -6,6 +6,9 @@
 #include <editors/text/TextMemoEditor.h>
 
 #include <core/Global.h>
+#include <editors/calc/CalcMemoEditor.h>
+#include <editors/calc/FunctionBar.h>
+#include <platform/grid/SpreadGrid.h>
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandEntry.h>
@@ -79,8 +82,10 @@ void frmMemo::Form_KeyDown(int &KeyCode, int Shift)
     const MemoKeyDecision d = DecideMemoKey(KeyCode, Shift, context);
     switch (d.action) {
     case MemoKeyAction::None:
-    case MemoKeyAction::RepaintText: // the editors repaint and recalculate themselves
+    case MemoKeyAction::RepaintText: // the editors repaint themselves
+        break;
     case MemoKeyAction::RecalcGrid:
+        m_calc->sprGrid->sheet().recalculate();
         break;
     case MemoKeyAction::EndMouseModes:
         endMouseModes();
@@ -127,6 +132,10 @@ void frmMemo::endMouseModes()
     if (Global::FormatPainterTool && Global::FormatPainterTool->Checked() == 1)
         Global::FormatPainterTool->setChecked(0);
     DrawingFrame = false;
+    m_calc->GridSelBorder(-1);
+    // Escape cancels the formula that the function bar builds from selected cells.
+    if (m_calc->panFunc->isVisible() && !m_calc->panFunc->isGoToBarEnabled())
+        m_calc->panFunc->hovF_Click(0);
 }
 
 void frmMemo::focusMemoSearchBox()

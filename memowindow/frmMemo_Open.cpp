@@ -3,6 +3,8 @@
 
 #include "MemoWindowHooks.h"
 
+#include <editors/calc/CalcMemoEditor.h>
+#include <editors/calc/CalcMemoFind.h>
 #include <memosession/CodeMemoFind.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoStorage.h>
@@ -75,6 +77,8 @@ IMemoFind *frmMemo::memoFind()
         return m_textFind.get();
     case MemoContent::CodeMemo:
         return m_codeFind.get();
+    case MemoContent::CalcMemo:
+        return &m_calc->find();
     default:
         return nullptr;
     }
@@ -138,6 +142,8 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
     };
     for (const QString &key : {u"Format"_s, u"Auswahl"_s, u"FormatXL"_s, u"FormatCD"_s})
         showBar(key, false);
+    // What the grid was doing ends with the memo it belonged to.
+    m_calc->hideEditor();
 
     bool blocked = false;
     Global::Trap(u"Node Selection"_s, [&] {
@@ -195,6 +201,8 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         }
         if (Node.Picture == MC::TextMemo) {
             LoadTextMemo(Node);
+        } else if (Node.Picture == MC::CalcMemo) {
+            LoadCalcMemo(Node, MemoVisible);
         } else if (Node.Picture == MC::CodeMemo) {
             LoadCodeMemo(Node);
         } else {
@@ -364,6 +372,12 @@ void frmMemo::finishOpening(const MemoNode &node)
         if (!resultShown)
             showBar(u"Format"_s, true);
         UpdateToolbar();
+        break;
+    case MC::CalcMemo:
+        CurrentFormatBarWidth = FormatXLBarWidth;
+        if (!resultShown)
+            showBar(u"FormatXL"_s, true);
+        m_calc->UpdateGridTB(true);
         break;
     case MC::CodeMemo:
         CurrentFormatBarWidth = 0;

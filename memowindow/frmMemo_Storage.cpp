@@ -1,6 +1,7 @@
 // Saving the current element and what the user is told when someone else changed or deleted it.
 #include "frmMemo.h"
 
+#include <editors/calc/CalcMemoEditor.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoPageSetup.h>
 #include <memosession/MemoRecoveryFile.h>
@@ -53,6 +54,9 @@ public:
 
 bool frmMemo::hasUnsavedChanges() const
 {
+    // A cell still being typed into is a change: its editor ends first.
+    if (aktNode.Picture == MC::CalcMemo)
+        m_calc->commitEdit();
     const platform::CommandTool *save = DockFormat->tool(u"Save"_s);
     return save && save->Enabled();
 }
@@ -97,6 +101,8 @@ MemoStorage::SaveRequest frmMemo::currentSaveRequest(bool erzwingeInsert) const
         rows.PlainText = MC::TextMemoPlainText(*rtfText);
         rows.IsNew = MC::IsNewMarker(MC::TextMemo, rtfText->Tag);
         request.Rows = std::move(rows);
+    } else if (aktNode.Picture == MC::CalcMemo) {
+        request.Rows = m_calc->contentRows();
     } else if (aktNode.Picture == MC::CodeMemo) {
         MemoStorage::ContentRows rows;
         rows.Content = codeMemoHeaderBytes();
@@ -117,6 +123,8 @@ void frmMemo::finishSave(const MemoStorage::SaveRequest &request)
         // Off and on again empties the undo history: nothing is left to save.
         rtfText->setUndoRecording(false);
         rtfText->setUndoRecording(true);
+    } else if (aktNode.Picture == MC::CalcMemo) {
+        m_calc->afterSave();
     } else if (aktNode.Picture == MC::CodeMemo) {
         synText->Tag.clear();
         synText->EmptyUndoBuffer();

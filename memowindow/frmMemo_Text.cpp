@@ -1,10 +1,12 @@
 // The memo window's text memos: the text editor's notifications wired to the text memo editor,
 // the text command handler of the window, and the window's side of the editor's needs.
 #include "frmMemo.h"
+
 #include "frmMemoTextHost.h"
 
 #include "MemoWindowHooks.h"
 
+#include <editors/calc/CalcMemoEditor.h>
 #include <editors/text/TextFormatPainter.h>
 #include <editors/text/TextMemoEditor.h>
 #include <memosession/MemoContent.h>
@@ -183,12 +185,11 @@ void frmMemo::TextHost::showGuideLine(int x, bool shown)
 
 void frmMemo::TextHost::GridDockClick(platform::CommandTool &Command)
 {
-    // The calculation memo's editor comes with its kind: meanwhile its bar saves and says what
-    // is not built yet.
-    if (Command.key() == u"Save")
-        m_w.MemoSave(/*ErzwingeInsert*/ false);
-    else
-        Global::NotAvailableYet(Command.commandName());
+    // A failed save leaves the bars as they were.
+    if (Command.key().compare(u"Save"_s, Qt::CaseInsensitive) != 0)
+        m_w.calc().GridDockClick(Command);
+    else if (m_w.MemoSave(/*ErzwingeInsert*/ false))
+        m_w.calc().UpdateGridTB(true);
 }
 
 void frmMemo::TextHost::CodeDockClick(platform::CommandTool &Command)

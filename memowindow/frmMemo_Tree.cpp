@@ -5,6 +5,8 @@
 #include "MemoWindowHooks.h"
 #include "TreePictures.h"
 
+#include <editors/calc/CalcMemoEditor.h>
+#include <editors/calc/clsSpread.h>
 #include <memosession/MemoSessionSetup.h>
 #include <memosession/UserSettingsRow.h>
 
@@ -17,6 +19,7 @@
 #include <platform/ado/Command.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
+#include <platform/grid/SpreadGrid.h>
 #include <platform/docking/PaneHost.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
@@ -76,6 +79,16 @@ void frmMemo::setTreeHooks()
     };
     h.HasUnsavedChanges = [this] {
         return hasUnsavedChanges();
+    };
+    h.GridActiveCell = [this] {
+        return std::pair{m_calc->sprGrid->activeCol(), m_calc->sprGrid->activeRow()};
+    };
+    h.GridSize = [this] {
+        const platform::grid::Sheet &sheet = m_calc->sprGrid->sheet();
+        return std::pair{sheet.maxColumns(), sheet.maxRows()};
+    };
+    h.GridActivateCell = [this](int column, int row) {
+        m_calc->spread().GoToCell(column, row);
     };
     h.UpdateToolbar = [this] {
         UpdateToolbar();

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -57,6 +58,16 @@ protected:
         m_lastEvent = key;
         m_lastTimestamp = key->timestamp();
         m_lastWidget = widget;
+        // An offer to a parent comes within the same delivery; once the event loop runs again
+        // the next press is a new one, even at the same address with the same timestamp (as
+        // synthetic presses have).
+        if (!m_forgetPending) {
+            m_forgetPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_forgetPending = false;
+                m_lastEvent = nullptr;
+            });
+        }
         if (key->key() == Qt::Key_unknown || key->isAutoRepeat())
             return false;
         switch (key->key()) {
@@ -77,6 +88,7 @@ private:
     const QKeyEvent *m_lastEvent = nullptr;
     QPointer<QWidget> m_lastWidget;
     quint64 m_lastTimestamp = 0;
+    bool m_forgetPending = false;
 };
 
 namespace {

@@ -1,4 +1,4 @@
-// Leaving a changed text memo, by every road a user has out of it, with automatic saving on and
+// Leaving a changed text or calculation memo, by every road a user has out of it, with automatic saving on and
 // with the question answered each way: the typed text is in the database, or the question came
 // and what the user answered happened. Losing typed text is the worst fault the program can have.
 #include "MemoTabClicks.h"
@@ -8,6 +8,7 @@
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
+#include <platform/grid/SpreadGrid.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
@@ -33,20 +34,39 @@ enum class Mode { AutoSave, Yes, No, Cancel };
 
 const QString Typed = u"Notiz für Zoë: Öl, Brötchen & O'Neil's Käse"_s;
 
-// The program with a folder holding two text memos, the second one opened and typed into.
+// The kind of the memo that is left: its text typed into the text editor, or into a cell.
+enum class Kind { Text, Calc };
+
+// The program with a folder holding two memos, the second one opened and typed into.
 struct Scene
 {
-    explicit Scene(Mode mode)
+    Scene(Mode mode, Kind kind)
         : program(test::RunningProgram::Start{mode == Mode::AutoSave, {}, {}})
+        , kind(kind)
     {
         folder = program.newFolder();
         otherMemo = program.newTextMemo();
         // Its tab stays beside the changed memo's.
         test::clickPinButton(program.memoWindow());
-        changedMemo = program.newTextMemo();
+        changedMemo = kind == Kind::Text ? program.newTextMemo() : program.newCalcMemo();
         title = program.memoWindow().aktNode.Text;
         caption = program.memoWindow().windowTitle();
-        program.typeText(Typed);
+        if (kind == Kind::Text)
+            program.typeText(Typed);
+        else
+            program.typeIntoCell(2, 2, Typed);
+    }
+
+    // What the memo's editor shows of the typed text.
+    QString shown() const
+    {
+        return kind == Kind::Text ? program.editor().text() : program.grid().sheet().text(2, 2);
+    }
+    // What the database holds of it.
+    QString stored()
+    {
+        const QString raw = program.storedText(changedMemo);
+        return kind == Kind::Calc && !raw.isEmpty() ? raw.mid(1).chopped(1) : raw;
     }
 
     bool changesPending() const
@@ -59,6 +79,7 @@ struct Scene
     }
 
     test::RunningProgram program;
+    Kind kind;
     QString folder, otherMemo, changedMemo, title, caption;
 };
 
@@ -147,26 +168,34 @@ struct Case
 {
     Road road;
     Mode mode;
+    Kind kind;
 };
 
 const char *const ModeNames[] = {"AutoSave", "AnsweredYes", "AnsweredNo", "Cancelled"};
+const char *const KindNames[] = {"TextMemo", "CalcMemo"};
 
 void PrintTo(const Case &c, std::ostream *os)
 {
-    *os << c.road.name << ", " << ModeNames[int(c.mode)];
+    *os << KindNames[int(c.kind)] << ", " << c.road.name << ", " << ModeNames[int(c.mode)];
 }
 
 std::string caseName(const testing::TestParamInfo<Case> &info)
 {
-    return std::string(info.param.road.name) + "_" + ModeNames[int(info.param.mode)];
+    return std::string(KindNames[int(info.param.kind)]) + "_" + info.param.road.name + "_"
+           + ModeNames[int(info.param.mode)];
 }
 
+// Every road and answer for text memos; for calculation memos every road with automatic saving
+// and with the question cancelled: the question's answers are the same code for both kinds.
 std::vector<Case> allCases()
 {
     std::vector<Case> cases;
-    for (const Road &road : Roads)
+    for (const Road &road : Roads) {
         for (Mode mode : {Mode::AutoSave, Mode::Yes, Mode::No, Mode::Cancel})
-            cases.push_back({road, mode});
+            cases.push_back({road, mode, Kind::Text});
+        for (Mode mode : {Mode::AutoSave, Mode::Cancel})
+            cases.push_back({road, mode, Kind::Calc});
+    }
     return cases;
 }
 
@@ -177,10 +206,10 @@ TEST_P(LeavingChangedMemo, SavesOrAsksAndDoesWhatTheAnswerSays)
 {
     const Road &road = GetParam().road;
     const Mode mode = GetParam().mode;
-    Scene scene(mode);
+    Scene scene(mode, GetParam().kind);
     test::RunningProgram &program = scene.program;
     ASSERT_TRUE(scene.changesPending());
-    ASSERT_EQ(program.editor().text(), Typed);
+    ASSERT_EQ(scene.shown(), Typed);
 
     const bool asked = road.closesTheWindow || mode != Mode::AutoSave;
     const int answer = mode == Mode::No       ? AnswerNo
@@ -213,7 +242,7 @@ TEST_P(LeavingChangedMemo, SavesOrAsksAndDoesWhatTheAnswerSays)
         // The user stays on the memo with his text, and nothing else happened.
         ASSERT_TRUE(program.hasMemoWindow());
         EXPECT_EQ(program.memoWindow().aktNode.DataKey, scene.changedMemo);
-        EXPECT_EQ(program.editor().text(), Typed);
+        EXPECT_EQ(scene.shown(), Typed);
         EXPECT_TRUE(program.memoWindow().hasUnsavedChanges());
         EXPECT_EQ(program.mainWindow().Documents->count(), 1);
     }
@@ -221,7 +250,7 @@ TEST_P(LeavingChangedMemo, SavesOrAsksAndDoesWhatTheAnswerSays)
     if (scene.changesPending())
         program.answers().answer(AnswerNo);
     program.quit();
-    EXPECT_EQ(program.storedText(scene.changedMemo), saved ? Typed : QString());
+    EXPECT_EQ(scene.stored(), saved ? Typed : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, LeavingChangedMemo, testing::ValuesIn(allCases()), caseName);

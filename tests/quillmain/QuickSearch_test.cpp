@@ -7,7 +7,9 @@
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
+#include <editors/calc/CalcMemoEditor.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/grid/SpreadGrid.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
@@ -226,6 +228,32 @@ TEST(QuickSearchInACodeMemo, FindsInItsLinesAndFindPreviousGoesOnAtTheEndOfTheLi
     EXPECT_EQ(code.text(), u"zähler = 0\r\nwhile zähler < 3: zähler += 1\r\nprint(ZÄHLER)"_s);
 
     // Nothing of it is stored: the memo is as saved.
+    EXPECT_FALSE(program.memoBars().tool(u"Save"_s)->Enabled());
+    EXPECT_TRUE(program.answers().shown().isEmpty());
+}
+
+TEST(QuickSearchInACalculationMemo, FindsTheCellsThatHoldTheTextRowByRow)
+{
+    test::RunningProgram program;
+    program.newCalcMemo(u"Obst"_s);
+    program.typeIntoCell(3, 1, u"Äpfel"_s);
+    program.typeIntoCell(1, 2, u"Birnen"_s);
+    program.typeIntoCell(2, 3, u"Grüne ÄPFEL"_s);
+    program.click(program.memoBars(), u"Save"_s);
+    platform::grid::SpreadGrid &grid = program.grid();
+    const auto active = [&grid] { return std::pair{grid.activeCol(), grid.activeRow()}; };
+    platform::CommandBars &bar = *program.mainWindow().DockSuch;
+    QComboBox *box = program.mainWindow().quickSearch().box();
+    ASSERT_TRUE(box && box->isEnabled());
+
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    for (const QChar c : u"äpf"_s)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), {});
+    EXPECT_EQ(active(), (std::pair{3, 1}));
+    program.click(bar, u"TextSucheNext"_s);
+    EXPECT_EQ(active(), (std::pair{2, 3}));
+    program.click(bar, u"TextSuchePrev"_s);
+    EXPECT_EQ(active(), (std::pair{3, 1}));
     EXPECT_FALSE(program.memoBars().tool(u"Save"_s)->Enabled());
     EXPECT_TRUE(program.answers().shown().isEmpty());
 }

@@ -11,11 +11,13 @@
 #include <core/ProgramFolder.h>
 #include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
+#include <editors/calc/CalcMemoEditor.h>
 #include <memosession/MemoContent.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/grid/SpreadGrid.h>
 #include <platform/runtime/Twips.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
@@ -194,6 +196,11 @@ platform::TextControl &RunningProgram::editor() const
 platform::SyntaxEdit &RunningProgram::codeEditor() const
 {
     return *memoWindow().synText;
+}
+
+platform::grid::SpreadGrid &RunningProgram::grid() const
+{
+    return *memoWindow().calc().sprGrid;
 }
 
 platform::CommandBars &RunningProgram::mainBars() const
@@ -427,6 +434,36 @@ QString RunningProgram::newCodeMemo(const QString &title)
 {
     clickMenuItem(mainBars(), u"NeuMemoSplit"_s, u"NeuMemoCode"_s);
     return nameNewElement(title);
+}
+
+QString RunningProgram::newCalcMemo(const QString &title)
+{
+    clickMenuItem(mainBars(), u"NeuMemoSplit"_s, u"NeuMemoGrid"_s);
+    return nameNewElement(title);
+}
+
+void RunningProgram::clickCell(int col, int row)
+{
+    platform::grid::SpreadGrid &g = grid();
+    const std::optional<QRect> cell = g.cellRect(col, row);
+    if (!cell) {
+        ADD_FAILURE() << "cell " << col << "," << row << " is not in view";
+        return;
+    }
+    const QPoint inGrid(platform::twipsToPixels(cell->center().x()),
+                        platform::twipsToPixels(cell->center().y()));
+    QWidget *viewport = g.mainView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(&g, inGrid));
+    QCoreApplication::processEvents();
+}
+
+void RunningProgram::typeIntoCell(int col, int row, const QString &text)
+{
+    clickCell(col, row);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), {});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
 }
 
 QString RunningProgram::nameNewElement(const QString &title)

@@ -41,6 +41,9 @@ class MainWindowStart;
 namespace platform {
 class CommandBars;
 class SyntaxEdit;
+namespace grid {
+class SpreadGrid;
+}
 class TextControl;
 class TreeView;
 namespace ado {
@@ -86,6 +89,7 @@ public:
     platform::TreeView &tree() const;
     platform::TextControl &editor() const;
     platform::SyntaxEdit &codeEditor() const; // the code editor of code memos
+    platform::grid::SpreadGrid &grid() const;  // the grid of calculation memos
     platform::CommandBars &mainBars() const;  // Dock: menus, toolbars, status bar
     platform::CommandBars &memoBars() const;  // the memo window's DockFormat
     // The text of a status pane of the main window ("StatMemo", "StatZe", ...).
@@ -131,6 +135,12 @@ public:
     QString newCodeMemo(const QString &title = {});
     // Code typed into the code editor, key by key (non-ASCII too; "\n" as Enter).
     void typeCode(const QString &text);
+    // "New Calculation Memo" from the drop-down of "New Memo", as newCodeMemo. Its id.
+    QString newCalcMemo(const QString &title = {});
+    // A mouse click on a cell of the grid (in view).
+    void clickCell(int col, int row);
+    // A click on the cell, the text typed key by key and Enter.
+    void typeIntoCell(int col, int row, const QString &text);
     // Starts the built program a second time with these arguments, as a user would from a file
     // manager, and waits until it has handed them over and ended. Its exit code.
     int secondStart(const QStringList &arguments);

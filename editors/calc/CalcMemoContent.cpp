@@ -1,0 +1,59 @@
+#include "CalcMemoContent.h"
+
+#include <core/FastStringCopyUndReplaceBin.h>
+#include <memosession/MemoPageSetup.h>
+#include <platform/grid/Sheet.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::CalcMemoContent {
+
+namespace Buffer = FastStringCopyUndReplaceBin;
+
+QString goToListText(const platform::grid::Sheet &sheet)
+{
+    return sheet.userText(0, 0).section(u'~', 0, 0);
+}
+
+void setGoToListText(platform::grid::Sheet &sheet, const QString &listText)
+{
+    sheet.setUserText(0, 0, listText);
+}
+
+QString plainText(const platform::grid::Sheet &sheet)
+{
+    Buffer::ClearBuffer();
+    const int rows = sheet.dataRowCount(), cols = sheet.dataColumnCount();
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= cols; ++c) {
+            const QString text = sheet.text(c, r);
+            if (!text.isEmpty()) {
+                Buffer::AppendToBuffer(u"|"_s);
+                Buffer::AppendToBuffer(text);
+            }
+        }
+    }
+    Buffer::AppendToBuffer(u"|"_s);
+    const QString text = Buffer::BufferText();
+    Buffer::ClearBuffer();
+    return text;
+}
+
+void applyPageDefaults(platform::grid::Sheet &sheet, const QStringList &standard)
+{
+    namespace PS = MemoPageSetup;
+    if (standard.isEmpty())
+        return;
+    const PS::PrintOptions o = PS::ReadPrintOptions(PS::PageDialog::Calc, standard);
+    platform::grid::PrintSettings &print = sheet.printSettings();
+    print.marginBottom = o.MarginBottom;
+    print.marginLeft = o.MarginLeft;
+    print.marginRight = o.MarginRight;
+    print.marginTop = o.MarginTop;
+    print.orientation = o.Landscape ? 2 : 1;
+    print.gridLines = o.GridLines;
+    print.columnHeaders = o.ColumnHeaders;
+    print.rowHeaders = o.RowHeaders;
+}
+
+} // namespace qx::CalcMemoContent

@@ -1,0 +1,114 @@
+// Calculation memos in the memo window: the grid editor, its load and what the window's other
+// routines do for it.
+#include "frmMemo.h"
+
+#include "MemoWindowCalcHost.h"
+#include "MemoWindowHooks.h"
+
+#include <editors/calc/CalcMemoEditor.h>
+#include <memosession/MemoContent.h>
+#include <memosession/MemoStorage.h>
+
+#include <core/Global.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/grid/SpreadGrid.h>
+
+#include <QApplication>
+#include <QStackedWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+namespace MC = MemoContent;
+
+MemoSession &MemoWindowCalcHost::session()
+{
+    return m_window;
+}
+
+platform::CommandBars &MemoWindowCalcHost::DockFormat()
+{
+    return *m_window.DockFormat;
+}
+
+platform::CommandBars *MemoWindowCalcHost::mainDock()
+{
+    return MemoWindowHooks::mainCommandBars();
+}
+
+void MemoWindowCalcHost::SaveButtonStatus(bool bEnabled)
+{
+    m_window.SaveButtonStatus(bEnabled);
+}
+
+platform::grid::Workbook *MemoWindowCalcHost::SprGU()
+{
+    return MemoWindowHooks::GlobalCopyGrid ? MemoWindowHooks::GlobalCopyGrid() : nullptr;
+}
+
+void MemoWindowCalcHost::SetRechte(bool Erzwingen)
+{
+    m_window.SetRechte(Erzwingen);
+}
+
+QString MemoWindowCalcHost::activeControlName() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus || !m_window.isAncestorOf(focus))
+        return {};
+    // Controls are made of inner widgets: the named control is the nearest named ancestor.
+    for (const QWidget *w = focus; w && w != &m_window; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"_s))
+            return w->objectName();
+    }
+    return {};
+}
+
+void frmMemo::createGridEditor()
+{
+    m_calcHost = std::make_unique<MemoWindowCalcHost>(*this);
+    m_calc = std::make_unique<CalcMemoEditor>(*m_calcHost, m_editorStack);
+    m_editorStack->addWidget(m_calc->page());
+}
+
+void frmMemo::EditGRD(platform::CommandTool &Command)
+{
+    m_calc->EditGRD(Command);
+}
+
+void frmMemo::LoadCalcMemo(const MemoNode &node, bool memoVisible)
+{
+    const std::optional<QByteArray> content = MemoStorage::ReadContent(*this, node.DataKey);
+    if (!content)
+        SetStatusMemoText(u"<New Calculation Memo>"_s);
+    // The grid shows at once; a content the grid cannot read is reported by the opening's trap
+    // and leaves the memo empty and read-only.
+    showPage(m_calc->page());
+    m_calc->LoadCalcMemo(content, memoVisible, PageSizeGrdList);
+    if (Global::MScrBarPosSpr) {
+        for (int i = int(MemoPosList.size()) - 1; i >= 1; --i) {
+            const MemoPosEntry &e = MemoPosList.at(i);
+            if (e.Key.compare(node.DataKey, Qt::CaseInsensitive) != 0)
+                continue;
+            MemoPosCurrent = i;
+            m_calc->restoreViewPosition({e.Sheet, e.Col, e.Row, e.Col2, e.Row2, e.Top, e.LeftCol},
+                                        Global::MSelSpr != 0);
+            break;
+        }
+    }
+}
+
+void frmMemo::rememberGridPosition(MemoPosEntry &entry) const
+{
+    const GridViewPosition p = m_calc->viewPosition();
+    entry.Sheet = qint16(p.Sheet);
+    entry.Col = p.Col;
+    entry.Col2 = p.Col2;
+    entry.Row = p.Row;
+    entry.Row2 = p.Row2;
+    entry.Top = p.Top;
+    entry.LeftCol = p.LeftCol;
+}
+
+} // namespace qx
