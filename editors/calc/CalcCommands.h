@@ -40,6 +40,8 @@ private:
     void clearCells(const QString &key);
     void hideOrShow(bool columns, bool hide);
     void fitSizes(bool columns);
+    // The size and insertion dialogs, block mode off.
+    void rowColDialog(const QString &key);
     void sort(bool ascending);
     void toggleView(const QString &key);
     void freeze(const QString &key);
