@@ -268,7 +268,7 @@ TEST_F(DockedCalcMemo, KeysAndTheContextMenuReachTheCommandsOfTheGrid)
 
     // A command of a later feature says so instead of doing nothing.
     program->answers().answer(AnswerOk);
-    program->clickMenuItem(program->mainBars(), u"mnuInsert"_s, u"InsertImage"_s);
+    program->clickMenuItem(program->mainBars(), u"ktxGridPopup"_s, u"CellTipAdd"_s);
     ASSERT_EQ(program->answers().shown().size(), 1);
     EXPECT_EQ(program->answers().shown().first().title, u"Not available yet"_s);
 }
