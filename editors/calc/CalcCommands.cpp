@@ -6,6 +6,7 @@
 #include "SelectionFrame.h"
 #include "frmDlgRowColIns.h"
 #include "frmDlgRowColSize.h"
+#include "frmReplaceGrd.h"
 #include "clsSpread.h"
 
 #include <core/Global.h>
@@ -52,7 +53,7 @@ bool isLaterKey(const QString &key)
                u"ExcelDirekt",    u"ExportExcel", u"ExportWeb",    u"ExportXML",   u"ExportTxt",
                u"ExportMemo",     u"Printing",    u"PrintPreview", u"LinkFile",    u"LinkFolder",
                u"SubLink",        u"LinkURL",     u"LinkEMail",    u"LinkQXkit",   u"Preview",
-               u"LinkDelete",  u"LinkCopy",     u"TextReplace", u"GoogleSuche",
+               u"LinkDelete",  u"LinkCopy",     u"GoogleSuche",
                u"WikiSuche",      u"WoertbSuche", u"CellTipAdd",   u"CellTipEdit", u"CellTipDel"})
            || key.startsWith(u"BM"_s, Qt::CaseInsensitive)
            || key.startsWith(u"thes"_s, Qt::CaseInsensitive);
@@ -161,6 +162,8 @@ CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &Command
         freeze(key);
     else if (is(key, {u"RowOrColInsert", u"RowHeight", u"ColWidth", u"RowMax", u"ColMax"}))
         rowColDialog(key);
+    else if (is(key, {u"TextReplace"}))
+        showReplace();
     else if (is(key, {u"Chars"}))
         m_editor.formatCommands().DockClick(Command);
     else if (isLaterKey(key))
@@ -350,6 +353,16 @@ void CalcCommands::rowColDialog(const QString &key)
                                                  : frmDlgRowColSize::ColMax;
     frmDlgRowColSize dialog(m_editor, owner);
     dialog.Init(mode);
+}
+
+void CalcCommands::showReplace()
+{
+    // One window per memo window, hidden between uses, and bound to this grid.
+    if (!m_replaceWindow)
+        m_replaceWindow = new frmReplaceGrd(m_editor, m_editor.page());
+    m_replaceWindow->show();
+    m_replaceWindow->raise();
+    m_replaceWindow->activateWindow();
 }
 
 // --- the view ------------------------------------------------------------------------------

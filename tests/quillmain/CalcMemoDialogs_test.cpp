@@ -1,9 +1,10 @@
 // The dialogs of calculation memos in the running program, reached from the menus: a row
-// height and an insertion of rows on the grid, and the tax calculator over a grid selection or
-// a text memo's selection.
+// height and an insertion of rows on the grid, find and replace over the memo's cells, and the
+// tax calculator over a grid selection or a text memo's selection.
 #include <editors/calc/frmDlgRowColIns.h>
 #include <editors/calc/frmDlgRowColSize.h>
 #include <editors/calc/frmMwStCalc.h>
+#include <editors/calc/frmReplaceGrd.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/grid/SpreadGrid.h>
@@ -112,4 +113,33 @@ TEST_F(CalcMemoDialogs, TheTaxCalculatorOnATextWithoutANumberSaysWhatToSelect)
     ASSERT_EQ(program->answers().shown().size(), 1);
     EXPECT_EQ(program->answers().shown().first().prompt,
               u"First, you must select a Text with a numerical value."_s);
+}
+
+TEST_F(CalcMemoDialogs, ReplaceFromTheEditMenuChangesTheCellsOfItsOwnMemoAndIsSaved)
+{
+    const QString id = program->newCalcMemo(u"Getränke"_s);
+    program->typeIntoCell(1, 1, u"Tee"_s);
+    program->typeIntoCell(1, 2, u"Kaffee"_s);
+    program->typeIntoCell(1, 3, u"Eistee"_s);
+    program->clickCell(1, 1);
+    program->clickMenuItem(program->mainBars(), u"mnuBearbeiten"_s, u"TextReplace"_s);
+    auto *dialog = program->memoWindow().findChild<frmReplaceGrd *>(u"frmReplaceGrd"_s);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->txtSuch->setText(u"tee"_s);
+    dialog->txtErsetz->setText(u"Saft"_s);
+    program->answers().answer(AnswerOk);
+    dialog->cmdAktion[1]->click();
+    EXPECT_EQ(sheet().text(1, 1), u"Saft"_s);
+    EXPECT_EQ(sheet().text(1, 2), u"Kaffee"_s);
+    EXPECT_EQ(sheet().text(1, 3), u"EisSaft"_s);
+    ASSERT_EQ(program->answers().shown().size(), 1);
+    EXPECT_EQ(program->answers().shown().first().prompt,
+              u"Quillbox has completed the search and 2 Replacements made."_s);
+    dialog->cmdClose->click();
+    EXPECT_FALSE(dialog->isVisible());
+    // Leaving the memo saves it with the replaced cells.
+    program->clickNode(u"{00000001-0000-0000-0000-000000000000}"_s);
+    program->clickNode(id);
+    EXPECT_EQ(sheet().text(1, 3), u"EisSaft"_s);
 }
