@@ -60,6 +60,8 @@ QString ownerName(CommandOwner owner)
         return u"MailSending"_s;
     case CommandOwner::Attachments:
         return u"Attachments"_s;
+    case CommandOwner::Favourites:
+        return u"Favourites"_s;
     case CommandOwner::AttachmentPane:
         return u"AttachmentPane"_s;
     case CommandOwner::Archive:

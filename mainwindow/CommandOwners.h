@@ -34,7 +34,8 @@ enum class CommandOwner {
     HeaderFooter,
     Printing,       // frmHeaderFooterOptions
     MailSending,    // the current element by e-mail
-    Attachments,    // favourites and new file attachments
+    Attachments,    // new file attachments
+    Favourites,     // the current element into the user's favourites
     AttachmentPane, // sidAnhang of the memo window
     Archive,        // frmMemo.arch...
     ImportExport,   // the import and export wizards

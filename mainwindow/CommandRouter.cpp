@@ -64,7 +64,7 @@ const Row Table[] = {
          O::MailSending},
         {u"AnhangSplitter", O::ViewSwitches, false, Ignored},
         {u"AutostartUp AutostartDwn", O::Options},
-        {u"Add2Favoriten", O::Attachments},
+        {u"Add2Favoriten", O::Favourites},
         {u"hisBack hisForw", O::WindowCommands, OnM},
         {u"ImportAssist", O::ImportExport, OnM},
         {u"ExportAssist", O::ImportExport},

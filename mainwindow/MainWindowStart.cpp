@@ -37,6 +37,11 @@
 #include <platform/docking/PaneHost.h>
 #include <tree/MemoTree.h>
 #include <tree/TreeTags.h>
+#include <features/details/DetailsHost.h>
+#include <features/details/sidDetails.h>
+#include <features/details/FavouriteCommands.h>
+#include <features/details/frmVerfall.h>
+#include <features/details/sidFav.h>
 #include <editors/text/TextMemoHooks.h>
 #include <features/printing/TextPrintExport.h>
 #include <features/printing/frmPageDlg.h>
@@ -225,14 +230,6 @@ void MainWindowStart::Connect(frmMDI &mdi)
     MemoWindowHooks::GlobalCopyGrid = [window]() -> platform::grid::Workbook * {
         return window ? &window->SprGU() : nullptr;
     };
-    // The side panels that are built; the others keep their notice.
-    MemoWindowHooks::CreateSidePanel = [window](frmMemo &memo, int tab) -> QWidget * {
-        if (tab == MemoWindowPanes::SearchTab)
-            return MemoSearchPanel::Create(memo);
-        if (tab == MemoWindowPanes::TagsTab && window)
-            return MemoTagsPanel::Create(*window, memo);
-        return nullptr;
-    };
     MemoWindowHooks::tmrLabelEdit = [window]() -> LabelEditTimer * {
         return window ? window->tmrLabelEdit : nullptr;
     };
@@ -250,6 +247,23 @@ void MainWindowStart::Connect(frmMDI &mdi)
     MemoWindowHooks::RegUnregDragDrop = [window](bool bDoReg, frmMemo &memo) {
         if (window)
             window->RegUnregDragDrop(bDoReg, memo);
+    };
+    // --- the memo windows' parts of the features that are built --------------------------------
+    MemoWindowHooks::CreateDetailsPanel = [](frmMemo &memo) -> QWidget * {
+        return new sidDetails(memo.detailsHost());
+    };
+    MemoWindowHooks::CreateSidePanel = [window](frmMemo &memo, int tab) -> QWidget * {
+        switch (tab) {
+        case MemoWindowPanes::SearchTab:
+            return MemoSearchPanel::Create(memo);
+        case MemoWindowPanes::TagsTab:
+            return window ? MemoTagsPanel::Create(*window, memo) : nullptr;
+        case MemoWindowPanes::FavouritesTab:
+            return new sidFav(memo.detailsHost());
+        default:
+            // The panels still to come keep the notice that says so.
+            return nullptr;
+        }
     };
     MemoKeyboardHooks::SystemTray = [window](bool bVerstecken) {
         if (window)
@@ -352,6 +366,15 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->FormatPainterPick();
     });
+    // The memo details reached from the menus: favourites and the expiry of the current element.
+    owners.setEntryPoint(CommandOwner::Favourites, [window](CommandTool &) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            FavouriteCommands::Add2Favoriten(*memo, window);
+    });
+    owners.setEntryPoint(CommandOwner::ElementDetails, [window](CommandTool &) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            frmVerfall::Show(*memo, window);
+    });
     owners.setEntryPoint(CommandOwner::ViewSwitches, [window](CommandTool &tool) {
         if (window)
             EditorViewCommands::Run(*window, tool);
@@ -391,6 +414,7 @@ void MainWindowStart::Disconnect()
     TextMemoHooks::TableDialogs = {};
     TextMemoHooks::Tables = {};
     MemoWindowHooks::RegUnregDragDrop = {};
+    MemoWindowHooks::CreateDetailsPanel = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
     MemoKeyboardHooks::FocusQuickSearch = {};

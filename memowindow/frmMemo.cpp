@@ -398,6 +398,9 @@ void frmMemo::Form_QueryUnload()
             delete panel;
         }
         delete fAnhang;
+        // The details panel keeps a description typed and not yet saved.
+        if (fDetails)
+            fDetails->close();
         delete fDetails;
     });
     if (DB)

@@ -56,6 +56,7 @@ class CalcMemoEditor;
 class CodeMemoCommands;
 class CodeMemoFind;
 class CodeMemoHost;
+struct DetailsHost;
 class EditLockTimer;
 class MemoWindowCalcHost;
 class IMemoFind;
@@ -178,6 +179,9 @@ public:
     void MemoWindowCommand(platform::CommandTool &Command);
     // The rights dialog of the current element (server databases only; a memo file has none).
     void ShowRights();
+    // frmMemo_Details.cpp: what the details panel, the favourites panel and the expiry dialog
+    // reach of this window.
+    DetailsHost detailsHost();
 
     // The text memo editor of this window (frmMemo_Text.cpp): the text command handler that the
     // main window's router hands the text commands of this window, the text toolbar state, the
@@ -457,6 +461,8 @@ private:
     MemoWindowTree tree() const;
     MemoNode parentOf(const MemoNode &node) const;
     bool inRecycleBin(const MemoNode &node) const;
+    // frmMemo_Details.cpp: the details panel shows the current element again.
+    void refreshDetails();
     // frmMemo_Code.cpp
     class CodeHost;
     void createCodeEditor();

@@ -76,6 +76,10 @@ void frmMemo::SaveButtonStatus(bool bEnabled)
 
 void frmMemo::showLockedNotice()
 {
+    // The bars show their state again while the notice waits in front of them.
+    DockFormat->setRedraw(true);
+    if (platform::CommandBars *main = MemoWindowHooks::mainCommandBars())
+        main->setRedraw(true);
     frmMemoLocked notice(Global::MainWindow());
     if (!m_pendingNoticeUser.isEmpty())
         notice.setUser(m_pendingNoticeUser);
@@ -83,8 +87,9 @@ void frmMemo::showLockedNotice()
     const int result = platform::ModalWait::Exec(notice, u"frmMemoLocked"_s);
     m_lockedNotice = nullptr;
     m_pendingNoticeUser.clear();
-    // Cancel stops waiting; a release by the heartbeat has reopened the memo already.
-    if (result == QDialog::Rejected)
+    // Cancel stops waiting; a release by the heartbeat has reopened the memo already; the close
+    // box only took the notice away, and the heartbeat goes on watching.
+    if (result == frmMemoLocked::CancelledResult)
         tmrEdit->CancelWaiting();
 }
 

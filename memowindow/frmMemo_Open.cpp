@@ -224,6 +224,8 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
     // commands comes with the editor).
     if (MemoWindowHooks::EnableDisableIcons && (blocked || isVisible()))
         MemoWindowHooks::EnableDisableIcons(!blocked && (IsFolderNode || treMemo->hasFocus()));
+    // After the rights and the notice: the panel reads both.
+    refreshDetails();
     if (SessionCheckCount == 9)
         SessionExpired();
 }

@@ -76,9 +76,9 @@ bool StoredValueScanner::strings()
 
 bool StoredValueScanner::color()
 {
-    qint8 spec = 0;
+    qint8 model = 0;
     // Invalid, Rgb, Hsv, Cmyk, Hsl, ExtendedRgb; then alpha, three components and padding.
-    return read(spec) && spec >= 0 && spec <= 5 && skip(5 * 2);
+    return read(model) && model >= 0 && model <= 5 && skip(5 * 2);
 }
 
 bool StoredValueScanner::brush()

@@ -94,7 +94,8 @@ const Expected Vocabulary[] = {
         {u"SendMemoAsMailMSG SendMemoAsMailXLS SendMemoAsMailTXT SendMemoAsMailDOC "
          u"SendMemoAsMailRTF SendMemoAsMailPDF SendMemoAsMailQXO SendMemoAsMailQXL",
          O::MailSending},
-        {u"Add2Favoriten Attach SubAttach", O::Attachments},
+        {u"Attach SubAttach", O::Attachments},
+        {u"Add2Favoriten", O::Favourites},
         {u"ImportAssist ExportAssist", O::ImportExport},
         {u"ImportDoc ImportMNU NeuMemoAusDok NeuAusDragDrop", O::DocumentImport},
         {u"PicOpen PicSave PicAttrib", O::Pictures},

@@ -15,6 +15,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
@@ -82,6 +84,16 @@ protected:
     }
 
     bool saveEnabled(frmMemo &w) { return w.DockFormat->tool(u"Save"_s)->Enabled(); }
+    // Two windows on the same memo, one on each connection, both showing it as loaded.
+    std::pair<std::unique_ptr<frmMemo>, std::unique_ptr<frmMemo>> twoWindowsOnOneMemo()
+    {
+        auto first = open(conn());
+        auto other = open(*second);
+        insertMemo(first->UserID);
+        loadMemo(*first, first->UserID);
+        loadMemo(*other, first->UserID);
+        return {std::move(first), std::move(other)};
+    }
 
     QString memoId;
     QDateTime stamp;
@@ -91,11 +103,7 @@ protected:
 
 TEST_P(MemoWindowEditLock, TheSecondWindowWaitsInTheNoticeUntilTheFirstSaves)
 {
-    auto first = open(conn());
-    auto other = open(*second);
-    insertMemo(first->UserID);
-    loadMemo(*first, first->UserID);
-    loadMemo(*other, first->UserID);
+    auto [first, other] = twoWindowsOnOneMemo();
 
     first->SaveButtonStatus(true);
     EXPECT_TRUE(saveEnabled(*first));
@@ -124,11 +132,7 @@ TEST_P(MemoWindowEditLock, TheSecondWindowWaitsInTheNoticeUntilTheFirstSaves)
 
 TEST_P(MemoWindowEditLock, CancelOnTheNoticeStopsWaitingAndReopens)
 {
-    auto first = open(conn());
-    auto other = open(*second);
-    insertMemo(first->UserID);
-    loadMemo(*first, first->UserID);
-    loadMemo(*other, first->UserID);
+    auto [first, other] = twoWindowsOnOneMemo();
     first->SaveButtonStatus(true);
 
     MsgBoxAnswers answers;
@@ -143,6 +147,37 @@ TEST_P(MemoWindowEditLock, CancelOnTheNoticeStopsWaitingAndReopens)
     other.reset();
     EXPECT_EQ(value(u"SELECT UsrID FROM BMPng WHERE MemoID=?"_s, {memoId}).toString(),
               first->UserID);
+}
+
+TEST_P(MemoWindowEditLock, OnlyCancelEndsTheWaitNeitherKeysNorTheCloseBox)
+{
+    auto [first, other] = twoWindowsOnOneMemo();
+    first->SaveButtonStatus(true);
+
+    MsgBoxAnswers answers;
+    answers.answerWith([](QDialog &dialog) {
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        for (const int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(&dialog, Qt::Key(key));
+        EXPECT_EQ(finished.count(), 0);
+        EXPECT_EQ(dialog.findChild<QLabel *>(u"lblInf2"_s)->text(),
+                  u"The memo is processed by the following user:"_s);
+        // "Details" shows the explanation and grows the notice downwards.
+        const int before = dialog.sizeHint().height();
+        dialog.findChild<QPushButton *>(u"cmdHelp"_s)->click();
+        EXPECT_FALSE(dialog.findChild<QLabel *>(u"pnlInfo"_s)->isHidden());
+        EXPECT_TRUE(dialog.findChild<QPushButton *>(u"cmdHelp"_s)->isHidden());
+        EXPECT_GT(dialog.sizeHint().height(), before);
+        dialog.reject(); // the close box
+    });
+    other->SaveButtonStatus(true);
+    // The notice is gone, but the window still waits for the lock.
+    EXPECT_EQ(other->tmrEdit->state(), EditLockTimer::State::Waiting);
+    EXPECT_TRUE(reopened.isEmpty());
+    first->SaveButtonStatus(false);
+    other->tmrEdit->Timer();
+    EXPECT_EQ(other->tmrEdit->state(), EditLockTimer::State::Free);
+    EXPECT_EQ(reopened, QList<frmMemo *>{other.get()});
 }
 
 TEST_P(MemoWindowEditLock, AChangeElsewhereSinceLoadingIsToldAndReloaded)

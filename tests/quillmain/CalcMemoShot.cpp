@@ -4,7 +4,7 @@
 // table style dialog over the table (calcmemo-tablestyle.png) and the styled table
 // (calcmemo-styled.png).
 // scripts/screenshot runs it on a virtual X server with a private home.
-#include "ShotProgram.h"
+#include "ShotStart.h"
 
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
@@ -111,8 +111,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QTemporaryDir data;
-    const QString database = test::prepareShotProgram(data, /*autoSave*/ true);
+    test::ShotStart program(u"ExampleDatabase.qxr"_s, u"Example Database.qxr"_s);
+    program.setNumber(u"AutoSave"_s, 1);
+    const QString database = program.database();
 
     MainWindowStart start;
     if (Global::Main({database}) != Global::StartEnd::MainWindowRunning)

@@ -4,6 +4,8 @@
 // (memopanes-slidout.png), the empty tab's choice panel (memotabs-choice.png) and the
 // navigation column collapsed (memopanes-collapsed.png). scripts/screenshot runs it on a virtual
 // X server with a private home.
+#include "ShotStart.h"
+
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
@@ -65,26 +67,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    const QString programFolder = QCoreApplication::applicationDirPath() + u"/../bin"_s;
-    Global::SetProgramFolder(QDir(programFolder).canonicalPath());
-
-    QTemporaryDir data;
-    const QString database = data.filePath(u"Example Database.qxr"_s);
-    QFile::copy(Global::ProgramFolder() + u"/res/ExampleDatabase.qxr"_s, database);
-    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        cRegSettings settings;
-        Global::ConfigureProgramSettings(settings);
-        const QList<std::pair<QString, int>> numbers{{u"UpdRemember"_s, 0},
-                                                     {u"AutoSave"_s, 1},
-                                                     {u"WinState"_s, 0},
-                                                     {u"StartL"_s, 0},
-                                                     {u"StartT"_s, 0},
-                                                     {u"StartW"_s, platform::pixelsToTwips(1240)},
-                                                     {u"StartH"_s, platform::pixelsToTwips(760)}};
-        for (const auto &[key, value] : numbers)
-            settings.SetSetting({}, key, QString::number(value), /*IsNumberValue*/ true);
-    }
+    qx::test::ShotStart program(u"ExampleDatabase.qxr"_s, u"Example Database.qxr"_s);
+    program.setNumber(u"AutoSave"_s, 1);
+    const QString database = program.database();
 
     MainWindowStart start;
     if (Global::Main({database}) != Global::StartEnd::MainWindowRunning)
@@ -93,8 +78,6 @@ int main(int argc, char *argv[])
         frmMemo *memo = Global::CurrentMemoWindow;
         if (!memo)
             return app.exit(1);
-        // Focus moves as on a desktop, where the window is the active one.
-        QApplication::setActiveWindow(start.window());
         // Focus moves as on a desktop, where the window is the active one.
         QApplication::setActiveWindow(start.window());
         // Welcome pinned, Ideas opened after it; the details pane docked beside them.

@@ -7,9 +7,9 @@
 // then a memo of a few pages in page view with rulers, its header (program-pageview.png) and its
 // footer (program-pagefooter.png) opened for editing, and in the normal view (program-rulers.png).
 // scripts/screenshot runs it on a virtual X server with a private home.
-#include "ShotProgram.h"
-
 #include <platform/textcontrol/SampleDocument.h>
+
+#include "ShotStart.h"
 
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
@@ -219,8 +219,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QTemporaryDir data;
-    const QString database = test::prepareShotProgram(data, /*autoSave*/ false);
+    qx::test::ShotStart program(u"ExampleDatabase.qxr"_s, u"Example Database.qxr"_s);
+    program.setNumber(u"AutoSave"_s, 0);
+    const QString database = program.database();
 
     MainWindowStart start;
     if (Global::Main({database}) != Global::StartEnd::MainWindowRunning)

@@ -10,6 +10,7 @@
 #include <database/GlobalDBPassword.h>
 #include <database/frmPasswort.h>
 #include <editors/text/TextMemoHooks.h>
+#include <features/details/HotKeyStore.h>
 #include <mainwindow/CommandOwners.h>
 #include <mainwindow/frmMDI.h>
 #include <memosession/MemoMaintenance.h>
@@ -109,7 +110,8 @@ TEST(ProgramWiring, TheMemoWindowReachesTheMainWindowAndItsTreeTheMemoWindow)
     test::RunningProgram program;
     const MemoTreeHooks &t = program.memoWindow().memoTree().hooks();
     check({
-            {"MemoWindowHooks::CreateDetailsPanel", set(MemoWindowHooks::CreateDetailsPanel), Expect::Waiting, "the memo details panel"},
+            {"MemoWindowHooks::CreateDetailsPanel", set(MemoWindowHooks::CreateDetailsPanel)},
+            {"TapperMessageHook", set(TapperMessageHook), Expect::TestOnly},
             {"MemoWindowHooks::CreateAttachmentPanel", set(MemoWindowHooks::CreateAttachmentPanel), Expect::Waiting, "the attachment panel"},
             {"MemoWindowHooks::MyNodeClick", set(MemoWindowHooks::MyNodeClick), Expect::TestOnly},
             {"MemoWindowHooks::MainCommandBars", set(MemoWindowHooks::MainCommandBars)},
@@ -203,14 +205,15 @@ TEST(ProgramWiring, EveryCommandHasItsOwnerOrANamedFeatureItWaitsFor)
             {O::HeaderFooter, nullptr},
             {O::Printing, "printing and print previews"},
             {O::MailSending, "sending memos by e-mail"},
-            {O::Attachments, "file attachments and favourites"},
+            {O::Attachments, "file attachments"},
+            {O::Favourites, nullptr},
             {O::AttachmentPane, "the attachment pane"},
             {O::Archive, "the document archive"},
             {O::ImportExport, "the import and export wizards"},
             {O::DocumentImport, "new memos from document files"},
             {O::Pictures, "pictures in text memos"},
             {O::MemoLinks, "memo links and bookmarks"},
-            {O::ElementDetails, "the expiry date dialog"},
+            {O::ElementDetails, nullptr},
             {O::Templates, "memo templates"},
             {O::QuickSearch, "the quick search bar"},
     };

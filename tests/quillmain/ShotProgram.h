@@ -1,5 +1,5 @@
-// What the screenshot drivers of the real program share: the program folder of the build, a
-// copy of the example database to open, and the settings of a picture-sized window.
+// What the screenshot drivers share: the program folder of the build, a fresh memo database in
+// a temp folder, and the main window placed where the virtual screen shows it whole.
 #pragma once
 
 #include <controls/cRegSettings.h>
@@ -12,33 +12,43 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace qx::test {
 
-// Sets the program folder to the build's and writes the start settings: no update reminder,
-// automatic saving as given, the window at the top left, 1240 x 760 pixels. The path of a fresh
-// copy of the example database in data.
-inline QString prepareShotProgram(const QTemporaryDir &data, bool autoSave)
+class ShotProgram
 {
-    const QString programFolder = QCoreApplication::applicationDirPath()
-                                  + QStringLiteral("/../bin");
-    Global::SetProgramFolder(QDir(programFolder).canonicalPath());
-    const QString database = data.filePath(QStringLiteral("Example Database.qxr"));
-    QFile::copy(Global::ProgramFolder() + QStringLiteral("/res/ExampleDatabase.qxr"), database);
-    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-    cRegSettings settings;
-    Global::ConfigureProgramSettings(settings);
-    const QList<std::pair<QString, int>> numbers{{QStringLiteral("UpdRemember"), 0},
-                                                 {QStringLiteral("AutoSave"), autoSave ? 1 : 0},
-                                                 {QStringLiteral("WinState"), 0},
-                                                 {QStringLiteral("StartL"), 0},
-                                                 {QStringLiteral("StartT"), 0},
-                                                 {QStringLiteral("StartW"),
-                                                  platform::pixelsToTwips(1240)},
-                                                 {QStringLiteral("StartH"),
-                                                  platform::pixelsToTwips(760)}};
-    for (const auto &[key, value] : numbers)
-        settings.SetSetting({}, key, QString::number(value), /*IsNumberValue*/ true);
-    return database;
-}
+public:
+    // settings: further settings written before the start (the options a user would have).
+    explicit ShotProgram(const std::function<void(cRegSettings &settings)> &settings = {})
+    {
+        Global::SetProgramFolder(
+                QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).canonicalPath());
+        m_database = m_data.filePath(QStringLiteral("Notes.qxr"));
+        QFile::copy(Global::ProgramFolder() + QStringLiteral("/res/mem.tpl"), m_database);
+        QFile::setPermissions(m_database, QFile::ReadOwner | QFile::WriteOwner);
+        cRegSettings program;
+        Global::ConfigureProgramSettings(program);
+        const QList<std::pair<QString, int>> numbers{{QStringLiteral("UpdRemember"), 0},
+                                                     {QStringLiteral("WinState"), 0},
+                                                     {QStringLiteral("StartL"), 0},
+                                                     {QStringLiteral("StartT"), 0},
+                                                     {QStringLiteral("StartW"), platform::pixelsToTwips(1240)},
+                                                     {QStringLiteral("StartH"), platform::pixelsToTwips(760)}};
+        for (const auto &[key, value] : numbers)
+            program.SetSetting({}, key, QString::number(value), /*IsNumberValue*/ true);
+        if (settings)
+            settings(program);
+    }
+
+    // The memo database file, to start the program with.
+    QString database() const { return m_database; }
+    // The temp folder beside it, for more files of the shot.
+    QString folder() const { return m_data.path(); }
+
+private:
+    QTemporaryDir m_data;
+    QString m_database;
+};
 
 } // namespace qx::test

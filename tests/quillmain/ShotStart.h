@@ -56,6 +56,14 @@ public:
 
     QString database() const { return m_database; }
 
+    // A further number setting of the program, before it starts.
+    void setNumber(const QString &key, int value)
+    {
+        cRegSettings settings;
+        Global::ConfigureProgramSettings(settings);
+        settings.SetSetting({}, key, QString::number(value), /*IsNumberValue*/ true);
+    }
+
     // Starts the program on the copy and runs it: once the start has settled, setup on the
     // memo window of the copy, then after pictureAfterMs the screen's picture into out, and the
     // end. 1 when the program or its memo window did not open.

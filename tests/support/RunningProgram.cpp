@@ -53,7 +53,8 @@ RunningProgram::RunningProgram()
     : RunningProgram(Start{})
 {}
 
-RunningProgram::RunningProgram(Start start)
+RunningProgram::RunningProgram(Start start,
+                               const std::function<void(const QString &home)> &beforeStart)
 {
     // Home, settings and data of this program alone; the runtime folder stays the test
     // process's, where the single-instance lock of the first start lives.
@@ -75,6 +76,8 @@ RunningProgram::RunningProgram(Start start)
     Global::ResetState();
     Global::SetProgramFolder(binDir());
     writeSettings(start);
+    if (beforeStart)
+        beforeStart(home);
 
     QString argument = start.argument;
     if (argument.isEmpty()) {

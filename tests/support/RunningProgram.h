@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -70,7 +71,10 @@ public:
     };
 
     RunningProgram();
-    explicit RunningProgram(Start start);
+    // beforeStart runs once the program's private home is in place, before the start: what an
+    // installation leaves behind there (another program's registry entries and files).
+    explicit RunningProgram(Start start,
+                            const std::function<void(const QString &home)> &beforeStart = {});
     // Closes the program as the close box does (when quit() did not), then removes what the
     // run left behind. A save question at that point is a box like any other.
     ~RunningProgram();
