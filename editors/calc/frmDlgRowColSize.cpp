@@ -137,24 +137,25 @@ QString frmDlgRowColSize::applySizes(double value)
     G::SpreadGrid &grid = *m_editor.sprGrid;
     G::Sheet &sheet = grid.sheet();
     const G::CellRange s = grid.selection();
-    if (m_iWas == ColWidth) {
-        if (value < 0 || value > G::Sheet::MaxColumnWidth)
-            return u"The column width should be between 0 and 1,200 characters"_s;
-        if (s.col2 - s.col > HourglassBand)
-            MSubclass::Hourglass(true);
-        // A selection of whole rows has -1 as its columns: every column gets the width.
-        for (int c = s.col; c <= s.col2; ++c)
-            sheet.setColumnWidth(c, value);
-        m_editor.sprGrid_ColWidthChange(s.col, s.col2);
-    } else {
-        if (value < 0 || value > G::Sheet::MaxRowHeight)
-            return u"The row height should be between 0 and 1,600"_s;
-        if (s.row2 - s.row > HourglassBand)
-            MSubclass::Hourglass(true);
-        for (int r = s.row; r <= s.row2; ++r)
-            sheet.setRowHeight(r, value);
-        m_editor.sprGrid_RowHeightChange(s.row, s.row2);
+    const bool columns = m_iWas == ColWidth;
+    if (value < 0 || value > (columns ? G::Sheet::MaxColumnWidth : G::Sheet::MaxRowHeight))
+        return columns ? u"The column width should be between 0 and 1,200 characters"_s
+                       : u"The row height should be between 0 and 1,600"_s;
+    // A selection of whole columns has -1 as its rows (and whole rows as their columns): -1
+    // sets every row or column.
+    const int first = columns ? s.col : s.row, last = columns ? s.col2 : s.row2;
+    if (last - first > HourglassBand)
+        MSubclass::Hourglass(true);
+    for (int i = first; i <= last; ++i) {
+        if (columns)
+            sheet.setColumnWidth(i, value);
+        else
+            sheet.setRowHeight(i, value);
     }
+    if (columns)
+        m_editor.sprGrid_ColWidthChange(first, last);
+    else
+        m_editor.sprGrid_RowHeightChange(first, last);
     return {};
 }
 
