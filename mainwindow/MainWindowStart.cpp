@@ -13,6 +13,7 @@
 #include <core/GlobalExport.h>
 #include <core/GlobalWindows.h>
 #include <core/HelpSystem.h>
+#include <core/MainWindowHook.h>
 #include <core/MainWindowServices.h>
 #include <core/MemoWindowFacts.h>
 #include <database/CompactMemoDB.h>
@@ -45,6 +46,8 @@
 #include <editors/text/TextMemoHooks.h>
 #include <features/printing/TextPrintExport.h>
 #include <features/printing/frmPageDlg.h>
+#include <features/templates/clsThesaurus.h>
+#include <features/templates/frmThesaurus.h>
 
 #include <QPointer>
 #include <QToolBar>
@@ -56,6 +59,19 @@ namespace qx {
 using platform::CommandTool;
 
 namespace {
+
+// The synonyms menu's look-ups in the installed thesauri.
+class ThesaurusSynonyms final : public SynonymSource
+{
+public:
+    QStringList SuchSyn(const QString &word) override
+    {
+        return m_thesaurus.SuchSyn(word) ? m_thesaurus.Ergebnis() : QStringList();
+    }
+
+private:
+    clsThesaurus m_thesaurus;
+};
 
 // The memo window of a document, in document order.
 QList<frmMemo *> dockedMemoWindows(frmMDI &window)
@@ -320,6 +336,12 @@ void MainWindowStart::Connect(frmMDI &mdi)
         return frmPageDlg::Run(session, request);
     };
 
+    // --- the text memo's writing aids --------------------------------------------------------
+    TextMemoHooks::ThesaurusDialog = [](const QString &word) {
+        frmThesaurus dialog(Global::MainWindow());
+        return dialog.Init(word);
+    };
+
     // --- opening databases and following links -------------------------------------------------
     // Memo links come with their feature; until then a link says so instead of vanishing.
     mdi.Jump2BookmarkHook = [](const QString &) {
@@ -327,10 +349,11 @@ void MainWindowStart::Connect(frmMDI &mdi)
     };
 
     // --- the pop-ups' preparation ----------------------------------------------------------------
-    // The synonyms menu opens a thesaurus for each look-up; until one is plugged in here it
-    // offers "(No Suggestions)".
+    // The synonyms menu opens the thesauri for each look-up.
     PopupServices popups;
-    popups.openThesaurus = &NoThesaurus;
+    popups.openThesaurus = []() -> std::unique_ptr<SynonymSource> {
+        return std::make_unique<ThesaurusSynonyms>();
+    };
     mdi.setPopupServices(std::move(popups));
 
     // --- the command owners of the features that are built -----------------------------------

@@ -188,6 +188,9 @@ public:
     // document lock (0 unlocked, 1 form mode) and the caret's status panes.
     void EditRTF(platform::CommandTool &Command);
     void UpdateToolbar();
+    // The Create Link dialog's OK: inserts the link into the text, or replaces the text of the
+    // link at the caret. sTyp is the link command that opened the dialog.
+    void LinkInsert(const QString &sTyp, const QString &sLink, const QString &sBez, bool IsMemoLink);
     void SetDockLockMode(int iModi);
     void rtfText_PosChange();
     // The format painter's tool switched on (picking up the format of the selection) or off.
@@ -372,6 +375,7 @@ private:
     // frmMemo_Text.cpp
     class TextHost;
     void connectTextEditor();
+    void connectTextKeysAndLinks();
     void connectInputField(platform::TextControl &field);
     void inputFieldFocused(QObject *watched);
     void paintColourTool(platform::CommandTool &tool);

@@ -39,6 +39,7 @@ public:
     void SetRechte(bool Erzwingen) override { m_w.SetRechte(Erzwingen); }
     void PaneResizeErzwingen() override;
     void endTreeLabelEdit() override;
+    bool MemoChange() override { return m_w.MemoChange(m_w.aktNode); }
     void Jump2Node(int position) override;
     int zoomFactor() const override;
     void setZoomFactor(int percent) override;

@@ -270,6 +270,7 @@ void frmMemo::connectTextEditor()
         rulers.TXRulerV_MouseUp(b, s, x, y);
     });
     TextEditorEvents &events = m_text->events();
+    connectTextKeysAndLinks();
     connect(rtfText, &TextControl::PosChange, this, [&events] { events.rtfText_PosChange(); });
     connect(rtfText, &TextControl::Change, this, [&events] { events.rtfText_Change(); });
     connect(rtfText, &TextControl::EditingStateChanged, this, [&events] {
@@ -302,6 +303,48 @@ void frmMemo::connectTextEditor()
                 events.rtfText_Error(number, description, cancelDisplay);
             },
             Qt::DirectConnection);
+}
+
+void frmMemo::connectTextKeysAndLinks()
+{
+    TextEditingKeys &keys = m_text->keys();
+    TextLinks &links = m_text->links();
+    // Direct: the handlers answer through their arguments.
+    connect(
+            rtfText,
+            &TextControl::KeyDown,
+            this,
+            [&keys](int &keyCode, int shift) { keys.rtfText_KeyDown(keyCode, shift); },
+            Qt::DirectConnection);
+    connect(
+            rtfText,
+            &TextControl::KeyPress,
+            this,
+            [&keys](int &keyAscii) { keys.rtfText_KeyPress(keyAscii); },
+            Qt::DirectConnection);
+    connect(
+            rtfText,
+            &TextControl::KeyUp,
+            this,
+            [&keys](int &keyCode, int shift) { keys.rtfText_KeyUp(keyCode, shift); },
+            Qt::DirectConnection);
+    connect(
+            rtfText,
+            &TextControl::FieldMouseOver,
+            this,
+            [&links](int fieldId, int &cursorKind) { links.FieldMouseOver(fieldId, cursorKind); },
+            Qt::DirectConnection);
+    connect(rtfText, &TextControl::MouseMove, this, [&links](int, int, int x, int y) {
+        links.MouseMoved(x, y);
+    });
+    connect(rtfText, &TextControl::LinkActivated, this, [&links](int, int, const QString &target) {
+        links.LinkActivated(target);
+    });
+}
+
+void frmMemo::LinkInsert(const QString &sTyp, const QString &sLink, const QString &sBez, bool IsMemoLink)
+{
+    m_text->links().LinkInsert(sTyp, sLink, sBez, IsMemoLink);
 }
 
 void frmMemo::connectInputField(TextControl &field)

@@ -88,11 +88,11 @@ const TextCommands::Row *TextCommands::findRow(const QString &key)
             {u"Paragraph", Match::Exact, &T::paragraphDialog},
             {u"PageBreak", Match::Exact, &T::pageBreak},
             {u"InsertTextframe InsertImage InsertLine", Match::Exact, nullptr, &H::Insertions},
-            {u"LinkFile LinkFolder SubLink LinkURL LinkEMail LinkQXkit Preview",
-             Match::Exact,
-             nullptr,
-             &H::Links},
-            {u"LinkDelete LinkCopy", Match::Exact, nullptr, &H::Links, End::Direct},
+            {u"LinkFile", Match::Exact, &T::fileLink},
+            {u"LinkFolder", Match::Exact, &T::folderLink},
+            {u"SubLink LinkURL LinkEMail LinkQXkit Preview", Match::Exact, &T::linkAtCaret},
+            {u"LinkDelete", Match::Exact, &T::linkDelete},
+            {u"LinkCopy", Match::Exact, &T::linkCopy},
             {u"ExportWord ExportRTF ExportPDF ExportWeb ExportTxt ExportMemo DevExport WordDirekt",
              Match::Exact,
              nullptr,
@@ -100,10 +100,10 @@ const TextCommands::Row *TextCommands::findRow(const QString &key)
             {u"SelectAll SelectNone", Match::Exact, &T::toggleSelection},
             {u"Chars", Match::Exact, &T::fontDialog},
             {u"TextReplace", Match::Exact, &T::findReplaceDialog},
-            {u"GoogleSuche WikiSuche WoertbSuche", Match::Exact, nullptr, &H::LookUps},
+            {u"GoogleSuche WikiSuche WoertbSuche", Match::Exact, &T::webLookUp},
             {u"ScrCapt", Match::Exact, nullptr, &H::Insertions},
-            {u"BM", Match::Prefix, nullptr, &H::Links},
-            {u"thes", Match::LowerCasePrefix, nullptr, &H::LookUps},
+            {u"BM", Match::Prefix, &T::memoLinkEntry},
+            {u"thes", Match::LowerCasePrefix, &T::synonym},
             {u"his_", Match::Prefix, &T::historyJump},
             {u"", Match::Any, &T::nothing},
     };
@@ -132,11 +132,13 @@ const TextCommands::Row *TextCommands::findRow(const QString &key)
 TextCommands::TextCommands(TextMemoHost &host,
                            TextToolbarState &toolbar,
                            DocumentLock &lock,
-                           TextEditorEvents &events)
+                           TextEditorEvents &events,
+                           TextLinks &links)
     : m_host(host)
     , m_toolbar(toolbar)
     , m_lock(lock)
     , m_events(events)
+    , m_links(links)
 {}
 
 void TextCommands::EditRTF(platform::CommandTool &Command)

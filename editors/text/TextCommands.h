@@ -18,6 +18,7 @@ namespace qx {
 
 class DocumentLock;
 class TextEditorEvents;
+class TextLinks;
 class TextToolbarState;
 
 class TextCommands final
@@ -26,7 +27,8 @@ public:
     TextCommands(TextMemoHost &host,
                  TextToolbarState &toolbar,
                  DocumentLock &lock,
-                 TextEditorEvents &events);
+                 TextEditorEvents &events,
+                 TextLinks &links);
 
     void EditRTF(platform::CommandTool &Command);
 
@@ -61,12 +63,22 @@ private:
     TextCommandEnd findReplaceDialog(platform::CommandTool &Command);
     TextCommandEnd pageBreak(platform::CommandTool &Command);
     TextCommandEnd historyJump(platform::CommandTool &Command);
+    // Links, look-ups and the thesaurus (TextCommands_Links.cpp).
+    TextCommandEnd fileLink(platform::CommandTool &Command);
+    TextCommandEnd folderLink(platform::CommandTool &Command);
+    TextCommandEnd linkAtCaret(platform::CommandTool &Command);
+    TextCommandEnd linkDelete(platform::CommandTool &Command);
+    TextCommandEnd linkCopy(platform::CommandTool &Command);
+    TextCommandEnd memoLinkEntry(platform::CommandTool &Command);
+    TextCommandEnd webLookUp(platform::CommandTool &Command);
+    TextCommandEnd synonym(platform::CommandTool &Command);
     TextCommandEnd nothing(platform::CommandTool &Command);
 
     TextMemoHost &m_host;
     TextToolbarState &m_toolbar;
     DocumentLock &m_lock;
     TextEditorEvents &m_events;
+    TextLinks &m_links;
 };
 
 } // namespace qx

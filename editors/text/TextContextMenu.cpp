@@ -1,6 +1,6 @@
 #include "TextContextMenu.h"
 #include "DocumentLock.h"
-#include "TextMemoHooks.h"
+#include "TextLinks.h"
 #include "TextMemoHost.h"
 #include "TextTools.h"
 
@@ -60,7 +60,7 @@ void TextContextMenu::rightButtonUp(const QPoint &globalPos)
         return;
     bool onLink = false;
     IgnoreErrors([&] {
-        onLink = TextMemoHooks::IsLinkOnCursorPos && TextMemoHooks::IsLinkOnCursorPos(m_host);
+        onLink = m_links && m_links->IsLinkOnCursorPos();
     });
     if (onLink) {
         dock->ShowPopup(u"Links"_s, globalPos);

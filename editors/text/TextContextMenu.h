@@ -11,12 +11,15 @@ QT_END_NAMESPACE
 
 namespace qx {
 
+class TextLinks;
 class TextMemoHost;
 
 class TextContextMenu final
 {
 public:
     explicit TextContextMenu(TextMemoHost &host);
+    // The links of the text, which decide whether the link menu opens (set once by the editor).
+    void setLinks(TextLinks &links) { m_links = &links; }
 
     // Right button pressed at (x, y), twips of the editor's window: without a selection the
     // caret moves to the clicked character, so that the menu acts on the clicked place.
@@ -30,6 +33,7 @@ private:
     void prepareTextMenu();
 
     TextMemoHost &m_host;
+    TextLinks *m_links = nullptr;
 };
 
 } // namespace qx

@@ -1,6 +1,7 @@
 // The text memo editor of one memo window: its command handler, the editor's events, the
-// context menus, the document lock, the toolbar state, the format bar's commands and router,
-// the input fields and the rulers, over the window's TextMemoHost and FormatBarHost.
+// links, the editing keys, the context menus, the document lock, the toolbar state, the
+// format bar's commands and router, the input fields and the rulers, over the window's
+// TextMemoHost and FormatBarHost.
 #pragma once
 
 #include "DocumentLock.h"
@@ -10,7 +11,9 @@
 #include "TextCommands.h"
 #include "TextContextMenu.h"
 #include "TextEditorEvents.h"
+#include "TextEditingKeys.h"
 #include "TextFormatCommands.h"
+#include "TextLinks.h"
 #include "TextToolbarState.h"
 
 namespace qx {
@@ -27,6 +30,8 @@ public:
     DocumentLock &lock() { return m_lock; }
     TextContextMenu &contextMenu() { return m_menu; }
     TextEditorEvents &events() { return m_events; }
+    TextLinks &links() { return m_links; }
+    TextEditingKeys &keys() { return m_keys; }
     TextCommands &commands() { return m_commands; }
     TextFormatCommands &formatCommands() { return m_format; }
     FormatBarRouter &formatBar() { return m_router; }
@@ -39,7 +44,9 @@ private:
     DocumentLock m_lock;
     TextContextMenu m_menu;
     TextEditorEvents m_events;
+    TextLinks m_links;
     TextCommands m_commands;
+    TextEditingKeys m_keys;
     TextFormatCommands m_format;
     FormatBarRouter m_router;
     InputFieldEvents m_inputFields;

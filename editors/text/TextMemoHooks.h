@@ -3,6 +3,8 @@
 // family's commands say that they are not available yet and end as the handler's table says.
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace qx::platform {
@@ -32,14 +34,15 @@ inline Action Tables;
 inline Action Printing;
 // Time stamps, dates, pictures, lines, text frames and screen clippings.
 inline Action Insertions;
-// Links in the text, the link dialog, memo-link entries ("BM..."), copying and removing links.
-inline Action Links;
-// Web look-ups of the selection and the thesaurus ("GoogleSuche", "thes..." keys).
-inline Action LookUps;
-
-// True when the caret stands on a link; it then shows the link items of the menu "Links" that
-// fit the link's kind and hides the others.
-inline std::function<bool(TextMemoHost &host)> IsLinkOnCursorPos;
+// The Create Link dialog (frmHyperlink.Init): opened for the link command kind with its
+// address and title fields filled; its OK inserts the link through the memo window.
+inline std::function<void(const QString &kind, const QString &address, const QString &title)>
+        LinkDialog;
+// The preview window of a memo link, file or folder (frmLinkToolTip.Init).
+inline std::function<void(const QString &link)> LinkPreview;
+// The thesaurus dialog (frmThesaurus.Init) for a word: the word the user applied, with its
+// notes; "" when cancelled.
+inline std::function<QString(const QString &word)> ThesaurusDialog;
 
 } // namespace TextMemoHooks
 } // namespace qx

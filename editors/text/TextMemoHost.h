@@ -58,6 +58,9 @@ public:
     virtual void PaneResizeErzwingen() = 0;
     // Ends a running label edit of the memo tree, as before each tree command.
     virtual void endTreeLabelEdit() = 0;
+    // Before another element becomes current: saves or asks to save the memo's changes.
+    // False: the user stays where he is.
+    virtual bool MemoChange() = 0;
     // Jumps the node history to a position (which may ask to save the memo being left).
     virtual void Jump2Node(int position) = 0;
 

@@ -5,7 +5,7 @@
 // favourites panel grouped by type (favourites.png) and of the expiry date dialog
 // (expiry-dialog.png) into the folder given.
 // scripts/screenshot runs it on a virtual X server with a private home.
-#include "ShotProgram.h"
+#include "ShotStart.h"
 
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
@@ -154,9 +154,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"."_s;
-    qx::test::ShotProgram shot([](qx::cRegSettings &settings) {
-        settings.SetSetting({}, u"QXDetailsProps"_s, u"0|0|1|0|300|5400|4500"_s, false);
-    });
+    qx::test::ShotStart shot(u"mem.tpl"_s, u"Notes.qxr"_s);
+    shot.setText(u"QXDetailsProps"_s, u"0|0|1|0|300|5400|4500"_s);
     const QString database = shot.database();
     // The hot-key tool "installed", so that its tab is offered.
     QFile tapper(shot.folder() + u"/QXTapper.exe"_s);

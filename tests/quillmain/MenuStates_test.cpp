@@ -134,7 +134,8 @@ const ElementCase ElementCases[] = {
           {u"mnuTabelle", u"TableIns", What::Enabled, true},
           {u"mnuTabelle", u"TableSplit", What::Enabled, false},
           {u"mnuTabelle", u"ConvertText2Table", What::Enabled, true},
-          {u"Synonyms", u"KeinVorschlag", What::Shown, true},
+          // "Haus" is in the German thesaurus that the program reads.
+          {u"Synonyms", u"KeinVorschlag", What::Shown, false},
           {u"SubExport", u"ExportWord", What::Shown, true},
           {u"SubExport", u"ExportExcel", What::Shown, false}}},
         {"CodeMemo",

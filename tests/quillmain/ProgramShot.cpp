@@ -3,9 +3,10 @@
 // formatted with the format bar, which shows the format at the caret (program-formatted.png),
 // the save question when that memo is left with changes (program-msgbox.png) and the page setup
 // dialog (program-pagesetup.png), the print preview (program-preview.png), the PDF security
-// settings (program-pdfoptions.png), and a new code memo typed with its colouring (codememo.png);
-// then a memo of a few pages in page view with rulers, its header (program-pageview.png) and its
-// footer (program-pagefooter.png) opened for editing, and in the normal view (program-rulers.png).
+// settings (program-pdfoptions.png), the thesaurus dialog (program-thesaurus.png), and a new
+// code memo typed with its colouring (codememo.png); then a memo of a few pages in page view
+// with rulers, its header (program-pageview.png) and its footer (program-pagefooter.png) opened
+// for editing, and in the normal view (program-rulers.png).
 // scripts/screenshot runs it on a virtual X server with a private home.
 #include <platform/textcontrol/SampleDocument.h>
 
@@ -255,6 +256,17 @@ int main(int argc, char *argv[])
             shootModal(out + u"/program-msgbox.png"_s, [memo] {
                 MemoNode left = memo->aktNode;
                 memo->MemoChange(left);
+            });
+            shootModal(out + u"/program-thesaurus.png"_s, [&start, memo] {
+                platform::TextControl &editor = *memo->rtfText;
+                editor.moveCursor(QTextCursor::End);
+                editor.insertPlainText(u" A house"_s);
+                editor.setSelStart(editor.textLength() - 5);
+                editor.setSelLength(5);
+                // As the synonyms pop-up leaves it: the word it looked up.
+                platform::CommandTool *thesaurus = start.window()->Dock->tool(u"Thesaurus"_s);
+                thesaurus->setParameter(u"house"_s);
+                memo->EditRTF(*thesaurus);
             });
             // The changes are let go; a code memo of the database comes next.
             memo->SaveButtonStatus(false);

@@ -170,9 +170,9 @@ TEST(ProgramWiring, TheTextCommandHandlerReachesTheFamiliesThatAreBuilt)
             {"TextMemoHooks::Tables", set(H::Tables), Expect::Waiting, "the table commands of text memos"},
             {"TextMemoHooks::Printing", set(H::Printing), Expect::Waiting, "printing and exporting text memos"},
             {"TextMemoHooks::Insertions", set(H::Insertions), Expect::Waiting, "inserting dates, pictures, lines and frames"},
-            {"TextMemoHooks::Links", set(H::Links), Expect::Waiting, "links in text"},
-            {"TextMemoHooks::LookUps", set(H::LookUps), Expect::Waiting, "web look-ups and the thesaurus"},
-            {"TextMemoHooks::IsLinkOnCursorPos", set(H::IsLinkOnCursorPos), Expect::Waiting, "links in text"},
+            {"TextMemoHooks::LinkDialog", set(H::LinkDialog), Expect::Waiting, "the Create Link dialog"},
+            {"TextMemoHooks::LinkPreview", set(H::LinkPreview), Expect::Waiting, "the link preview"},
+            {"TextMemoHooks::ThesaurusDialog", set(H::ThesaurusDialog)},
     });
 }
 

@@ -56,13 +56,12 @@ public:
 
     QString database() const { return m_database; }
 
-    // A further number setting of the program, before it starts.
-    void setNumber(const QString &key, int value)
-    {
-        cRegSettings settings;
-        Global::ConfigureProgramSettings(settings);
-        settings.SetSetting({}, key, QString::number(value), /*IsNumberValue*/ true);
-    }
+    // The temp folder beside the copy, for more files of the shot.
+    QString folder() const { return m_data.path(); }
+
+    // Further settings of the program, before it starts.
+    void setNumber(const QString &key, int value) { set(key, QString::number(value), true); }
+    void setText(const QString &key, const QString &value) { set(key, value, false); }
 
     // Starts the program on the copy and runs it: once the start has settled, setup on the
     // memo window of the copy, then after pictureAfterMs the screen's picture into out, and the
@@ -88,6 +87,13 @@ public:
     }
 
 private:
+    static void set(const QString &key, const QString &value, bool isNumber)
+    {
+        cRegSettings settings;
+        Global::ConfigureProgramSettings(settings);
+        settings.SetSetting({}, key, value, isNumber);
+    }
+
     QTemporaryDir m_data;
     QString m_database;
     std::unique_ptr<MainWindowStart> m_start;

@@ -19,7 +19,8 @@ namespace {
 
 enum { AnswerOk = 1 };
 
-// Every family hook records the keys it was handed and ends as told; the hooks go back to
+// Every family hook records the keys it was handed and ends as told, and the link and
+// thesaurus dialogs record the kind and the word they were opened with; the hooks go back to
 // unset afterwards.
 class RecordingFamilies final
 {
@@ -31,11 +32,20 @@ public:
                 calls.append(name + u':' + tool.key());
                 return TextCommandEnd::Common;
             };
+        TextMemoHooks::LinkDialog = [this](const QString &kind, const QString &, const QString &) {
+            calls.append(u"LinkDialog:"_s + kind);
+        };
+        TextMemoHooks::ThesaurusDialog = [this](const QString &word) {
+            calls.append(u"ThesaurusDialog:"_s + word);
+            return QString();
+        };
     }
     ~RecordingFamilies()
     {
         for (auto &[name, hook] : hooks())
             *hook = {};
+        TextMemoHooks::LinkDialog = {};
+        TextMemoHooks::ThesaurusDialog = {};
     }
 
     static QList<std::pair<QString, TextMemoHooks::Action *>> hooks()
@@ -45,9 +55,7 @@ public:
                 {u"TableDialogs"_s, &TableDialogs},
                 {u"Tables"_s, &Tables},
                 {u"Printing"_s, &Printing},
-                {u"Insertions"_s, &Insertions},
-                {u"Links"_s, &Links},
-                {u"LookUps"_s, &LookUps}};
+                {u"Insertions"_s, &Insertions}};
     }
 
     QStringList calls;
@@ -64,7 +72,7 @@ TEST_F(TextCommandHandler, EachKeyReachesTheFamilyOfItsRowAndPrefixesFollowTheir
     const struct
     {
         QString key;
-        QString family; // empty: no family takes it
+        QString family; // empty: no family or dialog takes it
     } cases[] = {
             {u"FieldInsertMemo"_s, u"Fields"_s},
             {u"FieldDel"_s, u"Fields"_s},
@@ -78,12 +86,11 @@ TEST_F(TextCommandHandler, EachKeyReachesTheFamilyOfItsRowAndPrefixesFollowTheir
             {u"WordDirekt"_s, u"Printing"_s},
             {u"InsertTime"_s, u"Insertions"_s},
             {u"ScrCapt"_s, u"Insertions"_s},
-            {u"LinkQXkit"_s, u"Links"_s},
-            {u"BM{0815}"_s, u"Links"_s},
+            {u"LinkQXkit"_s, u"LinkDialog:LinkQXkit"_s},
+            {u"SubLink"_s, u"LinkDialog:SubLink"_s},
+            {u"BM{0815}"_s, u"LinkDialog:LinkQXkit"_s},
             {u"bm{0815}"_s, {}},
-            {u"WoertbSuche"_s, u"LookUps"_s},
-            {u"Thesaurus"_s, u"LookUps"_s},
-            {u"tHeS12"_s, u"LookUps"_s},
+            {u"Thesaurus"_s, u"ThesaurusDialog:"_s},
             {u"His_B|3"_s, {}},
             {u"NoSuchKey"_s, {}},
     };
@@ -91,8 +98,8 @@ TEST_F(TextCommandHandler, EachKeyReachesTheFamilyOfItsRowAndPrefixesFollowTheir
         SCOPED_TRACE(c.key.toStdString());
         families.calls.clear();
         run(c.key);
-        EXPECT_EQ(families.calls,
-                  c.family.isEmpty() ? QStringList() : QStringList{c.family + u':' + c.key});
+        const QString expected = c.family.contains(u':') ? c.family : c.family + u':' + c.key;
+        EXPECT_EQ(families.calls, c.family.isEmpty() ? QStringList() : QStringList{expected});
     }
     EXPECT_TRUE(host.historyJumps.isEmpty());
     run(u"his_F|7"_s);
@@ -105,7 +112,7 @@ TEST_F(TextCommandHandler, UnbuiltCommandsSayTheyAreNotAvailableAndEndAsTheirRow
     {
         QString key;
         bool refreshes;
-    } cases[] = {{u"LinkDelete"_s, false}, {u"LinkCopy"_s, false}, {u"InsertImage"_s, true}};
+    } cases[] = {{u"LinkURL"_s, true}, {u"Thesaurus"_s, true}, {u"InsertImage"_s, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         answers.answer(AnswerOk);

@@ -303,15 +303,17 @@ TEST_F(TextEvents, TheTextMenuIsPreparedForTheSelectionTheEditModeAndTables)
 
 TEST_F(TextEvents, OnALinkTheLinkMenuOpensInstead)
 {
-    editor().setText(u"Link"_s);
-    TextMemoHooks::IsLinkOnCursorPos = [](TextMemoHost &) {
-        return true;
-    };
+    editor().setText(u"Link here"_s);
+    editor().setSelStart(0);
+    editor().setSelLength(4);
+    ASSERT_TRUE(editor().fieldInsert(u"Link"_s));
+    editor().setFieldKind(TextControl::FieldLink);
+    editor().setFieldData(u"https://example.org"_s);
+    editor().setSelStart(2);
     events().rtfText_MouseUp(Right, 0, 30, 30);
     EXPECT_TRUE(menu(u"Links"_s)->isVisible());
     EXPECT_FALSE(menu(u"ktxRTFPopup"_s)->isVisible());
     closeMenus();
-    TextMemoHooks::IsLinkOnCursorPos = {};
 }
 
 TEST_F(TextEvents, AFieldClickHighlightsItsInputFieldUnlockedAndFocusesItLocked)

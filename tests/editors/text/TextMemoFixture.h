@@ -85,6 +85,11 @@ public:
     void SetRechte(bool) override { ++toolbarRefreshes; }
     void PaneResizeErzwingen() override {}
     void endTreeLabelEdit() override {}
+    bool MemoChange() override
+    {
+        ++memoChanges;
+        return memoChangeAllowed;
+    }
     void Jump2Node(int position) override { historyJumps.append(position); }
     int zoomFactor() const override { return zoom; }
     void setZoomFactor(int percent) override { zoom = percent; }
@@ -154,6 +159,8 @@ public:
     bool saveEnabled = false;
     bool gridLines = true;
     int saves = 0;
+    int memoChanges = 0;
+    bool memoChangeAllowed = true;
     int toolbarRefreshes = 0; // every toolbar refresh asks for the rights first
     int zoom = 100;
     int view = 3;
@@ -220,6 +227,15 @@ protected:
     {
         editor().setSelStart(start);
         editor().setSelLength(length);
+    }
+    // A link field over the characters from start, the caret inside it.
+    void makeLink(int start, int length, const QString &target)
+    {
+        select(start, length);
+        ASSERT_TRUE(editor().fieldInsert(editor().selText()));
+        editor().setFieldKind(platform::TextControl::FieldLink);
+        editor().setFieldData(target);
+        editor().setSelStart(start + 1);
     }
 
     ProgramSettings settings;

@@ -1,0 +1,344 @@
+#include "TextLinks.h"
+#include "TextEditorEvents.h"
+#include "TextMemoHost.h"
+#include "TextToolbarState.h"
+#include "TextTools.h"
+
+#include <core/FileHandling.h>
+#include <core/FileHandlingDialogs.h>
+#include <core/Global.h>
+#include <core/GlobalCompanions.h>
+#include <core/GlobalMessages.h>
+#include <core/GlobalText.h>
+#include <core/MSubclass.h>
+#include <core/MainWindowServices.h>
+#include <memosession/MemoContent.h>
+#include <memosession/MemoSession.h>
+#include <platform/runtime/Trap.h>
+#include <platform/textcontrol/TextControl.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QToolTip>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+using platform::IgnoreErrors;
+using platform::TextControl;
+
+namespace {
+
+enum : int { ExclamationOk = 48, TipHideMs = 8000 };
+// A target of exactly this many characters without dot, colon or slash is an element key
+// that a link field lost, not a file.
+constexpr int KeyLength = 32;
+
+const QString MailPrefix = u"mailto:"_s;
+const QString MemoLinkPrefix = u"L|"_s;
+
+bool isWebTarget(const QString &target)
+{
+    const QString lower = target.toLower();
+    return lower.startsWith(u"http://"_s) || lower.startsWith(u"https://"_s)
+           || lower.startsWith(u"www."_s) || lower.startsWith(u"ftp."_s);
+}
+
+// A memo link to a memo that can be previewed (text, code or calculation memo).
+bool isMemoPreviewTarget(const QString &target)
+{
+    return target.startsWith(u"L|M"_s) || target.startsWith(u"L|C"_s)
+           || target.startsWith(u"L|T"_s);
+}
+
+// Not rooted and without a drive or scheme: relative to the memo database's folder.
+bool isRelativePath(const QString &target)
+{
+    return !target.startsWith(u'\\') && !target.startsWith(u'/') && !target.contains(u':');
+}
+
+} // namespace
+
+TextLinks::Commands TextLinks::Classify(bool onField, const QString &target)
+{
+    Commands c;
+    c.Preview = isMemoPreviewTarget(target);
+    if (!onField)
+        return c;
+    if (target.startsWith(MailPrefix)) {
+        c.LinkURL = c.LinkFolder = c.LinkFile = c.LinkQXkit = false;
+    } else if (target.startsWith(MemoLinkPrefix)) {
+        c.LinkEMail = c.LinkURL = c.LinkFolder = c.LinkFile = false;
+    } else if (isWebTarget(target)) {
+        c.LinkEMail = c.LinkFolder = c.LinkFile = c.LinkQXkit = false;
+    } else if (target.contains(u'.') || target.size() != KeyLength || target.contains(u':')
+               || target.contains(u'\\') || target.contains(u'/')) {
+        c.LinkEMail = c.LinkURL = c.LinkQXkit = false;
+        c.LinkFolder = target.endsWith(u'\\') || target.endsWith(u'/');
+        c.LinkFile = !c.LinkFolder;
+    } else {
+        return c;
+    }
+    c.found = true;
+    c.LinkDelete = true;
+    c.LinkCopy = !c.LinkQXkit;
+    return c;
+}
+
+TextLinks::Tip TextLinks::TipFor(const QString &target, const QString &aktDBID)
+{
+    if (target.startsWith(MailPrefix, Qt::CaseInsensitive))
+        return {u"E-mail Address"_s, target.mid(MailPrefix.size())};
+    if (target.startsWith(MemoLinkPrefix)) {
+        const bool local = Global::GetField(target, 3, u"|"_s).compare(aktDBID, Qt::CaseInsensitive)
+                           == 0;
+        return {isMemoPreviewTarget(target) ? u"Link to Memo"_s : u"Link to Memo Folder"_s,
+                local ? u"(Local Memo Database)"_s : u"(External Memo Database)"_s};
+    }
+    if (isWebTarget(target))
+        return {u"Web address"_s, target};
+    const bool folder = target.endsWith(u'\\') || target.endsWith(u'/');
+    return {folder ? u"Folder Shortcut"_s : u"File Shortcut"_s, target};
+}
+
+TextLinks::TextLinks(TextMemoHost &host, TextToolbarState &toolbar, TextEditorEvents &events)
+    : m_host(host)
+    , m_toolbar(toolbar)
+    , m_events(events)
+{}
+
+bool TextLinks::IsLinkOnCursorPos()
+{
+    bool found = false;
+    Global::Trap(u"IsLinkOnCursorPos"_s, [&] {
+        TextControl &editor = m_host.rtfText();
+        bool onField = false;
+        QString target;
+        if (m_host.session().aktNode.Picture == MemoContent::TextMemo) {
+            if (const int field = editor.fieldAtInputPos()) {
+                editor.setFieldCurrent(field);
+                target = editor.fieldData();
+                onField = true;
+            }
+        }
+        const Commands c = Classify(onField, target);
+        found = c.found;
+        const struct
+        {
+            const char16_t *key;
+            bool visible;
+        } items[] = {{u"LinkCopy", c.LinkCopy},
+                     {u"LinkDelete", c.LinkDelete},
+                     {u"LinkEMail", c.LinkEMail},
+                     {u"LinkURL", c.LinkURL},
+                     {u"LinkFolder", c.LinkFolder},
+                     {u"LinkFile", c.LinkFile},
+                     {u"LinkQXkit", c.LinkQXkit},
+                     {u"Preview", c.Preview}};
+        for (const auto &item : items)
+            TextTools::setMainToolVisible(m_host, QString::fromUtf16(item.key), item.visible);
+    });
+    return found;
+}
+
+void TextLinks::LinkActivated(const QString &target)
+{
+    const QString lower = target.toLower();
+    if (isWebTarget(target)) {
+        // The desktop opens addresses with a scheme only; "www." and "ftp." imply theirs.
+        QString address = target;
+        if (lower.startsWith(u"www."_s))
+            address.prepend(u"http://"_s);
+        else if (lower.startsWith(u"ftp."_s))
+            address.prepend(u"ftp://"_s);
+        Global::ShellOpen(address, {}, u"Open"_s);
+        return;
+    }
+    const bool bareAddress = !target.contains(u'/') && !target.contains(u'\\')
+                             && !target.contains(u':') && target.contains(u'@')
+                             && target.contains(u'.');
+    if (bareAddress || lower.startsWith(MailPrefix)) {
+        QString address = target;
+        address.remove(MailPrefix, Qt::CaseInsensitive);
+        Global::ShellOpen(MailPrefix + address, {}, u"Open"_s);
+        return;
+    }
+    if (target.startsWith(MemoLinkPrefix, Qt::CaseInsensitive)) {
+        // Leaving the memo saves it or asks; a cancel stays here.
+        if (!m_host.MemoChange())
+            return;
+        if (const auto &jump = Global::MainWindowServicesInUse().Jump2Bookmark)
+            jump(target);
+        IgnoreErrors([&] { m_host.rtfText().setFocus(); });
+        return;
+    }
+    if (lower.startsWith(u"_toc"_s))
+        return;
+    openFileOrFolder(target);
+}
+
+void TextLinks::openFileOrFolder(const QString &target)
+{
+    TextControl &editor = m_host.rtfText();
+    editor.setEnabled(false);
+    QString path;
+    if (isRelativePath(target))
+        IgnoreErrors([&] { path = FileHandling::MakeAbsolutePath(target); });
+    else
+        path = target;
+    if (path.isEmpty()) {
+        MSubclass::Hourglass(false);
+        editor.setEnabled(true);
+        Global::ShowMsg(u"The relative Data Path could not be resolved.\r\r"_s + target,
+                        ExclamationOk,
+                        u"Error during file access."_s);
+        return;
+    }
+    // Programs and scripts are started only after the user agreed (the shell layer asks).
+    FileHandling::ShellRunFile(path);
+    editor.setEnabled(true);
+}
+
+void TextLinks::FieldMouseOver(int fieldId, int &cursorKind)
+{
+    TextControl &editor = m_host.rtfText();
+    IgnoreErrors([&] {
+        const int current = editor.fieldCurrent();
+        editor.setFieldCurrent(fieldId);
+        const QString target = editor.fieldData();
+        editor.setFieldCurrent(current);
+        if (target.isEmpty())
+            return;
+        const Tip tip = TipFor(target, m_host.session().aktDBID);
+        QToolTip::showText(QCursor::pos(),
+                           u"<b>"_s + tip.title.toHtmlEscaped() + u"</b><br>"_s
+                                   + tip.text.toHtmlEscaped(),
+                           editor.viewport(),
+                           {},
+                           TipHideMs);
+        m_tipPosition.clear();
+    });
+    IgnoreErrors([&] { m_events.SetMouseCursor(TextEditorEvents::HandCursor); });
+    cursorKind = TextControl::FieldCursorHand;
+}
+
+void TextLinks::MouseMoved(int x, int y)
+{
+    const QString position = QString::number(x) + u'_' + QString::number(y);
+    if (m_tipPosition.isEmpty() || m_tipPosition.compare(position, Qt::CaseInsensitive) == 0) {
+        m_tipPosition = position;
+        return;
+    }
+    QToolTip::hideText();
+    m_tipPosition.clear();
+}
+
+void TextLinks::LinkInsert(const QString &sTyp, const QString &sLink, QString sBez, bool IsMemoLink)
+{
+    m_host.session().AllowUpdateToolbar = false;
+    if (sBez.trimmed().isEmpty())
+        sBez = sLink;
+    const int colour = IsMemoLink ? MemoLinkColor : LinkColor;
+    if (m_host.session().aktNode.Picture == MemoContent::TextMemo) {
+        TextLinkInsert(sTyp, sLink, sBez, colour);
+        return;
+    }
+    // Links in cells belong to the calculation memo's grid.
+    m_host.session().AllowUpdateToolbar = true;
+}
+
+void TextLinks::TextLinkInsert(const QString &sTyp, const QString &sLink, const QString &sBez, int Colour)
+{
+    TextControl &editor = m_host.rtfText();
+    editor.setBulkUpdate(true);
+    editor.beginUndoGroup();
+    const auto finish = [&] {
+        editor.setBulkUpdate(false);
+        editor.endUndoGroup();
+        m_host.session().AllowUpdateToolbar = true;
+        m_events.rtfText_PosChange();
+    };
+    if (const int field = editor.fieldAtInputPos()) {
+        editor.setFieldCurrent(field);
+        editor.setFieldText(sBez);
+    } else {
+        const int behind = editor.selStart() + editor.selLength();
+        if (editor.text().mid(behind, 1) != u" "_s) {
+            // A space keeps the link apart from the text that follows it.
+            editor.setSelText(u" "_s);
+            editor.setSelStart(editor.selStart() - 1);
+        }
+        if (!editor.fieldInsert(sBez)) {
+            finish();
+            return;
+        }
+        editor.setFieldSetting(LinkFieldSetting);
+        editor.setSelStart(editor.selStart() + 1);
+    }
+    editor.setFieldKind(TextControl::FieldPlain);
+    editor.setFieldKind(TextControl::FieldLink);
+    QString target = sLink;
+    if (sTyp.compare(u"LinkEMail"_s, Qt::CaseInsensitive) == 0)
+        target = MailPrefix + sLink;
+    else if (sTyp.compare(u"LinkFolder"_s, Qt::CaseInsensitive) == 0 && !sLink.endsWith(u'\\')
+             && !sLink.endsWith(u'/'))
+        target = sLink + u'/';
+    editor.setFieldData(target);
+    const int caret = editor.selStart();
+    editor.setFormatSelection(true);
+    editor.setSelStart(editor.fieldStart() - 1);
+    editor.setSelLength(editor.fieldEnd() - editor.fieldStart() + 1);
+    editor.setForeColor(Colour);
+    editor.setFontUnderline(true);
+    editor.setSelLength(0);
+    editor.setSelStart(caret);
+    finish();
+}
+
+void TextLinks::LinkCopy()
+{
+    QString target = m_host.rtfText().fieldData();
+    if (TextTools::isMainToolVisible(m_host, u"LinkEMail"_s)) {
+        target = target.mid(MailPrefix.size());
+    } else if ((TextTools::isMainToolVisible(m_host, u"LinkFile"_s)
+                || TextTools::isMainToolVisible(m_host, u"LinkFolder"_s))
+               && isRelativePath(target)) {
+        QString absolute;
+        IgnoreErrors([&] { absolute = FileHandling::MakeAbsolutePath(target); });
+        if (absolute.isEmpty())
+            Global::ShowMsg(u"The relative Data Path could not be resolved.\r\r"_s + target,
+                            ExclamationOk,
+                            u"The relative Data Path was copied."_s);
+        else
+            target = absolute;
+    }
+    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText(target);
+}
+
+void TextLinks::LinkDelete(bool IsDialogAufruf)
+{
+    TextControl &editor = m_host.rtfText();
+    if (IsDialogAufruf) {
+        m_host.session().AllowUpdateToolbar = false;
+        editor.beginUndoGroup();
+    }
+    const QString fieldText = editor.fieldText();
+    const int start = editor.fieldStart() - 1;
+    editor.setSelStart(start);
+    editor.setSelLength(fieldText.size());
+    const int colour = editor.foreColor() == LinkColor ? 0 : editor.foreColor();
+    editor.setForeColor(colour);
+    editor.setFontUnderline(false);
+    editor.fieldDelete();
+    editor.setSelLength(0);
+    if (IsDialogAufruf) {
+        editor.setSelStart(start + int(fieldText.size()));
+        editor.endUndoGroup();
+        m_host.session().AllowUpdateToolbar = true;
+        m_toolbar.UpdateToolbar();
+    }
+}
+
+} // namespace qx
