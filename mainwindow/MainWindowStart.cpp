@@ -4,6 +4,7 @@
 #include "EditorViewCommands.h"
 #include "MemoTagsPanel.h"
 #include "TrayIcon.h"
+#include "VatCalculatorCommand.h"
 #include "frmMDI.h"
 #include "mdXpThemeSupport.h"
 
@@ -404,6 +405,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
     owners.setEntryPoint(CommandOwner::HeaderFooter, [window](CommandTool &tool) {
         if (window)
             EditorViewCommands::HeaderFooterEdit(*window, tool.key() == u"HeadFootSwitch");
+    });
+    owners.setEntryPoint(CommandOwner::VatCalculator, [window](CommandTool &) {
+        VatCalculatorCommand::Run(Global::CurrentMemoWindow, window);
     });
     const QPointer<ClipboardWatch> clipboardWatch(&ClipboardWatch::ForMainWindow(mdi));
     owners.setEntryPoint(CommandOwner::ClipboardWatch, [clipboardWatch](CommandTool &tool) {

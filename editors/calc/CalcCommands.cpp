@@ -4,6 +4,9 @@
 #include "CalcMemoHost.h"
 #include "CellFormatCommands.h"
 #include "SelectionFrame.h"
+#include "frmDlgRowColIns.h"
+#include "frmDlgRowColSize.h"
+#include "frmReplaceGrd.h"
 #include "clsSpread.h"
 
 #include <core/Global.h>
@@ -46,12 +49,11 @@ bool is(const QString &key, std::initializer_list<QStringView> keys)
 bool isLaterKey(const QString &key)
 {
     return is(key,
-              {u"RowOrColInsert", u"RowHeight",   u"RowMax",       u"ColWidth",    u"ColMax",
-               u"TimeStamp",      u"InsertDate",  u"InsertTime",   u"InsertImage", u"PageBreak",
+              {u"TimeStamp",      u"InsertDate",  u"InsertTime",   u"InsertImage", u"PageBreak",
                u"ExcelDirekt",    u"ExportExcel", u"ExportWeb",    u"ExportXML",   u"ExportTxt",
                u"ExportMemo",     u"Printing",    u"PrintPreview", u"LinkFile",    u"LinkFolder",
                u"SubLink",        u"LinkURL",     u"LinkEMail",    u"LinkQXkit",   u"Preview",
-               u"LinkDelete",  u"LinkCopy",     u"TextReplace", u"GoogleSuche",
+               u"LinkDelete",  u"LinkCopy",     u"GoogleSuche",
                u"WikiSuche",      u"WoertbSuche", u"CellTipAdd",   u"CellTipEdit", u"CellTipDel"})
            || key.startsWith(u"BM"_s, Qt::CaseInsensitive)
            || key.startsWith(u"thes"_s, Qt::CaseInsensitive);
@@ -158,6 +160,10 @@ CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &Command
         toggleView(key);
     else if (is(key, {u"RowFix", u"ColFix"}))
         freeze(key);
+    else if (is(key, {u"RowOrColInsert", u"RowHeight", u"ColWidth", u"RowMax", u"ColMax"}))
+        rowColDialog(key);
+    else if (is(key, {u"TextReplace"}))
+        showReplace();
     else if (is(key, {u"Chars"}))
         m_editor.formatCommands().DockClick(Command);
     else if (isLaterKey(key))
@@ -328,6 +334,35 @@ void CalcCommands::sort(bool ascending)
     if (!m_editor.spread().AddUndoData(r, c, r2, c2, 1))
         return;
     sheet.sort(b, G::Axis::Rows, {{b.col, ascending}});
+}
+
+void CalcCommands::rowColDialog(const QString &key)
+{
+    if (!mayEdit())
+        return;
+    G::SpreadGrid &grid = *m_editor.sprGrid;
+    grid.pointer().blockMode = false;
+    QWidget *owner = grid.window();
+    if (is(key, {u"RowOrColInsert"})) {
+        frmDlgRowColIns::Run(m_editor, owner);
+        return;
+    }
+    const quint8 mode = is(key, {u"RowHeight"})  ? frmDlgRowColSize::RowHeight
+                        : is(key, {u"ColWidth"}) ? frmDlgRowColSize::ColWidth
+                        : is(key, {u"RowMax"})   ? frmDlgRowColSize::RowMax
+                                                 : frmDlgRowColSize::ColMax;
+    frmDlgRowColSize dialog(m_editor, owner);
+    dialog.Init(mode);
+}
+
+void CalcCommands::showReplace()
+{
+    // One window per memo window, hidden between uses, and bound to this grid.
+    if (!m_replaceWindow)
+        m_replaceWindow = new frmReplaceGrd(m_editor, m_editor.page());
+    m_replaceWindow->show();
+    m_replaceWindow->raise();
+    m_replaceWindow->activateWindow();
 }
 
 // --- the view ------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // copy the export right: a command's enabled state is only the first guard.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 namespace qx::platform {
@@ -13,6 +14,7 @@ class CommandTool;
 namespace qx {
 
 class CalcMemoEditor;
+class frmReplaceGrd;
 
 class CalcCommands final
 {
@@ -40,12 +42,17 @@ private:
     void clearCells(const QString &key);
     void hideOrShow(bool columns, bool hide);
     void fitSizes(bool columns);
+    // The size and insertion dialogs, block mode off.
+    void rowColDialog(const QString &key);
+    // The find and replace window, modeless.
+    void showReplace();
     void sort(bool ascending);
     void toggleView(const QString &key);
     void freeze(const QString &key);
     void close();
 
     CalcMemoEditor &m_editor;
+    QPointer<frmReplaceGrd> m_replaceWindow;
 };
 
 } // namespace qx

@@ -77,6 +77,10 @@ public:
     void GridSelBorder(int Farbe);
     void GridSelBorderRefresh();
     void SprRowsOrColsInsert(int Row, int Col, int AnzahlRows, int AnzahlCols);
+    // sprGrid.ColWidthChange and sprGrid.RowHeightChange: the journal's step for sizes that
+    // changed, by the user's drag or by the size dialog.
+    void sprGrid_ColWidthChange(int Col1, int Col2);
+    void sprGrid_RowHeightChange(int Row1, int Row2);
     // Jumps to a cell of a search hit; LayoutReset applies the grid's defaults again first.
     void GridSuchergebnis(int C, int R, bool LayoutReset);
     // Formula reference mode, which any main window command ends first.
@@ -114,8 +118,6 @@ private:
     void sprGrid_LeaveCell(int Col, int Row, int NewCol, int NewRow);
     void sprGrid_BlockSelected();
     void sprGrid_RightClick(int Col, int Row);
-    void sprGrid_ColWidthChange(int Col1, int Col2);
-    void sprGrid_RowHeightChange(int Row1, int Row2);
 
     CalcMemoHost &m_host;
     QWidget *m_page = nullptr;

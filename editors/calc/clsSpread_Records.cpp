@@ -170,6 +170,11 @@ void clsSpread::UndoDelete(const UndoHeader &h)
     G::Sheet &sheet = memoSheet();
     const G::Sheet &record = m_journal->record();
     const bool rows = isRowRecord(h);
+    // A band dropped by a smaller maximum count lies beyond the sheet: the count grows back.
+    if (rows && sheet.maxRows() < h.row2)
+        sheet.setMaxRows(h.row2);
+    else if (!rows && sheet.maxColumns() < h.col2)
+        sheet.setMaxColumns(h.col2);
     if (rows)
         sheet.insertRows(h.row, h.row2 - h.row + 1);
     else

@@ -197,7 +197,7 @@ TEST(ProgramWiring, EveryCommandHasItsOwnerOrANamedFeatureItWaitsFor)
             {O::Options, "the options dialog and the about box"},
             {O::UpdateCheck, "the update check"},
             {O::WritingAids, "word count and spell check"},
-            {O::VatCalculator, "the VAT calculator"},
+            {O::VatCalculator, nullptr},
             {O::Dialling, "dialling through the contact-management program"},
             {O::FormatPainter, nullptr},
             {O::ViewSwitches, nullptr},
