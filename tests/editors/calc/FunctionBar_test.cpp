@@ -78,9 +78,13 @@ TEST(FunctionBar, TheGoToBoxJumpsToCellsAndBlocksAndRefusesABackwardBlock)
     goTo(w, u"A5:B1"_s);
     EXPECT_EQ(selected(w), (CellRange{1, 1, 2, 5}));
 
-    // The refusal's message comes through the main window (the running program shows it).
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
     goTo(w, u"D5:A1"_s);
     EXPECT_EQ(selected(w), (CellRange{1, 1, 2, 5}));
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown().constFirst().prompt,
+              u"You either need a valid cell reference or a valid name."_s);
     EXPECT_TRUE(w.bar().names().isEmpty());
     EXPECT_FALSE(w.spread().CanUndo());
 }
@@ -151,13 +155,16 @@ TEST(FunctionBar, PickingANameJumpsAndShowsTheNameOrSaysItIsOutsideTheGrid)
     w.grid().setActiveCell(2, 3);
     EXPECT_EQ(w.bar().goToText(), u"Total"_s);
 
-    // A grid cut to fewer columns than the address needs: no jump (the running program says
-    // why).
+    // A grid cut to fewer columns than the address needs: no jump, and the user is told why.
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
     w.sheet().setMaxColumns(1);
     w.grid().setActiveCell(1, 1);
     box->setText(u"Total"_s);
     w.bar().DockFunc_CommandClick(box);
     EXPECT_EQ(std::pair(w.grid().activeCol(), w.grid().activeRow()), std::pair(1, 1));
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown().constFirst().prompt, u"Target is outside of the Range."_s);
 }
 
 TEST(FunctionBar, DeleteInTheBoxRemovesTheNameFromTheListTextAsAStep)
