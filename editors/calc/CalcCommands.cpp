@@ -1,5 +1,6 @@
 #include "CalcCommands.h"
 
+#include "CalcExport.h"
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
 #include "CellFormatCommands.h"
@@ -50,8 +51,7 @@ bool isLaterKey(const QString &key)
 {
     return is(key,
               {u"TimeStamp",      u"InsertDate",  u"InsertTime",   u"InsertImage", u"PageBreak",
-               u"ExcelDirekt",    u"ExportExcel", u"ExportWeb",    u"ExportXML",   u"ExportTxt",
-               u"ExportMemo",     u"Printing",    u"PrintPreview", u"LinkFile",    u"LinkFolder",
+               u"Printing",    u"PrintPreview", u"LinkFile",    u"LinkFolder",
                u"SubLink",        u"LinkURL",     u"LinkEMail",    u"LinkQXkit",   u"Preview",
                u"LinkDelete",  u"LinkCopy",     u"GoogleSuche",
                u"WikiSuche",      u"WoertbSuche", u"CellTipAdd",   u"CellTipEdit", u"CellTipDel"})
@@ -166,6 +166,12 @@ CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &Command
         showReplace();
     else if (is(key, {u"Chars"}))
         m_editor.formatCommands().DockClick(Command);
+    else if (CalcExport::IsExportKey(key)) {
+        // The grid paints while the export's dialogs are open.
+        m_editor.sprGrid->pointer().blockMode = false;
+        m_editor.sprGrid->setRedraw(true);
+        CalcExport::SpreadExport(m_editor, key);
+    }
     else if (isLaterKey(key))
         return Outcome::Later;
     else
