@@ -75,6 +75,8 @@ public:
     void UpdateGridTB(bool SetActiveCell);
     // Shows the frame in the colour around the selected block; -1 hides it.
     void GridSelBorder(int Farbe);
+    // The format painter's pick-up of the selected block (switches it off when it was on).
+    void FormatPainterPick();
     void GridSelBorderRefresh();
     void SprRowsOrColsInsert(int Row, int Col, int AnzahlRows, int AnzahlCols);
     // sprGrid.ColWidthChange and sprGrid.RowHeightChange: the journal's step for sizes that
@@ -118,6 +120,8 @@ private:
     void sprGrid_LeaveCell(int Col, int Row, int NewCol, int NewRow);
     void sprGrid_BlockSelected();
     void sprGrid_RightClick(int Col, int Row);
+    // The format painter's paint over the block just selected, one undo step.
+    void sprGrid_MouseUp(int Button);
 
     CalcMemoHost &m_host;
     QWidget *m_page = nullptr;
