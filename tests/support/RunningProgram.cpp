@@ -457,6 +457,25 @@ void RunningProgram::clickCell(int col, int row)
     QCoreApplication::processEvents();
 }
 
+void RunningProgram::dragCells(int col, int row, int col2, int row2)
+{
+    platform::grid::SpreadGrid &g = grid();
+    QWidget *viewport = g.mainView()->viewport();
+    const auto at = [&](int c, int r) {
+        const std::optional<QRect> cell = g.cellRect(c, r);
+        if (!cell)
+            ADD_FAILURE() << "cell " << c << "," << r << " is not in view";
+        const QPoint inGrid = cell ? QPoint(platform::twipsToPixels(cell->center().x()),
+                                            platform::twipsToPixels(cell->center().y()))
+                                   : QPoint();
+        return viewport->mapFrom(&g, inGrid);
+    };
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(col, row));
+    QTest::mouseMove(viewport, at(col2, row2));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(col2, row2));
+    QCoreApplication::processEvents();
+}
+
 void RunningProgram::typeIntoCell(int col, int row, const QString &text)
 {
     clickCell(col, row);
