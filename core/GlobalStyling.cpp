@@ -5,9 +5,12 @@
 #include <platform/reportlist/ReportFieldChooser.h>
 #include <platform/reportlist/ReportList.h>
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QPalette>
 #include <QSaveFile>
+#include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,6 +57,14 @@ void LoadSaveReportLayout(platform::ReportList &list,
     list.setEmptyText(emptyText);
     if (platform::ReportFieldChooser *chooser = list.fieldChooser())
         chooser->setEmptyText(FieldChooserEmptyText());
+}
+
+void PaintSidePanelBackground(QWidget &panel)
+{
+    panel.setAutoFillBackground(true);
+    QPalette colours = panel.palette();
+    colours.setColor(QPalette::Window, QColor(239, 237, 225));
+    panel.setPalette(colours);
 }
 
 } // namespace qx::GlobalStyling

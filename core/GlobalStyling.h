@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace qx::platform {
 class ReportList;
 }
@@ -20,5 +22,8 @@ void LoadSaveReportLayout(platform::ReportList &list,
                           const QString &fileName,
                           bool load,
                           const QString &emptyText = {});
+
+// The background of the memo window's side panels (search, tags), as their forms are drawn.
+void PaintSidePanelBackground(QWidget &panel);
 
 } // namespace qx::GlobalStyling

@@ -9,6 +9,7 @@
 #include <core/Global.h>
 #include <core/GlobalReports.h>
 #include <core/GlobalSettings.h>
+#include <core/GlobalStyling.h>
 #include <core/GlobalWindows.h>
 #include <core/TagsFile.h>
 #include <memosession/MemoContent.h>
@@ -37,7 +38,6 @@ using platform::ToolKind;
 
 namespace {
 
-const QColor PanelColour(239, 237, 225);
 const QString TagViewCaption = u"Tags"_s;
 const QString EditorCaption = u"Filter Choice to adapt"_s;
 constexpr int FilterBoxMargin = 1755; // twips of the panel's width that the filter box leaves
@@ -111,10 +111,7 @@ sidTag::sidTag(std::unique_ptr<TagsPanelHost> host, QWidget *parent)
 {
     setObjectName(u"sidTag"_s);
     setWindowTitle(TagViewCaption);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, PanelColour);
-    setPalette(colours);
+    GlobalStyling::PaintSidePanelBackground(*this);
     createControls();
     Form_Load();
 }

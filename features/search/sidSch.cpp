@@ -8,6 +8,7 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
+#include <core/GlobalStyling.h>
 #include <core/GlobalWindows.h>
 #include <memosession/UserSettingsRow.h>
 #include <platform/ado/Command.h>
@@ -43,7 +44,6 @@ using platform::ToolKind;
 
 namespace {
 
-const QColor PanelColour(239, 237, 225);
 const QColor ListColour(255, 255, 240);
 const QColor HotRowColour(246, 247, 191);
 const QColor DisabledBoxColour(239, 237, 225); // the colour value 14806511
@@ -55,7 +55,9 @@ constexpr int SavedMatchPaneMinimum = 16; // a lower pane is not remembered
 constexpr int MatchBoxShift = 105;        // twips
 
 // keep-in-sync: hit-groupings (the entries' positions are the HitGrouping values)
-const QStringList GroupingEntries{u"None"_s, u"by Type"_s, u"by Date Created"_s,
+const QStringList GroupingEntries{u"None"_s,
+                                  u"by Type"_s,
+                                  u"by Date Created"_s,
                                   u"by Date Modified"_s};
 
 struct ToolText
@@ -85,10 +87,7 @@ sidSch::sidSch(std::unique_ptr<SearchPanelHost> host, QWidget *parent)
 {
     setObjectName(u"sidSch"_s);
     setWindowTitle(Caption);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, PanelColour);
-    setPalette(colours);
+    GlobalStyling::PaintSidePanelBackground(*this);
     createControls();
     Form_Load();
 }
@@ -212,12 +211,18 @@ void sidSch::createPanes()
     connect(Panes,
             &platform::PaneHost::Action,
             this,
-            [](platform::PaneAction action, platform::Pane *, platform::PaneContainer where, bool &cancel) {
+            [](platform::PaneAction action,
+               platform::Pane *,
+               platform::PaneContainer where,
+               bool &cancel) {
                 cancel = action == platform::PaneAction::Closing
                          || where != platform::PaneContainer::Bottom;
             });
     const int height = Global::ReadSetting(u"SDetH"_s, DefaultMatchPaneHeight).toInt();
-    platform::Pane *pane = Panes->CreatePane(MatchPaneId, 300, height, platform::PaneDirection::Bottom);
+    platform::Pane *pane = Panes->CreatePane(MatchPaneId,
+                                             300,
+                                             height,
+                                             platform::PaneDirection::Bottom);
     pane->setFeatures(QDockWidget::NoDockWidgetFeatures);
     pane->setTitleBarWidget(new QWidget(pane)); // no caption
     // Pane content: the match list with its one column.
@@ -262,12 +267,15 @@ void sidSch::Form_Load()
     rctRep->setHeaderVisible(false);
     rctRep->setGroupBoxVisible(false);
     rctRep->setMultipleSelection(false);
-    rctRep->setRowPaintHook([this](const platform::ReportRow &row, int, platform::ReportRowPaint &paint) {
-        if (!row.isGroupRow() && row == rctRep->hotRow() && !paint.selected)
-            paint.backColour = HotRowColour;
-    });
+    rctRep->setRowPaintHook(
+            [this](const platform::ReportRow &row, int, platform::ReportRowPaint &paint) {
+                if (!row.isGroupRow() && row == rctRep->hotRow() && !paint.selected)
+                    paint.backColour = HotRowColour;
+            });
 
-    int groupingKey = Global::ReadFormSetting(*this, u"GrpFilter"_s, int(HitGrouping::ByDateCreated));
+    int groupingKey = Global::ReadFormSetting(*this,
+                                              u"GrpFilter"_s,
+                                              int(HitGrouping::ByDateCreated));
     if (groupingKey < 1 || groupingKey > int(GroupingEntries.size()))
         groupingKey = int(HitGrouping::ByDateCreated);
     const bool ascending = Global::ReadFormSetting(*this, u"SortUp"_s, 1) != 0;
@@ -287,12 +295,9 @@ void sidSch::Init()
 {
     for (QToolBar *bar : findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly))
         bar->setUpdatesEnabled(false);
-    platform::IgnoreErrors([&] {
-        EnableMatchBox(m_host->session().aktNode.Picture >= 10);
-    });
-    platform::IgnoreErrors([&] {
-        m_focusAtActivation = txtHit->isEnabled() ? u"Hit_Focus"_s : u"Rep_Focus"_s;
-    });
+    platform::IgnoreErrors([&] { EnableMatchBox(m_host->session().aktNode.Picture >= 10); });
+    platform::IgnoreErrors(
+            [&] { m_focusAtActivation = txtHit->isEnabled() ? u"Hit_Focus"_s : u"Rep_Focus"_s; });
     platform::IgnoreErrors([&] {
         const MemoNode &current = m_host->session().aktNode;
         if (m_matchListNode.Key == current.Key && m_matchListNode.DataKey == current.DataKey)
