@@ -18,8 +18,6 @@
 #include <platform/grid/SpreadGrid.h>
 #include <platform/office/OfficeConverter.h>
 
-#include <QSaveFile>
-
 #include <array>
 
 using namespace Qt::Literals::StringLiterals;
@@ -150,16 +148,6 @@ QByteArray fileBytes(const Format &format,
     return G::DelimitedText(sheet, block, u";"_s, u"\r"_s);
 }
 
-// The whole file or none: a failed write leaves what was there before.
-bool writeWhole(const QString &path, const QByteArray &bytes, QString &error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    error = file.errorString();
-    return false;
-}
-
 void reportFailure(const QString &path, const QString &error)
 {
     Global::ShowMsg(u"The Calculation Memo could not be exported."_s,
@@ -227,7 +215,7 @@ void SpreadExport(CalcMemoEditor &editor, const QString &sWas)
     MSubclass::Hourglass(true);
     QString error;
     const QByteArray bytes = fileBytes(*format, grid.sheet(), block, error);
-    const bool written = error.isEmpty() && writeWhole(path, bytes, error);
+    const bool written = error.isEmpty() && Global::WriteWholeFile(path, bytes, error);
     MSubclass::Hourglass(false);
     if (!written) {
         reportFailure(path, error);
