@@ -13,6 +13,7 @@
 
 #include <core/FormatPainterData.h>
 #include <core/Global.h>
+#include <core/GlobalMessages.h>
 #include <core/MSubclass.h>
 #include <memosession/GridFormatPainter.h>
 #include <memosession/MemoContent.h>
@@ -110,6 +111,14 @@ void CalcMemoEditor::connectGridEvents()
     connect(sprGrid, &Grid::MouseUp, this, [this](int button, int, double, double) {
         Global::Trap(u"frmMemo.sprGrid_MouseUp"_s, [&] { sprGrid_MouseUp(button); });
     });
+    connect(sprGrid, &Grid::DragDropBlock, this,
+            [this](int c, int r, int c2, int r2, int nc, int nr, int nc2, int nr2, bool overwrite,
+                   int &action, bool, bool &cancel) {
+                cancel = !Global::Trap(u"frmMemo.sprGrid_DragDropBlock"_s, [&] {
+                    sprGrid_DragDropBlock({c, r, c2, r2}, {nc, nr, nc2, nr2}, overwrite, action,
+                                          cancel);
+                }) || cancel;
+            });
     connect(sprGrid, &Grid::ColWidthChange, this, &CalcMemoEditor::sprGrid_ColWidthChange);
     connect(sprGrid, &Grid::RowHeightChange, this, &CalcMemoEditor::sprGrid_RowHeightChange);
     connect(sprGrid, &Grid::SheetChanged, this, &CalcMemoEditor::sprGrid_SheetChanged);
@@ -147,6 +156,42 @@ void CalcMemoEditor::sprGrid_MouseUp(int Button)
         }
     }
     UpdateGridTB(true);
+    m_spread->SetUndoRedoStatus();
+}
+
+void CalcMemoEditor::sprGrid_DragDropBlock(const G::CellRange &source,
+                                           const G::CellRange &target,
+                                           bool Overwrite,
+                                           int Action,
+                                           bool &Cancel)
+{
+    enum : int { OkCancelExclamation = 1 + 48, AnswerOk = 1 };
+    if (!m_host.session().rEdit) {
+        Cancel = true;
+        return;
+    }
+    if (Overwrite
+        && Global::ShowMsg(u"Do wish to over-write the contents of the cells in the destination "
+                           u"area?"_s,
+                           OkCancelExclamation,
+                           QApplication::applicationDisplayName())
+                   != AnswerOk) {
+        Cancel = true;
+        return;
+    }
+    // The grid keeps the keys after the question.
+    if (Overwrite)
+        sprGrid->setFocus(Qt::OtherFocusReason);
+    // A copy leaves its source alone: only the target comes back on Undo.
+    constexpr int NoSource = -6;
+    const bool move = Action == G::SpreadGrid::BlockMove;
+    if (!m_spread->AddUndoDragDrop(target.row, target.col, target.row2, target.col2,
+                                   move ? source.row : NoSource, move ? source.col : NoSource,
+                                   move ? source.row2 : NoSource,
+                                   move ? source.col2 : NoSource)) {
+        Cancel = true;
+        return;
+    }
     m_spread->SetUndoRedoStatus();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memosession/MemoStorage.h>
+#include <platform/grid/GridTypes.h>
 
 #include <QObject>
 #include <QStringList>
@@ -122,6 +123,13 @@ private:
     void sprGrid_RightClick(int Col, int Row);
     // The format painter's paint over the block just selected, one undo step.
     void sprGrid_MouseUp(int Button);
+    // A block dragged inside the grid: asks before cells are overwritten, records the target
+    // (and a move's source) for Undo; cancels the drop when it could not be recorded.
+    void sprGrid_DragDropBlock(const platform::grid::CellRange &source,
+                               const platform::grid::CellRange &target,
+                               bool Overwrite,
+                               int Action,
+                               bool &Cancel);
 
     CalcMemoHost &m_host;
     QWidget *m_page = nullptr;
