@@ -56,8 +56,9 @@ QByteArray documentBytes(TextControl &editor, int format, QString &error)
     return error.isEmpty() ? bytes : QByteArray();
 }
 
-// The whole file or none: a failed write leaves what was there before.
-bool writeWhole(const QString &path, const QByteArray &bytes, QString &error)
+} // namespace
+
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString &error)
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
@@ -65,8 +66,6 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString &error)
     error = file.errorString();
     return false;
 }
-
-} // namespace
 
 QString OfficeProgram()
 {
@@ -83,7 +82,7 @@ bool ExportTextDocument(TextControl &editor, const QString &path, int format, bo
     MSubclass::Hourglass(true);
     QString error;
     const QByteArray bytes = documentBytes(editor, format, error);
-    const bool written = error.isEmpty() && writeWhole(path, bytes, error);
+    const bool written = error.isEmpty() && WriteWholeFile(path, bytes, error);
     MSubclass::Hourglass(false);
     if (!written) {
         ShowMsg(u"The memo could not be exported."_s,

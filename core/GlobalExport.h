@@ -2,6 +2,7 @@
 // processor, and the question what to open after an export.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace qx::platform {
@@ -24,6 +25,9 @@ bool ExportTextDocument(platform::TextControl &editor,
                         const QString &path,
                         int format,
                         bool ToWord);
+
+// The whole file or none: a failed write leaves what was there before, and says why in error.
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString &error);
 
 // Asks whether to open the destination folder or the exported file, and opens it.
 void OfferToOpenExport(const QString &path);

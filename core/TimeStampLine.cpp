@@ -6,13 +6,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx::TimeStampLine {
 
+QString Stamp(const QDateTime &now, const QString &dateTimeFormat, const QString &userFullName)
+{
+    return u"--- "_s + platform::vb::Format(now, dateTimeFormat) + u" ("_s + userFullName
+           + u") ---"_s;
+}
+
 QString Line(const QString &text,
              const QDateTime &now,
              const QString &dateTimeFormat,
              const QString &userFullName)
 {
-    QString line = u"--- "_s + platform::vb::Format(now, dateTimeFormat) + u" ("_s + userFullName
-                   + u") ---\r\n"_s;
+    QString line = Stamp(now, dateTimeFormat, userFullName) + u"\r\n"_s;
     if (!text.isEmpty()) {
         line.prepend(u"\r\n"_s);
         if (!text.endsWith(u'\n'))

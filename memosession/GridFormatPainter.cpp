@@ -51,7 +51,9 @@ FormatPainterCell ReadCell(const Sheet &sheet, int col, int row)
     return cell;
 }
 
-QList<QList<FormatPainterCell>> PickUp(const SpreadGrid &grid)
+namespace {
+
+CellRange selectedBlock(const SpreadGrid &grid)
 {
     const Sheet &sheet = grid.sheet();
     CellRange block = grid.selection();
@@ -63,6 +65,50 @@ QList<QList<FormatPainterCell>> PickUp(const SpreadGrid &grid)
         block.row = 1;
         block.row2 = sheet.maxRows();
     }
+    return block;
+}
+
+FormatLayer fontAndColours(const FormatPainterCell &cell)
+{
+    FormatLayer layer;
+    layer.setFontName(cell.FontName)
+            .setFontSize(cell.FontSize)
+            .setBold(cell.FontBold)
+            .setItalic(cell.FontItalic)
+            .setStrikeout(cell.FontStrikethru)
+            .setUnderline(cell.FontUnderline)
+            .setForeColor(OleColor(cell.ForeColor))
+            .setBackColor(OleColor(cell.BackColor));
+    return layer;
+}
+
+void paintCell(Sheet &sheet, int col, int row, const FormatPainterCell &cell, bool fontsOnly)
+{
+    FormatLayer layer = fontAndColours(cell);
+    if (!fontsOnly) {
+        layer.setType(CellType(cell.CellType.toInt()))
+                .setDecimals(cell.DecimalPlaces)
+                .setShowSeparator(cell.ShowSeparator.toBool())
+                .setHAlign(cell.HAlign.toInt())
+                .setVAlign(cell.VAlign.toInt());
+    }
+    const CellRange here = CellRange::cell(col, row);
+    sheet.applyFormat(here, layer);
+    if (fontsOnly)
+        return;
+    for (size_t i = 0; i < std::size(BorderCodes); ++i)
+        sheet.setBorder(here,
+                        BorderCodes[i],
+                        OleColor(cell.BorderColor[i].toInt()),
+                        cell.BorderStyle[i].toInt());
+}
+
+} // namespace
+
+QList<QList<FormatPainterCell>> PickUp(const SpreadGrid &grid)
+{
+    const Sheet &sheet = grid.sheet();
+    const CellRange block = selectedBlock(grid);
     QList<QList<FormatPainterCell>> data;
     data.reserve(block.col2 - block.col + 1);
     for (int col = block.col; col <= block.col2; ++col) {
@@ -84,6 +130,32 @@ void Pick(SpreadGrid &grid, const std::function<void(int Farbe)> &GridSelBorder)
     grid.setFocus();
     GridSelBorder(PickedFrameColour);
     Global::FormatPainterData = PickUp(grid);
+}
+
+CellRange PaintTarget(const SpreadGrid &grid, const QList<QList<FormatPainterCell>> &data)
+{
+    CellRange target = selectedBlock(grid);
+    if (data.isEmpty() || data.first().isEmpty())
+        return target;
+    if (target.col == target.col2)
+        target.col2 = target.col + int(data.size()) - 1;
+    if (target.row == target.row2)
+        target.row2 = target.row + int(data.first().size()) - 1;
+    return target;
+}
+
+void Paint(Sheet &sheet, const CellRange &target, const QList<QList<FormatPainterCell>> &data)
+{
+    if (data.isEmpty() || data.first().isEmpty())
+        return;
+    const bool fontsOnly = data.first().first().DecimalPlaces == FormatPainterCell::FromTextMemo;
+    for (int col = target.col; col <= target.col2; ++col) {
+        const QList<FormatPainterCell> &column = data.at((col - target.col) % data.size());
+        if (column.isEmpty())
+            continue;
+        for (int row = target.row; row <= target.row2; ++row)
+            paintCell(sheet, col, row, column.at((row - target.row) % column.size()), fontsOnly);
+    }
 }
 
 } // namespace qx::GridFormatPainter

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <platform/grid/GridTypes.h>
+
 namespace qx::platform::grid {
 class Sheet;
 class SpreadGrid;
@@ -28,5 +30,16 @@ QList<QList<FormatPainterCell>> PickUp(const platform::grid::SpreadGrid &grid);
 // up the selected block and frames it (GridSelBorder with 0x80FF); off, the frame goes
 // (GridSelBorder with -1).
 void Pick(platform::grid::SpreadGrid &grid, const std::function<void(int Farbe)> &GridSelBorder);
+
+// The block a paint goes to: the selection (whole rows or columns up to the counts), one
+// column wide or one row high widened to the picked-up block.
+platform::grid::CellRange PaintTarget(const platform::grid::SpreadGrid &grid,
+                                      const QList<QList<FormatPainterCell>> &data);
+
+// Paints the records over the target, the picked-up block repeated as tiles from the target's
+// first cell. Records from a text memo give only the font and colours.
+void Paint(platform::grid::Sheet &sheet,
+           const platform::grid::CellRange &target,
+           const QList<QList<FormatPainterCell>> &data);
 
 } // namespace qx::GridFormatPainter

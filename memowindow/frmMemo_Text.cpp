@@ -448,7 +448,11 @@ void frmMemo::FormatPainterPick()
         TextFormatPainter::Pick(*m_textHost);
         return;
     }
-    // The grid's pick-up comes with the calculation memos: the painter stays off meanwhile.
+    if (aktNode.Picture == MC::CalcMemo && m_calc) {
+        m_calc->FormatPainterPick();
+        return;
+    }
+    // Code memos have no formats to pick up: the painter stays off.
     if (Global::FormatPainterTool)
         Global::FormatPainterTool->setChecked(0);
     Global::NotAvailableYet(u"Format Painter"_s);

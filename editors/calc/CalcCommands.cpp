@@ -1,5 +1,7 @@
 #include "CalcCommands.h"
 
+#include "CalcExport.h"
+#include "CalcInsertions.h"
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
 #include "CellFormatCommands.h"
@@ -49,9 +51,8 @@ bool is(const QString &key, std::initializer_list<QStringView> keys)
 bool isLaterKey(const QString &key)
 {
     return is(key,
-              {u"TimeStamp",      u"InsertDate",  u"InsertTime",   u"InsertImage", u"PageBreak",
-               u"ExcelDirekt",    u"ExportExcel", u"ExportWeb",    u"ExportXML",   u"ExportTxt",
-               u"ExportMemo",     u"Printing",    u"PrintPreview", u"LinkFile",    u"LinkFolder",
+              {u"InsertImage", u"PageBreak",
+               u"Printing",    u"PrintPreview", u"LinkFile",    u"LinkFolder",
                u"SubLink",        u"LinkURL",     u"LinkEMail",    u"LinkQXkit",   u"Preview",
                u"LinkDelete",  u"LinkCopy",     u"GoogleSuche",
                u"WikiSuche",      u"WoertbSuche", u"CellTipAdd",   u"CellTipEdit", u"CellTipDel"})
@@ -100,6 +101,8 @@ void CalcCommands::EditGRD(CommandTool &Command)
         if (!completed)
             MSubclass::Hourglass(false);
     }
+    if (outcome == Outcome::Direct)
+        return;
     close();
     if (outcome == Outcome::Later)
         Global::NotAvailableYet(Command.commandName());
@@ -166,6 +169,16 @@ CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &Command
         showReplace();
     else if (is(key, {u"Chars"}))
         m_editor.formatCommands().DockClick(Command);
+    else if (is(key, {u"TimeStamp", u"InsertDate", u"InsertTime"})) {
+        // Not a real cell: the command ends at once, without the closing steps.
+        if (mayEdit() && !CalcInsertions::Insert(m_editor, key, QDateTime::currentDateTime()))
+            return Outcome::Direct;
+    } else if (CalcExport::IsExportKey(key)) {
+        // The grid paints while the export's dialogs are open.
+        m_editor.sprGrid->pointer().blockMode = false;
+        m_editor.sprGrid->setRedraw(true);
+        CalcExport::SpreadExport(m_editor, key);
+    }
     else if (isLaterKey(key))
         return Outcome::Later;
     else

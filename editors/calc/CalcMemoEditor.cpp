@@ -11,8 +11,11 @@
 #include "clsSpread.h"
 #include "frmSprFormatVorlage.h"
 
+#include <core/FormatPainterData.h>
 #include <core/Global.h>
+#include <core/GlobalMessages.h>
 #include <core/MSubclass.h>
+#include <memosession/GridFormatPainter.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoPageSetup.h>
 #include <memosession/MemoSession.h>
@@ -105,6 +108,17 @@ void CalcMemoEditor::connectGridEvents()
     connect(sprGrid, &Grid::RightClick, this, [this](int, int c, int r, int, int) {
         sprGrid_RightClick(c, r);
     });
+    connect(sprGrid, &Grid::MouseUp, this, [this](int button, int, double, double) {
+        Global::Trap(u"frmMemo.sprGrid_MouseUp"_s, [&] { sprGrid_MouseUp(button); });
+    });
+    connect(sprGrid, &Grid::DragDropBlock, this,
+            [this](int c, int r, int c2, int r2, int nc, int nr, int nc2, int nr2, bool overwrite,
+                   int &action, bool, bool &cancel) {
+                cancel = !Global::Trap(u"frmMemo.sprGrid_DragDropBlock"_s, [&] {
+                    sprGrid_DragDropBlock({c, r, c2, r2}, {nc, nr, nc2, nr2}, overwrite, action,
+                                          cancel);
+                }) || cancel;
+            });
     connect(sprGrid, &Grid::ColWidthChange, this, &CalcMemoEditor::sprGrid_ColWidthChange);
     connect(sprGrid, &Grid::RowHeightChange, this, &CalcMemoEditor::sprGrid_RowHeightChange);
     connect(sprGrid, &Grid::SheetChanged, this, &CalcMemoEditor::sprGrid_SheetChanged);
@@ -115,6 +129,70 @@ void CalcMemoEditor::connectGridEvents()
         if (SprSel->isVisible())
             GridSelBorderRefresh();
     });
+}
+
+void CalcMemoEditor::FormatPainterPick()
+{
+    GridFormatPainter::Pick(*sprGrid, [this](int Farbe) { GridSelBorder(Farbe); });
+}
+
+void CalcMemoEditor::sprGrid_MouseUp(int Button)
+{
+    platform::CommandTool *painter = Global::FormatPainterTool;
+    if (Button != 1 || !painter || painter->Checked() != 1 || !m_host.session().rEdit)
+        return;
+    GridSelBorder(-1);
+    {
+        const G::RedrawGuard redraw(*sprGrid);
+        const G::CellRange target = GridFormatPainter::PaintTarget(*sprGrid,
+                                                                   Global::FormatPainterData);
+        int r = target.row, c = target.col, r2 = target.row2, c2 = target.col2;
+        m_format->SetFontWithUndo(u"Chars"_s, 0, r, c, r2, c2);
+        GridFormatPainter::Paint(sprGrid->sheet(), target, Global::FormatPainterData);
+        // A double click on the button set it for more than one use.
+        if (painter->Parameter().toString().compare(u"ALWAYS"_s, Qt::CaseInsensitive) != 0) {
+            painter->setChecked(0);
+            sprGrid->setCursorStyle(G::SpreadGrid::CursorCells, G::SpreadGrid::CursorDefault);
+        }
+    }
+    UpdateGridTB(true);
+    m_spread->SetUndoRedoStatus();
+}
+
+void CalcMemoEditor::sprGrid_DragDropBlock(const G::CellRange &source,
+                                           const G::CellRange &target,
+                                           bool Overwrite,
+                                           int Action,
+                                           bool &Cancel)
+{
+    enum : int { OkCancelExclamation = 1 + 48, AnswerOk = 1 };
+    if (!m_host.session().rEdit) {
+        Cancel = true;
+        return;
+    }
+    if (Overwrite
+        && Global::ShowMsg(u"Do wish to over-write the contents of the cells in the destination "
+                           u"area?"_s,
+                           OkCancelExclamation,
+                           QApplication::applicationDisplayName())
+                   != AnswerOk) {
+        Cancel = true;
+        return;
+    }
+    // The grid keeps the keys after the question.
+    if (Overwrite)
+        sprGrid->setFocus(Qt::OtherFocusReason);
+    // A copy leaves its source alone: only the target comes back on Undo.
+    constexpr int NoSource = -6;
+    const bool move = Action == G::SpreadGrid::BlockMove;
+    if (!m_spread->AddUndoDragDrop(target.row, target.col, target.row2, target.col2,
+                                   move ? source.row : NoSource, move ? source.col : NoSource,
+                                   move ? source.row2 : NoSource,
+                                   move ? source.col2 : NoSource)) {
+        Cancel = true;
+        return;
+    }
+    m_spread->SetUndoRedoStatus();
 }
 
 void CalcMemoEditor::EditGRD(CommandTool &Command)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memosession/MemoStorage.h>
+#include <platform/grid/GridTypes.h>
 
 #include <QObject>
 #include <QStringList>
@@ -75,6 +76,8 @@ public:
     void UpdateGridTB(bool SetActiveCell);
     // Shows the frame in the colour around the selected block; -1 hides it.
     void GridSelBorder(int Farbe);
+    // The format painter's pick-up of the selected block (switches it off when it was on).
+    void FormatPainterPick();
     void GridSelBorderRefresh();
     void SprRowsOrColsInsert(int Row, int Col, int AnzahlRows, int AnzahlCols);
     // sprGrid.ColWidthChange and sprGrid.RowHeightChange: the journal's step for sizes that
@@ -118,6 +121,15 @@ private:
     void sprGrid_LeaveCell(int Col, int Row, int NewCol, int NewRow);
     void sprGrid_BlockSelected();
     void sprGrid_RightClick(int Col, int Row);
+    // The format painter's paint over the block just selected, one undo step.
+    void sprGrid_MouseUp(int Button);
+    // A block dragged inside the grid: asks before cells are overwritten, records the target
+    // (and a move's source) for Undo; cancels the drop when it could not be recorded.
+    void sprGrid_DragDropBlock(const platform::grid::CellRange &source,
+                               const platform::grid::CellRange &target,
+                               bool Overwrite,
+                               int Action,
+                               bool &Cancel);
 
     CalcMemoHost &m_host;
     QWidget *m_page = nullptr;

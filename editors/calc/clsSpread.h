@@ -113,7 +113,7 @@ public:
     void AddUndoCellSpan(int Row, int Col, int Row2, int Col2);
     void AddUndoPageBreak(int Row, int Col);
     void AddUndoInsertImg(int Row, int Col);
-    void AddUndoDragDrop(int Row,
+    bool AddUndoDragDrop(int Row,
                          int Col,
                          int Row2,
                          int Col2,

@@ -527,7 +527,7 @@ void clsSpread::RestoreInsertImg(const UndoHeader &h)
 
 // --- type 14: drag and drop -------------------------------------------------------------------
 
-void clsSpread::AddUndoDragDrop(int Row,
+bool clsSpread::AddUndoDragDrop(int Row,
                                 int Col,
                                 int Row2,
                                 int Col2,
@@ -551,7 +551,7 @@ void clsSpread::AddUndoDragDrop(int Row,
     // Without the target's cells the drop could not be undone: no record then.
     const std::optional<QByteArray> block = saveMemoBlock({Col, Row, Col2, Row2});
     if (!block)
-        return;
+        return false;
     m_journal->NewUndoSheet(Row2 - Row + 1, Col2 - Col + 1);
     G::Sheet &record = m_journal->record();
     m_journal->workbook().loadBlock(m_journal->pointer(),
@@ -565,6 +565,7 @@ void clsSpread::AddUndoDragDrop(int Row,
                                             QString::number(QuellCol2)}
                                         .join(u'|')));
     m_journal->WriteUndoHeader({14, m_addressedSheet, Row, Col, Row2, Col2});
+    return true;
 }
 
 void clsSpread::RestoreDragDrop(const UndoHeader &h, bool undo)

@@ -120,3 +120,87 @@ TEST_F(GridPick, TheButtonSwitchesThePainterOnWithAFrameAndOffWithoutOne)
     // The last pick-up stays for the next apply.
     EXPECT_EQ(Global::FormatPainterData.size(), 2);
 }
+
+namespace {
+
+// A 2x2 pattern: bold only top left, a background per cell, a left border only bottom right.
+class GridPaint : public GridPick
+{
+protected:
+    GridPaint()
+    {
+        Sheet &s = grid.sheet();
+        s.applyFormat(CellRange::cell(1, 1), FormatLayer().setBold(true).setBackColor(0x0000FF));
+        s.applyFormat(CellRange::cell(2, 1), FormatLayer().setBackColor(0x00FF00));
+        s.applyFormat(CellRange::cell(1, 2), FormatLayer().setBackColor(0xFF0000).setHAlign(2));
+        s.applyFormat(CellRange::cell(2, 2), FormatLayer().setBackColor(0x00FFFF));
+        s.setBorder(CellRange::cell(2, 2), SideLeft, 0x123456, 1);
+        grid.setSelection({1, 1, 2, 2});
+        pattern = GridFormatPainter::PickUp(grid);
+    }
+
+    QList<QList<FormatPainterCell>> pattern;
+};
+
+} // namespace
+
+TEST_F(GridPaint, APatternIsRepeatedAsTilesOverALargerTarget)
+{
+    Sheet &s = grid.sheet();
+    const CellRange target{4, 3, 8, 7}; // 5 x 5
+    GridFormatPainter::Paint(s, target, pattern);
+    for (int col = target.col; col <= target.col2; ++col) {
+        for (int row = target.row; row <= target.row2; ++row) {
+            SCOPED_TRACE(testing::Message() << "cell " << col << "," << row);
+            const int pc = 1 + (col - target.col) % 2;
+            const int pr = 1 + (row - target.row) % 2;
+            const CellFormat painted = s.format(col, row);
+            const CellFormat source = s.format(pc, pr);
+            EXPECT_EQ(painted.bold, source.bold);
+            EXPECT_EQ(painted.backColor, source.backColor);
+            EXPECT_EQ(painted.hAlign, source.hAlign);
+            EXPECT_EQ(s.border(col, row, SideLeft).color, s.border(pc, pr, SideLeft).color);
+        }
+    }
+    // Nothing beyond the target.
+    EXPECT_NE(s.format(9, 3).backColor, s.format(1, 1).backColor);
+    EXPECT_NE(s.format(4, 8).backColor, s.format(1, 1).backColor);
+}
+
+TEST_F(GridPaint, AOneCellTargetGrowsToThePatternAndALargerOneKeepsItsSize)
+{
+    const struct
+    {
+        const char *name;
+        CellRange selection;
+        CellRange target;
+    } cases[] = {
+            {"one cell", CellRange::cell(5, 5), {5, 5, 6, 6}},
+            {"one column of rows", {5, 5, 5, 9}, {5, 5, 6, 9}},
+            {"one row of columns", {5, 5, 9, 5}, {5, 5, 9, 6}},
+            {"a block", {5, 5, 7, 8}, {5, 5, 7, 8}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.setSelection(c.selection);
+        const CellRange t = GridFormatPainter::PaintTarget(grid, pattern);
+        EXPECT_EQ(std::tie(t.col, t.row, t.col2, t.row2),
+                  std::tie(c.target.col, c.target.row, c.target.col2, c.target.row2));
+    }
+}
+
+TEST_F(GridPaint, ARecordFromATextMemoGivesOnlyFontAndColours)
+{
+    FormatPainterCell text;
+    text.DecimalPlaces = FormatPainterCell::FromTextMemo;
+    text.FontName = u"DejaVu Sans"_s;
+    text.FontSize = 14;
+    text.FontItalic = true;
+    text.BackColor = 0xABCDEF;
+    Sheet &s = grid.sheet();
+    GridFormatPainter::Paint(s, CellRange::cell(1, 2), {{text}});
+    const CellFormat painted = s.format(1, 2);
+    EXPECT_TRUE(painted.italic);
+    EXPECT_EQ(painted.backColor, 0xABCDEF);
+    EXPECT_EQ(painted.hAlign, pattern[0][1].HAlign.toInt()) << "the alignment stays";
+}

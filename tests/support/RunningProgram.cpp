@@ -23,6 +23,7 @@
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -454,6 +455,44 @@ void RunningProgram::clickCell(int col, int row)
                         platform::twipsToPixels(cell->center().y()));
     QWidget *viewport = g.mainView()->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(&g, inGrid));
+    QCoreApplication::processEvents();
+}
+
+void RunningProgram::dragCells(int col, int row, int col2, int row2)
+{
+    platform::grid::SpreadGrid &g = grid();
+    QWidget *viewport = g.mainView()->viewport();
+    const auto at = [&](int c, int r) {
+        const std::optional<QRect> cell = g.cellRect(c, r);
+        if (!cell)
+            ADD_FAILURE() << "cell " << c << "," << r << " is not in view";
+        const QPoint inGrid = cell ? QPoint(platform::twipsToPixels(cell->center().x()),
+                                            platform::twipsToPixels(cell->center().y()))
+                                   : QPoint();
+        return viewport->mapFrom(&g, inGrid);
+    };
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(col, row));
+    QTest::mouseMove(viewport, at(col2, row2));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(col2, row2));
+    QCoreApplication::processEvents();
+}
+
+void RunningProgram::dragBlock(int col, int row, int toCol, int toRow,
+                               Qt::KeyboardModifiers modifiers)
+{
+    platform::grid::SpreadGrid &g = grid();
+    QAbstractItemView *view = g.mainView();
+    QWidget *viewport = view->viewport();
+    const QRect source = view->visualRect(view->model()->index(row - 1, col - 1));
+    const QRect target = view->visualRect(view->model()->index(toRow - 1, toCol - 1));
+    const QPoint edge(source.left() + 1, source.center().y());
+    const QPoint to(target.left() + 1, target.center().y());
+    // Ctrl on the press would add a selection: the copy is decided at the release.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, edge);
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, modifiers);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, modifiers, to);
     QCoreApplication::processEvents();
 }
 

@@ -139,6 +139,11 @@ public:
     QString newCalcMemo(const QString &title = {});
     // A mouse click on a cell of the grid (in view).
     void clickCell(int col, int row);
+    // The mouse drawn over the grid with the left button from one cell to another (both in view).
+    void dragCells(int col, int row, int col2, int row2);
+    // The selected cell (col, row) dragged by its left edge onto the cell (toCol, toRow), with
+    // Ctrl held for a copy.
+    void dragBlock(int col, int row, int toCol, int toRow, Qt::KeyboardModifiers modifiers = {});
     // A click on the cell, the text typed key by key and Enter.
     void typeIntoCell(int col, int row, const QString &text);
     // Starts the built program a second time with these arguments, as a user would from a file

@@ -1,0 +1,230 @@
+#include "CalcExport.h"
+
+#include "CalcMemoEditor.h"
+#include "CalcMemoHost.h"
+
+#include <controls/msg.h>
+#include <core/FileHandlingDialogs.h>
+#include <core/Global.h>
+#include <core/GlobalExport.h>
+#include <core/GlobalMessages.h>
+#include <core/GlobalSettings.h>
+#include <core/GlobalTempFolder.h>
+#include <core/IMainWindow.h>
+#include <core/MSubclass.h>
+#include <memosession/MemoSession.h>
+#include <platform/grid/Sheet.h>
+#include <platform/grid/SheetWriters.h>
+#include <platform/grid/SpreadGrid.h>
+#include <platform/office/OfficeConverter.h>
+
+#include <array>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::CalcExport {
+
+namespace G = platform::grid;
+
+namespace {
+
+enum : int { ExclamationOk = 48, YesNoQuestion = 4 + 32, AnswerYes = 6, RangeButtonsWidth = 3150 };
+
+enum class Range { Whole, Asked };
+
+struct Format
+{
+    QString Key;
+    QString Extension;
+    QString Filter;
+    Range Scope;
+};
+
+const std::array<Format, 5> &formats()
+{
+    static const std::array<Format, 5> all{{
+            {u"ExportExcel"_s, u".xls"_s, u"MS Excel Workbook (*.xls)|*.xls"_s, Range::Whole},
+            {u"ExportWeb"_s, u".htm"_s, u"Web Page (*.htm)|*.htm"_s, Range::Asked},
+            {u"ExportXML"_s, u".xml"_s, u"XML Spreadsheet (*.xml)|*.xml"_s, Range::Asked},
+            {u"ExportTxt"_s, u".csv"_s, u"CSV Comma delimited (*.csv)|*.csv"_s, Range::Asked},
+            {u"ExcelDirekt"_s, u".xls"_s, {}, Range::Whole},
+    }};
+    return all;
+}
+
+const Format *findFormat(const QString &key)
+{
+    for (const Format &f : formats())
+        if (f.Key == key)
+            return &f;
+    return nullptr;
+}
+
+// The block from the first cell to the last column and row holding data.
+G::CellRange wholeMemo(const G::Sheet &sheet)
+{
+    return {1, 1, std::max(1, sheet.dataColumnCount()), std::max(1, sheet.dataRowCount())};
+}
+
+bool moreThanOneCell(const G::CellRange &s)
+{
+    return s.col == G::All || s.row == G::All || s.col != s.col2 || s.row != s.row2;
+}
+
+G::CellRange askRange(G::SpreadGrid &grid)
+{
+    const G::Sheet &sheet = grid.sheet();
+    const G::CellRange selection = grid.selection();
+    if (!moreThanOneCell(selection))
+        return wholeMemo(sheet);
+    if (IMainWindow *main = Global::MainWindowInterface()) {
+        msg &box = main->msg();
+        box.setTempButtonsWidth(RangeButtonsWidth);
+        box.setTempButtonsText1(u"Export Selected Area"_s);
+        box.setTempButtonsText2(u"Export whole Calculation Memo"_s);
+    }
+    const int answer = Global::ShowMsg(u"You have selected an area. Would you like to export "
+                                       u"this area or the whole Calculation Memo?"_s,
+                                       YesNoQuestion,
+                                       u"What would you like to export?"_s,
+                                       {},
+                                       0,
+                                       0,
+                                       {},
+                                       false,
+                                       {},
+                                       true);
+    if (answer != AnswerYes)
+        return wholeMemo(sheet);
+    G::CellRange block = sheet.resolve(selection);
+    // A whole column or row goes out as far as data reaches.
+    block.col2 = std::min(block.col2, std::max(block.col, sheet.dataColumnCount()));
+    block.row2 = std::min(block.row2, std::max(block.row, sheet.dataRowCount()));
+    return block;
+}
+
+// Grey lines between the cells of the web page.
+QByteArray withGreyCellLines(const QByteArray &html)
+{
+    QByteArray out = html;
+    out.replace("CELLSPACING=0 CELLPADDING=0", "CELLSPACING=1 BGCOLOR=\"#666666\" CELLPADDING=1");
+    return out;
+}
+
+QByteArray excelWorkbook(const G::Sheet &sheet, QString &error)
+{
+    if (!Global::OfficeInstalled()) {
+        error = u"Excel workbooks are written by LibreOffice, which is not installed on this "
+                u"computer."_s;
+        return {};
+    }
+    if (!Global::EnsureTempFolder()) {
+        error = u"There is no private folder for the conversion."_s;
+        return {};
+    }
+    const platform::office::Converter converter(Global::OfficeProgram(), Global::TempFolder);
+    const platform::office::ConversionResult converted = converter.convert(
+            {G::HtmlTable(sheet, wholeMemo(sheet)),
+             u"htm"_s,
+             u"HTML (StarCalc)"_s,
+             u"xls"_s,
+             u"MS Excel 97"_s});
+    if (!converted.Ok)
+        error = converted.Error;
+    return converted.Ok ? converted.Output : QByteArray();
+}
+
+QByteArray fileBytes(const Format &format,
+                     const G::Sheet &sheet,
+                     const G::CellRange &block,
+                     QString &error)
+{
+    if (format.Extension == u".xls")
+        return excelWorkbook(sheet, error);
+    if (format.Key == u"ExportWeb")
+        return withGreyCellLines(G::HtmlTable(sheet, block));
+    if (format.Key == u"ExportXML")
+        return G::XmlRows(sheet, block, u"root"_s, u"node"_s);
+    return G::DelimitedText(sheet, block, u";"_s, u"\r"_s);
+}
+
+void reportFailure(const QString &path, const QString &error)
+{
+    Global::ShowMsg(u"The Calculation Memo could not be exported."_s,
+                    ExclamationOk,
+                    u"Memo Export"_s,
+                    {},
+                    0,
+                    0,
+                    u"File: "_s + path.toHtmlEscaped() + u"<br>"_s
+                            + error.toHtmlEscaped().replace(u'\n', u"<br>"_s));
+}
+
+} // namespace
+
+bool IsExportKey(const QString &key)
+{
+    return key == u"ExportMemo" || findFormat(key) != nullptr;
+}
+
+QString TargetPath(const QString &answer, const QString &extension)
+{
+    return answer.right(4).toLower() == extension ? answer : answer + extension;
+}
+
+void SpreadExport(CalcMemoEditor &editor, const QString &sWas)
+{
+    MemoSession &session = editor.host().session();
+    // Exports need the export right, whatever the menus show.
+    if (!session.rExp)
+        return;
+    if (sWas == u"ExportMemo") {
+        // Memo documents are written by the archive.
+        Global::NotAvailableYet(u"Export as Quillbox memo document"_s);
+        return;
+    }
+    const Format *format = findFormat(sWas);
+    if (!format)
+        return;
+    G::SpreadGrid &grid = *editor.sprGrid;
+    const G::CellRange block = format->Scope == Range::Asked ? askRange(grid)
+                                                             : wholeMemo(grid.sheet());
+    const bool direct = format->Key == u"ExcelDirekt";
+    QString path;
+    if (direct) {
+        // A name nobody can guess in the user's private folder, which goes at shutdown; the
+        // spreadsheet program may still be opening it when the export is over.
+        if (Global::EnsureTempFolder())
+            path = Global::UniqueTempFileName(format->Extension);
+        if (path.isEmpty())
+            return;
+    } else {
+        const QString answer = FileHandling::ShowFileDialog(false,
+                                                            u"<LastExpPfad>"_s,
+                                                            session.aktNode.Text + format->Extension,
+                                                            u"Memo Export"_s,
+                                                            format->Filter,
+                                                            1,
+                                                            false);
+        if (answer.isEmpty())
+            return;
+        path = TargetPath(answer, format->Extension);
+        if (path.size() <= 4)
+            return;
+    }
+    MSubclass::Hourglass(true);
+    QString error;
+    const QByteArray bytes = fileBytes(*format, grid.sheet(), block, error);
+    const bool written = error.isEmpty() && Global::WriteWholeFile(path, bytes, error);
+    MSubclass::Hourglass(false);
+    if (!written) {
+        reportFailure(path, error);
+        return;
+    }
+    if (direct)
+        FileHandling::ShellRunFile(path);
+    else if (Global::ReadSetting(u"AskAfterExport"_s, 0).toInt() != 0)
+        Global::OfferToOpenExport(path);
+}
+
+} // namespace qx::CalcExport

@@ -1,0 +1,27 @@
+// Exporting a calculation memo: the grid's cells as an Excel workbook (through LibreOffice), a
+// web page, XML or semicolon-separated text, chosen by the command key; the question whether a
+// selected area or the whole memo goes out; the file replaced only by a complete one.
+#pragma once
+
+#include <QString>
+
+namespace qx {
+
+class CalcMemoEditor;
+
+namespace CalcExport {
+
+// The command keys that export: "ExcelDirekt", "ExportExcel", "ExportWeb", "ExportXML",
+// "ExportTxt", "ExportMemo" (case-sensitive).
+bool IsExportKey(const QString &key);
+
+// The save dialog's answer with the format's extension appended unless its last four
+// characters, in lower case, are that extension already.
+QString TargetPath(const QString &answer, const QString &extension);
+
+// clsSpread.SpreadExport for the editor's grid. Needs the export right.
+void SpreadExport(CalcMemoEditor &editor, const QString &sWas);
+
+} // namespace CalcExport
+
+} // namespace qx

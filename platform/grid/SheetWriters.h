@@ -1,0 +1,31 @@
+// The grid's own files of a block of shown cell texts: an HTML table, XML with one element per
+// row, and delimited text. Every writer escapes or quotes what would change the file's shape.
+#pragma once
+
+#include "GridTypes.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace qx::platform::grid {
+
+class Sheet;
+
+// A table without header row or column; the table's attributes are "CELLSPACING=0
+// CELLPADDING=0" so that a caller can rewrite them.
+QByteArray HtmlTable(const Sheet &sheet, const CellRange &block);
+
+// <root><node><cell col="A">text</cell>...</node>...</root> with the given element names.
+QByteArray XmlRows(const Sheet &sheet,
+                   const CellRange &block,
+                   const QString &rootElement,
+                   const QString &rowElement);
+
+// Cells between columnDelimiter, rowDelimiter after each row. A field holding a delimiter, a
+// line break, a comma or a quotation mark goes within quotation marks, its own marks doubled.
+QByteArray DelimitedText(const Sheet &sheet,
+                         const CellRange &block,
+                         const QString &columnDelimiter,
+                         const QString &rowDelimiter);
+
+} // namespace qx::platform::grid

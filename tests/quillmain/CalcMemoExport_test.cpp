@@ -1,0 +1,119 @@
+// Exporting a calculation memo from the File menu's Export menu: the question about a selected
+// area, the files written and what they hold, and a failed write that is reported.
+#include <platform/commandbars/CommandBars.h>
+#include <platform/grid/SpreadGrid.h>
+
+#include <support/QtGtest.h>
+#include <support/RunningProgram.h>
+#include <support/TestFiles.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+namespace G = qx::platform::grid;
+
+namespace {
+
+enum { AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
+
+test::MsgBoxAnswers::Action saveAs(const QString &path)
+{
+    return [path](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(path);
+        dialog.done(QDialog::Accepted);
+    };
+}
+
+class CalcMemoExport : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        program.newCalcMemo(u"Preise"_s);
+        program.typeIntoCell(1, 1, u"Tee"_s);
+        program.typeIntoCell(2, 1, u"3"_s);
+        program.typeIntoCell(1, 2, u"Kaffee, stark"_s);
+        program.typeIntoCell(2, 2, u"4"_s);
+    }
+    void TearDown() override
+    {
+        if (program.hasMemoWindow() && program.saveEnabled())
+            program.answers().answer(AnswerNo);
+    }
+    void exportAs(const QString &key, const QString &path)
+    {
+        program.answers().answerWith(saveAs(path));
+        program.clickMenuItem(program.mainBars(), u"SubExport"_s, key);
+    }
+    QString fileText(const QString &name) const
+    {
+        return QString::fromUtf8(test::readFile(dir.filePath(name)));
+    }
+
+    test::RunningProgram program;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(CalcMemoExport, ASingleSelectedCellWritesTheWholeMemoAsQuotedTextWithoutAQuestion)
+{
+    program.clickCell(2, 2);
+    exportAs(u"ExportTxt"_s, dir.filePath(u"preise"_s));
+    ASSERT_EQ(program.answers().shown().size(), 1); // the save dialog only
+    EXPECT_EQ(fileText(u"preise.csv"_s), u"Tee;3\r\"Kaffee, stark\";4\r"_s);
+}
+
+TEST_F(CalcMemoExport, ASelectedAreaIsExportedAloneWhenTheFirstButtonIsChosen)
+{
+    program.grid().setSelection({1, 1, 1, 2});
+    program.answers().answer(AnswerYes);
+    exportAs(u"ExportXML"_s, dir.filePath(u"spalte.xml"_s));
+    ASSERT_EQ(program.answers().shown().size(), 2);
+    EXPECT_EQ(program.answers().shown().first().title, u"What would you like to export?"_s);
+    const QString xml = fileText(u"spalte.xml"_s);
+    EXPECT_TRUE(xml.contains(u"<root>"_s));
+    EXPECT_EQ(xml.count(u"<node>"_s), 2);
+    EXPECT_TRUE(xml.contains(u"Kaffee, stark"_s));
+    EXPECT_FALSE(xml.contains(u">4<"_s));
+
+    program.answers().answer(AnswerNo);
+    exportAs(u"ExportWeb"_s, dir.filePath(u"alles.htm"_s));
+    const QString html = fileText(u"alles.htm"_s);
+    EXPECT_TRUE(html.contains(u"CELLSPACING=1 BGCOLOR=\"#666666\" CELLPADDING=1"_s));
+    EXPECT_TRUE(html.contains(u"<TD>4</TD>"_s));
+}
+
+TEST_F(CalcMemoExport, AFailedWriteIsReportedAndWritesNothing)
+{
+    const QString blocked = dir.filePath(u"fehlt/preise.csv"_s);
+    program.answers().answerWith(saveAs(blocked)).answer(AnswerOk);
+    program.clickCell(1, 1);
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportTxt"_s);
+    ASSERT_EQ(program.answers().shown().size(), 2);
+    EXPECT_EQ(program.answers().shown().last().prompt,
+              u"The Calculation Memo could not be exported."_s);
+    EXPECT_FALSE(QFile::exists(blocked));
+}
+
+TEST_F(CalcMemoExport, AnExcelWorkbookGetsItsExtensionOrSaysWhyItWasNotWritten)
+{
+    const QString typed = dir.filePath(u"Report.xlsx"_s);
+    program.answers().answerWith(saveAs(typed)).answer(AnswerOk);
+    program.clickCell(1, 1);
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportExcel"_s);
+    // Written by LibreOffice's spreadsheet when it is installed, else refused with a message.
+    const bool written = QFile::exists(typed + u".xls"_s);
+    EXPECT_EQ(program.answers().shown().size(), written ? 1 : 2);
+    EXPECT_FALSE(QFile::exists(typed));
+    if (written) {
+        EXPECT_TRUE(test::readFile(typed + u".xls"_s).startsWith("\xD0\xCF\x11\xE0"));
+    } else {
+        EXPECT_EQ(program.answers().shown().last().prompt,
+                  u"The Calculation Memo could not be exported."_s);
+    }
+}
