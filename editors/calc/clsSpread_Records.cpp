@@ -729,14 +729,24 @@ void swapFlags(G::Sheet &sheet, G::Sheet &record, const SheetFlags &f)
     (record.*f.setSecond)(second);
 }
 
+// One step that keeps a pair of the sheet's switches under its record type.
+void writeFlagStep(UndoJournal &journal,
+                   const G::Sheet &sheet,
+                   const SheetFlags &f,
+                   quint8 type,
+                   int sheetIndex)
+{
+    journal.NewUndoSheet(0, 0);
+    keepFlags(sheet, journal.record(), f);
+    journal.WriteUndoHeader({type, sheetIndex, 0, 0, 0, 0});
+}
+
 } // namespace
 
 void clsSpread::AddUndoGridShow()
 {
     addressShownSheet();
-    m_journal->NewUndoSheet(0, 0);
-    keepFlags(memoSheet(), m_journal->record(), GridLines);
-    m_journal->WriteUndoHeader({16, m_addressedSheet, 0, 0, 0, 0});
+    writeFlagStep(*m_journal, memoSheet(), GridLines, 16, m_addressedSheet);
 }
 
 void clsSpread::RestoreGridShow()
@@ -790,9 +800,7 @@ void clsSpread::RestoreGoToBox()
 void clsSpread::AddUndoHeaderShow()
 {
     addressShownSheet();
-    m_journal->NewUndoSheet(0, 0);
-    keepFlags(memoSheet(), m_journal->record(), Headers);
-    m_journal->WriteUndoHeader({19, m_addressedSheet, 0, 0, 0, 0});
+    writeFlagStep(*m_journal, memoSheet(), Headers, 19, m_addressedSheet);
 }
 
 void clsSpread::RestoreHeaderShow()
