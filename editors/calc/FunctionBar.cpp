@@ -1,4 +1,5 @@
 #include "FunctionBar.h"
+#include "LinkCell.h"
 
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
@@ -598,9 +599,7 @@ void FunctionBar::applyEntry()
         }
         int r = row, c = col, r2 = row, c2 = col;
         spread.AddUndoData(r, c, r2, c2, 1);
-        const qsizetype end = formula.indexOf(u'"', 5);
-        const QString target = end > 5 ? formula.mid(5, end - 5) : QString();
-        sheet.setFormula(col, row, u"url(\""_s + target + u"\",\""_s + typed + u"\")"_s);
+        sheet.setFormula(col, row, LinkCell::Formula(LinkCell::Read(formula)->target, typed));
         spread.SetUndoRedoStatus();
         m_editor.UpdateGridTB(true);
     });

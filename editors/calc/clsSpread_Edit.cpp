@@ -3,6 +3,7 @@
 #include "clsSpread.h"
 
 #include "CalcMemoEditor.h"
+#include "LinkCell.h"
 #include "CalcMemoHost.h"
 #include "DateTexts.h"
 #include "SelectionFrame.h"
@@ -354,7 +355,7 @@ void clsSpread::classifyText(int col, int row, const QString &typed)
                               .setType(CellType::StaticText)
                               .setUnderline(true)
                               .setForeColor(LinkColor));
-    sheet.setFormula(col, row, u"url(\""_s + *prefix + typed + u"\",\""_s + typed + u"\")"_s);
+    sheet.setFormula(col, row, LinkCell::Formula(*prefix + typed, typed));
 }
 
 } // namespace qx
