@@ -2,6 +2,7 @@
 
 #include "CalcExport.h"
 #include "CalcInsertions.h"
+#include "CalcLinkCommands.h"
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
 #include "CellFormatCommands.h"
@@ -52,11 +53,8 @@ bool isLaterKey(const QString &key)
 {
     return is(key,
               {u"InsertImage", u"PageBreak",
-               u"Printing",    u"PrintPreview", u"LinkFile",    u"LinkFolder",
-               u"SubLink",        u"LinkURL",     u"LinkEMail",    u"LinkQXkit",   u"Preview",
-               u"LinkDelete",  u"LinkCopy",     u"GoogleSuche",
+               u"Printing",    u"PrintPreview", u"GoogleSuche",
                u"WikiSuche",      u"WoertbSuche", u"CellTipAdd",   u"CellTipEdit", u"CellTipDel"})
-           || key.startsWith(u"BM"_s, Qt::CaseInsensitive)
            || key.startsWith(u"thes"_s, Qt::CaseInsensitive);
 }
 
@@ -179,6 +177,8 @@ CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &Command
         m_editor.sprGrid->setRedraw(true);
         CalcExport::SpreadExport(m_editor, key);
     }
+    else if (CalcLinkCommands::IsLinkKey(key))
+        return CalcLinkCommands::Run(m_editor, Command) ? Outcome::Done : Outcome::Direct;
     else if (isLaterKey(key))
         return Outcome::Later;
     else
