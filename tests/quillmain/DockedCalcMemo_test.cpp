@@ -310,13 +310,14 @@ TEST_F(DockedCalcMemo, EveryCalculationCommandOfTheMenusRunsInTheGridOrSaysItCom
                             u"GridH"_s,         u"GridV"_s,          u"Undo"_s,
                             u"Redo"_s,          u"Rueckg"_s,         u"Wdhlng"_s,
                             u"RueckgAlle"_s,    u"WdhlngAlle"_s,     u"TextReplace"_s,
-                            u"TimeStamp"_s,     u"InsertDate"_s,     u"InsertTime"_s};
+                            u"TimeStamp"_s,     u"InsertDate"_s,     u"InsertTime"_s,
+                            u"LinkDelete"_s};
     // Commands that open a dialog of their own.
     const QStringList dialogs{u"Chars"_s,     u"RowHeight"_s, u"RowMax"_s,
-                              u"ColWidth"_s,  u"ColMax"_s,    u"RowOrColInsert"_s};
+                              u"ColWidth"_s,  u"ColMax"_s,    u"RowOrColInsert"_s,
+                              u"LinkURL"_s,   u"LinkEMail"_s, u"LinkFile"_s,
+                              u"LinkFolder"_s};
     const QStringList later{u"CellTipAdd"_s,  u"CellTipEdit"_s,    u"CellTipDel"_s,
-                            u"LinkURL"_s,     u"LinkEMail"_s,      u"LinkFile"_s,
-                            u"LinkFolder"_s,  u"LinkDelete"_s,
                             u"GoogleSuche"_s, u"WikiSuche"_s,      u"WoertbSuche"_s,
                             u"InsertImage"_s, u"PageBreak"_s};
     // Every entry of the grid's context menu is one of them, or a command of its own owner.
