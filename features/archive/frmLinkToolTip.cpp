@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
@@ -34,6 +36,7 @@ constexpr int MouseOffsetX = 450;
 constexpr int MouseOffsetY = 120;
 constexpr int LinkRowHeight = 240;
 constexpr int LinkRowOffset = 225;
+constexpr int NoticeMargin = 8; // pixels on either side of a notice's text
 
 struct NoticeRow
 {
@@ -195,7 +198,9 @@ void frmLinkToolTip::ShowNotice(Notice key)
     lblInf->show();
     if (key != Notice::Wait)
         setBackground(NoticeColor);
-    PlacePopup(NoticeHeight, row.width);
+    // The widths were made for a narrower font: a longer text widens the notice.
+    const int needed = pixelsToTwips(lblInf->sizeHint().width() + 2 * NoticeMargin);
+    PlacePopup(NoticeHeight, std::max(row.width, needed));
     show();
 }
 
