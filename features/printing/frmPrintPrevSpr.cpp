@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -104,8 +105,8 @@ frmPrintPrevSpr::frmPrintPrevSpr(G::SpreadGrid &grid,
     if (m_toSpreadsheet)
         m_pane->addTool(Place::AfterPrint, u"ToExcel"_s, u"Direct Transfer to Microsoft Excel"_s,
                         u"x-office-spreadsheet"_s);
-    m_pane->addTool(Place::AfterPrint, u"ModeLupe"_s, u"Zoom Tool"_s, u"zoom-select"_s, true);
-    m_pane->addTool(Place::AfterPrint, u"ModeHand"_s, u"Hand Tool"_s, u"transform-move"_s, true);
+    m_pane->addTool(Place::AfterPrint, u"ModeLupe"_s, u"Zoom Tool"_s, u"edit-find"_s, true);
+    m_pane->addTool(Place::AfterPrint, u"ModeHand"_s, u"Hand Tool"_s, u"list-drag-handle"_s, true);
     // The switches start as the grid prints now.
     const G::PrintSettings &settings = grid.sheet().printSettings();
     for (const auto &[key, caption, on] :
@@ -113,6 +114,11 @@ frmPrintPrevSpr::frmPrintPrevSpr(G::SpreadGrid &grid,
           std::tuple{u"PrintCols"_s, u"Print Column Headers"_s, settings.columnHeaders},
           std::tuple{u"PrintRows"_s, u"Print Row Headers"_s, settings.rowHeaders}})
         m_pane->addTool(Place::AfterZoom, key, caption, {}, true)->setChecked(on);
+
+    // Fourteen tools do not fit beside their captions: the captions become tips, and the
+    // window opens wide enough for all of them.
+    m_pane->toolBar().setToolButtonStyle(Qt::ToolButtonIconOnly);
+    resize(std::max(width(), m_pane->toolBar().sizeHint().width() + 8), height());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -126,6 +126,8 @@ TEST_F(CalcMemoPrint, PrintInTheFileMenuPrintsThePagesWithoutTheMarksAndShowsThe
     }
     ASSERT_GT(bluePixels(withMarks), 20);
 
+    program.clickCell(2, 3);
+    const QString caretPanes = program.statusPane(u"StatZe"_s) + program.statusPane(u"StatSp"_s);
     const QString pdf = dir.filePath(u"inventur.pdf"_s);
     printInto(pdf);
     program.clickMenuItem(program.mainBars(), u"mnuDatei"_s, u"Printing"_s);
@@ -133,6 +135,9 @@ TEST_F(CalcMemoPrint, PrintInTheFileMenuPrintsThePagesWithoutTheMarksAndShowsThe
     EXPECT_EQ(program.answers().shown().first().kind, u"printdialog"_s);
     EXPECT_TRUE(marksHiddenWhilePrinting);
     EXPECT_TRUE(marksShown());
+    EXPECT_EQ(program.grid().activeCol(), 2);
+    EXPECT_EQ(program.grid().activeRow(), 3);
+    EXPECT_EQ(program.statusPane(u"StatZe"_s) + program.statusPane(u"StatSp"_s), caretPanes);
     // Rows 1 to 19 and 20 to 60, column A and column B: four pages.
     EXPECT_EQ(pagesOfTheMemo(), 4);
     EXPECT_EQ(test::pdfText(pdf).count(u"Fach"_s), 59);
