@@ -9,9 +9,7 @@
 #include <platform/grid/SpreadGrid.h>
 #include <platform/print/PreviewPane.h>
 
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
+#include "PdfPages.h"
 
 #include <support/MsgBoxAnswers.h>
 #include <support/ProgramSettings.h>
@@ -36,14 +34,6 @@ using namespace qx;
 namespace G = qx::platform::grid;
 
 namespace {
-
-int pdfPageCount(const QString &path)
-{
-    const QByteArray bytes = test::readFile(path);
-    QPDF pdf;
-    pdf.processMemoryFile("printed", bytes.constData(), size_t(bytes.size()));
-    return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
-}
 
 int gridPages(const G::Sheet &sheet)
 {
@@ -142,7 +132,7 @@ TEST_F(CalcPrintPreview, PrintingAtOncePrintsTheGridsPagesWithItsOwnPrintJob)
         printInto(c.first, c.last);
         frmPrintPrevSpr::PrintOrPreview(grid, true);
         ASSERT_TRUE(QFile::exists(pdfPath()));
-        EXPECT_EQ(pdfPageCount(pdfPath()), c.expectedPages);
+        EXPECT_EQ(test::pdfPageCount(pdfPath()), c.expectedPages);
         const QString text = test::pdfText(pdfPath());
         EXPECT_EQ(text.contains(u"Posten 001"_s), c.firstRowPrinted);
         EXPECT_EQ(text.contains(u"Posten 150"_s), c.lastRowPrinted);
@@ -215,7 +205,7 @@ TEST_F(CalcPrintPreview, PrintingFromThePreviewPrintsThePagesShown)
     });
     ASSERT_EQ(answers.shown().size(), 2);
     EXPECT_EQ(answers.shown().last().kind, u"printdialog"_s);
-    EXPECT_EQ(pdfPageCount(pdfPath()), pages);
+    EXPECT_EQ(test::pdfPageCount(pdfPath()), pages);
     EXPECT_TRUE(test::pdfText(pdfPath()).contains(u"Posten 042"_s));
 }
 
