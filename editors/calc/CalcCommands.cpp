@@ -5,6 +5,7 @@
 #include "CalcLinkCommands.h"
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
+#include "CalcPrinting.h"
 #include "CellFormatCommands.h"
 #include "SelectionFrame.h"
 #include "frmDlgRowColIns.h"
@@ -52,9 +53,8 @@ bool is(const QString &key, std::initializer_list<QStringView> keys)
 bool isLaterKey(const QString &key)
 {
     return is(key,
-              {u"InsertImage", u"PageBreak",
-               u"Printing",    u"PrintPreview", u"GoogleSuche",
-               u"WikiSuche",      u"WoertbSuche", u"CellTipAdd",   u"CellTipEdit", u"CellTipDel"})
+              {u"InsertImage", u"PageBreak",   u"GoogleSuche", u"WikiSuche",
+               u"WoertbSuche", u"CellTipAdd", u"CellTipEdit", u"CellTipDel"})
            || key.startsWith(u"thes"_s, Qt::CaseInsensitive);
 }
 
@@ -179,6 +179,8 @@ CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &Command
     }
     else if (CalcLinkCommands::IsLinkKey(key))
         return CalcLinkCommands::Run(m_editor, Command) ? Outcome::Done : Outcome::Direct;
+    else if (is(key, {u"Printing", u"PrintPreview"}))
+        CalcPrinting::Run(m_editor, is(key, {u"Printing"}));
     else if (isLaterKey(key))
         return Outcome::Later;
     else
