@@ -24,7 +24,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
-#include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -38,12 +37,6 @@ namespace {
 void saveScreen(const QString &file)
 {
     QApplication::primaryScreen()->grabWindow(0).save(file);
-}
-
-void typeInto(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // While the modal dialog the command opens is up: the picture, then work on it.
@@ -83,17 +76,10 @@ int main(int argc, char *argv[])
         if (!rs.IsEOF())
             target = rs.Value(0).toString();
         const QString link = u"L|M"_s + memo->DBPfad + u"|"_s + memo->aktDBID + u"|"_s + target + u"||"_s;
-        QMenu *menu = window.Dock->popupMenu(u"NeuMemoSplit"_s);
-        menu->popup(window.mapToGlobal(QPoint(120, 60)));
-        for (QAction *action : menu->actions())
-            if (action->objectName() == u"NeuMemoGrid")
-                action->trigger();
-        menu->hide();
-        if (auto *label = memo->treMemo->viewport()->findChild<QLineEdit *>()) {
-            label->selectAll();
-            typeInto(label, u"Links für Müller"_s);
+        // A new calculation memo with its proposed title.
+        window.Dock_CommandClick(window.Dock->tool(u"NeuMemoGrid"_s));
+        if (auto *label = memo->treMemo->viewport()->findChild<QLineEdit *>())
             QTest::keyClick(label, Qt::Key_Return);
-        }
         G::SpreadGrid &grid = *memo->calc().sprGrid;
         grid.sheet().setText(2, 2, u"Angebot Müller"_s);
         grid.setActiveCell(2, 2);
