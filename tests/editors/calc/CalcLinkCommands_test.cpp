@@ -6,6 +6,10 @@
 #include <editors/calc/CalcLinkCommands.h>
 #include <editors/calc/LinkCell.h>
 
+#include <core/MemoWindowFacts.h>
+
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 
 
@@ -175,4 +179,36 @@ TEST_F(CalcLinkCommandsTest, RemovingALinkLeavesItsTitleAndUndoBringsItBack)
     EXPECT_EQ(sheet().text(2, 3), u"alt"_s);
     w.edit(u"Redo"_s);
     EXPECT_EQ(sheet().formula(2, 3), u"url(\"https://example.org\",\"Beispiel\")"_s);
+}
+
+TEST_F(CalcLinkCommandsTest, CopyingALinkGivesTheAddressToUse)
+{
+    MemoWindowFacts::setProvider([] {
+        MemoWindowFacts f;
+        f.DBPfad = u"/home/anna/Daten/Memos.qxr"_s;
+        return std::optional<MemoWindowFacts>(f);
+    });
+    const struct
+    {
+        const char *name;
+        QString target;
+        QString copied;
+        bool told;
+    } cases[] = {
+            {"a mail link's bare address", u"mailto:o'neil@example.org"_s, u"o'neil@example.org"_s, false},
+            {"a web address as it is", u"https://example.org/ä"_s, u"https://example.org/ä"_s, false},
+            {"a relative file made absolute", u"Anhänge/Plan.pdf"_s, u"/home/anna/Daten/Anhänge/Plan.pdf"_s, false},
+            {"a relative path above the root as it is", u"../../../../Plan.pdf"_s, u"../../../../Plan.pdf"_s, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(insert(u"LinkURL"_s, c.target, u"Titel"_s));
+        if (c.told)
+            answers.answer(AnswerOk);
+        const qsizetype boxes = answers.shown().size();
+        w.edit(u"LinkCopy"_s);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.copied);
+        EXPECT_EQ(answers.shown().size() - boxes, c.told ? 1 : 0);
+    }
+    MemoWindowFacts::setProvider({});
 }
