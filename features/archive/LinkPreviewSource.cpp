@@ -6,6 +6,7 @@
 #include <database/DatabasePassword.h>
 #include <database/ElementRights.h>
 #include <database/MemoSchema.h>
+#include <database/ServerCatalogue.h>
 #include <database/ServerMemoDatabase.h>
 #include <database/ServerUser.h>
 #include <memosession/MemoCommands.h>
@@ -116,18 +117,20 @@ LinkPreview readServer(LinkPreview::Kind kind, const Target &t)
     const std::optional<int> number = ServerMemoDatabase::ParseCatalogueNumber(t.dbId);
     if (!number)
         return notice(Notice::Error);
-    Command pwd(*ADOZeugs::Connection, u"SELECT PWD FROM DBList WHERE ID=?"_s);
-    pwd.Parameters(pwd.Append(platform::ado::adInteger)).Value = *number;
-    const platform::ado::Recordset rs = pwd.Execute();
-    if (rs.IsEOF())
-        return notice(Notice::DBDelted);
-    if (!DatabasePassword::IsNone(rs.Value(0)))
+    // Only a database that the user may open: one the catalogue lists for him.
+    const ServerUser user = ADOZeugs::CurrentServerUser();
+    std::optional<CatalogueEntry> entry;
+    for (const CatalogueEntry &e : ServerCatalogue(*ADOZeugs::Connection, user).List())
+        if (e.id == *number)
+            entry = e;
+    if (!entry)
+        return notice(Notice::Error);
+    if (entry->hasPassword)
         return notice(Notice::IsPW);
     MemoSession server;
     server.DB = ADOZeugs::Connection.get();
     server.IsSQLDB = true;
     server.MemoTable = u"Memos"_s + QString::number(*number);
-    const ServerUser user = ADOZeugs::CurrentServerUser();
     server.UserID = user.id;
     server.aktDBID = QString::number(*number);
     PrepareMemoCommands(server, user.groupIds);

@@ -3,6 +3,7 @@
 // for a deleted element, a moved file, a database password, a memo password, a missing server
 // connection and an id that is no id.
 #include <database/ADOZeugs.h>
+#include <database/admin/ServerAdmin.h>
 #include <database/MemoSchema.h>
 #include <features/archive/LinkPreviewSource.h>
 #include <memosession/MemoCommands.h>
@@ -10,7 +11,10 @@
 #include <platform/ado/Command.h>
 
 #include <support/MemoDatabaseFixture.h>
+#include <support/MsgBoxAnswers.h>
+#include <support/ProgramSettings.h>
 #include <support/QtGtest.h>
+#include <support/TestEnvironment.h>
 
 #include <QFileInfo>
 
@@ -143,4 +147,62 @@ TEST_F(LinkPreviewSourceTest, WhatCannotBeShownGivesItsNotice)
                                                                       : QList<MemoSession *>{});
         EXPECT_EQ(p.notice, c.expected);
     }
+}
+
+TEST(LinkPreviewOnAServer, OnlyADatabaseTheUserMayOpenWithoutAPasswordIsShown)
+{
+    QX_REQUIRE_PG(pg);
+    test::MsgBoxAnswers answers;
+    test::TestEnvironment environment; // private settings folders
+    test::ProgramSettings settings;    // the password hashing reads its parameters there
+    test::TempServerDatabase server(pg);
+    admin::ServerAdmin admin(server.conn());
+    admin::UserSpec anna;
+    anna.winUsr = u"anna_müller"_s;
+    const QString annaId = admin.AddUser(anna);
+    const QString team = admin.AddGroup(u"Büro"_s);
+    admin.AddMember(annaId, team);
+    admin::CatalogueSpec open;
+    open.title = u"Team"_s;
+    open.groupIds = {team};
+    const int openId = admin.AddCatalogueEntry(open);
+    admin::CatalogueSpec guarded = open;
+    guarded.title = u"Geheim"_s;
+    guarded.password = u"O'Neil"_s;
+    const int guardedId = admin.AddCatalogueEntry(guarded);
+    admin::CatalogueSpec foreign;
+    foreign.title = u"Fremd"_s;
+    const int foreignId = admin.AddCatalogueEntry(foreign);
+    const QString table = MemoSchema::FamilyBaseName(openId);
+    test::insertTextMemo(server.conn(), table, TextId, MemoSchema::RootID, u"Grüße"_s,
+                         QDateTime::currentDateTime(), annaId);
+    execute(server.conn(), u"INSERT INTO %1_Texte (MemoID, RTF) VALUES (?,?)"_s.arg(table),
+            {TextId, QByteArray("Inhalt auf dem Server")});
+
+    // The test's connection stands in for the central one of a network start.
+    ADOZeugs::Connection.reset(&server.conn());
+    ADOZeugs::CurrentUserID = annaId;
+    ADOZeugs::UserGroups = {team};
+    const auto linkTo = [](int id) { return u"L|M|"_s + QString::number(id) + u"|"_s + TextId + u"||"_s; };
+    const struct
+    {
+        const char *name;
+        QString link;
+        Notice expected;
+    } cases[] = {
+            {"a database of the user's group", linkTo(openId), Notice::None},
+            {"a database with a password", linkTo(guardedId), Notice::IsPW},
+            {"a database the user may not open", linkTo(foreignId), Notice::Error},
+            {"a database number that is no number", u"L|M|1 OR 1=1|"_s + TextId + u"||"_s, Notice::Error},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const LinkPreview p = LinkPreviewSource::Load(c.link, {});
+        EXPECT_EQ(p.notice, c.expected);
+        if (c.expected == Notice::None) {
+            EXPECT_EQ(p.content, QByteArray("Inhalt auf dem Server"));
+        }
+    }
+    (void)ADOZeugs::Connection.release();
+    ADOZeugs::ResetState();
 }
