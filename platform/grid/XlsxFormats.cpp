@@ -91,7 +91,11 @@ std::optional<double> workbookDate(double daySerial)
 
 quint32 rgbOf(OleColor color)
 {
-    return colorOf(color).rgb() & 0xFFFFFFu;
+    const auto value = quint32(color);
+    if (value & 0x80000000u)
+        return colorOf(color).rgb() & 0xFFFFFFu;
+    // 0x00BBGGRR
+    return (value & 0xFFu) << 16 | (value & 0xFF00u) | (value >> 16 & 0xFFu);
 }
 
 QStringList sheetNames(const QStringList &names)
