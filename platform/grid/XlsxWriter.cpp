@@ -185,24 +185,32 @@ private:
             m_error = e;
     }
 
+    // The look of a whole band, for its empty cells; nothing for the grid's defaults.
+    lxw_format *bandFormat(const CellFormat &f)
+    {
+        return f == CellFormat() ? nullptr : m_formats.of(f);
+    }
+
     void writeColumns()
     {
         const int count = m_sheet.maxColumns();
+        const auto same = [&](int a, int b) {
+            return m_sheet.columnWidth(a) == m_sheet.columnWidth(b)
+                   && m_sheet.columnHidden(a) == m_sheet.columnHidden(b)
+                   && m_sheet.columnFormat(a) == m_sheet.columnFormat(b);
+        };
         for (int first = 1; first <= count;) {
-            const double width = m_sheet.columnWidth(first);
-            const bool hidden = m_sheet.columnHidden(first);
             int last = first;
-            while (last < count && m_sheet.columnWidth(last + 1) == width
-                   && m_sheet.columnHidden(last + 1) == hidden)
+            while (last < count && same(first, last + 1))
                 ++last;
             lxw_row_col_options options{};
-            options.hidden = hidden;
+            options.hidden = m_sheet.columnHidden(first);
             // Both count widths in characters of the standard font.
             check(worksheet_set_column_opt(m_ws,
                                            lxw_col_t(first - 1),
                                            lxw_col_t(last - 1),
-                                           width,
-                                           nullptr,
+                                           m_sheet.columnWidth(first),
+                                           bandFormat(m_sheet.columnFormat(first)),
                                            &options));
             first = last + 1;
         }
@@ -212,14 +220,15 @@ private:
     {
         worksheet_set_default_row(m_ws, m_sheet.defaultRowHeight(), LXW_FALSE);
         for (const auto &[row, entry] : m_sheet.rowEntries()) {
-            if (row < 1 || row > m_sheet.maxRows() || (entry.size < 0 && !entry.hidden))
+            if (row < 1 || row > m_sheet.maxRows()
+                || (entry.size < 0 && !entry.hidden && entry.format == 0))
                 continue;
             lxw_row_col_options options{};
             options.hidden = entry.hidden;
             check(worksheet_set_row_opt(m_ws,
                                         lxw_row_t(row - 1),
                                         m_sheet.rowHeight(row),
-                                        nullptr,
+                                        bandFormat(m_sheet.rowFormat(row)),
                                         &options));
         }
     }

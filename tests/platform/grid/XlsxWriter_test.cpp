@@ -286,6 +286,25 @@ TEST_F(XlsxWriter, SheetLayoutKeepsSizesHiddenBandsAndSpans)
     EXPECT_FALSE(xml.contains(u"<col min=\"7\""_s)) << "no columns beyond the sheet's";
 }
 
+TEST_F(XlsxWriter, WholeColumnsAndRowsKeepTheirLookForTheirEmptyCells)
+{
+    sheet().setMaxColumns(6);
+    sheet().applyFormat({3, All, 3, All}, FormatLayer().setStrikeout(true));
+    sheet().applyFormat({All, 4, All, 4}, FormatLayer().setBackColor(0xEEEEEE));
+    const XlsxReadBack xlsx = written();
+    const QString xml = xlsx.sheetXml(1);
+
+    const auto column = QRegularExpression(u"<col min=\"3\" max=\"3\"[^>]* style=\"([0-9]+)\""_s)
+                                .match(xml);
+    ASSERT_TRUE(column.hasMatch()) << xml.toStdString();
+    EXPECT_TRUE(xlsx.style(column.captured(1).toInt()).strike);
+    const auto row = QRegularExpression(u"<row r=\"4\"[^>]* s=\"([0-9]+)\" customFormat=\"1\""_s)
+                             .match(xml);
+    ASSERT_TRUE(row.hasMatch()) << xml.toStdString();
+    EXPECT_EQ(xlsx.style(row.captured(1).toInt()).fill, u"FFEEEEEE"_s);
+    EXPECT_FALSE(xml.contains(QRegularExpression(u"<col min=\"[12]\"[^>]* style="_s)));
+}
+
 TEST_F(XlsxWriter, LinkCellsBecomeHyperlinksAndNotesComments)
 {
     sheet().setFormula(1, 1, u"url(\"https://example.org/a b\",\"Beispiel\")"_s);
