@@ -1,12 +1,14 @@
 // The grid's Excel writer read back from the workbook's XML: each kind of cell value with its
 // number format, formulas with their results, the cell styles, the sheet layout (sizes, hidden
 // columns and rows, merged spans), link cells as hyperlinks, notes as comments and sheet names.
+#include <platform/grid/SampleWorkbook.h>
 #include <platform/grid/Workbook.h>
 #include <platform/grid/XlsxFormats.h>
 #include <platform/grid/XlsxWriter.h>
 #include <platform/grid/formula/ExcelFormula.h>
 #include <platform/runtime/VBDates.h>
 
+#include <support/OfficeSpreadsheet.h>
 #include <support/QtGtest.h>
 #include <support/XlsxReadBack.h>
 
@@ -346,6 +348,31 @@ TEST_F(XlsxWriter, CellTextLosesOnlyCharactersTheFileCannotHold)
 {
     sheet().setValueText(1, 1, u"Zeile 1\nZeile\t2\x01\x1F"_s);
     EXPECT_EQ(written().cell(1, u"A1"_s).value, u"Zeile 1\nZeile\t2"_s);
+}
+
+// What the workbook holds as another program reads it: LibreOffice turns every kind of
+// content the grid keeps into an .xls and back.
+TEST_F(XlsxWriter, ASpreadsheetProgramReadsEveryKindOfContent)
+{
+    QX_REQUIRE_OFFICE_SPREADSHEET(program);
+    qx::test::fillRichWorkbook(book);
+    QString error;
+    const QByteArray xlsx = XlsxWorkbook(book, work.path(), {}, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const qx::platform::office::ConversionResult xls
+            = qx::platform::office::Converter(program, work.path())
+                      .convert(qx::platform::office::XlsxToXls(xlsx));
+    ASSERT_TRUE(xls.Ok) << xls.Error.toStdString();
+
+    const XlsxReadBack back(qx::test::xlsAsXlsx(program, xls.Output));
+    EXPECT_EQ(back.sheetNames().size(), book.sheetCount());
+    EXPECT_EQ(back.cell(1, u"A1"_s).value, u"Straße 😀"_s);
+    EXPECT_EQ(back.cell(1, u"B3"_s).formula, u"SUM(B1:B2)*2"_s);
+    EXPECT_EQ(back.cell(1, u"B3"_s).value, u"2454.5"_s);
+    EXPECT_EQ(back.cell(1, u"C2"_s).value, u"Beispiel"_s);
+    EXPECT_EQ(back.styleOf(1, u"A5"_s).fontName, u"DejaVu Serif"_s);
+    EXPECT_TRUE(back.sheetXml(1).contains(u"<mergeCell ref=\"A5:C6\"/>"_s));
+    EXPECT_TRUE(QString::fromUtf8(back.member(u"xl/comments1.xml"_s)).contains(u"Bitte prüfen"_s));
 }
 
 TEST_F(XlsxWriter, AWorkFolderThatIsNotThereFailsWithAReason)
