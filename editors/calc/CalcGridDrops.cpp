@@ -125,6 +125,9 @@ void CalcGridDrops::dropFiles(const QMimeData *Data, const QStringList &files, i
     // Only the first file is looked at: a memo database among others is attached like them.
     if (files.first().toUpper().endsWith(u".QXR"_s)) {
         m_editor.host().OpenDroppedMemoDatabase(Data, Effect);
+        // The file stays where it is: a move would let the file manager remove it.
+        if (Effect != Grid::DropNone)
+            Effect = Grid::DropCopy;
         return;
     }
     Effect = Grid::DropNone;

@@ -119,7 +119,8 @@ TEST(CalcMemoOutsideDrops, AMemoDatabaseFileDroppedFirstOpensThatDatabase)
     const QString letter = touch(other.filePath(u"Brief.txt"_s));
 
     const auto data = test::filesData({database, letter});
-    EXPECT_EQ(test::dropOnCell(program.grid(), 2, 2, *data), Qt::MoveAction);
+    // Copy: the file manager keeps the file.
+    EXPECT_EQ(test::dropOnCell(program.grid(), 2, 2, *data), Qt::CopyAction);
     QCoreApplication::processEvents();
     EXPECT_EQ(program.mainWindow().Documents->count(), 2);
     ASSERT_NE(Global::CurrentMemoWindow, nullptr);

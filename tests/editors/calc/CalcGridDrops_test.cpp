@@ -34,6 +34,14 @@ std::unique_ptr<QMimeData> dataOf(Data kind)
     return picture;
 }
 
+// A new memo opened again with or without the edit right, as its window would.
+void showWithEditRight(test::StandInCalcWindow &w, bool rEdit)
+{
+    w.memo.rEdit = rEdit;
+    w.editor->LoadCalcMemo(std::nullopt, /*memoVisible*/ true, {});
+    w.show();
+}
+
 } // namespace
 
 TEST(CalcGridDrops, TheDragOverEffectFollowsTheRightTheDataAndTheCtrlKey)
@@ -56,9 +64,7 @@ TEST(CalcGridDrops, TheDragOverEffectFollowsTheRightTheDataAndTheCtrlKey)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         test::StandInCalcWindow w;
-        w.memo.rEdit = c.rEdit;
-        w.editor->LoadCalcMemo(std::nullopt, /*memoVisible*/ true, {});
-        w.show();
+        showWithEditRight(w, c.rEdit);
         const auto data = dataOf(c.data);
         EXPECT_EQ(test::dragOverCell(w.grid(), 3, 4, *data, c.keys), c.expected);
         test::leaveGrid(w.grid());
@@ -140,9 +146,7 @@ TEST(CalcGridDrops, EmptyTextPicturesAndDropsWithoutTheRightAreRefused)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         test::StandInCalcWindow w;
-        w.memo.rEdit = c.rEdit;
-        w.editor->LoadCalcMemo(std::nullopt, /*memoVisible*/ true, {});
-        w.show();
+        showWithEditRight(w, c.rEdit);
         w.grid().setActiveCell(1, 1);
         QApplication::clipboard()->setText(u"vorher"_s);
         const auto data = c.data();
@@ -161,7 +165,7 @@ TEST(CalcGridDrops, OnlyAFirstMemoDatabaseFileOpensAndAServerDatabaseTakesNoFile
     test::StandInCalcWindow w;
     w.show();
     const auto database = test::filesData({u"/tmp/Ablage.QXR"_s, u"/tmp/brief.txt"_s});
-    EXPECT_EQ(test::dropOnCell(w.grid(), 2, 2, *database), Qt::MoveAction);
+    EXPECT_EQ(test::dropOnCell(w.grid(), 2, 2, *database), Qt::CopyAction);
     EXPECT_EQ(w.databasesOpened, 1);
 
     // On a server database the files would go into the document archive, which is still to
