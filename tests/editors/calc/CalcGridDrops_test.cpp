@@ -3,7 +3,12 @@
 // its Undo, and the refusals.
 #include "CalcMemoFixture.h"
 
+#include <platform/ado/Command.h>
+#include <platform/ado/Recordset.h>
+#include <platform/runtime/ComError.h>
+
 #include <support/GridDropEvents.h>
+#include <support/MemoDatabaseFixture.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -179,4 +184,35 @@ TEST(CalcGridDrops, OnlyAFirstMemoDatabaseFileOpensAndAServerDatabaseTakesNoFile
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(w.databasesOpened, 1);
     EXPECT_EQ(w.folderViews, 0);
+}
+
+TEST(CalcGridDrops, FilesBecomeLinksOfTheMemoAtOnceAndAFailingRowIsReportedWithNothingWritten)
+{
+    test::TempMemoFile file;
+    test::StandInCalcWindow w;
+    w.memo.DB = &file.conn();
+    w.memo.DBPfad = file.path();
+    w.memo.MemoTable = u"Memos"_s;
+    w.show();
+    const auto count = [&] {
+        platform::ado::Command read(file.conn(),
+                                    u"SELECT COUNT(*) FROM Memos_Links WHERE MemoID=?"_s);
+        read.Parameters(read.Append(platform::ado::adVarChar, 38)).Value = w.memo.aktNode.DataKey;
+        return read.Execute().Value(0).toInt();
+    };
+    const auto three = test::filesData({u"/tmp/eins.txt"_s, u"/tmp/zwei.txt"_s, u"/tmp/drei.qxr"_s});
+    EXPECT_EQ(test::dropOnCell(w.grid(), 2, 2, *three), Qt::CopyAction);
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(w.folderViews, 1) << "the list is refilled once per drop";
+
+    // The database refuses the second file of the next drop, as a full disk would.
+    file.conn().Execute(u"CREATE TRIGGER refuse BEFORE INSERT ON Memos_Links "
+                        u"WHEN NEW.Pfad LIKE '%kaputt%' BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+    platform::Err().Clear();
+    const auto failing = test::filesData({u"/tmp/vier.txt"_s, u"/tmp/kaputt.txt"_s});
+    EXPECT_EQ(test::dropOnCell(w.grid(), 2, 2, *failing), Qt::IgnoreAction);
+    EXPECT_TRUE(platform::Err().Description.contains(u"refused"_s)) << "reported by the drop's trap";
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(w.folderViews, 1);
+    EXPECT_FALSE(w.spread().CanUndo());
 }
