@@ -11,6 +11,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,9 @@ namespace {
 constexpr quint32 White = 0xFFFFFF;
 constexpr qsizetype MaxCellText = 32767;
 constexpr qsizetype MaxCommentText = 32767;
+// A workbook's widest column (characters) and highest row (points); the grid allows more.
+constexpr double MaxWorkbookColumnWidth = 255;
+constexpr double MaxWorkbookRowHeight = 409;
 
 // Characters a workbook's XML cannot hold go; line breaks and tabs stay.
 QByteArray cellText(const QString &text, qsizetype limit = MaxCellText)
@@ -209,7 +213,8 @@ private:
             check(worksheet_set_column_opt(m_ws,
                                            lxw_col_t(first - 1),
                                            lxw_col_t(last - 1),
-                                           m_sheet.columnWidth(first),
+                                           std::min(m_sheet.columnWidth(first),
+                                                    MaxWorkbookColumnWidth),
                                            bandFormat(m_sheet.columnFormat(first)),
                                            &options));
             first = last + 1;
@@ -227,7 +232,7 @@ private:
             options.hidden = entry.hidden;
             check(worksheet_set_row_opt(m_ws,
                                         lxw_row_t(row - 1),
-                                        m_sheet.rowHeight(row),
+                                        std::min(m_sheet.rowHeight(row), MaxWorkbookRowHeight),
                                         bandFormat(m_sheet.rowFormat(row)),
                                         &options));
         }

@@ -273,6 +273,9 @@ TEST_F(XlsxWriter, SheetLayoutKeepsSizesHiddenBandsAndSpans)
     sheet().setColumnHidden(4, true);
     sheet().setRowHeight(3, 30);
     sheet().setRowHidden(5, true);
+    // Beyond what a workbook holds: its largest sizes.
+    sheet().setColumnWidth(5, 1000);
+    sheet().setRowHeight(6, 1000);
     sheet().setText(2, 2, u"verbunden"_s);
     ASSERT_TRUE(sheet().addSpan(2, 2, 2, 2));
     const QString xml = written().sheetXml(1);
@@ -284,6 +287,9 @@ TEST_F(XlsxWriter, SheetLayoutKeepsSizesHiddenBandsAndSpans)
     EXPECT_TRUE(xml.contains(
             QRegularExpression(u"<row r=\"3\"[^>]*ht=\"30\"[^>]*customHeight=\"1\""_s)));
     EXPECT_TRUE(xml.contains(QRegularExpression(u"<row r=\"5\"[^>]*hidden=\"1\""_s)));
+    EXPECT_TRUE(xml.contains(
+            QRegularExpression(u"<col min=\"5\" max=\"5\" width=\"255\\.7[0-9]*\""_s)));
+    EXPECT_TRUE(xml.contains(QRegularExpression(u"<row r=\"6\"[^>]*ht=\"409\""_s)));
     EXPECT_TRUE(xml.contains(u"<mergeCell ref=\"B2:C3\"/>"_s));
     EXPECT_FALSE(xml.contains(u"<col min=\"7\""_s)) << "no columns beyond the sheet's";
 }
