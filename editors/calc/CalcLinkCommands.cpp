@@ -115,7 +115,9 @@ bool linkFromCell(CalcMemoEditor &editor, const QString &key)
         if (LinkTexts::IsTypedTarget(text, is(key, {u"LinkEMail"})))
             address = text;
     }
-    openDialog(key, address, title);
+    // The dialog writes the cell: a preview without a link to show offers it only to an editor.
+    if (mayEdit(editor))
+        openDialog(key, address, title);
     return true;
 }
 

@@ -39,8 +39,9 @@ bool Run(CalcMemoEditor &editor, platform::CommandTool &Command);
 
 // frmMemo.LinkInsert for a calculation memo: the active cell (row and column at least 1)
 // becomes a link cell with the kind's target and the title (the address when it is blank),
-// with its undo step. False, after telling the user, when nothing was written: no edit right,
-// or a double quote in the address or title, which the cell's link formula cannot hold.
+// with its undo step. False when nothing was written: no edit right (the commands open the
+// dialog only for an editor), or a double quote in the address or title, which the cell's link
+// formula cannot hold (the user is told).
 bool LinkInsert(CalcMemoEditor &editor,
                 const QString &sTyp,
                 const QString &sLink,

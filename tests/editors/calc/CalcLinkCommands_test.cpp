@@ -212,3 +212,16 @@ TEST_F(CalcLinkCommandsTest, CopyingALinkGivesTheAddressToUse)
     }
     MemoWindowFacts::setProvider({});
 }
+
+TEST_F(CalcLinkCommandsTest, WithoutTheEditRightOnlyThePreviewOpens)
+{
+    const QString memoLink = u"L|M|4|{CA1C0000-0000-4000-8000-00000000000C}||"_s;
+    w.memo.rEdit = false;
+    sheet().setText(2, 3, u"www.example.org"_s);
+    for (const QString &key : {u"LinkURL"_s, u"LinkEMail"_s, u"SubLink"_s, u"Preview"_s})
+        w.edit(key);
+    EXPECT_TRUE(dialogs.isEmpty());
+    sheet().setFormula(2, 3, u"url(\""_s + memoLink + u"\",\"Text\")"_s);
+    w.edit(u"Preview"_s);
+    EXPECT_EQ(previews, QStringList{memoLink});
+}
