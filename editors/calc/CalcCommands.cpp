@@ -1,5 +1,6 @@
 #include "CalcCommands.h"
 
+#include "CalcCellCommands.h"
 #include "CalcExport.h"
 #include "CalcInsertions.h"
 #include "CalcMemoEditor.h"
@@ -51,13 +52,10 @@ bool is(const QString &key, std::initializer_list<QStringView> keys)
 bool isLaterKey(const QString &key)
 {
     return is(key,
-              {u"InsertImage", u"PageBreak",
-               u"Printing",    u"PrintPreview", u"LinkFile",    u"LinkFolder",
+              {u"Printing",    u"PrintPreview", u"LinkFile",    u"LinkFolder",
                u"SubLink",        u"LinkURL",     u"LinkEMail",    u"LinkQXkit",   u"Preview",
-               u"LinkDelete",  u"LinkCopy",     u"GoogleSuche",
-               u"WikiSuche",      u"WoertbSuche", u"CellTipAdd",   u"CellTipEdit", u"CellTipDel"})
-           || key.startsWith(u"BM"_s, Qt::CaseInsensitive)
-           || key.startsWith(u"thes"_s, Qt::CaseInsensitive);
+               u"LinkDelete",  u"LinkCopy"})
+           || key.startsWith(u"BM"_s, Qt::CaseInsensitive);
 }
 
 // Block mode and redraw come back whatever a command leaves behind, also after a failure.
@@ -179,7 +177,10 @@ CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &Command
         m_editor.sprGrid->setRedraw(true);
         CalcExport::SpreadExport(m_editor, key);
     }
-    else if (isLaterKey(key))
+    else if (CalcCellCommands::IsCellKey(key)) {
+        if (!CalcCellCommands::Run(m_editor, key, Command))
+            return Outcome::Direct;
+    } else if (isLaterKey(key))
         return Outcome::Later;
     else
         return Outcome::Unknown;
