@@ -275,6 +275,11 @@ bool IsCellKey(const QString &key)
            || isThesaurusKey(key);
 }
 
+bool ReadsCellEditor(const QString &key)
+{
+    return is(key, {u"GoogleSuche", u"WikiSuche", u"WoertbSuche"}) || isThesaurusKey(key);
+}
+
 bool Run(CalcMemoEditor &editor, const QString &key, platform::CommandTool &Command)
 {
     if (is(key, {u"InsertImage"})) {

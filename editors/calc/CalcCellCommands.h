@@ -40,6 +40,10 @@ namespace CalcCellCommands {
 // ignored).
 bool IsCellKey(const QString &key);
 
+// The web look-ups and the synonyms: they take the selection of an open cell editor, which
+// must stay open for them.
+bool ReadsCellEditor(const QString &key);
+
 // Runs the command inside the handler's frame. False when it ended at once, without the
 // handler's closing (the active cell is no real cell).
 bool Run(CalcMemoEditor &editor, const QString &key, platform::CommandTool &Command);

@@ -93,7 +93,9 @@ void CalcCommands::EditGRD(CommandTool &Command)
     {
         const CommandFrame frame(grid);
         const bool completed = Global::Trap(u"frmMemo.EditGRD"_s, [&] {
-            grid.setFocus(Qt::OtherFocusReason);
+            // The look-ups and synonyms work on the open cell editor's selection.
+            if (!grid.isEditing() || !CalcCellCommands::ReadsCellEditor(Command.key()))
+                grid.setFocus(Qt::OtherFocusReason);
             outcome = run(Command.key(), Command);
         });
         if (!completed)
