@@ -22,6 +22,7 @@
 #include <database/frmPasswort.h>
 #include <database/frmRechte.h>
 #include <editors/calc/CalcCellCommands.h>
+#include <editors/code/CodeMemoCommands.h>
 #include <editors/text/InputFieldCommands.h>
 #include <editors/text/TableCommands.h>
 #include <editors/text/TableDialogs.h>
@@ -344,6 +345,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
         return dialog.Init(word);
     };
     CalcCellHooks::ThesaurusDialog = TextMemoHooks::ThesaurusDialog;
+    CodeMemoCommands::ThesaurusDialog = TextMemoHooks::ThesaurusDialog;
     CalcCellHooks::CommentDialog = [](const QString &caption, const QString &comment) {
         const frmKommentar::Answer answer = frmKommentar::Edit(Global::MainWindow(), caption, comment);
         return CalcCellHooks::CommentAnswer{answer.tag, answer.text};
