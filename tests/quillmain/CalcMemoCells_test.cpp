@@ -16,9 +16,8 @@
 
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
+#include <support/TestFiles.h>
 
-#include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,17 +34,6 @@ namespace {
 enum { AnswerNo = 7 };
 
 const QString RootId = u"{00000001-0000-0000-0000-000000000000}"_s;
-
-QByteArray pngBytes()
-{
-    QImage image(120, 60, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class CalcMemoCells : public testing::Test
 {
@@ -112,11 +100,7 @@ TEST_F(CalcMemoCells, APictureFromTheInsertMenuIsKeptWithTheMemoAndShownByADoubl
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"bild.png"_s);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(pngBytes());
-    }
+    test::writeFile(path, test::pngPicture(120, 60));
     const double width = sheet().columnWidth(2);
     program.answers().answerWith([path](QDialog &dialog) {
         dialog.findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(path);
@@ -130,11 +114,11 @@ TEST_F(CalcMemoCells, APictureFromTheInsertMenuIsKeptWithTheMemoAndShownByADoubl
     EXPECT_EQ(sheet().text(2, 2), u"Haus"_s);
     EXPECT_TRUE(sheet().picture(2, 2).isEmpty());
     program.clickMenuItem(program.mainBars(), u"mnuBearbeiten"_s, u"Redo"_s);
-    ASSERT_EQ(sheet().picture(2, 2), pngBytes());
+    ASSERT_EQ(sheet().picture(2, 2), test::pngPicture(120, 60));
 
     saveAndOpenAgain();
     EXPECT_EQ(sheet().cellType(2, 2), G::CellType::Picture);
-    EXPECT_EQ(sheet().picture(2, 2), pngBytes());
+    EXPECT_EQ(sheet().picture(2, 2), test::pngPicture(120, 60));
     EXPECT_GT(sheet().columnWidth(2), width);
 
     const std::optional<QRect> cell = program.grid().cellRect(2, 2);

@@ -3,6 +3,8 @@
 // pictures into cells and out to a viewer, each change with its journal step.
 #include "CalcMemoFixture.h"
 
+#include <support/TestFiles.h>
+
 #include <core/FakeMainWindow.h>
 #include <core/Global.h>
 #include <core/GlobalTempFolder.h>
@@ -10,9 +12,7 @@
 #include <editors/calc/PageBreakLines.h>
 #include <platform/shell/ShellExecute.h>
 
-#include <QBuffer>
 #include <QDialog>
-#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -25,17 +25,6 @@ using G::CellRange;
 namespace {
 
 enum { AnswerOk = 1 };
-
-QByteArray pngBytes(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class CellCommands : public testing::Test
 {
@@ -310,9 +299,7 @@ protected:
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        test::writeFile(path, bytes);
         return path;
     }
     QTemporaryDir dir;
@@ -323,12 +310,12 @@ TEST_F(CellPictures, APictureFillsTheActiveCellWhichFitsItAndUndoBringsTheCellBa
     sheet().setText(2, 3, u"alt"_s);
     const double width = sheet().columnWidth(2), height = sheet().rowHeight(3);
     select(2, 3);
-    choose(writeFile(u"bild.png"_s, pngBytes(180, 90)));
+    choose(writeFile(u"bild.png"_s, test::pngPicture(180, 90)));
     window.edit(u"InsertImage"_s);
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown().first().title, u"Insert Picture or Graphic"_s);
     EXPECT_EQ(sheet().cellType(2, 3), G::CellType::Picture);
-    EXPECT_EQ(sheet().picture(2, 3), pngBytes(180, 90));
+    EXPECT_EQ(sheet().picture(2, 3), test::pngPicture(180, 90));
     EXPECT_GT(sheet().columnWidth(2), width);
     EXPECT_GT(sheet().rowHeight(3), height);
     EXPECT_TRUE(window.saveEnabled());
@@ -361,7 +348,7 @@ TEST_F(CellPictures, ADoubleClickShowsThePictureAsABitmapInThePrivateTempFolder)
     ASSERT_TRUE(Global::EnsureTempFolder());
     window.memo.aktNode.Text = u"../Preise/2024: Ölpreise"_s;
     sheet().applyFormat(CellRange::cell(2, 2), G::FormatLayer().setType(G::CellType::Picture));
-    sheet().setPicture(2, 2, pngBytes(30, 20));
+    sheet().setPicture(2, 2, test::pngPicture(30, 20));
     sheet().setText(3, 3, u"Text"_s);
     CalcCellCommands::ShowPicture(*window.editor, 3, 3);
     EXPECT_TRUE(opened.isEmpty());
