@@ -21,6 +21,8 @@ public:
     platform::grid::Workbook *SprGU() override;
     void SetRechte(bool Erzwingen) override;
     QString activeControlName() const override;
+    void OpenDroppedMemoDatabase(const QMimeData *data, int &effect) override;
+    void ViewFolder() override;
 
 private:
     frmMemo &m_window;

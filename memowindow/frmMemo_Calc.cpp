@@ -65,6 +65,16 @@ QString MemoWindowCalcHost::activeControlName() const
     return {};
 }
 
+void MemoWindowCalcHost::OpenDroppedMemoDatabase(const QMimeData *data, int &effect)
+{
+    m_window.dropMemoDatabase(data, effect);
+}
+
+void MemoWindowCalcHost::ViewFolder()
+{
+    m_window.ViewFolder();
+}
+
 void frmMemo::createGridEditor()
 {
     m_calcHost = std::make_unique<MemoWindowCalcHost>(*this);

@@ -89,12 +89,20 @@ public:
     platform::grid::Workbook *SprGU() override { return &copyGrid; }
     void SetRechte(bool) override {}
     QString activeControlName() const override { return activeControl; }
+    void OpenDroppedMemoDatabase(const QMimeData *, int &effect) override
+    {
+        ++databasesOpened;
+        effect = platform::grid::SpreadGrid::DropMove;
+    }
+    void ViewFolder() override { ++folderViews; }
 
     MemoSession memo;
     platform::CommandBars dock;
     platform::CommandBars dockFormat;
     platform::grid::Workbook copyGrid;
     QString activeControl = QStringLiteral("sprGrid");
+    int databasesOpened = 0;
+    int folderViews = 0;
     QWidget window;
     std::unique_ptr<CalcMemoEditor> editor;
 };
