@@ -252,6 +252,9 @@ void applySynonym(CalcMemoEditor &editor, const QString &key, platform::CommandT
     }
     if (!mayEdit(editor))
         return;
+    // An open editor without a selection ends with its text first: the word replaces that.
+    if (grid.isEditing())
+        grid.setEditMode(false);
     int r = grid.activeRow(), c = grid.activeCol(), r2 = r, c2 = c;
     if (r < 1 || c < 1)
         return;

@@ -257,6 +257,14 @@ TEST_F(CellCommands, ASynonymReplacesTheSelectionOfTheCellEditorKeepingItsBlanks
     window.dock.addTool(u"thes1"_s, platform::ToolKind::Button)->setCaption(u"Heim"_s);
     window.edit(u"thes1"_s);
     EXPECT_EQ(edit->text(), u"ein Heim hier"_s);
+
+    // Without a selection the editor ends and the word becomes the cell's text.
+    edit->deselect();
+    window.edit(u"thes1"_s);
+    EXPECT_FALSE(window.grid().isEditing());
+    EXPECT_EQ(sheet().text(2, 2), u"Heim"_s);
+    undo();
+    EXPECT_EQ(sheet().text(2, 2), u"ein Heim hier"_s);
 }
 
 TEST_F(CellCommands, ALookUpSendsTheEditorsSelectionOrElseTheCellsText)
