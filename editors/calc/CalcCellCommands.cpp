@@ -341,8 +341,7 @@ void ShowPicture(CalcMemoEditor &editor, int col, int row)
     const auto pointerBack = qScopeGuard([] { MSubclass::Hourglass(false); });
     if (!Global::EnsureTempFolder())
         return;
-    const QString path = Global::TempFolder
-                         + PictureFileName(editor.host().session().aktNode.Text);
+    const QString path = Global::TempFolder + PictureFileName(editor.host().session().aktNode.Text);
     const QImage picture = QImage::fromData(grid.sheet().picture(col, row));
     if (picture.isNull())
         return;

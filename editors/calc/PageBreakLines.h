@@ -64,7 +64,10 @@ inline void setColumnBreak(platform::grid::Sheet &sheet, int col, bool on)
     sheet.setColumnPageBreak(col, on);
     showColumnLine(sheet, col, on);
     if (!on)
-        sheet.setBorder(platform::grid::CellRange::cell(col, 0), platform::grid::SideLeft, NoLineColor, 0);
+        sheet.setBorder(platform::grid::CellRange::cell(col, 0),
+                        platform::grid::SideLeft,
+                        NoLineColor,
+                        0);
 }
 
 inline void setRowBreak(platform::grid::Sheet &sheet, int row, bool on)
@@ -72,7 +75,10 @@ inline void setRowBreak(platform::grid::Sheet &sheet, int row, bool on)
     sheet.setRowPageBreak(row, on);
     showRowLine(sheet, row, on);
     if (!on)
-        sheet.setBorder(platform::grid::CellRange::cell(0, row), platform::grid::SideTop, NoLineColor, 0);
+        sheet.setBorder(platform::grid::CellRange::cell(0, row),
+                        platform::grid::SideTop,
+                        NoLineColor,
+                        0);
 }
 
 } // namespace qx::PageBreakLines

@@ -107,8 +107,16 @@ int main(int argc, char *argv[])
             QTest::keyClick(label, Qt::Key_Return);
         }
         G::SpreadGrid &grid = *memo->calc().sprGrid;
-        const QStringList texts{u"Quartal"_s, u"Umsatz"_s, u"Q1"_s, u"40"_s, u"Q2"_s, u"70"_s,
-                                u"Q3"_s,      u"55"_s,     u"Q4"_s, u"80"_s};
+        const QStringList texts{u"Quartal"_s,
+                                u"Umsatz"_s,
+                                u"Q1"_s,
+                                u"40"_s,
+                                u"Q2"_s,
+                                u"70"_s,
+                                u"Q3"_s,
+                                u"55"_s,
+                                u"Q4"_s,
+                                u"80"_s};
         for (int i = 0; i < texts.size(); ++i)
             grid.sheet().setText(1 + i % 2, 1 + i / 2, texts.at(i));
         grid.setActiveCell(4, 2);

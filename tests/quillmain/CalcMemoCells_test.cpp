@@ -153,7 +153,8 @@ TEST_F(CalcMemoCells, APageBreakOnB2IsKeptWithTheMemoAndTheMenuOffersToRemoveIt)
 TEST_F(CalcMemoCells, ACommentCarriesTheAuthorsNameFromTheUserTableAndCanBeDeleted)
 {
     // The name as the user table holds it now, not as the start-up read it.
-    platform::ado::Command rename(program.database(), u"UPDATE Benutzer SET Fullname=? WHERE ID=?"_s);
+    platform::ado::Command rename(program.database(),
+                                  u"UPDATE Benutzer SET Fullname=? WHERE ID=?"_s);
     rename.Parameters(rename.Append(platform::ado::adVarWChar)).Value = u"Zoë Groß"_s;
     rename.Parameters(rename.Append(platform::ado::adGUID)).Value = program.memoWindow().UserID;
     rename.Execute();

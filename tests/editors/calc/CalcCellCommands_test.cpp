@@ -140,7 +140,11 @@ TEST_F(CellCommands, ACommentIsStoredWithTheAuthorOnlyWhenItReallyChanged)
         bool cancelled;
         QString stored; // the note afterwards
     } cases[] = {
-            {"new", {}, u"  Preis prüfen\nbis Mai "_s, false, u"Zoë Müller:\r\nPreis prüfen\nbis Mai"_s},
+            {"new",
+             {},
+             u"  Preis prüfen\nbis Mai "_s,
+             false,
+             u"Zoë Müller:\r\nPreis prüfen\nbis Mai"_s},
             {"changed", u"Ann:\r\nalt"_s, u"neu"_s, false, u"Zoë Müller:\r\nneu"_s},
             {"letter case only", u"Ann:\r\nalt"_s, u"ALT"_s, false, u"Ann:\r\nalt"_s},
             {"blanks only", u"Ann:\r\nalt"_s, u"alt  "_s, false, u"Ann:\r\nalt"_s},
@@ -274,7 +278,8 @@ TEST_F(CellCommands, ALookUpSendsTheEditorsSelectionOrElseTheCellsText)
     select(2, 2);
     window.edit(u"WikiSuche"_s);
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened.last().toString().contains(u"Kaffee+Bohne"_s)) << opened.last().toString().toStdString();
+    EXPECT_TRUE(opened.last().toString().contains(u"Kaffee+Bohne"_s))
+            << opened.last().toString().toStdString();
 
     window.grid().setEditMode(true);
     auto *edit = window.grid().findChild<QLineEdit *>();
@@ -364,7 +369,8 @@ TEST_F(CellPictures, ADoubleClickShowsThePictureAsABitmapInThePrivateTempFolder)
     CalcCellCommands::ShowPicture(*window.editor, 2, 2);
     ASSERT_EQ(opened.size(), 1);
     const QString path = opened.first().toLocalFile();
-    EXPECT_EQ(path, Global::TempFolder + CalcCellCommands::PictureFileName(window.memo.aktNode.Text));
+    EXPECT_EQ(path,
+              Global::TempFolder + CalcCellCommands::PictureFileName(window.memo.aktNode.Text));
     const QImage shown(path, "BMP");
     EXPECT_EQ(shown.size(), QSize(30, 20));
     Global::CleanUpTempFolder();

@@ -42,7 +42,7 @@ TEST(frmKommentar, OkOnlyForATextThatDiffersAndTypingBackDisablesItAgain)
 
 TEST(frmKommentar, TheCallerFindsAChangeOnlyAfterOk)
 {
-    using Work = std::function<void(frmKommentar &dialog)>;
+    using Work = std::function<void(frmKommentar & dialog)>;
     const struct
     {
         const char *name;
@@ -95,7 +95,9 @@ TEST(frmKommentar, TheCallerFindsAChangeOnlyAfterOk)
             EXPECT_EQ(comment.txt->textCursor().selectedText(), u"abc"_s);
             c.work(comment);
         });
-        const frmKommentar::Answer answer = frmKommentar::Edit(nullptr, u" Cell Comment"_s, u"abc"_s);
+        const frmKommentar::Answer answer = frmKommentar::Edit(nullptr,
+                                                               u" Cell Comment"_s,
+                                                               u"abc"_s);
         ASSERT_EQ(answers.shown().size(), 1);
         EXPECT_EQ(answers.shown().first().title, u"Cell Comment"_s);
         EXPECT_EQ(answer.tag, c.tag);
