@@ -1,5 +1,6 @@
 #include "MemoWindowAdapter.h"
 
+#include "CalcEditorMenuState.h"
 #include "CodeEditorDropTarget.h"
 
 #include <editors/calc/CalcMemoEditor.h>
@@ -158,6 +159,15 @@ CodeMenuState *MemoWindowAdapter::codeMenuState()
     if (!m_codeMenuState)
         m_codeMenuState = std::make_unique<SyntaxEditMenuState>(m_window->synText);
     return m_codeMenuState.get();
+}
+
+GridMenuState *MemoWindowAdapter::gridMenuState()
+{
+    if (!m_window)
+        return nullptr;
+    if (!m_gridMenuState)
+        m_gridMenuState = std::make_unique<CalcEditorMenuState>(&m_window->calc());
+    return m_gridMenuState.get();
 }
 
 bool MemoWindowAdapter::rExp() const

@@ -1,5 +1,6 @@
 #include "CalcCommands.h"
 
+#include "CalcCellCommands.h"
 #include "CalcExport.h"
 #include "CalcInsertions.h"
 #include "CalcLinkCommands.h"
@@ -48,16 +49,6 @@ bool is(const QString &key, std::initializer_list<QStringView> keys)
     return false;
 }
 
-// Keys whose commands belong to the insertions, links, exports, printing, formats, dialogs and
-// look-ups of calculation memos; they reach the handler and say that they come later.
-bool isLaterKey(const QString &key)
-{
-    return is(key,
-              {u"InsertImage", u"PageBreak",   u"GoogleSuche", u"WikiSuche",
-               u"WoertbSuche", u"CellTipAdd", u"CellTipEdit", u"CellTipDel"})
-           || key.startsWith(u"thes"_s, Qt::CaseInsensitive);
-}
-
 // Block mode and redraw come back whatever a command leaves behind, also after a failure.
 class CommandFrame final
 {
@@ -93,7 +84,9 @@ void CalcCommands::EditGRD(CommandTool &Command)
     {
         const CommandFrame frame(grid);
         const bool completed = Global::Trap(u"frmMemo.EditGRD"_s, [&] {
-            grid.setFocus(Qt::OtherFocusReason);
+            // The look-ups and synonyms work on the open cell editor's selection.
+            if (!grid.isEditing() || !CalcCellCommands::ReadsCellEditor(Command.key()))
+                grid.setFocus(Qt::OtherFocusReason);
             outcome = run(Command.key(), Command);
         });
         if (!completed)
@@ -102,8 +95,6 @@ void CalcCommands::EditGRD(CommandTool &Command)
     if (outcome == Outcome::Direct)
         return;
     close();
-    if (outcome == Outcome::Later)
-        Global::NotAvailableYet(Command.commandName());
 }
 
 void CalcCommands::close()
@@ -181,9 +172,10 @@ CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &Command
         return CalcLinkCommands::Run(m_editor, Command) ? Outcome::Done : Outcome::Direct;
     else if (is(key, {u"Printing", u"PrintPreview"}))
         CalcPrinting::Run(m_editor, is(key, {u"Printing"}));
-    else if (isLaterKey(key))
-        return Outcome::Later;
-    else
+    else if (CalcCellCommands::IsCellKey(key)) {
+        if (!CalcCellCommands::Run(m_editor, key, Command))
+            return Outcome::Direct;
+    } else
         return Outcome::Unknown;
     return Outcome::Done;
 }

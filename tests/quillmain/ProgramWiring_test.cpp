@@ -9,7 +9,9 @@
 #include <database/DatabaseMessages.h>
 #include <database/GlobalDBPassword.h>
 #include <database/frmPasswort.h>
+#include <editors/calc/CalcCellCommands.h>
 #include <editors/calc/CalcLinkCommands.h>
+#include <editors/code/CodeMemoCommands.h>
 #include <editors/text/TextMemoHooks.h>
 #include <features/details/HotKeyStore.h>
 #include <mainwindow/CommandOwners.h>
@@ -177,6 +179,16 @@ TEST(ProgramWiring, TheTextCommandHandlerReachesTheFamiliesThatAreBuilt)
             {"CalcLinkHooks::LinkDialog", set(CalcLinkHooks::LinkDialog)},
             {"CalcLinkHooks::LinkPreview", set(CalcLinkHooks::LinkPreview)},
             {"TextMemoHooks::ThesaurusDialog", set(H::ThesaurusDialog)},
+    });
+}
+
+TEST(ProgramWiring, TheCalculationAndCodeCommandsReachTheirDialogs)
+{
+    test::RunningProgram program;
+    check({
+            {"CalcCellHooks::ThesaurusDialog", set(CalcCellHooks::ThesaurusDialog)},
+            {"CalcCellHooks::CommentDialog", set(CalcCellHooks::CommentDialog)},
+            {"CodeMemoCommands::ThesaurusDialog", set(CodeMemoCommands::ThesaurusDialog)},
     });
 }
 
