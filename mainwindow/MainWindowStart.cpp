@@ -22,6 +22,7 @@
 #include <database/frmPasswort.h>
 #include <database/frmRechte.h>
 #include <editors/calc/CalcCellCommands.h>
+#include <editors/calc/CalcLinkCommands.h>
 #include <editors/code/CodeMemoCommands.h>
 #include <editors/text/InputFieldCommands.h>
 #include <editors/calc/CalcPrinting.h>
@@ -47,6 +48,8 @@
 #include <features/details/frmKommentar.h>
 #include <features/details/frmVerfall.h>
 #include <features/details/sidFav.h>
+#include <features/archive/frmHyperlink.h>
+#include <features/archive/frmLinkToolTip.h>
 #include <editors/text/TextMemoHooks.h>
 #include <features/printing/TextPrintExport.h>
 #include <features/printing/frmPageDlg.h>
@@ -354,6 +357,41 @@ void MainWindowStart::Connect(frmMDI &mdi)
         return CalcCellHooks::CommentAnswer{answer.tag, answer.text};
     };
 
+    // --- memo links: the Create Link dialog and the link preview --------------------------------
+    // The dialog's OK inserts into the current memo window's element, text or cell.
+    const auto linkDialog = [](const QString &kind, const QString &address, const QString &title) {
+        const auto insert = [](const QString &sTyp, const QString &sLink, const QString &sBez, bool isMemoLink) {
+            frmMemo *memo = Global::CurrentMemoWindow;
+            return memo && memo->LinkInsert(sTyp, sLink, sBez, isMemoLink);
+        };
+        frmHyperlink::Show(kind, address, title, insert, Global::MainWindow());
+    };
+    TextMemoHooks::LinkDialog = linkDialog;
+    CalcLinkHooks::LinkDialog = linkDialog;
+    // One preview serves all memo windows; the main window owns it from its first use.
+    const auto linkPreview = [window](const QString &link) {
+        if (!window)
+            return;
+        auto *preview = window->findChild<frmLinkToolTip *>(u"frmLinkToolTip"_s, Qt::FindDirectChildrenOnly);
+        if (!preview) {
+            const auto sessions = [window] {
+                QList<MemoSession *> open;
+                if (window)
+                    for (frmMemo *memo : dockedMemoWindows(*window))
+                        open.append(memo);
+                return open;
+            };
+            const auto follow = [window](const QString &target) {
+                if (window && window->Jump2BookmarkHook)
+                    window->Jump2BookmarkHook(target);
+            };
+            preview = new frmLinkToolTip(sessions, follow, window);
+        }
+        preview->Init(link);
+    };
+    TextMemoHooks::LinkPreview = linkPreview;
+    CalcLinkHooks::LinkPreview = linkPreview;
+
     // --- opening databases and following links -------------------------------------------------
     // Memo links come with their feature; until then a link says so instead of vanishing.
     mdi.Jump2BookmarkHook = [](const QString &) {
@@ -458,6 +496,10 @@ void MainWindowStart::Disconnect()
     ADOZeugs::CompactHost = {};
     MemoPageSetup::ShowPageDialog = {};
     TextMemoHooks::Printing = {};
+    TextMemoHooks::LinkDialog = {};
+    TextMemoHooks::LinkPreview = {};
+    CalcLinkHooks::LinkDialog = {};
+    CalcLinkHooks::LinkPreview = {};
     CalcPrinting::PrintOrPreview = {};
 }
 

@@ -194,9 +194,16 @@ public:
     // document lock (0 unlocked, 1 form mode) and the caret's status panes.
     void EditRTF(platform::CommandTool &Command);
     void UpdateToolbar();
-    // The Create Link dialog's OK: inserts the link into the text, or replaces the text of the
-    // link at the caret. sTyp is the link command that opened the dialog.
-    void LinkInsert(const QString &sTyp, const QString &sLink, const QString &sBez, bool IsMemoLink);
+    // frmMemo_Links.cpp. The Create Link dialog's OK: inserts the link into the text (or
+    // replaces the text of the link at the caret), or makes the active cell of a calculation
+    // memo a link cell. sTyp is the link command that opened the dialog. False when nothing
+    // was inserted (told to the user): the dialog stays open.
+    bool LinkInsert(const QString &sTyp, const QString &sLink, const QString &sBez, bool IsMemoLink);
+    // Removes the link at the caret or of the active cell, keeping its text; IsDialogAufruf:
+    // the user's command (one undo step and the toolbar refresh).
+    void LinkDelete(bool IsDialogAufruf);
+    // The target of the link at the caret or in the active cell onto the clipboard.
+    void LinkCopy();
     void SetDockLockMode(int iModi);
     void rtfText_PosChange();
     // The format painter's tool switched on (picking up the format of the selection) or off.

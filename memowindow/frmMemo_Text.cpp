@@ -342,11 +342,6 @@ void frmMemo::connectTextKeysAndLinks()
     });
 }
 
-void frmMemo::LinkInsert(const QString &sTyp, const QString &sLink, const QString &sBez, bool IsMemoLink)
-{
-    m_text->links().LinkInsert(sTyp, sLink, sBez, IsMemoLink);
-}
-
 void frmMemo::connectInputField(TextControl &field)
 {
     const QPointer<TextControl> guarded(&field);

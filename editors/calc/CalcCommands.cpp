@@ -3,6 +3,7 @@
 #include "CalcCellCommands.h"
 #include "CalcExport.h"
 #include "CalcInsertions.h"
+#include "CalcLinkCommands.h"
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
 #include "CalcPrinting.h"
@@ -46,17 +47,6 @@ bool is(const QString &key, std::initializer_list<QStringView> keys)
         if (key.compare(k, Qt::CaseInsensitive) == 0)
             return true;
     return false;
-}
-
-// Keys whose commands belong to the insertions, links, exports, printing, formats, dialogs and
-// look-ups of calculation memos; they reach the handler and say that they come later.
-bool isLaterKey(const QString &key)
-{
-    return is(key,
-              {u"LinkFile",    u"LinkFolder",
-               u"SubLink",        u"LinkURL",     u"LinkEMail",    u"LinkQXkit",   u"Preview",
-               u"LinkDelete",  u"LinkCopy"})
-           || key.startsWith(u"BM"_s, Qt::CaseInsensitive);
 }
 
 // Block mode and redraw come back whatever a command leaves behind, also after a failure.
@@ -105,8 +95,6 @@ void CalcCommands::EditGRD(CommandTool &Command)
     if (outcome == Outcome::Direct)
         return;
     close();
-    if (outcome == Outcome::Later)
-        Global::NotAvailableYet(Command.commandName());
 }
 
 void CalcCommands::close()
@@ -180,14 +168,14 @@ CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &Command
         m_editor.sprGrid->setRedraw(true);
         CalcExport::SpreadExport(m_editor, key);
     }
+    else if (CalcLinkCommands::IsLinkKey(key))
+        return CalcLinkCommands::Run(m_editor, Command) ? Outcome::Done : Outcome::Direct;
     else if (is(key, {u"Printing", u"PrintPreview"}))
         CalcPrinting::Run(m_editor, is(key, {u"Printing"}));
     else if (CalcCellCommands::IsCellKey(key)) {
         if (!CalcCellCommands::Run(m_editor, key, Command))
             return Outcome::Direct;
-    } else if (isLaterKey(key))
-        return Outcome::Later;
-    else
+    } else
         return Outcome::Unknown;
     return Outcome::Done;
 }

@@ -33,7 +33,7 @@ public:
     PasteSource pasteSource(const QString &key) const;
 
 private:
-    enum class Outcome { Done, Direct, Later, Unknown };
+    enum class Outcome { Done, Direct, Unknown };
     Outcome run(const QString &key, platform::CommandTool &Command);
     bool mayEdit() const;
     void paste(const QString &key);

@@ -9,6 +9,7 @@
 #include "SelectionFrame.h"
 
 #include <core/Global.h>
+#include <core/LinkTexts.h>
 #include <memosession/MemoSession.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/grid/SpreadGrid.h>
@@ -34,7 +35,7 @@ namespace {
 
 constexpr double LowestNumber = -99999999999999.0;
 constexpr double HighestNumber = 99999999999999.0;
-constexpr G::OleColor LinkColor = 0xFF0123;
+constexpr G::OleColor LinkColor = LinkTexts::LinkColor;
 
 QChar decimalChar()
 {

@@ -11,6 +11,7 @@
 #include <core/GlobalMessages.h>
 #include <core/GlobalText.h>
 #include <core/GlobalWebSearch.h>
+#include <core/LinkTexts.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/textcontrol/TextControl.h>
 
@@ -23,41 +24,6 @@ using platform::TextControl;
 namespace H = TextMemoHooks;
 
 namespace {
-
-const QString MailPrefix = u"mailto:"_s;
-
-// The file dialog's filter: description and patterns, each followed by a NUL character.
-QString fileLinkFilter()
-{
-    const char16_t *pairs[] = {u"All Files (*.*)",
-                               u"*.*",
-                               u"MS Word Documents (*.doc;*.docx)",
-                               u"*.doc;*.docx",
-                               u"MS Excel Spreadsheet (*.xls;*.xlsx)",
-                               u"*.xls;*.xlsx",
-                               u"Rich Text Format (*.rtf)",
-                               u"*.rtf",
-                               u"HTML Documents (*.htm;*.html;*.htx)",
-                               u"*.htm;*.html;*.htx",
-                               u"Plain Text (*.txt)",
-                               u"*.txt",
-                               u"Applications (*.exe)",
-                               u"*.exe"};
-    QString filter;
-    for (const char16_t *text : pairs)
-        filter += QString::fromUtf16(text) + QChar(0);
-    return filter;
-}
-
-// A selection that reads as a web address, or with emailToo as a mail address, is the target.
-bool selectionIsTarget(const QString &selected, bool emailToo)
-{
-    const QString lower = selected.toLower();
-    if (lower.startsWith(u"www."_s) || lower.startsWith(u"http:"_s)
-        || lower.startsWith(u"https:"_s))
-        return true;
-    return emailToo && selected.indexOf(u'@') > 0;
-}
 
 void openLinkDialog(const QString &kind, const QString &address, const QString &title)
 {
@@ -76,7 +42,7 @@ TextCommandEnd TextCommands::fileLink(platform::CommandTool &)
                                                       u"<LastImpPfad>"_s,
                                                       {},
                                                       u"Please select the desired File"_s,
-                                                      fileLinkFilter(),
+                                                      LinkTexts::FileLinkFilter(),
                                                       1,
                                                       /*multiSelect*/ false);
     if (path.isEmpty())
@@ -111,8 +77,8 @@ TextCommandEnd TextCommands::linkAtCaret(platform::CommandTool &Command)
     if (const int field = editor.fieldAtInputPos()) {
         editor.setFieldCurrent(field);
         const QString data = editor.fieldData();
-        if (data.toLower().startsWith(MailPrefix)) {
-            address = data.mid(MailPrefix.size());
+        if (data.toLower().startsWith(LinkTexts::MailPrefix)) {
+            address = data.mid(LinkTexts::MailPrefix.size());
         } else if (key == u"Preview") {
             if (H::LinkPreview)
                 H::LinkPreview(data);
@@ -125,7 +91,7 @@ TextCommandEnd TextCommands::linkAtCaret(platform::CommandTool &Command)
         title = editor.fieldText();
     } else if (editor.selLength() >= 1) {
         title = editor.selText();
-        if (selectionIsTarget(title, key == u"LinkEMail"))
+        if (LinkTexts::IsTypedTarget(title, key == u"LinkEMail"))
             address = title;
     }
     openLinkDialog(key, address, title);
@@ -146,10 +112,9 @@ TextCommandEnd TextCommands::linkCopy(platform::CommandTool &)
 
 TextCommandEnd TextCommands::memoLinkEntry(platform::CommandTool &Command)
 {
-    const QString caption = Command.Caption();
-    const qsizetype colon = caption.indexOf(u':');
-    const QString title = colon < 0 ? QString() : caption.mid(colon + 2);
-    openLinkDialog(u"LinkQXkit"_s, Command.Tag().toString(), title);
+    openLinkDialog(u"LinkQXkit"_s,
+                   Command.Tag().toString(),
+                   LinkTexts::MemoLinkEntryTitle(Command.Caption()));
     return End::Common;
 }
 

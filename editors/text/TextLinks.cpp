@@ -10,6 +10,7 @@
 #include <core/GlobalCompanions.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalText.h>
+#include <core/LinkTexts.h>
 #include <core/MSubclass.h>
 #include <core/MainWindowServices.h>
 #include <memosession/MemoContent.h>
@@ -17,8 +18,6 @@
 #include <platform/runtime/Trap.h>
 #include <platform/textcontrol/TextControl.h>
 
-#include <QApplication>
-#include <QClipboard>
 #include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
@@ -278,13 +277,7 @@ void TextLinks::TextLinkInsert(const QString &sTyp, const QString &sLink, const 
     }
     editor.setFieldKind(TextControl::FieldPlain);
     editor.setFieldKind(TextControl::FieldLink);
-    QString target = sLink;
-    if (sTyp.compare(u"LinkEMail"_s, Qt::CaseInsensitive) == 0)
-        target = MailPrefix + sLink;
-    else if (sTyp.compare(u"LinkFolder"_s, Qt::CaseInsensitive) == 0 && !sLink.endsWith(u'\\')
-             && !sLink.endsWith(u'/'))
-        target = sLink + u'/';
-    editor.setFieldData(target);
+    editor.setFieldData(LinkTexts::StoredTarget(sTyp, sLink));
     const int caret = editor.selStart();
     editor.setFormatSelection(true);
     editor.setSelStart(editor.fieldStart() - 1);
@@ -298,23 +291,13 @@ void TextLinks::TextLinkInsert(const QString &sTyp, const QString &sLink, const 
 
 void TextLinks::LinkCopy()
 {
-    QString target = m_host.rtfText().fieldData();
-    if (TextTools::isMainToolVisible(m_host, u"LinkEMail"_s)) {
-        target = target.mid(MailPrefix.size());
-    } else if ((TextTools::isMainToolVisible(m_host, u"LinkFile"_s)
-                || TextTools::isMainToolVisible(m_host, u"LinkFolder"_s))
-               && isRelativePath(target)) {
-        QString absolute;
-        IgnoreErrors([&] { absolute = FileHandling::MakeAbsolutePath(target); });
-        if (absolute.isEmpty())
-            Global::ShowMsg(u"The relative Data Path could not be resolved.\r\r"_s + target,
-                            ExclamationOk,
-                            u"The relative Data Path was copied."_s);
-        else
-            target = absolute;
-    }
-    QApplication::clipboard()->clear();
-    QApplication::clipboard()->setText(target);
+    const auto kind = TextTools::isMainToolVisible(m_host, u"LinkEMail"_s)
+                              ? LinkTexts::CopyKind::Mail
+                      : (TextTools::isMainToolVisible(m_host, u"LinkFile"_s)
+                         || TextTools::isMainToolVisible(m_host, u"LinkFolder"_s))
+                              ? LinkTexts::CopyKind::FileOrFolder
+                              : LinkTexts::CopyKind::Other;
+    LinkTexts::CopyToClipboard(m_host.rtfText().fieldData(), kind);
 }
 
 void TextLinks::LinkDelete(bool IsDialogAufruf)

@@ -4,6 +4,8 @@
 // a web address, or a file or folder path (relative ones against the database's folder).
 #pragma once
 
+#include <core/LinkTexts.h>
+
 #include <QString>
 
 namespace qx {
@@ -16,8 +18,8 @@ class TextLinks final
 {
 public:
     // Colours of link text: web, e-mail, file and folder links, and memo links.
-    static constexpr int LinkColor = 0xFF0123;
-    static constexpr int MemoLinkColor = 0x6417;
+    static constexpr int LinkColor = LinkTexts::LinkColor;
+    static constexpr int MemoLinkColor = LinkTexts::MemoLinkColor;
     // The setting that fields made as links carry.
     static constexpr int LinkFieldSetting = 171;
 

@@ -296,7 +296,7 @@ TEST(DockedCalcMemoInAGermanRegion, TheFormulaEntryShowsSemicolonsAndDecimalComm
     QLocale::setDefault(was);
 }
 
-TEST_F(DockedCalcMemo, EveryCalculationCommandOfTheMenusRunsInTheGridOrSaysItComesLater)
+TEST_F(DockedCalcMemo, EveryCalculationCommandOfTheMenusRunsInTheGrid)
 {
     program->newCalcMemo();
     program->typeIntoCell(1, 1, u"2"_s);
@@ -314,14 +314,14 @@ TEST_F(DockedCalcMemo, EveryCalculationCommandOfTheMenusRunsInTheGridOrSaysItCom
                             u"Redo"_s,          u"Rueckg"_s,         u"Wdhlng"_s,
                             u"RueckgAlle"_s,    u"WdhlngAlle"_s,     u"TextReplace"_s,
                             u"TimeStamp"_s,     u"InsertDate"_s,     u"InsertTime"_s,
-                            u"CellTipDel"_s,    u"PageBreak"_s};
+                            u"CellTipDel"_s,    u"PageBreak"_s,      u"LinkDelete"_s};
     const QStringList lookUps{u"GoogleSuche"_s, u"WikiSuche"_s, u"WoertbSuche"_s};
     // Commands that open a dialog of their own.
     const QStringList dialogs{u"Chars"_s,      u"RowHeight"_s,   u"RowMax"_s,
                               u"ColWidth"_s,   u"ColMax"_s,      u"RowOrColInsert"_s,
-                              u"CellTipAdd"_s, u"CellTipEdit"_s, u"InsertImage"_s};
-    const QStringList later{u"LinkURL"_s,    u"LinkEMail"_s, u"LinkFile"_s,
-                            u"LinkFolder"_s, u"LinkDelete"_s};
+                              u"CellTipAdd"_s, u"CellTipEdit"_s, u"InsertImage"_s,
+                              u"LinkURL"_s,    u"LinkEMail"_s,   u"LinkFile"_s,
+                              u"LinkFolder"_s};
     // The look-ups hand their address over instead of starting a browser.
     QList<QUrl> opened;
     platform::shell::SetDocumentOpener([&opened](const QUrl &url) {
@@ -344,7 +344,7 @@ TEST_F(DockedCalcMemo, EveryCalculationCommandOfTheMenusRunsInTheGridOrSaysItCom
                         visit(*tool);
                         continue;
                     }
-                    EXPECT_TRUE(built.contains(tool->key()) || later.contains(tool->key())
+                    EXPECT_TRUE(built.contains(tool->key())
                                 || lookUps.contains(tool->key())
                                 || dialogs.contains(tool->key()) || ownOwners.contains(tool->key()))
                             << tool->key().toStdString();
@@ -371,12 +371,5 @@ TEST_F(DockedCalcMemo, EveryCalculationCommandOfTheMenusRunsInTheGridOrSaysItCom
         program->mainWindow().Dock_CommandClick(program->mainBars().tool(key));
         ASSERT_FALSE(program->answers().shown().isEmpty());
         EXPECT_NE(program->answers().shown().last().title, u"Not available yet"_s);
-    }
-    for (const QString &key : later) {
-        SCOPED_TRACE(key.toStdString());
-        program->answers().answer(AnswerOk);
-        program->mainWindow().Dock_CommandClick(program->mainBars().tool(key));
-        ASSERT_FALSE(program->answers().shown().isEmpty());
-        EXPECT_EQ(program->answers().shown().last().title, u"Not available yet"_s);
     }
 }

@@ -10,6 +10,7 @@
 #include <database/GlobalDBPassword.h>
 #include <database/frmPasswort.h>
 #include <editors/calc/CalcCellCommands.h>
+#include <editors/calc/CalcLinkCommands.h>
 #include <editors/code/CodeMemoCommands.h>
 #include <editors/text/TextMemoHooks.h>
 #include <features/details/HotKeyStore.h>
@@ -173,8 +174,10 @@ TEST(ProgramWiring, TheTextCommandHandlerReachesTheFamiliesThatAreBuilt)
             {"TextMemoHooks::Tables", set(H::Tables), Expect::Waiting, "the table commands of text memos"},
             {"TextMemoHooks::Printing", set(H::Printing), Expect::Waiting, "printing and exporting text memos"},
             {"TextMemoHooks::Insertions", set(H::Insertions), Expect::Waiting, "inserting dates, pictures, lines and frames"},
-            {"TextMemoHooks::LinkDialog", set(H::LinkDialog), Expect::Waiting, "the Create Link dialog"},
-            {"TextMemoHooks::LinkPreview", set(H::LinkPreview), Expect::Waiting, "the link preview"},
+            {"TextMemoHooks::LinkDialog", set(H::LinkDialog)},
+            {"TextMemoHooks::LinkPreview", set(H::LinkPreview)},
+            {"CalcLinkHooks::LinkDialog", set(CalcLinkHooks::LinkDialog)},
+            {"CalcLinkHooks::LinkPreview", set(CalcLinkHooks::LinkPreview)},
             {"TextMemoHooks::ThesaurusDialog", set(H::ThesaurusDialog)},
     });
 }

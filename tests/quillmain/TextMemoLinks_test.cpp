@@ -11,6 +11,7 @@
 #include <support/RunningProgram.h>
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -129,4 +130,44 @@ TEST(TextMemoLinks, TheThesaurusDialogPutsTheChosenSynonymInPlaceOfTheWord)
     EXPECT_EQ(editor.text(), u"a big home"_s);
     EXPECT_EQ(editor.selText(), u"home"_s);
     program.pressKey(QKeySequence::Save);
+}
+
+TEST(TextMemoLinks, CreateLinkTurnsTheSelectionIntoALinkThatIsStoredAndCancelChangesNothing)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Siehe Beispiel"_s);
+    TextControl &editor = program.editor();
+    const auto answerDialog = [&](const QString &address, bool ok, QString *shownTitle) {
+        program.answers().answerWith([=](QDialog &dialog) {
+            const QList<QLineEdit *> fields = dialog.findChildren<QLineEdit *>(u"txtLink"_s);
+            ASSERT_EQ(fields.size(), 2);
+            for (QLineEdit *field : fields) {
+                if (field->property("Index").toInt() == 1)
+                    *shownTitle = field->text();
+                else
+                    field->setText(address);
+            }
+            for (auto *button : dialog.findChildren<QPushButton *>(u"cmdAction"_s))
+                if (button->property("Index").toInt() == (ok ? 0 : 1))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+    };
+
+    editor.setSelStart(6);
+    editor.setSelLength(8);
+    QString title;
+    answerDialog(u"https://example.org/grüße"_s, /*ok*/ false, &title);
+    program.clickMenuItem(program.mainBars(), u"SubLink"_s, u"LinkURL"_s);
+    EXPECT_EQ(title, u"Beispiel"_s);
+    EXPECT_TRUE(editor.fieldIds().isEmpty());
+
+    editor.setSelStart(6);
+    editor.setSelLength(8);
+    answerDialog(u"https://example.org/grüße"_s, /*ok*/ true, &title);
+    program.clickMenuItem(program.mainBars(), u"SubLink"_s, u"LinkURL"_s);
+    EXPECT_EQ(onlyLinkTarget(editor), u"https://example.org/grüße"_s);
+    EXPECT_EQ(editor.fieldText(), u"Beispiel"_s);
+    program.pressKey(QKeySequence::Save);
+    EXPECT_EQ(onlyLinkTarget(*program.storedDocument(id)), u"https://example.org/grüße"_s);
 }
