@@ -14,6 +14,7 @@ QT_END_NAMESPACE
 
 namespace qx {
 
+class cTooltips;
 class frmMemo;
 
 // One open memo database document of the main window, in document order.
@@ -53,6 +54,8 @@ struct MainWindowServices
     std::function<void(frmMemo *memoWindow)> ActivateMemoDocument;
     std::function<QWidget *()> MemoCommandBar;
     std::function<void(const QString &title)> SetSidePaneTitle;
+    // The main window's balloon tips; none without a main window.
+    std::function<cTooltips *()> Tooltips;
 };
 
 namespace Global {

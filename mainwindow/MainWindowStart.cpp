@@ -2,6 +2,7 @@
 #include "ClipboardWatch.h"
 #include "CommandOwners.h"
 #include "EditorViewCommands.h"
+#include "MemoLinkJump.h"
 #include "MemoTagsPanel.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
@@ -165,6 +166,10 @@ MainWindowServices coreServices(const std::function<frmMDI *()> &window)
     s.MemoCommandBar = []() -> QWidget * {
         frmMemo *memo = Global::CurrentMemoWindow;
         return memo ? memo->findChild<QToolBar *>(u"Format"_s) : nullptr;
+    };
+    s.Tooltips = [window]() -> cTooltips * {
+        frmMDI *w = window();
+        return w ? w->tooltips() : nullptr;
     };
     s.SetSidePaneTitle = [](const QString &title) {
         frmMemo *memo = Global::CurrentMemoWindow;
@@ -343,9 +348,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
     };
 
     // --- opening databases and following links -------------------------------------------------
-    // Memo links come with their feature; until then a link says so instead of vanishing.
-    mdi.Jump2BookmarkHook = [](const QString &) {
-        CommandOwners::NotAvailableYet(u"Following a memo link"_s);
+    // Links of text memos, link cells, the start argument and the hand-off are followed here.
+    mdi.Jump2BookmarkHook = [window](const QString &link) {
+        if (window)
+            MemoLinkJump(MemoLinkJump::ForMainWindow(*window)).Jump2Bookmark(link);
     };
 
     // --- the pop-ups' preparation ----------------------------------------------------------------

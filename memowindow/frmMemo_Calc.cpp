@@ -65,6 +65,11 @@ QString MemoWindowCalcHost::activeControlName() const
     return {};
 }
 
+bool MemoWindowCalcHost::MemoChange()
+{
+    return m_window.MemoChange(m_window.aktNode);
+}
+
 void frmMemo::createGridEditor()
 {
     m_calcHost = std::make_unique<MemoWindowCalcHost>(*this);

@@ -89,6 +89,7 @@ TEST(ProgramWiring, TheStartUpSetsEveryServiceOfTheCore)
             {"MainWindowServices::ActivateMemoDocument", set(s.ActivateMemoDocument)},
             {"MainWindowServices::MemoCommandBar", set(s.MemoCommandBar)},
             {"MainWindowServices::SetSidePaneTitle", set(s.SetSidePaneTitle)},
+            {"MainWindowServices::Tooltips", s.Tooltips && s.Tooltips() != nullptr},
             {"Global::MainWindowInterface", Global::MainWindowInterface() != nullptr},
             {"MemoWindowFacts provider", MemoWindowFacts::current().has_value()},
             {"Global::CurrentMemoDatabaseHook", set(Global::CurrentMemoDatabaseHook)},

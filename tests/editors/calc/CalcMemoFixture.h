@@ -89,12 +89,19 @@ public:
     platform::grid::Workbook *SprGU() override { return &copyGrid; }
     void SetRechte(bool) override {}
     QString activeControlName() const override { return activeControl; }
+    bool MemoChange() override
+    {
+        ++memoChanges;
+        return memoChangeAllowed;
+    }
 
     MemoSession memo;
     platform::CommandBars dock;
     platform::CommandBars dockFormat;
     platform::grid::Workbook copyGrid;
     QString activeControl = QStringLiteral("sprGrid");
+    int memoChanges = 0;
+    bool memoChangeAllowed = true;
     QWidget window;
     std::unique_ptr<CalcMemoEditor> editor;
 };
