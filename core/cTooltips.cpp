@@ -86,6 +86,13 @@ private:
 cTooltips::cTooltips(const TimerFactory &makeTimer)
     : m_leaveWatch(std::make_unique<LeaveWatch>(*this))
 {
+    setTimers(makeTimer);
+}
+
+void cTooltips::setTimers(const TimerFactory &makeTimer)
+{
+    if (m_showTimer)
+        hide();
     const TimerFactory factory = makeTimer
                                          ? makeTimer
                                          : [] { return std::unique_ptr<TipTimer>(new QtTipTimer); };

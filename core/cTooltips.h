@@ -34,6 +34,8 @@ public:
     // Without a factory the tips use Qt's timers.
     explicit cTooltips(const TimerFactory &makeTimer = {});
     ~cTooltips();
+    // New timers for the tips to come (the main window's tips in tests).
+    void setTimers(const TimerFactory &makeTimer);
     cTooltips(const cTooltips &) = delete;
     cTooltips &operator=(const cTooltips &) = delete;
 

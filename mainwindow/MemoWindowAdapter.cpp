@@ -160,6 +160,15 @@ CodeMenuState *MemoWindowAdapter::codeMenuState()
     return m_codeMenuState.get();
 }
 
+GridMenuState *MemoWindowAdapter::gridMenuState()
+{
+    if (!m_window)
+        return nullptr;
+    if (!m_gridMenuState)
+        m_gridMenuState = std::make_unique<GridEditorMenuState>(&m_window->calc());
+    return m_gridMenuState.get();
+}
+
 bool MemoWindowAdapter::rExp() const
 {
     return m_window && m_window->rExp;

@@ -70,12 +70,14 @@ public:
     bool isAttachmentPaneClosed() const override;
     TextMenuState *textMenuState() override;
     CodeMenuState *codeMenuState() override;
+    GridMenuState *gridMenuState() override;
 
 private:
     // The window goes with its document; a late call through a stale adapter finds nothing.
     QPointer<frmMemo> m_window;
     std::unique_ptr<TextControlMenuState> m_textMenuState;
     std::unique_ptr<SyntaxEditMenuState> m_codeMenuState;
+    std::unique_ptr<GridEditorMenuState> m_gridMenuState;
 };
 
 } // namespace qx

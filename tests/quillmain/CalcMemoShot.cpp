@@ -1,8 +1,8 @@
 // Runs the real program on a copy of the example database and pictures a calculation memo as a
 // user makes it: a small table typed into the grid with a sum, a named cell and a copied block
 // (calcmemo.png), a function being built from selected cells (calcmemo-function.png), the
-// table style dialog over the table (calcmemo-tablestyle.png) and the styled table
-// (calcmemo-styled.png).
+// table style dialog over the table (calcmemo-tablestyle.png), the styled table
+// (calcmemo-styled.png) and the tip of a cell's comment (calcmemo-comment.png).
 // scripts/screenshot runs it on a virtual X server with a private home.
 #include "ShotStart.h"
 
@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +69,22 @@ void typeIntoCell(G::SpreadGrid &grid, int col, int row, const QString &text)
     };
     typeInto(focused(), text);
     QTest::keyClick(focused(), Qt::Key_Return);
+}
+
+// The mouse moved onto the cell, as a user moves it there.
+void hoverCell(G::SpreadGrid &grid, int col, int row)
+{
+    const std::optional<QRect> cell = grid.cellRect(col, row);
+    if (!cell)
+        return;
+    QWidget *viewport = grid.mainView()->viewport();
+    const QPoint at = viewport->mapFrom(&grid,
+                                        QPoint(platform::twipsToPixels(cell->center().x()),
+                                               platform::twipsToPixels(cell->center().y())));
+    QCursor::setPos(viewport->mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
 }
 
 void makeCalcMemo(frmMDI &window, frmMemo &memo)
@@ -155,9 +172,17 @@ int main(int argc, char *argv[])
                     memo->calc().sprGrid->setActiveCell(4, 9);
                     QTimer::singleShot(800, [&, memo] {
                         saveScreen(out + u"/calcmemo-styled.png"_s);
-                        memo->MemoSave(false);
-                        start.window()->Documents->disconnect();
-                        app.quit();
+                        // The mouse over a commented cell: its tip and the status pane.
+                        G::SpreadGrid &g = *memo->calc().sprGrid;
+                        g.sheet().setNote(2, 3, u"Anna Müller:\r\nStrom wird ab April teurer: "
+                                                u"bitte den Abschlag prüfen."_s);
+                        hoverCell(g, 2, 3);
+                        QTimer::singleShot(800, [&, memo] {
+                            saveScreen(out + u"/calcmemo-comment.png"_s);
+                            memo->MemoSave(false);
+                            start.window()->Documents->disconnect();
+                            app.quit();
+                        });
                     });
                 });
             });
