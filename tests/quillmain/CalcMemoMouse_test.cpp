@@ -9,18 +9,16 @@
 #include <memosession/MemoContent.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
-#include <platform/grid/GridView.h>
 #include <platform/grid/SpreadGrid.h>
-#include <platform/runtime/Twips.h>
 #include <platform/shell/ShellExecute.h>
 #include <platform/textcontrol/TextControl.h>
 
+#include <support/GridMouse.h>
 #include <support/ManualTipTimers.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
 #include <QMenu>
-#include <QMouseEvent>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -50,27 +48,8 @@ protected:
     }
 
     G::SpreadGrid &grid() const { return program->grid(); }
-    QWidget *viewport() const { return grid().mainView()->viewport(); }
-    QPoint centreOf(int col, int row) const
-    {
-        const std::optional<QRect> cell = grid().cellRect(col, row);
-        EXPECT_TRUE(cell);
-        const QPoint inGrid(platform::twipsToPixels(cell->center().x()),
-                            platform::twipsToPixels(cell->center().y()));
-        return viewport()->mapFrom(&grid(), inGrid);
-    }
-    void moveOver(int col, int row) const
-    {
-        const QPoint at = centreOf(col, row);
-        QMouseEvent move(QEvent::MouseMove, at, viewport()->mapToGlobal(at), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport(), &move);
-    }
-    void rightClick(int col, int row) const
-    {
-        QTest::mouseClick(viewport(), Qt::RightButton, {}, centreOf(col, row));
-        QCoreApplication::processEvents();
-    }
+    void moveOver(int col, int row) const { test::moveMouseOnto(grid(), col, row); }
+    void rightClick(int col, int row) const { test::clickOnCell(grid(), col, row, Qt::RightButton); }
     // The link of a memo of this database, as the program writes it.
     QString memoLinkTo(const QString &id, const QString &position = {}) const
     {

@@ -23,6 +23,8 @@
 #include <platform/runtime/Twips.h>
 #include <platform/treeview/TreeView.h>
 
+#include <support/GridMouse.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -30,7 +32,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,22 +70,6 @@ void typeIntoCell(G::SpreadGrid &grid, int col, int row, const QString &text)
     };
     typeInto(focused(), text);
     QTest::keyClick(focused(), Qt::Key_Return);
-}
-
-// The mouse moved onto the cell, as a user moves it there.
-void hoverCell(G::SpreadGrid &grid, int col, int row)
-{
-    const std::optional<QRect> cell = grid.cellRect(col, row);
-    if (!cell)
-        return;
-    QWidget *viewport = grid.mainView()->viewport();
-    const QPoint at = viewport->mapFrom(&grid,
-                                        QPoint(platform::twipsToPixels(cell->center().x()),
-                                               platform::twipsToPixels(cell->center().y())));
-    QCursor::setPos(viewport->mapToGlobal(at));
-    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
 }
 
 void makeCalcMemo(frmMDI &window, frmMemo &memo)
@@ -176,7 +161,9 @@ int main(int argc, char *argv[])
                         G::SpreadGrid &g = *memo->calc().sprGrid;
                         g.sheet().setNote(2, 3, u"Anna Müller:\r\nStrom wird ab April teurer: "
                                                 u"bitte den Abschlag prüfen."_s);
-                        hoverCell(g, 2, 3);
+                        QCursor::setPos(g.mainView()->viewport()->mapToGlobal(
+                                test::cellCentre(g, 2, 3)));
+                        test::moveMouseOnto(g, 2, 3);
                         QTimer::singleShot(800, [&, memo] {
                             saveScreen(out + u"/calcmemo-comment.png"_s);
                             memo->MemoSave(false);

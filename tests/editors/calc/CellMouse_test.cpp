@@ -9,16 +9,14 @@
 #include <editors/calc/CellMouse.h>
 #include <editors/calc/LinkCell.h>
 #include <platform/commandbars/CommandTool.h>
-#include <platform/grid/GridView.h>
-#include <platform/runtime/Twips.h>
 #include <platform/shell/ShellExecute.h>
 
+#include <support/GridMouse.h>
 #include <support/ManualTipTimers.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
-#include <QMouseEvent>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -104,26 +102,11 @@ protected:
     }
 
     QWidget *viewport() { return w.grid().mainView()->viewport(); }
-    QPoint centreOf(int col, int row)
-    {
-        const std::optional<QRect> cell = w.grid().cellRect(col, row);
-        EXPECT_TRUE(cell);
-        const QPoint inGrid(platform::twipsToPixels(cell->center().x()),
-                            platform::twipsToPixels(cell->center().y()));
-        return viewport()->mapFrom(&w.grid(), inGrid);
-    }
     void click(int col, int row, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mouseClick(viewport(), button, {}, centreOf(col, row));
-        QCoreApplication::processEvents();
+        test::clickOnCell(w.grid(), col, row, button);
     }
-    void moveOver(int col, int row)
-    {
-        const QPoint at = centreOf(col, row);
-        QMouseEvent move(QEvent::MouseMove, at, viewport()->mapToGlobal(at), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport(), &move);
-    }
+    void moveOver(int col, int row) { test::moveMouseOnto(w.grid(), col, row); }
     void link(int col, int row, const QString &target)
     {
         w.sheet().setFormula(col, row, LinkCell::Formula(target, u"Titel"_s));
