@@ -12,6 +12,12 @@ QString FamilyBaseName(int dbListId)
     return dbListId > 0 ? u"Memos"_s + QString::number(dbListId) : u"Memos"_s;
 }
 
+bool IsFamilyBaseName(const QString &name)
+{
+    static const QRegularExpression family(u"^Memos[0-9]*$"_s);
+    return family.match(name).hasMatch();
+}
+
 QString NewGuid()
 {
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();

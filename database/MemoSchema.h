@@ -14,6 +14,9 @@ inline const QString JetMarkerUser = QStringLiteral("~.~");
 // The base name of a memo database's table family: "Memos" in a file, "Memos" and the
 // catalogue number on the server (catalogue entry 12 uses Memos12, Memos12_Texte, ...).
 QString FamilyBaseName(int dbListId);
+// True for a name of that form: table family names are spliced into statements, so only ours
+// pass.
+bool IsFamilyBaseName(const QString &name);
 
 // A new element or user id: 38 characters, upper case, in braces.
 QString NewGuid();

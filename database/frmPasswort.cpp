@@ -5,6 +5,7 @@
 #include "DatabasePassword.h"
 #include "GlobalDBPassword.h"
 #include "GlobalScrambler.h"
+#include "MemoSchema.h"
 #include "ServerMemoDatabase.h"
 
 #include <core/Global.h>
@@ -432,8 +433,7 @@ void frmPasswort::DeleteDBPassword()
 QString frmPasswort::memoTable() const
 {
     // The memo window's table family name is spliced into the statements: only ours pass.
-    static const QRegularExpression family(u"^Memos[0-9]*$"_s);
-    if (!family.match(m_target.MemoTable).hasMatch())
+    if (!MemoSchema::IsFamilyBaseName(m_target.MemoTable))
         throw platform::ComError(ado::DB_E_NOTABLE, u"Unknown memo table."_s, u"frmPasswort"_s);
     return m_target.MemoTable;
 }

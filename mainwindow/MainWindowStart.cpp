@@ -23,6 +23,7 @@
 #include <database/frmPasswort.h>
 #include <database/frmRechte.h>
 #include <editors/text/InputFieldCommands.h>
+#include <editors/calc/CalcPrinting.h>
 #include <editors/text/TableCommands.h>
 #include <editors/text/TableDialogs.h>
 #include <editors/text/TextInsertions.h>
@@ -47,6 +48,7 @@
 #include <editors/text/TextMemoHooks.h>
 #include <features/printing/TextPrintExport.h>
 #include <features/printing/frmPageDlg.h>
+#include <features/printing/frmPrintPrevSpr.h>
 #include <features/templates/clsThesaurus.h>
 #include <features/templates/frmThesaurus.h>
 
@@ -335,6 +337,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
     // --- the memo session ----------------------------------------------------------------------
     // --- the text memo editor's families ---------------------------------------------------------
     TextMemoHooks::Printing = &TextPrintExport::Run;
+    CalcPrinting::PrintOrPreview = &frmPrintPrevSpr::PrintOrPreview;
 
     MemoPageSetup::ShowPageDialog = [](MemoSession &session,
                                        const MemoPageSetup::PageRequest &request) {
@@ -452,6 +455,7 @@ void MainWindowStart::Disconnect()
     ADOZeugs::CompactHost = {};
     MemoPageSetup::ShowPageDialog = {};
     TextMemoHooks::Printing = {};
+    CalcPrinting::PrintOrPreview = {};
 }
 
 } // namespace qx

@@ -22,6 +22,8 @@ public:
     void SetRechte(bool Erzwingen) override;
     QString activeControlName() const override;
     bool MemoChange() override;
+    void OpenDroppedMemoDatabase(const QMimeData *data, int &effect) override;
+    void ViewFolder() override;
 
 private:
     frmMemo &m_window;

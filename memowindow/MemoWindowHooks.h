@@ -31,6 +31,9 @@ namespace MemoWindowHooks {
 // The details panel (fDetails) and the attachment panel (fAnhang) of a new window.
 inline std::function<QWidget *(frmMemo &window)> CreateDetailsPanel;
 inline std::function<QWidget *(frmMemo &window)> CreateAttachmentPanel;
+// The attachment panel's refill of the current element's list (frmMemo.ViewFolder); unset
+// until that panel exists, and a refill does nothing meanwhile.
+inline std::function<void(frmMemo &window)> ViewFolder;
 // Stands in for the window's own opening of an element when set (tests of parts that only need
 // to see that an element is opened again).
 inline std::function<void(frmMemo &window, const MemoNode &node, bool memoVisible)> MyNodeClick;

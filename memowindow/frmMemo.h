@@ -159,6 +159,12 @@ public:
     void UpdateCodeTB();
     // A drop on the code editor; returns the drop effect (0 none, 1 copy, 2 move, 4 link).
     int OLEDragDropAllround(const DroppedData &data, int Effect, int Shift);
+    // A memo database file dropped on one of the window's views (the first file of the drop, a
+    // regular file ending in ".qxr"): the main window opens it once the drop has ended. Effect
+    // 0 when none opens.
+    void dropMemoDatabase(const QMimeData *Data, int &Effect);
+    // The attachment list of the current element refilled.
+    void ViewFolder();
     // The find in the current element's editor (the quick search bar's); null for elements
     // without one.
     IMemoFind *memoFind();
@@ -426,7 +432,6 @@ private:
     void rctAuswahl_OLEDragOver(const QMimeData *Data, int &Effect, int State);
     void rctAuswahl_OLEDragDrop(const QMimeData *Data, int &Effect);
     void listMouseUp(int Button, int Shift, const QPoint &Position);
-    void dropMemoDatabase(const QMimeData *Data, int &Effect);
     void openListRow();
     void focusAfterListOpening(bool searchTabChecked);
 

@@ -70,6 +70,16 @@ bool MemoWindowCalcHost::MemoChange()
     return m_window.MemoChange(m_window.aktNode);
 }
 
+void MemoWindowCalcHost::OpenDroppedMemoDatabase(const QMimeData *data, int &effect)
+{
+    m_window.dropMemoDatabase(data, effect);
+}
+
+void MemoWindowCalcHost::ViewFolder()
+{
+    m_window.ViewFolder();
+}
+
 void frmMemo::createGridEditor()
 {
     m_calcHost = std::make_unique<MemoWindowCalcHost>(*this);

@@ -105,6 +105,12 @@ void frmMemo::createPaneControls()
     });
 }
 
+void frmMemo::ViewFolder()
+{
+    if (MemoWindowHooks::ViewFolder)
+        MemoWindowHooks::ViewFolder(*this);
+}
+
 void frmMemo::createPanes()
 {
     fAnhang = MemoWindowHooks::CreateAttachmentPanel ? MemoWindowHooks::CreateAttachmentPanel(*this)

@@ -4,6 +4,7 @@
 #include "CalcInsertions.h"
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
+#include "CalcPrinting.h"
 #include "CellFormatCommands.h"
 #include "SelectionFrame.h"
 #include "frmDlgRowColIns.h"
@@ -52,7 +53,7 @@ bool isLaterKey(const QString &key)
 {
     return is(key,
               {u"InsertImage", u"PageBreak",
-               u"Printing",    u"PrintPreview", u"LinkFile",    u"LinkFolder",
+               u"LinkFile",    u"LinkFolder",
                u"SubLink",        u"LinkURL",     u"LinkEMail",    u"LinkQXkit",   u"Preview",
                u"LinkDelete",  u"LinkCopy",     u"GoogleSuche",
                u"WikiSuche",      u"WoertbSuche", u"CellTipAdd",   u"CellTipEdit", u"CellTipDel"})
@@ -179,6 +180,8 @@ CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &Command
         m_editor.sprGrid->setRedraw(true);
         CalcExport::SpreadExport(m_editor, key);
     }
+    else if (is(key, {u"Printing", u"PrintPreview"}))
+        CalcPrinting::Run(m_editor, is(key, {u"Printing"}));
     else if (isLaterKey(key))
         return Outcome::Later;
     else

@@ -1,6 +1,7 @@
 #include "CalcMemoEditor.h"
 
 #include "CalcCommands.h"
+#include "CalcGridDrops.h"
 #include "CalcMemoContent.h"
 #include "CalcMemoFind.h"
 #include "CalcMemoHost.h"
@@ -63,6 +64,7 @@ CalcMemoEditor::CalcMemoEditor(CalcMemoHost &host, QWidget *pageParent)
     m_format = std::make_unique<CellFormatCommands>(*this);
     m_find = std::make_unique<CalcMemoFind>(*this);
     m_mouse = std::make_unique<CellMouse>(*this);
+    m_drops = std::make_unique<CalcGridDrops>(*this);
     connectGridEvents();
 }
 

@@ -24,6 +24,7 @@ class Workbook;
 namespace qx {
 
 class CalcCommands;
+class CalcGridDrops;
 class CellFormatCommands;
 class CalcMemoFind;
 class CalcMemoHost;
@@ -142,6 +143,7 @@ private:
     std::unique_ptr<CellFormatCommands> m_format;
     std::unique_ptr<CalcMemoFind> m_find;
     std::unique_ptr<CellMouse> m_mouse;
+    std::unique_ptr<CalcGridDrops> m_drops;
 };
 
 } // namespace qx

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+QT_BEGIN_NAMESPACE
+class QMimeData;
+QT_END_NAMESPACE
+
 namespace qx::platform {
 class CommandBars;
 class CommandTool;
@@ -39,6 +43,11 @@ public:
     // frmMemo.MemoChange for the current element: saves or asks to save its changes; false when
     // the user cancelled and the memo must not be left.
     virtual bool MemoChange() = 0;
+    // A memo database file dropped from another program (the first of the drop's files): the
+    // main window opens it once the drop has ended. effect 0 when none opens.
+    virtual void OpenDroppedMemoDatabase(const QMimeData *data, int &effect) = 0;
+    // frmMemo.ViewFolder: the attachment list of the current element refilled.
+    virtual void ViewFolder() = 0;
 };
 
 } // namespace qx

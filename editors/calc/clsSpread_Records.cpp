@@ -77,15 +77,18 @@ void clsSpread::AddUndoBeforeClipboardInsert()
     addressShownSheet();
     const QString text = QApplication::clipboard()->text();
     int lines = 0, widest = 0, tabs = 0;
+    QChar previous;
     for (const QChar c : text) {
         if (c == u'\t')
             ++tabs;
-        if (c == u'\r') {
+        // A line ends with CR LF, LF or CR, as the paste splits it: text of this system's
+        // programs has LF only, and every line of it must come back on Undo.
+        if (c == u'\r' || (c == u'\n' && previous != u'\r')) {
             ++lines;
-            widest = std::max(widest, tabs);
             tabs = 0;
         }
         widest = std::max(widest, tabs);
+        previous = c;
     }
     const CellRange s = Spr->selection();
     int row = s.row == All ? 1 : Spr->activeRow();

@@ -8,8 +8,6 @@
 #include <memosession/UserSettingsRow.h>
 #include <platform/runtime/Assert.h>
 
-#include <QRegularExpression>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
@@ -176,12 +174,6 @@ private:
     const QString m_table;
 };
 
-bool isMemoTableName(const QString &name)
-{
-    static const QRegularExpression family(u"^Memos[0-9]*$"_s);
-    return family.match(name).hasMatch();
-}
-
 } // namespace
 
 CompiledQuery CompileQuery(const QString &searchText, const SearchContext &context)
@@ -194,7 +186,7 @@ CompiledQuery CompileQuery(const QString &searchText, const SearchContext &conte
     if (parsed.failure != QueryParser::Failure::None)
         return query;
     // The table name is spliced into the statement: only our own family names pass.
-    QX_ASSERT(isMemoTableName(context.MemoTable), return query);
+    QX_ASSERT(MemoSchema::IsFamilyBaseName(context.MemoTable), return query);
 
     const TermList terms(parsed.terms, context.MemoTable, context.IsSQLDB);
     // The condition is attached whenever there are terms, so that a query of only NOT or date

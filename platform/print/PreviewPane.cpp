@@ -4,13 +4,14 @@
 #include <QComboBox>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,10 +20,27 @@ namespace qx::platform::print {
 
 namespace {
 
-constexpr std::array ZoomSteps{25, 50, 75, 100, 150, 200};
 const QString PageWidth = u"Page Width"_s;
 const QString PageHeight = u"Page Height"_s;
 const QString OriginalSize = u"Original Size"_s;
+
+// A magnifying glass, black with a white edge, the hot spot in the lens.
+QCursor magnifier()
+{
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const auto &[colour, width] : {std::pair{QColor(Qt::white), 5.0}, {QColor(Qt::black), 2.5}}) {
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+        p.drawEllipse(QPointF(12, 12), 8, 8);
+        p.drawLine(QPointF(18, 18), QPointF(28, 28));
+    }
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawLine(QPointF(8, 12), QPointF(16, 12));
+    p.drawLine(QPointF(12, 8), QPointF(12, 16));
+    return QCursor(picture, 12, 12);
+}
 
 } // namespace
 
@@ -33,7 +51,7 @@ PreviewPane::PreviewPane(QPrinter &printer, QWidget *parent)
     m_bar->setObjectName(u"ToolBar"_s);
     m_bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addCommand(u"Printing"_s, u"Print"_s, u"document-print"_s);
-    m_bar->addSeparator();
+    m_zoomGroup = m_bar->addSeparator();
     m_zoomOut = addCommand(u"ZoomOut"_s, u"Zoom Out"_s, u"zoom-out"_s);
     m_zoomIn = addCommand(u"ZoomIn"_s, u"Zoom In"_s, u"zoom-in"_s);
     m_zoom = new QComboBox(m_bar);
@@ -42,7 +60,7 @@ PreviewPane::PreviewPane(QPrinter &printer, QWidget *parent)
                       PageHeight, OriginalSize});
     m_zoom->setCurrentText(u"100%"_s);
     m_bar->addWidget(m_zoom);
-    m_bar->addSeparator();
+    m_pagingGroup = m_bar->addSeparator();
     m_back = addCommand(u"Backw"_s, u"Previous Page"_s, u"go-previous"_s);
     m_forward = addCommand(u"Forw"_s, u"Next Page"_s, u"go-next"_s);
     m_bar->addSeparator();
@@ -64,16 +82,19 @@ PreviewPane::PreviewPane(QPrinter &printer, QWidget *parent)
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, &PreviewPane::PaintRequested);
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &PreviewPane::showPageNumber);
     // Scrolling moves through the pages too.
-    if (auto *pages = m_view->findChild<QGraphicsView *>())
+    if (auto *pages = m_view->findChild<QGraphicsView *>()) {
         connect(pages->verticalScrollBar(), &QScrollBar::valueChanged, this,
                 &PreviewPane::showPageNumber);
+        m_pages = pages->viewport();
+        m_pages->installEventFilter(this);
+    }
     connect(m_zoom, &QComboBox::textActivated, this, &PreviewPane::applyZoom);
     applyZoom(m_zoom->currentText());
 }
 
-QAction *PreviewPane::addCommand(const QString &key, const QString &caption, const QString &icon)
+QAction *PreviewPane::makeCommand(const QString &key, const QString &caption, const QString &icon)
 {
-    QAction *action = m_bar->addAction(QIcon::fromTheme(icon), caption);
+    auto *action = new QAction(QIcon::fromTheme(icon), caption, m_bar);
     action->setObjectName(key);
     connect(action, &QAction::triggered, this, [this, key] {
         if (key == u"ZoomIn" || key == u"ZoomOut")
@@ -87,27 +108,85 @@ QAction *PreviewPane::addCommand(const QString &key, const QString &caption, con
     return action;
 }
 
+QAction *PreviewPane::addCommand(const QString &key, const QString &caption, const QString &icon)
+{
+    QAction *action = makeCommand(key, caption, icon);
+    m_bar->addAction(action);
+    return action;
+}
+
+QAction *PreviewPane::addTool(ToolPlace place,
+                              const QString &key,
+                              const QString &caption,
+                              const QString &icon,
+                              bool checkable)
+{
+    QAction *action = makeCommand(key, caption, icon);
+    action->setCheckable(checkable);
+    m_bar->insertAction(place == ToolPlace::AfterPrint ? m_zoomGroup : m_pagingGroup, action);
+    return action;
+}
+
+QAction *PreviewPane::command(const QString &key) const
+{
+    for (QAction *action : m_bar->actions())
+        if (action->objectName() == key)
+            return action;
+    return nullptr;
+}
+
 void PreviewPane::applyZoom(const QString &entry)
 {
     const QString text = entry == OriginalSize ? u"100%"_s : entry;
-    if (text == PageWidth) {
-        m_view->fitToWidth();
-    } else if (text == PageHeight) {
-        m_view->fitInView();
-    } else if (text.endsWith(u'%')) {
+    const bool byPercent = text.endsWith(u'%');
+    if (byPercent) {
         bool ok = false;
         const int percent = text.chopped(1).toInt(&ok);
         if (ok)
             m_view->setZoomFactor(std::clamp(percent, MinZoom, MaxZoom) / 100.0);
+    } else if (text == PageWidth) {
+        m_view->fitToWidth();
+    } else if (text == PageHeight) {
+        m_view->fitInView();
     }
     // A fitted zoom stays within the limits as well.
     const int percent = zoomPercent();
     if (percent < MinZoom || percent > MaxZoom)
         m_view->setZoomFactor(std::clamp(percent, MinZoom, MaxZoom) / 100.0);
     m_zoom->setCurrentText(entry);
-    m_zoomIn->setEnabled(zoomPercent() < MaxZoom);
-    m_zoomOut->setEnabled(zoomPercent() > MinZoom);
+    m_zoomIn->setEnabled(byPercent && zoomPercent() < MaxZoom);
+    m_zoomOut->setEnabled(byPercent && zoomPercent() > MinZoom);
     showPageNumber();
+}
+
+QString PreviewPane::NextZoomEntry(const QString &entry, bool zoomIn)
+{
+    struct Step
+    {
+        QStringList from;
+        QString to;
+    };
+    static const std::vector<Step> in{{{u"150%"_s}, u"200%"_s},
+                                      {{u"100%"_s, OriginalSize}, u"150%"_s},
+                                      {{u"75%"_s, PageWidth, PageHeight}, u"100%"_s},
+                                      {{u"50%"_s}, u"75%"_s},
+                                      {{u"25%"_s}, u"50%"_s}};
+    static const std::vector<Step> out{{{u"200%"_s}, u"150%"_s},
+                                       {{u"150%"_s, PageWidth, PageHeight}, u"100%"_s},
+                                       {{u"100%"_s, OriginalSize}, u"75%"_s},
+                                       {{u"75%"_s}, u"50%"_s},
+                                       {{u"50%"_s}, u"25%"_s}};
+    for (const Step &step : zoomIn ? in : out)
+        if (step.from.contains(entry))
+            return step.to;
+    return entry;
+}
+
+void PreviewPane::zoomStep(bool in)
+{
+    if (in ? zoomPercent() >= MaxZoom : zoomPercent() <= MinZoom)
+        return;
+    applyZoom(NextZoomEntry(m_zoom->currentText(), in));
 }
 
 int PreviewPane::zoomPercent() const
@@ -115,18 +194,95 @@ int PreviewPane::zoomPercent() const
     return int(std::lround(m_view->zoomFactor() * 100));
 }
 
-void PreviewPane::zoomStep(bool in)
+QString PreviewPane::zoomEntry() const
 {
-    const int now = zoomPercent();
-    int next = now;
-    if (in) {
-        const auto it = std::find_if(ZoomSteps.begin(), ZoomSteps.end(), [&](int s) { return s > now; });
-        next = it == ZoomSteps.end() ? MaxZoom : *it;
-    } else {
-        const auto it = std::find_if(ZoomSteps.rbegin(), ZoomSteps.rend(), [&](int s) { return s < now; });
-        next = it == ZoomSteps.rend() ? MinZoom : *it;
+    return m_zoom->currentText();
+}
+
+void PreviewPane::setPointerTool(PointerTool tool)
+{
+    m_tool = tool;
+    showPointer(false);
+}
+
+void PreviewPane::showPointer(bool grabbing)
+{
+    if (!m_pages)
+        return;
+    switch (m_tool) {
+    case PointerTool::Arrow:
+        m_pages->unsetCursor();
+        break;
+    case PointerTool::Zoom:
+        m_pages->setCursor(magnifier());
+        break;
+    case PointerTool::Hand:
+        m_pages->setCursor(grabbing ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+        break;
     }
-    applyZoom(QString::number(next) + u'%');
+}
+
+void PreviewPane::setSurroundColor(const QColor &color)
+{
+    if (auto *pages = m_view->findChild<QGraphicsView *>())
+        pages->setBackgroundBrush(color);
+}
+
+bool PreviewPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pages && m_tool != PointerTool::Arrow && pointerEvent(event))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PreviewPane::pointerEvent(QEvent *event)
+{
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
+        && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint at = mouse->position().toPoint();
+    if (m_tool == PointerTool::Zoom) {
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            zoomStep(mouse->button() == Qt::LeftButton);
+            showPageNumber();
+        }
+        return type != QEvent::MouseMove;
+    }
+    // The hand tool: the left button grabs the pages.
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        m_dragAnchor = at;
+        showPointer(true);
+    } else if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
+        dragPages(at);
+        showPointer(true);
+    } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+        showPointer(false);
+    }
+    return true;
+}
+
+// One line of scrolling per axis whenever the pointer got a step away from where the last one
+// happened, against the pointer's way, so that the page follows the hand. The step grows with
+// the zoom.
+void PreviewPane::dragPages(const QPoint &at)
+{
+    auto *pages = m_view->findChild<QGraphicsView *>();
+    if (!pages)
+        return;
+    const int step = int(std::floor(22.0 * zoomPercent() / 100.0));
+    const auto follow = [step](QScrollBar *bar, int &anchor, int now) {
+        if (now > anchor + step) {
+            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            anchor = now;
+        } else if (now < anchor - step) {
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            anchor = now;
+        }
+    };
+    follow(pages->verticalScrollBar(), m_dragAnchor.ry(), at.y());
+    follow(pages->horizontalScrollBar(), m_dragAnchor.rx(), at.x());
 }
 
 QString PreviewPane::pageText() const

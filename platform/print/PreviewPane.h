@@ -1,8 +1,10 @@
 // The pages of a print preview with their tool bar: print, zoom out and in, the zoom list,
 // previous and next page, close; and the page number below them ("Page 2 of 7"). The owner
-// paints the pages and answers the print and close commands.
+// paints the pages, may add tools of its own and answers the print, close and its own commands.
+// A pointer tool lets a click on the pages zoom, or a drag move them.
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
@@ -26,36 +28,73 @@ public:
     static constexpr int MinZoom = 25;
     static constexpr int MaxZoom = 200;
 
+    // Where an owner's tool goes: after "Print", or after the zoom list.
+    enum class ToolPlace { AfterPrint, AfterZoom };
+    // What a press on the pages does: nothing, zoom in (left button) or out (other buttons),
+    // or grab the pages to move them.
+    enum class PointerTool { Arrow, Zoom, Hand };
+
     explicit PreviewPane(QPrinter &printer, QWidget *parent = nullptr);
 
     QPrintPreviewWidget &view() const { return *m_view; }
     QToolBar &toolBar() const { return *m_bar; }
+    // A tool by its key ("ZoomIn", "Forw", an owner's tool ...), or null.
+    QAction *command(const QString &key) const;
+    // A button of the owner's; its clicks come as CommandClick.
+    QAction *addTool(ToolPlace place,
+                     const QString &key,
+                     const QString &caption,
+                     const QString &icon,
+                     bool checkable = false);
+
     // The entries of the zoom list: "200%" ... "25%", "Page Width", "Page Height", "Original
-    // Size" (100 percent).
+    // Size" (100 percent). A fitted entry disables both zoom commands.
     void applyZoom(const QString &entry);
+    // The entry a zoom command steps to from the entry shown; unknown entries stay.
+    static QString NextZoomEntry(const QString &entry, bool zoomIn);
+    // "ZoomIn" below the largest zoom, "ZoomOut" above the smallest, whatever their buttons say.
+    void zoomStep(bool in);
     int zoomPercent() const;
+    QString zoomEntry() const;
+
+    void setPointerTool(PointerTool tool);
+    PointerTool pointerTool() const { return m_tool; }
+    // The colour around the pages.
+    void setSurroundColor(const QColor &color);
+
     QString pageText() const;
     // Paints the pages anew (after the document changed).
     void updatePreview();
 
 Q_SIGNALS:
     void PaintRequested(QPrinter *printer);
-    // "Printing" and "Close"; the pane does the others itself.
+    // "Printing", "Close" and the owner's tools; the pane does the others itself.
     void CommandClick(const QString &key);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QAction *addCommand(const QString &key, const QString &caption, const QString &icon);
-    void zoomStep(bool in);
+    QAction *makeCommand(const QString &key, const QString &caption, const QString &icon);
+    bool pointerEvent(QEvent *event);
+    void dragPages(const QPoint &at);
+    void showPointer(bool grabbing);
     void showPageNumber();
 
     QToolBar *m_bar = nullptr;
     QComboBox *m_zoom = nullptr;
     QLabel *m_page = nullptr;
     QPrintPreviewWidget *m_view = nullptr;
+    QWidget *m_pages = nullptr; // the viewport the pages are drawn on
     QAction *m_zoomIn = nullptr;
     QAction *m_zoomOut = nullptr;
     QAction *m_back = nullptr;
     QAction *m_forward = nullptr;
+    QAction *m_zoomGroup = nullptr;   // the separator before "Zoom Out"
+    QAction *m_pagingGroup = nullptr; // the separator before "Previous Page"
+    PointerTool m_tool = PointerTool::Arrow;
+    QPoint m_dragAnchor;
 };
 
 } // namespace qx::platform::print

@@ -114,6 +114,7 @@ TEST(ProgramWiring, TheMemoWindowReachesTheMainWindowAndItsTreeTheMemoWindow)
             {"MemoWindowHooks::CreateDetailsPanel", set(MemoWindowHooks::CreateDetailsPanel)},
             {"TapperMessageHook", set(TapperMessageHook), Expect::TestOnly},
             {"MemoWindowHooks::CreateAttachmentPanel", set(MemoWindowHooks::CreateAttachmentPanel), Expect::Waiting, "the attachment panel"},
+            {"MemoWindowHooks::ViewFolder", set(MemoWindowHooks::ViewFolder), Expect::Waiting, "the attachment panel"},
             {"MemoWindowHooks::MyNodeClick", set(MemoWindowHooks::MyNodeClick), Expect::TestOnly},
             {"MemoWindowHooks::MainCommandBars", set(MemoWindowHooks::MainCommandBars)},
             {"MemoWindowHooks::MainCommandClick", set(MemoWindowHooks::MainCommandClick)},

@@ -94,6 +94,12 @@ public:
         ++memoChanges;
         return memoChangeAllowed;
     }
+    void OpenDroppedMemoDatabase(const QMimeData *, int &effect) override
+    {
+        ++databasesOpened;
+        effect = platform::grid::SpreadGrid::DropMove;
+    }
+    void ViewFolder() override { ++folderViews; }
 
     MemoSession memo;
     platform::CommandBars dock;
@@ -102,6 +108,8 @@ public:
     QString activeControl = QStringLiteral("sprGrid");
     int memoChanges = 0;
     bool memoChangeAllowed = true;
+    int databasesOpened = 0;
+    int folderViews = 0;
     QWidget window;
     std::unique_ptr<CalcMemoEditor> editor;
 };

@@ -8,9 +8,7 @@
 #include <platform/runtime/ModalWait.h>
 #include <platform/textcontrol/TextControl.h>
 
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
+#include "PdfPages.h"
 
 #include <support/MsgBoxAnswers.h>
 #include <support/ProgramSettings.h>
@@ -28,14 +26,6 @@ using namespace qx;
 using platform::TextControl;
 
 namespace {
-
-int pageCount(const QString &pdfPath)
-{
-    const QByteArray bytes = test::readFile(pdfPath);
-    QPDF pdf;
-    pdf.processMemoryFile("printed", bytes.constData(), size_t(bytes.size()));
-    return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
-}
 
 class TextPrintPreview : public ::testing::Test
 {
@@ -105,7 +95,7 @@ TEST_F(TextPrintPreview, PrintingAtOncePrintsAllPagesOrTheRangeChosen)
         printInto(c.first, c.last);
         frmPrintPrev::TXPrintOrPreview(bytes, true, 0xFFFFFF, 0, 0);
         ASSERT_TRUE(QFile::exists(pdfPath()));
-        EXPECT_EQ(pageCount(pdfPath()), c.expectedPages);
+        EXPECT_EQ(test::pdfPageCount(pdfPath()), c.expectedPages);
         EXPECT_FALSE(offeredSelection);
         const QString text = test::pdfText(pdfPath());
         EXPECT_EQ(text.contains(u"Zeile 1\n"_s), c.first == 0) << text.left(80).toStdString();
@@ -120,7 +110,7 @@ TEST_F(TextPrintPreview, ThePrintOfTheSelectionPrintsTheCallersSelection)
     printInto(-1, 0);
     frmPrintPrev::TXPrintOrPreview(bytes, true, 0xFFFFFF, start, 8);
     EXPECT_TRUE(offeredSelection);
-    EXPECT_EQ(pageCount(pdfPath()), 1);
+    EXPECT_EQ(test::pdfPageCount(pdfPath()), 1);
     EXPECT_EQ(test::pdfText(pdfPath()).trimmed(), u"Zeile 42"_s);
 }
 

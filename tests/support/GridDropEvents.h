@@ -1,0 +1,78 @@
+// Drags from another program onto a cell of a grid, as the window system hands them to the
+// grid's view: enter and move over the cell's centre, then the drop or leaving the grid.
+#pragma once
+
+#include <platform/grid/SpreadGrid.h>
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+namespace qx::test {
+
+// What a text editor or a file manager offers.
+inline constexpr Qt::DropActions OfferedActions = Qt::CopyAction | Qt::MoveAction;
+
+inline QPoint cellCentre(platform::grid::SpreadGrid &grid, int col, int row)
+{
+    QAbstractItemView *view = grid.mainView();
+    return view->visualRect(view->model()->index(row - 1, col - 1)).center();
+}
+
+// The action the grid takes the data with over the cell; IgnoreAction when it refuses.
+inline Qt::DropAction dragOverCell(platform::grid::SpreadGrid &grid,
+                                   int col,
+                                   int row,
+                                   const QMimeData &data,
+                                   Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget *viewport = grid.mainView()->viewport();
+    const QPoint at = cellCentre(grid, col, row);
+    QDragEnterEvent enter(at, OfferedActions, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, OfferedActions, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(viewport, &move);
+    return move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+}
+
+inline void leaveGrid(platform::grid::SpreadGrid &grid)
+{
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(grid.mainView()->viewport(), &leave);
+}
+
+// The drop after the drag over the cell: the action the grid reports to the dragging program.
+inline Qt::DropAction dropOnCell(platform::grid::SpreadGrid &grid,
+                                 int col,
+                                 int row,
+                                 const QMimeData &data,
+                                 Qt::KeyboardModifiers modifiers = {})
+{
+    dragOverCell(grid, col, row, data, modifiers);
+    QDropEvent drop(cellCentre(grid, col, row), OfferedActions, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(grid.mainView()->viewport(), &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+// Data of a file manager's drag of these files.
+inline std::unique_ptr<QMimeData> filesData(const QStringList &paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
+inline std::unique_ptr<QMimeData> textData(const QString &text)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setText(text);
+    return data;
+}
+
+} // namespace qx::test
