@@ -84,4 +84,10 @@ bool OpenFileOrFolder(const QString &target)
     return true;
 }
 
+bool CanPreview(const QString &target)
+{
+    return target.startsWith(u"L|M"_s) || target.startsWith(u"L|C"_s)
+           || target.startsWith(u"L|T"_s);
+}
+
 } // namespace qx::LinkOpening

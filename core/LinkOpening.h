@@ -24,5 +24,7 @@ bool FollowMemoLink(const QString &target, const std::function<bool()> &memoChan
 // folder; when that fails the user is told and nothing opens (false).
 bool IsRelativePath(const QString &target);
 bool OpenFileOrFolder(const QString &target);
+// A memo link to a text, calculation or code memo: the link preview can show it.
+bool CanPreview(const QString &target);
 
 } // namespace qx::LinkOpening

@@ -63,20 +63,6 @@ bool isFolderTarget(const QString &target)
     return target.endsWith(u'\\') || target.endsWith(u'/');
 }
 
-// A memo link to a memo that the link preview can show.
-bool isMemoPreviewTarget(const QString &target)
-{
-    return target.startsWith(u"L|M"_s) || target.startsWith(u"L|C"_s)
-           || target.startsWith(u"L|T"_s);
-}
-
-void setStatusMessage(CalcMemoHost &host, const QString &text)
-{
-    if (platform::CommandBars *dock = host.mainDock())
-        if (platform::CommandTool *pane = dock->tool(u"StatMsg"_s))
-            pane->setText(text);
-}
-
 QString statusMessage(CalcMemoHost &host)
 {
     platform::CommandBars *dock = host.mainDock();
@@ -172,7 +158,7 @@ void CellMouse::MouseMove(double X, double Y)
     }
     CalcMemoHost &host = m_editor.host();
     if (statusMessage(host).startsWith(CommentStatusStart))
-        setStatusMessage(host, u"Press <F1> for help."_s);
+        m_editor.spread().setStatusMessage(u"Press <F1> for help."_s);
     showPointerAndLinkTip(Col > 0 && Row > 0 ? sheet.formula(Col, Row) : QString());
 }
 
@@ -184,9 +170,8 @@ void CellMouse::showComment(int Col, int Row, const Comment &comment)
         tips->ErzeugeTTip(comment.text, u"From "_s + comment.author, &grid, CommentDelayMs,
                           CommentHideMs);
     }
-    setStatusMessage(m_editor.host(),
-                     CommentStatusStart + CellAddress::of(Col, Row, Col, Row) + u": Comment by "_s
-                             + comment.author);
+    m_editor.spread().setStatusMessage(CommentStatusStart + CellAddress::of(Col, Row, Col, Row)
+                                       + u": Comment by "_s + comment.author);
 }
 
 void CellMouse::showPointerAndLinkTip(const QString &formula)
@@ -200,7 +185,8 @@ void CellMouse::showPointerAndLinkTip(const QString &formula)
         return;
     }
     if (painter) {
-        grid.setCursorPicture(Grid::CursorCells, G::GridCursors::formatPainter());
+        static const QCursor painterCursor = G::GridCursors::formatPainter();
+        grid.setCursorPicture(Grid::CursorCells, painterCursor);
         grid.setCursorStyle(Grid::CursorCells, Grid::CursorPicture);
         setTipsEnabled(false);
         return;
@@ -264,7 +250,7 @@ bool CellMouse::IsLinkOnCursorPos()
             {u"LinkFolder", !link || (kind == K::FileOrFolder && isFolderTarget(target))},
             {u"LinkDelete", bool(link)},
             {u"LinkCopy", link && kind != K::MemoLink},
-            {u"Preview", isMemoPreviewTarget(target)},
+            {u"Preview", LinkOpening::CanPreview(target)},
     };
     for (const auto &item : items)
         IgnoreErrors([&] { setMainToolVisible(QString::fromUtf16(item.key), item.visible); });

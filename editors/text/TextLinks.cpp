@@ -43,19 +43,12 @@ bool isWebTarget(const QString &target)
            || lower.startsWith(u"www."_s) || lower.startsWith(u"ftp."_s);
 }
 
-// A memo link to a memo that can be previewed (text, code or calculation memo).
-bool isMemoPreviewTarget(const QString &target)
-{
-    return target.startsWith(u"L|M"_s) || target.startsWith(u"L|C"_s)
-           || target.startsWith(u"L|T"_s);
-}
-
 } // namespace
 
 TextLinks::Commands TextLinks::Classify(bool onField, const QString &target)
 {
     Commands c;
-    c.Preview = isMemoPreviewTarget(target);
+    c.Preview = LinkOpening::CanPreview(target);
     if (!onField)
         return c;
     if (target.startsWith(MailPrefix)) {
@@ -85,7 +78,7 @@ TextLinks::Tip TextLinks::TipFor(const QString &target, const QString &aktDBID)
     if (target.startsWith(MemoLinkPrefix)) {
         const bool local = Global::GetField(target, 3, u"|"_s).compare(aktDBID, Qt::CaseInsensitive)
                            == 0;
-        return {isMemoPreviewTarget(target) ? u"Link to Memo"_s : u"Link to Memo Folder"_s,
+        return {LinkOpening::CanPreview(target) ? u"Link to Memo"_s : u"Link to Memo Folder"_s,
                 local ? u"(Local Memo Database)"_s : u"(External Memo Database)"_s};
     }
     if (isWebTarget(target))
