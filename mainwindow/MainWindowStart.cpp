@@ -148,7 +148,11 @@ MainWindowServices coreServices(const std::function<frmMDI *()> &window)
     };
     s.Jump2Bookmark = [window](const QString &link) {
         if (frmMDI *w = window(); w && w->Jump2BookmarkHook)
-            w->Jump2BookmarkHook(link);
+            w->Jump2BookmarkHook(link, /*fromOutside*/ false);
+    };
+    s.Jump2BookmarkFromOutside = [window](const QString &link) {
+        if (frmMDI *w = window(); w && w->Jump2BookmarkHook)
+            w->Jump2BookmarkHook(link, /*fromOutside*/ true);
     };
     s.ImportMemoDocument = [window](const QString &) {
         if (frmMDI *w = window())
@@ -352,9 +356,11 @@ void MainWindowStart::Connect(frmMDI &mdi)
 
     // --- opening databases and following links -------------------------------------------------
     // Links of text memos, link cells, the start argument and the hand-off are followed here.
-    mdi.Jump2BookmarkHook = [window](const QString &link) {
+    mdi.Jump2BookmarkHook = [window](const QString &link, bool fromOutside) {
+        using Origin = MemoLinkJump::Origin;
         if (window)
-            MemoLinkJump(MemoLinkJump::ForMainWindow(*window)).Jump2Bookmark(link);
+            MemoLinkJump(MemoLinkJump::ForMainWindow(*window))
+                    .Jump2Bookmark(link, fromOutside ? Origin::Outside : Origin::MemoContent);
     };
 
     // --- the pop-ups' preparation ----------------------------------------------------------------

@@ -17,9 +17,12 @@
 #include <platform/runtime/Trap.h>
 #include <platform/treeview/TreeView.h>
 
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,7 +32,7 @@ using platform::IgnoreErrors;
 
 namespace {
 
-enum : int { InformationOk = 64 };
+enum : int { InformationOk = 64, QuestionYesNo = 4 + 32, AnswerYes = 6 };
 
 const QString PipeEnd = u"<PipeEnd>"_s;
 
@@ -112,21 +115,33 @@ IMemoWindow *MemoLinkJump::findWindow(const Link &link) const
     return nullptr;
 }
 
-IMemoWindow *MemoLinkJump::openDatabase(const Link &link)
+IMemoWindow *MemoLinkJump::openDatabase(const Link &link, Origin origin, bool &declined)
 {
     if (isFileDatabaseId(link.databaseId)) {
-        // A link names a path; only a memo database file is opened from it.
-        const bool memoDatabase = link.databasePath.endsWith(u".qxr"_s, Qt::CaseInsensitive);
-        if (memoDatabase && m_services.fileExists && m_services.fileExists(link.databasePath)
-            && m_services.openFile)
-            m_services.openFile(link.databasePath);
+        // A link names a path; only a memo database file is opened from it, by its real path.
+        const QString path = QFileInfo(link.databasePath).canonicalFilePath();
+        const bool memoDatabase = path.endsWith(u".qxr"_s, Qt::CaseInsensitive);
+        if (!memoDatabase || !m_services.fileExists || !m_services.fileExists(path)
+            || !m_services.openFile)
+            return nullptr;
+        const bool known = m_services.isRecentDatabase && m_services.isRecentDatabase(path);
+        if (origin == Origin::Outside && !known
+            && Global::ShowMsg(u"The memo link refers to a memo database that is not open:\r\r"_s
+                                       + path + u"\r\rDo you want to open it?"_s,
+                               QuestionYesNo,
+                               u"Memo link"_s)
+                       != AnswerYes) {
+            declined = true;
+            return nullptr;
+        }
+        m_services.openFile(path);
     } else if (m_services.openServer) {
         m_services.openServer(link.databaseId);
     }
     return findWindow(link);
 }
 
-void MemoLinkJump::Jump2Bookmark(const QString &ZielGUID)
+void MemoLinkJump::Jump2Bookmark(const QString &ZielGUID, Origin origin)
 {
     // Links come from memo content, files and other programs: ids reach the database only
     // well-formed.
@@ -156,16 +171,17 @@ void MemoLinkJump::Jump2Bookmark(const QString &ZielGUID)
         m_services.setCommandBarsEnabled(false);
 
     IMemoWindow *target = nullptr;
+    bool declined = false;
     const bool searched = IgnoreErrors([&] {
         target = findWindow(link);
         if (!target)
-            target = openDatabase(link);
+            target = openDatabase(link, origin, declined);
     });
     if (!searched || !target) {
         if (m_services.unloadSplash)
             m_services.unloadSplash();
         enableAgain();
-        if (isFileDatabaseId(link.databaseId))
+        if (isFileDatabaseId(link.databaseId) && !declined)
             Global::ShowMsg(u"The database to which this link refers, has been deleted or moved."_s,
                             InformationOk,
                             u"The Memo Database was not found."_s);
@@ -200,6 +216,11 @@ MemoLinkJump::Services MemoLinkJump::ForMainWindow(frmMDI &mdi)
     Services s;
     s.windows = mdi.memoWindowAccess();
     s.fileExists = [](const QString &path) { return FileHandling::FileExists(path, false); };
+    s.isRecentDatabase = [](const QString &path) {
+        return std::any_of(Global::MRUList.begin(), Global::MRUList.end(), [&](const auto &entry) {
+            return entry.Pin != 0 && QFileInfo(entry.Pfad).canonicalFilePath() == path;
+        });
+    };
     s.openFile = [window](const QString &path) {
         if (window)
             window->OeffneMemo(path);

@@ -19,11 +19,17 @@ class frmMDI;
 class MemoLinkJump final
 {
 public:
+    // Links in memo content, or handed over from outside: the command line, a link file, a
+    // second start. A link from outside opens a memo database that is neither open nor in the
+    // recent list only after the user agreed.
+    enum class Origin { MemoContent, Outside };
+
     // What a jump reaches of the main window and of a memo window.
     struct Services
     {
         MemoWindowAccess windows;
         std::function<bool(const QString &path)> fileExists;
+        std::function<bool(const QString &path)> isRecentDatabase;
         std::function<void(const QString &path)> openFile;         // frmMDI.OeffneMemo
         std::function<void(const QString &databaseId)> openServer; // OpenSQLMemoDB, not from MRU
         std::function<void(bool enabled)> setCommandBarsEnabled;
@@ -62,14 +68,15 @@ public:
     explicit MemoLinkJump(Services services);
 
     // frmMDI.Jump2Bookmark.
-    void Jump2Bookmark(const QString &ZielGUID);
+    void Jump2Bookmark(const QString &ZielGUID, Origin origin = Origin::MemoContent);
 
     // The services over the real main window and its memo windows.
     static Services ForMainWindow(frmMDI &mdi);
 
 private:
     IMemoWindow *findWindow(const Link &link) const;
-    IMemoWindow *openDatabase(const Link &link);
+    // declined: the user did not want the database opened.
+    IMemoWindow *openDatabase(const Link &link, Origin origin, bool &declined);
     void jumpIn(IMemoWindow &memo, const Link &link);
 
     Services m_services;

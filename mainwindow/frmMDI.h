@@ -152,7 +152,8 @@ public:
     // Opening a server memo database (OpenSQLMemoDB unless replaced) and following a memo link
     // belong to their subsystems.
     std::function<int(const QString &MemoDB_ID, bool AufrufAusMRUList)> OpenSQLMemoDBHook;
-    std::function<void(const QString &ZielGUID)> Jump2BookmarkHook;
+    // fromOutside: the command line, a link file or a second start handed the link over.
+    std::function<void(const QString &ZielGUID, bool fromOutside)> Jump2BookmarkHook;
 
     platform::CommandBars *Dock = nullptr;
     platform::CommandBars *DockSuch = nullptr;

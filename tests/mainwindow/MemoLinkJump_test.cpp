@@ -8,12 +8,15 @@
 #include <support/MsgBoxAnswers.h>
 #include <support/QtGtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
 
 namespace {
 
-enum { AnswerOk = 1 };
+enum { AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
 
 const QString FileId = u"{11111111-1111-4111-8111-111111111111}"_s;
 const QString OtherFileId = u"{33333333-3333-4333-8333-333333333333}"_s;
@@ -37,13 +40,22 @@ protected:
         windows.currentWindow = &here;
     }
 
+    // A file in the test's folder; its real path.
+    QString file(const QString &name) const
+    {
+        QFile made(dir.filePath(name));
+        EXPECT_TRUE(made.open(QIODevice::WriteOnly));
+        return QFileInfo(made).canonicalFilePath();
+    }
+
     QString nameOf(IMemoWindow &memo) const { return &memo == &here ? u"here"_s : u"other"_s; }
 
     MemoLinkJump jump()
     {
         MemoLinkJump::Services s;
         s.windows = windows.access();
-        s.fileExists = [this](const QString &path) { return existing.contains(path); };
+        s.fileExists = [](const QString &path) { return QFile::exists(path); };
+        s.isRecentDatabase = [this](const QString &path) { return recent.contains(path); };
         s.openFile = [this](const QString &path) {
             log << u"open "_s + path;
             if (opens)
@@ -72,7 +84,8 @@ protected:
     test::FakeMemoWindow other;
     test::FakeMemoWindows windows;
     test::MsgBoxAnswers answers;
-    QStringList existing;
+    QTemporaryDir dir;
+    QStringList recent;
     test::FakeMemoWindow *opens = nullptr; // the window that opening a file brings
     bool leaveAllowed = true;
     bool elementFound = true;
@@ -128,13 +141,12 @@ TEST_F(MemoLinkJumping, AClosedMemoFileIsOpenedAndTheJumpFollows)
 {
     test::FakeMemoWindow opened;
     opened.dbId = u"{55555555-5555-4555-8555-555555555555}"_s;
-    opened.dbPfad = u"/home/anna/Archiv.qxr"_s;
+    opened.dbPfad = file(u"Archiv 2024.qxr"_s);
     opens = &opened;
-    existing << opened.dbPfad;
     windows.windows = {&here};
     jump().Jump2Bookmark(linkTo(opened.dbPfad, opened.dbId));
     ASSERT_EQ(log.size(), 3);
-    EXPECT_EQ(log[0], u"open /home/anna/Archiv.qxr"_s);
+    EXPECT_EQ(log[0], u"open "_s + opened.dbPfad);
     EXPECT_EQ(windows.currentWindow, &opened);
     EXPECT_TRUE(answers.shown().isEmpty());
 }
@@ -146,11 +158,10 @@ TEST_F(MemoLinkJumping, AMissingMemoFileIsNotOpenedAndSaysSoOnce)
         const char *name;
         QString path;
     } cases[] = {
-            {"deleted file", u"/home/anna/Weg.qxr"_s},
+            {"deleted file", dir.filePath(u"Weg.qxr"_s)},
             // A link names any path: only a memo database file is opened from it.
-            {"not a memo database", u"/home/anna/.bashrc"_s},
+            {"not a memo database", file(u".bashrc"_s)},
     };
-    existing << u"/home/anna/.bashrc"_s;
     windows.windows = {&here};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,4 +240,46 @@ TEST(MemoLinkPositions, ACalculationMemoPositionIsFiveNumbers)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(MemoLinkJump::ReadCellBlock(c.position), c.block);
     }
+}
+
+TEST_F(MemoLinkJumping, ALinkFromOutsideAsksBeforeItOpensADatabaseThatIsNeitherOpenNorRecent)
+{
+    test::FakeMemoWindow opened;
+    opened.dbId = u"{55555555-5555-4555-8555-555555555555}"_s;
+    opened.dbPfad = file(u"Fremd.qxr"_s);
+    opens = &opened;
+    const QString openIt = u"open "_s + opened.dbPfad;
+    // The database closed again before each link.
+    const auto follow = [&](MemoLinkJump::Origin origin) {
+        windows.windows = {&here};
+        windows.currentWindow = &here;
+        log.clear();
+        jump().Jump2Bookmark(linkTo(opened.dbPfad, opened.dbId), origin);
+    };
+    using Origin = MemoLinkJump::Origin;
+
+    // No keeps it closed and says nothing more.
+    answers.answer(AnswerNo);
+    follow(Origin::Outside);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown().last().title, u"Memo link"_s);
+    EXPECT_TRUE(answers.shown().last().prompt.contains(opened.dbPfad));
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(windows.currentWindow, &here);
+    EXPECT_TRUE(hereEnabled);
+
+    answers.answer(AnswerYes);
+    follow(Origin::Outside);
+    EXPECT_EQ(answers.shown().size(), 2);
+    EXPECT_EQ(log.value(0), openIt);
+    EXPECT_EQ(windows.currentWindow, &opened);
+
+    // A recent database, or a link in memo content, opens without the question.
+    recent << opened.dbPfad;
+    follow(Origin::Outside);
+    EXPECT_EQ(log.value(0), openIt);
+    recent.clear();
+    follow(Origin::MemoContent);
+    EXPECT_EQ(log.value(0), openIt);
+    EXPECT_EQ(answers.shown().size(), 2);
 }

@@ -83,6 +83,7 @@ TEST(ProgramWiring, TheStartUpSetsEveryServiceOfTheCore)
             {"MainWindowServices::DocumentCount", set(s.DocumentCount)},
             {"MainWindowServices::MemoWindows", set(s.MemoWindows)},
             {"MainWindowServices::Jump2Bookmark", set(s.Jump2Bookmark)},
+            {"MainWindowServices::Jump2BookmarkFromOutside", set(s.Jump2BookmarkFromOutside)},
             {"MainWindowServices::OeffneMemo", set(s.OeffneMemo)},
             {"MainWindowServices::ImportMemoDocument", set(s.ImportMemoDocument)},
             {"MainWindowServices::ReadClientConfig", set(s.ReadClientConfig)},
