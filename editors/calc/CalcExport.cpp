@@ -2,6 +2,7 @@
 
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
+#include "CalcWorkbookFile.h"
 
 #include <controls/msg.h>
 #include <core/FileHandlingDialogs.h>
@@ -16,7 +17,6 @@
 #include <platform/grid/Sheet.h>
 #include <platform/grid/SheetWriters.h>
 #include <platform/grid/SpreadGrid.h>
-#include <platform/office/OfficeConverter.h>
 
 #include <array>
 
@@ -47,7 +47,9 @@ const std::array<Format, 5> &formats()
             {u"ExportWeb"_s, u".htm"_s, u"Web Page (*.htm)|*.htm"_s, Range::Asked},
             {u"ExportXML"_s, u".xml"_s, u"XML Spreadsheet (*.xml)|*.xml"_s, Range::Asked},
             {u"ExportTxt"_s, u".csv"_s, u"CSV Comma delimited (*.csv)|*.csv"_s, Range::Asked},
-            {u"ExcelDirekt"_s, u".xls"_s, {}, Range::Whole},
+            // Opened at once by the desktop's spreadsheet program, which reads the newer format
+            // as well: no conversion, and no LibreOffice needed.
+            {u"ExcelDirekt"_s, u".xlsx"_s, {}, Range::Whole},
     }};
     return all;
 }
@@ -111,36 +113,16 @@ QByteArray withGreyCellLines(const QByteArray &html)
     return out;
 }
 
-QByteArray excelWorkbook(const G::Sheet &sheet, QString &error)
-{
-    if (!Global::OfficeInstalled()) {
-        error = u"Excel workbooks are written by LibreOffice, which is not installed on this "
-                u"computer."_s;
-        return {};
-    }
-    if (!Global::EnsureTempFolder()) {
-        error = u"There is no private folder for the conversion."_s;
-        return {};
-    }
-    const platform::office::Converter converter(Global::OfficeProgram(), Global::TempFolder);
-    const platform::office::ConversionResult converted = converter.convert(
-            {G::HtmlTable(sheet, wholeMemo(sheet)),
-             u"htm"_s,
-             u"HTML (StarCalc)"_s,
-             u"xls"_s,
-             u"MS Excel 97"_s});
-    if (!converted.Ok)
-        error = converted.Error;
-    return converted.Ok ? converted.Output : QByteArray();
-}
-
 QByteArray fileBytes(const Format &format,
-                     const G::Sheet &sheet,
+                     const G::SpreadGrid &grid,
                      const G::CellRange &block,
                      QString &error)
 {
-    if (format.Extension == u".xls")
-        return excelWorkbook(sheet, error);
+    const G::Sheet &sheet = grid.sheet();
+    if (format.Key == u"ExportExcel")
+        return CalcWorkbookFile::Xls(grid.workbook(), error);
+    if (format.Key == u"ExcelDirekt")
+        return CalcWorkbookFile::Xlsx(grid.workbook(), error);
     if (format.Key == u"ExportWeb")
         return withGreyCellLines(G::HtmlTable(sheet, block));
     if (format.Key == u"ExportXML")
@@ -214,7 +196,7 @@ void SpreadExport(CalcMemoEditor &editor, const QString &sWas)
     }
     MSubclass::Hourglass(true);
     QString error;
-    const QByteArray bytes = fileBytes(*format, grid.sheet(), block, error);
+    const QByteArray bytes = fileBytes(*format, grid, block, error);
     const bool written = error.isEmpty() && Global::WriteWholeFile(path, bytes, error);
     MSubclass::Hourglass(false);
     if (!written) {

@@ -1,6 +1,7 @@
-// Exporting a calculation memo: the grid's cells as an Excel workbook (through LibreOffice), a
-// web page, XML or semicolon-separated text, chosen by the command key; the question whether a
-// selected area or the whole memo goes out; the file replaced only by a complete one.
+// Exporting a calculation memo: the grid's sheets as an Excel workbook (.xls through
+// LibreOffice; an .xlsx for the direct transfer), the cells as a web page, XML or
+// semicolon-separated text, chosen by the command key; the question whether a selected area or
+// the whole memo goes out; the file replaced only by a complete one.
 #pragma once
 
 #include <QString>

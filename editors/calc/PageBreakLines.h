@@ -57,4 +57,20 @@ inline void showRowLine(platform::grid::Sheet &sheet, int row, bool on)
     drawRowLine(sheet, row, on);
 }
 
+// Shows (or hides) every page-break line whose header mark says it is hidden (or shown). The
+// header cell's border keeps the line's state: white with the dashed style while the line is
+// hidden, blue and plain while it is shown.
+inline void showAll(platform::grid::Sheet &sheet, bool on)
+{
+    const auto flips = [on](const platform::grid::Border &mark) {
+        return on ? isHiddenMark(mark) : isShownMark(mark);
+    };
+    for (int c = sheet.nextColumnPageBreak(0); c > 0; c = sheet.nextColumnPageBreak(c))
+        if (flips(sheet.border(c, 0, platform::grid::SideLeft)))
+            showColumnLine(sheet, c, on);
+    for (int r = sheet.nextRowPageBreak(0); r > 0; r = sheet.nextRowPageBreak(r))
+        if (flips(sheet.border(0, r, platform::grid::SideTop)))
+            showRowLine(sheet, r, on);
+}
+
 } // namespace qx::PageBreakLines

@@ -272,17 +272,7 @@ void clsSpread::ZeigePageBreakLinie(bool YN)
     G::RedrawGuard redraw(*Spr);
     G::Sheet &sheet = memoSheet();
     Spr->pointer() = {0, 0, 0, 0, false};
-    // The header cell's border keeps the line's state: white with the dashed style while the
-    // line is hidden, blue and plain while it is shown.
-    const auto flips = [YN](const G::Border &mark) {
-        return YN ? PageBreakLines::isHiddenMark(mark) : PageBreakLines::isShownMark(mark);
-    };
-    for (int c = sheet.nextColumnPageBreak(0); c > 0; c = sheet.nextColumnPageBreak(c))
-        if (flips(sheet.border(c, 0, G::SideLeft)))
-            PageBreakLines::showColumnLine(sheet, c, YN);
-    for (int r = sheet.nextRowPageBreak(0); r > 0; r = sheet.nextRowPageBreak(r))
-        if (flips(sheet.border(0, r, G::SideTop)))
-            PageBreakLines::showRowLine(sheet, r, YN);
+    PageBreakLines::showAll(sheet, YN);
 }
 
 void clsSpread::GlobalMerken(int Row, int Col, int Row2, int Col2)

@@ -334,6 +334,22 @@ CellFormat Sheet::format(int col, int row) const
     return f;
 }
 
+CellFormat Sheet::columnFormat(int col) const
+{
+    CellFormat f;
+    layer(m_sheetFormat).applyTo(f);
+    layer(axisEntry(Axis::Columns, col).format).applyTo(f);
+    return f;
+}
+
+CellFormat Sheet::rowFormat(int row) const
+{
+    CellFormat f;
+    layer(m_sheetFormat).applyTo(f);
+    layer(axisEntry(Axis::Rows, row).format).applyTo(f);
+    return f;
+}
+
 void Sheet::mergeLayer(quint32 &id, const FormatLayer &change)
 {
     FormatLayer merged = m_formats.at(id);

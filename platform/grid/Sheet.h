@@ -138,6 +138,10 @@ public:
     // sets that column's or row's layer and takes those properties off the cells in it.
     CellFormat format(int col, int row) const;
     CellType cellType(int col, int row) const { return format(col, row).type; }
+    // What a whole column (row) looks like: the format of an empty cell of it where no row
+    // (column) layer applies.
+    CellFormat columnFormat(int col) const;
+    CellFormat rowFormat(int row) const;
     void applyFormat(const CellRange &area, const FormatLayer &layer);
     // sides: a set of BorderSide; Outline draws the block's outer edge.
     void setBorder(const CellRange &area, int sides, OleColor color, int style);

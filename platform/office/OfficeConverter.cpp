@@ -65,6 +65,11 @@ Conversion RtfToHtml(const QByteArray &rtf)
     return {rtf, u"rtf"_s, RtfFilter, u"html"_s, u"HTML (StarWriter):EmbedImages"_s};
 }
 
+Conversion XlsxToXls(const QByteArray &xlsx)
+{
+    return {xlsx, u"xlsx"_s, u"Calc MS Excel 2007 XML"_s, u"xls"_s, u"MS Excel 97"_s};
+}
+
 QString FindProgram(const QString &configured)
 {
     if (!configured.isEmpty()) {
@@ -79,6 +84,16 @@ QString FindProgram(const QString &configured)
             return found;
     }
     return {};
+}
+
+bool HasSpreadsheetPart(const QString &program)
+{
+    if (program.isEmpty())
+        return false;
+    const QDir folder = QFileInfo(QFileInfo(program).canonicalFilePath()).absoluteDir();
+    if (!folder.exists(u"soffice.bin"_s))
+        return true;
+    return folder.exists(u"libsclo.so"_s);
 }
 
 Converter::Converter(QString program, QString workFolder)
@@ -146,7 +161,7 @@ ConversionResult Converter::convert(const Conversion &c) const
         ::kill(-pid_t(process.processId()), SIGKILL);
         process.waitForFinished(5000);
         result.Error = u"LibreOffice did not finish the conversion in %1 seconds."_s.arg(m_timeout
-                                                                                        / 1000.0);
+                                                                                         / 1000.0);
         return result;
     }
 

@@ -13,8 +13,8 @@ namespace qx::platform::office {
 struct Conversion
 {
     QByteArray Input;
-    QString InputExtension; // "rtf"
-    QString InputFilter;    // "Rich Text Format"
+    QString InputExtension;  // "rtf"
+    QString InputFilter;     // "Rich Text Format"
     QString OutputExtension; // "docx"
     QString OutputFilter;    // "MS Word 2007 XML"
 };
@@ -23,6 +23,8 @@ struct Conversion
 Conversion RtfToDoc(const QByteArray &rtf);
 Conversion RtfToDocx(const QByteArray &rtf);
 Conversion RtfToHtml(const QByteArray &rtf);
+// An Office Open XML workbook as an Excel 97-2003 workbook, by the spreadsheet part.
+Conversion XlsxToXls(const QByteArray &xlsx);
 
 struct ConversionResult
 {
@@ -34,6 +36,11 @@ struct ConversionResult
 // The LibreOffice program: configured when it names a program that can run, else "soffice"
 // or "libreoffice" on the PATH; "" when there is none.
 QString FindProgram(const QString &configured = {});
+
+// Whether the LibreOffice beside program has its spreadsheet part (Debian ships it apart from
+// the core). True when the program's folder is not laid out as LibreOffice's own, so that a
+// conversion tries and says what went wrong.
+bool HasSpreadsheetPart(const QString &program);
 
 class Converter final
 {

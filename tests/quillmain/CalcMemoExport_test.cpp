@@ -1,16 +1,23 @@
 // Exporting a calculation memo from the File menu's Export menu: the question about a selected
-// area, the files written and what they hold, and a failed write that is reported.
+// area, the files written and what they hold, a failed write that is reported, and the
+// workbook handed straight to the spreadsheet program.
+#include <core/Global.h>
+#include <core/GlobalSettings.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/grid/SpreadGrid.h>
+#include <platform/shell/ShellExecute.h>
 
+#include <support/OfficeSpreadsheet.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 #include <support/TestFiles.h>
+#include <support/XlsxReadBack.h>
 
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -100,20 +107,61 @@ TEST_F(CalcMemoExport, AFailedWriteIsReportedAndWritesNothing)
     EXPECT_FALSE(QFile::exists(blocked));
 }
 
-TEST_F(CalcMemoExport, AnExcelWorkbookGetsItsExtensionOrSaysWhyItWasNotWritten)
+TEST_F(CalcMemoExport, AnExcelWorkbookGetsItsExtensionAndHoldsTheMemosCells)
 {
+    QX_REQUIRE_OFFICE_SPREADSHEET(office);
+    program.typeIntoCell(3, 1, u"=b1*2"_s);
     const QString typed = dir.filePath(u"Report.xlsx"_s);
+    program.answers().answerWith(saveAs(typed));
+    program.clickCell(1, 1);
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportExcel"_s);
+    EXPECT_EQ(program.answers().shown().size(), 1); // the save dialog only
+    EXPECT_FALSE(QFile::exists(typed));
+    const QByteArray xls = test::readFile(typed + u".xls"_s);
+    ASSERT_TRUE(xls.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
+
+    const test::XlsxReadBack back(test::xlsAsXlsx(office, xls));
+    EXPECT_EQ(back.cell(1, u"A2"_s).value, u"Kaffee, stark"_s);
+    EXPECT_EQ(back.cell(1, u"B2"_s).value, u"4"_s);
+    EXPECT_EQ(back.cell(1, u"C1"_s).formula, u"B1*2"_s);
+    EXPECT_EQ(back.cell(1, u"C1"_s).value, u"6"_s);
+}
+
+TEST_F(CalcMemoExport, AnExcelWorkbookWithoutLibreOfficesSpreadsheetSaysSoAndWritesNothing)
+{
+    // A LibreOffice whose spreadsheet part is not installed.
+    const QString office = dir.filePath(u"office/program"_s);
+    test::writeFile(office + u"/soffice.bin"_s, {});
+    test::writeFile(office + u"/soffice"_s, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(office + u"/soffice"_s, QFile::ReadOwner | QFile::ExeOwner);
+    Global::WriteSetting(u"LibreOfficePath"_s, office + u"/soffice"_s);
+
+    const QString typed = dir.filePath(u"Report.XLS"_s);
     program.answers().answerWith(saveAs(typed)).answer(AnswerOk);
     program.clickCell(1, 1);
     program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportExcel"_s);
-    // Written by LibreOffice's spreadsheet when it is installed, else refused with a message.
-    const bool written = QFile::exists(typed + u".xls"_s);
-    EXPECT_EQ(program.answers().shown().size(), written ? 1 : 2);
+    ASSERT_EQ(program.answers().shown().size(), 2);
+    EXPECT_EQ(program.answers().shown().last().prompt,
+              u"The Calculation Memo could not be exported."_s);
     EXPECT_FALSE(QFile::exists(typed));
-    if (written) {
-        EXPECT_TRUE(test::readFile(typed + u".xls"_s).startsWith("\xD0\xCF\x11\xE0"));
-    } else {
-        EXPECT_EQ(program.answers().shown().last().prompt,
-                  u"The Calculation Memo could not be exported."_s);
-    }
+    Global::WriteSetting(u"LibreOfficePath"_s, QString());
+}
+
+TEST_F(CalcMemoExport, DirectTransferOpensAWorkbookOfTheMemoWithoutAQuestion)
+{
+    QStringList opened;
+    platform::shell::SetDocumentOpener([&](const QUrl &url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    program.clickCell(1, 1);
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExcelDirekt"_s);
+    platform::shell::SetDocumentOpener({});
+    EXPECT_TRUE(program.answers().shown().isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().startsWith(Global::TempFolder)) << opened.first().toStdString();
+    EXPECT_TRUE(opened.first().endsWith(u".xlsx"_s));
+    const test::XlsxReadBack xlsx(test::readFile(opened.first()));
+    EXPECT_EQ(xlsx.cell(1, u"A1"_s).value, u"Tee"_s);
+    EXPECT_EQ(xlsx.cell(1, u"A2"_s).value, u"Kaffee, stark"_s);
 }

@@ -47,11 +47,13 @@ TEST(OfficeConverter, TheOutputCountsOnlyWhenLibreOfficeReportedItAndItIsOfItsKi
         bool ok;
     } cases[] = {
             {"converted", Converts, true},
-            {"an error on its errors", Converts + "echo 'Error: source file could not be loaded' >&2\n",
+            {"an error on its errors",
+             Converts + "echo 'Error: source file could not be loaded' >&2\n",
              false},
             {"no convert line", "printf 'PK\\003\\004word' > \"$out/document.docx\"\n", false},
             {"a file of another kind",
-             "echo '{\\rtf1}' > \"$out/document.docx\"\necho 'convert a -> b'\n", false},
+             "echo '{\\rtf1}' > \"$out/document.docx\"\necho 'convert a -> b'\n",
+             false},
             {"no file", "echo 'convert a -> b'\n", false},
     };
     for (const auto &c : cases) {
@@ -80,9 +82,12 @@ TEST(OfficeConverter, EachJobHasAProfileOfItsOwnAndTheDocumentAsAFile)
     ASSERT_FALSE(first.isEmpty());
     ASSERT_FALSE(second.isEmpty());
     EXPECT_TRUE(first.first().startsWith(u"-env:UserInstallation=file://"_s));
-    EXPECT_TRUE(first.first().contains(QUrl::fromLocalFile(dir.path()).toString(QUrl::FullyEncoded)));
+    EXPECT_TRUE(
+            first.first().contains(QUrl::fromLocalFile(dir.path()).toString(QUrl::FullyEncoded)));
     EXPECT_NE(first.first(), second.first());
-    for (const QString &option : {u"--headless"_s, u"--norestore"_s, u"--infilter=Rich Text Format"_s,
+    for (const QString &option : {u"--headless"_s,
+                                  u"--norestore"_s,
+                                  u"--infilter=Rich Text Format"_s,
                                   u"docx:MS Word 2007 XML"_s})
         EXPECT_TRUE(first.contains(option)) << option.toStdString();
     EXPECT_TRUE(first.last().endsWith(u"/in/document.rtf"_s));
@@ -107,4 +112,23 @@ TEST(OfficeConverter, WithoutLibreOfficeNothingRunsAndTheUserIsToldWhy)
     EXPECT_EQ(FindProgram(dir.filePath(u"no-such-program"_s)), QString());
     const QString fake = fakeOffice(dir, {});
     EXPECT_EQ(FindProgram(fake), fake);
+}
+
+TEST(OfficeConverter, TellsWhetherTheSpreadsheetPartIsBesideTheProgram)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"lib/libreoffice/program"_s);
+    qx::test::writeFile(folder + u"/soffice"_s, "#!/bin/sh\n");
+    qx::test::writeFile(folder + u"/soffice.bin"_s, {});
+    qx::test::writeFile(dir.filePath(u"elsewhere/soffice"_s), "#!/bin/sh\n");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(u"bin"_s)));
+    // Debian links the program from bin into LibreOffice's own folder.
+    ASSERT_TRUE(QFile::link(folder + u"/soffice"_s, dir.filePath(u"bin/soffice"_s)));
+
+    EXPECT_FALSE(HasSpreadsheetPart(dir.filePath(u"bin/soffice"_s)));
+    qx::test::writeFile(folder + u"/libsclo.so"_s, {});
+    EXPECT_TRUE(HasSpreadsheetPart(dir.filePath(u"bin/soffice"_s)));
+    // A layout that is not LibreOffice's own: the conversion tries and says what went wrong.
+    EXPECT_TRUE(HasSpreadsheetPart(dir.filePath(u"elsewhere/soffice"_s)));
+    EXPECT_FALSE(HasSpreadsheetPart(QString()));
 }
