@@ -10,11 +10,11 @@
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/grid/SpreadGrid.h>
-#include <platform/shell/ShellExecute.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <support/GridMouse.h>
 #include <support/ManualTipTimers.h>
+#include <support/OpenedAddresses.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
@@ -32,19 +32,10 @@ enum { AnswerYes = 6, AnswerNo = 7 };
 class CalcMemoMouse : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        platform::shell::SetDocumentOpener([this](const QUrl &url) {
-            opened << url.toString();
-            return true;
-        });
-    }
     void TearDown() override
     {
         if (program->hasMemoWindow() && program->saveEnabled())
             program->answers().answer(AnswerNo);
-        program.reset();
-        platform::shell::SetDocumentOpener({});
     }
 
     G::SpreadGrid &grid() const { return program->grid(); }
@@ -65,9 +56,10 @@ protected:
         return start;
     }
 
+    test::OpenedAddresses desktop;
+    QStringList &opened = desktop.opened;
     std::unique_ptr<test::RunningProgram> program = std::make_unique<test::RunningProgram>(
             askingStart());
-    QStringList opened;
 };
 
 } // namespace

@@ -9,10 +9,10 @@
 #include <editors/calc/CellMouse.h>
 #include <editors/calc/LinkCell.h>
 #include <platform/commandbars/CommandTool.h>
-#include <platform/shell/ShellExecute.h>
 
 #include <support/GridMouse.h>
 #include <support/ManualTipTimers.h>
+#include <support/OpenedAddresses.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,10 +79,6 @@ class CellMouseOnGrid : public testing::Test
 protected:
     void SetUp() override
     {
-        platform::shell::SetDocumentOpener([this](const QUrl &url) {
-            opened << url.toString();
-            return true;
-        });
         MainWindowServices services;
         services.Jump2Bookmark = [this](const QString &link) { followed << link; };
         services.Tooltips = [this] { return &tips; };
@@ -98,7 +94,6 @@ protected:
     {
         Global::FormatPainterTool = nullptr;
         Global::SetMainWindowServices({});
-        platform::shell::SetDocumentOpener({});
     }
 
     QWidget *viewport() { return w.grid().mainView()->viewport(); }
@@ -117,7 +112,8 @@ protected:
     test::ManualTipTimers timers;
     cTooltips tips{timers.factory()};
     test::MsgBoxAnswers answers;
-    QStringList opened;
+    test::OpenedAddresses desktop;
+    QStringList &opened = desktop.opened;
     QStringList followed;
 };
 
