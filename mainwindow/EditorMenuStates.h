@@ -1,5 +1,5 @@
-// The menu states of the editors that memo windows have now: the rich-text editor, the code
-// editor and the calculation grid, read through their controls.
+// The menu states of the editors that memo windows have now: the rich-text editor and the code
+// editor, read through their controls.
 #pragma once
 
 #include "EditorMenuState.h"
@@ -12,8 +12,6 @@ class TextControl;
 } // namespace qx::platform
 
 namespace qx {
-
-class CalcMemoEditor;
 
 class TextControlMenuState final : public TextMenuState
 {
@@ -49,30 +47,6 @@ public:
 
 private:
     QPointer<platform::SyntaxEdit> m_editor;
-};
-
-class GridEditorMenuState final : public GridMenuState
-{
-public:
-    explicit GridEditorMenuState(CalcMemoEditor *editor);
-
-    int selectionBlockRow() const override;
-    int selectionBlockColumn() const override;
-    bool hasPageBreakAtSelectionBlock() const override;
-    QString commentAtSelectionBlock() const override;
-    QString activeCellComment() const override;
-    QString activeCellText() const override;
-    QString cellEditSelection() const override;
-    bool showsHorizontalGridLines() const override;
-    bool showsVerticalGridLines() const override;
-    bool showsColumnHeaders() const override;
-    bool showsRowHeaders() const override;
-    int frozenRows() const override;
-    int frozenColumns() const override;
-    bool isCutRangeMarked() const override;
-
-private:
-    QPointer<CalcMemoEditor> m_editor;
 };
 
 } // namespace qx

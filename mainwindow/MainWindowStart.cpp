@@ -22,6 +22,8 @@
 #include <database/GlobalDBPassword.h>
 #include <database/frmPasswort.h>
 #include <database/frmRechte.h>
+#include <editors/calc/CalcCellCommands.h>
+#include <editors/code/CodeMemoCommands.h>
 #include <editors/text/InputFieldCommands.h>
 #include <editors/calc/CalcPrinting.h>
 #include <editors/text/TableCommands.h>
@@ -43,6 +45,7 @@
 #include <features/details/DetailsHost.h>
 #include <features/details/sidDetails.h>
 #include <features/details/FavouriteCommands.h>
+#include <features/details/frmKommentar.h>
 #include <features/details/frmVerfall.h>
 #include <features/details/sidFav.h>
 #include <editors/text/TextMemoHooks.h>
@@ -352,6 +355,12 @@ void MainWindowStart::Connect(frmMDI &mdi)
     TextMemoHooks::ThesaurusDialog = [](const QString &word) {
         frmThesaurus dialog(Global::MainWindow());
         return dialog.Init(word);
+    };
+    CalcCellHooks::ThesaurusDialog = TextMemoHooks::ThesaurusDialog;
+    CodeMemoCommands::ThesaurusDialog = TextMemoHooks::ThesaurusDialog;
+    CalcCellHooks::CommentDialog = [](const QString &caption, const QString &comment) {
+        const frmKommentar::Answer answer = frmKommentar::Edit(Global::MainWindow(), caption, comment);
+        return CalcCellHooks::CommentAnswer{answer.tag, answer.text};
     };
 
     // --- opening databases and following links -------------------------------------------------

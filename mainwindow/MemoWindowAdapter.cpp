@@ -1,5 +1,6 @@
 #include "MemoWindowAdapter.h"
 
+#include "CalcEditorMenuState.h"
 #include "CodeEditorDropTarget.h"
 
 #include <editors/calc/CalcMemoEditor.h>
@@ -165,7 +166,7 @@ GridMenuState *MemoWindowAdapter::gridMenuState()
     if (!m_window)
         return nullptr;
     if (!m_gridMenuState)
-        m_gridMenuState = std::make_unique<GridEditorMenuState>(&m_window->calc());
+        m_gridMenuState = std::make_unique<CalcEditorMenuState>(&m_window->calc());
     return m_gridMenuState.get();
 }
 

@@ -77,7 +77,7 @@ private:
     QPointer<frmMemo> m_window;
     std::unique_ptr<TextControlMenuState> m_textMenuState;
     std::unique_ptr<SyntaxEditMenuState> m_codeMenuState;
-    std::unique_ptr<GridEditorMenuState> m_gridMenuState;
+    std::unique_ptr<GridMenuState> m_gridMenuState;
 };
 
 } // namespace qx

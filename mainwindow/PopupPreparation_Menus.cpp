@@ -132,9 +132,11 @@ void PopupPreparation::insertMenu(const Context &c)
                 item->setVisible(c.type == TextMemo && !(text && text->canChangeTableAttributes()));
             } else if (key == u"RowsInsOben" || key == u"ColsInsLinks" || key == u"RowOrColInsert") {
                 item->setVisible(c.type == CalcMemo);
-            } else if (key == u"SubFields" || key == u"InsertImage" || key == u"ImportMNU"
-                       || key == u"ScrCapt") {
+            } else if (key == u"SubFields" || key == u"ImportMNU" || key == u"ScrCapt") {
                 item->setVisible(c.type == TextMemo);
+            } else if (key == u"InsertImage") {
+                // A calculation memo takes a picture into its active cell.
+                item->setVisible(c.type == TextMemo || c.type == CalcMemo);
             } else if (key == u"PageBreak") {
                 const bool onBreak = c.type == CalcMemo && grid
                                      && grid->hasPageBreakAtSelectionBlock();

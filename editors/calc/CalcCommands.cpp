@@ -1,5 +1,6 @@
 #include "CalcCommands.h"
 
+#include "CalcCellCommands.h"
 #include "CalcExport.h"
 #include "CalcInsertions.h"
 #include "CalcMemoEditor.h"
@@ -52,13 +53,10 @@ bool is(const QString &key, std::initializer_list<QStringView> keys)
 bool isLaterKey(const QString &key)
 {
     return is(key,
-              {u"InsertImage", u"PageBreak",
-               u"LinkFile",    u"LinkFolder",
+              {u"LinkFile",    u"LinkFolder",
                u"SubLink",        u"LinkURL",     u"LinkEMail",    u"LinkQXkit",   u"Preview",
-               u"LinkDelete",  u"LinkCopy",     u"GoogleSuche",
-               u"WikiSuche",      u"WoertbSuche", u"CellTipAdd",   u"CellTipEdit", u"CellTipDel"})
-           || key.startsWith(u"BM"_s, Qt::CaseInsensitive)
-           || key.startsWith(u"thes"_s, Qt::CaseInsensitive);
+               u"LinkDelete",  u"LinkCopy"})
+           || key.startsWith(u"BM"_s, Qt::CaseInsensitive);
 }
 
 // Block mode and redraw come back whatever a command leaves behind, also after a failure.
@@ -96,7 +94,9 @@ void CalcCommands::EditGRD(CommandTool &Command)
     {
         const CommandFrame frame(grid);
         const bool completed = Global::Trap(u"frmMemo.EditGRD"_s, [&] {
-            grid.setFocus(Qt::OtherFocusReason);
+            // The look-ups and synonyms work on the open cell editor's selection.
+            if (!grid.isEditing() || !CalcCellCommands::ReadsCellEditor(Command.key()))
+                grid.setFocus(Qt::OtherFocusReason);
             outcome = run(Command.key(), Command);
         });
         if (!completed)
@@ -182,7 +182,10 @@ CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &Command
     }
     else if (is(key, {u"Printing", u"PrintPreview"}))
         CalcPrinting::Run(m_editor, is(key, {u"Printing"}));
-    else if (isLaterKey(key))
+    else if (CalcCellCommands::IsCellKey(key)) {
+        if (!CalcCellCommands::Run(m_editor, key, Command))
+            return Outcome::Direct;
+    } else if (isLaterKey(key))
         return Outcome::Later;
     else
         return Outcome::Unknown;

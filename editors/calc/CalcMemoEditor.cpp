@@ -1,5 +1,6 @@
 #include "CalcMemoEditor.h"
 
+#include "CalcCellCommands.h"
 #include "CalcCommands.h"
 #include "CalcGridDrops.h"
 #include "CalcMemoContent.h"
@@ -117,6 +118,9 @@ void CalcMemoEditor::connectGridEvents()
     });
     connect(sprGrid, &Grid::MouseMove, this, [this](int, int, double x, double y) {
         IgnoreErrors([&] { m_mouse->MouseMove(x, y); });
+    });
+    connect(sprGrid, &Grid::DblClick, this, [this](int c, int r) {
+        Global::Trap(u"clsSpread.Spr_DblClick"_s, [&] { CalcCellCommands::ShowPicture(*this, c, r); });
     });
     connect(sprGrid, &Grid::MouseUp, this, [this](int button, int, double, double) {
         Global::Trap(u"frmMemo.sprGrid_MouseUp"_s, [&] { sprGrid_MouseUp(button); });

@@ -57,6 +57,30 @@ inline void showRowLine(platform::grid::Sheet &sheet, int row, bool on)
     drawRowLine(sheet, row, on);
 }
 
+// The page-break flag with its line and mark: set, shown and marked as shown; or removed with
+// its line and its mark.
+inline void setColumnBreak(platform::grid::Sheet &sheet, int col, bool on)
+{
+    sheet.setColumnPageBreak(col, on);
+    showColumnLine(sheet, col, on);
+    if (!on)
+        sheet.setBorder(platform::grid::CellRange::cell(col, 0),
+                        platform::grid::SideLeft,
+                        NoLineColor,
+                        0);
+}
+
+inline void setRowBreak(platform::grid::Sheet &sheet, int row, bool on)
+{
+    sheet.setRowPageBreak(row, on);
+    showRowLine(sheet, row, on);
+    if (!on)
+        sheet.setBorder(platform::grid::CellRange::cell(0, row),
+                        platform::grid::SideTop,
+                        NoLineColor,
+                        0);
+}
+
 // Shows (or hides) every page-break line whose header mark says it is hidden (or shown). The
 // header cell's border keeps the line's state: white with the dashed style while the line is
 // hidden, blue and plain while it is shown.

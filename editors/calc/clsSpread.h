@@ -114,7 +114,8 @@ public:
     void AddUndoContentDel(int Row, int Col, int Row2, int Col2);
     void AddUndoCellSpan(int Row, int Col, int Row2, int Col2);
     void AddUndoPageBreak(int Row, int Col);
-    void AddUndoInsertImg(int Row, int Col);
+    // False when the cell could not be kept: no record was made.
+    bool AddUndoInsertImg(int Row, int Col);
     bool AddUndoDragDrop(int Row,
                          int Col,
                          int Row2,

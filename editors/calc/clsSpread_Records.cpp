@@ -487,30 +487,29 @@ void clsSpread::RestorePageBreak(const UndoHeader &h)
     // Row 1 and column 1 have no edge before them: nothing is changed there.
     if (h.row > 1) {
         const bool a = sheet.rowPageBreak(h.row);
-        sheet.setRowPageBreak(h.row, rowMark);
+        PageBreakLines::setRowBreak(sheet, h.row, rowMark);
         rowMark = a;
-        PageBreakLines::drawRowLine(sheet, h.row, sheet.rowPageBreak(h.row));
     }
     if (h.col > 1) {
         const bool a = sheet.columnPageBreak(h.col);
-        sheet.setColumnPageBreak(h.col, colMark);
+        PageBreakLines::setColumnBreak(sheet, h.col, colMark);
         colMark = a;
-        PageBreakLines::drawColumnLine(sheet, h.col, sheet.columnPageBreak(h.col));
     }
     setPageBreakMarks(record, rowMark, colMark);
 }
 
 // --- type 13: picture put into a cell ---------------------------------------------------------
 
-void clsSpread::AddUndoInsertImg(int Row, int Col)
+bool clsSpread::AddUndoInsertImg(int Row, int Col)
 {
     int row = Row, col = Col, row2 = Row, col2 = Col;
     if (!AddUndoData(row, col, row2, col2, 13))
-        return;
+        return false;
     const G::Sheet &sheet = memoSheet();
     G::Sheet &record = m_journal->record();
     record.setColumnWidth(1, sheet.columnWidth(Col));
     record.setRowHeight(1, sheet.rowHeight(Row));
+    return true;
 }
 
 void clsSpread::RestoreInsertImg(const UndoHeader &h)

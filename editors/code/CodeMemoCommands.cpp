@@ -10,6 +10,8 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
+#include <core/GlobalText.h>
+#include <core/GlobalWebSearch.h>
 #include <core/MSubclass.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/Trap.h>
@@ -114,7 +116,7 @@ void CodeMemoCommands::EditCode(CommandTool &Command)
             editor.ShowFindReplace();
         } else if (isKey(key, {u"GoogleSuche", u"WikiSuche", u"WoertbSuche"})) {
             refresh = false;
-            Global::NotAvailableYet(Command.commandName());
+            Global::WebSearch(editor.selectedText(), key);
         } else if (isKey(key, {u"InsertDate", u"InsertTime"})) {
             const bool date = isKey(key, {u"InsertDate"});
             const QString format = (date ? Global::ReadSetting(u"FormatDate"_s, Global::DateFormat)
@@ -129,11 +131,30 @@ void CodeMemoCommands::EditCode(CommandTool &Command)
         } else if (isKey(key, {u"ExportTxt", u"ExportMemo"})) {
             exportCode(isKey(key, {u"ExportMemo"}));
         } else if (key.left(4).compare(u"thes"_s, Qt::CaseInsensitive) == 0) {
-            Global::NotAvailableYet(u"Thesaurus"_s);
+            applySynonym(Command);
         }
     });
     if (refresh)
         UpdateCodeTB();
+}
+
+void CodeMemoCommands::applySynonym(CommandTool &Command)
+{
+    QString word;
+    if (isKey(Command.key(), {u"Thesaurus"})) {
+        if (!ThesaurusDialog) {
+            Global::NotAvailableYet(Command.commandName());
+            return;
+        }
+        // The synonyms pop-up keeps the word it looked up with its tool "Thesaurus".
+        const CommandTool *thesaurus = mainTool(u"Thesaurus"_s);
+        word = ThesaurusDialog(thesaurus ? thesaurus->Parameter().toString() : QString());
+    } else {
+        word = Command.Caption();
+    }
+    word = Global::StripParenPart(word);
+    if (!word.isEmpty())
+        insertText(word);
 }
 
 void CodeMemoCommands::insertText(const QString &text)

@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 namespace qx::platform {
 class CommandTool;
 }
@@ -35,6 +37,10 @@ public:
     void settingsStored();
     bool settingsChanged();
 
+    // The thesaurus dialog (frmThesaurus.Init) for a word: the word the user applied; "" when
+    // cancelled. Set once by the composition root.
+    static inline std::function<QString(const QString &word)> ThesaurusDialog;
+
     // The current line's colour (&H00F9F3EE).
     static QColor CurrentLineColor() { return QColor(238, 243, 249); }
 
@@ -44,6 +50,8 @@ private:
     void undoAll(bool redo);
     void toggleSelection();
     void insertText(const QString &text);
+    // "Thesaurus" and the synonym entries "thes<N>": the word replaces the selection.
+    void applySynonym(platform::CommandTool &Command);
     void printOrPreview(bool print);
     void exportCode(bool asMemoDocument);
     void changeScheme();

@@ -11,6 +11,7 @@
 #include <platform/commandbars/CommandEntry.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/grid/Workbook.h>
+#include <platform/shell/ShellExecute.h>
 
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
@@ -21,6 +22,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
@@ -266,11 +268,12 @@ TEST_F(DockedCalcMemo, KeysAndTheContextMenuReachTheCommandsOfTheGrid)
     EXPECT_EQ(sheet().text(5, 5), u"Öl"_s);
     EXPECT_TRUE(sheet().text(3, 1).isEmpty());
 
-    // A command of a later feature says so instead of doing nothing.
-    program->answers().answer(AnswerOk);
+    // The comment entry opens the comment dialog; cancelled, it leaves the cell alone.
+    program->answers().answerWith([](QDialog &dialog) { dialog.reject(); });
     program->clickMenuItem(program->mainBars(), u"ktxGridPopup"_s, u"CellTipAdd"_s);
     ASSERT_EQ(program->answers().shown().size(), 1);
-    EXPECT_EQ(program->answers().shown().first().title, u"Not available yet"_s);
+    EXPECT_EQ(program->answers().shown().first().title, u"Cell Comment"_s);
+    EXPECT_TRUE(sheet().note(5, 5).isEmpty());
 }
 
 TEST(DockedCalcMemoInAGermanRegion, TheFormulaEntryShowsSemicolonsAndDecimalCommas)
@@ -310,15 +313,22 @@ TEST_F(DockedCalcMemo, EveryCalculationCommandOfTheMenusRunsInTheGridOrSaysItCom
                             u"GridH"_s,         u"GridV"_s,          u"Undo"_s,
                             u"Redo"_s,          u"Rueckg"_s,         u"Wdhlng"_s,
                             u"RueckgAlle"_s,    u"WdhlngAlle"_s,     u"TextReplace"_s,
-                            u"TimeStamp"_s,     u"InsertDate"_s,     u"InsertTime"_s};
+                            u"TimeStamp"_s,     u"InsertDate"_s,     u"InsertTime"_s,
+                            u"CellTipDel"_s,    u"PageBreak"_s};
+    const QStringList lookUps{u"GoogleSuche"_s, u"WikiSuche"_s, u"WoertbSuche"_s};
     // Commands that open a dialog of their own.
-    const QStringList dialogs{u"Chars"_s,     u"RowHeight"_s, u"RowMax"_s,
-                              u"ColWidth"_s,  u"ColMax"_s,    u"RowOrColInsert"_s};
-    const QStringList later{u"CellTipAdd"_s,  u"CellTipEdit"_s,    u"CellTipDel"_s,
-                            u"LinkURL"_s,     u"LinkEMail"_s,      u"LinkFile"_s,
-                            u"LinkFolder"_s,  u"LinkDelete"_s,
-                            u"GoogleSuche"_s, u"WikiSuche"_s,      u"WoertbSuche"_s,
-                            u"InsertImage"_s, u"PageBreak"_s};
+    const QStringList dialogs{u"Chars"_s,      u"RowHeight"_s,   u"RowMax"_s,
+                              u"ColWidth"_s,   u"ColMax"_s,      u"RowOrColInsert"_s,
+                              u"CellTipAdd"_s, u"CellTipEdit"_s, u"InsertImage"_s};
+    const QStringList later{u"LinkURL"_s,    u"LinkEMail"_s, u"LinkFile"_s,
+                            u"LinkFolder"_s, u"LinkDelete"_s};
+    // The look-ups hand their address over instead of starting a browser.
+    QList<QUrl> opened;
+    platform::shell::SetDocumentOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    const auto openerBack = qScopeGuard([] { platform::shell::SetDocumentOpener({}); });
     // Every entry of the grid's context menu is one of them, or a command of its own owner.
     const QStringList ownOwners{u"MwStCalc"_s,
                                 u"CRMPhone"_s,
@@ -335,6 +345,7 @@ TEST_F(DockedCalcMemo, EveryCalculationCommandOfTheMenusRunsInTheGridOrSaysItCom
                         continue;
                     }
                     EXPECT_TRUE(built.contains(tool->key()) || later.contains(tool->key())
+                                || lookUps.contains(tool->key())
                                 || dialogs.contains(tool->key()) || ownOwners.contains(tool->key()))
                             << tool->key().toStdString();
                 }
@@ -346,6 +357,14 @@ TEST_F(DockedCalcMemo, EveryCalculationCommandOfTheMenusRunsInTheGridOrSaysItCom
         program->mainWindow().Dock_CommandClick(program->mainBars().tool(key));
         EXPECT_TRUE(program->answers().shown().isEmpty());
     }
+    // The replace window that the commands left open would take typed keys.
+    sheet().setText(1, 1, u"Haus"_s);
+    program->clickCell(1, 1);
+    for (const QString &key : lookUps)
+        program->mainWindow().Dock_CommandClick(program->mainBars().tool(key));
+    EXPECT_TRUE(program->answers().shown().isEmpty());
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_TRUE(opened.first().toString().contains(u"Haus"_s));
     for (const QString &key : dialogs) {
         SCOPED_TRACE(key.toStdString());
         program->answers().answerWith([](QDialog &dialog) { dialog.reject(); });

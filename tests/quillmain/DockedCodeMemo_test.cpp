@@ -8,6 +8,7 @@
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
+#include <platform/shell/ShellExecute.h>
 #include <platform/syntaxedit/FindReplaceDialog.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/treeview/TreeView.h>
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -289,6 +291,33 @@ TEST_F(DockedCodeMemo, TheContextMenuSelectsAllAndTheTimeStampGoesBelowTheCode)
     program->clickMenuItem(program->mainBars(), u"mnuInsert"_s, u"TimeStamp"_s);
     EXPECT_TRUE(code().text().startsWith(u"SELECT 1;\r\n\r\n--- "_s)) << code().text().toStdString();
     EXPECT_TRUE(code().text().endsWith(u") ---\r\n"_s));
+}
+
+TEST_F(DockedCodeMemo, TheContextMenusLookUpSendsTheSelectedCodeToTheWeb)
+{
+    QList<QUrl> opened;
+    platform::shell::SetDocumentOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    const auto openerBack = qScopeGuard([] { platform::shell::SetDocumentOpener({}); });
+    program->newCodeMemo();
+    program->typeCode(u"strftime"_s);
+    code().selectAll();
+    QWidget *editor = code().viewport();
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(20, 10), editor->mapToGlobal(QPoint(20, 10)));
+    QApplication::sendEvent(editor, &right);
+    QMenu *menu = program->mainBars().popupMenu(u"ktxCodePopup"_s);
+    ASSERT_TRUE(menu->isVisible());
+    QAction *search = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->isVisible() && action->isEnabled() && action->objectName() == u"GoogleSuche")
+            search = action;
+    ASSERT_NE(search, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(search).center());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().toString().contains(u"strftime"_s));
+    EXPECT_TRUE(program->answers().shown().isEmpty());
 }
 
 TEST_F(DockedCodeMemo, TextDroppedOnTheEditorGoesInAtTheMouseAndADatabaseFileOpens)

@@ -9,6 +9,8 @@
 #include <database/DatabaseMessages.h>
 #include <database/GlobalDBPassword.h>
 #include <database/frmPasswort.h>
+#include <editors/calc/CalcCellCommands.h>
+#include <editors/code/CodeMemoCommands.h>
 #include <editors/text/TextMemoHooks.h>
 #include <features/details/HotKeyStore.h>
 #include <mainwindow/CommandOwners.h>
@@ -176,6 +178,16 @@ TEST(ProgramWiring, TheTextCommandHandlerReachesTheFamiliesThatAreBuilt)
             {"TextMemoHooks::LinkDialog", set(H::LinkDialog), Expect::Waiting, "the Create Link dialog"},
             {"TextMemoHooks::LinkPreview", set(H::LinkPreview), Expect::Waiting, "the link preview"},
             {"TextMemoHooks::ThesaurusDialog", set(H::ThesaurusDialog)},
+    });
+}
+
+TEST(ProgramWiring, TheCalculationAndCodeCommandsReachTheirDialogs)
+{
+    test::RunningProgram program;
+    check({
+            {"CalcCellHooks::ThesaurusDialog", set(CalcCellHooks::ThesaurusDialog)},
+            {"CalcCellHooks::CommentDialog", set(CalcCellHooks::CommentDialog)},
+            {"CodeMemoCommands::ThesaurusDialog", set(CodeMemoCommands::ThesaurusDialog)},
     });
 }
 

@@ -12,6 +12,9 @@ void writeFile(const QString &path, const QByteArray &bytes);
 // The whole file; empty when it cannot be read.
 QByteArray readFile(const QString &path);
 
+// The bytes of a PNG file of a picture of one colour.
+QByteArray pngPicture(int width, int height);
+
 // The text of a PDF file as pdftotext reads it; empty when it cannot.
 QString pdfText(const QString &path);
 

@@ -6,13 +6,16 @@
 #include <core/TimeStampLine.h>
 
 #include <core/Global.h>
+#include <editors/code/CodeMemoCommands.h>
 #include <platform/runtime/ModalWait.h>
+#include <platform/shell/ShellExecute.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
@@ -168,7 +171,8 @@ TEST_F(CodeMemoCommandsTest, CommandsThatLeaveTheTextAloneDoNotRefreshTheCommand
     w.editor->setText(u"SELECT 1;"_s);
     test::MsgBoxAnswers answers;
     const auto cancel = [](QDialog &dialog) { dialog.reject(); };
-    // The web look-ups are not there yet; the print dialog and the preview are cancelled.
+    // The web look-ups find no selected text to send; the print dialog and the preview are
+    // cancelled.
     answers.answer(1).answer(1).answer(1).answerWith(cancel).answerWith(cancel);
     for (const QString &key : {u"Copy"_s, u"Cut"_s, u"Undo"_s, u"Redo"_s, u"TextReplace"_s,
                                u"GoogleSuche"_s, u"WikiSuche"_s, u"WoertbSuche"_s,
@@ -345,3 +349,41 @@ TEST_F(CodeMemoExport, AFileThatCannotBeWrittenIsReported)
 }
 
 } // namespace
+
+TEST_F(CodeMemoCommandsTest, TheLookUpsSendTheSelectionAndASynonymOrTheThesaurusReplacesIt)
+{
+    QList<QUrl> opened;
+    platform::shell::SetDocumentOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    const auto openerBack = qScopeGuard([] { platform::shell::SetDocumentOpener({}); });
+    w.editor->setText(u"SELECT haus FROM orte;"_s);
+    w.editor->setSelection(0, 7, 0, 11);
+    w.edit(u"WikiSuche"_s);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().toString().contains(u"haus"_s));
+    EXPECT_FALSE(opened.first().toString().contains(u"SELECT"_s));
+
+    w.dock.addTool(u"thes3"_s, platform::ToolKind::Button)->setCaption(u"(ugs.) Bude"_s);
+    w.edit(u"thes3"_s);
+    EXPECT_EQ(w.editor->text(), u"SELECT Bude FROM orte;"_s);
+
+    QStringList asked;
+    QString answer = u"Gebäude (Oberbegriff)"_s;
+    CodeMemoCommands::ThesaurusDialog = [&](const QString &word) {
+        asked << word;
+        return answer;
+    };
+    const auto dialogBack = qScopeGuard([] { CodeMemoCommands::ThesaurusDialog = {}; });
+    w.dock.addTool(u"Thesaurus"_s, platform::ToolKind::Button)->setParameter(u"Bude"_s);
+    w.editor->setSelection(0, 7, 0, 11);
+    w.edit(u"Thesaurus"_s);
+    EXPECT_EQ(asked, QStringList{u"Bude"_s});
+    EXPECT_EQ(w.editor->text(), u"SELECT Gebäude FROM orte;"_s);
+    // A cancelled dialog leaves the text alone.
+    answer.clear();
+    w.editor->setSelection(0, 7, 0, 14);
+    w.edit(u"Thesaurus"_s);
+    EXPECT_EQ(w.editor->text(), u"SELECT Gebäude FROM orte;"_s);
+}
