@@ -14,6 +14,7 @@ QT_END_NAMESPACE
 
 namespace qx {
 
+class cTooltips;
 class frmMemo;
 
 // One open memo database document of the main window, in document order.
@@ -41,7 +42,9 @@ struct MainWindowServices
     // Open memo database documents; -1 when the count cannot be read.
     std::function<int()> DocumentCount;
     std::function<QList<OpenMemoWindow>()> MemoWindows;
+    // Follows a memo link of memo content; FromOutside one that a second start handed over.
     std::function<void(const QString &link)> Jump2Bookmark;
+    std::function<void(const QString &link)> Jump2BookmarkFromOutside;
     std::function<void(const QString &path)> OeffneMemo;
     // Focuses the main window and imports the memo document into the current memo window.
     std::function<void(const QString &file)> ImportMemoDocument;
@@ -53,6 +56,8 @@ struct MainWindowServices
     std::function<void(frmMemo *memoWindow)> ActivateMemoDocument;
     std::function<QWidget *()> MemoCommandBar;
     std::function<void(const QString &title)> SetSidePaneTitle;
+    // The main window's balloon tips; none without a main window.
+    std::function<cTooltips *()> Tooltips;
 };
 
 namespace Global {

@@ -51,13 +51,13 @@ void openDatabaseOrLink(bool isLink)
             continue;
         if (window.Activate)
             window.Activate();
-        if (!Global::StartArgument.isEmpty() && mdi.Jump2Bookmark)
-            mdi.Jump2Bookmark(Global::StartArgument);
+        if (!Global::StartArgument.isEmpty() && mdi.Jump2BookmarkFromOutside)
+            mdi.Jump2BookmarkFromOutside(Global::StartArgument);
         return;
     }
     if (isLink) {
-        if (mdi.Jump2Bookmark)
-            mdi.Jump2Bookmark(Global::StartArgument);
+        if (mdi.Jump2BookmarkFromOutside)
+            mdi.Jump2BookmarkFromOutside(Global::StartArgument);
     } else if (mdi.OeffneMemo) {
         mdi.OeffneMemo(target);
     }

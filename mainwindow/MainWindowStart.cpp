@@ -2,6 +2,7 @@
 #include "ClipboardWatch.h"
 #include "CommandOwners.h"
 #include "EditorViewCommands.h"
+#include "MemoLinkJump.h"
 #include "MemoTagsPanel.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
@@ -153,7 +154,11 @@ MainWindowServices coreServices(const std::function<frmMDI *()> &window)
     };
     s.Jump2Bookmark = [window](const QString &link) {
         if (frmMDI *w = window(); w && w->Jump2BookmarkHook)
-            w->Jump2BookmarkHook(link);
+            w->Jump2BookmarkHook(link, /*fromOutside*/ false);
+    };
+    s.Jump2BookmarkFromOutside = [window](const QString &link) {
+        if (frmMDI *w = window(); w && w->Jump2BookmarkHook)
+            w->Jump2BookmarkHook(link, /*fromOutside*/ true);
     };
     s.ImportMemoDocument = [window](const QString &) {
         if (frmMDI *w = window())
@@ -173,6 +178,10 @@ MainWindowServices coreServices(const std::function<frmMDI *()> &window)
     s.MemoCommandBar = []() -> QWidget * {
         frmMemo *memo = Global::CurrentMemoWindow;
         return memo ? memo->findChild<QToolBar *>(u"Format"_s) : nullptr;
+    };
+    s.Tooltips = [window]() -> cTooltips * {
+        frmMDI *w = window();
+        return w ? w->tooltips() : nullptr;
     };
     s.SetSidePaneTitle = [](const QString &title) {
         frmMemo *memo = Global::CurrentMemoWindow;
@@ -393,9 +402,12 @@ void MainWindowStart::Connect(frmMDI &mdi)
     CalcLinkHooks::LinkPreview = linkPreview;
 
     // --- opening databases and following links -------------------------------------------------
-    // Memo links come with their feature; until then a link says so instead of vanishing.
-    mdi.Jump2BookmarkHook = [](const QString &) {
-        CommandOwners::NotAvailableYet(u"Following a memo link"_s);
+    // Links of text memos, link cells, the start argument and the hand-off are followed here.
+    mdi.Jump2BookmarkHook = [window](const QString &link, bool fromOutside) {
+        using Origin = MemoLinkJump::Origin;
+        if (window)
+            MemoLinkJump(MemoLinkJump::ForMainWindow(*window))
+                    .Jump2Bookmark(link, fromOutside ? Origin::Outside : Origin::MemoContent);
     };
 
     // --- the pop-ups' preparation ----------------------------------------------------------------

@@ -161,6 +161,23 @@ void PopupPreparation::gridContextMenu(const Context &c)
         showTool(u"CellTipEdit"_s, !noComment);
         showTool(u"CellTipDel"_s, !noComment);
     });
+    // Sorting, inserting and deleting fit the selected rows and columns; the look-ups need text.
+    step([&] {
+        const CommandTool *sortUp = m_dock.tool(u"TSortUp"_s);
+        showTool(u"TSorts"_s, sortUp && sortUp->Enabled());
+    });
+    step([&] {
+        const GridMenuState *grid = c.memo ? c.memo->gridMenuState() : nullptr;
+        const bool rows = grid && grid->selectionBlockRow() > 0;
+        const bool columns = grid && grid->selectionBlockColumn() > 0;
+        showTool(u"SubRowOrColDel"_s, rows || columns);
+        showTool(u"RowsInsOben"_s, rows);
+        showTool(u"ColsInsLinks"_s, columns);
+        const bool text = grid && !grid->activeCellText().isEmpty();
+        for (const QString &key :
+             {u"GoogleSuche"_s, u"WikiSuche"_s, u"WoertbSuche"_s, u"Synonyms"_s})
+            enableTool(key, text);
+    });
 }
 
 } // namespace qx

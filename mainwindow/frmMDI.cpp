@@ -15,6 +15,7 @@
 #include <editors/text/TextFormatPainter.h>
 #include <core/HelpSystem.h>
 #include <core/MainWindowHook.h>
+#include <core/cTooltips.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
@@ -300,6 +301,7 @@ void frmMDI::Form_Load()
         if (frmMemo *memo = Global::CurrentMemoWindow)
             memo->rtfText->tableInsert(rows, columns, -1);
     });
+    m_tooltips = std::make_unique<cTooltips>();
     Dock->tool(u"Ruler"_s)->setChecked(m_settings.read(u"Ruler"_s, 0).toInt());
     Dock->tool(u"CtrlChars"_s)->setChecked(m_settings.read(u"CtrlChars"_s, 0).toInt());
 

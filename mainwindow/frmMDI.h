@@ -49,6 +49,7 @@ class DatabaseFileCommands;
 class QuickSearch;
 class ShortcutKeyFilter;
 class TableSizeChooser;
+class cTooltips;
 class TrayIcon;
 class WindowCommands;
 struct DatabaseFileServices;
@@ -94,8 +95,11 @@ public:
     CommandOwners &commandOwners() { return m_owners; }
     // The one copy buffer of the calculation memos of all memo windows: the block copied last.
     platform::grid::Workbook &SprGU() { return *m_globalCopyGrid; }
+    // The balloon tips of the grids' comments and links; made when the window loads.
+    cTooltips *tooltips() const { return m_tooltips.get(); }
     // How the commands and the shortcut filter reach the memo windows.
     void setMemoWindowAccess(MemoWindowAccess access) { m_memoWindows = std::move(access); }
+    const MemoWindowAccess &memoWindowAccess() const { return m_memoWindows; }
     void setDatabaseFileServices(DatabaseFileServices services);
     void setWindowCommandServices(WindowCommandServices services);
     // The shortcut filter's millisecond clock (tests).
@@ -148,7 +152,8 @@ public:
     // Opening a server memo database (OpenSQLMemoDB unless replaced) and following a memo link
     // belong to their subsystems.
     std::function<int(const QString &MemoDB_ID, bool AufrufAusMRUList)> OpenSQLMemoDBHook;
-    std::function<void(const QString &ZielGUID)> Jump2BookmarkHook;
+    // fromOutside: the command line, a link file or a second start handed the link over.
+    std::function<void(const QString &ZielGUID, bool fromOutside)> Jump2BookmarkHook;
 
     platform::CommandBars *Dock = nullptr;
     platform::CommandBars *DockSuch = nullptr;
@@ -248,6 +253,7 @@ private:
     std::unique_ptr<ShortcutKeyFilter> m_shortcutFilter;
     std::unique_ptr<platform::grid::Workbook> m_globalCopyGrid;
     std::unique_ptr<TableSizeChooser> m_tableChooser;
+    std::unique_ptr<cTooltips> m_tooltips;
     QString m_activeDocument;
     RouterHook m_router;
     std::function<void(int)> m_help;

@@ -208,7 +208,7 @@ void frmMDI::OpenStartDatabases()
         if (const QString problem = ModSubClass::MemoLinkProblem(link); !problem.isEmpty())
             ModSubClass::ReportRefusedMemoLink(link, problem);
         else if (Jump2BookmarkHook)
-            Jump2BookmarkHook(link);
+            Jump2BookmarkHook(link, /*fromOutside*/ true);
     };
     actions.reportMissingFile = [this](const QString &path) {
         Dock->setRedraw(true);

@@ -21,6 +21,7 @@ public:
     platform::grid::Workbook *SprGU() override;
     void SetRechte(bool Erzwingen) override;
     QString activeControlName() const override;
+    bool MemoChange() override;
     void OpenDroppedMemoDatabase(const QMimeData *data, int &effect) override;
     void ViewFolder() override;
 

@@ -65,6 +65,11 @@ QString MemoWindowCalcHost::activeControlName() const
     return {};
 }
 
+bool MemoWindowCalcHost::MemoChange()
+{
+    return m_window.MemoChange(m_window.aktNode);
+}
+
 void MemoWindowCalcHost::OpenDroppedMemoDatabase(const QMimeData *data, int &effect)
 {
     m_window.dropMemoDatabase(data, effect);

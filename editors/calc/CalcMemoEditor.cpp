@@ -7,6 +7,7 @@
 #include "CalcMemoFind.h"
 #include "CalcMemoHost.h"
 #include "CellFormatCommands.h"
+#include "CellMouse.h"
 #include "FunctionBar.h"
 #include "GoToList.h"
 #include "SelectionFrame.h"
@@ -32,7 +33,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -64,6 +64,7 @@ CalcMemoEditor::CalcMemoEditor(CalcMemoHost &host, QWidget *pageParent)
     m_commands = std::make_unique<CalcCommands>(*this);
     m_format = std::make_unique<CellFormatCommands>(*this);
     m_find = std::make_unique<CalcMemoFind>(*this);
+    m_mouse = std::make_unique<CellMouse>(*this);
     m_drops = std::make_unique<CalcGridDrops>(*this);
     connectGridEvents();
 }
@@ -108,8 +109,15 @@ void CalcMemoEditor::connectGridEvents()
         if (!m_spread->SelMode())
             panFunc->refreshGoToText(sprGrid->activeCol(), sprGrid->activeRow());
     });
-    connect(sprGrid, &Grid::RightClick, this, [this](int, int c, int r, int, int) {
-        sprGrid_RightClick(c, r);
+    connect(sprGrid, &Grid::RightClick, this, [this](int, int c, int r, int x, int y) {
+        sprGrid_RightClick(c, r, x, y);
+    });
+    // A failing step of the click or the move leaves the rest of it to run.
+    connect(sprGrid, &Grid::Click, this, [this](int c, int r) {
+        IgnoreErrors([&] { m_mouse->Click(c, r); });
+    });
+    connect(sprGrid, &Grid::MouseMove, this, [this](int, int, double x, double y) {
+        IgnoreErrors([&] { m_mouse->MouseMove(x, y); });
     });
     connect(sprGrid, &Grid::DblClick, this, [this](int c, int r) {
         Global::Trap(u"clsSpread.Spr_DblClick"_s, [&] { CalcCellCommands::ShowPicture(*this, c, r); });
@@ -689,10 +697,10 @@ void CalcMemoEditor::sprGrid_BlockSelected()
         panFunc->setGoToText(CellAddress::blockOf(s.col, s.row, s.col2, s.row2));
 }
 
-void CalcMemoEditor::sprGrid_RightClick(int, int)
+void CalcMemoEditor::sprGrid_RightClick(int Col, int Row, int MouseX, int MouseY)
 {
-    if (platform::CommandBars *dock = m_host.mainDock())
-        dock->ShowPopup(u"ktxGridPopup"_s, QCursor::pos());
+    Global::Trap(u"frmMemo.sprGrid_RightClick"_s,
+                 [&] { m_mouse->RightClick(Col, Row, MouseX, MouseY); });
 }
 
 void CalcMemoEditor::sprGrid_SheetChanged(int, int newSheet)

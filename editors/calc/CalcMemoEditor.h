@@ -28,6 +28,7 @@ class CalcGridDrops;
 class CellFormatCommands;
 class CalcMemoFind;
 class CalcMemoHost;
+class CellMouse;
 class FunctionBar;
 class SelectionFrame;
 class clsSpread;
@@ -66,6 +67,8 @@ public:
     CellFormatCommands &formatCommands() { return *m_format; }
     // The quick search's find in the grid's cells.
     CalcMemoFind &find() { return *m_find; }
+    // The mouse on the cells: link clicks, tips, pointer, context menus, the link test.
+    CellMouse &cellMouse() { return *m_mouse; }
 
     // frmMemo.EditGRD: the main window's commands while a calculation memo is open.
     void EditGRD(platform::CommandTool &Command);
@@ -121,7 +124,7 @@ private:
     void sprGrid_KeyUp(int &KeyCode, int Shift);
     void sprGrid_LeaveCell(int Col, int Row, int NewCol, int NewRow);
     void sprGrid_BlockSelected();
-    void sprGrid_RightClick(int Col, int Row);
+    void sprGrid_RightClick(int Col, int Row, int MouseX, int MouseY);
     // The format painter's paint over the block just selected, one undo step.
     void sprGrid_MouseUp(int Button);
     // A block dragged inside the grid: asks before cells are overwritten, records the target
@@ -139,6 +142,7 @@ private:
     std::unique_ptr<CalcCommands> m_commands;
     std::unique_ptr<CellFormatCommands> m_format;
     std::unique_ptr<CalcMemoFind> m_find;
+    std::unique_ptr<CellMouse> m_mouse;
     std::unique_ptr<CalcGridDrops> m_drops;
 };
 

@@ -40,6 +40,9 @@ public:
     // The name of the window's active control as the form names it ("sprGrid", "txtFunc",
     // "treMemo", ...), empty when the focus is elsewhere.
     virtual QString activeControlName() const = 0;
+    // frmMemo.MemoChange for the current element: saves or asks to save its changes; false when
+    // the user cancelled and the memo must not be left.
+    virtual bool MemoChange() = 0;
     // A memo database file dropped from another program (the first of the drop's files): the
     // main window opens it once the drop has ended. effect 0 when none opens.
     virtual void OpenDroppedMemoDatabase(const QMimeData *data, int &effect) = 0;

@@ -78,6 +78,8 @@ public:
             int BlockCol, int BlockRow, int BlockCol2, int BlockRow2, int CurCol, int CurRow);
     void ShowPopup(const QString &sWas, platform::CommandBars &Dock);
     void ZeigePageBreakLinie(bool YN);
+    // The main window's status pane "StatMsg".
+    void setStatusMessage(const QString &text);
     // The block with its formats into the main window's copy grid and as text on the clipboard.
     void GlobalMerken(int Row, int Col, int Row2, int Col2);
     void ZuletztGemerktesAnCellPosEinfuegen() {}
@@ -146,7 +148,6 @@ private:
     void Spr_LeaveCell();
     void Spr_BeforeEditMode(QVariant &cancel);
     void setSortCommandsEnabled(bool enabled);
-    void setStatusMessage(const QString &text);
 
     // Journal helpers.
     std::optional<QByteArray> saveMemoBlock(const platform::grid::CellRange &block);

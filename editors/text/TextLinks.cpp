@@ -5,11 +5,11 @@
 #include "TextTools.h"
 
 #include <core/FileHandling.h>
-#include <core/FileHandlingDialogs.h>
 #include <core/Global.h>
 #include <core/GlobalCompanions.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalText.h>
+#include <core/LinkOpening.h>
 #include <core/LinkTexts.h>
 #include <core/MSubclass.h>
 #include <core/MainWindowServices.h>
@@ -44,25 +44,12 @@ bool isWebTarget(const QString &target)
            || lower.startsWith(u"www."_s) || lower.startsWith(u"ftp."_s);
 }
 
-// A memo link to a memo that can be previewed (text, code or calculation memo).
-bool isMemoPreviewTarget(const QString &target)
-{
-    return target.startsWith(u"L|M"_s) || target.startsWith(u"L|C"_s)
-           || target.startsWith(u"L|T"_s);
-}
-
-// Not rooted and without a drive or scheme: relative to the memo database's folder.
-bool isRelativePath(const QString &target)
-{
-    return !target.startsWith(u'\\') && !target.startsWith(u'/') && !target.contains(u':');
-}
-
 } // namespace
 
 TextLinks::Commands TextLinks::Classify(bool onField, const QString &target)
 {
     Commands c;
-    c.Preview = isMemoPreviewTarget(target);
+    c.Preview = LinkOpening::CanPreview(target);
     if (!onField)
         return c;
     if (target.startsWith(MailPrefix)) {
@@ -92,7 +79,7 @@ TextLinks::Tip TextLinks::TipFor(const QString &target, const QString &aktDBID)
     if (target.startsWith(MemoLinkPrefix)) {
         const bool local = Global::GetField(target, 3, u"|"_s).compare(aktDBID, Qt::CaseInsensitive)
                            == 0;
-        return {isMemoPreviewTarget(target) ? u"Link to Memo"_s : u"Link to Memo Folder"_s,
+        return {LinkOpening::CanPreview(target) ? u"Link to Memo"_s : u"Link to Memo Folder"_s,
                 local ? u"(Local Memo Database)"_s : u"(External Memo Database)"_s};
     }
     if (isWebTarget(target))
@@ -145,31 +132,20 @@ void TextLinks::LinkActivated(const QString &target)
 {
     const QString lower = target.toLower();
     if (isWebTarget(target)) {
-        // The desktop opens addresses with a scheme only; "www." and "ftp." imply theirs.
-        QString address = target;
-        if (lower.startsWith(u"www."_s))
-            address.prepend(u"http://"_s);
-        else if (lower.startsWith(u"ftp."_s))
-            address.prepend(u"ftp://"_s);
-        Global::ShellOpen(address, {}, u"Open"_s);
+        LinkOpening::OpenWebAddress(target);
         return;
     }
     const bool bareAddress = !target.contains(u'/') && !target.contains(u'\\')
                              && !target.contains(u':') && target.contains(u'@')
                              && target.contains(u'.');
     if (bareAddress || lower.startsWith(MailPrefix)) {
-        QString address = target;
-        address.remove(MailPrefix, Qt::CaseInsensitive);
-        Global::ShellOpen(MailPrefix + address, {}, u"Open"_s);
+        LinkOpening::OpenMailAddress(target);
         return;
     }
     if (target.startsWith(MemoLinkPrefix, Qt::CaseInsensitive)) {
         // Leaving the memo saves it or asks; a cancel stays here.
-        if (!m_host.MemoChange())
-            return;
-        if (const auto &jump = Global::MainWindowServicesInUse().Jump2Bookmark)
-            jump(target);
-        IgnoreErrors([&] { m_host.rtfText().setFocus(); });
+        if (LinkOpening::FollowMemoLink(target, [this] { return m_host.MemoChange(); }))
+            IgnoreErrors([&] { m_host.rtfText().setFocus(); });
         return;
     }
     if (lower.startsWith(u"_toc"_s))
@@ -181,21 +157,7 @@ void TextLinks::openFileOrFolder(const QString &target)
 {
     TextControl &editor = m_host.rtfText();
     editor.setEnabled(false);
-    QString path;
-    if (isRelativePath(target))
-        IgnoreErrors([&] { path = FileHandling::MakeAbsolutePath(target); });
-    else
-        path = target;
-    if (path.isEmpty()) {
-        MSubclass::Hourglass(false);
-        editor.setEnabled(true);
-        Global::ShowMsg(u"The relative Data Path could not be resolved.\r\r"_s + target,
-                        ExclamationOk,
-                        u"Error during file access."_s);
-        return;
-    }
-    // Programs and scripts are started only after the user agreed (the shell layer asks).
-    FileHandling::ShellRunFile(path);
+    LinkOpening::OpenFileOrFolder(target);
     editor.setEnabled(true);
 }
 

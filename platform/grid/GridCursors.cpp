@@ -59,4 +59,14 @@ QCursor rowHeader()
     return cursorOf({right}, {24, 15});
 }
 
+QCursor formatPainter()
+{
+    // A thick cell cross, and the brush above it to the right; the cross's middle is the hot spot.
+    const QPolygon cross({{6, 2}, {10, 2}, {10, 6}, {14, 6}, {14, 10}, {10, 10}, {10, 14},
+                          {6, 14}, {6, 10}, {2, 10}, {2, 6}, {6, 6}});
+    const QPolygon handle({{22, 2}, {26, 2}, {26, 10}, {22, 10}});
+    const QPolygon bristles({{20, 12}, {28, 12}, {28, 20}, {20, 20}});
+    return cursorOf({cross, handle, bristles}, {8, 8});
+}
+
 } // namespace qx::platform::grid::GridCursors

@@ -125,6 +125,11 @@ public:
     }
     void setCursorPicture(int kind, const QCursor &cursor);
     void setCursorStyle(int kind, int style);
+    int cursorStyle(int kind) const
+    {
+        return kind >= 0 && kind < int(m_cursorStyles.size()) ? m_cursorStyles[size_t(kind)]
+                                                              : CursorDefault;
+    }
 
     // Scrolling and geometry.
     int firstVisibleColumn() const;

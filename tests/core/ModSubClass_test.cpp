@@ -38,7 +38,7 @@ protected:
         services.OeffneMemo = [this](const QString &path) {
             calls << u"OeffneMemo "_s + path;
         };
-        services.Jump2Bookmark = [this](const QString &link) {
+        services.Jump2BookmarkFromOutside = [this](const QString &link) {
             calls << u"Jump "_s + link;
         };
         services.IsInTray = [this] {

@@ -59,6 +59,7 @@ struct Scene
     bool open = true; // a memo database is open
     bool locked = false;
     bool noPassword = true;
+    bool sortUpEnabled = false; // the grid's selection enabled sorting
 };
 
 class PopupPreparing : public MainWindow
@@ -85,6 +86,7 @@ protected:
         }
         window->setMemoWindowAccess(memoWindows.access());
         tool(u"DokLock"_s)->setChecked(scene.locked ? 1 : 0);
+        tool(u"TSortUp"_s)->setEnabled(scene.sortUpEnabled);
         PopupServices services;
         services.hasNoDatabasePassword = [this](IMemoWindow &) {
             return scene.noPassword;
@@ -279,7 +281,38 @@ const StateCase StateCases[] = {
           {u"mnuExtras", u"Research", What::Enabled, true},
           {u"ktxGridPopup", u"CellTipAdd", What::ToolShown, false},
           {u"ktxGridPopup", u"CellTipEdit", What::ToolShown, true},
-          {u"ktxGridPopup", u"CellTipDel", What::ToolShown, true}}},
+          {u"ktxGridPopup", u"CellTipDel", What::ToolShown, true},
+          {u"ktxGridPopup", u"SubRowOrColDel", What::ToolShown, false},
+          {u"ktxGridPopup", u"RowsInsOben", What::ToolShown, false},
+          {u"ktxGridPopup", u"ColsInsLinks", What::ToolShown, false},
+          {u"ktxGridPopup", u"GoogleSuche", What::Enabled, true},
+          {u"ktxGridPopup", u"Synonyms", What::Enabled, true}}},
+        {"CalculationMemoWithWholeColumnsSelectedOnAnEmptyCell",
+         [](Scene &s) {
+             s.memo.type = 15;
+             s.grid.blockRow = -1;
+             s.grid.blockColumn = 3;
+         },
+         {{u"ktxGridPopup", u"SubRowOrColDel", What::ToolShown, true},
+          {u"ktxGridPopup", u"RowsInsOben", What::ToolShown, false},
+          {u"ktxGridPopup", u"ColsInsLinks", What::ToolShown, true},
+          {u"ktxGridPopup", u"GoogleSuche", What::Enabled, false},
+          {u"ktxGridPopup", u"WikiSuche", What::Enabled, false},
+          {u"ktxGridPopup", u"WoertbSuche", What::Enabled, false},
+          {u"ktxGridPopup", u"Synonyms", What::Enabled, false}}},
+        {"CalculationMemoWithACellSelectedAndSortingOn",
+         [](Scene &s) {
+             s.memo.type = 15;
+             s.grid.blockRow = 4;
+             s.grid.blockColumn = 2;
+             s.grid.activeText = u"Miete"_s;
+             s.sortUpEnabled = true;
+         },
+         {{u"ktxGridPopup", u"SubRowOrColDel", What::ToolShown, true},
+          {u"ktxGridPopup", u"RowsInsOben", What::ToolShown, true},
+          {u"ktxGridPopup", u"ColsInsLinks", What::ToolShown, true},
+          {u"ktxGridPopup", u"TSorts", What::ToolShown, true},
+          {u"ktxGridPopup", u"GoogleSuche", What::Enabled, true}}},
         {"TextMemoWithASelection",
          [](Scene &s) {
              textMemo(s);

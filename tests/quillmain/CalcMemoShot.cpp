@@ -1,8 +1,8 @@
 // Runs the real program on a copy of the example database and pictures a calculation memo as a
 // user makes it: a small table typed into the grid with a sum, a named cell and a copied block
 // (calcmemo.png), a function being built from selected cells (calcmemo-function.png), the
-// table style dialog over the table (calcmemo-tablestyle.png) and the styled table
-// (calcmemo-styled.png).
+// table style dialog over the table (calcmemo-tablestyle.png), the styled table
+// (calcmemo-styled.png) and the tip of a cell's comment (calcmemo-comment.png).
 // scripts/screenshot runs it on a virtual X server with a private home.
 #include "ShotStart.h"
 
@@ -22,6 +22,8 @@
 #include <platform/grid/SpreadGrid.h>
 #include <platform/runtime/Twips.h>
 #include <platform/treeview/TreeView.h>
+
+#include <support/GridMouse.h>
 
 #include <QApplication>
 #include <QDir>
@@ -155,9 +157,19 @@ int main(int argc, char *argv[])
                     memo->calc().sprGrid->setActiveCell(4, 9);
                     QTimer::singleShot(800, [&, memo] {
                         saveScreen(out + u"/calcmemo-styled.png"_s);
-                        memo->MemoSave(false);
-                        start.window()->Documents->disconnect();
-                        app.quit();
+                        // The mouse over a commented cell: its tip and the status pane.
+                        G::SpreadGrid &g = *memo->calc().sprGrid;
+                        g.sheet().setNote(2, 3, u"Anna Müller:\r\nStrom wird ab April teurer: "
+                                                u"bitte den Abschlag prüfen."_s);
+                        QCursor::setPos(g.mainView()->viewport()->mapToGlobal(
+                                test::cellCentre(g, 2, 3)));
+                        test::moveMouseOnto(g, 2, 3);
+                        QTimer::singleShot(800, [&, memo] {
+                            saveScreen(out + u"/calcmemo-comment.png"_s);
+                            memo->MemoSave(false);
+                            start.window()->Documents->disconnect();
+                            app.quit();
+                        });
                     });
                 });
             });

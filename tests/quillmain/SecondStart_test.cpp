@@ -47,17 +47,19 @@ TEST(SecondStart, ADatabaseFileOpensInTheRunningWindowAndAnOpenOneBecomesCurrent
     EXPECT_TRUE(program.answers().shown().isEmpty());
 }
 
-TEST(SecondStart, LinksAndMemoDocumentsSayTheirFeatureIsNotBuiltYet)
+TEST(SecondStart, AHandedOverLinkIsFollowedAndAMemoDocumentSaysItsFeatureIsNotBuiltYet)
 {
     const struct
     {
         QString argument;
-        QString feature;
+        QString prompt;
     } cases[] = {
+            // The link's database file is gone: following it says so.
             {u"L|M/home/zoë/Memos.qxr|{0A1B2C3D-0000-1111-2222-333344445555}|"
              u"{0A1B2C3D-0000-1111-2222-333344445556}|12"_s,
-             u"Following a memo link"_s},
-            {u"/home/zoë/Brief an O'Neil.qxo"_s, u"Importing a memo document"_s},
+             u"The database to which this link refers, has been deleted or moved."_s},
+            {u"/home/zoë/Brief an O'Neil.qxo"_s,
+             u"\"Importing a memo document\" is not available yet in this version of Quillbox."_s},
     };
     test::RunningProgram program;
     for (const auto &c : cases) {
@@ -66,8 +68,19 @@ TEST(SecondStart, LinksAndMemoDocumentsSayTheirFeatureIsNotBuiltYet)
         program.answers().answer(AnswerOk);
         EXPECT_EQ(program.secondStart({c.argument}), 0);
         ASSERT_EQ(program.answers().shown().size(), before + 1);
-        EXPECT_EQ(program.answers().shown().last().prompt,
-                  u"\""_s + c.feature + u"\" is not available yet in this version of Quillbox."_s);
+        EXPECT_EQ(program.answers().shown().last().prompt, c.prompt);
         EXPECT_EQ(program.mainWindow().Documents->count(), 1);
     }
+}
+
+TEST(SecondStart, ALinkToAnElementOfTheOpenDatabaseSelectsIt)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.clickNode(u"{00000001-0000-0000-0000-000000000000}"_s);
+    const frmMemo &memo = program.memoWindow();
+    const QString link = u"L|M"_s + memo.DBPfad + u"|"_s + memo.aktDBID + u"|"_s + id + u"||"_s;
+    EXPECT_EQ(program.secondStart({link}), 0);
+    EXPECT_EQ(program.memoWindow().aktNode.DataKey, id);
+    EXPECT_TRUE(program.answers().shown().isEmpty());
 }

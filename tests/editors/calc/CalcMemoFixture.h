@@ -89,6 +89,11 @@ public:
     platform::grid::Workbook *SprGU() override { return &copyGrid; }
     void SetRechte(bool) override {}
     QString activeControlName() const override { return activeControl; }
+    bool MemoChange() override
+    {
+        ++memoChanges;
+        return memoChangeAllowed;
+    }
     void OpenDroppedMemoDatabase(const QMimeData *, int &effect) override
     {
         ++databasesOpened;
@@ -101,6 +106,8 @@ public:
     platform::CommandBars dockFormat;
     platform::grid::Workbook copyGrid;
     QString activeControl = QStringLiteral("sprGrid");
+    int memoChanges = 0;
+    bool memoChangeAllowed = true;
     int databasesOpened = 0;
     int folderViews = 0;
     QWidget window;
