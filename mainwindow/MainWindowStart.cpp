@@ -381,7 +381,8 @@ void MainWindowStart::Connect(frmMDI &mdi)
     const auto linkPreview = [window](const QString &link) {
         if (!window)
             return;
-        auto *preview = window->findChild<frmLinkToolTip *>(u"frmLinkToolTip"_s, Qt::FindDirectChildrenOnly);
+        auto *preview = window->findChild<frmLinkToolTip *>(u"frmLinkToolTip"_s,
+                                                            Qt::FindDirectChildrenOnly);
         if (!preview) {
             const auto sessions = [window] {
                 QList<MemoSession *> open;
@@ -392,7 +393,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
             };
             const auto follow = [window](const QString &target) {
                 if (window && window->Jump2BookmarkHook)
-                    window->Jump2BookmarkHook(target);
+                    window->Jump2BookmarkHook(target, /*fromOutside*/ false);
             };
             preview = new frmLinkToolTip(sessions, follow, window);
         }
