@@ -1,4 +1,5 @@
 #include "LinkTexts.h"
+#include "LinkOpening.h"
 #include "FileHandling.h"
 #include "GlobalMessages.h"
 
@@ -14,12 +15,6 @@ namespace qx::LinkTexts {
 namespace {
 
 enum : int { ExclamationOk = 48 };
-
-// Not rooted and without a drive or scheme: relative to the memo database's folder.
-bool isRelativePath(const QString &target)
-{
-    return !target.startsWith(u'\\') && !target.startsWith(u'/') && !target.contains(u':');
-}
 
 } // namespace
 
@@ -75,7 +70,7 @@ QString CopyText(const QString &target, CopyKind kind)
     if (kind == CopyKind::Mail)
         return target.startsWith(MailPrefix, Qt::CaseInsensitive) ? target.mid(MailPrefix.size())
                                                                   : target;
-    if (kind != CopyKind::FileOrFolder || !isRelativePath(target))
+    if (kind != CopyKind::FileOrFolder || !LinkOpening::IsRelativePath(target))
         return target;
     QString absolute;
     platform::IgnoreErrors([&] { absolute = FileHandling::MakeAbsolutePath(target); });

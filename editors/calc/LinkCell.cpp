@@ -1,5 +1,7 @@
 #include "LinkCell.h"
 
+#include <core/LinkOpening.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
@@ -69,7 +71,7 @@ QString LinkCell::MailAddress(const QString &target)
 
 bool LinkCell::IsRelativePath(const QString &target)
 {
-    return !target.contains(u':') && !target.startsWith(u'\\') && !target.startsWith(u'/');
+    return LinkOpening::IsRelativePath(target);
 }
 
 } // namespace qx
