@@ -1,6 +1,7 @@
 #include "LinkCell.h"
 
 #include <core/LinkOpening.h>
+#include <platform/grid/formula/Formula.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -8,18 +9,15 @@ namespace qx {
 
 namespace {
 
-const QString LinkStart = u"url("_s;
 const QString MailPrefix = u"mailto:"_s;
 // url(" : the target begins after these five characters.
 constexpr qsizetype TargetStart = 5;
-// "," between the target's closing quote and the title.
-constexpr qsizetype TitleGap = 3;
 
 } // namespace
 
 bool LinkCell::IsLinkFormula(const QString &formula)
 {
-    return formula.startsWith(LinkStart, Qt::CaseInsensitive);
+    return platform::grid::Formula::isLinkText(formula);
 }
 
 std::optional<LinkCell> LinkCell::Read(const QString &formula)
@@ -28,16 +26,8 @@ std::optional<LinkCell> LinkCell::Read(const QString &formula)
         return std::nullopt;
     LinkCell link;
     const qsizetype targetEnd = formula.indexOf(u'"', TargetStart);
-    if (targetEnd < 0) {
-        link.target = formula.mid(TargetStart);
-        return link;
-    }
-    link.target = formula.mid(TargetStart, targetEnd - TargetStart);
-    const qsizetype titleStart = targetEnd + TitleGap;
-    if (titleStart < formula.size()) {
-        const qsizetype titleEnd = formula.indexOf(u'"', titleStart);
-        link.title = titleEnd < 0 ? QString() : formula.mid(titleStart, titleEnd - titleStart);
-    }
+    link.target = formula.mid(TargetStart, targetEnd < 0 ? -1 : targetEnd - TargetStart);
+    link.title = platform::grid::Formula::linkTitle(formula);
     return link;
 }
 

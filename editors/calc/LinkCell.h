@@ -19,8 +19,8 @@ struct LinkCell
     // True when the formula, in any letter case, begins with "url(".
     static bool IsLinkFormula(const QString &formula);
     // The target and title of a link formula; nothing for any other formula. A formula cut short
-    // gives what it holds: the target up to the end when its closing quote is missing, an empty
-    // title when the title is.
+    // gives what it holds: the target or the title up to the end when its closing quote is
+    // missing.
     static std::optional<LinkCell> Read(const QString &formula);
     // The formula that a link cell holds for the target and title.
     static QString Formula(const QString &target, const QString &title);

@@ -20,7 +20,7 @@ TEST(LinkCell, ReadsTargetAndTitleInAnyLetterCase)
             {"capitals", u"URL(\"www.example.org\",\"Ex\")"_s, u"www.example.org"_s, u"Ex"_s},
             {"empty title", u"url(\"a.txt\",\"\")"_s, u"a.txt"_s, QString()},
             {"no closing quote", u"url(\"a.txt"_s, u"a.txt"_s, QString()},
-            {"title cut short", u"url(\"a.txt\",\"Tit"_s, u"a.txt"_s, QString()},
+            {"title cut short", u"url(\"a.txt\",\"Tit"_s, u"a.txt"_s, u"Tit"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
