@@ -12,8 +12,6 @@
 #include <platform/grid/SpreadGrid.h>
 #include <platform/runtime/Trap.h>
 
-#include <QApplication>
-#include <QClipboard>
 #include <QMimeData>
 #include <QUrl>
 
@@ -156,9 +154,9 @@ void CalcGridDrops::dropText(const QMimeData *Data, int &Effect, double X, doubl
     if (col >= 1 && row >= 1) {
         spread.GoToCell(col, row);
         if (!text.isEmpty()) {
-            QApplication::clipboard()->setText(text);
-            spread.AddUndoBeforeClipboardInsert();
-            grid.clipboardPaste();
+            // Straight from the drop: the user's clipboard (pictures, formats) stays as it was.
+            spread.AddUndoBeforeTextInsert(text);
+            grid.pasteText(text);
             grid.sheet().recalculate();
             spread.SetUndoRedoStatus();
             Effect = DropCopy ? Grid::DropCopy : Grid::DropMove;

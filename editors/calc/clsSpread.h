@@ -104,6 +104,8 @@ public:
 
     // --- record writers (clsSpread_Records.cpp) ---------------------------------------------
     void AddUndoBeforeClipboardInsert();
+    // The record of the block that pasting the text at the active cell fills.
+    void AddUndoBeforeTextInsert(const QString &text);
     void AddUndoCellInsert(int Row, int Col, int AnzahlRows, int AnzahlCols);
     void AddUndoDelete(bool IsCol, int &Row, int &Col, int &Row2, int &Col2);
     void AddUndoCellSize(bool IsCol, int Row, int Col, int Row2, int Col2);

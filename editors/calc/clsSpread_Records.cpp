@@ -74,8 +74,12 @@ QList<CellRange> outside(const CellRange &source, const CellRange &target)
 
 void clsSpread::AddUndoBeforeClipboardInsert()
 {
+    AddUndoBeforeTextInsert(QApplication::clipboard()->text());
+}
+
+void clsSpread::AddUndoBeforeTextInsert(const QString &text)
+{
     addressShownSheet();
-    const QString text = QApplication::clipboard()->text();
     int lines = 0, widest = 0, tabs = 0;
     QChar previous;
     for (const QChar c : text) {

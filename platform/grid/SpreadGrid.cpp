@@ -227,7 +227,11 @@ void SpreadGrid::clipboardCopy()
 
 void SpreadGrid::clipboardPaste()
 {
-    const QString text = QApplication::clipboard()->text();
+    pasteText(QApplication::clipboard()->text());
+}
+
+void SpreadGrid::pasteText(const QString &text)
+{
     if (text.isEmpty() || activeCol() < 1 || activeRow() < 1)
         return;
     sheet().pasteText(activeCol(), activeRow(), text);

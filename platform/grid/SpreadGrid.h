@@ -166,6 +166,8 @@ public:
     // Text of the selection to the clipboard; the clipboard's text into the active cell on.
     void clipboardCopy();
     void clipboardPaste();
+    // Tab-separated lines into the active cell on, as the clipboard paste puts them.
+    void pasteText(const QString &text);
 
     GridView *mainView() const { return m_views[0]; }
 

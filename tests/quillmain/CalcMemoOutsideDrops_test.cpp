@@ -128,12 +128,13 @@ TEST(CalcMemoOutsideDrops, AMemoDatabaseFileDroppedFirstOpensThatDatabase)
     EXPECT_TRUE(linkRows(program, memo).isEmpty()) << "the database is opened, not attached";
 }
 
-TEST(CalcMemoOutsideDrops, ADroppedTextIsPastedIntoTheCellUnderTheMouseAndUndoRestoresIt)
+TEST(CalcMemoOutsideDrops, ADroppedTextIsPastedIntoTheCellUnderTheMouseTheClipboardStaysAndUndoRestoresIt)
 {
     test::RunningProgram program;
     program.newCalcMemo();
     program.typeIntoCell(3, 4, u"alt"_s);
     program.clickCell(1, 1);
+    QApplication::clipboard()->setText(u"vorher"_s);
 
     const auto text = test::textData(u"Grüße\nzweite Zeile"_s);
     EXPECT_EQ(test::dragOverCell(program.grid(), 3, 4, *text), Qt::MoveAction);
@@ -143,7 +144,7 @@ TEST(CalcMemoOutsideDrops, ADroppedTextIsPastedIntoTheCellUnderTheMouseAndUndoRe
     EXPECT_EQ(sheet.text(3, 5), u"zweite Zeile"_s);
     EXPECT_EQ(std::make_pair(program.grid().activeCol(), program.grid().activeRow()),
               std::make_pair(3, 4));
-    EXPECT_EQ(QApplication::clipboard()->text(), text->text());
+    EXPECT_EQ(QApplication::clipboard()->text(), u"vorher"_s);
     EXPECT_TRUE(program.saveEnabled());
 
     undo(program);

@@ -103,12 +103,13 @@ TEST(CalcGridDrops, ADraggedTextIsFramedWhereItWouldLandAndLeavingTakesOnlyThatF
     EXPECT_EQ(frame.Color(), CopyFrameColor);
 }
 
-TEST(CalcGridDrops, DroppedLinesArePastedAtTheCellUnderTheMouseAndUndoTakesThemAllBack)
+TEST(CalcGridDrops, DroppedLinesArePastedAtTheCellUnderTheMouseLeavingTheClipboardAndUndoTakesThemAllBack)
 {
     test::StandInCalcWindow w;
     w.show();
     w.sheet().setText(3, 5, u"bleibt"_s);
     w.grid().setActiveCell(1, 1);
+    QApplication::clipboard()->setText(u"vorher"_s);
     // Lines of this system's programs end in LF only.
     const auto text = test::textData(u"Äpfel\t3\nBirnen\t4\nKirschen\t5"_s);
     EXPECT_EQ(test::dropOnCell(w.grid(), 2, 4, *text), Qt::MoveAction);
@@ -116,7 +117,7 @@ TEST(CalcGridDrops, DroppedLinesArePastedAtTheCellUnderTheMouseAndUndoTakesThemA
     EXPECT_EQ(w.sheet().text(2, 4), u"Äpfel"_s);
     EXPECT_EQ(w.sheet().text(3, 5), u"4"_s);
     EXPECT_EQ(w.sheet().text(2, 6), u"Kirschen"_s);
-    EXPECT_EQ(QApplication::clipboard()->text(), text->text());
+    EXPECT_EQ(QApplication::clipboard()->text(), u"vorher"_s);
     EXPECT_FALSE(w.editor->SprSel->isVisible());
     EXPECT_TRUE(w.saveEnabled());
 
