@@ -11,6 +11,7 @@
 #include <platform/grid/SpreadGrid.h>
 #include <platform/print/PreviewPane.h>
 
+#include <support/GridMouse.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 #include <support/TestFiles.h>
@@ -98,6 +99,10 @@ TEST_F(CalcMemoCommandEdges, ACommentOnMergedCellsIsTheBlocksAndShowsOnItsMenu)
     menu(u"mnuInsert"_s, u"CellTipAdd"_s);
     EXPECT_TRUE(sheet().note(2, 2).endsWith(u"Zum Block"_s)) << sheet().note(2, 2).toStdString();
     EXPECT_TRUE(sheet().note(3, 3).isEmpty());
+    // The mouse anywhere over the block shows the comment.
+    test::moveMouseOnto(program.grid(), 3, 3);
+    EXPECT_TRUE(program.statusPane(u"StatMsg"_s).startsWith(u"Cell\u00A0B2: Comment by "_s))
+            << program.statusPane(u"StatMsg"_s).toStdString();
     // The block has its comment now: the menu offers to change it.
     QString shown;
     program.answers().answerWith([&](QDialog &dialog) {

@@ -156,12 +156,15 @@ TEST_F(CalcMemoOpenCellEditor, APictureReplacesTheTypedTextAndUndoGivesItBack)
 {
     const QString path = dir.filePath(u"bild.png"_s);
     test::writeFile(path, test::pngPicture(40, 20));
+    const double width = sheet().columnWidth(2), height = sheet().rowHeight(2);
     program.answers().answerWith(saveAs(path));
     menu(u"mnuInsert"_s, u"InsertImage"_s);
     EXPECT_EQ(sheet().cellType(2, 2), G::CellType::Picture);
     undo();
     EXPECT_EQ(sheet().text(2, 2), Typed);
     EXPECT_TRUE(sheet().picture(2, 2).isEmpty());
+    EXPECT_EQ(sheet().columnWidth(2), width);
+    EXPECT_EQ(sheet().rowHeight(2), height);
 }
 
 TEST_F(CalcMemoOpenCellEditor, ACancelledPictureLeavesTheTypedText)
