@@ -122,6 +122,21 @@ TEST_F(CalcMemoOpenCellEditor, AWebLinkTakesTheTypedTextAsTitleAndUndoGivesItBac
     EXPECT_EQ(sheet().text(2, 2), u"alt"_s);
 }
 
+TEST_F(CalcMemoOpenCellEditor, TheDateTimeAndStampReplaceTheTypedTextAndUndoGivesItBack)
+{
+    for (const char *key : {"InsertDate", "InsertTime", "TimeStamp"}) {
+        SCOPED_TRACE(key);
+        menu(u"mnuInsert"_s, QString::fromLatin1(key));
+        EXPECT_FALSE(program.grid().isEditing());
+        EXPECT_NE(sheet().text(2, 2), Typed);
+        undo();
+        EXPECT_EQ(sheet().text(2, 2), Typed);
+        EXPECT_EQ(sheet().format(2, 2).type, G::CellType::Edit);
+        typeWithoutEnter(program, 2, 2, Typed); // open again for the next one
+    }
+    expectTypedTextSaved();
+}
+
 TEST_F(CalcMemoOpenCellEditor, ACommentGoesOnTheCellWithItsTypedTextAndUndoTakesOnlyTheComment)
 {
     program.answers().answerWith([](QDialog &dialog) {
