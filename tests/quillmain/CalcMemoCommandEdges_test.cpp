@@ -10,11 +10,13 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/print/PreviewPane.h>
+#include <platform/shell/ShellExecute.h>
 
 #include <support/GridMouse.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 #include <support/TestFiles.h>
+#include <support/XlsxReadBack.h>
 
 #include <QApplication>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -199,5 +202,17 @@ TEST_F(CalcMemoCommandEdges, AnEmptyMemoIsExportedAsAnEmptyFileOfItsKind)
         EXPECT_TRUE(test::readFile(path).contains(c.expected)) << test::readFile(path).toStdString();
     }
     EXPECT_EQ(program.answers().shown().size(), 3); // the save dialogs only
+
+    // Straight to the spreadsheet program: a workbook with an empty sheet.
+    QStringList opened;
+    platform::shell::SetDocumentOpener([&](const QUrl &url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    menu(u"SubExport"_s, u"ExcelDirekt"_s);
+    platform::shell::SetDocumentOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    const test::XlsxReadBack workbook(test::readFile(opened.first()));
+    EXPECT_TRUE(workbook.cell(1, u"A1"_s).value.isEmpty());
     EXPECT_FALSE(program.saveEnabled());
 }
