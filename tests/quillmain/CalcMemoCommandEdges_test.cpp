@@ -2,7 +2,6 @@
 // a formula cell made a link, a comment on merged cells, page breaks on whole rows and columns,
 // and an empty memo previewed and exported.
 #include <editors/calc/LinkCell.h>
-#include <features/archive/frmHyperlink.h>
 #include <features/details/LimitedTextEdit.h>
 #include <features/details/frmKommentar.h>
 #include <features/printing/frmPrintPrevSpr.h>
@@ -11,6 +10,8 @@
 #include <platform/grid/SpreadGrid.h>
 #include <platform/print/PreviewPane.h>
 #include <platform/shell/ShellExecute.h>
+
+#include "CalcMemoMenuTest.h"
 
 #include <support/GridMouse.h>
 #include <support/QtGtest.h>
@@ -33,26 +34,11 @@ namespace G = qx::platform::grid;
 
 namespace {
 
-enum { AnswerNo = 7 };
-
-class CalcMemoCommandEdges : public testing::Test
+class CalcMemoCommandEdges : public test::CalcMemoMenuTest
 {
 protected:
     void SetUp() override { id = program.newCalcMemo(u"Rand"_s); }
-    void TearDown() override
-    {
-        if (program.hasMemoWindow() && program.saveEnabled())
-            program.answers().answer(AnswerNo);
-    }
-    void menu(const QString &menuKey, const QString &key)
-    {
-        program.clickMenuItem(program.mainBars(), menuKey, key);
-    }
-    void undo() { menu(u"mnuBearbeiten"_s, u"Undo"_s); }
-    void redo() { menu(u"mnuBearbeiten"_s, u"Redo"_s); }
-    G::Sheet &sheet() { return program.grid().sheet(); }
 
-    test::RunningProgram program;
     QString id;
     QTemporaryDir dir;
 };
@@ -66,14 +52,7 @@ TEST_F(CalcMemoCommandEdges, ALinkOverAFormulaCellShowsItsResultAndUndoBringsThe
     program.clickCell(2, 1);
     ASSERT_EQ(sheet().formula(2, 1), u"A1*2"_s);
     const G::CellFormat was = sheet().format(2, 1);
-    QString shownTitle;
-    program.answers().answerWith([&](QDialog &dialog) {
-        auto &link = static_cast<frmHyperlink &>(dialog);
-        shownTitle = link.txtLink[1]->text();
-        link.txtLink[0]->setText(u"https://example.org"_s);
-        QTest::mouseClick(link.cmdAction[0], Qt::LeftButton);
-    });
-    menu(u"SubLink"_s, u"LinkURL"_s);
+    const QString shownTitle = insertWebLink(u"https://example.org"_s);
     EXPECT_EQ(shownTitle, u"8"_s);
     EXPECT_EQ(sheet().formula(2, 1), u"url(\"https://example.org\",\"8\")"_s);
     EXPECT_EQ(sheet().text(2, 1), u"8"_s);

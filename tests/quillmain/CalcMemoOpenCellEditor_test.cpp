@@ -3,7 +3,6 @@
 // title, the printout and the export hold it), closing asks about it, and Undo after the
 // command brings back the cell as the typing left it.
 #include <editors/calc/LinkCell.h>
-#include <features/archive/frmHyperlink.h>
 #include <features/details/LimitedTextEdit.h>
 #include <features/details/frmKommentar.h>
 #include <features/printing/frmPrintPrevSpr.h>
@@ -12,6 +11,8 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/print/PreviewPane.h>
+
+#include "CalcMemoMenuTest.h"
 
 #include <support/GridDropEvents.h>
 #include <support/OpenedAddresses.h>
@@ -68,7 +69,7 @@ void typeWithoutEnter(test::RunningProgram &program, int col, int row, const QSt
     ASSERT_TRUE(program.grid().isEditing());
 }
 
-class CalcMemoOpenCellEditor : public testing::Test
+class CalcMemoOpenCellEditor : public test::CalcMemoMenuTest
 {
 protected:
     void SetUp() override
@@ -78,24 +79,12 @@ protected:
         program.pressKey(QKeySequence::Save);
         typeWithoutEnter(program, 2, 2, Typed);
     }
-    void TearDown() override
-    {
-        if (program.hasMemoWindow() && program.saveEnabled())
-            program.answers().answer(AnswerNo);
-    }
-    void menu(const QString &menuKey, const QString &key)
-    {
-        program.clickMenuItem(program.mainBars(), menuKey, key);
-    }
-    void undo() { menu(u"mnuBearbeiten"_s, u"Undo"_s); }
-    G::Sheet &sheet() { return program.grid().sheet(); }
     void expectTypedTextSaved()
     {
         program.pressKey(QKeySequence::Save);
         EXPECT_TRUE(program.storedText(id).contains(Typed)) << program.storedText(id).toStdString();
     }
 
-    test::RunningProgram program;
     QString id;
     QTemporaryDir dir;
 };
@@ -104,14 +93,7 @@ protected:
 
 TEST_F(CalcMemoOpenCellEditor, AWebLinkTakesTheTypedTextAsTitleAndUndoGivesItBack)
 {
-    QString shownTitle;
-    program.answers().answerWith([&](QDialog &dialog) {
-        auto &link = static_cast<frmHyperlink &>(dialog);
-        shownTitle = link.txtLink[1]->text();
-        link.txtLink[0]->setText(u"https://example.org"_s);
-        QTest::mouseClick(link.cmdAction[0], Qt::LeftButton);
-    });
-    menu(u"SubLink"_s, u"LinkURL"_s);
+    const QString shownTitle = insertWebLink(u"https://example.org"_s);
     EXPECT_EQ(shownTitle, Typed);
     EXPECT_FALSE(program.grid().isEditing());
     EXPECT_EQ(sheet().formula(2, 2), u"url(\"https://example.org\",\"getippt\")"_s);
@@ -195,7 +177,8 @@ struct OutputRoad
 {
     const char *name;
     const char *file;
-    std::function<void(test::RunningProgram &, const QString &)> run;
+    using Run = std::function<void(test::RunningProgram &, const QString &)>;
+    Run run;
     std::function<QString(const QString &)> read;
 };
 
@@ -207,6 +190,15 @@ QString pdfTextOf(const QString &path)
 QString fileTextOf(const QString &path)
 {
     return QString::fromUtf8(test::readFile(path));
+}
+
+// The Export menu's item, the file saved as the road's path.
+OutputRoad::Run exportAs(const QString &key)
+{
+    return [key](test::RunningProgram &program, const QString &path) {
+        program.answers().answerWith(saveAs(path));
+        program.clickMenuItem(program.mainBars(), u"SubExport"_s, key);
+    };
 }
 
 class CalcMemoOpenCellEditorOutput
@@ -234,20 +226,8 @@ const OutputRoad OutputRoads[] = {
              program.click(program.mainBars(), u"PrintPreview"_s);
          },
          pdfTextOf},
-        {"ExportAsCsv",
-         "export.csv",
-         [](test::RunningProgram &program, const QString &path) {
-             program.answers().answerWith(saveAs(path));
-             program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportTxt"_s);
-         },
-         fileTextOf},
-        {"ExportAsWebPage",
-         "export.htm",
-         [](test::RunningProgram &program, const QString &path) {
-             program.answers().answerWith(saveAs(path));
-             program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportWeb"_s);
-         },
-         fileTextOf},
+        {"ExportAsCsv", "export.csv", exportAs(u"ExportTxt"_s), fileTextOf},
+        {"ExportAsWebPage", "export.htm", exportAs(u"ExportWeb"_s), fileTextOf},
 };
 
 TEST_P(CalcMemoOpenCellEditorOutput, WhatIsWrittenHoldsTheTypedText)
