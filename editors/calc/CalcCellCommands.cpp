@@ -137,14 +137,16 @@ void togglePageBreak(CalcMemoEditor &editor)
         PageBreakLines::setColumnBreak(sheet, c, true);
 }
 
-// The text selected in the cell being edited, else the active cell's text.
+// The text selected in the cell being edited, else the text typed there so far, else the
+// active cell's text.
 QString lookUpText(CalcMemoEditor &editor)
 {
     G::SpreadGrid &grid = *editor.sprGrid;
     grid.pointer().blockMode = false;
-    const QString edited = grid.isEditing() ? grid.editSelectedText() : QString();
-    if (!edited.isEmpty())
-        return edited;
+    if (grid.isEditing()) {
+        const QString selected = grid.editSelectedText();
+        return selected.isEmpty() ? grid.editorText() : selected;
+    }
     editor.spread().CursorToActiveCell();
     return grid.sheet().text(grid.activeCol(), grid.activeRow());
 }

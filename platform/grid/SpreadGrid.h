@@ -150,6 +150,8 @@ public:
     void setEditMode(bool on);
     // The text selected in the open editor, and replacing it (the editor's own editing).
     QString editSelectedText() const { return m_editor ? m_editor->selectedText() : QString(); }
+    // What the open cell editor holds now, typed but not yet in the cell.
+    QString editorText() const { return m_editor ? m_editor->text() : QString(); }
     void replaceEditSelection(const QString &text)
     {
         if (m_editor)

@@ -290,11 +290,19 @@ TEST_F(CellCommands, ALookUpSendsTheEditorsSelectionOrElseTheCellsText)
     EXPECT_TRUE(opened.last().toString().contains(u"Bohne"_s));
     EXPECT_FALSE(opened.last().toString().contains(u"Kaffee"_s));
 
+    // Nothing selected in the editor: what has been typed there, not the cell's older text.
+    edit->setText(u"Tee Blatt"_s);
+    edit->deselect();
+    window.edit(u"GoogleSuche"_s);
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_TRUE(opened.last().toString().contains(u"Tee+Blatt"_s))
+            << opened.last().toString().toStdString();
+
     // An empty cell looks nothing up.
     window.grid().setEditMode(false);
     select(5, 5);
     window.edit(u"WoertbSuche"_s);
-    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.size(), 3);
     EXPECT_TRUE(answers.shown().isEmpty());
 }
 
