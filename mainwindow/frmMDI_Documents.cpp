@@ -139,8 +139,8 @@ void frmMDI::Documents_DocumentClosing(const QString &key, bool &cancel)
     frmMemo *f = memoWindow(key);
     if (!f)
         return;
-    const CommandTool *save = f->DockFormat->tool(u"Save"_s);
-    if (!save || !save->Enabled() || !f->aktNode) {
+    // A cell still being typed into counts as a change: the question must come.
+    if (!f->hasUnsavedChanges() || !f->aktNode) {
         f->hide();
         return;
     }

@@ -84,9 +84,12 @@ void CalcCommands::EditGRD(CommandTool &Command)
     {
         const CommandFrame frame(grid);
         const bool completed = Global::Trap(u"frmMemo.EditGRD"_s, [&] {
-            // The look-ups and synonyms work on the open cell editor's selection.
-            if (!grid.isEditing() || !CalcCellCommands::ReadsCellEditor(Command.key()))
+            // The look-ups and synonyms work on the open cell editor's selection; every other
+            // command works on the cells, so a text still being typed goes into its cell first.
+            if (!grid.isEditing() || !CalcCellCommands::ReadsCellEditor(Command.key())) {
+                m_editor.commitEdit();
                 grid.setFocus(Qt::OtherFocusReason);
+            }
             outcome = run(Command.key(), Command);
         });
         if (!completed)
