@@ -54,6 +54,36 @@ QSize PictureCache::pictureSize(const QByteArray &bytes)
     return reader.size();
 }
 
+QImage PictureCache::decode(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return {};
+    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide)
+        reader.setScaledSize(size.scaled(MaxPictureSide, MaxPictureSide, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+QRectF PictureCache::placed(const QSizeF &picture, const QRectF &cell, quint8 hAlign)
+{
+    QSizeF size = picture;
+    if (size.width() > cell.width() || size.height() > cell.height())
+        size.scale(cell.size(), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), size);
+    target.moveCenter(cell.center());
+    if (hAlign == AlignLeft)
+        target.moveLeft(cell.left());
+    else if (hAlign == AlignRight)
+        target.moveRight(cell.right());
+    return target;
+}
+
 QPixmap PictureCache::pixmap(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
@@ -61,19 +91,8 @@ QPixmap PictureCache::pixmap(const QByteArray &bytes)
     const size_t key = qHash(bytes) ^ size_t(bytes.size());
     if (QPixmap *cached = m_cache.object(key))
         return *cached;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    QPixmap result;
-    if (size.isValid() && !size.isEmpty()) {
-        if (size.width() > MaxPictureSide || size.height() > MaxPictureSide)
-            reader.setScaledSize(size.scaled(MaxPictureSide, MaxPictureSide, Qt::KeepAspectRatio));
-        const QImage image = reader.read();
-        if (!image.isNull())
-            result = QPixmap::fromImage(image);
-    }
+    const QImage image = decode(bytes);
+    const QPixmap result = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
     const qint64 cost = std::max<qint64>(1, qint64(result.width()) * result.height() * 4);
     m_cache.insert(key, new QPixmap(result), cost);
     return result;
@@ -333,15 +352,8 @@ void GridPainter::paintContent(
         const QPixmap pixmap = m_options.pictures->pixmap(m_sheet.picture(col, row));
         if (pixmap.isNull())
             return;
-        QSizeF size = QSizeF(pixmap.size()) * m_options.scale;
-        if (size.width() > rect.width() || size.height() > rect.height())
-            size.scale(rect.size(), Qt::KeepAspectRatio);
-        QRectF target(QPointF(), size);
-        target.moveCenter(rect.center());
-        if (horizontal == Qt::AlignLeft)
-            target.moveLeft(rect.left());
-        else if (horizontal == Qt::AlignRight)
-            target.moveRight(rect.right());
+        const QRectF target
+                = PictureCache::placed(QSizeF(pixmap.size()) * m_options.scale, rect, f.hAlign);
         p.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
         return;
     }

@@ -40,6 +40,12 @@ public:
     QPixmap pixmap(const QByteArray &bytes);
     // Size of the picture in its file, without decoding; empty for bytes that are no picture.
     static QSize pictureSize(const QByteArray &bytes);
+    // The picture as the grid shows it, at most MaxPictureSide a side; null for bytes that are
+    // no picture or cannot be decoded.
+    static QImage decode(const QByteArray &bytes);
+    // Where a picture of this size stands in its cell: shrunk to fit it, centred from top to
+    // bottom and placed from left to right by the cell's alignment (HAlign).
+    static QRectF placed(const QSizeF &picture, const QRectF &cell, quint8 hAlign);
 
 private:
     QCache<size_t, QPixmap> m_cache{64 * 1024 * 1024};

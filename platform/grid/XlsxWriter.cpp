@@ -3,6 +3,7 @@
 #include "GridUnits.h"
 #include "Workbook.h"
 #include "XlsxFormats.h"
+#include "XlsxPictures.h"
 #include "formula/ExcelFormula.h"
 
 #include <QFile>
@@ -173,6 +174,10 @@ public:
         writeColumns();
         writeRows();
         writeSpans();
+        if (m_sheet.frozenRows() > 0 || m_sheet.frozenColumns() > 0)
+            worksheet_freeze_panes(m_ws,
+                                   lxw_row_t(m_sheet.frozenRows()),
+                                   lxw_col_t(m_sheet.frozenColumns()));
         std::vector<std::pair<int, int>> cells;
         m_sheet.forEachCell({1, 1, m_sheet.maxColumns(), m_sheet.maxRows()},
                             [&](int c, int r, const Cell &) { cells.emplace_back(c, r); });
@@ -267,6 +272,50 @@ private:
             writeValue(r, c, cell.value, f, xf);
         if (!cell.note().isEmpty())
             check(worksheet_write_comment(m_ws, r, c, cellText(cell.note(), MaxCommentText)));
+        if (f.type == CellType::Picture && !cell.picture().isEmpty())
+            writePicture(col, row, cell.picture(), f.hAlign);
+    }
+
+    // The picture over its cell or span, at the size the grid shows it. One that cannot be
+    // decoded, or that the library refuses also as PNG, is left out: the rest is written.
+    void writePicture(int col, int row, const QByteArray &bytes, quint8 hAlign)
+    {
+        const std::optional<CellRange> span = m_sheet.spanAt(col, row);
+        if (span && (span->col != col || span->row != row))
+            return; // covered by a span: the grid shows no picture there either
+        const CellRange area = span.value_or(CellRange::cell(col, row));
+        QSizeF grid(0, 0), book(0, 0);
+        // Hidden bands count at their size: the workbook hides the picture with them.
+        for (int c = area.col; c <= area.col2; ++c) {
+            const double width = m_sheet.columnWidth(c);
+            grid.rwidth() += widthToPixels(width);
+            book.rwidth() += workbookColumnPixels(std::min(width, MaxWorkbookColumnWidth));
+        }
+        for (int r = area.row; r <= area.row2; ++r) {
+            const double height = m_sheet.rowHeight(r);
+            grid.rheight() += heightToPixels(height);
+            book.rheight() += workbookRowPixels(std::min(height, MaxWorkbookRowHeight));
+        }
+        for (const XlsxPictureFile file : {XlsxPictureFile::AsLoaded, XlsxPictureFile::Png}) {
+            const std::optional<XlsxPicture> picture = xlsxPicture(bytes, grid, book, hAlign, file);
+            if (!picture)
+                return;
+            lxw_image_options options{};
+            options.x_offset = picture->xOffset;
+            options.y_offset = picture->yOffset;
+            options.x_scale = picture->xScale;
+            options.y_scale = picture->yScale;
+            options.object_position = LXW_OBJECT_MOVE_AND_SIZE_AFTER;
+            const lxw_error e = worksheet_insert_image_buffer_opt(
+                    m_ws,
+                    lxw_row_t(row - 1),
+                    lxw_col_t(col - 1),
+                    reinterpret_cast<const unsigned char *>(picture->file.constData()),
+                    size_t(picture->file.size()),
+                    &options);
+            if (e == LXW_NO_ERROR)
+                return;
+        }
     }
 
     void writeLink(lxw_row_t r, lxw_col_t c, const QString &formula, lxw_format *xf)

@@ -1,6 +1,7 @@
 // The grid's Excel writer: every sheet of a workbook as an Office Open XML workbook (.xlsx),
 // with values, formulas, fonts, fills, borders, alignment, number formats, sizes, hidden
-// columns and rows, merged spans, hyperlinks and notes.
+// columns and rows, merged spans, frozen panes, hyperlinks, notes and the pictures of picture
+// cells.
 #pragma once
 
 #include <QByteArray>

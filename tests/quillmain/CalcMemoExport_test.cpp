@@ -165,3 +165,31 @@ TEST_F(CalcMemoExport, DirectTransferOpensAWorkbookOfTheMemoWithoutAQuestion)
     EXPECT_EQ(xlsx.cell(1, u"A1"_s).value, u"Tee"_s);
     EXPECT_EQ(xlsx.cell(1, u"A2"_s).value, u"Kaffee, stark"_s);
 }
+
+TEST_F(CalcMemoExport, DirectTransferKeepsAnInsertedPictureAndFrozenRows)
+{
+    const QString picture = dir.filePath(u"bild.png"_s);
+    test::writeFile(picture, test::pngPicture(120, 60));
+    program.clickCell(3, 2);
+    program.answers().answerWith(saveAs(picture));
+    program.clickMenuItem(program.mainBars(), u"mnuInsert"_s, u"InsertImage"_s);
+    program.clickCell(1, 1);
+    program.clickMenuItem(program.mainBars(), u"RowFormat"_s, u"RowFix"_s);
+    QStringList opened;
+    platform::shell::SetDocumentOpener([&](const QUrl &url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExcelDirekt"_s);
+    platform::shell::SetDocumentOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    const test::XlsxReadBack xlsx(test::readFile(opened.first()));
+
+    const std::vector<test::XlsxPicture> pictures = xlsx.pictures(1);
+    ASSERT_EQ(pictures.size(), 1U) << xlsx.sheetXml(1).toStdString();
+    EXPECT_EQ(pictures.front().col, 2);
+    EXPECT_EQ(pictures.front().row, 1);
+    EXPECT_EQ(xlsx.member(pictures.front().media), test::pngPicture(120, 60));
+    EXPECT_TRUE(xlsx.sheetXml(1).contains(u"<pane ySplit=\"1\" topLeftCell=\"A2\""_s));
+    EXPECT_EQ(xlsx.cell(1, u"A1"_s).value, u"Tee"_s);
+}

@@ -2,6 +2,8 @@
 
 #include "ZipMembers.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -89,6 +91,84 @@ QStringList XlsxReadBack::sheetNames() const
             names.push_back(xml.attributes().value(u"name"_s).toString());
     }
     return names;
+}
+
+namespace {
+
+// Relationship ids and their targets as members of the archive, from a part's .rels file.
+QHash<QString, QString> relationTargets(const QByteArray &rels, const QString &partFolder)
+{
+    QHash<QString, QString> targets;
+    QXmlStreamReader xml(rels);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != u"Relationship")
+            continue;
+        QString target = xml.attributes().value(u"Target"_s).toString();
+        if (target.startsWith(u'/'))
+            target = target.mid(1);
+        else
+            target = QDir::cleanPath(partFolder + u'/' + target);
+        targets.insert(xml.attributes().value(u"Id"_s).toString(), target);
+    }
+    return targets;
+}
+
+} // namespace
+
+std::vector<XlsxPicture> XlsxReadBack::pictures(int sheet) const
+{
+    const QHash<QString, QString> sheetLinks
+            = relationTargets(member(u"xl/worksheets/_rels/sheet%1.xml.rels"_s.arg(sheet)),
+                              u"xl/worksheets"_s);
+    QString drawing;
+    for (const QString &target : sheetLinks)
+        if (target.startsWith(u"xl/drawings/drawing"_s))
+            drawing = target;
+    if (drawing.isEmpty())
+        return {};
+    const QFileInfo part(drawing);
+    const QHash<QString, QString> media
+            = relationTargets(member(part.path() + u"/_rels/"_s + part.fileName() + u".rels"_s),
+                              part.path());
+    std::vector<XlsxPicture> pictures;
+    QXmlStreamReader xml(member(drawing));
+    bool inFrom = false;
+    QString inside;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"from")
+            inFrom = false;
+        if (!xml.isStartElement())
+            continue;
+        const auto name = xml.name();
+        if (name == u"twoCellAnchor" || name == u"oneCellAnchor") {
+            pictures.emplace_back();
+        } else if (pictures.empty()) {
+            continue;
+        } else if (name == u"from") {
+            inFrom = true;
+        } else if (inFrom && (name == u"col" || name == u"row" || name == u"colOff"
+                              || name == u"rowOff")) {
+            const qint64 v = xml.readElementText().toLongLong();
+            XlsxPicture &p = pictures.back();
+            if (name == u"col")
+                p.col = int(v);
+            else if (name == u"row")
+                p.row = int(v);
+            else if (name == u"colOff")
+                p.colOffset = v;
+            else
+                p.rowOffset = v;
+        } else if (name == u"ext" && xml.attributes().hasAttribute(u"cx"_s)
+                   && pictures.back().width == 0) {
+            pictures.back().width = xml.attributes().value(u"cx"_s).toLongLong();
+            pictures.back().height = xml.attributes().value(u"cy"_s).toLongLong();
+        } else if (name == u"blip") {
+            pictures.back().media = media.value(xml.attributes().value(u"r:embed"_s).toString());
+        }
+    }
+    return pictures;
 }
 
 QString XlsxReadBack::sheetXml(int sheet) const

@@ -35,6 +35,19 @@ struct XlsxCell
     int style = 0;
 };
 
+// A picture of a sheet's drawing: the cell its top left corner stands in (from 0), its offset
+// in that cell and its extent, in EMU (9525 a pixel), and the media member that holds it.
+struct XlsxPicture
+{
+    int col = -1;
+    int row = -1;
+    qint64 colOffset = 0;
+    qint64 rowOffset = 0;
+    qint64 width = 0;
+    qint64 height = 0;
+    QString media; // "xl/media/image1.png"
+};
+
 class XlsxReadBack final
 {
 public:
@@ -47,6 +60,8 @@ public:
     QString sheetXml(int sheet) const;
     XlsxCell cell(int sheet, const QString &address) const;
     XlsxStyle style(int index) const;
+    // The pictures of the sheet's drawing, found through the sheet's and the drawing's links.
+    std::vector<XlsxPicture> pictures(int sheet) const;
     XlsxStyle styleOf(int sheet, const QString &address) const
     {
         return style(cell(sheet, address).style);

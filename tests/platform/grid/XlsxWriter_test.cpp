@@ -1,6 +1,7 @@
 // The grid's Excel writer read back from the workbook's XML: each kind of cell value with its
 // number format, formulas with their results, the cell styles, the sheet layout (sizes, hidden
-// columns and rows, merged spans), link cells as hyperlinks, notes as comments and sheet names.
+// columns and rows, merged spans, frozen panes), link cells as hyperlinks, notes as comments,
+// picture cells as pictures of the sheet's drawing and sheet names.
 #include <platform/grid/SampleWorkbook.h>
 #include <platform/grid/Workbook.h>
 #include <platform/grid/XlsxFormats.h>
@@ -12,6 +13,8 @@
 #include <support/QtGtest.h>
 #include <support/XlsxReadBack.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -356,6 +359,201 @@ TEST_F(XlsxWriter, CellTextLosesOnlyCharactersTheFileCannotHold)
     EXPECT_EQ(written().cell(1, u"A1"_s).value, u"Zeile 1\nZeile\t2"_s);
 }
 
+namespace {
+
+constexpr qint64 EmuPerPixel = 9525;
+
+// A picture file of the size, written in the format at the resolution.
+QByteArray pictureFile(int width, int height, const char *format, int dpi = 96)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format)) << format;
+    return bytes;
+}
+
+// A picture in a cell of 20 characters by 60 points: 140 x 80 pixels in the grid, 145 x 80 in
+// the workbook, which pads columns by five pixels.
+struct PictureCase
+{
+    const char *name;
+    QByteArray file;
+    quint8 hAlign;
+    QSize shown;     // pixels
+    int left;        // pixels from the cell's left edge
+    QString suffix;  // of the media member
+};
+
+class XlsxPictureCells
+    : public XlsxWriter
+    , public testing::WithParamInterface<PictureCase>
+{};
+
+} // namespace
+
+TEST_P(XlsxPictureCells, StandInTheirCellAtTheSizeTheGridShows)
+{
+    const PictureCase &c = GetParam();
+    sheet().setColumnWidth(2, 20);
+    sheet().setRowHeight(3, 60);
+    sheet().applyFormat(CellRange::cell(2, 3),
+                        FormatLayer().setType(CellType::Picture).setHAlign(c.hAlign));
+    sheet().setPicture(2, 3, c.file);
+    const XlsxReadBack xlsx = written();
+
+    const std::vector<qx::test::XlsxPicture> pictures = xlsx.pictures(1);
+    ASSERT_EQ(pictures.size(), 1U) << xlsx.sheetXml(1).toStdString();
+    const qx::test::XlsxPicture &p = pictures.front();
+    EXPECT_EQ(p.col, 1);
+    EXPECT_EQ(p.row, 2);
+    EXPECT_NEAR(double(p.width), c.shown.width() * EmuPerPixel, EmuPerPixel);
+    EXPECT_NEAR(double(p.height), c.shown.height() * EmuPerPixel, EmuPerPixel);
+    EXPECT_NEAR(double(p.colOffset), c.left * EmuPerPixel, EmuPerPixel);
+    EXPECT_NEAR(double(p.rowOffset), (80 - c.shown.height()) / 2.0 * EmuPerPixel, EmuPerPixel);
+    EXPECT_TRUE(p.media.endsWith(c.suffix)) << p.media.toStdString();
+    const QImage media = QImage::fromData(xlsx.member(p.media));
+    EXPECT_FALSE(media.isNull()) << "the media member holds the picture";
+    EXPECT_TRUE(xlsx.cell(1, u"B3"_s).exists);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Pictures,
+        XlsxPictureCells,
+        testing::Values(
+                PictureCase{"SmallPngAtItsOwnSize",
+                            pictureFile(40, 30, "PNG"),
+                            AlignLeft,
+                            {40, 30},
+                            0,
+                            u".png"_s},
+                // The grid shows pixels whatever resolution the file gives.
+                PictureCase{"HighResolutionPngStillAtItsPixels",
+                            pictureFile(40, 30, "PNG", 300),
+                            AlignLeft,
+                            {40, 30},
+                            0,
+                            u".png"_s},
+                PictureCase{"JpegRightAligned",
+                            pictureFile(40, 30, "JPEG", 150),
+                            AlignRight,
+                            {40, 30},
+                            145 - 40,
+                            u".jpeg"_s},
+                PictureCase{"BmpCentred",
+                            pictureFile(40, 30, "BMP", 72),
+                            AlignCenter,
+                            {40, 30},
+                            53,
+                            u".bmp"_s},
+                PictureCase{"LargePngShrunkToTheCell",
+                            pictureFile(400, 200, "PNG"),
+                            AlignLeft,
+                            {140, 70},
+                            0,
+                            u".png"_s},
+                // A format the workbook cannot hold goes as PNG.
+                PictureCase{"PortablePixmapAsPng",
+                            pictureFile(40, 30, "PPM"),
+                            AlignLeft,
+                            {40, 30},
+                            0,
+                            u".png"_s}),
+        [](const testing::TestParamInfo<PictureCase> &info) {
+            return std::string(info.param.name);
+        });
+
+TEST_F(XlsxWriter, APictureInASpanFillsTheSpanNotItsFirstCell)
+{
+    // Two columns of 10 characters, two rows of 30 points: 140 x 80 pixels in the grid.
+    sheet().setColumnWidth(2, 10);
+    sheet().setColumnWidth(3, 10);
+    sheet().setRowHeight(2, 30);
+    sheet().setRowHeight(3, 30);
+    sheet().applyFormat(CellRange::cell(2, 2), FormatLayer().setType(CellType::Picture));
+    sheet().setPicture(2, 2, pictureFile(280, 100, "PNG"));
+    ASSERT_TRUE(sheet().addSpan(2, 2, 2, 2));
+    const std::vector<qx::test::XlsxPicture> pictures = written().pictures(1);
+    ASSERT_EQ(pictures.size(), 1U);
+    EXPECT_EQ(pictures.front().col, 1);
+    EXPECT_EQ(pictures.front().row, 1);
+    EXPECT_NEAR(double(pictures.front().width), 140 * EmuPerPixel, EmuPerPixel);
+    EXPECT_NEAR(double(pictures.front().height), 50 * EmuPerPixel, EmuPerPixel);
+}
+
+TEST_F(XlsxWriter, APictureThatCannotBeDecodedIsLeftOutAndTheRestWritten)
+{
+    const QByteArray png = pictureFile(40, 30, "PNG");
+    const std::array<std::pair<int, QByteArray>, 3> files{{
+            {1, "kein Bild"_ba},
+            {2, png.left(png.size() / 2)}, // its size can be read, its pixels not
+            {3, png},
+    }};
+    for (const auto &[row, bytes] : files) {
+        sheet().applyFormat(CellRange::cell(1, row), FormatLayer().setType(CellType::Picture));
+        sheet().setPicture(1, row, bytes);
+    }
+    sheet().setText(2, 1, u"daneben"_s);
+    const XlsxReadBack xlsx = written();
+
+    const std::vector<qx::test::XlsxPicture> pictures = xlsx.pictures(1);
+    ASSERT_EQ(pictures.size(), 1U);
+    EXPECT_EQ(pictures.front().row, 2);
+    EXPECT_EQ(xlsx.cell(1, u"B1"_s).value, u"daneben"_s);
+}
+
+namespace {
+
+struct PaneCase
+{
+    const char *name;
+    int columns;
+    int rows;
+    QString pane; // "" for none
+};
+
+class XlsxFrozenPanes
+    : public XlsxWriter
+    , public testing::WithParamInterface<PaneCase>
+{};
+
+} // namespace
+
+TEST_P(XlsxFrozenPanes, StayFrozenInTheWorkbook)
+{
+    sheet().setFrozenColumns(GetParam().columns);
+    sheet().setFrozenRows(GetParam().rows);
+    const QString xml = written().sheetXml(1);
+    const QRegularExpressionMatch pane = QRegularExpression(u"<pane [^>]*/>"_s).match(xml);
+    EXPECT_EQ(pane.captured(), GetParam().pane) << xml.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Panes,
+        XlsxFrozenPanes,
+        testing::Values(
+                PaneCase{"None", 0, 0, {}},
+                PaneCase{"HeaderRow",
+                         0,
+                         1,
+                         u"<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
+                         u"state=\"frozen\"/>"_s},
+                PaneCase{"FirstColumns",
+                         2,
+                         0,
+                         u"<pane xSplit=\"2\" topLeftCell=\"C1\" activePane=\"topRight\" "
+                         u"state=\"frozen\"/>"_s},
+                PaneCase{"RowsAndColumns",
+                         1,
+                         3,
+                         u"<pane xSplit=\"1\" ySplit=\"3\" topLeftCell=\"B4\" "
+                         u"activePane=\"bottomRight\" state=\"frozen\"/>"_s}),
+        [](const testing::TestParamInfo<PaneCase> &info) { return std::string(info.param.name); });
+
 // What the workbook holds as another program reads it: LibreOffice turns every kind of
 // content the grid keeps into an .xls and back.
 TEST_F(XlsxWriter, ASpreadsheetProgramReadsEveryKindOfContent)
@@ -379,6 +577,11 @@ TEST_F(XlsxWriter, ASpreadsheetProgramReadsEveryKindOfContent)
     EXPECT_EQ(back.styleOf(1, u"A5"_s).fontName, u"DejaVu Serif"_s);
     EXPECT_TRUE(back.sheetXml(1).contains(u"<mergeCell ref=\"A5:C6\"/>"_s));
     EXPECT_TRUE(QString::fromUtf8(back.member(u"xl/comments1.xml"_s)).contains(u"Bitte prüfen"_s));
+    const std::vector<qx::test::XlsxPicture> pictures = back.pictures(1);
+    ASSERT_EQ(pictures.size(), 1U);
+    EXPECT_EQ(pictures.front().col, 5);
+    EXPECT_EQ(pictures.front().row, 0);
+    EXPECT_EQ(QImage::fromData(back.member(pictures.front().media)).size(), QSize(8, 6));
 }
 
 TEST_F(XlsxWriter, AWorkFolderThatIsNotThereFailsWithAReason)
