@@ -1,0 +1,170 @@
+// Links that meet a changed world in the running program: a link cell whose target element is
+// gone, whose cell block is outside the sheet, a link followed from the preview while the memo
+// being left has unsaved input, and link texts from memo content that must not open anything
+// unsafe.
+#include <editors/calc/LinkCell.h>
+#include <features/archive/frmLinkToolTip.h>
+#include <mainwindow/frmMDI.h>
+#include <memowindow/frmMemo.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/grid/SpreadGrid.h>
+#include <platform/shell/ShellExecute.h>
+
+#include <support/QtGtest.h>
+#include <support/RunningProgram.h>
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QTest>
+#include <QUuid>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+namespace G = qx::platform::grid;
+
+namespace {
+
+enum { AnswerOk = 1, AnswerNo = 7 };
+
+class DesktopOpens
+{
+public:
+    DesktopOpens()
+    {
+        platform::shell::SetDocumentOpener([this](const QUrl &url) {
+            opened << url.toString();
+            return true;
+        });
+    }
+    ~DesktopOpens() { platform::shell::SetDocumentOpener({}); }
+    QStringList opened;
+};
+
+class MemoLinkRoads : public testing::Test
+{
+protected:
+    void SetUp() override { calcId = program.newCalcMemo(); }
+    void TearDown() override
+    {
+        if (program.hasMemoWindow() && program.saveEnabled())
+            program.answers().answer(AnswerNo);
+    }
+    QString memoLink(const QString &kind, const QString &elementId, const QString &position)
+    {
+        frmMemo &memo = program.memoWindow();
+        return u"L|"_s + kind + memo.DBPfad + u"|"_s + memo.aktDBID + u"|"_s + elementId + u"|"_s
+               + position + u"|"_s;
+    }
+    void putLink(int col, int row, const QString &target)
+    {
+        program.grid().sheet().setFormula(col, row, LinkCell::Formula(target, u"Ziel"_s));
+    }
+
+    test::RunningProgram program;
+    QString calcId;
+};
+
+} // namespace
+
+TEST_F(MemoLinkRoads, ALinkToAnElementThatIsGoneSaysSoAndLeavesTheProgramUsable)
+{
+    const QString gone = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    putLink(1, 1, memoLink(u"M"_s, gone, u"<PipeEnd>"_s));
+    program.answers().answer(AnswerOk);
+    program.clickCell(1, 1);
+    ASSERT_FALSE(program.answers().shown().isEmpty());
+    EXPECT_EQ(program.answers().shown().last().title, u"The Memo Element was not found."_s);
+    EXPECT_TRUE(program.mainWindow().menuBar()->isEnabled());
+    EXPECT_TRUE(program.memoWindow().isEnabled());
+}
+
+TEST_F(MemoLinkRoads, ACellBlockOutsideTheSheetLeavesAValidActiveCell)
+{
+    const QString textId = program.newTextMemo();
+    program.typeText(u"Anderes"_s);
+    program.clickNode(calcId);
+    // The linked block lay in rows and on a sheet that no longer exist.
+    for (const QString &position : {u"1_900_2_950_3"_s, u"7_2_2_3_3"_s}) {
+        SCOPED_TRACE(position.toStdString());
+        program.clickNode(textId);
+        program.mainWindow().Jump2BookmarkHook(memoLink(u"T"_s, calcId, position), false);
+        ASSERT_EQ(program.memoWindow().aktNode.DataKey, calcId);
+        G::SpreadGrid &grid = program.grid();
+        EXPECT_GE(grid.activeRow(), 1);
+        EXPECT_LE(grid.activeRow(), grid.sheet().maxRows());
+        EXPECT_EQ(grid.workbook().activeSheet(), 1);
+    }
+}
+
+TEST_F(MemoLinkRoads, FollowingFromThePreviewKeepsTheInputOfTheMemoLeft)
+{
+    const QString textId = program.newTextMemo();
+    program.typeText(u"Ziel der Vorschau"_s);
+    program.clickNode(calcId);
+    program.clickCell(1, 1);
+    putLink(1, 1, memoLink(u"M"_s, textId, u"<PipeEnd>"_s));
+    program.typeIntoCell(2, 2, u"ungespeichert"_s);
+    ASSERT_TRUE(program.saveEnabled());
+    program.grid().setActiveCell(1, 1);
+    program.clickMenuItem(program.mainBars(), u"Links"_s, u"Preview"_s);
+    auto *preview = program.mainWindow().findChild<frmLinkToolTip *>(u"frmLinkToolTip"_s);
+    ASSERT_TRUE(preview && preview->hovOpen->isVisible());
+    Q_EMIT preview->hovOpen->linkActivated(u"#"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(program.memoWindow().aktNode.DataKey, textId);
+    EXPECT_FALSE(preview->isVisible());
+    program.clickNode(calcId);
+    EXPECT_EQ(program.grid().sheet().text(2, 2), u"ungespeichert"_s);
+}
+
+namespace {
+
+struct HostileLink
+{
+    const char *name;
+    QString target;
+    QStringList opened; // what reaches the desktop
+    bool message;       // the user is told why nothing opened
+};
+
+class HostileLinkCell : public testing::TestWithParam<HostileLink>
+{};
+
+} // namespace
+
+TEST_P(HostileLinkCell, OpensNothingUnsafeAndSaysWhy)
+{
+    const HostileLink &c = GetParam();
+    DesktopOpens desktop;
+    test::RunningProgram program;
+    program.newCalcMemo();
+    program.grid().sheet().setFormula(1, 1, LinkCell::Formula(c.target, u"Ziel"_s));
+    if (c.message)
+        program.answers().answer(AnswerOk);
+    program.clickCell(1, 1);
+    EXPECT_EQ(desktop.opened, c.opened);
+    EXPECT_EQ(program.answers().shown().size(), c.message ? 1 : 0);
+    EXPECT_TRUE(program.mainWindow().menuBar()->isEnabled());
+    if (program.saveEnabled())
+        program.answers().answer(AnswerNo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        MemoLinkRoads,
+        HostileLinkCell,
+        testing::Values(HostileLink{"ScriptAddress", u"javascript:alert(1)"_s, {}, true},
+                        HostileLink{"FileAddress", u"file:///etc/passwd"_s, {}, true},
+                        HostileLink{"MailWithAttachment",
+                                    u"mailto:a@example.org?attach=/etc/passwd"_s,
+                                    {u"mailto:a@example.org"_s},
+                                    false},
+                        HostileLink{"MemoLinkWithBrokenId",
+                                    u"L|M/tmp/x.qxr|{1234|no-guid|<PipeEnd>|"_s,
+                                    {},
+                                    true},
+                        HostileLink{"ControlCharacters", u"www.exa\u0001mple.org\r\n"_s, {}, true},
+                        HostileLink{"VeryLongPath", u"/nowhere/"_s + QString(20000, u'a'), {}, true},
+                        HostileLink{"MissingRelativePath", u"../../gibt-es-nicht.txt"_s, {}, true}),
+        [](const testing::TestParamInfo<HostileLink> &info) {
+            return std::string(info.param.name);
+        });
