@@ -2,14 +2,19 @@
 // gone, whose cell block is outside the sheet, a link followed from the preview while the memo
 // being left has unsaved input, and link texts from memo content that must not open anything
 // unsafe.
+#include <core/cTooltips.h>
 #include <editors/calc/LinkCell.h>
 #include <features/archive/frmLinkToolTip.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/docking/DocumentHost.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/shell/ShellExecute.h>
+#include <platform/treeview/TreeView.h>
 
+#include <support/GridMouse.h>
+#include <support/ManualTipTimers.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
@@ -115,6 +120,48 @@ TEST_F(MemoLinkRoads, FollowingFromThePreviewKeepsTheInputOfTheMemoLeft)
     EXPECT_FALSE(preview->isVisible());
     program.clickNode(calcId);
     EXPECT_EQ(program.grid().sheet().text(2, 2), u"ungespeichert"_s);
+}
+
+TEST_F(MemoLinkRoads, ALinkToItsOwnMemoKeepsTheInputAndShowsTheBlock)
+{
+    program.typeIntoCell(1, 1, u"eigener Wert"_s);
+    putLink(2, 2, memoLink(u"T"_s, calcId, u"1_4_2_5_3"_s));
+    program.clickCell(2, 2);
+    EXPECT_EQ(program.memoWindow().aktNode.DataKey, calcId);
+    EXPECT_EQ(program.grid().sheet().text(1, 1), u"eigener Wert"_s);
+    EXPECT_EQ(program.grid().selection(), (G::CellRange{2, 4, 3, 5}));
+    EXPECT_TRUE(program.storedText(calcId).contains(u"eigener Wert"_s));
+}
+
+TEST_F(MemoLinkRoads, ALinkToAFolderSelectsTheFolder)
+{
+    const QString folder = program.newFolder();
+    program.clickNode(calcId);
+    putLink(1, 1, memoLink(u"O"_s, folder, u"<PipeEnd>"_s));
+    program.clickCell(1, 1);
+    EXPECT_EQ(program.memoWindow().aktNode.DataKey, folder);
+    EXPECT_EQ(program.tree().selectedNode().dataKey(), folder);
+}
+
+TEST_F(MemoLinkRoads, ABalloonTipGoesWithTheMemoWindowItWasShownFor)
+{
+    test::ManualTipTimers timers;
+    cTooltips *tips = program.mainWindow().tooltips();
+    ASSERT_TRUE(tips);
+    tips->setTimers(timers.factory());
+    putLink(2, 2, u"https://example.org"_s);
+    program.grid().sheet().setNote(3, 3, u"Anna:\r\nBitte prüfen"_s);
+    test::moveMouseOnto(program.grid(), 3, 3);
+    ASSERT_TRUE(timers.passShowDelay());
+    ASSERT_TRUE(tips->isShown());
+    frmMDI &main = program.mainWindow();
+    ASSERT_TRUE(main.Documents->closeDocument(main.Documents->activeKey()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tips->isShown());
+    // A delay still running when the window went shows nothing later.
+    timers.passShowDelay();
+    timers.passAutoHide();
+    EXPECT_FALSE(tips->isShown());
 }
 
 namespace {
