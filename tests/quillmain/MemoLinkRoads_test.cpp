@@ -11,6 +11,7 @@
 #include <platform/docking/DocumentHost.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/shell/ShellExecute.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
 #include <support/GridMouse.h>
@@ -29,7 +30,7 @@ namespace G = qx::platform::grid;
 
 namespace {
 
-enum { AnswerOk = 1, AnswerNo = 7 };
+enum { AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
 
 class DesktopOpens
 {
@@ -81,6 +82,25 @@ TEST_F(MemoLinkRoads, ALinkToAnElementThatIsGoneSaysSoAndLeavesTheProgramUsable)
     EXPECT_EQ(program.answers().shown().last().title, u"The Memo Element was not found."_s);
     EXPECT_TRUE(program.mainWindow().menuBar()->isEnabled());
     EXPECT_TRUE(program.memoWindow().isEnabled());
+}
+
+TEST_F(MemoLinkRoads, ALinkToAnElementInTheRecycleBinSaysItWasDeleted)
+{
+    const QString textId = program.newTextMemo();
+    program.typeText(u"bald gelöscht"_s);
+    program.clickNode(calcId);
+    program.clickNode(textId);
+    program.answers().answer(AnswerYes);
+    program.clickMenuItem(program.mainBars(), u"mnuBearbeiten"_s, u"Delete"_s);
+    program.clickNode(calcId);
+    putLink(1, 1, memoLink(u"M"_s, textId, u"<PipeEnd>"_s));
+    program.answers().answer(AnswerOk);
+    program.clickCell(1, 1);
+    ASSERT_EQ(program.answers().shown().size(), 2);
+    EXPECT_EQ(program.answers().shown().last().title, u"The Memo Element was not found."_s);
+    EXPECT_NE(program.memoWindow().aktNode.DataKey, textId);
+    EXPECT_TRUE(program.mainWindow().menuBar()->isEnabled());
+    EXPECT_TRUE(program.storedText(textId).contains(u"bald gelöscht"_s));
 }
 
 TEST_F(MemoLinkRoads, ACellBlockOutsideTheSheetLeavesAValidActiveCell)
