@@ -105,7 +105,8 @@ void frmHyperlink::createControls()
     addressLayout->addWidget(label(1, u"Address:"_s, fraAddressPart));
     addressLayout->addWidget(field(Address, fraAddressPart));
     QLabel *hint = label(2,
-                         u"(e.g. "_s + ExampleWebAddress + u" or '"_s + ExampleMailAddress + u"')"_s,
+                         u"(e.g. "_s + ExampleWebAddress + u" or '"_s + ExampleMailAddress
+                                 + u"')"_s,
                          fraAddressPart);
     hint->setEnabled(false);
     addressLayout->addWidget(hint);
@@ -178,14 +179,15 @@ void frmHyperlink::Init(const QString &sLinkTyp)
         const std::optional<MemoWindowFacts> facts = MemoWindowFacts::current();
         const bool server = facts && facts->IsSQLDB;
         const QString base = server ? Global::DBPath
-                                    : FileHandling::PathFromPathAndFileName(facts ? facts->DBPfad
-                                                                                  : QString());
+                                    : FileHandling::PathFromPathAndFileName(
+                                            facts ? facts->DBPfad : QString());
         chkRelPath->setToolTip(u"Based on: "_s + base);
         chkRelPath->setChecked(!server && Global::RelatPath);
         chkRelPath->setVisible(true);
         if (chkRelPath->isChecked()) {
             QString relative = txtLink[Address]->text();
-            platform::IgnoreErrors([&] { relative = FileHandling::MakeRelativePath(relative); });
+            platform::IgnoreErrors(
+                    [&] { relative = FileHandling::MakeRelativePath(relative); });
             txtLink[Address]->setText(relative);
         }
     }
@@ -215,9 +217,7 @@ void frmHyperlink::Form_Activate()
 
 bool frmHyperlink::eventFilter(QObject *watched, QEvent *event)
 {
-    const int index = watched == txtLink[Address] ? Address
-                      : watched == txtLink[Title] ? Title
-                                                  : -1;
+    const int index = watched == txtLink[Address] ? Address : watched == txtLink[Title] ? Title : -1;
     if (index < 0)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
@@ -247,8 +247,9 @@ void frmHyperlink::txtLink_GotFocus(int Index)
     if (Index != Title || !txtLink[Title]->text().trimmed().isEmpty())
         return;
     const QString address = txtLink[Address]->text();
-    txtLink[Title]->setText(
-            address.startsWith(u"http://www"_s, Qt::CaseInsensitive) ? address.mid(7) : address);
+    txtLink[Title]->setText(address.startsWith(u"http://www"_s, Qt::CaseInsensitive)
+                                    ? address.mid(7)
+                                    : address);
     // After the focus change, which would otherwise put the caret over the selection.
     QTimer::singleShot(0, txtLink[Title], &QLineEdit::selectAll);
 }

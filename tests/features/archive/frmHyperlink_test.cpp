@@ -56,15 +56,14 @@ protected:
             if (dialog.isVisible())
                 dialog.reject();
         });
-        frmHyperlink::Show(
-                kind,
-                address,
-                title,
-                [this](const QString &k, const QString &a, const QString &t, bool m) {
-                    inserted.append({k, a, t, m});
-                    return accept;
-                },
-                nullptr);
+        frmHyperlink::Show(kind,
+                           address,
+                           title,
+                           [this](const QString &k, const QString &a, const QString &t, bool m) {
+                               inserted.append({k, a, t, m});
+                               return accept;
+                           },
+                           nullptr);
     }
 
     test::MsgBoxAnswers answers;
