@@ -225,7 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     u"mailto:a@example.org?attach=/etc/passwd"_s,
                                     {u"mailto:a@example.org"_s},
                                     false},
-                        HostileLink{"MemoLinkWithBrokenId",
+                        // The escaped "?" stays a literal part of the address: no header is formed.
+        HostileLink{"MailWithEscapedAttachment",
+                    u"mailto:a@example.org%3Fattach=/etc/passwd"_s,
+                    {u"mailto:a@example.org%253Fattach=/etc/passwd"_s},
+                    false},
+        HostileLink{"MemoLinkWithBrokenId",
                                     u"L|M/tmp/x.qxr|{1234|no-guid|<PipeEnd>|"_s,
                                     {},
                                     true},
