@@ -10,12 +10,12 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <platform/grid/SpreadGrid.h>
-#include <platform/shell/ShellExecute.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
 #include <support/GridMouse.h>
 #include <support/ManualTipTimers.h>
+#include <support/OpenedAddresses.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
@@ -30,21 +30,7 @@ namespace G = qx::platform::grid;
 
 namespace {
 
-enum { AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
-
-class DesktopOpens
-{
-public:
-    DesktopOpens()
-    {
-        platform::shell::SetDocumentOpener([this](const QUrl &url) {
-            opened << url.toString();
-            return true;
-        });
-    }
-    ~DesktopOpens() { platform::shell::SetDocumentOpener({}); }
-    QStringList opened;
-};
+enum { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
 
 class MemoLinkRoads : public testing::Test
 {
@@ -142,6 +128,36 @@ TEST_F(MemoLinkRoads, FollowingFromThePreviewKeepsTheInputOfTheMemoLeft)
     EXPECT_EQ(program.grid().sheet().text(2, 2), u"ungespeichert"_s);
 }
 
+TEST(MemoLinkPreview, FollowingFromAPreviewInATextMemoAsksFirstAndCancelStays)
+{
+    test::RunningProgram::Start asking;
+    asking.autoSave = false;
+    test::RunningProgram program(asking);
+    const QString target = program.newTextMemo();
+    program.typeText(u"Ziel"_s);
+    program.answers().answer(AnswerYes);
+    const QString source = program.newTextMemo();
+    frmMemo &memo = program.memoWindow();
+    const QString link = u"L|M"_s + memo.DBPfad + u"|"_s + memo.aktDBID + u"|"_s + target
+                         + u"|<PipeEnd>|"_s;
+    program.typeText(u"neu "_s);
+    memo.LinkInsert(u"LinkQXkit"_s, link, u"Zum Ziel"_s, true);
+    ASSERT_TRUE(program.saveEnabled());
+    program.editor().setSelStart(6);
+    program.clickMenuItem(program.mainBars(), u"Links"_s, u"Preview"_s);
+    auto *preview = program.mainWindow().findChild<frmLinkToolTip *>(u"frmLinkToolTip"_s);
+    ASSERT_TRUE(preview && preview->hovOpen->isVisible());
+    program.answers().answer(AnswerCancel);
+    Q_EMIT preview->hovOpen->linkActivated(u"#"_s);
+    QCoreApplication::processEvents();
+    // The question about the target memo, then the one about this memo.
+    EXPECT_EQ(program.answers().shown().size(), 2);
+    EXPECT_EQ(program.memoWindow().aktNode.DataKey, source);
+    EXPECT_TRUE(program.editor().text().contains(u"neu"_s));
+    EXPECT_TRUE(program.saveEnabled());
+    program.answers().answer(AnswerNo);
+}
+
 TEST_F(MemoLinkRoads, ALinkToItsOwnMemoKeepsTheInputAndShowsTheBlock)
 {
     program.typeIntoCell(1, 1, u"eigener Wert"_s);
@@ -202,7 +218,7 @@ class HostileLinkCell : public testing::TestWithParam<HostileLink>
 TEST_P(HostileLinkCell, OpensNothingUnsafeAndSaysWhy)
 {
     const HostileLink &c = GetParam();
-    DesktopOpens desktop;
+    test::OpenedAddresses desktop;
     test::RunningProgram program;
     program.newCalcMemo();
     program.grid().sheet().setFormula(1, 1, LinkCell::Formula(c.target, u"Ziel"_s));
