@@ -18,8 +18,11 @@
 #include <support/OpenedAddresses.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
+#include <support/TestEnvironment.h>
 
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QMenuBar>
 #include <QTest>
 #include <QUuid>
@@ -156,6 +159,25 @@ TEST(MemoLinkPreview, FollowingFromAPreviewInATextMemoAsksFirstAndCancelStays)
     EXPECT_TRUE(program.editor().text().contains(u"neu"_s));
     EXPECT_TRUE(program.saveEnabled());
     program.answers().answer(AnswerNo);
+}
+
+TEST_F(MemoLinkRoads, ALinkIntoAClosedReadOnlyDatabaseFileOpensItForReading)
+{
+    QTemporaryDir dir;
+    const QString other = dir.filePath(u"Archiv 2019.qxr"_s);
+    ASSERT_TRUE(QFile::copy(test::binDir() + u"/res/mem.tpl"_s, other));
+    QFile::setPermissions(other, QFile::ReadOwner);
+    const QString root = u"{00000001-0000-0000-0000-000000000000}"_s;
+    putLink(1, 1,
+            u"L|O"_s + other + u"|{0A1B2C3D-0000-1111-2222-333344445555}|"_s + root
+                    + u"|<PipeEnd>|"_s);
+    program.clickCell(1, 1);
+    for (const test::ShownBox &box : program.answers().shown())
+        ADD_FAILURE() << box.title.toStdString() << ": " << box.prompt.toStdString();
+    EXPECT_EQ(program.mainWindow().Documents->count(), 2);
+    EXPECT_EQ(program.memoWindow().DBPfad, other);
+    EXPECT_EQ(program.memoWindow().aktNode.DataKey, root);
+    EXPECT_TRUE(program.mainWindow().menuBar()->isEnabled());
 }
 
 TEST_F(MemoLinkRoads, ALinkToItsOwnMemoKeepsTheInputAndShowsTheBlock)
