@@ -180,6 +180,29 @@ TEST_F(MemoLinkRoads, ALinkIntoAClosedReadOnlyDatabaseFileOpensItForReading)
     EXPECT_TRUE(program.mainWindow().menuBar()->isEnabled());
 }
 
+TEST_F(MemoLinkRoads, ALinkIntoAnotherOpenDatabaseMakesItsWindowCurrent)
+{
+    program.typeIntoCell(1, 1, u"in A"_s);
+    const QString linkToA = memoLink(u"T"_s, calcId, u"1_4_2_5_3"_s);
+    const QString pathA = program.memoWindow().DBPfad;
+    QTemporaryDir dir;
+    const QString other = dir.filePath(u"Zweite.qxr"_s);
+    ASSERT_TRUE(QFile::copy(test::binDir() + u"/res/mem.tpl"_s, other));
+    QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
+    program.mainWindow().OeffneMemo(other);
+    ASSERT_EQ(program.memoWindow().DBPfad, other);
+    program.newCalcMemo();
+    program.typeIntoCell(3, 3, u"in B"_s);
+    putLink(1, 1, linkToA);
+    program.clickCell(1, 1);
+    EXPECT_EQ(program.memoWindow().DBPfad, pathA);
+    EXPECT_EQ(program.memoWindow().aktNode.DataKey, calcId);
+    EXPECT_EQ(program.grid().sheet().text(1, 1), u"in A"_s);
+    EXPECT_EQ(program.grid().selection(), (G::CellRange{2, 4, 3, 5}));
+    EXPECT_TRUE(program.mainWindow().menuBar()->isEnabled());
+    EXPECT_TRUE(program.memoWindow().isEnabled());
+}
+
 TEST_F(MemoLinkRoads, ALinkToItsOwnMemoKeepsTheInputAndShowsTheBlock)
 {
     program.typeIntoCell(1, 1, u"eigener Wert"_s);
