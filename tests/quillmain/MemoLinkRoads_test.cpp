@@ -22,8 +22,8 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -168,7 +168,8 @@ TEST_F(MemoLinkRoads, ALinkIntoAClosedReadOnlyDatabaseFileOpensItForReading)
     ASSERT_TRUE(QFile::copy(test::binDir() + u"/res/mem.tpl"_s, other));
     QFile::setPermissions(other, QFile::ReadOwner);
     const QString root = u"{00000001-0000-0000-0000-000000000000}"_s;
-    putLink(1, 1,
+    putLink(1,
+            1,
             u"L|O"_s + other + u"|{0A1B2C3D-0000-1111-2222-333344445555}|"_s + root
                     + u"|<PipeEnd>|"_s);
     program.clickCell(1, 1);
@@ -287,11 +288,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     {u"mailto:a@example.org"_s},
                                     false},
                         // The escaped "?" stays a literal part of the address: no header is formed.
-        HostileLink{"MailWithEscapedAttachment",
-                    u"mailto:a@example.org%3Fattach=/etc/passwd"_s,
-                    {u"mailto:a@example.org%253Fattach=/etc/passwd"_s},
-                    false},
-        HostileLink{"MemoLinkWithBrokenId",
+                        HostileLink{"MailWithEscapedAttachment",
+                                    u"mailto:a@example.org%3Fattach=/etc/passwd"_s,
+                                    {u"mailto:a@example.org%253Fattach=/etc/passwd"_s},
+                                    false},
+                        HostileLink{"MemoLinkWithBrokenId",
                                     u"L|M/tmp/x.qxr|{1234|no-guid|<PipeEnd>|"_s,
                                     {},
                                     true},
