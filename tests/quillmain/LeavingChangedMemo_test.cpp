@@ -1,6 +1,7 @@
-// Leaving a changed text, calculation or code memo, by every road a user has out of it, with automatic saving on and
-// with the question answered each way: the typed text is in the database, or the question came
-// and what the user answered happened. Losing typed text is the worst fault the program can have.
+// Leaving a changed text, calculation or code memo (a cell editor still open too), by every road
+// a user has out of it, with automatic saving on and with the question answered each way: the
+// typed text is in the database, or the question came and what the user answered happened.
+// Losing typed text is the worst fault the program can have.
 #include "MemoTabClicks.h"
 
 #include <database/MemoSchema.h>
@@ -137,6 +138,7 @@ const Road Roads[] = {
         {"TreeClickOnFolder", false, [](Scene &s) { s.program.clickNode(s.folder); }, {}},
         {"TreeClickOnRecycleBin", false, [](Scene &s) { s.program.clickNode(u"X"_s); }, {}},
         {"TreeClickOnAnotherMemo", false, [](Scene &s) { s.program.clickNode(s.otherMemo); }, {}},
+        {"NewMemoFromTheTreeBar", false, [](Scene &s) { s.program.newTextMemo(); }, {}},
         {"HistoryBackButton",
          false,
          [](Scene &s) { s.program.click(s.program.mainBars(), u"hisBack"_s); },
