@@ -30,7 +30,7 @@ public:
     // history) and the scope button "splSearch" (its parameter is the chosen entry's position).
     virtual platform::CommandBars &formatBar() = 0;
 
-    // The open memo holds changes, a cell still being typed into included.
+    // The open memo holds changes, a cell still being typed into and a typed suffix included.
     virtual bool hasUnsavedChanges() = 0;
     // Before another element opens: saves or asks to save the open memo; false when the user
     // cancelled or the save failed.

@@ -18,11 +18,9 @@
 #include <support/RunningProgram.h>
 #include <support/TestEnvironment.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <functional>
 
@@ -66,11 +64,7 @@ struct Scene
             program.typeIntoCell(2, 2, Typed);
             break;
         case Kind::CalcEditing:
-            program.clickCell(2, 2);
-            for (const QChar c : Typed)
-                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
-                                    QString(c), {});
-            QCoreApplication::processEvents();
+            program.typeIntoCellEditor(2, 2, Typed);
             break;
         case Kind::Code:
             program.typeCode(Typed);

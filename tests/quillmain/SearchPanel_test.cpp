@@ -18,7 +18,6 @@
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QMainWindow>
@@ -471,13 +470,7 @@ const ChangedHit ChangedHits[] = {
         {"CalcMemoWithTheCellEditorOpen",
          "Kosten",
          "Kostenplan",
-         [](test::RunningProgram &p) {
-             p.clickCell(3, 3);
-             for (const QChar c : u"Neu: "_s)
-                 QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
-                                     QString(c), {});
-             QCoreApplication::processEvents();
-         },
+         [](test::RunningProgram &p) { p.typeIntoCellEditor(3, 3, u"Neu: "_s); },
          [](test::RunningProgram &p) {
              return p.grid().isEditing() ? p.grid().editorText() : p.grid().sheet().text(3, 3);
          }},
