@@ -178,6 +178,13 @@ const Road Roads[] = {
          },
          {}},
         {"CloseTheMainWindow", true, [](Scene &s) { s.program.quit(); }, {}},
+        // The command that the session's expiry runs too.
+        {"ExitFromTheFileMenu",
+         true,
+         [](Scene &s) {
+             s.program.clickMenuItem(s.program.mainBars(), u"mnuDatei"_s, u"ExitApp"_s);
+         },
+         {}},
         {"CompactTheDatabase",
          true,
          [](Scene &s) { s.program.clickMenuItem(s.program.mainBars(), u"mnuExtras"_s, u"Reorg"_s); },
