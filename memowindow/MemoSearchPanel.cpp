@@ -73,6 +73,7 @@ public:
 
     MemoSession &session() override { return m_window; }
     platform::CommandBars &formatBar() override { return *m_window.DockFormat; }
+    bool hasUnsavedChanges() override { return m_window.hasUnsavedChanges(); }
     bool MemoChange() override { return m_window.MemoChange(m_window.aktNode); }
     bool Jump2TreeNode(const QString &elementId) override
     {

@@ -118,7 +118,8 @@ public:
     bool MemoChange(MemoNode &Node);
     // False (after repairing the view) when another workstation deleted the element.
     bool IsNodeStillExist(MemoNode &nod);
-    // The Save command's state is the window's flag for unsaved changes.
+    // The Save command's state is the window's flag for unsaved changes, once a cell still
+    // being typed into and a suffix typed into the code toolbar have reached it.
     bool hasUnsavedChanges() const;
     // Page setup for the current element's kind; new defaults go into the page lists.
     void DruckerEinrichtung();

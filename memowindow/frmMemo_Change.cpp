@@ -69,9 +69,6 @@ bool frmMemo::MemoChange(MemoNode &Node)
     // over: a node that is already gone from the tree, or the one about to be opened, must
     // never make a changed memo count as a folder.
     Q_UNUSED(Node)
-    // A suffix typed into the code toolbar changes no text: the Save command learns of it now.
-    if (aktNode.Picture == MC::CodeMemo)
-        UpdateCodeTB();
     if (!MC::IsFolderKind(aktNode.Picture) && hasUnsavedChanges()) {
         int answer = askToSave();
         if (answer == AnswerYes && !MemoSave(false))

@@ -54,9 +54,12 @@ public:
 
 bool frmMemo::hasUnsavedChanges() const
 {
-    // A cell still being typed into is a change: its editor ends first.
+    // A cell still being typed into is a change: its editor ends first. A suffix typed into
+    // the code toolbar changes no text: the Save command learns of it now.
     if (aktNode.Picture == MC::CalcMemo)
         m_calc->commitEdit();
+    else if (aktNode.Picture == MC::CodeMemo)
+        m_code->UpdateCodeTB();
     const platform::CommandTool *save = DockFormat->tool(u"Save"_s);
     return save && save->Enabled();
 }

@@ -27,10 +27,11 @@ public:
     // document lock and the toolbar guard (AllowUpdateToolbar).
     virtual MemoSession &session() = 0;
     // The format bar DockFormat: the search box "cboSuch" (its text is the query, its list the
-    // history), "Save" (enabled while the open memo has unsaved changes) and the scope button
-    // "splSearch" (its parameter is the chosen entry's position).
+    // history) and the scope button "splSearch" (its parameter is the chosen entry's position).
     virtual platform::CommandBars &formatBar() = 0;
 
+    // The open memo holds changes, a cell still being typed into and a typed suffix included.
+    virtual bool hasUnsavedChanges() = 0;
     // Before another element opens: saves or asks to save the open memo; false when the user
     // cancelled or the save failed.
     virtual bool MemoChange() = 0;

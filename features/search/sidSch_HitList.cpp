@@ -43,8 +43,7 @@ void sidSch::rctRep_SelectionChanged()
         return;
     bool stay = false;
     platform::IgnoreErrors([&] {
-        const platform::CommandTool *save = m_host->formatBar().tool(u"Save"_s);
-        if (!save || !save->Enabled())
+        if (!m_host->hasUnsavedChanges())
             return;
         if (focused.index() == m_openedRow) {
             stay = true;

@@ -37,6 +37,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
 
@@ -387,6 +389,48 @@ TEST_F(DockedCodeMemo, ASuffixTypedIntoTheToolbarIsKeptWhenTheMemoIsLeft)
     ASSERT_EQ(memo().aktNode.DataKey, other);
     EXPECT_TRUE(storedHeader(id).startsWith(u"htm¿sqlite¿"_s)) << storedHeader(id).toStdString();
 }
+
+// Roads that close the memo's window rather than open another memo in it.
+struct ClosingRoad
+{
+    const char *name;
+    std::function<void(test::RunningProgram &)> close;
+};
+
+const ClosingRoad ClosingRoads[] = {
+        {"TheMainWindowClosed", [](test::RunningProgram &p) { EXPECT_TRUE(p.quit()); }},
+        {"TheDatabaseWindowClosed",
+         [](test::RunningProgram &p) {
+             p.clickMenuItem(p.mainBars(), u"mnuDatei"_s, u"CloseOne"_s);
+         }},
+};
+
+class ClosingWithATypedSuffix : public DockedCodeMemo,
+                                public testing::WithParamInterface<ClosingRoad>
+{};
+
+TEST_P(ClosingWithATypedSuffix, AsksAndYesKeepsTheSuffix)
+{
+    const QString id = program->newCodeMemo(u"Endung"_s);
+    QComboBox *suffix = box(u"CodeSfx"_s);
+    suffix->setFocus();
+    suffix->lineEdit()->selectAll();
+    QTest::keyClicks(suffix, u"sqlite"_s);
+
+    program->answers().answer(AnswerYes);
+    GetParam().close(*program);
+    ASSERT_EQ(program->answers().shown().size(), 1);
+    EXPECT_EQ(program->answers().shown().first().prompt,
+              u"Would you like to save the changes in 'Endung'?"_s);
+    EXPECT_TRUE(storedHeader(id).startsWith(u"htm¿sqlite¿"_s)) << storedHeader(id).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRoad,
+                         ClosingWithATypedSuffix,
+                         testing::ValuesIn(ClosingRoads),
+                         [](const testing::TestParamInfo<ClosingRoad> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DockedCodeMemo, DamagedSettingsAreReportedAndTheCodeStillOpens)
 {

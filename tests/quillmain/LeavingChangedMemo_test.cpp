@@ -1,6 +1,7 @@
-// Leaving a changed text or calculation memo, by every road a user has out of it, with automatic saving on and
-// with the question answered each way: the typed text is in the database, or the question came
-// and what the user answered happened. Losing typed text is the worst fault the program can have.
+// Leaving a changed text, calculation or code memo (a cell editor still open too), by every road
+// a user has out of it, with automatic saving on and with the question answered each way: the
+// typed text is in the database, or the question came and what the user answered happened.
+// Losing typed text is the worst fault the program can have.
 #include "MemoTabClicks.h"
 
 #include <database/MemoSchema.h>
@@ -9,6 +10,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <platform/grid/SpreadGrid.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
@@ -34,8 +36,9 @@ enum class Mode { AutoSave, Yes, No, Cancel };
 
 const QString Typed = u"Notiz für Zoë: Öl, Brötchen & O'Neil's Käse"_s;
 
-// The kind of the memo that is left: its text typed into the text editor, or into a cell.
-enum class Kind { Text, Calc };
+// The kind of the memo that is left: its text typed into the text editor, into a cell (Enter
+// pressed, or the cell editor still open), or into the code editor.
+enum class Kind { Text, Calc, CalcEditing, Code };
 
 // The program with a folder holding two memos, the second one opened and typed into.
 struct Scene
@@ -48,25 +51,48 @@ struct Scene
         otherMemo = program.newTextMemo();
         // Its tab stays beside the changed memo's.
         test::clickPinButton(program.memoWindow());
-        changedMemo = kind == Kind::Text ? program.newTextMemo() : program.newCalcMemo();
+        changedMemo = kind == Kind::Text   ? program.newTextMemo()
+                      : kind == Kind::Code ? program.newCodeMemo()
+                                           : program.newCalcMemo();
         title = program.memoWindow().aktNode.Text;
         caption = program.memoWindow().windowTitle();
-        if (kind == Kind::Text)
+        switch (kind) {
+        case Kind::Text:
             program.typeText(Typed);
-        else
+            break;
+        case Kind::Calc:
             program.typeIntoCell(2, 2, Typed);
+            break;
+        case Kind::CalcEditing:
+            program.typeIntoCellEditor(2, 2, Typed);
+            break;
+        case Kind::Code:
+            program.typeCode(Typed);
+            break;
+        }
     }
 
     // What the memo's editor shows of the typed text.
     QString shown() const
     {
-        return kind == Kind::Text ? program.editor().text() : program.grid().sheet().text(2, 2);
+        switch (kind) {
+        case Kind::Text:
+            return program.editor().text();
+        case Kind::Code:
+            return program.codeEditor().text();
+        case Kind::Calc:
+        case Kind::CalcEditing:
+            break;
+        }
+        const platform::grid::SpreadGrid &grid = program.grid();
+        return grid.isEditing() ? grid.editorText() : grid.sheet().text(2, 2);
     }
+    bool isCalc() const { return kind == Kind::Calc || kind == Kind::CalcEditing; }
     // What the database holds of it.
     QString stored()
     {
         const QString raw = program.storedText(changedMemo);
-        return kind == Kind::Calc && !raw.isEmpty() ? raw.mid(1).chopped(1) : raw;
+        return isCalc() && !raw.isEmpty() ? raw.mid(1).chopped(1) : raw;
     }
 
     bool changesPending() const
@@ -106,6 +132,7 @@ const Road Roads[] = {
         {"TreeClickOnFolder", false, [](Scene &s) { s.program.clickNode(s.folder); }, {}},
         {"TreeClickOnRecycleBin", false, [](Scene &s) { s.program.clickNode(u"X"_s); }, {}},
         {"TreeClickOnAnotherMemo", false, [](Scene &s) { s.program.clickNode(s.otherMemo); }, {}},
+        {"NewMemoFromTheTreeBar", false, [](Scene &s) { s.program.newTextMemo(); }, {}},
         {"HistoryBackButton",
          false,
          [](Scene &s) { s.program.click(s.program.mainBars(), u"hisBack"_s); },
@@ -151,6 +178,13 @@ const Road Roads[] = {
          },
          {}},
         {"CloseTheMainWindow", true, [](Scene &s) { s.program.quit(); }, {}},
+        // The command that the session's expiry runs too.
+        {"ExitFromTheFileMenu",
+         true,
+         [](Scene &s) {
+             s.program.clickMenuItem(s.program.mainBars(), u"mnuDatei"_s, u"ExitApp"_s);
+         },
+         {}},
         {"CompactTheDatabase",
          true,
          [](Scene &s) { s.program.clickMenuItem(s.program.mainBars(), u"mnuExtras"_s, u"Reorg"_s); },
@@ -160,6 +194,15 @@ const Road Roads[] = {
          [](Scene &s) {
              QTemporaryDir dir;
              EXPECT_EQ(s.program.secondStart({otherDatabase(dir)}), 0);
+         },
+         {}},
+        {"SecondStartWithALinkToAnotherMemo",
+         true,
+         [](Scene &s) {
+             const frmMemo &memo = s.program.memoWindow();
+             EXPECT_EQ(s.program.secondStart({u"L|M"_s + memo.DBPfad + u"|"_s + memo.aktDBID
+                                              + u"|"_s + s.otherMemo + u"||"_s}),
+                       0);
          },
          {}},
 };
@@ -172,7 +215,7 @@ struct Case
 };
 
 const char *const ModeNames[] = {"AutoSave", "AnsweredYes", "AnsweredNo", "Cancelled"};
-const char *const KindNames[] = {"TextMemo", "CalcMemo"};
+const char *const KindNames[] = {"TextMemo", "CalcMemo", "CalcMemoCellEditorOpen", "CodeMemo"};
 
 void PrintTo(const Case &c, std::ostream *os)
 {
@@ -185,8 +228,8 @@ std::string caseName(const testing::TestParamInfo<Case> &info)
            + ModeNames[int(info.param.mode)];
 }
 
-// Every road and answer for text memos; for calculation memos every road with automatic saving
-// and with the question cancelled: the question's answers are the same code for both kinds.
+// Every road and answer for text memos; for the other kinds every road with automatic saving
+// and with the question cancelled: the question's answers are the same code for every kind.
 std::vector<Case> allCases()
 {
     std::vector<Case> cases;
@@ -194,7 +237,8 @@ std::vector<Case> allCases()
         for (Mode mode : {Mode::AutoSave, Mode::Yes, Mode::No, Mode::Cancel})
             cases.push_back({road, mode, Kind::Text});
         for (Mode mode : {Mode::AutoSave, Mode::Cancel})
-            cases.push_back({road, mode, Kind::Calc});
+            for (Kind kind : {Kind::Calc, Kind::CalcEditing, Kind::Code})
+                cases.push_back({road, mode, kind});
     }
     return cases;
 }
@@ -208,7 +252,11 @@ TEST_P(LeavingChangedMemo, SavesOrAsksAndDoesWhatTheAnswerSays)
     const Mode mode = GetParam().mode;
     Scene scene(mode, GetParam().kind);
     test::RunningProgram &program = scene.program;
-    ASSERT_TRUE(scene.changesPending());
+    // Asking the window would end a cell editor that the road must meet open.
+    if (GetParam().kind == Kind::CalcEditing)
+        ASSERT_TRUE(program.grid().isEditing());
+    else
+        ASSERT_TRUE(scene.changesPending());
     ASSERT_EQ(scene.shown(), Typed);
 
     const bool asked = road.closesTheWindow || mode != Mode::AutoSave;

@@ -13,6 +13,8 @@
 #include <platform/ado/Connection.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/grid/SpreadGrid.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
@@ -22,13 +24,15 @@
 #include <QStackedWidget>
 #include <QToolBar>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
 using test::SearchProgram;
 
 namespace {
 
-enum Answer { AnswerCancel = 2, AnswerNo = 7 };
+enum Answer { AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
 
 QVariant value(platform::ado::Connection &db, const QString &sql, const QString &id)
 {
@@ -434,3 +438,99 @@ TEST_F(SearchPanel, TheSearchAssistantComposesTheQueryThatTheSearchBoxThenRuns)
     EXPECT_EQ(shownRows(), (QStringList{u'[' + dayCaption(3, 12) + u']', u"Brief an O'Neil"_s}));
     EXPECT_EQ(memo->aktNode.DataKey, ids[u"Brief"_s]);
 }
+
+namespace {
+
+// A memo of each kind found by the search, typed into and left for another hit unsaved.
+struct ChangedHit
+{
+    const char *name;
+    const char *memo;  // its key in ids
+    const char *title; // its hit's title
+    std::function<void(test::RunningProgram &)> type;
+    // What the memo window shows of the change, and whether the database holds it.
+    std::function<QString(test::RunningProgram &)> shown;
+    std::function<bool(test::RunningProgram &, const QString &id)> stored
+            = [](test::RunningProgram &p, const QString &id) {
+                  return p.storedText(id).contains(u"Neu: "_s);
+              };
+};
+
+QComboBox *suffixBox(test::RunningProgram &p)
+{
+    return p.memoWindow().findChild<QToolBar *>(u"FormatCD"_s)->findChild<QComboBox *>(u"CodeSfx"_s);
+}
+
+const ChangedHit ChangedHits[] = {
+        {"TextMemo",
+         "Angebot",
+         "Angebot Müller & Söhne",
+         [](test::RunningProgram &p) { p.typeText(u"Neu: "_s); },
+         [](test::RunningProgram &p) { return p.editor().text(); }},
+        {"CalcMemoWithTheCellEditorOpen",
+         "Kosten",
+         "Kostenplan",
+         [](test::RunningProgram &p) { p.typeIntoCellEditor(3, 3, u"Neu: "_s); },
+         [](test::RunningProgram &p) {
+             return p.grid().isEditing() ? p.grid().editorText() : p.grid().sheet().text(3, 3);
+         }},
+        {"CodeMemo",
+         "Skript",
+         "Import-Skript",
+         [](test::RunningProgram &p) { p.typeCode(u"Neu: "_s); },
+         [](test::RunningProgram &p) { return p.codeEditor().text(); }},
+        {"CodeMemoWithASuffixTypedIntoTheToolbar",
+         "Skript",
+         "Import-Skript",
+         [](test::RunningProgram &p) {
+             QComboBox *suffix = suffixBox(p);
+             suffix->setFocus();
+             suffix->lineEdit()->selectAll();
+             QTest::keyClicks(suffix, u"Neu: "_s);
+         },
+         [](test::RunningProgram &p) { return suffixBox(p)->currentText(); },
+         [](test::RunningProgram &p, const QString &id) {
+             platform::ado::Command cmd(p.database(),
+                                        u"SELECT RTF FROM Memos_Texte WHERE MemoID=?"_s);
+             cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = id;
+             const platform::ado::Recordset rs = cmd.Execute();
+             return !rs.IsEOF() && QString::fromUtf8(rs.Value(0).toByteArray()).contains(u"¿Neu: ¿"_s);
+         }},
+};
+
+class LeavingAChangedHit : public test::SearchProgram,
+                           public testing::WithParamInterface<ChangedHit>
+{};
+
+} // namespace
+
+TEST_P(LeavingAChangedHit, AnotherHitAsksAndCancelKeepsTheTypedText)
+{
+    const ChangedHit &c = GetParam();
+    TearDown();
+    start({/*autoSave*/ false, {}, {}});
+    search(u"Angebot"_s);
+    chooseHit(QString::fromUtf8(c.title));
+    ASSERT_EQ(memo->aktNode.DataKey, ids[QString::fromUtf8(c.memo)]);
+    c.type(*program);
+    ASSERT_TRUE(c.shown(*program).contains(u"Neu: "_s));
+
+    program->answers().answer(AnswerCancel);
+    chooseHit(u"Brief an O'Neil"_s);
+    EXPECT_EQ(program->answers().shown().size(), 1);
+    EXPECT_EQ(memo->aktNode.DataKey, ids[QString::fromUtf8(c.memo)]);
+    EXPECT_TRUE(c.shown(*program).contains(u"Neu: "_s));
+    EXPECT_TRUE(memo->hasUnsavedChanges());
+
+    program->answers().answer(AnswerYes);
+    chooseHit(u"Brief an O'Neil"_s);
+    EXPECT_EQ(memo->aktNode.DataKey, ids[u"Brief"_s]);
+    EXPECT_TRUE(c.stored(*program, ids[QString::fromUtf8(c.memo)]));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind,
+                         LeavingAChangedHit,
+                         testing::ValuesIn(ChangedHits),
+                         [](const testing::TestParamInfo<ChangedHit> &info) {
+                             return std::string(info.param.name);
+                         });

@@ -498,10 +498,16 @@ void RunningProgram::dragBlock(int col, int row, int toCol, int toRow,
 
 void RunningProgram::typeIntoCell(int col, int row, const QString &text)
 {
+    typeIntoCellEditor(col, row, text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void RunningProgram::typeIntoCellEditor(int col, int row, const QString &text)
+{
     clickCell(col, row);
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), {});
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
 }
 

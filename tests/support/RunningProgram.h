@@ -146,6 +146,8 @@ public:
     void dragBlock(int col, int row, int toCol, int toRow, Qt::KeyboardModifiers modifiers = {});
     // A click on the cell, the text typed key by key and Enter.
     void typeIntoCell(int col, int row, const QString &text);
+    // As typeIntoCell without the Enter: the cell editor stays open with the text.
+    void typeIntoCellEditor(int col, int row, const QString &text);
     // Starts the built program a second time with these arguments, as a user would from a file
     // manager, and waits until it has handed them over and ended. Its exit code.
     int secondStart(const QStringList &arguments);
