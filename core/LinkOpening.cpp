@@ -8,6 +8,7 @@
 #include "MainWindowServices.h"
 
 #include <platform/runtime/Trap.h>
+#include <platform/shell/ShellExecute.h>
 
 #include <QUrl>
 
@@ -21,6 +22,18 @@ enum : int { ExclamationOk = 48 };
 
 const QString MailPrefix = u"mailto:"_s;
 
+// A web or mail address that the desktop did not take is said, not passed over.
+void openAddress(const QString &address)
+{
+    const int result = Global::ShellOpen(address, {}, u"Open"_s);
+    if (result == platform::shell::SeOk || result == platform::shell::SeCancelled)
+        return;
+    MSubclass::Hourglass(false);
+    Global::ShowMsg(u"This address cannot be opened:\r\r"_s + address,
+                    ExclamationOk,
+                    u"The link cannot be opened."_s);
+}
+
 } // namespace
 
 void OpenWebAddress(const QString &target)
@@ -31,7 +44,7 @@ void OpenWebAddress(const QString &target)
         address.prepend(u"http://"_s);
     else if (lower.startsWith(u"ftp."_s))
         address.prepend(u"ftp://"_s);
-    Global::ShellOpen(address, {}, u"Open"_s);
+    openAddress(address);
 }
 
 QString MailAddressOf(const QString &target)
@@ -48,7 +61,7 @@ void OpenMailAddress(const QString &target)
     QUrl url;
     url.setScheme(u"mailto"_s);
     url.setPath(MailAddressOf(target));
-    Global::ShellOpen(url.toString(QUrl::FullyEncoded), {}, u"Open"_s);
+    openAddress(url.toString(QUrl::FullyEncoded));
 }
 
 bool FollowMemoLink(const QString &target, const std::function<bool()> &memoChange)

@@ -391,7 +391,12 @@ void MainWindowStart::Connect(frmMDI &mdi)
                         open.append(memo);
                 return open;
             };
+            // Like a link click: the memo being left is saved or asked about first, since a
+            // jump within its own window opens the target over it.
             const auto follow = [window](const QString &target) {
+                frmMemo *memo = Global::CurrentMemoWindow;
+                if (memo && !memo->MemoChange(memo->aktNode))
+                    return;
                 if (window && window->Jump2BookmarkHook)
                     window->Jump2BookmarkHook(target, /*fromOutside*/ false);
             };

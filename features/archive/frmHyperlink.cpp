@@ -263,7 +263,8 @@ void frmHyperlink::txtLink_LostFocus()
 
 void frmHyperlink::txtLink_Change()
 {
-    cmdAction[OK]->setEnabled(!txtLink[Address]->text().isEmpty());
+    // OK hands on the trimmed address: blanks alone would make a link without a target.
+    cmdAction[OK]->setEnabled(!txtLink[Address]->text().trimmed().isEmpty());
 }
 
 void frmHyperlink::chkRelPath_Click()

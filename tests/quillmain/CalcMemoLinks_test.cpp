@@ -16,6 +16,7 @@
 #include <platform/grid/Workbook.h>
 #include <platform/textcontrol/TextControl.h>
 
+#include <support/OpenedAddresses.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
@@ -93,6 +94,8 @@ protected:
         return book.sheet(1).formula(col, row);
     }
 
+    // A click on a web link cell goes to this stand-in, not to a browser.
+    test::OpenedAddresses desktop;
     test::RunningProgram program;
     QString id;
 };

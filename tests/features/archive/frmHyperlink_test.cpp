@@ -133,6 +133,9 @@ TEST_F(HyperlinkDialog, AnotherSchemeStaysAndClearingTheAddressDisablesOK)
         EXPECT_FALSE(d.cmdAction[0]->isEnabled());
         d.txtLink[0]->setText(u"o"_s);
         EXPECT_TRUE(d.cmdAction[0]->isEnabled());
+        // Blanks alone are no address: OK would make a link without a target.
+        d.txtLink[0]->setText(u"   "_s);
+        EXPECT_FALSE(d.cmdAction[0]->isEnabled());
     });
 }
 
