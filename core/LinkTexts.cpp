@@ -57,8 +57,10 @@ QString MemoLinkEntryTitle(const QString &caption)
 
 QString StoredTarget(const QString &kind, const QString &address)
 {
+    // An address typed with its own "mailto:" gets no second one.
     if (kind.compare(u"LinkEMail"_s, Qt::CaseInsensitive) == 0)
-        return MailPrefix + address;
+        return address.startsWith(MailPrefix, Qt::CaseInsensitive) ? address
+                                                                     : MailPrefix + address;
     if (kind.compare(u"LinkFolder"_s, Qt::CaseInsensitive) == 0 && !address.endsWith(u'\\')
         && !address.endsWith(u'/'))
         return address + u'/';
