@@ -202,14 +202,16 @@ bool frmMemo::TextHost::SearchAssistant()
     return m_w.RunSearchAssistant();
 }
 
+// The memo window takes the tab commands before the text editor's router sees them; a router
+// that is reached all the same hands them back to the tab bar.
 void frmMemo::TextHost::MemoTabPin()
 {
-    Global::NotAvailableYet(u"Memo tabs"_s);
+    m_w.memoTabCommand(u"MemoTabPin"_s);
 }
 
 void frmMemo::TextHost::MemoTabClose()
 {
-    Global::NotAvailableYet(u"Memo tabs"_s);
+    m_w.memoTabCommand(u"MemoTabClose"_s);
 }
 
 void frmMemo::TextHost::ShowPalette(platform::CommandTool &Command, int)
