@@ -2,6 +2,9 @@
 
 include(GoogleTest)
 
+# The fonts the tests lay out in, the same on every machine (tests/support/fonts.conf).
+set(QX_TEST_FONTS ${PROJECT_SOURCE_DIR}/tests/support/fonts.conf)
+
 function(qx_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(QX_WERROR)
@@ -42,7 +45,7 @@ function(qx_add_gtest target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QX_BIN_DIR=${QX_BIN_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QX_BIN_DIR=${QX_BIN_DIR};FONTCONFIG_FILE=${QX_TEST_FONTS}"
                TIMEOUT 300)
 endfunction()
 
@@ -55,5 +58,6 @@ function(qx_add_qtest target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QX_BIN_DIR=${QX_BIN_DIR}" TIMEOUT 300)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QX_BIN_DIR=${QX_BIN_DIR};FONTCONFIG_FILE=${QX_TEST_FONTS}"
+    TIMEOUT 300)
 endfunction()

@@ -3,6 +3,8 @@
 // includes it. A service that is not set does nothing (and reads as "none").
 #pragma once
 
+#include "Hook.h"
+
 #include <QList>
 #include <QString>
 
@@ -59,6 +61,35 @@ struct MainWindowServices
     // The main window's balloon tips; none without a main window.
     std::function<cTooltips *()> Tooltips;
 };
+
+// Which services are set, for the wiring check.
+inline QList<HookState> HookStates(const MainWindowServices &s)
+{
+    return Hooks::MemberStates("MainWindowServices",
+                               s,
+                               Hooks::member("ThemeSupport", &MainWindowServices::ThemeSupport),
+                               Hooks::member("AboutInit", &MainWindowServices::AboutInit),
+                               Hooks::member("AboutUnload", &MainWindowServices::AboutUnload),
+                               Hooks::member("LoadMainWindow", &MainWindowServices::LoadMainWindow),
+                               Hooks::member("SystemTray", &MainWindowServices::SystemTray),
+                               Hooks::member("IsInTray", &MainWindowServices::IsInTray),
+                               Hooks::member("DocumentCount", &MainWindowServices::DocumentCount),
+                               Hooks::member("MemoWindows", &MainWindowServices::MemoWindows),
+                               Hooks::member("Jump2Bookmark", &MainWindowServices::Jump2Bookmark),
+                               Hooks::member("Jump2BookmarkFromOutside",
+                                             &MainWindowServices::Jump2BookmarkFromOutside),
+                               Hooks::member("OeffneMemo", &MainWindowServices::OeffneMemo),
+                               Hooks::member("ImportMemoDocument",
+                                             &MainWindowServices::ImportMemoDocument),
+                               Hooks::member("ReadClientConfig",
+                                             &MainWindowServices::ReadClientConfig),
+                               Hooks::member("ActivateMemoDocument",
+                                             &MainWindowServices::ActivateMemoDocument),
+                               Hooks::member("MemoCommandBar", &MainWindowServices::MemoCommandBar),
+                               Hooks::member("SetSidePaneTitle",
+                                             &MainWindowServices::SetSidePaneTitle),
+                               Hooks::member("Tooltips", &MainWindowServices::Tooltips));
+}
 
 namespace Global {
 void SetMainWindowServices(MainWindowServices services);

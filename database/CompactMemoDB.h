@@ -4,6 +4,8 @@
 // reopened after.
 #pragma once
 
+#include <core/Hook.h>
+
 #include <QString>
 
 #include <functional>
@@ -21,6 +23,17 @@ struct CompactionHost
     std::function<void(const QString &path)> reopen;
 };
 inline CompactionHost CompactHost;
+
+// Which parts of the host are set, for the wiring check.
+inline QList<HookState> HookStates(const CompactionHost &host)
+{
+    return Hooks::MemberStates("ADOZeugs::CompactHost",
+                               host,
+                               Hooks::member("closeActiveMemoWindow",
+                                             &CompactionHost::closeActiveMemoWindow),
+                               Hooks::member("setBusy", &CompactionHost::setBusy),
+                               Hooks::member("reopen", &CompactionHost::reopen));
+}
 
 enum class CompactResult { Missing, Cancelled, InUse, Failed, Compacted };
 

@@ -2,6 +2,8 @@
 // the message box styles and results they use, and a hook through which tests answer.
 #pragma once
 
+#include <core/Hook.h>
+
 #include <QString>
 
 #include <functional>
@@ -24,9 +26,9 @@ inline constexpr int vbCancel = 2;
 inline constexpr int vbYes = 6;
 inline constexpr int vbNo = 7;
 
-using Shower = std::function<int(const QString &prompt, int buttons, const QString &title)>;
 // Empty: the program's message box (Global::ShowMsg). Tests set it to answer and record.
-inline Shower ShowHook;
+inline Hook<int(const QString &prompt, int buttons, const QString &title)> ShowHook{
+        "DatabaseMessages::ShowHook"};
 
 // Shows the message and returns the button chosen (0 when nothing showed).
 int Show(const QString &prompt, int buttons, const QString &title);

@@ -1,6 +1,8 @@
 // Global.CheckDBPassword: is the current memo database's password the given one?
 #pragma once
 
+#include <core/Hook.h>
+
 #include <QString>
 
 #include <functional>
@@ -20,7 +22,8 @@ struct CurrentMemoDatabase
 };
 
 // Set by the memo window layer; empty (or returning nothing) when no memo window is current.
-inline std::function<std::optional<CurrentMemoDatabase>()> CurrentMemoDatabaseHook;
+inline Hook<std::optional<CurrentMemoDatabase>()> CurrentMemoDatabaseHook{
+        "Global::CurrentMemoDatabaseHook"};
 
 // pwd "-" (or "") asks whether the database has no password. isSQL: server database. False on
 // any failure, after an error report ("The database could not be opened." without a memo window

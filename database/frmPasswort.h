@@ -2,6 +2,8 @@
 // a memo file, sets, removes and checks the password of a single element.
 #pragma once
 
+#include <core/Hook.h>
+
 #include <QDialog>
 #include <QString>
 
@@ -29,9 +31,9 @@ struct PasswordTarget
     QString DBPfad;
     int aktDBID = 0;
     bool IsSQLDB = false;
-    QString nodeKey;    // the current element's id
-    QString nodeText;   // its title
-    int nodeTagPicture = 0;   // 8: the element is locked
+    QString nodeKey;        // the current element's id
+    QString nodeText;       // its title
+    int nodeTagPicture = 0; // 8: the element is locked
     // Gives the current node its tag picture and opens it again (frmMemo.MyNodeClick).
     std::function<void(int tagPicture)> showNodeWithPicture;
 };
@@ -46,9 +48,10 @@ public:
     enum class Mode { Login, PasswortSet, PasswortDel, MemoPassSet, MemoPassCheck };
 
     // Set by the memo window layer; nothing when no memo window is current.
-    static inline std::function<std::optional<PasswordTarget>()> CurrentTargetHook;
+    static inline Hook<std::optional<PasswordTarget>()> CurrentTargetHook{
+            "frmPasswort::CurrentTargetHook"};
     // Opens a help topic; set by whoever owns the help system.
-    static inline std::function<void(int topic)> HelpHook;
+    static inline Hook<void(int topic)> HelpHook{"frmPasswort::HelpHook"};
 
     // Shows the dialog modally over the main window for WhatDo ("Login", "PasswortSet",
     // "PasswortDel", "MemoPassSet", "MemoPassCheck"); true only when a login entry matched.
@@ -69,8 +72,8 @@ public:
     static bool IsAllowedCharacters(const QString &password);
 
     std::array<QLineEdit *, 2> txtPass{};
-    std::array<QPushButton *, 3> cmdAktion{};   // 0 Cancel, 1 Help, 2 OK
-    std::array<QLabel *, 3> lblInf{};           // 0 "Password:", 1 "Confirm:", 2 information line
+    std::array<QPushButton *, 3> cmdAktion{}; // 0 Cancel, 1 Help, 2 OK
+    std::array<QLabel *, 3> lblInf{};         // 0 "Password:", 1 "Confirm:", 2 information line
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -101,7 +104,7 @@ private:
     QString m_expected;
     bool m_loginResult = false;
     int m_failedAttempts = 0;
-    std::optional<bool> m_compactAfterClose;   // encrypt flag of a compaction the user asked for
+    std::optional<bool> m_compactAfterClose; // encrypt flag of a compaction the user asked for
 };
 
 } // namespace qx

@@ -80,8 +80,18 @@ QString ownerName(CommandOwner owner)
         return u"Templates"_s;
     case CommandOwner::QuickSearch:
         return u"QuickSearch"_s;
+    case CommandOwner::Count:
+        break;
     }
     return {};
+}
+
+QList<CommandOwner> allCommandOwners()
+{
+    QList<CommandOwner> owners;
+    for (int i = 0; i < int(CommandOwner::Count); ++i)
+        owners.append(CommandOwner(i));
+    return owners;
 }
 
 CommandOwners::CommandOwners() = default;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -45,7 +46,11 @@ enum class CommandOwner {
     ElementDetails, // frmVerfall
     Templates,      // new memo from a template ("VLM" keys)
     QuickSearch,    // frmMDI.DockSuch.CommandClick: the quick search bar's own commands
+    Count,          // keep last: the number of owners, no owner
 };
+
+// Every owner, in the order above.
+QList<CommandOwner> allCommandOwners();
 
 // A readable name of an owner, for messages and test output.
 QString ownerName(CommandOwner owner);

@@ -160,12 +160,6 @@ MainWindowServices coreServices(const std::function<frmMDI *()> &window)
         if (frmMDI *w = window(); w && w->Jump2BookmarkHook)
             w->Jump2BookmarkHook(link, /*fromOutside*/ true);
     };
-    s.ImportMemoDocument = [window](const QString &) {
-        if (frmMDI *w = window())
-            w->activateWindow();
-        // The import into the current memo window comes with the memo documents.
-        CommandOwners::NotAvailableYet(u"Importing a memo document"_s);
-    };
     s.ReadClientConfig = [] { Global::ReadClientConfig(); };
     s.ActivateMemoDocument = [window](frmMemo *memo) {
         frmMDI *w = window();
@@ -519,6 +513,10 @@ void MainWindowStart::Disconnect()
     CalcLinkHooks::LinkDialog = {};
     CalcLinkHooks::LinkPreview = {};
     CalcPrinting::PrintOrPreview = {};
+    TextMemoHooks::ThesaurusDialog = {};
+    CalcCellHooks::ThesaurusDialog = {};
+    CalcCellHooks::CommentDialog = {};
+    CodeMemoCommands::ThesaurusDialog = {};
 }
 
 } // namespace qx

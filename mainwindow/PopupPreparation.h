@@ -6,6 +6,8 @@
 #include "IMemoWindow.h"
 #include "SynonymSource.h"
 
+#include <core/Hook.h>
+
 #include <QString>
 
 #include <functional>
@@ -30,6 +32,18 @@ struct PopupServices
     // the opening group's templates. Unset while there are no templates to list.
     std::function<void(platform::CommandTool &popup, bool newMemoMenu)> templateMenu;
 };
+
+// Which services are set, for the wiring check.
+inline QList<HookState> HookStates(const PopupServices &services)
+{
+    return Hooks::MemberStates("PopupServices",
+                               services,
+                               Hooks::member("hasNoDatabasePassword",
+                                             &PopupServices::hasNoDatabasePassword),
+                               Hooks::member("openThesaurus", &PopupServices::openThesaurus),
+                               Hooks::member("clipboardHasText", &PopupServices::clipboardHasText),
+                               Hooks::member("templateMenu", &PopupServices::templateMenu));
+}
 
 class PopupPreparation final
 {

@@ -56,7 +56,9 @@ struct DatabaseFileServices;
 struct WindowCommandServices;
 class frmMemo;
 
-class frmMDI final : public QMainWindow, public IMainWindow
+class frmMDI final
+    : public QMainWindow
+    , public IMainWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY(frmMDI)
@@ -84,6 +86,8 @@ public:
     void Dock_PopupOpening(platform::CommandTool *tool);
     // What the pop-ups' preparation uses beyond the memo windows (the thesaurus, ...).
     void setPopupServices(PopupServices services);
+    // Which of them the last setPopupServices set, before the defaults fill the rest.
+    const QList<HookState> &popupServiceStates() const { return m_popupServiceStates; }
     // A double click on the format painter's button makes it stay on after applying.
     void Dock_ToolDoubleClick(platform::CommandTool *tool);
     // The quick search bar's command clicks go to the quick search's entry point.
@@ -151,9 +155,11 @@ public:
     void ShowServerCatalogue();
     // Opening a server memo database (OpenSQLMemoDB unless replaced) and following a memo link
     // belong to their subsystems.
-    std::function<int(const QString &MemoDB_ID, bool AufrufAusMRUList)> OpenSQLMemoDBHook;
+    Hook<int(const QString &MemoDB_ID, bool AufrufAusMRUList)> OpenSQLMemoDBHook{
+            "frmMDI::OpenSQLMemoDBHook"};
     // fromOutside: the command line, a link file or a second start handed the link over.
-    std::function<void(const QString &ZielGUID, bool fromOutside)> Jump2BookmarkHook;
+    Hook<void(const QString &ZielGUID, bool fromOutside)> Jump2BookmarkHook{
+            "frmMDI::Jump2BookmarkHook"};
 
     platform::CommandBars *Dock = nullptr;
     platform::CommandBars *DockSuch = nullptr;
@@ -248,6 +254,7 @@ private:
     std::unique_ptr<MemoWindowAdapters> m_memoAdapters;
     std::unique_ptr<CommandRouter> m_commandRouter;
     std::unique_ptr<PopupPreparation> m_popups;
+    QList<HookState> m_popupServiceStates;
     std::unique_ptr<DatabaseFileCommands> m_databaseFiles;
     std::unique_ptr<WindowCommands> m_windowCommands;
     std::unique_ptr<ShortcutKeyFilter> m_shortcutFilter;

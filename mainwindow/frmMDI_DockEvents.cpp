@@ -70,6 +70,7 @@ void frmMDI::Dock_PopupOpening(CommandTool *tool)
 
 void frmMDI::setPopupServices(PopupServices services)
 {
+    m_popupServiceStates = HookStates(services);
     m_popups = std::make_unique<PopupPreparation>(*Dock, m_memoWindows, std::move(services));
 }
 

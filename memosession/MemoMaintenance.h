@@ -2,6 +2,8 @@
 // user's recycle bin when he wants it emptied, and the expiries that are due.
 #pragma once
 
+#include <core/Hook.h>
+
 #include <QStringList>
 
 #include <functional>
@@ -21,7 +23,8 @@ void Run(MemoSession &session, bool clearTrash);
 
 // The archive files of deleted server memos go after the deletion is committed; set by the
 // archive feature.
-inline std::function<void(MemoSession &session, const QStringList &memoIds)> DeleteArchiveFilesHook;
+inline Hook<void(MemoSession &session, const QStringList &memoIds)> DeleteArchiveFilesHook{
+        "MemoMaintenance::DeleteArchiveFilesHook"};
 
 } // namespace MemoMaintenance
 } // namespace qx

@@ -2,6 +2,8 @@
 // the session that new memos of this window take their defaults from.
 #pragma once
 
+#include <core/Hook.h>
+
 #include <QStringList>
 
 #include <functional>
@@ -80,7 +82,8 @@ struct PageResult
 
 // The page dialogs belong to printing, which sets this hook: shows the dialog modally; on OK
 // it applies a text page to *request.textPage and stores a new standard when asked to.
-inline std::function<PageResult(MemoSession &session, const PageRequest &request)> ShowPageDialog;
+inline Hook<PageResult(MemoSession &session, const PageRequest &request)> ShowPageDialog{
+        "MemoPageSetup::ShowPageDialog"};
 
 } // namespace MemoPageSetup
 } // namespace qx

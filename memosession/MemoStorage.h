@@ -2,6 +2,8 @@
 // dialects; no window, no messages. Failures raise (platform::ComError) after rolling back.
 #pragma once
 
+#include <core/Hook.h>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -75,7 +77,7 @@ enum class SaveStep { StampClaimed, ContentWritten, PlainTextWritten, Committed 
 // raises fails the save as a database failure at that point would (nothing kept before the
 // commit); a hook that never returns leaves the save stopped there, with the transaction open,
 // for a test to kill the process. The program never sets it.
-inline std::function<void(SaveStep step)> AfterSaveStep;
+inline Hook<void(SaveStep step)> AfterSaveStep{"MemoStorage::AfterSaveStep"};
 
 // The stamp a save writes: now to the second, but always after the loaded stamp, so that a
 // second save within the same second still moves the stamp and other windows see the change.

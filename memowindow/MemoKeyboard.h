@@ -4,6 +4,8 @@
 // boxes. The decision is a pure function; frmMemo applies it.
 #pragma once
 
+#include <core/Hook.h>
+
 #include <QStringList>
 
 #include <functional>
@@ -51,10 +53,10 @@ int WindowsKeyCode(int qtKey);
 
 // What the memo window's keys reach above it; set by the main window.
 namespace MemoKeyboardHooks {
-inline std::function<void(bool bVerstecken)> SystemTray;
-inline std::function<void()> ShowMainHelp;
+inline Hook<void(bool bVerstecken)> SystemTray{"MemoKeyboardHooks::SystemTray"};
+inline Hook<void()> ShowMainHelp{"MemoKeyboardHooks::ShowMainHelp"};
 // Focus into the main window's quick search box with its text selected.
-inline std::function<void()> FocusQuickSearch;
+inline Hook<void()> FocusQuickSearch{"MemoKeyboardHooks::FocusQuickSearch"};
 } // namespace MemoKeyboardHooks
 
 } // namespace qx

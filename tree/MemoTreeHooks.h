@@ -1,6 +1,7 @@
 // What the memo tree calls in its memo window and the main window: set by the memo window.
 #pragma once
 
+#include <core/Hook.h>
 #include <platform/treeview/TreeNode.h>
 
 #include <QString>
@@ -66,5 +67,40 @@ struct MemoTreeHooks
     // The timer that removes the drag insertion line.
     std::function<LabelEditTimer *()> tmrLabelEdit;
 };
+
+// Which hooks are set, for the wiring check.
+inline QList<HookState> HookStates(const MemoTreeHooks &hooks)
+{
+    return Hooks::MemberStates("MemoTreeHooks",
+                               hooks,
+                               Hooks::member("MyNodeClick", &MemoTreeHooks::MyNodeClick),
+                               Hooks::member("MemoChange", &MemoTreeHooks::MemoChange),
+                               Hooks::member("IsNodeStillExist", &MemoTreeHooks::IsNodeStillExist),
+                               Hooks::member("MemoSave", &MemoTreeHooks::MemoSave),
+                               Hooks::member("ShowTreeTab", &MemoTreeHooks::ShowTreeTab),
+                               Hooks::member("SetStatusMemoText", &MemoTreeHooks::SetStatusMemoText),
+                               Hooks::member("UpdateToolbar", &MemoTreeHooks::UpdateToolbar),
+                               Hooks::member("SaveButtonStatus", &MemoTreeHooks::SaveButtonStatus),
+                               Hooks::member("HasUnsavedChanges", &MemoTreeHooks::HasUnsavedChanges),
+                               Hooks::member("KennungenEdit", &MemoTreeHooks::KennungenEdit),
+                               Hooks::member("RenameMemoTab", &MemoTreeHooks::RenameMemoTab),
+                               Hooks::member("ElementsDeleted", &MemoTreeHooks::ElementsDeleted),
+                               Hooks::member("NoAccess", &MemoTreeHooks::NoAccess),
+                               Hooks::member("SetUndoRecording", &MemoTreeHooks::SetUndoRecording),
+                               Hooks::member("GridActiveCell", &MemoTreeHooks::GridActiveCell),
+                               Hooks::member("GridSize", &MemoTreeHooks::GridSize),
+                               Hooks::member("GridActivateCell", &MemoTreeHooks::GridActivateCell),
+                               Hooks::member("MoveCopyDialog", &MemoTreeHooks::MoveCopyDialog),
+                               Hooks::member("MemoPassSet", &MemoTreeHooks::MemoPassSet),
+                               Hooks::member("ShowRights", &MemoTreeHooks::ShowRights),
+                               Hooks::member("TagName", &MemoTreeHooks::TagName),
+                               Hooks::member("SetRechte", &MemoTreeHooks::SetRechte),
+                               Hooks::member("MainCommandBars", &MemoTreeHooks::MainCommandBars),
+                               Hooks::member("Dock_CommandClick", &MemoTreeHooks::Dock_CommandClick),
+                               Hooks::member("EnableDisableIcons",
+                                             &MemoTreeHooks::EnableDisableIcons),
+                               Hooks::member("Hourglass", &MemoTreeHooks::Hourglass),
+                               Hooks::member("tmrLabelEdit", &MemoTreeHooks::tmrLabelEdit));
+}
 
 } // namespace qx

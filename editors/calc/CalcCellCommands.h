@@ -3,6 +3,8 @@
 // cell's note as the author's full name, ":", CR LF and the text.
 #pragma once
 
+#include <core/Hook.h>
+
 #include <QString>
 
 #include <functional>
@@ -26,10 +28,11 @@ struct CommentAnswer
 };
 
 // The comment dialog (frmKommentar) with its caption and the comment it starts from.
-inline std::function<CommentAnswer(const QString &caption, const QString &comment)> CommentDialog;
+inline Hook<CommentAnswer(const QString &caption, const QString &comment)> CommentDialog{
+        "CalcCellHooks::CommentDialog"};
 // The thesaurus dialog (frmThesaurus.Init) for a word: the word the user applied; "" when
 // cancelled.
-inline std::function<QString(const QString &word)> ThesaurusDialog;
+inline Hook<QString(const QString &word)> ThesaurusDialog{"CalcCellHooks::ThesaurusDialog"};
 
 } // namespace CalcCellHooks
 

@@ -4,6 +4,8 @@
 // link of the active cell.
 #pragma once
 
+#include <core/Hook.h>
+
 #include <QString>
 
 #include <functional>
@@ -21,10 +23,10 @@ class CalcMemoEditor;
 namespace CalcLinkHooks {
 // frmHyperlink.Init for the kind with its address and title fields filled; its OK inserts the
 // link through the current memo window.
-inline std::function<void(const QString &kind, const QString &address, const QString &title)>
-        LinkDialog;
+inline Hook<void(const QString &kind, const QString &address, const QString &title)> LinkDialog{
+        "CalcLinkHooks::LinkDialog"};
 // frmLinkToolTip.Init: the preview of a memo link's target.
-inline std::function<void(const QString &link)> LinkPreview;
+inline Hook<void(const QString &link)> LinkPreview{"CalcLinkHooks::LinkPreview"};
 } // namespace CalcLinkHooks
 
 namespace CalcLinkCommands {

@@ -2,6 +2,8 @@
 // page by page, without the blue page-break marks, which come back afterwards.
 #pragma once
 
+#include <core/Hook.h>
+
 #include <functional>
 
 namespace qx::platform::grid {
@@ -17,10 +19,10 @@ namespace CalcPrinting {
 // frmPrintPrevSpr.PrintOrPreview, set once at start by the composition root: prints the grid
 // (DoPrint) or shows its print preview modally; toSpreadsheet hands the whole memo to the
 // spreadsheet program. Unset, the commands say that they are not available yet.
-using PrintOrPreviewHook = std::function<void(platform::grid::SpreadGrid &oGrid,
-                                              bool DoPrint,
-                                              const std::function<void()> &toSpreadsheet)>;
-inline PrintOrPreviewHook PrintOrPreview;
+inline Hook<void(platform::grid::SpreadGrid &oGrid,
+                 bool DoPrint,
+                 const std::function<void()> &toSpreadsheet)>
+        PrintOrPreview{"CalcPrinting::PrintOrPreview"};
 
 // Needs the export right, whatever the menus show.
 void Run(CalcMemoEditor &editor, bool DoPrint);

@@ -183,16 +183,21 @@ void CellFormatCommands::ChooseBlockFont(CellRange &b)
     QFontDialog dialog(font, m_editor.sprGrid->window());
     dialog.setObjectName(u"FontViewDLG"_s);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
+    // The dialog lists only the faces this machine has: an italic or bold of a family without
+    // that face shows as its plain face. Unless the user picks another style, the cell keeps
+    // its own.
+    const QFont shown = dialog.currentFont();
     if (platform::ModalWait::Exec(dialog, u"fontdialog"_s) != QDialog::Accepted)
         return;
     const QFont chosen = dialog.selectedFont();
+    const bool styleKept = chosen.style() == shown.style() && chosen.weight() == shown.weight();
     SetFontWithUndo(u"Chars"_s, 0, b.row, b.col, b.row2, b.col2);
     sheet().applyFormat(b,
                         FormatLayer()
                                 .setFontName(chosen.family())
                                 .setFontSize(wholePoints(chosen.pointSizeF()))
-                                .setBold(chosen.bold())
-                                .setItalic(chosen.italic())
+                                .setBold(styleKept ? first.bold : chosen.bold())
+                                .setItalic(styleKept ? first.italic : chosen.italic())
                                 .setUnderline(chosen.underline())
                                 .setStrikeout(chosen.strikeOut()));
 }

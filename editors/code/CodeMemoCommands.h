@@ -3,6 +3,7 @@
 // and the code editor's caret and mouse events.
 #pragma once
 
+#include <core/Hook.h>
 #include <memosession/MemoContent.h>
 
 #include <QColor>
@@ -39,7 +40,8 @@ public:
 
     // The thesaurus dialog (frmThesaurus.Init) for a word: the word the user applied; "" when
     // cancelled. Set once by the composition root.
-    static inline std::function<QString(const QString &word)> ThesaurusDialog;
+    static inline Hook<QString(const QString &word)> ThesaurusDialog{
+            "CodeMemoCommands::ThesaurusDialog"};
 
     // The current line's colour (&H00F9F3EE).
     static QColor CurrentLineColor() { return QColor(238, 243, 249); }

@@ -3,6 +3,8 @@
 // family's commands say that they are not available yet and end as the handler's table says.
 #pragma once
 
+#include <core/Hook.h>
+
 #include <QString>
 
 #include <functional>
@@ -21,28 +23,29 @@ enum class TextCommandEnd { Common, Direct };
 
 namespace TextMemoHooks {
 
-using Action = std::function<TextCommandEnd(TextMemoHost &host, platform::CommandTool &Command)>;
+using ActionSignature = TextCommandEnd(TextMemoHost &host, platform::CommandTool &Command);
+using Action = Hook<ActionSignature>;
 
 // Input fields from database fields and their deletion ("FieldInsert...", "FieldDel").
-inline Action Fields;
+inline Action Fields{"TextMemoHooks::Fields"};
 // The styled-table and text-to-table dialogs ("MakeTable", "ConvertText2Table").
-inline Action TableDialogs;
+inline Action TableDialogs{"TextMemoHooks::TableDialogs"};
 // Table commands: the size chooser, rows, columns, splitting, selecting, autosize, grid lines
 // and the table attributes dialog.
-inline Action Tables;
+inline Action Tables{"TextMemoHooks::Tables"};
 // Printing, print previews, exports and the transfer to a word processor.
-inline Action Printing;
+inline Action Printing{"TextMemoHooks::Printing"};
 // Time stamps, dates, pictures, lines, text frames and screen clippings.
-inline Action Insertions;
+inline Action Insertions{"TextMemoHooks::Insertions"};
 // The Create Link dialog (frmHyperlink.Init): opened for the link command kind with its
 // address and title fields filled; its OK inserts the link through the memo window.
-inline std::function<void(const QString &kind, const QString &address, const QString &title)>
-        LinkDialog;
+inline Hook<void(const QString &kind, const QString &address, const QString &title)> LinkDialog{
+        "TextMemoHooks::LinkDialog"};
 // The preview window of a memo link, file or folder (frmLinkToolTip.Init).
-inline std::function<void(const QString &link)> LinkPreview;
+inline Hook<void(const QString &link)> LinkPreview{"TextMemoHooks::LinkPreview"};
 // The thesaurus dialog (frmThesaurus.Init) for a word: the word the user applied, with its
 // notes; "" when cancelled.
-inline std::function<QString(const QString &word)> ThesaurusDialog;
+inline Hook<QString(const QString &word)> ThesaurusDialog{"TextMemoHooks::ThesaurusDialog"};
 
 } // namespace TextMemoHooks
 } // namespace qx

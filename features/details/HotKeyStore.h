@@ -2,6 +2,8 @@
 // user, shared with the hot-key tool Tapper, which learns of every change by a message.
 #pragma once
 
+#include <core/Hook.h>
+
 #include <QString>
 
 #include <functional>
@@ -51,6 +53,7 @@ private:
 
 // How the announcement reaches Tapper (command "SetHotKey"); unset, it goes through
 // Global::SendToTapper without starting the tool. Tests set it.
-inline std::function<void(const QString &command, const QString &text)> TapperMessageHook;
+inline Hook<void(const QString &command, const QString &text)> TapperMessageHook{
+        "TapperMessageHook"};
 
 } // namespace qx

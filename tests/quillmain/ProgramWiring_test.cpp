@@ -1,248 +1,225 @@
-// Every hook and service through which the layers of the program reach the layers above them,
-// as the running program has them: each one is set, unless the list below names the feature
-// it waits for. A hook that only tests set must stay unset in the program.
-#include <core/HelpSystem.h>
+// Every hook, service and command owner through which the layers of the program reach the
+// layers above them, as the running program has them. The list comes from the program itself:
+// the hooks enter it when they are made, the structs of hooks name their members (checked
+// against their size), and the owners are every value of their enum. Each one is set, unless
+// the table below says that it waits for a named feature or is a test seam.
+#include <core/Hook.h>
 #include <core/IMainWindow.h>
 #include <core/MainWindowServices.h>
 #include <core/MemoWindowFacts.h>
 #include <database/CompactMemoDB.h>
-#include <database/DatabaseMessages.h>
 #include <database/GlobalDBPassword.h>
-#include <database/frmPasswort.h>
-#include <editors/calc/CalcCellCommands.h>
-#include <editors/calc/CalcLinkCommands.h>
-#include <editors/code/CodeMemoCommands.h>
-#include <editors/text/TextMemoHooks.h>
-#include <features/details/HotKeyStore.h>
 #include <mainwindow/CommandOwners.h>
 #include <mainwindow/frmMDI.h>
-#include <memosession/MemoMaintenance.h>
-#include <memosession/MemoPageSetup.h>
-#include <memowindow/MemoKeyboard.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
 #include <tree/MemoTree.h>
+#include <tree/MemoTreeHooks.h>
 
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <span>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
 
 namespace {
 
-// What the running program must do with a hook.
+// What the running program does with a hook that it leaves unset.
 enum class Expect {
-    Set,      // the program sets it
-    Waiting,  // not yet: its feature comes later (named)
-    TestOnly, // a test seam: the program leaves it unset
+    Waiting,  // its feature comes later (named)
+    TestOnly, // a test seam: the program leaves it unset (and gets the default, if any)
 };
 
-struct Hook
+struct Unset
 {
     const char *name;
-    bool isSet;
-    Expect expect = Expect::Set;
-    const char *feature = nullptr; // the feature a waiting hook waits for
+    Expect expect;
+    const char *feature = nullptr; // what a waiting hook waits for
 };
 
-void check(const QList<Hook> &hooks)
+// keep-in-sync: the features still to come (README "What it does not do yet")
+const Unset unsetInTheProgram[] = {
+        {"MainWindowServices::AboutInit", Expect::Waiting, "the splash screen and about box"},
+        {"MainWindowServices::AboutUnload", Expect::Waiting, "the splash screen and about box"},
+        {"MainWindowServices::ImportMemoDocument", Expect::Waiting, "importing memo documents"},
+        {"MemoMaintenance::DeleteArchiveFilesHook",
+         Expect::Waiting,
+         "the document archive of server memo databases"},
+        {"MemoWindowHooks::CreateAttachmentPanel", Expect::Waiting, "the attachment panel"},
+        {"MemoWindowHooks::ViewFolder", Expect::Waiting, "the attachment panel"},
+        {"PopupServices::templateMenu", Expect::Waiting, "memo templates"},
+        {"CommandOwner::Options", Expect::Waiting, "the options dialog and the about box"},
+        {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
+        {"CommandOwner::WritingAids", Expect::Waiting, "word count and spell check"},
+        {"CommandOwner::Dialling",
+         Expect::Waiting,
+         "dialling through the contact-management program"},
+        {"CommandOwner::Printing", Expect::Waiting, "printing and exporting folders"},
+        {"CommandOwner::MailSending", Expect::Waiting, "sending memos by e-mail"},
+        {"CommandOwner::Attachments", Expect::Waiting, "file attachments"},
+        {"CommandOwner::AttachmentPane", Expect::Waiting, "the attachment pane"},
+        {"CommandOwner::Archive", Expect::Waiting, "the document archive"},
+        {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
+        {"CommandOwner::DocumentImport", Expect::Waiting, "new memos from document files"},
+        {"CommandOwner::Pictures", Expect::Waiting, "the picture commands of text memos"},
+        {"CommandOwner::MemoLinks", Expect::Waiting, "memo links and bookmarks"},
+        {"CommandOwner::Templates", Expect::Waiting, "memo templates"},
+        {"DatabaseMessages::ShowHook", Expect::TestOnly},
+        {"TapperMessageHook", Expect::TestOnly},
+        {"MemoWindowHooks::MyNodeClick", Expect::TestOnly},
+        {"MemoStorage::AfterSaveStep", Expect::TestOnly},
+        // Their defaults are the program's: the database's password check, the clipboard.
+        {"PopupServices::hasNoDatabasePassword", Expect::TestOnly},
+        {"PopupServices::clipboardHasText", Expect::TestOnly},
+};
+
+// Everything the running program should have set, by name.
+QList<HookState> wiringOf(test::RunningProgram &program)
 {
-    for (const Hook &h : hooks) {
-        SCOPED_TRACE(h.name);
-        switch (h.expect) {
-        case Expect::Set:
-            EXPECT_TRUE(h.isSet) << h.name << " is left unset by the program";
-            break;
-        case Expect::Waiting:
-            EXPECT_NE(h.feature, nullptr) << "a waiting hook names its feature";
-            break;
-        case Expect::TestOnly:
-            EXPECT_FALSE(h.isSet) << h.name << " is a test seam and must stay unset";
-            break;
-        }
-    }
+    QList<HookState> states = Hooks::States();
+    states += HookStates(Global::MainWindowServicesInUse());
+    states += HookStates(program.memoWindow().memoTree().hooks());
+    states += HookStates(ADOZeugs::CompactHost);
+    states += program.mainWindow().popupServiceStates();
+    const CommandOwners &owners = program.mainWindow().commandOwners();
+    for (CommandOwner owner : allCommandOwners())
+        states.append({u"CommandOwner::"_s + ownerName(owner), owners.hasEntryPoint(owner)});
+    // The providers that are set through functions of their own.
+    states.append({u"Global::MainWindowInterface"_s, Global::MainWindowInterface() != nullptr});
+    states.append({u"MemoWindowFacts::provider"_s, MemoWindowFacts::current().has_value()});
+    return states;
 }
 
-template<typename F>
-bool set(const F &f)
+// What is wrong with the wiring: one line for each hook, naming it.
+QStringList faultsOf(const QList<HookState> &states, std::span<const Unset> unset)
 {
-    return bool(f);
+    QStringList faults;
+    QSet<QString> named;
+    for (const HookState &state : states) {
+        named.insert(state.name);
+        const auto row = std::find_if(unset.begin(), unset.end(), [&](const Unset &u) {
+            return state.name == QLatin1String(u.name);
+        });
+        if (row == unset.end()) {
+            if (!state.isSet)
+                faults << state.name + u" is left unset by the program"_s;
+        } else if (state.isSet) {
+            faults << state.name
+                              + (row->expect == Expect::Waiting
+                                         ? u" is set now: it waits no longer for "_s
+                                                   + QString::fromLatin1(row->feature)
+                                         : u" is a test seam and must stay unset"_s);
+        } else if (row->expect == Expect::Waiting && !row->feature) {
+            faults << state.name + u" waits, but does not say for what"_s;
+        }
+    }
+    for (const Unset &u : unset)
+        if (!named.contains(QString::fromLatin1(u.name)))
+            faults << QString::fromLatin1(u.name) + u" is no hook of the program"_s;
+    return faults;
+}
+
+QList<HookState> with(QList<HookState> states, const QString &name, bool isSet)
+{
+    bool found = false;
+    for (HookState &state : states)
+        if (state.name == name) {
+            state.isSet = isSet;
+            found = true;
+        }
+    if (!found)
+        states.append({name, isSet});
+    return states;
 }
 
 } // namespace
 
-TEST(ProgramWiring, TheStartUpSetsEveryServiceOfTheCore)
+TEST(ProgramWiring, TheStartUpSetsEveryHookThatWaitsForNoFeature)
+{
+    test::RunningProgram program;
+    const QStringList faults = faultsOf(wiringOf(program), unsetInTheProgram);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST(ProgramWiring, TheListHoldsTheHooksOfEveryLayer)
+{
+    test::RunningProgram program;
+    QStringList names;
+    for (const HookState &state : wiringOf(program))
+        names << state.name;
+    for (const char *name : {"TextMemoHooks::Tables",
+                             "CalcPrinting::PrintOrPreview",
+                             "MemoWindowHooks::CreateSidePanel",
+                             "frmMDI::Jump2BookmarkHook",
+                             "PopupServices::openThesaurus",
+                             "MemoTreeHooks::tmrLabelEdit",
+                             "ADOZeugs::CompactHost::reopen",
+                             "CommandOwner::QuickSearch"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(names.count(u"CommandOwner::QuickSearch"_s), 1);
+    EXPECT_EQ(allCommandOwners().size(), int(CommandOwner::Count));
+}
+
+TEST(ProgramWiring, EachFaultOfTheWiringIsNamed)
+{
+    test::RunningProgram program;
+    const QList<HookState> real = wiringOf(program);
+    const struct
+    {
+        const char *what;
+        QList<HookState> states;
+        QString fault;
+    } cases[] = {
+            {"a hook whose assignment is gone",
+             with(real, u"TextMemoHooks::Tables"_s, false),
+             u"TextMemoHooks::Tables is left unset by the program"_s},
+            {"a new command owner nobody registers",
+             with(real, u"CommandOwner::Calendar"_s, false),
+             u"CommandOwner::Calendar is left unset by the program"_s},
+            {"a waiting hook that is set now",
+             with(real, u"MemoWindowHooks::ViewFolder"_s, true),
+             u"MemoWindowHooks::ViewFolder is set now: it waits no longer for the attachment panel"_s},
+            {"a test seam that the program sets",
+             with(real, u"DatabaseMessages::ShowHook"_s, true),
+             u"DatabaseMessages::ShowHook is a test seam and must stay unset"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(faultsOf(c.states, unsetInTheProgram), QStringList{c.fault});
+    }
+    const Unset stale[] = {{"MemoWindowHooks::Gone", Expect::Waiting, "nothing"}};
+    EXPECT_EQ(faultsOf(real, stale).filter(u"MemoWindowHooks::Gone"_s),
+              QStringList{u"MemoWindowHooks::Gone is no hook of the program"_s});
+}
+
+TEST(ProgramWiring, TheServicesThatHandOutObjectsHandOutTheRealOnes)
 {
     test::RunningProgram program;
     const MainWindowServices &s = Global::MainWindowServicesInUse();
-    check({
-            {"MainWindowServices::ThemeSupport", set(s.ThemeSupport)},
-            {"MainWindowServices::AboutInit", set(s.AboutInit), Expect::Waiting, "the splash screen and about box"},
-            {"MainWindowServices::AboutUnload", set(s.AboutUnload), Expect::Waiting, "the splash screen and about box"},
-            {"MainWindowServices::LoadMainWindow", set(s.LoadMainWindow)},
-            {"MainWindowServices::SystemTray", set(s.SystemTray)},
-            {"MainWindowServices::IsInTray", set(s.IsInTray)},
-            {"MainWindowServices::DocumentCount", set(s.DocumentCount)},
-            {"MainWindowServices::MemoWindows", set(s.MemoWindows)},
-            {"MainWindowServices::Jump2Bookmark", set(s.Jump2Bookmark)},
-            {"MainWindowServices::Jump2BookmarkFromOutside", set(s.Jump2BookmarkFromOutside)},
-            {"MainWindowServices::OeffneMemo", set(s.OeffneMemo)},
-            {"MainWindowServices::ImportMemoDocument", set(s.ImportMemoDocument)},
-            {"MainWindowServices::ReadClientConfig", set(s.ReadClientConfig)},
-            {"MainWindowServices::ActivateMemoDocument", set(s.ActivateMemoDocument)},
-            {"MainWindowServices::MemoCommandBar", set(s.MemoCommandBar)},
-            {"MainWindowServices::SetSidePaneTitle", set(s.SetSidePaneTitle)},
-            {"MainWindowServices::Tooltips", s.Tooltips && s.Tooltips() != nullptr},
-            {"Global::MainWindowInterface", Global::MainWindowInterface() != nullptr},
-            {"MemoWindowFacts provider", MemoWindowFacts::current().has_value()},
-            {"Global::CurrentMemoDatabaseHook", set(Global::CurrentMemoDatabaseHook)},
-            {"frmPasswort::CurrentTargetHook", set(frmPasswort::CurrentTargetHook)},
-            {"frmPasswort::HelpHook", set(frmPasswort::HelpHook)},
-            {"ADOZeugs::CompactHost.closeActiveMemoWindow", set(ADOZeugs::CompactHost.closeActiveMemoWindow)},
-            {"ADOZeugs::CompactHost.setBusy", set(ADOZeugs::CompactHost.setBusy)},
-            {"ADOZeugs::CompactHost.reopen", set(ADOZeugs::CompactHost.reopen)},
-            {"DatabaseMessages::ShowHook", set(DatabaseMessages::ShowHook), Expect::TestOnly},
-            {"MemoPageSetup::ShowPageDialog", set(MemoPageSetup::ShowPageDialog)},
-            {"MemoMaintenance::DeleteArchiveFilesHook", set(MemoMaintenance::DeleteArchiveFilesHook), Expect::Waiting, "the document archive of server memo databases"},
-            {"frmMDI::OpenSQLMemoDBHook", set(program.mainWindow().OpenSQLMemoDBHook)},
-            {"frmMDI::Jump2BookmarkHook", set(program.mainWindow().Jump2BookmarkHook)},
-    });
+    EXPECT_NE(s.Tooltips(), nullptr);
+    EXPECT_NE(MemoWindowHooks::GlobalCopyGrid(), nullptr);
+    EXPECT_EQ(MemoWindowHooks::mainCommandBars(), program.mainWindow().Dock);
+    EXPECT_NE(program.memoWindow().memoTree().hooks().tmrLabelEdit(), nullptr);
 }
 
-TEST(ProgramWiring, TheMemoWindowReachesTheMainWindowAndItsTreeTheMemoWindow)
+// A hook set to a stand-in that only says "not available yet" would count as set: the place
+// that wires the program leaves a waiting hook unset instead, and its caller says so.
+TEST(ProgramWiring, TheCompositionRootSetsNoHookToANoticeOfAMissingFeature)
 {
-    test::RunningProgram program;
-    const MemoTreeHooks &t = program.memoWindow().memoTree().hooks();
-    check({
-            {"MemoWindowHooks::CreateDetailsPanel", set(MemoWindowHooks::CreateDetailsPanel)},
-            {"TapperMessageHook", set(TapperMessageHook), Expect::TestOnly},
-            {"MemoWindowHooks::CreateAttachmentPanel", set(MemoWindowHooks::CreateAttachmentPanel), Expect::Waiting, "the attachment panel"},
-            {"MemoWindowHooks::ViewFolder", set(MemoWindowHooks::ViewFolder), Expect::Waiting, "the attachment panel"},
-            {"MemoWindowHooks::MyNodeClick", set(MemoWindowHooks::MyNodeClick), Expect::TestOnly},
-            {"MemoWindowHooks::MainCommandBars", set(MemoWindowHooks::MainCommandBars)},
-            {"MemoWindowHooks::MainCommandClick", set(MemoWindowHooks::MainCommandClick)},
-            {"MemoWindowHooks::EnableDisableIcons", set(MemoWindowHooks::EnableDisableIcons)},
-            {"MemoWindowHooks::DocumentMemoWindows", set(MemoWindowHooks::DocumentMemoWindows)},
-            {"MemoWindowHooks::ExitApp", set(MemoWindowHooks::ExitApp)},
-            {"MemoWindowHooks::MarkupClick", set(MemoWindowHooks::MarkupClick)},
-            {"MemoWindowHooks::tmrLabelEdit", set(MemoWindowHooks::tmrLabelEdit)},
-            {"MemoWindowHooks::LoadTreePics", set(MemoWindowHooks::LoadTreePics)},
-            {"MemoWindowHooks::TagName", set(MemoWindowHooks::TagName)},
-            {"MemoWindowHooks::RegUnregDragDrop", set(MemoWindowHooks::RegUnregDragDrop)},
-            {"MemoWindowHooks::GlobalCopyGrid", set(MemoWindowHooks::GlobalCopyGrid)},
-            {"MemoWindowHooks::FormatBarClick", set(MemoWindowHooks::FormatBarClick)},
-            {"MemoWindowHooks::CreateSidePanel", set(MemoWindowHooks::CreateSidePanel)},
-            {"MemoKeyboardHooks::SystemTray", set(MemoKeyboardHooks::SystemTray)},
-            {"MemoKeyboardHooks::ShowMainHelp", set(MemoKeyboardHooks::ShowMainHelp)},
-            {"MemoKeyboardHooks::FocusQuickSearch", set(MemoKeyboardHooks::FocusQuickSearch)},
-            {"MemoTreeHooks::MyNodeClick", set(t.MyNodeClick)},
-            {"MemoTreeHooks::MemoChange", set(t.MemoChange)},
-            {"MemoTreeHooks::IsNodeStillExist", set(t.IsNodeStillExist)},
-            {"MemoTreeHooks::MemoSave", set(t.MemoSave)},
-            {"MemoTreeHooks::ShowTreeTab", set(t.ShowTreeTab)},
-            {"MemoTreeHooks::SetStatusMemoText", set(t.SetStatusMemoText)},
-            {"MemoTreeHooks::UpdateToolbar", set(t.UpdateToolbar)},
-            {"MemoTreeHooks::SaveButtonStatus", set(t.SaveButtonStatus)},
-            {"MemoTreeHooks::HasUnsavedChanges", set(t.HasUnsavedChanges)},
-            {"MemoTreeHooks::KennungenEdit", set(t.KennungenEdit)},
-            {"MemoTreeHooks::RenameMemoTab", set(t.RenameMemoTab)},
-            {"MemoTreeHooks::ElementsDeleted", set(t.ElementsDeleted)},
-            {"MemoTreeHooks::NoAccess", set(t.NoAccess)},
-            {"MemoTreeHooks::SetUndoRecording", set(t.SetUndoRecording)},
-            {"MemoTreeHooks::GridActiveCell", set(t.GridActiveCell)},
-            {"MemoTreeHooks::GridSize", set(t.GridSize)},
-            {"MemoTreeHooks::GridActivateCell", set(t.GridActivateCell)},
-            {"MemoTreeHooks::MoveCopyDialog", set(t.MoveCopyDialog)},
-            {"MemoTreeHooks::MemoPassSet", set(t.MemoPassSet)},
-            {"MemoTreeHooks::ShowRights", set(t.ShowRights)},
-            {"MemoTreeHooks::TagName", set(t.TagName)},
-            {"MemoTreeHooks::SetRechte", set(t.SetRechte)},
-            {"MemoTreeHooks::tmrLabelEdit", t.tmrLabelEdit && t.tmrLabelEdit()},
-            {"MemoTreeHooks::MainCommandBars", set(t.MainCommandBars)},
-            {"MemoTreeHooks::Dock_CommandClick", set(t.Dock_CommandClick)},
-            {"MemoTreeHooks::EnableDisableIcons", set(t.EnableDisableIcons)},
-            {"MemoTreeHooks::Hourglass", set(t.Hourglass)},
-    });
-}
-
-TEST(ProgramWiring, TheTextCommandHandlerReachesTheFamiliesThatAreBuilt)
-{
-    test::RunningProgram program;
-    namespace H = TextMemoHooks;
-    check({
-            {"TextMemoHooks::Fields", set(H::Fields), Expect::Waiting, "input fields from database fields"},
-            {"TextMemoHooks::TableDialogs", set(H::TableDialogs), Expect::Waiting, "the styled-table and text-to-table dialogs"},
-            {"TextMemoHooks::Tables", set(H::Tables), Expect::Waiting, "the table commands of text memos"},
-            {"TextMemoHooks::Printing", set(H::Printing), Expect::Waiting, "printing and exporting text memos"},
-            {"TextMemoHooks::Insertions", set(H::Insertions), Expect::Waiting, "inserting dates, pictures, lines and frames"},
-            {"TextMemoHooks::LinkDialog", set(H::LinkDialog)},
-            {"TextMemoHooks::LinkPreview", set(H::LinkPreview)},
-            {"CalcLinkHooks::LinkDialog", set(CalcLinkHooks::LinkDialog)},
-            {"CalcLinkHooks::LinkPreview", set(CalcLinkHooks::LinkPreview)},
-            {"TextMemoHooks::ThesaurusDialog", set(H::ThesaurusDialog)},
-    });
-}
-
-TEST(ProgramWiring, TheCalculationAndCodeCommandsReachTheirDialogs)
-{
-    test::RunningProgram program;
-    check({
-            {"CalcCellHooks::ThesaurusDialog", set(CalcCellHooks::ThesaurusDialog)},
-            {"CalcCellHooks::CommentDialog", set(CalcCellHooks::CommentDialog)},
-            {"CodeMemoCommands::ThesaurusDialog", set(CodeMemoCommands::ThesaurusDialog)},
-    });
-}
-
-TEST(ProgramWiring, EveryCommandHasItsOwnerOrANamedFeatureItWaitsFor)
-{
-    test::RunningProgram program;
-    const CommandOwners &owners = program.mainWindow().commandOwners();
-    using O = CommandOwner;
-    const struct
-    {
-        CommandOwner owner;
-        const char *waitingFor;
-    } rows[] = {
-            {O::DatabaseFiles, nullptr},
-            {O::WindowCommands, nullptr},
-            {O::Tree, nullptr},
-            {O::TextEditor, nullptr},
-            {O::GridEditor, nullptr},
-            {O::CodeEditor, nullptr},
-            {O::MemoWindow, nullptr},
-            {O::ServerDatabases, nullptr},
-            {O::Options, "the options dialog and the about box"},
-            {O::UpdateCheck, "the update check"},
-            {O::WritingAids, "word count and spell check"},
-            {O::VatCalculator, nullptr},
-            {O::Dialling, "dialling through the contact-management program"},
-            {O::FormatPainter, nullptr},
-            {O::ViewSwitches, nullptr},
-            {O::ClipboardWatch, nullptr},
-            {O::HeaderFooter, nullptr},
-            {O::Printing, "printing and print previews"},
-            {O::MailSending, "sending memos by e-mail"},
-            {O::Attachments, "file attachments"},
-            {O::Favourites, nullptr},
-            {O::AttachmentPane, "the attachment pane"},
-            {O::Archive, "the document archive"},
-            {O::ImportExport, "the import and export wizards"},
-            {O::DocumentImport, "new memos from document files"},
-            {O::Pictures, "pictures in text memos"},
-            {O::MemoLinks, "memo links and bookmarks"},
-            {O::ElementDetails, nullptr},
-            {O::Templates, "memo templates"},
-            {O::QuickSearch, "the quick search bar"},
-    };
-    QList<QByteArray> names; // the texts that the hooks' names point to
-    for (const auto &r : rows)
-        names.append("CommandOwner::" + ownerName(r.owner).toUtf8());
-    QList<Hook> hooks;
-    for (int i = 0; i < int(std::size(rows)); ++i)
-        hooks.append({names.at(i).constData(),
-                      owners.hasEntryPoint(rows[i].owner),
-                      rows[i].waitingFor ? Expect::Waiting : Expect::Set,
-                      rows[i].waitingFor});
-    check(hooks);
+    const QDir mainWindow(QStringLiteral(QX_SOURCE_DIR "/mainwindow"));
+    const QStringList files = mainWindow.entryList({u"MainWindowStart*.cpp"_s}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        QFile file(mainWindow.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_FALSE(text.contains(QRegularExpression(u"NotAvailableYet|not available yet"_s)))
+                << name.toStdString();
+    }
 }

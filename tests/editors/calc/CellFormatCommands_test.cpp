@@ -337,7 +337,7 @@ TEST(CellFormatCommands, TheFontDialogSetsTheWholeFontOnTheBlock)
     test::MsgBoxAnswers answers;
     answers.answerWith([](QDialog &dialog) {
         auto &fonts = static_cast<QFontDialog &>(dialog);
-        QFont font(u"DejaVu Sans"_s);
+        QFont font(u"Liberation Sans"_s);
         font.setPointSize(14);
         font.setItalic(true);
         fonts.setCurrentFont(font);
@@ -346,10 +346,28 @@ TEST(CellFormatCommands, TheFontDialogSetsTheWholeFontOnTheBlock)
     answers.answerWith([](QDialog &dialog) { dialog.reject(); });
     w.grid().setSelection({1, 1, 2, 1});
     click(w, u"Chars"_s);
-    EXPECT_EQ(w.sheet().format(2, 1).fontName, u"DejaVu Sans"_s);
+    EXPECT_EQ(w.sheet().format(2, 1).fontName, u"Liberation Sans"_s);
     EXPECT_EQ(w.sheet().format(2, 1).fontSize, 14);
     EXPECT_TRUE(w.sheet().format(1, 1).italic);
     EXPECT_EQ(records(w), 1);
     click(w, u"Chars"_s);
     EXPECT_EQ(records(w), 1);
+}
+
+// DejaVu Math TeX Gyre has one face only: the dialog shows an italic cell in it as plain.
+TEST(CellFormatCommands, TheFontDialogKeepsAStyleThatThisMachineHasNoFaceFor)
+{
+    test::StandInCalcWindow w;
+    w.grid().setSelection({1, 1, 1, 1});
+    w.sheet().applyFormat({1, 1, 1, 1},
+                          FormatLayer()
+                                  .setFontName(u"DejaVu Math TeX Gyre"_s)
+                                  .setItalic(true)
+                                  .setBold(true));
+    test::MsgBoxAnswers answers;
+    answers.answerWith([](QDialog &dialog) { dialog.accept(); });
+    click(w, u"Chars"_s);
+    EXPECT_EQ(w.sheet().format(1, 1).fontName, u"DejaVu Math TeX Gyre"_s);
+    EXPECT_TRUE(w.sheet().format(1, 1).italic);
+    EXPECT_TRUE(w.sheet().format(1, 1).bold);
 }
