@@ -4,6 +4,7 @@
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/calc/FunctionBar.h>
 #include <editors/calc/SelectionFrame.h>
+#include <editors/calc/clsSpread.h>
 #include <mainwindow/frmMDI.h>
 #include <memosession/MemoContent.h>
 #include <memowindow/frmMemo.h>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 
@@ -435,4 +437,27 @@ TEST_F(DockedCalcMemo, TheBarsFollowTheActiveCellThroughDragsHeaderClicksAndKeys
     EXPECT_EQ(sheet().formula(1, 4), u"SUM(A1:A3)"_s);
     EXPECT_EQ(sheet().text(2, 1), u"9"_s);
     EXPECT_TRUE(program->answers().shown().isEmpty());
+}
+
+// Cells dragged over while Insert Function builds a call name the block; Apply writes the call
+// into the cell where it began, whichever cell the drag ended on.
+TEST_F(DockedCalcMemo, ADragWhileInsertFunctionBuildsTheCallWritesItIntoTheStartCell)
+{
+    program->newCalcMemo();
+    program->typeIntoCell(2, 2, u"2"_s);
+    program->typeIntoCell(2, 3, u"3"_s);
+    program->typeIntoCell(2, 4, u"=B2*2"_s);
+    program->clickCell(3, 6);
+    QTest::mouseClick(bar().hovF[2], Qt::LeftButton);
+    ASSERT_TRUE(memo().calc().spread().SelMode());
+    program->dragCells(2, 2, 2, 4);
+    EXPECT_EQ(bar().txtFunc->text(), u"=SUM(B2:B4)"_s);
+    QTest::mouseClick(bar().hovF[1], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(memo().calc().spread().SelMode());
+    EXPECT_EQ(sheet().formula(3, 6), u"SUM(B2:B4)"_s);
+    EXPECT_EQ(sheet().text(3, 6), u"9"_s);
+    EXPECT_EQ(sheet().formula(2, 4), u"B2*2"_s);
+    EXPECT_EQ(program->grid().activeCol(), 3);
+    EXPECT_EQ(program->grid().activeRow(), 6);
 }
