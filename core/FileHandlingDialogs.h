@@ -33,6 +33,9 @@ bool CreateShortcut(const QString &defaultName,
 // Opens the file for the user; a program or script only after the user agreed. A failure the
 // user can act on is shown with the path.
 void ShellRunFile(const QString &path);
+// A file of the temporary folder opened the same way, and removed once the desktop has it; a
+// desktop that cannot open it is reported as ShellRunFile reports it.
+void ShellRunTemporaryFile(const QString &path);
 
 // The shell's code of opening the folder (above 32 on success).
 int OpenFolder(const QString &path);

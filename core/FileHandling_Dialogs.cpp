@@ -199,21 +199,39 @@ bool CreateShortcut(const QString &defaultName,
     return false;
 }
 
+namespace {
+
+void reportRunFailure(const QString &path, int result)
+{
+    const QString message = fileErrorText(result);
+    if (message.isEmpty())
+        return;
+    MSubclass::Hourglass(false);
+    QApplication::beep();
+    QString shownPath = path;
+    if (!Global::TempFolder.isEmpty())
+        shownPath.remove(Global::TempFolder);
+    Global::ShowMsg(message + u"\r\n\r\nPlease check the following data path:\r\n"_s + shownPath,
+                    /*vbExclamation*/ 48,
+                    u"Error during file access"_s);
+}
+
+} // namespace
+
 void ShellRunFile(const QString &path)
 {
     Global::Trap(u"Run Application"_s, [&] {
         const QString verb = path.endsWith(u"bat"_s) ? u"Edit"_s : u"Open"_s;
-        const QString message = fileErrorText(Global::ShellOpen(path, {}, verb));
-        if (message.isEmpty())
-            return;
-        MSubclass::Hourglass(false);
-        QApplication::beep();
-        QString shownPath = path;
-        if (!Global::TempFolder.isEmpty())
-            shownPath.remove(Global::TempFolder);
-        Global::ShowMsg(message + u"\r\n\r\nPlease check the following data path:\r\n"_s + shownPath,
-                        /*vbExclamation*/ 48,
-                        u"Error during file access"_s);
+        reportRunFailure(path, Global::ShellOpen(path, {}, verb));
+    });
+}
+
+void ShellRunTemporaryFile(const QString &path)
+{
+    Global::Trap(u"Run Application"_s, [&] {
+        platform::shell::HandOverTemporaryFile(path, [path](int result) {
+            Global::Trap(u"Run Application"_s, [&] { reportRunFailure(path, result); });
+        });
     });
 }
 

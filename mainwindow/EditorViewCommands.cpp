@@ -1,9 +1,11 @@
 #include "EditorViewCommands.h"
+#include "CommandOwners.h"
 #include "frmMDI.h"
 
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <memosession/UserSettingsRow.h>
+#include <memowindow/MemoWindowHooks.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
@@ -98,8 +100,13 @@ void TextWrap(frmMDI &mdi, frmMemo &M)
     UserSettingsRow::StoreTextWrap(M, M.TextWrap);
 }
 
-void AnhangSplitter(frmMDI &mdi, frmMemo &M)
+void AnhangSplitter(frmMDI &mdi, frmMemo &M, const CommandTool &tool)
 {
+    // An empty pane shows nothing: until the attachment list is there, the command says so.
+    if (!MemoWindowHooks::CreateAttachmentPanel) {
+        CommandOwners::NotAvailableYet(tool);
+        return;
+    }
     int state = 0;
     platform::IgnoreErrors([&] {
         platform::Pane *pane = M.Panes->FindPane(MemoWindowPanes::AttachmentPaneId);
@@ -132,9 +139,12 @@ void AnhangSplitter(frmMDI &mdi, frmMemo &M)
 
 void PageColor(frmMemo &M, const CommandTool &tool)
 {
-    // Without a colour from the palette (an empty parameter) the page keeps its colour.
-    if (tool.Parameter().isNull() || tool.Parameter().toString().isEmpty())
+    // Without a colour from the palette (an empty parameter) the page keeps its colour; the
+    // palette itself is not there yet, and the command says so.
+    if (tool.Parameter().isNull() || tool.Parameter().toString().isEmpty()) {
+        CommandOwners::NotAvailableYet(tool);
         return;
+    }
     bool isNumber = false;
     const int colour = tool.Parameter().toInt(&isNumber);
     if (!isNumber)
@@ -175,7 +185,7 @@ void Run(frmMDI &mdi, CommandTool &Command)
     else if (key == u"TextWrap")
         TextWrap(mdi, M);
     else if (key == u"AnhangSplitter")
-        AnhangSplitter(mdi, M);
+        AnhangSplitter(mdi, M, Command);
     else if (key == u"PageColor")
         PageColor(M, Command);
 }

@@ -166,12 +166,13 @@ CalcCommands::Outcome CalcCommands::run(const QString &key, CommandTool &Command
         if (mayEdit() && !CalcInsertions::Insert(m_editor, key, QDateTime::currentDateTime()))
             return Outcome::Direct;
     } else if (CalcExport::IsExportKey(key)) {
-        // The grid paints while the export's dialogs are open.
+        // The grid paints while the export's dialogs are open; an export changes nothing, so
+        // the toolbars, the undo state and the focus stay as they were.
         m_editor.sprGrid->pointer().blockMode = false;
         m_editor.sprGrid->setRedraw(true);
         CalcExport::SpreadExport(m_editor, key);
-    }
-    else if (CalcLinkCommands::IsLinkKey(key))
+        return Outcome::Direct;
+    } else if (CalcLinkCommands::IsLinkKey(key))
         return CalcLinkCommands::Run(m_editor, Command) ? Outcome::Done : Outcome::Direct;
     else if (is(key, {u"Printing", u"PrintPreview"}))
         CalcPrinting::Run(m_editor, is(key, {u"Printing"}));

@@ -174,8 +174,8 @@ void SpreadExport(CalcMemoEditor &editor, const QString &sWas)
     const bool direct = format->Key == u"ExcelDirekt";
     QString path;
     if (direct) {
-        // A name nobody can guess in the user's private folder, which goes at shutdown; the
-        // spreadsheet program may still be opening it when the export is over.
+        // A name nobody can guess in the user's private folder; it goes once the desktop has
+        // it, or at shutdown at the latest.
         if (Global::EnsureTempFolder())
             path = Global::UniqueTempFileName(format->Extension);
         if (path.isEmpty())
@@ -204,7 +204,7 @@ void SpreadExport(CalcMemoEditor &editor, const QString &sWas)
         return;
     }
     if (direct)
-        FileHandling::ShellRunFile(path);
+        FileHandling::ShellRunTemporaryFile(path);
     else if (Global::ReadSetting(u"AskAfterExport"_s, 0).toInt() != 0)
         Global::OfferToOpenExport(path);
 }

@@ -108,6 +108,7 @@ void CalcMemoEditor::connectGridEvents()
     connect(sprGrid, &Grid::SelChange, this, [this](int, int, int, int, int, int) {
         if (!m_spread->SelMode())
             panFunc->refreshGoToText(sprGrid->activeCol(), sprGrid->activeRow());
+        IgnoreErrors([&] { showBlockCommands(); });
     });
     connect(sprGrid, &Grid::RightClick, this, [this](int, int c, int r, int x, int y) {
         sprGrid_RightClick(c, r, x, y);
@@ -207,6 +208,10 @@ void CalcMemoEditor::sprGrid_DragDropBlock(const G::CellRange &source,
         return;
     }
     m_spread->SetUndoRedoStatus();
+    // No header keeps a bold mark from before the drop.
+    G::Sheet &sheet = sprGrid->sheet();
+    sheet.applyFormat({0, G::All, 0, G::All}, G::FormatLayer().setBold(false));
+    sheet.applyFormat({G::All, 0, G::All, 0}, G::FormatLayer().setBold(false));
 }
 
 void CalcMemoEditor::EditGRD(CommandTool &Command)
@@ -285,14 +290,35 @@ void CalcMemoEditor::UpdateGridTB(bool SetActiveCell)
                 Global::FormatPainterTool->setEnabled(e);
         });
         IgnoreErrors([&] { showViewState(*dock); });
+        IgnoreErrors([&] { showPosition(*dock); });
     }
     IgnoreErrors([&] { showCellFormat(m_host.DockFormat()); });
+    IgnoreErrors([&] { showBlockCommands(); });
     IgnoreErrors([&] { panFunc->refreshFromCell(); });
     IgnoreErrors([&] {
         if (dock)
             dock->setRedraw(true);
         m_host.DockFormat().setRedraw(true);
     });
+}
+
+void CalcMemoEditor::showBlockCommands()
+{
+    // A table format needs a block to lay its header, bands and footer over.
+    if (CommandTool *tool = m_host.DockFormat().tool(u"TableTemplate"_s))
+        tool->setEnabled(m_host.session().rEdit && sprGrid->isBlockSelected());
+}
+
+void CalcMemoEditor::showPosition(platform::CommandBars &dock)
+{
+    // The status panes name the cell the bars show, as they name the caret's place in a text.
+    const int col = sprGrid->pointer().col, row = sprGrid->pointer().row;
+    if (col < 1 || row < 1)
+        return;
+    if (CommandTool *pane = dock.tool(u"StatZe"_s))
+        pane->setText(u"Row "_s + QString::number(row));
+    if (CommandTool *pane = dock.tool(u"StatSp"_s))
+        pane->setText(u"Col "_s + QString::number(col));
 }
 
 void CalcMemoEditor::showViewState(platform::CommandBars &dock)

@@ -115,6 +115,8 @@ private:
     void createWidgets(QWidget *pageParent);
     void connectGridEvents();
     void applyRights();
+    void showPosition(platform::CommandBars &dock);
+    void showBlockCommands();
     void showViewState(platform::CommandBars &dock);
     // The format bar shows the type, font and alignment of the cell at the grid's pointer.
     void showCellFormat(platform::CommandBars &bar);

@@ -841,6 +841,8 @@ struct BlockCodec::IO
 
         // Everything read: now the sheet changes.
         const CellRange t = target.normalized();
+        if (Sheet::refusesPosition(t.col, t.row))
+            return;
         const int width = std::min(cols, t.columnCount()), height = std::min(rows, t.rowCount());
         const CellRange area{t.col, t.row, t.col + width - 1, t.row + height - 1};
         sheet.clearRange(area, ClearMode::All);

@@ -61,12 +61,15 @@ void forEachCellIn(Map &cells, const CellRange &block, F f)
     const CellKey stop = cellKey(block.col2, block.row2);
     while (it != cells.end() && it->first <= stop) {
         const int c = keyColumn(it->first), r = keyRow(it->first);
+        // The jumps only ever go forward, so a stray key cannot bring the walk back round.
         if (r < block.row) {
-            it = cells.lower_bound(cellKey(c, block.row));
+            const auto next = cells.lower_bound(cellKey(c, block.row));
+            it = next != cells.end() && next->first > it->first ? next : std::next(it);
             continue;
         }
         if (r > block.row2) {
-            it = cells.lower_bound(cellKey(c + 1, block.row));
+            const auto next = cells.lower_bound(cellKey(c + 1, block.row));
+            it = next == cells.end() || next->first > it->first ? next : std::next(it);
             continue;
         }
         if constexpr (std::is_same_v<decltype(f(c, r, it->second)), bool>) {

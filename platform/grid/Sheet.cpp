@@ -163,6 +163,14 @@ void Sheet::forEachCell(const CellRange &block,
     });
 }
 
+bool Sheet::refusesPosition(int col, int row)
+{
+    if (col >= 0 && row >= 0)
+        return false;
+    qWarning("grid: a cell at column %d, row %d refused", col, row);
+    return true;
+}
+
 Cell &Sheet::cellFor(int col, int row)
 {
     return m_cells[cellKey(col, row)];
@@ -204,6 +212,8 @@ QString Sheet::editText(int col, int row) const
 
 void Sheet::setContent(int col, int row, const Value &value)
 {
+    if (refusesPosition(col, row))
+        return;
     const CellKey key = cellKey(col, row);
     Cell &cell = cellFor(col, row);
     if (cell.formula) {
@@ -279,6 +289,8 @@ QString Sheet::note(int col, int row) const
 
 void Sheet::setNote(int col, int row, const QString &note)
 {
+    if (refusesPosition(col, row))
+        return;
     cellFor(col, row).setNote(note);
     tidy(cellKey(col, row));
     cellsChanged(CellRange::cell(col, row));
@@ -292,6 +304,8 @@ QString Sheet::userText(int col, int row) const
 
 void Sheet::setUserText(int col, int row, const QString &text)
 {
+    if (refusesPosition(col, row))
+        return;
     cellFor(col, row).setUserText(text);
     tidy(cellKey(col, row));
 }
@@ -304,6 +318,8 @@ QByteArray Sheet::picture(int col, int row) const
 
 void Sheet::setPicture(int col, int row, const QByteArray &imageFileBytes)
 {
+    if (refusesPosition(col, row))
+        return;
     cellFor(col, row).setPicture(imageFileBytes);
     tidy(cellKey(col, row));
     cellsChanged(CellRange::cell(col, row));

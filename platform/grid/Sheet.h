@@ -226,6 +226,9 @@ public:
 private:
     friend class BlockCodec;
 
+    // Cell keys hold a position as two unsigned halves: a negative one would sort after every
+    // real cell and send the block walks round in circles, so writes refuse it here.
+    static bool refusesPosition(int col, int row);
     Cell &cellFor(int col, int row);
     void tidy(CellKey key);
     void setContent(int col, int row, const Value &value);

@@ -305,6 +305,8 @@ void Sheet::sort(const CellRange &requested, Axis axis, const std::vector<SortKe
 
 void Sheet::copyBlock(const CellRange &requested, int col, int row)
 {
+    if (refusesPosition(col, row))
+        return;
     const CellRange source = resolve(requested);
     const int dc = col - source.col, dr = row - source.row;
     std::vector<std::pair<CellKey, Cell>> copies;
@@ -325,6 +327,8 @@ void Sheet::copyBlock(const CellRange &requested, int col, int row)
 
 void Sheet::moveBlock(const CellRange &requested, int col, int row)
 {
+    if (refusesPosition(col, row))
+        return;
     const CellRange source = resolve(requested);
     const int dc = col - source.col, dr = row - source.row;
     if (dc == 0 && dr == 0)
@@ -422,6 +426,8 @@ QString Sheet::clipText(const CellRange &requested) const
 
 CellRange Sheet::pasteText(int col, int row, const QString &text)
 {
+    if (refusesPosition(col, row))
+        return {1, 1, 0, 0}; // nothing written
     static const QRegularExpression lineBreak(u"\r\n|\n|\r"_s);
     QStringList lines = text.split(lineBreak);
     if (!lines.isEmpty() && lines.last().isEmpty())

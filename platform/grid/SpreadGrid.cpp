@@ -81,7 +81,10 @@ void SpreadGrid::createViews()
     mainView()->viewport()->installEventFilter(this);
     QItemSelectionModel *selection = mainView()->selectionModel();
     connect(selection, &QItemSelectionModel::selectionChanged, this, &SpreadGrid::reportSelection);
-    connect(selection, &QItemSelectionModel::currentChanged, this, &SpreadGrid::reportSelection);
+    connect(selection, &QItemSelectionModel::currentChanged, this, [this] {
+        currentMoved();
+        reportSelection();
+    });
     for (QScrollBar *bar : {mainView()->horizontalScrollBar(), mainView()->verticalScrollBar()}) {
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             syncScroll();

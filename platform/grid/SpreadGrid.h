@@ -257,6 +257,7 @@ private:
     void headerResized(Qt::Orientation orientation, int section, int newSize);
 
     bool moveAllowed(int col, int row);
+    void currentMoved();
     void moveActive(int col, int row, bool extend);
     void moveByEnter(bool back);
     void reportSelection();
@@ -309,6 +310,8 @@ private:
 
     // Input state.
     std::array<int, 6> m_lastSelChange{};
+    // The active cell as LeaveCell last announced it.
+    std::pair<int, int> m_announced{0, 0};
     bool m_pressedOnCell = false;
     int m_pressCol = 0;
     int m_pressRow = 0;

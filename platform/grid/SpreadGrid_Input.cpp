@@ -40,7 +40,30 @@ bool SpreadGrid::moveAllowed(int col, int row)
         return true;
     bool cancel = false;
     Q_EMIT LeaveCell(c, r, col, row, cancel);
+    if (!cancel)
+        m_announced = {col, row};
     return !cancel;
+}
+
+void SpreadGrid::currentMoved()
+{
+    const std::pair<int, int> now{activeCol(), activeRow()};
+    const auto before = m_announced;
+    if (now == before)
+        return;
+    m_announced = now;
+    // A load or a reset has no cell to leave or reach; the next real move is announced.
+    if (before.first < 1 || before.second < 1 || now.first < 1 || now.second < 1)
+        return;
+    // The view moved the current cell by itself (a mouse drag, a header click): the owners
+    // hear of it as of any other move, and a refusal puts the cell back.
+    bool cancel = false;
+    Q_EMIT LeaveCell(before.first, before.second, now.first, now.second, cancel);
+    if (cancel) {
+        m_announced = before;
+        mainView()->selectionModel()->setCurrentIndex(m_model->indexOf(before.first, before.second),
+                                                      QItemSelectionModel::NoUpdate);
+    }
 }
 
 void SpreadGrid::moveActive(int col, int row, bool extend)

@@ -1,9 +1,16 @@
 #include "ShellExecute.h"
 #include "Programs.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -109,6 +116,78 @@ int ShellExecute(const ShellRequest &request)
             return SeCancelled;
     }
     return handToDesktop(QUrl::fromLocalFile(info.absoluteFilePath())) ? SeOk : SeNoAssociation;
+}
+
+namespace {
+
+// An opener still running after this has started the program in its own place.
+constexpr int OpenerRunsProgramAfterMs = 10000;
+// Time the opened program gets to read the file before it goes.
+constexpr int ProgramReadsFileWithinMs = 60000;
+
+void removeAfter(const QString &path, int milliseconds)
+{
+    QTimer::singleShot(milliseconds, QCoreApplication::instance(), [path] { QFile::remove(path); });
+}
+
+} // namespace
+
+void HandOverTemporaryFile(const QString &path, HandOverFailed failed)
+{
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    const auto fail = [path, failed](int result) {
+        QFile::remove(path);
+        if (failed)
+            failed(result);
+    };
+    if (const DocumentOpener &opener = openerSlot()) {
+        if (opener(url))
+            QFile::remove(path);
+        else
+            QTimer::singleShot(0, QCoreApplication::instance(), [fail] { fail(SeNoAssociation); });
+        return;
+    }
+    const QString xdgOpen = QStandardPaths::findExecutable(u"xdg-open"_s);
+    if (xdgOpen.isEmpty()) {
+        // Without the opener program the desktop services are all there is; a start is all
+        // they can tell.
+        if (QDesktopServices::openUrl(url))
+            removeAfter(path, ProgramReadsFileWithinMs);
+        else
+            QTimer::singleShot(0, QCoreApplication::instance(), [fail] { fail(SeNoAssociation); });
+        return;
+    }
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setProgram(xdgOpen);
+    process->setArguments({url.toLocalFile()});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto settled = std::make_shared<bool>(false);
+    const auto settle = [path, fail, settled, process](bool opened) {
+        if (*settled)
+            return;
+        *settled = true;
+        if (opened)
+            removeAfter(path, ProgramReadsFileWithinMs);
+        else
+            fail(SeNoAssociation);
+        if (process->state() == QProcess::NotRunning)
+            process->deleteLater();
+    };
+    QObject::connect(process,
+                     &QProcess::finished,
+                     process,
+                     [settle, process](int code, QProcess::ExitStatus status) {
+                         settle(status == QProcess::NormalExit && code == 0);
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [settle](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            settle(false);
+    });
+    QTimer::singleShot(OpenerRunsProgramAfterMs, process, [settle] { settle(true); });
+    process->start();
 }
 
 void SetDocumentOpener(DocumentOpener opener)

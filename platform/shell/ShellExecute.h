@@ -41,6 +41,18 @@ int ShellExecute(const ShellRequest &request);
 // desktop entries, AppImages, Windows programs and batch files) whatever their mode.
 bool IsProgramOrScript(const QString &path);
 
+// Called when the desktop could not open a handed-over file, with a shell result code.
+using HandOverFailed = std::function<void(int result)>;
+
+// Hands a file of the program's own temporary folder to the desktop, which opens it with its
+// program, and removes the file once the desktop has it. A document opener set for tests has
+// the file when it returns, so the file goes at once. The desktop's opener (xdg-open, given
+// the path as its one argument) has handed the file to a program when it ends well, or when it
+// still runs after a while (it runs that program itself); the file goes once that program has
+// had time to read it. An opener that fails or cannot start removes the file at once and calls
+// failed, from the event loop.
+void HandOverTemporaryFile(const QString &path, HandOverFailed failed);
+
 // Test seam: receives each document, folder or address instead of the desktop and gives the
 // result of handing it over. Empty: the desktop again.
 using DocumentOpener = std::function<bool(const QUrl &url)>;

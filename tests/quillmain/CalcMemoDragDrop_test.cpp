@@ -70,3 +70,16 @@ TEST_F(CalcMemoDragDrop, ACancelledQuestionDropsNothingAndAMoveIsUndoneWhole)
     EXPECT_EQ(sheet().text(2, 2), u"Quelle"_s);
     EXPECT_TRUE(sheet().text(3, 5).isEmpty());
 }
+
+TEST_F(CalcMemoDragDrop, ADroppedBlockLeavesNoHeaderBold)
+{
+    sheet().applyFormat({0, 2, 0, 2}, G::FormatLayer().setBold(true));
+    sheet().applyFormat({2, 0, 2, 0}, G::FormatLayer().setBold(true));
+    ASSERT_TRUE(sheet().format(0, 2).bold);
+    program.dragBlock(2, 2, 3, 6);
+    EXPECT_EQ(sheet().text(3, 6), u"Quelle"_s);
+    EXPECT_FALSE(sheet().format(0, 2).bold);
+    EXPECT_FALSE(sheet().format(2, 0).bold);
+    EXPECT_EQ(program.grid().activeCol(), 3);
+    EXPECT_EQ(program.grid().activeRow(), 6);
+}

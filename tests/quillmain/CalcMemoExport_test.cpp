@@ -13,6 +13,7 @@
 #include <support/TestFiles.h>
 #include <support/XlsxReadBack.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -147,11 +148,13 @@ TEST_F(CalcMemoExport, AnExcelWorkbookWithoutLibreOfficesSpreadsheetSaysSoAndWri
     Global::WriteSetting(u"LibreOfficePath"_s, QString());
 }
 
-TEST_F(CalcMemoExport, DirectTransferOpensAWorkbookOfTheMemoWithoutAQuestion)
+TEST_F(CalcMemoExport, DirectTransferOpensAWorkbookOfTheMemoWithoutAQuestionAndLeavesNoFile)
 {
     QStringList opened;
+    QByteArray workbook;
     platform::shell::SetDocumentOpener([&](const QUrl &url) {
         opened << url.toLocalFile();
+        workbook = test::readFile(url.toLocalFile());
         return true;
     });
     program.clickCell(1, 1);
@@ -161,9 +164,67 @@ TEST_F(CalcMemoExport, DirectTransferOpensAWorkbookOfTheMemoWithoutAQuestion)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().startsWith(Global::TempFolder)) << opened.first().toStdString();
     EXPECT_TRUE(opened.first().endsWith(u".xlsx"_s));
-    const test::XlsxReadBack xlsx(test::readFile(opened.first()));
+    // The desktop has it: nothing is left in the temporary folder.
+    EXPECT_FALSE(QFile::exists(opened.first()));
+    const test::XlsxReadBack xlsx(workbook);
     EXPECT_EQ(xlsx.cell(1, u"A1"_s).value, u"Tee"_s);
     EXPECT_EQ(xlsx.cell(1, u"A2"_s).value, u"Kaffee, stark"_s);
+}
+
+TEST_F(CalcMemoExport, DirectTransferSaysSoWhenTheDesktopCannotOpenTheWorkbook)
+{
+    QString handed;
+    platform::shell::SetDocumentOpener([&](const QUrl &url) {
+        handed = url.toLocalFile();
+        return false;
+    });
+    program.answers().answer(AnswerOk);
+    program.clickCell(1, 1);
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExcelDirekt"_s);
+    QCoreApplication::processEvents();
+    platform::shell::SetDocumentOpener({});
+    ASSERT_EQ(program.answers().shown().size(), 1);
+    EXPECT_EQ(program.answers().shown().first().title, u"Error during file access"_s);
+    EXPECT_TRUE(program.answers().shown().first().prompt.startsWith(
+            u"The file is not associated with any application."_s));
+    ASSERT_FALSE(handed.isEmpty());
+    EXPECT_FALSE(QFile::exists(handed));
+}
+
+TEST_F(CalcMemoExport, TheDirectWorkbookIsReadByLibreOfficeWithItsValuesAndFormulas)
+{
+    QX_REQUIRE_OFFICE_SPREADSHEET(office);
+    program.typeIntoCell(3, 1, u"=b1*2"_s);
+    program.typeIntoCell(3, 2, u"=SUM(B1:B2)"_s);
+    QByteArray workbook;
+    platform::shell::SetDocumentOpener([&](const QUrl &url) {
+        workbook = test::readFile(url.toLocalFile());
+        return true;
+    });
+    program.clickCell(1, 1);
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExcelDirekt"_s);
+    platform::shell::SetDocumentOpener({});
+    ASSERT_FALSE(workbook.isEmpty());
+
+    // LibreOffice opens the workbook and writes it again: what it read is what it writes.
+    QTemporaryDir work;
+    const platform::office::ConversionResult reread = platform::office::Converter(office,
+                                                                                  work.path())
+                                                              .convert(
+                                                                      {workbook,
+                                                                       u"xlsx"_s,
+                                                                       u"Calc MS Excel 2007 XML"_s,
+                                                                       u"xlsx"_s,
+                                                                       u"Calc MS Excel 2007 XML"_s});
+    ASSERT_TRUE(reread.Ok) << reread.Error.toStdString();
+    const test::XlsxReadBack back(reread.Output);
+    EXPECT_EQ(back.cell(1, u"A1"_s).value, u"Tee"_s);
+    EXPECT_EQ(back.cell(1, u"A2"_s).value, u"Kaffee, stark"_s);
+    EXPECT_EQ(back.cell(1, u"B2"_s).value, u"4"_s);
+    EXPECT_EQ(back.cell(1, u"C1"_s).formula, u"B1*2"_s);
+    EXPECT_EQ(back.cell(1, u"C1"_s).value, u"6"_s);
+    EXPECT_EQ(back.cell(1, u"C2"_s).formula, u"SUM(B1:B2)"_s);
+    EXPECT_EQ(back.cell(1, u"C2"_s).value, u"7"_s);
 }
 
 TEST_F(CalcMemoExport, DirectTransferKeepsAnInsertedPictureAndFrozenRows)
@@ -176,14 +237,16 @@ TEST_F(CalcMemoExport, DirectTransferKeepsAnInsertedPictureAndFrozenRows)
     program.clickCell(1, 1);
     program.clickMenuItem(program.mainBars(), u"RowFormat"_s, u"RowFix"_s);
     QStringList opened;
+    QByteArray workbook;
     platform::shell::SetDocumentOpener([&](const QUrl &url) {
         opened << url.toLocalFile();
+        workbook = test::readFile(url.toLocalFile());
         return true;
     });
     program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExcelDirekt"_s);
     platform::shell::SetDocumentOpener({});
     ASSERT_EQ(opened.size(), 1);
-    const test::XlsxReadBack xlsx(test::readFile(opened.first()));
+    const test::XlsxReadBack xlsx(workbook);
 
     const std::vector<test::XlsxPicture> pictures = xlsx.pictures(1);
     ASSERT_EQ(pictures.size(), 1U) << xlsx.sheetXml(1).toStdString();

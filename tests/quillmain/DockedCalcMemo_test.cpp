@@ -4,6 +4,7 @@
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/calc/FunctionBar.h>
 #include <editors/calc/SelectionFrame.h>
+#include <editors/calc/clsSpread.h>
 #include <mainwindow/frmMDI.h>
 #include <memosession/MemoContent.h>
 #include <memowindow/frmMemo.h>
@@ -20,12 +21,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScopeGuard>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 
@@ -372,4 +375,89 @@ TEST_F(DockedCalcMemo, EveryCalculationCommandOfTheMenusRunsInTheGrid)
         ASSERT_FALSE(program->answers().shown().isEmpty());
         EXPECT_NE(program->answers().shown().last().title, u"Not available yet"_s);
     }
+}
+
+// However the active cell moves, the function bar, the format bar and the status panes show
+// the cell that typing goes into.
+TEST_F(DockedCalcMemo, TheBarsFollowTheActiveCellThroughDragsHeaderClicksAndKeys)
+{
+    const QString id = program->newCalcMemo(u"Kasse"_s);
+    program->typeIntoCell(1, 1, u"1"_s);
+    program->typeIntoCell(1, 2, u"2"_s);
+    program->typeIntoCell(1, 3, u"3"_s);
+    program->typeIntoCell(1, 4, u"=SUM(A1:A3)"_s);
+    program->typeIntoCell(2, 1, u"Öl"_s);
+    sheet().applyFormat(G::CellRange::cell(2, 1), G::FormatLayer().setBold(true));
+    platform::CommandTool *bold = program->memoBars().tool(u"Bold"_s);
+    platform::CommandTool *tableFormat = program->memoBars().tool(u"TableTemplate"_s);
+    ASSERT_TRUE(bold && tableFormat);
+
+    program->clickCell(1, 1);
+    EXPECT_EQ(bar().txtFunc->text(), u"1"_s);
+    EXPECT_FALSE(tableFormat->Enabled());
+    program->dragCells(1, 1, 1, 4);
+    EXPECT_TRUE(tableFormat->Enabled());
+    G::SpreadGrid &grid = program->grid();
+    ASSERT_EQ(grid.activeRow(), 4);
+    EXPECT_EQ(bar().txtFunc->text(), u"=SUM(A1:A3)"_s);
+    EXPECT_EQ(bar().goToText(), u"A1:A4"_s);
+    EXPECT_EQ(program->statusPane(u"StatZe"_s), u"Row 4"_s);
+    EXPECT_EQ(program->statusPane(u"StatSp"_s), u"Col 1"_s);
+
+    // A click on column B's header: the bars show B1, bold, and typing goes there.
+    QHeaderView *columns = grid.mainView()->horizontalHeader();
+    const QPoint onB(columns->sectionViewportPosition(1) + columns->sectionSize(1) / 2,
+                     columns->height() / 2);
+    QTest::mouseClick(columns->viewport(), Qt::LeftButton, {}, onB);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.activeCol(), 2);
+    EXPECT_EQ(bar().txtFunc->text(), u"Öl"_s);
+    EXPECT_EQ(bold->Checked(), 1);
+    EXPECT_EQ(program->statusPane(u"StatSp"_s), u"Col 2"_s);
+    EXPECT_EQ(program->statusPane(u"StatZe"_s), u"Row 1"_s);
+    EXPECT_TRUE(tableFormat->Enabled());
+    grid.setFocus();
+    QTest::keyClicks(grid.mainView(), u"9"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet().text(2, 1), u"9"_s);
+    EXPECT_EQ(sheet().formula(1, 4), u"SUM(A1:A3)"_s);
+
+    // An arrow key moves on from B2 to C2; the bars name C2.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(program->statusPane(u"StatSp"_s), u"Col 3"_s);
+    EXPECT_EQ(program->statusPane(u"StatZe"_s), u"Row 2"_s);
+    EXPECT_EQ(bold->Checked(), 0);
+    EXPECT_TRUE(bar().txtFunc->text().isEmpty());
+    EXPECT_FALSE(tableFormat->Enabled());
+
+    program->click(program->memoBars(), u"Save"_s);
+    EXPECT_EQ(program->storedText(id), u"|1|9|2|3|6|"_s);
+    openAgain(id);
+    EXPECT_EQ(sheet().formula(1, 4), u"SUM(A1:A3)"_s);
+    EXPECT_EQ(sheet().text(2, 1), u"9"_s);
+    EXPECT_TRUE(program->answers().shown().isEmpty());
+}
+
+// Cells dragged over while Insert Function builds a call name the block; Apply writes the call
+// into the cell where it began, whichever cell the drag ended on.
+TEST_F(DockedCalcMemo, ADragWhileInsertFunctionBuildsTheCallWritesItIntoTheStartCell)
+{
+    program->newCalcMemo();
+    program->typeIntoCell(2, 2, u"2"_s);
+    program->typeIntoCell(2, 3, u"3"_s);
+    program->typeIntoCell(2, 4, u"=B2*2"_s);
+    program->clickCell(3, 6);
+    QTest::mouseClick(bar().hovF[2], Qt::LeftButton);
+    ASSERT_TRUE(memo().calc().spread().SelMode());
+    program->dragCells(2, 2, 2, 4);
+    EXPECT_EQ(bar().txtFunc->text(), u"=SUM(B2:B4)"_s);
+    QTest::mouseClick(bar().hovF[1], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(memo().calc().spread().SelMode());
+    EXPECT_EQ(sheet().formula(3, 6), u"SUM(B2:B4)"_s);
+    EXPECT_EQ(sheet().text(3, 6), u"9"_s);
+    EXPECT_EQ(sheet().formula(2, 4), u"B2*2"_s);
+    EXPECT_EQ(program->grid().activeCol(), 3);
+    EXPECT_EQ(program->grid().activeRow(), 6);
 }

@@ -4,6 +4,7 @@
 #include <core/GlobalSettings.h>
 #include <mainwindow/EditorViewCommands.h>
 #include <mainwindow/frmMDI.h>
+#include <memowindow/MemoWindowHooks.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
@@ -19,6 +20,8 @@
 #include <support/RunningProgram.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -164,8 +167,26 @@ TEST(EditorViews, TheRulerStateLeavesAWindowWithAnUnusualRulerHeightAlone)
     EXPECT_TRUE(memo.pnlRuler->isVisible());
 }
 
+TEST(EditorViews, WithoutTheAttachmentListTheCommandSaysItIsNotAvailableYet)
+{
+    test::RunningProgram program;
+    program.newTextMemo();
+    platform::Pane *pane = program.memoWindow().Panes->FindPane(MemoWindowPanes::AttachmentPaneId);
+    ASSERT_NE(pane, nullptr);
+    program.answers().answer(/*OK*/ 1);
+    viewMenu(program, u"AnhangSplitter"_s);
+    ASSERT_EQ(program.answers().shown().size(), 1);
+    EXPECT_TRUE(program.answers().shown().first().prompt.contains(u"not available yet"_s));
+    EXPECT_TRUE(pane->IsClosed());
+}
+
 TEST(EditorViews, TheAttachmentPaneOpensAtItsHeightAndClosesAgain)
 {
+    // An attachment list of the test's own in the pane.
+    const auto restore = qScopeGuard([] { MemoWindowHooks::CreateAttachmentPanel = {}; });
+    MemoWindowHooks::CreateAttachmentPanel = [](frmMemo &) -> QWidget * {
+        return new QLabel;
+    };
     test::RunningProgram program;
     program.newTextMemo();
     platform::Pane *pane = program.memoWindow().Panes->FindPane(MemoWindowPanes::AttachmentPaneId);
@@ -260,6 +281,11 @@ TEST(EditorViews, APageColourFromTheToolsParameterBecomesTheEditorsBackground)
 {
     test::RunningProgram program;
     program.newTextMemo();
+    // From the menu, without a colour: the palette is not there yet, and the command says so.
+    program.answers().answer(/*OK*/ 1);
+    program.clickMenuItem(program.mainBars(), u"mnuFormat"_s, u"PageColor"_s);
+    ASSERT_EQ(program.answers().shown().size(), 1);
+    EXPECT_TRUE(program.answers().shown().first().prompt.contains(u"not available yet"_s));
     platform::CommandTool *tool = program.mainBars().tool(u"PageColor"_s);
     tool->setParameter(0xCCEEFF);
     program.mainWindow().Dock_CommandClick(tool);

@@ -4,8 +4,14 @@
 
 #include <platform/runtime/VBDates.h>
 
+#include <QLocale>
+#include <QRegularExpression>
+
 #include <array>
 #include <cmath>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace qx::platform::grid {
 
@@ -22,22 +28,92 @@ struct DayParts
     int seconds = 0; // of the day, to the nearest second
 };
 
+// The time of day of a text such as "12:30" or "7:05:30", as a fraction of a day.
+std::optional<double> timeOfText(const QString &text)
+{
+    static const QRegularExpression pattern(u"^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"_s);
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int h = m.captured(1).toInt(), min = m.captured(2).toInt(), sec = m.captured(3).toInt();
+    if (h > 23 || min > 59 || sec > 59)
+        return std::nullopt;
+    return (h * 3600 + min * 60 + sec) / 86400.0;
+}
+
+// A date written as text, as a spreadsheet converts it for its date functions: the ISO form,
+// the regional short and long forms, or day.month.year; a time of day may follow a space.
+std::optional<double> serialOfText(const QString &raw)
+{
+    const QString text = raw.trimmed();
+    if (const auto time = timeOfText(text))
+        return time;
+    QString datePart = text, timePart;
+    const qsizetype gap = text.indexOf(QRegularExpression(u"[ T]"_s));
+    if (gap > 0) {
+        datePart = text.left(gap);
+        timePart = text.mid(gap + 1).trimmed();
+    }
+    const QLocale locale;
+    QDate date;
+    for (const QString &form : {u"yyyy-M-d"_s,
+                                locale.dateFormat(QLocale::ShortFormat),
+                                locale.dateFormat(QLocale::LongFormat),
+                                u"d.M.yyyy"_s}) {
+        date = locale.toDate(datePart, form);
+        if (date.isValid())
+            break;
+    }
+    if (!date.isValid())
+        return std::nullopt;
+    double serial = vb::OleDayNumber(date);
+    if (!timePart.isEmpty()) {
+        const auto time = timeOfText(timePart);
+        if (!time)
+            return std::nullopt;
+        serial += *time;
+    }
+    return serial;
+}
+
+// The day number of an argument: a number, or a text that holds a number, a date or a time.
+FunctionArgs::Number serialArg(FunctionArgs &a, int i)
+{
+    FunctionArgs::Number x = a.number(i);
+    if (x.ok() || a.isMissing(i))
+        return x;
+    const Value v = a.value(i);
+    if (!v.isText())
+        return x;
+    if (const auto serial = serialOfText(v.asText())) {
+        x.value = *serial;
+        x.error = Value();
+    }
+    return x;
+}
+
 bool splitSerial(FunctionArgs &a, DayParts &parts, Value &failure)
 {
-    const auto x = a.number(0);
+    const auto x = serialArg(a, 0);
     if (!x.ok()) {
         failure = x.error;
         return false;
     }
-    if (x.value < 0 || x.value > MaxSerial + 1) {
+    // Day numbers run from 30 December 1899 to the last moment of 31 December 9999.
+    if (x.value < 0 || x.value >= MaxSerial + 1) {
         failure = error(ErrorCode::Num);
         return false;
     }
     double day = std::floor(x.value);
     int seconds = int(std::lround((x.value - day) * 86400));
     if (seconds >= 86400) {
-        seconds -= 86400;
-        day += 1;
+        // Rounded up to the next midnight: past the last day that stays its last second.
+        if (day < MaxSerial) {
+            seconds -= 86400;
+            day += 1;
+        } else {
+            seconds = 86399;
+        }
     }
     parts.date = vb::FromOleDayNumber(int(day));
     parts.seconds = seconds;
@@ -143,6 +219,10 @@ Value fnTime(FunctionArgs &a)
         return m.error;
     if (!s.ok())
         return s.error;
+    // Each part takes at most 32767, as in every spreadsheet program.
+    constexpr double MaxPart = 32767;
+    if (h.value >= MaxPart + 1 || m.value >= MaxPart + 1 || s.value >= MaxPart + 1)
+        return error(ErrorCode::Num);
     const double total = std::trunc(h.value) * 3600 + std::trunc(m.value) * 60
                          + std::trunc(s.value);
     if (total < 0 || total > 1e12)

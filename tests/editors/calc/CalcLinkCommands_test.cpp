@@ -4,13 +4,16 @@
 #include "CalcMemoFixture.h"
 
 #include <editors/calc/CalcLinkCommands.h>
+#include <editors/calc/CalcMemoLinkPlace.h>
 #include <editors/calc/LinkCell.h>
 
+#include <core/Global.h>
 #include <core/MemoWindowFacts.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QScopeGuard>
 
 
 using namespace Qt::Literals::StringLiterals;
@@ -224,4 +227,31 @@ TEST_F(CalcLinkCommandsTest, WithoutTheEditRightOnlyThePreviewOpens)
     sheet().setFormula(2, 3, u"url(\""_s + memoLink + u"\",\"Text\")"_s);
     w.edit(u"Preview"_s);
     EXPECT_EQ(previews, QStringList{memoLink});
+}
+
+// What a memo link to the memo names of it: the active cell or the chosen block, by the kind
+// and title the link is shown with.
+TEST_F(CalcLinkCommandsTest, AMemoLinkNamesTheActiveCellOrTheChosenBlock)
+{
+    const QString invalid = Global::InvalidFileNameChars;
+    const auto restore = qScopeGuard([invalid] { Global::InvalidFileNameChars = invalid; });
+    Global::InvalidFileNameChars = uR"(\/:?<>*|)"_s;
+    sheet().setText(2, 3, u"Preis: <netto>"_s);
+    CalcMemoLinkPlace place = MemoLinkPlaceOf(w.grid(), u"Angebote"_s, /*MakeFileLink*/ false);
+    EXPECT_EQ(place.ZielArt, u"Single cell"_s);
+    EXPECT_EQ(place.title, u"Preis netto"_s);
+    EXPECT_EQ(place.position, u"1_3_2_3_2"_s);
+
+    w.grid().setSelection({2, 3, 4, 7});
+    place = MemoLinkPlaceOf(w.grid(), u"Angebote"_s, false);
+    EXPECT_EQ(place.ZielArt, u"Cell Range"_s);
+    EXPECT_EQ(place.position, u"1_3_2_7_4"_s);
+
+    // An empty cell gives the element's title; a long text is shortened for the pane and for
+    // a link file.
+    w.grid().setActiveCell(5, 5);
+    EXPECT_EQ(MemoLinkPlaceOf(w.grid(), u"Angebote"_s, false).title, u"Angebote"_s);
+    sheet().setText(5, 5, QString(300, u'x'));
+    EXPECT_EQ(MemoLinkPlaceOf(w.grid(), u"Angebote"_s, false).title, QString(252, u'x') + u"..."_s);
+    EXPECT_EQ(MemoLinkPlaceOf(w.grid(), u"Angebote"_s, true).title, QString(128, u'x'));
 }

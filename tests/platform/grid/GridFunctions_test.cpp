@@ -274,6 +274,54 @@ TEST_F(GridFunctions, EveryFunctionGivesItsSpreadsheetValue)
     EXPECT_EQ(FunctionTable::count(), 99);
 }
 
+TEST_F(GridFunctions, DateAndTimeFunctionsKeepTheSpreadsheetLimitsAndReadDateTexts)
+{
+    const Case cases[] = {
+            // Day numbers end with 31 December 9999; the last second of it stays in the year.
+            {u"YEAR(2958465)", N(9999)},
+            {u"YEAR(2958465.99999999)", N(9999)},
+            {u"YEAR(2958466)", E(ErrorCode::Num)},
+            {u"MONTH(-1)", E(ErrorCode::Num)},
+            {u"DATE(9999,12,31)", N(2958465)},
+            {u"DATE(9999,12,32)", E(ErrorCode::Num)},
+            {u"DATE(10000,1,1)", E(ErrorCode::Num)},
+            {u"DATE(-1,1,1)", E(ErrorCode::Num)},
+            {u"DATE(99,1,1)", N(36161)},
+            {u"DATE(2024,13,1)", N(45658)},
+            {u"DATE(2024,1,0)", N(45291)},
+            // Each part of a time takes at most 32767 and carries over; the sum may not be
+            // negative.
+            {u"TIME(32767,0,0)", N(7.0 / 24)},
+            {u"TIME(32768,0,0)", E(ErrorCode::Num)},
+            {u"TIME(0,32768,0)", E(ErrorCode::Num)},
+            {u"TIME(0,0,32768)", E(ErrorCode::Num)},
+            {u"TIME(24,0,0)", N(0)},
+            {u"TIME(12.9,0,0)", N(0.5)},
+            {u"TIME(1,-30,0)", N(0.5 / 24)},
+            {u"TIME(0,-1,0)", E(ErrorCode::Num)},
+            // Texts holding a date, a time or a number are converted.
+            {u"DAY(\"2024-01-31\")", N(31)},
+            {u"MONTH(\"2024-01-31\")", N(1)},
+            {u"YEAR(\"31.01.2024\")", N(2024)},
+            {u"WEEKDAY(\"2024-01-31\")", N(4)},
+            {u"HOUR(\"2024-01-31 18:45\")", N(18)},
+            {u"MINUTE(\"18:45\")", N(45)},
+            {u"SECOND(\"7:05:30\")", N(30)},
+            {u"DAY(\"45322\")", N(31)},
+            {u"DAY(\"2024-02-30\")", E(ErrorCode::Value)},
+            {u"HOUR(\"25:00\")", E(ErrorCode::Value)},
+            {u"DAY(\"x\")", E(ErrorCode::Value)},
+            {u"DAY(B1)", E(ErrorCode::Value)},
+    };
+    for (const Case &c : cases) {
+        const QString formula = QString::fromUtf16(c.formula);
+        SCOPED_TRACE(formula.toStdString());
+        const Value got = evaluate(formula);
+        EXPECT_TRUE(sameValue(got, c.expected))
+                << "got " << describe(got) << ", expected " << describe(c.expected);
+    }
+}
+
 TEST_F(GridFunctions, NamesAreFoundInAnyLetterCase)
 {
     EXPECT_TRUE(sameValue(evaluate(u"sum(a1:a3)"_s), N(6)));

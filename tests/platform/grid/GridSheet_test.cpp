@@ -1,4 +1,5 @@
 // The sheet's cells: texts by cell type, format layers, sizes, spans, search and clipboard text.
+#include <platform/grid/BlockCodec.h>
 #include <platform/grid/Sheet.h>
 
 #include <support/QtGtest.h>
@@ -278,3 +279,45 @@ TEST_F(GridSheet, ClipboardTextGoesOutAndComesBackByCells)
 }
 
 } // namespace
+
+// Positions before the header row or column have no cell: writing one is refused, and the
+// sheet's walks over blocks still end.
+TEST_F(GridSheet, NegativePositionsAreRefusedAndWalksStillEnd)
+{
+    sheet.setValue(3, 2, Value::number(7));
+    sheet.setValue(-1, 3, Value::number(1));
+    sheet.setValue(3, -1, Value::number(1));
+    sheet.setText(-2, -2, u"x"_s);
+    sheet.setNote(4, -1, u"note"_s);
+    sheet.setUserText(-1, 4, u"user"_s);
+    sheet.setPicture(-1, -1, QByteArray("GIF89a"));
+    const CellRange pasted = sheet.pasteText(-1, 2, u"a\tb\r\nc"_s);
+    EXPECT_EQ(pasted.columnCount(), 0);
+    sheet.copyBlock({3, 2, 3, 2}, 3, -4);
+    sheet.moveBlock({3, 2, 3, 2}, -3, 2);
+    BlockCodec::loadBlock(sheet,
+                          CellRange{-1, -1, 0, 0},
+                          BlockCodec::saveBlock(sheet, {3, 2, 3, 2}));
+    int visited = 0;
+    sheet.forEachCell({1, 1, 100, 150}, [&](int c, int r, const Cell &) {
+        EXPECT_GE(c, 0);
+        EXPECT_GE(r, 0);
+        ++visited;
+    });
+    EXPECT_EQ(visited, 1);
+    EXPECT_EQ(sheet.value(3, 2), Value::number(7));
+}
+
+// A key that lies below its column's first row (as a negative row would) is passed over.
+TEST(GridCellWalk, AStrayKeyDoesNotTurnTheWalkBack)
+{
+    CellMap cells;
+    cells[cellKey(2, 1)].value = Value::number(1);
+    cells[cellKey(2, -1)].value = Value::number(2);
+    cells[cellKey(3, 2)].value = Value::number(3);
+    QList<double> seen;
+    forEachCellIn(cells, CellRange{1, 1, 5, 5}, [&](int, int, const Cell &cell) {
+        seen.append(cell.value.asNumber());
+    });
+    EXPECT_EQ(seen, (QList<double>{1, 3}));
+}

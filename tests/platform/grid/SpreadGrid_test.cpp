@@ -206,11 +206,39 @@ TEST_F(SpreadGridTest, ShiftArrowsAndMouseDragSelectBlocks)
     QTest::mouseRelease(viewport(), Qt::LeftButton, {}, centreOf(4, 4));
     EXPECT_EQ(grid.selection(), (CellRange{2, 2, 4, 4}));
     const QStringList events = log.only({u"LeaveCell"_s, u"Click"_s, u"BlockSelected"_s});
+    // The drag moves the active cell along with the mouse, and says so like every move.
     EXPECT_EQ(events,
               (QStringList{u"LeaveCell 1,1 to 2,1"_s,
                            u"LeaveCell 2,1 to 2,2"_s,
+                           u"LeaveCell 2,2 to 4,4"_s,
                            u"Click 2,2"_s,
                            u"BlockSelected 2,2:4,4"_s}));
+    EXPECT_EQ(grid.activeCol(), 4);
+    EXPECT_EQ(grid.activeRow(), 4);
+}
+
+TEST_F(SpreadGridTest, AHeaderClickMovesTheActiveCellWithLeaveCellWhichCanRefuse)
+{
+    grid.setActiveCell(2, 3);
+    EventLog log(grid);
+    auto *columns = grid.mainView()->horizontalHeader();
+    const auto clickColumn = [&](int section) {
+        QTest::mouseClick(columns->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          QPoint(columns->sectionViewportPosition(section)
+                                         + columns->sectionSize(section) / 2,
+                                 columns->height() / 2));
+    };
+    clickColumn(4);
+    EXPECT_EQ(grid.activeCol(), 5);
+    EXPECT_EQ(grid.activeRow(), 1);
+    EXPECT_EQ(log.only({u"LeaveCell"_s}), QStringList{u"LeaveCell 2,3 to 5,1"_s});
+    // A refused move leaves the active cell where it was.
+    log.cancelLeave = true;
+    clickColumn(6);
+    EXPECT_EQ(grid.activeCol(), 5);
+    EXPECT_EQ(grid.activeRow(), 1);
 }
 
 TEST_F(SpreadGridTest, ACornerClickReportsTheCornerAndSelectsTheSheet)

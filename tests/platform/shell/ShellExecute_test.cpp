@@ -4,7 +4,11 @@
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QUrl>
 
 using namespace qx::platform::shell;
 using namespace Qt::Literals::StringLiterals;
@@ -126,4 +130,35 @@ TEST_F(ShellExecuteTest, FoldersAndAddressesGoToTheDesktop)
         EXPECT_EQ(ShellExecute({u"Open"_s, c.file, {}, {}, false, {}}), c.code)
                 << qPrintable(c.file);
     EXPECT_EQ(opened.size(), 3);
+}
+
+// The desktop's opener is asked for its answer: one that ends with an error has not opened the
+// file, and the file goes at once; a test opener has the file when it returns.
+TEST_F(ShellExecuteTest, AHandedOverFileGoesOnceTheDesktopHasItOrCannotOpenIt)
+{
+    const QString taken = file(u"taken.xlsx"_s, "PK");
+    HandOverTemporaryFile(taken, [](int) { ADD_FAILURE() << "reported as failed"; });
+    EXPECT_EQ(opened, QStringList{QUrl::fromLocalFile(taken).toString()});
+    EXPECT_FALSE(QFile::exists(taken));
+
+    SetDocumentOpener({});
+    const QString folder = env.root() + u"/bin"_s;
+    QDir().mkpath(folder);
+    const QString fakeOpener = folder + u"/xdg-open"_s;
+    QFile script(fakeOpener);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit 4\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folder.toLocal8Bit() + ':' + path);
+    const QString refused = file(u"refused.xlsx"_s, "PK");
+    int result = 0;
+    HandOverTemporaryFile(refused, [&](int r) { result = r; });
+    QDeadlineTimer patience(5000);
+    while (result == 0 && !patience.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(result, int(SeNoAssociation));
+    qputenv("PATH", path);
+    EXPECT_FALSE(QFile::exists(refused));
 }
