@@ -3,6 +3,7 @@
 #include "ADOZeugs.h"
 #include "DatabaseMessages.h"
 #include "DatabasePassword.h"
+#include "MemoFileInspection.h"
 #include "MemoSchema.h"
 #include "clsWartung.h"
 
@@ -85,46 +86,113 @@ std::optional<OpenedMemoFile> MemoFileOpener::Open(const QString &sPfad)
 
 MemoFileOpener::Pass MemoFileOpener::openOnce(const QString &sPfad, std::optional<OpenedMemoFile> &result)
 {
-    const QString readOnly = ReadOnlyReason(sPfad);
-    std::unique_ptr<ado::Connection> db;
-    if (!ADOZeugs::OpenConnection(db, sPfad, QString(), MemoSchema::JetMarkerUser, !readOnly.isEmpty()))
+    QString readOnly = ReadOnlyReason(sPfad);
+    // Everything is decided on a connection that writes nothing: a refused file keeps every
+    // byte, its write-ahead journal included.
+    std::unique_ptr<ado::Connection> look;
+    if (!ADOZeugs::OpenConnection(look,
+                                  sPfad,
+                                  QString(),
+                                  MemoSchema::JetMarkerUser,
+                                  !readOnly.isEmpty(),
+                                  /*inspectOnly*/ true))
         return Pass::Refused;
-    const std::optional<Konfig> konfig = readKonfig(*db, sPfad);
-    if (!konfig)
-        return Pass::Refused;
-
     OpenedMemoFile opened;
-    opened.ReadOnlyReason = readOnly;
-    int build = konfig->Build;
-    if (build == 202) {
+    std::optional<Konfig> konfig;
+    try {
+        look->SetStatementTimeLimit(StatementTimeLimitMs);
+        konfig = readKonfig(*look, sPfad);
+        if (!konfig)
+            return Pass::Refused;
+        int build = konfig->Build;
         // 202 differs from the current build only in what the program expects of it.
-        opened.RaiseBuild = readOnly.isEmpty();
-        build = MemoSchema::CurrentBuild;
-    }
-    if (build > MemoSchema::CurrentBuild) {
-        Show(u"The database was created by using a newer version of Quillbox."_s, vbExclamation | vbSystemModal,
-             FormatTitle);
-        return Pass::Refused;
-    }
-    if (build < MemoSchema::CurrentBuild) {
-        if (!readOnly.isEmpty()) {
-            Show(u"The database was created by using an earlier version of Quillbox and cannot be "
-                 u"converted to the current format, because it can only be read: "_s
-                         + readOnly + u"."_s + u"\r\r'"_s + sPfad + u"'."_s,
+        if (build == 202)
+            build = MemoSchema::CurrentBuild;
+        if (build > MemoSchema::CurrentBuild) {
+            Show(u"The database was created by using a newer version of Quillbox."_s,
+                 vbExclamation | vbSystemModal,
+                 FormatTitle);
+            return Pass::Refused;
+        }
+        if (const QStringList foreign = MemoFileInspection::ForeignLogic(*look);
+            !foreign.isEmpty()) {
+            Show(u"The Memo-Database cannot be opened: it holds triggers or views that Quillbox "
+                 u"does not define, which would run logic of their own on every change: "_s
+                         + foreign.join(u", "_s) + u"."_s + u"\r\r'"_s + sPfad + u"'."_s,
                  vbExclamation,
                  FormatTitle);
             return Pass::Refused;
         }
-        if (!askToUpgrade())
+        const QString damage = MemoFileInspection::Damage(*look, sPfad, QuickCheckBytes);
+        if (!damage.isEmpty())
+            readOnly = u"the file is damaged"_s;
+        if (build < MemoSchema::CurrentBuild) {
+            if (!readOnly.isEmpty()) {
+                Show(u"The database was created by using an earlier version of Quillbox and cannot "
+                     u"be converted to the current format, because it can only be read: "_s
+                             + readOnly + u"."_s + u"\r\r'"_s + sPfad + u"'."_s,
+                     vbExclamation,
+                     FormatTitle);
+                return Pass::Refused;
+            }
+            if (!askToUpgrade())
+                return Pass::Refused;
+            look.reset();
+            std::unique_ptr<ado::Connection> db;
+            if (!ADOZeugs::OpenConnection(db, sPfad, QString(), MemoSchema::JetMarkerUser))
+                return Pass::Refused;
+            clsWartung().Init(*db, build);
+            return Pass::Again;
+        }
+        if (const QStringList missing
+            = MemoFileInspection::MissingSchema(*look, MemoFileInspection::ReferencePath());
+            !missing.isEmpty()) {
+            Show(u"The Memo-Database does not fit this version of Quillbox and cannot be opened: "_s
+                         + missing.join(u", "_s) + u"."_s + u"\r\r'"_s + sPfad + u"'."_s,
+                 vbExclamation,
+                 FormatTitle);
             return Pass::Refused;
-        clsWartung().Init(*db, build);
-        return Pass::Again;
+        }
+        if (const QString fault = MemoFileInspection::ElementFault(*look); !fault.isEmpty()) {
+            Show(u"The Memo-Database is damaged and cannot be opened: "_s + fault + u"."_s
+                         + u"\r\r'"_s + sPfad + u"'."_s,
+                 vbExclamation,
+                 FormatTitle);
+            return Pass::Refused;
+        }
+        if (!damage.isEmpty()) {
+            Show(u"The Memo-Database is damaged: "_s + damage + u"."_s + u"\r\r'"_s + sPfad + u"'."_s
+                         + u"\r\rIt is opened read-only, so that nothing in it is changed: copy "
+                           u"what you need into another memo database."_s,
+                 vbExclamation,
+                 FormatTitle);
+        }
+        opened.RaiseBuild = konfig->Build == 202 && readOnly.isEmpty();
+    } catch (const platform::ComError &e) {
+        const bool damaged = e.Number == ado::DB_E_DAMAGEDFILE;
+        Show((damaged ? u"The Memo-Database is damaged and cannot be opened: "_s
+                      : u"The Memo-Database cannot be opened: "_s)
+                     + e.Description + u"\r\r'"_s + sPfad + u"'."_s,
+             vbExclamation,
+             FormatTitle);
+        return Pass::Refused;
     }
 
     const QString title = CaptionOf(sPfad);
     if (!DatabasePassword::IsNone(konfig->PassProt) && !(m_login && m_login(title, konfig->PassProt)))
         return Pass::Refused;
+    look.reset();
 
+    std::unique_ptr<ado::Connection> db;
+    if (!ADOZeugs::OpenConnection(db,
+                                  sPfad,
+                                  QString(),
+                                  MemoSchema::JetMarkerUser,
+                                  !readOnly.isEmpty()))
+        return Pass::Refused;
+    // The memo window's set-up runs under the same limit; FinishOpening lifts it.
+    db->SetStatementTimeLimit(StatementTimeLimitMs);
+    opened.ReadOnlyReason = readOnly;
     // A file never opened gets its identity here; it is written only once the memo window's
     // set-up succeeded (FinishOpening), so that a refused opening leaves the file as it was.
     if (konfig->DBID.isNull() || konfig->DBID.toString().isEmpty()) {
@@ -152,8 +220,11 @@ void MemoFileOpener::FinishOpening(ado::Connection &db,
                                    const QString &userId,
                                    const QDateTime &when)
 {
-    if (!file.ReadOnlyReason.isEmpty())
+    if (!file.ReadOnlyReason.isEmpty()) {
+        // The session's own work (a search, an export) takes as long as it takes.
+        db.SetStatementTimeLimit(0);
         return;
+    }
     if (file.RaiseBuild)
         db.Execute(u"UPDATE Konfig SET Build=%1"_s.arg(MemoSchema::CurrentBuild));
     if (file.IsNewFile) {
@@ -166,6 +237,7 @@ void MemoFileOpener::FinishOpening(ado::Connection &db,
     }
     while (db.transactionLevel() > 0)
         db.CommitTrans();
+    db.SetStatementTimeLimit(0);
     // A file that came in another journal mode (written by another SQLite program) is kept as
     // every memo file is: with a rollback journal beside it.
     db.Execute(u"PRAGMA journal_mode=DELETE"_s);

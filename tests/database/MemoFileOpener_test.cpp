@@ -162,14 +162,18 @@ TEST(MemoFileOpener, UpgradeQuestionDefaultsToNoAndNewerFileWarns)
 TEST(MemoFileOpener, FailedUpgradeAsksAgainAndKeepsTheBuild)
 {
     OldMemoFile file(199);
-    file.open()->Execute(u"CREATE VIEW Suche AS SELECT ErwSuche FROM Benutzer"_s);
+    // The name the relation's table rebuild works under is taken.
+    file.open()->Execute(u"CREATE TABLE qx_rebuild_Memos_Raw (x)"_s);
     ScriptedMessages messages;
-    messages.answer(vbYes).answer(vbOK).answer(vbNo);
+    messages.answer(vbYes).answer(vbOK).answer(vbOK).answer(vbNo);
 
     EXPECT_FALSE(openerWithoutPassword().Open(file.path()));
 
     EXPECT_EQ(messages.titles(),
-              (QStringList{kFormatTitle, u"The update 2.0 was not successful."_s, kFormatTitle}));
+              (QStringList{kFormatTitle,
+                           u"Error while creating relations."_s,
+                           u"The update 2.0 was not successful."_s,
+                           kFormatTitle}));
     EXPECT_EQ(konfigOf(file).Build, 199);
 }
 
