@@ -128,6 +128,10 @@ QString Damage(ado::Connection &db, const QString &path, qint64 quickCheckBytes)
 
 QString ElementFault(ado::Connection &db)
 {
+    ado::Command root(db, u"SELECT COUNT(*) FROM Memos WHERE ID=?"_s);
+    root.Parameters(root.Append(ado::adVarWChar, 38)).Value = MemoSchema::RootID;
+    if (root.Execute().Value(0).toInt() == 0)
+        return u"the root element of the memo database is missing"_s;
     ado::Recordset twins = db.Execute(
             u"SELECT MIN(ID), MAX(ID) FROM Memos GROUP BY UPPER(ID) HAVING COUNT(*) > 1 LIMIT 1"_s);
     if (!twins.IsEOF())

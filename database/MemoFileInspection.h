@@ -28,8 +28,9 @@ QStringList MissingSchema(platform::ado::Connection &db, const QString &referenc
 // on files of at most quickCheckBytes: it reads every page). Empty when nothing was found.
 QString Damage(platform::ado::Connection &db, const QString &path, qint64 quickCheckBytes);
 
-// Element rows the tree cannot show: ids that differ only in letter case, a root or recycle bin
-// filed inside a folder (the folders then form a loop). Empty when there are none.
+// Element rows the tree cannot show: no root element, ids that differ only in letter case, a
+// root or recycle bin filed inside a folder (the folders then form a loop). Empty when there are
+// none.
 QString ElementFault(platform::ado::Connection &db);
 
 } // namespace qx::MemoFileInspection

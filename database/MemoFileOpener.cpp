@@ -33,25 +33,22 @@ struct Konfig
     int Build = 0;
 };
 
-std::optional<Konfig> readKonfig(ado::Connection &db, const QString &path)
+// The configuration row, or in refusal why it cannot be read.
+std::optional<Konfig> readKonfig(ado::Connection &db, const QString &path, QString &refusal)
 {
     ado::Recordset rs;
     if (!ADOZeugs::OpenRecordset(db, rs, u"SELECT PassProt,DBID,Build FROM Konfig"_s,
                                  ado::adOpenStatic, ado::adLockReadOnly, ado::adUseClient,
                                  /*reportErrors*/ false)) {
-        Show(u"The file is no Memo-Database of Quillbox, or it is damaged: its configuration "
-             u"cannot be read ("_s
-                     + platform::Err().Description + u")."_s + u"\r\r'"_s + path + u"'."_s,
-             vbExclamation,
-             FormatTitle);
+        refusal = u"The file is no Memo-Database of Quillbox, or it is damaged: its configuration "
+                  u"cannot be read ("_s
+                  + platform::Err().Description + u")."_s + u"\r\r'"_s + path + u"'."_s;
         return std::nullopt;
     }
     if (rs.IsEOF()) {
-        Show(u"The Memo-Database cannot be opened: its configuration is missing (the table "
-             u"'Konfig' holds no row)."_s
-                     + u"\r\r'"_s + path + u"'."_s,
-             vbExclamation,
-             FormatTitle);
+        refusal = u"The Memo-Database cannot be opened: its configuration is missing (the table "
+                  u"'Konfig' holds no row)."_s
+                  + u"\r\r'"_s + path + u"'."_s;
         return std::nullopt;
     }
     Konfig k;
@@ -88,7 +85,8 @@ MemoFileOpener::Pass MemoFileOpener::openOnce(const QString &sPfad, std::optiona
 {
     QString readOnly = ReadOnlyReason(sPfad);
     // Everything is decided on a connection that writes nothing: a refused file keeps every
-    // byte, its write-ahead journal included.
+    // byte, its write-ahead journal included. It is closed before the user is asked or told
+    // anything, so that nothing stands beside the file while a message is up.
     std::unique_ptr<ado::Connection> look;
     if (!ADOZeugs::OpenConnection(look,
                                   sPfad,
@@ -97,91 +95,82 @@ MemoFileOpener::Pass MemoFileOpener::openOnce(const QString &sPfad, std::optiona
                                   !readOnly.isEmpty(),
                                   /*inspectOnly*/ true))
         return Pass::Refused;
+    const auto refuse = [&](const QString &text, int buttons = vbExclamation) {
+        look.reset();
+        Show(text, buttons, FormatTitle);
+        return Pass::Refused;
+    };
+    const QString where = u"\r\r'"_s + sPfad + u"'."_s;
     OpenedMemoFile opened;
     std::optional<Konfig> konfig;
+    QString damage;
+    int build = 0;
     try {
         look->SetStatementTimeLimit(StatementTimeLimitMs);
-        konfig = readKonfig(*look, sPfad);
+        QString unreadable;
+        konfig = readKonfig(*look, sPfad, unreadable);
         if (!konfig)
-            return Pass::Refused;
-        int build = konfig->Build;
+            return refuse(unreadable);
+        build = konfig->Build;
         // 202 differs from the current build only in what the program expects of it.
         if (build == 202)
             build = MemoSchema::CurrentBuild;
-        if (build > MemoSchema::CurrentBuild) {
-            Show(u"The database was created by using a newer version of Quillbox."_s,
-                 vbExclamation | vbSystemModal,
-                 FormatTitle);
-            return Pass::Refused;
-        }
-        if (const QStringList foreign = MemoFileInspection::ForeignLogic(*look);
-            !foreign.isEmpty()) {
-            Show(u"The Memo-Database cannot be opened: it holds triggers or views that Quillbox "
-                 u"does not define, which would run logic of their own on every change: "_s
-                         + foreign.join(u", "_s) + u"."_s + u"\r\r'"_s + sPfad + u"'."_s,
-                 vbExclamation,
-                 FormatTitle);
-            return Pass::Refused;
-        }
-        const QString damage = MemoFileInspection::Damage(*look, sPfad, QuickCheckBytes);
+        if (build > MemoSchema::CurrentBuild)
+            return refuse(u"The database was created by using a newer version of Quillbox."_s,
+                          vbExclamation | vbSystemModal);
+        if (const QStringList foreign = MemoFileInspection::ForeignLogic(*look); !foreign.isEmpty())
+            return refuse(u"The Memo-Database cannot be opened: it holds triggers or views that "
+                          u"Quillbox does not define, which would run logic of their own on every "
+                          u"change: "_s
+                          + foreign.join(u", "_s) + u"."_s + where);
+        damage = MemoFileInspection::Damage(*look, sPfad, QuickCheckBytes);
         if (!damage.isEmpty())
             readOnly = u"the file is damaged"_s;
-        if (build < MemoSchema::CurrentBuild) {
-            if (!readOnly.isEmpty()) {
-                Show(u"The database was created by using an earlier version of Quillbox and cannot "
-                     u"be converted to the current format, because it can only be read: "_s
-                             + readOnly + u"."_s + u"\r\r'"_s + sPfad + u"'."_s,
-                     vbExclamation,
-                     FormatTitle);
-                return Pass::Refused;
-            }
-            if (!askToUpgrade())
-                return Pass::Refused;
-            look.reset();
-            std::unique_ptr<ado::Connection> db;
-            if (!ADOZeugs::OpenConnection(db, sPfad, QString(), MemoSchema::JetMarkerUser))
-                return Pass::Refused;
-            clsWartung().Init(*db, build);
-            return Pass::Again;
+        if (build == MemoSchema::CurrentBuild) {
+            const QStringList missing
+                    = MemoFileInspection::MissingSchema(*look, MemoFileInspection::ReferencePath());
+            if (!missing.isEmpty())
+                return refuse(u"The Memo-Database does not fit this version of Quillbox and cannot "
+                              u"be opened: "_s
+                              + missing.join(u", "_s) + u"."_s + where);
+            if (const QString fault = MemoFileInspection::ElementFault(*look); !fault.isEmpty())
+                return refuse(u"The Memo-Database is damaged and cannot be opened: "_s + fault
+                              + u"."_s + where);
         }
-        if (const QStringList missing
-            = MemoFileInspection::MissingSchema(*look, MemoFileInspection::ReferencePath());
-            !missing.isEmpty()) {
-            Show(u"The Memo-Database does not fit this version of Quillbox and cannot be opened: "_s
-                         + missing.join(u", "_s) + u"."_s + u"\r\r'"_s + sPfad + u"'."_s,
-                 vbExclamation,
-                 FormatTitle);
-            return Pass::Refused;
-        }
-        if (const QString fault = MemoFileInspection::ElementFault(*look); !fault.isEmpty()) {
-            Show(u"The Memo-Database is damaged and cannot be opened: "_s + fault + u"."_s
-                         + u"\r\r'"_s + sPfad + u"'."_s,
-                 vbExclamation,
-                 FormatTitle);
-            return Pass::Refused;
-        }
-        if (!damage.isEmpty()) {
-            Show(u"The Memo-Database is damaged: "_s + damage + u"."_s + u"\r\r'"_s + sPfad + u"'."_s
-                         + u"\r\rIt is opened read-only, so that nothing in it is changed: copy "
-                           u"what you need into another memo database."_s,
-                 vbExclamation,
-                 FormatTitle);
-        }
-        opened.RaiseBuild = konfig->Build == 202 && readOnly.isEmpty();
     } catch (const platform::ComError &e) {
-        const bool damaged = e.Number == ado::DB_E_DAMAGEDFILE;
-        Show((damaged ? u"The Memo-Database is damaged and cannot be opened: "_s
-                      : u"The Memo-Database cannot be opened: "_s)
-                     + e.Description + u"\r\r'"_s + sPfad + u"'."_s,
+        return refuse((e.Number == ado::DB_E_DAMAGEDFILE
+                               ? u"The Memo-Database is damaged and cannot be opened: "_s
+                               : u"The Memo-Database cannot be opened: "_s)
+                      + e.Description + where);
+    }
+    look.reset();
+
+    if (build < MemoSchema::CurrentBuild) {
+        if (!readOnly.isEmpty())
+            return refuse(u"The database was created by using an earlier version of Quillbox and "
+                          u"cannot be converted to the current format, because it can only be "
+                          u"read: "_s
+                          + readOnly + u"."_s + where);
+        if (!askToUpgrade())
+            return Pass::Refused;
+        std::unique_ptr<ado::Connection> db;
+        if (!ADOZeugs::OpenConnection(db, sPfad, QString(), MemoSchema::JetMarkerUser))
+            return Pass::Refused;
+        clsWartung().Init(*db, build);
+        return Pass::Again;
+    }
+    if (!damage.isEmpty()) {
+        Show(u"The Memo-Database is damaged: "_s + damage + u"."_s + where
+                     + u"\r\rIt is opened read-only, so that nothing in it is changed: copy what "
+                       u"you need into another memo database."_s,
              vbExclamation,
              FormatTitle);
-        return Pass::Refused;
     }
+    opened.RaiseBuild = konfig->Build == 202 && readOnly.isEmpty();
 
     const QString title = CaptionOf(sPfad);
     if (!DatabasePassword::IsNone(konfig->PassProt) && !(m_login && m_login(title, konfig->PassProt)))
         return Pass::Refused;
-    look.reset();
 
     std::unique_ptr<ado::Connection> db;
     if (!ADOZeugs::OpenConnection(db,

@@ -178,7 +178,26 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
+    // The side files a look at the file made (none were there before it): removed at the end.
+    QStringList m_ownSideFiles;
 };
+
+// The files SQLite keeps beside a database in write-ahead mode.
+QStringList sideFilesOf(const QString &path)
+{
+    return {path + u"-wal"_s, path + u"-shm"_s};
+}
+
+// After the last close: a side file the look made holds nothing another connection needs (the
+// journal it made is empty, the shared-memory index is rebuilt from the journal).
+void removeSideFiles(const QStringList &files)
+{
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        if (info.exists() && (info.size() == 0 || file.endsWith(u"-shm"_s)))
+            QFile::remove(file);
+    }
+}
 
 SqliteBackend::SqliteBackend(const ConnectionOptions &options)
     : m_path(options.dataSource)
@@ -202,6 +221,11 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
     if (file.size() == 0)
         throw DatabaseError(sqliteError(SQLITE_NOTADB, {}, m_path));
     const bool lockedLook = options.inspectOnly && !options.readOnly;
+    if (options.inspectOnly) {
+        for (const QString &side : sideFilesOf(m_path))
+            if (!QFileInfo::exists(side))
+                m_ownSideFiles.append(side);
+    }
     const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(),
                                    &m_db,
                                    (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
@@ -211,6 +235,7 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
         const AdoError e = sqliteError(rc, m_db ? message() : QString(), m_path);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        removeSideFiles(m_ownSideFiles);
         throw DatabaseError(e);
     }
     sqlite3_extended_result_codes(m_db, 1);
@@ -255,6 +280,7 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
     } catch (...) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        removeSideFiles(m_ownSideFiles);
         throw;
     }
 }
@@ -263,6 +289,7 @@ SqliteBackend::~SqliteBackend()
 {
     detachStatements();
     sqlite3_close_v2(m_db);
+    removeSideFiles(m_ownSideFiles);
 }
 
 void SqliteBackend::run(const char *sql)

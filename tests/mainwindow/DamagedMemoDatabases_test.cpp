@@ -141,7 +141,7 @@ qint64 pageSizeOf(const QString &path)
     return conn.Execute(u"PRAGMA page_size"_s).Value(0).toLongLong();
 }
 
-// The first page of a table's rows, damaged in the middle: the schema still reads.
+// The first page of a table's rows overwritten: the schema and the other tables still read.
 void damageTablePage(const QString &path, const QString &table)
 {
     const qint64 pageSize = pageSizeOf(path);
@@ -154,7 +154,7 @@ void damageTablePage(const QString &path, const QString &table)
     const qint64 page = root.Execute().Value(0).toLongLong();
     conn.Close();
     ASSERT_GT(page, 1);
-    overwritePages(path, (page - 1) * pageSize + 16, pageSize / 2);
+    overwritePages(path, (page - 1) * pageSize, pageSize);
 }
 
 // A file whose last change lives only in its write-ahead journal, as a copy taken while
@@ -184,10 +184,10 @@ void changeInWriteAheadJournal(const QString &path, const QString &statement)
 void addElements(const QString &path, int count)
 {
     sql(path,
-        u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT %1) "
-        u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) "
-        u"SELECT printf('{7E57DA7A-0000-4000-8000-%%012d}', i), ?, i, 10, 'Notiz ' || i FROM n"_s
-                .arg(count),
+        u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT "_s
+                + QString::number(count)
+                + u") INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) "
+                  u"SELECT printf('{7E57DA7A-0000-4000-8000-%012d}', i), ?, i, 10, 'Notiz ' || i FROM n"_s,
         {MemoSchema::RootID});
 }
 
@@ -255,10 +255,7 @@ std::vector<DamagedDatabase> cases()
                  const QByteArray bytes = bytesOf(p);
                  test::writeFile(p, bytes.left(bytes.size() - pageSizeOf(p)));
              },
-             u"pages are cut off"_s,
-             true,
-             opensReadOnlyBecauseDamaged,
-             true},
+             u"is damaged"_s},
             {"EmptyConfiguration",
              [](const QString &p) { sql(p, u"DELETE FROM Konfig"_s); },
              u"'Konfig' holds no row"_s},
@@ -291,7 +288,6 @@ std::vector<DamagedDatabase> cases()
                                            u"DELETE FROM Memos_Texte; END"_s);
              },
              u"trigger 'leeren'"_s},
-            // The memo window's set-up fails after the opening's checks: nothing it did stays.
             {"RootRowMissing",
              [](const QString &p) { sql(p, u"DELETE FROM Memos WHERE ID=?"_s, {MemoSchema::RootID}); },
              u"root element of the memo database is missing"_s},

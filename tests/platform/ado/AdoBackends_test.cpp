@@ -6,6 +6,7 @@
 #include <support/TestEnvironment.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -536,9 +537,20 @@ TEST(AdoSqlite, ALookAtAFileKeepsItAndItsWriteAheadJournalByteForByte)
     // Opened for work, the same file takes the journal in as usual.
     ado::ConnectionOptions options;
     options.dataSource = copy;
-    ado::Connection work;
-    work.Open(options);
-    EXPECT_EQ(work.Execute(u"SELECT A FROM T"_s).Fields(0).Value.toInt(), 7);
+    {
+        ado::Connection work;
+        work.Open(options);
+        EXPECT_EQ(work.Execute(u"SELECT A FROM T"_s).Fields(0).Value.toInt(), 7);
+    }
+    // A file in write-ahead mode without a journal beside it: the look leaves none behind.
+    ASSERT_FALSE(QFile::exists(copy + u"-wal"_s));
+    options.inspectOnly = true;
+    {
+        ado::Connection look;
+        look.Open(options);
+        EXPECT_EQ(look.Execute(u"PRAGMA journal_mode"_s).Fields(0).Value.toString(), u"wal"_s);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({u"copy.qxr*"_s}, QDir::Files), QStringList{u"copy.qxr"_s});
 }
 
 // --- PostgreSQL only ------------------------------------------------------------------------------
