@@ -137,6 +137,11 @@ void Connection::SetStatementTimeLimit(int ms)
         m_backend->setTimeLimit(ms);
 }
 
+int Connection::statementTimeLimit() const
+{
+    return m_backend ? m_backend->timeLimit() : 0;
+}
+
 bool Connection::TryStatements(const std::function<void()> &body)
 {
     const bool guarded = m_transactionLevel > 0;

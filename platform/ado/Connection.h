@@ -77,6 +77,7 @@ public:
     // TimedOut; 0 (the default) lets statements run as long as they take. Kept until the
     // connection closes.
     void SetStatementTimeLimit(int ms);
+    int statementTimeLimit() const;
 
     Errors &errors();
 

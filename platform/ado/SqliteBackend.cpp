@@ -178,7 +178,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
-    // The side files a look at the file made (none were there before it): removed at the end.
+    // The side files that were not there before a look at the file: removed at its end.
     QStringList m_ownSideFiles;
 };
 
@@ -188,13 +188,14 @@ QStringList sideFilesOf(const QString &path)
     return {path + u"-wal"_s, path + u"-shm"_s};
 }
 
-// After the last close: a side file the look made holds nothing another connection needs (the
-// journal it made is empty, the shared-memory index is rebuilt from the journal).
+// After the close: an empty side file that the look made holds nothing anyone needs. (A look
+// under its exclusive lock makes no index file; a read-only look may, and another reader may
+// use it by then.)
 void removeSideFiles(const QStringList &files)
 {
     for (const QString &file : files) {
         const QFileInfo info(file);
-        if (info.exists() && (info.size() == 0 || file.endsWith(u"-shm"_s)))
+        if (info.exists() && info.size() == 0)
             QFile::remove(file);
     }
 }

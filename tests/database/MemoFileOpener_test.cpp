@@ -3,6 +3,7 @@
 #include "OldMemoFile.h"
 #include "ScriptedMessages.h"
 
+#include <core/ProgramFolder.h>
 #include <database/DatabaseMessages.h>
 #include <database/DatabasePassword.h>
 #include <database/MemoFileOpener.h>
@@ -108,8 +109,17 @@ TEST(MemoFileOpener, CaptionCutsTheExtensionInAnyCase)
     }
 }
 
+// The program folder of the build, with the template every file's schema is checked against.
+struct BuildProgramFolder
+{
+    BuildProgramFolder() { qx::Global::SetProgramFolder(qx::test::binDir()); }
+    ~BuildProgramFolder() { qx::Global::SetProgramFolder({}); }
+};
+
 TEST(MemoFileOpener, BuildDecidesBetweenOpeningAskingAndRefusing)
 {
+    // An upgraded file fits the template's schema.
+    const BuildProgramFolder program;
     const struct
     {
         int build;
