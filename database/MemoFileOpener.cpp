@@ -13,7 +13,11 @@
 #include <platform/runtime/VBDates.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,6 +62,36 @@ std::optional<Konfig> readKonfig(ado::Connection &db, const QString &path, QStri
     return k;
 }
 
+// A rollback journal left beside the file by a writer that stopped midway is played back by
+// the first reader, which writes the file and removes the journal. Such a file is looked at on
+// a private copy of both, so that a refused file keeps them; an accepted one is recovered by
+// its session as usual.
+class LookedAtCopy
+{
+public:
+    explicit LookedAtCopy(const QString &path)
+        : m_path(path)
+    {
+        const QString journal = path + u"-journal"_s;
+        if (QFileInfo(journal).size() == 0)
+            return;
+        m_dir = std::make_unique<QTemporaryDir>(); // private to the user
+        const QString copy = m_dir->filePath(u"look.qxr"_s);
+        if (m_dir->isValid() && QFile::copy(path, copy)
+            && QFile::copy(journal, copy + u"-journal"_s)) {
+            m_path = copy;
+            m_copied = true;
+        }
+    }
+    const QString &path() const { return m_path; }
+    bool isCopy() const { return m_copied; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    bool m_copied = false;
+};
+
 } // namespace
 
 MemoFileOpener::MemoFileOpener(Login login)
@@ -87,12 +121,13 @@ MemoFileOpener::Pass MemoFileOpener::openOnce(const QString &sPfad, std::optiona
     // Everything is decided on a connection that writes nothing: a refused file keeps every
     // byte, its write-ahead journal included. It is closed before the user is asked or told
     // anything, so that nothing stands beside the file while a message is up.
+    const LookedAtCopy copy(sPfad);
     std::unique_ptr<ado::Connection> look;
     if (!ADOZeugs::OpenConnection(look,
-                                  sPfad,
+                                  copy.path(),
                                   QString(),
                                   MemoSchema::JetMarkerUser,
-                                  !readOnly.isEmpty(),
+                                  !readOnly.isEmpty() && !copy.isCopy(),
                                   /*inspectOnly*/ true))
         return Pass::Refused;
     const auto refuse = [&](const QString &text, int buttons = vbExclamation) {
@@ -123,7 +158,7 @@ MemoFileOpener::Pass MemoFileOpener::openOnce(const QString &sPfad, std::optiona
                           u"Quillbox does not define, which would run logic of their own on every "
                           u"change: "_s
                           + foreign.join(u", "_s) + u"."_s + where);
-        damage = MemoFileInspection::Damage(*look, sPfad, QuickCheckBytes);
+        damage = MemoFileInspection::Damage(*look, copy.path(), QuickCheckBytes);
         if (!damage.isEmpty())
             readOnly = u"the file is damaged"_s;
         if (build == MemoSchema::CurrentBuild) {

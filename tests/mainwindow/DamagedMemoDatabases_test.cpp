@@ -29,7 +29,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTextTable>
 
@@ -191,10 +193,43 @@ void addElements(const QString &path, int count)
         {MemoSchema::RootID});
 }
 
-QByteArray sha256Of(const QString &path)
+// A copy taken while another program was inside a transaction: the file and the rollback
+// journal its writer left beside it, which the next reader plays back.
+void leaveHotJournal(const QString &path)
 {
-    return QFile::exists(path) ? QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Sha256)
-                               : QByteArray();
+    QTemporaryDir side;
+    const QString copy = side.filePath(u"copy.qxr"_s);
+    {
+        ado::Connection conn;
+        ado::ConnectionOptions options;
+        options.dataSource = path;
+        conn.Open(options);
+        // A small cache spills the transaction into the file midway, after the journal is
+        // complete: what a writer leaves that stops there.
+        conn.Execute(u"PRAGMA cache_size=2"_s);
+        conn.BeginTrans();
+        conn.Execute(u"UPDATE Memos SET Titel='halb geschrieben'"_s);
+        conn.Execute(u"CREATE TABLE Ballast AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                     u"SELECT i + 1 FROM n LIMIT 200) SELECT randomblob(4000) AS B FROM n"_s);
+        ASSERT_GT(QFileInfo(path + u"-journal"_s).size(), 0);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        ASSERT_TRUE(QFile::copy(path + u"-journal"_s, copy + u"-journal"_s));
+        conn.RollbackTrans();
+    }
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(copy, path));
+    ASSERT_TRUE(QFile::copy(copy + u"-journal"_s, path + u"-journal"_s));
+}
+
+// The SHA-256 of every file in the folder: the memo file and whatever lies beside it.
+QMap<QString, QByteArray> hashesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> hashes;
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        hashes[name] = QCryptographicHash::hash(bytesOf(folder + u'/' + name),
+                                                QCryptographicHash::Sha256)
+                               .toHex();
+    return hashes;
 }
 
 struct Opened
@@ -281,6 +316,12 @@ std::vector<DamagedDatabase> cases()
                  changeInWriteAheadJournal(p, u"UPDATE Konfig SET Build=999"_s);
              },
              u"newer version of Quillbox"_s},
+            {"NewerBuildWithAHotJournalBeside",
+             [](const QString &p) {
+                 sql(p, u"UPDATE Konfig SET Build=999"_s);
+                 leaveHotJournal(p);
+             },
+             u"newer version of Quillbox"_s},
             {"TriggerInTheJournalBeside",
              [](const QString &p) {
                  changeInWriteAheadJournal(p,
@@ -289,7 +330,9 @@ std::vector<DamagedDatabase> cases()
              },
              u"trigger 'leeren'"_s},
             {"RootRowMissing",
-             [](const QString &p) { sql(p, u"DELETE FROM Memos WHERE ID=?"_s, {MemoSchema::RootID}); },
+             [](const QString &p) {
+                 sql(p, u"DELETE FROM Memos WHERE ID=?"_s, {MemoSchema::RootID});
+             },
              u"root element of the memo database is missing"_s},
             {"UserTableLacksAColumn",
              [](const QString &p) { sql(p, u"ALTER TABLE Benutzer DROP COLUMN PLT"_s); },
@@ -463,10 +506,8 @@ TEST_P(DamagedMemoDatabase, OpeningEndsWithAClearMessageAndLeavesTheFileAsItWas)
     ASSERT_TRUE(QFile::copy(test::binDir() + u"/res/mem.tpl"_s, path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     c.damage(path);
-    const QString journal = path + u"-wal"_s;
-    const QByteArray before = sha256Of(path);
-    const QByteArray journalBefore = sha256Of(journal);
-    const QStringList files = QDir(m_data.path()).entryList(QDir::Files);
+    const QMap<QString, QByteArray> before = hashesIn(m_data.path());
+    const QStringList files = before.keys();
     const bool readOnly = c.readOnly || bool(MemoFileOpener::ReadOnlyProbe);
 
     test::ShownMessages shown;
@@ -495,9 +536,7 @@ TEST_P(DamagedMemoDatabase, OpeningEndsWithAClearMessageAndLeavesTheFileAsItWas)
     }
     EXPECT_LT(clock.elapsed(), 5000);
     if (!c.opens || readOnly) {
-        EXPECT_EQ(sha256Of(path).toHex(), before.toHex()) << "the file changed";
-        EXPECT_EQ(sha256Of(journal).toHex(), journalBefore.toHex()) << "its journal changed";
-        EXPECT_EQ(QDir(m_data.path()).entryList(QDir::Files), files);
+        EXPECT_EQ(hashesIn(m_data.path()), before) << "the file or a journal beside it changed";
     }
     if (std::string_view(c.name) == "NewerBuildInWalMode") {
         ado::Connection conn;
