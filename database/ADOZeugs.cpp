@@ -82,6 +82,13 @@ OpenFailure OpenFailureReport(int n, const QString &d, const QString &dataSource
 {
     const QString d_ = QString(d).replace(u' ', u'_');
     OpenFailure f;
+    if (isFile && n == ado::DB_E_DAMAGEDFILE) {
+        f.action = OpenFailure::Warning;
+        f.message.title = u"Error while opening..."_s;
+        f.message.text = u"The Memo-Database is damaged and cannot be opened:"_s + u"\r\r'"_s
+                         + dataSource + u"'."_s + u"\r\r"_s + d;
+        return f;
+    }
     const bool notExistOrDenied = d_.contains(u"existiert_nicht_oder_Zugriff_verweigert"_s,
                                               Qt::CaseInsensitive)
                                   || d.contains(u"not exist or access denied"_s,
@@ -117,7 +124,8 @@ bool OpenConnection(std::unique_ptr<ado::Connection> &conn,
                     const QString &dataSource,
                     const QString &password,
                     const QString &user,
-                    bool readOnly)
+                    bool readOnly,
+                    bool inspectOnly)
 {
     const bool isFile = user == MemoSchema::JetMarkerUser;
     ado::ConnectionOptions options;
@@ -125,6 +133,7 @@ bool OpenConnection(std::unique_ptr<ado::Connection> &conn,
     if (isFile) {
         options.provider = ado::Provider::SQLite;
         options.readOnly = readOnly;
+        options.inspectOnly = inspectOnly;
     } else {
         options.provider = ado::Provider::PostgreSQL;
         options.catalog = u"Quillmain"_s;

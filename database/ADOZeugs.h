@@ -53,12 +53,14 @@ void ResetState();
 // Opens a memo database file (user "~.~"; the password argument has no use on SQLite files)
 // or the server's central database (any other user; data source = server). conn is replaced
 // only on success. Failures are shown as their kind demands; never raises. A file opened
-// readOnly refuses every write.
+// readOnly refuses every write; one opened inspectOnly is looked at before it is accepted and
+// keeps every byte, its journal included (ConnectionOptions::inspectOnly).
 bool OpenConnection(std::unique_ptr<platform::ado::Connection> &conn,
                     const QString &dataSource,
                     const QString &password,
                     const QString &user,
-                    bool readOnly = false);
+                    bool readOnly = false,
+                    bool inspectOnly = false);
 
 // Runs source on conn into rs (closed first when open). The cursor arguments are kept for the
 // callers' sake: every recordset is a static snapshot. Never raises.

@@ -3,6 +3,7 @@
 #include "ADOZeugs.h"
 #include "DatabaseMessages.h"
 #include "DatabasePassword.h"
+#include "MemoFileInspection.h"
 #include "MemoSchema.h"
 #include "clsWartung.h"
 
@@ -12,7 +13,11 @@
 #include <platform/runtime/VBDates.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,25 +37,22 @@ struct Konfig
     int Build = 0;
 };
 
-std::optional<Konfig> readKonfig(ado::Connection &db, const QString &path)
+// The configuration row, or in refusal why it cannot be read.
+std::optional<Konfig> readKonfig(ado::Connection &db, const QString &path, QString &refusal)
 {
     ado::Recordset rs;
     if (!ADOZeugs::OpenRecordset(db, rs, u"SELECT PassProt,DBID,Build FROM Konfig"_s,
                                  ado::adOpenStatic, ado::adLockReadOnly, ado::adUseClient,
                                  /*reportErrors*/ false)) {
-        Show(u"The file is no Memo-Database of Quillbox, or it is damaged: its configuration "
-             u"cannot be read ("_s
-                     + platform::Err().Description + u")."_s + u"\r\r'"_s + path + u"'."_s,
-             vbExclamation,
-             FormatTitle);
+        refusal = u"The file is no Memo-Database of Quillbox, or it is damaged: its configuration "
+                  u"cannot be read ("_s
+                  + platform::Err().Description + u")."_s + u"\r\r'"_s + path + u"'."_s;
         return std::nullopt;
     }
     if (rs.IsEOF()) {
-        Show(u"The Memo-Database cannot be opened: its configuration is missing (the table "
-             u"'Konfig' holds no row)."_s
-                     + u"\r\r'"_s + path + u"'."_s,
-             vbExclamation,
-             FormatTitle);
+        refusal = u"The Memo-Database cannot be opened: its configuration is missing (the table "
+                  u"'Konfig' holds no row)."_s
+                  + u"\r\r'"_s + path + u"'."_s;
         return std::nullopt;
     }
     Konfig k;
@@ -59,6 +61,36 @@ std::optional<Konfig> readKonfig(ado::Connection &db, const QString &path)
     k.Build = rs.Fields(2).Value.toInt();
     return k;
 }
+
+// A rollback journal left beside the file by a writer that stopped midway is played back by
+// the first reader, which writes the file and removes the journal. Such a file is looked at on
+// a private copy of both, so that a refused file keeps them; an accepted one is recovered by
+// its session as usual.
+class LookedAtCopy
+{
+public:
+    explicit LookedAtCopy(const QString &path)
+        : m_path(path)
+    {
+        const QString journal = path + u"-journal"_s;
+        if (QFileInfo(journal).size() == 0)
+            return;
+        m_dir = std::make_unique<QTemporaryDir>(); // private to the user
+        const QString copy = m_dir->filePath(u"look.qxr"_s);
+        if (m_dir->isValid() && QFile::copy(path, copy)
+            && QFile::copy(journal, copy + u"-journal"_s)) {
+            m_path = copy;
+            m_copied = true;
+        }
+    }
+    const QString &path() const { return m_path; }
+    bool isCopy() const { return m_copied; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    bool m_copied = false;
+};
 
 } // namespace
 
@@ -85,46 +117,106 @@ std::optional<OpenedMemoFile> MemoFileOpener::Open(const QString &sPfad)
 
 MemoFileOpener::Pass MemoFileOpener::openOnce(const QString &sPfad, std::optional<OpenedMemoFile> &result)
 {
-    const QString readOnly = ReadOnlyReason(sPfad);
-    std::unique_ptr<ado::Connection> db;
-    if (!ADOZeugs::OpenConnection(db, sPfad, QString(), MemoSchema::JetMarkerUser, !readOnly.isEmpty()))
+    QString readOnly = ReadOnlyReason(sPfad);
+    // Everything is decided on a connection that writes nothing: a refused file keeps every
+    // byte, its write-ahead journal included. It is closed before the user is asked or told
+    // anything, so that nothing stands beside the file while a message is up.
+    const LookedAtCopy copy(sPfad);
+    std::unique_ptr<ado::Connection> look;
+    if (!ADOZeugs::OpenConnection(look,
+                                  copy.path(),
+                                  QString(),
+                                  MemoSchema::JetMarkerUser,
+                                  !readOnly.isEmpty() && !copy.isCopy(),
+                                  /*inspectOnly*/ true))
         return Pass::Refused;
-    const std::optional<Konfig> konfig = readKonfig(*db, sPfad);
-    if (!konfig)
+    const auto refuse = [&](const QString &text, int buttons = vbExclamation) {
+        look.reset();
+        Show(text, buttons, FormatTitle);
         return Pass::Refused;
-
+    };
+    const QString where = u"\r\r'"_s + sPfad + u"'."_s;
     OpenedMemoFile opened;
-    opened.ReadOnlyReason = readOnly;
-    int build = konfig->Build;
-    if (build == 202) {
+    std::optional<Konfig> konfig;
+    QString damage;
+    int build = 0;
+    try {
+        look->SetStatementTimeLimit(StatementTimeLimitMs);
+        QString unreadable;
+        konfig = readKonfig(*look, sPfad, unreadable);
+        if (!konfig)
+            return refuse(unreadable);
+        build = konfig->Build;
         // 202 differs from the current build only in what the program expects of it.
-        opened.RaiseBuild = readOnly.isEmpty();
-        build = MemoSchema::CurrentBuild;
-    }
-    if (build > MemoSchema::CurrentBuild) {
-        Show(u"The database was created by using a newer version of Quillbox."_s, vbExclamation | vbSystemModal,
-             FormatTitle);
-        return Pass::Refused;
-    }
-    if (build < MemoSchema::CurrentBuild) {
-        if (!readOnly.isEmpty()) {
-            Show(u"The database was created by using an earlier version of Quillbox and cannot be "
-                 u"converted to the current format, because it can only be read: "_s
-                         + readOnly + u"."_s + u"\r\r'"_s + sPfad + u"'."_s,
-                 vbExclamation,
-                 FormatTitle);
-            return Pass::Refused;
+        if (build == 202)
+            build = MemoSchema::CurrentBuild;
+        if (build > MemoSchema::CurrentBuild)
+            return refuse(u"The database was created by using a newer version of Quillbox."_s,
+                          vbExclamation | vbSystemModal);
+        if (const QStringList foreign = MemoFileInspection::ForeignLogic(*look); !foreign.isEmpty())
+            return refuse(u"The Memo-Database cannot be opened: it holds triggers or views that "
+                          u"Quillbox does not define, which would run logic of their own on every "
+                          u"change: "_s
+                          + foreign.join(u", "_s) + u"."_s + where);
+        damage = MemoFileInspection::Damage(*look, copy.path(), QuickCheckBytes);
+        if (!damage.isEmpty())
+            readOnly = u"the file is damaged"_s;
+        if (build == MemoSchema::CurrentBuild) {
+            const QStringList missing
+                    = MemoFileInspection::MissingSchema(*look, MemoFileInspection::ReferencePath());
+            if (!missing.isEmpty())
+                return refuse(u"The Memo-Database does not fit this version of Quillbox and cannot "
+                              u"be opened: "_s
+                              + missing.join(u", "_s) + u"."_s + where);
+            if (const QString fault = MemoFileInspection::ElementFault(*look); !fault.isEmpty())
+                return refuse(u"The Memo-Database is damaged and cannot be opened: "_s + fault
+                              + u"."_s + where);
         }
+    } catch (const platform::ComError &e) {
+        return refuse((e.Number == ado::DB_E_DAMAGEDFILE
+                               ? u"The Memo-Database is damaged and cannot be opened: "_s
+                               : u"The Memo-Database cannot be opened: "_s)
+                      + e.Description + where);
+    }
+    look.reset();
+
+    if (build < MemoSchema::CurrentBuild) {
+        if (!readOnly.isEmpty())
+            return refuse(u"The database was created by using an earlier version of Quillbox and "
+                          u"cannot be converted to the current format, because it can only be "
+                          u"read: "_s
+                          + readOnly + u"."_s + where);
         if (!askToUpgrade())
+            return Pass::Refused;
+        std::unique_ptr<ado::Connection> db;
+        if (!ADOZeugs::OpenConnection(db, sPfad, QString(), MemoSchema::JetMarkerUser))
             return Pass::Refused;
         clsWartung().Init(*db, build);
         return Pass::Again;
     }
+    if (!damage.isEmpty()) {
+        Show(u"The Memo-Database is damaged: "_s + damage + u"."_s + where
+                     + u"\r\rIt is opened read-only, so that nothing in it is changed: copy what "
+                       u"you need into another memo database."_s,
+             vbExclamation,
+             FormatTitle);
+    }
+    opened.RaiseBuild = konfig->Build == 202 && readOnly.isEmpty();
 
     const QString title = CaptionOf(sPfad);
     if (!DatabasePassword::IsNone(konfig->PassProt) && !(m_login && m_login(title, konfig->PassProt)))
         return Pass::Refused;
 
+    std::unique_ptr<ado::Connection> db;
+    if (!ADOZeugs::OpenConnection(db,
+                                  sPfad,
+                                  QString(),
+                                  MemoSchema::JetMarkerUser,
+                                  !readOnly.isEmpty()))
+        return Pass::Refused;
+    // The memo window's set-up runs under the same limit; FinishOpening lifts it.
+    db->SetStatementTimeLimit(StatementTimeLimitMs);
+    opened.ReadOnlyReason = readOnly;
     // A file never opened gets its identity here; it is written only once the memo window's
     // set-up succeeded (FinishOpening), so that a refused opening leaves the file as it was.
     if (konfig->DBID.isNull() || konfig->DBID.toString().isEmpty()) {
@@ -152,8 +244,11 @@ void MemoFileOpener::FinishOpening(ado::Connection &db,
                                    const QString &userId,
                                    const QDateTime &when)
 {
-    if (!file.ReadOnlyReason.isEmpty())
+    if (!file.ReadOnlyReason.isEmpty()) {
+        // The session's own work (a search, an export) takes as long as it takes.
+        db.SetStatementTimeLimit(0);
         return;
+    }
     if (file.RaiseBuild)
         db.Execute(u"UPDATE Konfig SET Build=%1"_s.arg(MemoSchema::CurrentBuild));
     if (file.IsNewFile) {
@@ -166,6 +261,7 @@ void MemoFileOpener::FinishOpening(ado::Connection &db,
     }
     while (db.transactionLevel() > 0)
         db.CommitTrans();
+    db.SetStatementTimeLimit(0);
     // A file that came in another journal mode (written by another SQLite program) is kept as
     // every memo file is: with a rollback journal beside it.
     db.Execute(u"PRAGMA journal_mode=DELETE"_s);

@@ -30,7 +30,8 @@ public:
     // file is read-only): a set-up that fails leaves the file byte for byte as it was.
     static void BeginSetUp(const OpenedMemoFile &file);
     // After the set-up succeeded: a new file's identity and first stamps, the current build,
-    // the commit, and the rollback journal for a file that came in another journal mode.
+    // the commit, and the rollback journal for a file that came in another journal mode. The
+    // opening's time limit is lifted.
     static void FinishOpening(platform::ado::Connection &db,
                               const OpenedMemoFile &file,
                               const QString &userId,
@@ -41,6 +42,13 @@ public:
     static QString ReadOnlyReason(const QString &path);
     // Answers ReadOnlyReason when set: tests run as root, who may write everything.
     inline static std::function<QString(const QString &path)> ReadOnlyProbe;
+
+    // How long one statement of the opening (the checks and the memo window's set-up) may run
+    // before the opening is cancelled: a damaged or hostile file must not hang it.
+    inline static int StatementTimeLimitMs = 10000;
+    // Files up to this size get SQLite's quick check of every page at each opening (about half
+    // a second for the largest); larger ones only the check for cut-off pages.
+    inline static qint64 QuickCheckBytes = qint64(128) << 20;
 
     // The file name without its folder and a final ".qxr" (any letter case).
     static QString CaptionOf(const QString &path);

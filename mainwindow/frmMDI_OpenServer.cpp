@@ -6,6 +6,7 @@
 #include <core/MSubclass.h>
 #include <database/ADOZeugs.h>
 #include <database/GlobalNetworkStart.h>
+#include <database/MemoFileOpener.h>
 #include <database/ServerMemoDatabase.h>
 #include <database/ServerUser.h>
 #include <database/frmOpenSQLDB.h>
@@ -42,7 +43,14 @@ int frmMDI::OpenSQLMemoDB(const QString &MemoDB_ID, bool)
         database.ServerDatum = opening.opened->ServerDatum;
         database.sDBID = opening.opened->sDBID;
         database.IsSQL = true;
-        if (DockMemoWindow(frmMemo::Create(std::move(database))))
+        platform::ado::Connection *shared = database.sharedConnection;
+        // The set-up's statements must not hang the opening (a lock another session keeps).
+        if (shared)
+            shared->SetStatementTimeLimit(MemoFileOpener::StatementTimeLimitMs);
+        frmMemo *memo = frmMemo::Create(std::move(database));
+        if (shared)
+            shared->SetStatementTimeLimit(0);
+        if (DockMemoWindow(memo))
             PinMenuUpdate(opening.recentEntry, false);
     }
     MSubclass::Hourglass(false);

@@ -10,6 +10,8 @@
 #include <platform/ado/Connection.h>
 #include <platform/runtime/ComError.h>
 
+#include <QScopeGuard>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx::MemoSessionSetup {
@@ -78,6 +80,11 @@ void RunMaintenance(MemoSession &s)
     if (s.isReadOnly())
         return;
     const bool clearTrash = Global::ReadSetting(u"ClearTrash"_s, 0).toInt() != 0;
+    // Emptying a full recycle bin is long work of the user's own, not a hang: the opening's
+    // time limit waits until it is done.
+    const int limit = s.DB->statementTimeLimit();
+    s.DB->SetStatementTimeLimit(0);
+    const auto restore = qScopeGuard([&] { s.DB->SetStatementTimeLimit(limit); });
     MemoMaintenance::Run(s, clearTrash);
 }
 

@@ -22,6 +22,8 @@ enum class ErrorKind {
     Syntax,             // the statement is malformed or names an unknown table or column
     BadValue,           // a parameter value does not fit its declared type or size
     Closed,             // the connection is closed or was lost
+    Damaged,            // the file's pages are damaged or cut off
+    TimedOut,           // the statement ran past the connection's time limit
 };
 
 struct AdoError

@@ -49,6 +49,9 @@ inline constexpr int DB_E_INTEGRITYVIOLATION = int(0x80040E2F); // NOT NULL, CHE
 inline constexpr int DB_SEC_E_AUTH_FAILED = int(0x80040E4D);    // login refused
 inline constexpr int DB_E_ERRORSOCCURRED = int(0x80040E21);   // a value does not fit its parameter
 inline constexpr int DB_E_PARAMNOTOPTIONAL = int(0x80040E10); // a parameter has no value
+inline constexpr int DB_E_ABORTLIMITREACHED = int(0x80040E31); // a statement ran past its time limit
+// The program's own number: the database file is damaged (SQLite's "malformed").
+inline constexpr int DB_E_DAMAGEDFILE = int(0x80040E97);
 inline constexpr int adErrItemNotFound = int(0x800A0CC1);     // field or parameter name unknown
 inline constexpr int adErrNoCurrentRecord = int(0x800A0BCD);  // BOF or EOF
 inline constexpr int adErrObjectClosed = int(0x800A0E78);     // connection or recordset closed

@@ -24,6 +24,7 @@ Recordset Statement::execute(const std::vector<Parameter> &parameters, int *reco
         raiseClosed(u"ADODB.Command"_s);
     m_backend->errors.Clear();
     m_backend->checkInterrupt();
+    m_backend->startStatement();
     return run(parameters, recordsAffected);
 }
 
@@ -53,6 +54,16 @@ void Backend::checkInterrupt()
                       u"57014"_s, // PostgreSQL's query_canceled
                       u"ADODB.Connection"_s,
                       ErrorKind::Other});
+}
+
+AdoError Backend::timedOutError() const
+{
+    return AdoError{DB_E_ABORTLIMITREACHED,
+                    u"The database did not answer within %1 seconds: the statement was cancelled."_s
+                            .arg(QString::number(m_timeLimitMs / 1000.0)),
+                    u"57014"_s, // PostgreSQL's query_canceled
+                    u"ADODB.Connection"_s,
+                    ErrorKind::TimedOut};
 }
 
 void Backend::detachStatements()

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <atomic>
+#include <chrono>
 
 namespace qx::platform::ado {
 
@@ -57,6 +58,23 @@ public:
     // Raises the error of an interrupted statement while an interrupt is requested.
     void checkInterrupt();
 
+    // 0: no limit. A statement is timed from startStatement on.
+    void setTimeLimit(int ms)
+    {
+        m_timeLimitMs = ms;
+        applyTimeLimit(ms);
+    }
+    int timeLimit() const { return m_timeLimitMs; }
+    void startStatement() { m_statementStart = std::chrono::steady_clock::now(); }
+    bool timeLimitPassed() const
+    {
+        return m_timeLimitMs > 0
+               && std::chrono::steady_clock::now() - m_statementStart
+                          > std::chrono::milliseconds(m_timeLimitMs);
+    }
+    // The error of a statement cancelled at the time limit.
+    AdoError timedOutError() const;
+
     Errors errors;
 
     // Records the error in the error list and raises it.
@@ -70,10 +88,14 @@ protected:
     void detachStatements();
     // Stops the statement that runs now; safe from any thread, a no-op when none runs.
     virtual void cancelRunning() = 0;
+    // A backend whose server keeps the time itself is told the limit here.
+    virtual void applyTimeLimit(int /*ms*/) {}
 
 private:
     QSet<Statement *> m_statements;
     std::atomic<bool> m_interruptRequested{false};
+    int m_timeLimitMs = 0;
+    std::chrono::steady_clock::time_point m_statementStart;
 };
 
 std::unique_ptr<Backend> openSqliteBackend(const ConnectionOptions &options);

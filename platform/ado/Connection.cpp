@@ -56,6 +56,7 @@ Recordset Connection::Execute(const QString &commandText, int *recordsAffected)
     Backend &backend = openBackend();
     backend.errors.Clear();
     backend.checkInterrupt();
+    backend.startStatement();
     return backend.execute(commandText, recordsAffected);
 }
 
@@ -63,6 +64,7 @@ void Connection::ExecuteScript(const QString &script)
 {
     Backend &backend = openBackend();
     backend.errors.Clear();
+    backend.startStatement();
     backend.executeScript(script);
 }
 
@@ -71,6 +73,7 @@ void Connection::ExecuteScript(const QString &script)
 int Connection::BeginTrans()
 {
     Backend &backend = openBackend();
+    backend.startStatement();
     if (m_transactionLevel == 0)
         backend.execute(m_provider == Provider::SQLite ? u"BEGIN IMMEDIATE"_s : u"BEGIN"_s, nullptr);
     else
@@ -81,6 +84,7 @@ int Connection::BeginTrans()
 void Connection::CommitTrans()
 {
     Backend &backend = openBackend();
+    backend.startStatement();
     if (m_transactionLevel <= 0)
         backend.fail(AdoError{E_FAIL,
                               u"No transaction is active."_s,
@@ -97,6 +101,7 @@ void Connection::CommitTrans()
 void Connection::RollbackTrans()
 {
     Backend &backend = openBackend();
+    backend.startStatement();
     if (m_transactionLevel <= 0)
         backend.fail(AdoError{E_FAIL,
                               u"No transaction is active."_s,
@@ -124,6 +129,17 @@ void Connection::ClearInterrupt()
 {
     if (m_backend)
         m_backend->clearInterrupt();
+}
+
+void Connection::SetStatementTimeLimit(int ms)
+{
+    if (m_backend)
+        m_backend->setTimeLimit(ms);
+}
+
+int Connection::statementTimeLimit() const
+{
+    return m_backend ? m_backend->timeLimit() : 0;
 }
 
 bool Connection::TryStatements(const std::function<void()> &body)

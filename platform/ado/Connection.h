@@ -25,6 +25,10 @@ struct ConnectionOptions
     QString password;
     int busyTimeoutMs = 5000; // SQLite: how long a statement waits for another connection's lock
     bool readOnly = false;    // SQLite: opened for reading only; every write fails
+    // SQLite: a look at a file before it is accepted. No statement writes, no side file is
+    // made beside it and its write-ahead journal stays as it is (neither copied into the file
+    // nor removed at the close); the file is locked against others while the connection lives.
+    bool inspectOnly = false;
 };
 
 // A connection and its commands belong to the thread that opened it (the UI thread).
@@ -68,6 +72,12 @@ public:
     // that another thread may make, as long as the connection stays open until it returns.
     void Interrupt();
     void ClearInterrupt();
+
+    // Every statement that runs longer than ms is cancelled and raises a DatabaseError of kind
+    // TimedOut; 0 (the default) lets statements run as long as they take. Kept until the
+    // connection closes.
+    void SetStatementTimeLimit(int ms);
+    int statementTimeLimit() const;
 
     Errors &errors();
 

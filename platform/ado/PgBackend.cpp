@@ -182,6 +182,14 @@ public:
 
 protected:
     void cancelRunning() override;
+    // The server keeps the time: its cancel comes back as query_canceled. A connection that
+    // cannot take the setting (lost, or inside a failed transaction) fails its next statement
+    // anyway.
+    void applyTimeLimit(int ms) override
+    {
+        PQclear(PQexec(m_conn,
+                       QByteArray("SET statement_timeout = " + QByteArray::number(ms)).constData()));
+    }
 
 private:
     void deallocatePending();
@@ -302,7 +310,10 @@ PGresult *PgBackend::check(PGresult *res)
         const char *detail = PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL);
         if (detail)
             message += u" "_s + trimmedMessage(detail);
-        e = errorFromState(QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE)), message);
+        const QString state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        e = state == u"57014" && timeLimit() > 0 && !interruptRequested()
+                    ? timedOutError()
+                    : errorFromState(state, message);
     }
     PQclear(res);
     fail(e);

@@ -77,7 +77,11 @@ AdoError sqliteError(int rc, const QString &message, const QString &path)
             e = {E_FAIL, message, u"42501"_s, kSource, ErrorKind::NotFoundOrDenied};
             break;
         case SQLITE_CORRUPT:
-            e = {E_FAIL, message, u"XX001"_s, kSource, ErrorKind::Other};
+            e = {DB_E_DAMAGEDFILE,
+                 u"The memo database file is damaged (%1)."_s.arg(message),
+                 u"XX001"_s,
+                 kSource,
+                 ErrorKind::Damaged};
             break;
         default:
             e = {E_FAIL, message, u"58030"_s, kSource, ErrorKind::Other};
@@ -155,7 +159,14 @@ public:
     void executeScript(const QString &script) override;
 
     sqlite3 *db() const { return m_db; }
-    [[noreturn]] void failWith(int rc) { fail(sqliteError(rc, message(), m_path)); }
+    [[noreturn]] void failWith(int rc) { fail(errorOf(rc, message())); }
+    // A statement interrupted at the time limit says so; others as SQLite reports them.
+    AdoError errorOf(int rc, const QString &text) const
+    {
+        if ((rc & 0xff) == SQLITE_INTERRUPT && timeLimitPassed() && !interruptRequested())
+            return timedOutError();
+        return sqliteError(rc, text, m_path);
+    }
     QString message() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
 
 protected:
@@ -167,7 +178,27 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
+    // The side files that were not there before a look at the file: removed at its end.
+    QStringList m_ownSideFiles;
 };
+
+// The files SQLite keeps beside a database in write-ahead mode.
+QStringList sideFilesOf(const QString &path)
+{
+    return {path + u"-wal"_s, path + u"-shm"_s};
+}
+
+// After the close: an empty side file that the look made holds nothing anyone needs. (A look
+// under its exclusive lock makes no index file; a read-only look may, and another reader may
+// use it by then.)
+void removeSideFiles(const QStringList &files)
+{
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        if (info.exists() && info.size() == 0)
+            QFile::remove(file);
+    }
+}
 
 SqliteBackend::SqliteBackend(const ConnectionOptions &options)
     : m_path(options.dataSource)
@@ -190,6 +221,12 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
     // SQLite takes an empty file for an empty database; for us it is no memo database.
     if (file.size() == 0)
         throw DatabaseError(sqliteError(SQLITE_NOTADB, {}, m_path));
+    const bool lockedLook = options.inspectOnly && !options.readOnly;
+    if (options.inspectOnly) {
+        for (const QString &side : sideFilesOf(m_path))
+            if (!QFileInfo::exists(side))
+                m_ownSideFiles.append(side);
+    }
     const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(),
                                    &m_db,
                                    (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
@@ -199,17 +236,26 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
         const AdoError e = sqliteError(rc, m_db ? message() : QString(), m_path);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        removeSideFiles(m_ownSideFiles);
         throw DatabaseError(e);
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, options.busyTimeoutMs);
     // An interrupt that comes just before a statement starts would be lost on SQLite's own
-    // flag: the statement looks at the request itself as it runs.
+    // flag: the statement looks at the request itself as it runs, and at its time limit.
     sqlite3_progress_handler(
             m_db,
             1000,
-            [](void *backend) { return static_cast<SqliteBackend *>(backend)->interruptRequested() ? 1 : 0; },
+            [](void *backend) {
+                const auto *b = static_cast<SqliteBackend *>(backend);
+                return b->interruptRequested() || b->timeLimitPassed() ? 1 : 0;
+            },
             this);
+    if (options.inspectOnly) {
+        // The last connection's close would copy the write-ahead journal into the file and
+        // remove it.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     // A memo file may come from anywhere (a drop, a mail): its schema cannot be rewritten
     // through the connection, and its triggers and views run no function that is not known
     // to be harmless.
@@ -219,7 +265,14 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
         // Reading the schema version checks the file header: a foreign file fails here. The
         // journal mode stays as the file has it: opening changes no byte of the file (a memo
         // file's opener moves it to the rollback journal once the file is accepted).
+        if (lockedLook) {
+            // Before the first read: an exclusive lock keeps the index of a write-ahead journal
+            // in memory instead of a shared-memory file beside the database.
+            run("PRAGMA locking_mode=EXCLUSIVE");
+        }
         run("PRAGMA schema_version");
+        if (options.inspectOnly)
+            run("PRAGMA query_only=1");
         run("PRAGMA foreign_keys=ON");
         // A large transaction (an import, a copy of a tree) must not spill to the file midway.
         run("PRAGMA cache_size=-65536");
@@ -228,6 +281,7 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
     } catch (...) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        removeSideFiles(m_ownSideFiles);
         throw;
     }
 }
@@ -236,6 +290,7 @@ SqliteBackend::~SqliteBackend()
 {
     detachStatements();
     sqlite3_close_v2(m_db);
+    removeSideFiles(m_ownSideFiles);
 }
 
 void SqliteBackend::run(const char *sql)
@@ -248,7 +303,7 @@ void SqliteBackend::run(const char *sql)
         while (rc == SQLITE_ROW);
     }
     if (rc != SQLITE_DONE) {
-        const AdoError e = sqliteError(rc, message(), m_path);
+        const AdoError e = errorOf(rc, message());
         sqlite3_finalize(stmt);
         fail(e);
     }
@@ -262,7 +317,7 @@ void SqliteBackend::executeScript(const QString &script)
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
         sqlite3_free(error);
-        fail(sqliteError(sqlite3_extended_errcode(m_db), text, m_path));
+        fail(errorOf(sqlite3_extended_errcode(m_db), text));
     }
 }
 
@@ -281,7 +336,7 @@ void SqliteStatement::release()
 void SqliteStatement::fail(int rc)
 {
     auto *b = static_cast<SqliteBackend *>(backend());
-    const AdoError e = sqliteError(rc, b->message(), {});
+    const AdoError e = b->errorOf(rc, b->message());
     if (m_stmt)
         sqlite3_reset(m_stmt);
     b->fail(e);

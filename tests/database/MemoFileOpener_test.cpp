@@ -3,6 +3,7 @@
 #include "OldMemoFile.h"
 #include "ScriptedMessages.h"
 
+#include <core/ProgramFolder.h>
 #include <database/DatabaseMessages.h>
 #include <database/DatabasePassword.h>
 #include <database/MemoFileOpener.h>
@@ -108,8 +109,17 @@ TEST(MemoFileOpener, CaptionCutsTheExtensionInAnyCase)
     }
 }
 
+// The program folder of the build, with the template every file's schema is checked against.
+struct BuildProgramFolder
+{
+    BuildProgramFolder() { qx::Global::SetProgramFolder(qx::test::binDir()); }
+    ~BuildProgramFolder() { qx::Global::SetProgramFolder({}); }
+};
+
 TEST(MemoFileOpener, BuildDecidesBetweenOpeningAskingAndRefusing)
 {
+    // An upgraded file fits the template's schema.
+    const BuildProgramFolder program;
     const struct
     {
         int build;
@@ -162,14 +172,18 @@ TEST(MemoFileOpener, UpgradeQuestionDefaultsToNoAndNewerFileWarns)
 TEST(MemoFileOpener, FailedUpgradeAsksAgainAndKeepsTheBuild)
 {
     OldMemoFile file(199);
-    file.open()->Execute(u"CREATE VIEW Suche AS SELECT ErwSuche FROM Benutzer"_s);
+    // The name the relation's table rebuild works under is taken.
+    file.open()->Execute(u"CREATE TABLE qx_rebuild_Memos_Raw (x)"_s);
     ScriptedMessages messages;
-    messages.answer(vbYes).answer(vbOK).answer(vbNo);
+    messages.answer(vbYes).answer(vbOK).answer(vbOK).answer(vbNo);
 
     EXPECT_FALSE(openerWithoutPassword().Open(file.path()));
 
     EXPECT_EQ(messages.titles(),
-              (QStringList{kFormatTitle, u"The update 2.0 was not successful."_s, kFormatTitle}));
+              (QStringList{kFormatTitle,
+                           u"Error while creating relations."_s,
+                           u"The update 2.0 was not successful."_s,
+                           kFormatTitle}));
     EXPECT_EQ(konfigOf(file).Build, 199);
 }
 

@@ -25,9 +25,13 @@
 #include <support/TestEnvironment.h>
 #include <support/TestFiles.h>
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTextTable>
 
@@ -122,12 +126,110 @@ QByteArray plainDocument()
 }
 
 // A file whose bytes from a page on are overwritten, as a broken disk leaves it.
-void overwritePages(const QString &path, qint64 from)
+void overwritePages(const QString &path, qint64 from, qint64 length = 8192)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     file.seek(from);
-    file.write(QByteArray(8192, char(0xA5)));
+    file.write(QByteArray(length, char(0xA5)));
+}
+
+qint64 pageSizeOf(const QString &path)
+{
+    ado::Connection conn;
+    ado::ConnectionOptions options;
+    options.dataSource = path;
+    conn.Open(options);
+    return conn.Execute(u"PRAGMA page_size"_s).Value(0).toLongLong();
+}
+
+// The first page of a table's rows overwritten: the schema and the other tables still read.
+void damageTablePage(const QString &path, const QString &table)
+{
+    const qint64 pageSize = pageSizeOf(path);
+    ado::Connection conn;
+    ado::ConnectionOptions options;
+    options.dataSource = path;
+    conn.Open(options);
+    ado::Command root(conn, u"SELECT rootpage FROM sqlite_schema WHERE name=?"_s);
+    root.Parameters(root.Append(ado::adVarWChar, 255)).Value = table;
+    const qint64 page = root.Execute().Value(0).toLongLong();
+    conn.Close();
+    ASSERT_GT(page, 1);
+    overwritePages(path, (page - 1) * pageSize, pageSize);
+}
+
+// A file whose last change lives only in its write-ahead journal, as a copy taken while
+// another SQLite program had it open: the file and its "-wal" beside it.
+void changeInWriteAheadJournal(const QString &path, const QString &statement)
+{
+    QTemporaryDir side;
+    const QString copy = side.filePath(u"copy.qxr"_s);
+    {
+        ado::Connection conn;
+        ado::ConnectionOptions options;
+        options.dataSource = path;
+        conn.Open(options);
+        conn.Execute(u"PRAGMA journal_mode=WAL"_s);
+        conn.Execute(u"PRAGMA wal_autocheckpoint=0"_s);
+        conn.Execute(statement);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        ASSERT_TRUE(QFile::copy(path + u"-wal"_s, copy + u"-wal"_s));
+    }
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(copy, path));
+    ASSERT_TRUE(QFile::copy(copy + u"-wal"_s, path + u"-wal"_s));
+    ASSERT_FALSE(QFile::exists(path + u"-shm"_s));
+}
+
+// Many elements: the statements of the opening have some work to do.
+void addElements(const QString &path, int count)
+{
+    sql(path,
+        u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT "_s
+                + QString::number(count)
+                + u") INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) "
+                  u"SELECT printf('{7E57DA7A-0000-4000-8000-%012d}', i), ?, i, 10, 'Notiz ' || i FROM n"_s,
+        {MemoSchema::RootID});
+}
+
+// A copy taken while another program was inside a transaction: the file and the rollback
+// journal its writer left beside it, which the next reader plays back.
+void leaveHotJournal(const QString &path)
+{
+    QTemporaryDir side;
+    const QString copy = side.filePath(u"copy.qxr"_s);
+    {
+        ado::Connection conn;
+        ado::ConnectionOptions options;
+        options.dataSource = path;
+        conn.Open(options);
+        // A small cache spills the transaction into the file midway, after the journal is
+        // complete: what a writer leaves that stops there.
+        conn.Execute(u"PRAGMA cache_size=2"_s);
+        conn.BeginTrans();
+        conn.Execute(u"UPDATE Memos SET Titel='halb geschrieben'"_s);
+        conn.Execute(u"CREATE TABLE Ballast AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                     u"SELECT i + 1 FROM n LIMIT 200) SELECT randomblob(4000) AS B FROM n"_s);
+        ASSERT_GT(QFileInfo(path + u"-journal"_s).size(), 0);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        ASSERT_TRUE(QFile::copy(path + u"-journal"_s, copy + u"-journal"_s));
+        conn.RollbackTrans();
+    }
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(copy, path));
+    ASSERT_TRUE(QFile::copy(copy + u"-journal"_s, path + u"-journal"_s));
+}
+
+// The SHA-256 of every file in the folder: the memo file and whatever lies beside it.
+QMap<QString, QByteArray> hashesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> hashes;
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        hashes[name] = QCryptographicHash::hash(bytesOf(folder + u'/' + name),
+                                                QCryptographicHash::Sha256)
+                               .toHex();
+    return hashes;
 }
 
 struct Opened
@@ -144,7 +246,17 @@ struct DamagedDatabase
     QString message; // part of a message the user must see; empty: no message at all
     bool opens = false;
     std::function<void(const Opened &, test::ShownMessages &)> look = {};
+    bool readOnly = false; // opens read-only: nothing in it is written
 };
+
+// A file the tree cannot show opens read-only and says why.
+void opensReadOnlyBecauseDamaged(const Opened &opened, test::ShownMessages &)
+{
+    EXPECT_FALSE(opened.memo->lblReadOnly->isHidden());
+    EXPECT_TRUE(opened.memo->lblReadOnly->text().contains(u"Read-only: the file is damaged"_s))
+            << opened.memo->lblReadOnly->text().toStdString();
+    EXPECT_FALSE(opened.memo->rEdit);
+}
 
 void PrintTo(const DamagedDatabase &c, std::ostream *os)
 {
@@ -162,7 +274,23 @@ std::vector<DamagedDatabase> cases()
             {"Truncated",
              [](const QString &p) { test::writeFile(p, bytesOf(p).left(3000)); },
              u"Memo-Database"_s},
-            {"DamagedPages", [](const QString &p) { overwritePages(p, 4096); }, u"malformed"_s},
+            {"DamagedPages", [](const QString &p) { overwritePages(p, 4096); }, u"is damaged"_s},
+            // The pages of the memos' content are damaged, the tree's are sound.
+            {"DamagedContentPage",
+             [](const QString &p) {
+                 addTextMemo(p, plainDocument());
+                 damageTablePage(p, u"Memos_Texte"_s);
+             },
+             u"The Memo-Database is damaged"_s,
+             true,
+             opensReadOnlyBecauseDamaged,
+             true},
+            {"PagesCutOff",
+             [](const QString &p) {
+                 const QByteArray bytes = bytesOf(p);
+                 test::writeFile(p, bytes.left(bytes.size() - pageSizeOf(p)));
+             },
+             u"is damaged"_s},
             {"EmptyConfiguration",
              [](const QString &p) { sql(p, u"DELETE FROM Konfig"_s); },
              u"'Konfig' holds no row"_s},
@@ -181,13 +309,92 @@ std::vector<DamagedDatabase> cases()
                  sql(p, u"PRAGMA journal_mode=WAL"_s);
              },
              u"newer version of Quillbox"_s},
-            // The memo window's set-up fails after the opening's checks: nothing it did stays.
+            // The newer build is known only from the journal: it must be read, yet neither
+            // copied into the file nor removed.
+            {"NewerBuildWithItsJournalBeside",
+             [](const QString &p) {
+                 changeInWriteAheadJournal(p, u"UPDATE Konfig SET Build=999"_s);
+             },
+             u"newer version of Quillbox"_s},
+            {"NewerBuildWithAHotJournalBeside",
+             [](const QString &p) {
+                 sql(p, u"UPDATE Konfig SET Build=999"_s);
+                 leaveHotJournal(p);
+             },
+             u"newer version of Quillbox"_s},
+            {"TriggerInTheJournalBeside",
+             [](const QString &p) {
+                 changeInWriteAheadJournal(p,
+                                           u"CREATE TRIGGER leeren AFTER INSERT ON Benutzer BEGIN "
+                                           u"DELETE FROM Memos_Texte; END"_s);
+             },
+             u"trigger 'leeren'"_s},
             {"RootRowMissing",
-             [](const QString &p) { sql(p, u"DELETE FROM Memos WHERE ID=?"_s, {MemoSchema::RootID}); },
+             [](const QString &p) {
+                 sql(p, u"DELETE FROM Memos WHERE ID=?"_s, {MemoSchema::RootID});
+             },
              u"root element of the memo database is missing"_s},
             {"UserTableLacksAColumn",
              [](const QString &p) { sql(p, u"ALTER TABLE Benutzer DROP COLUMN PLT"_s); },
-             u"The user settings could not be read."_s},
+             u"the table 'Benutzer' has no column 'PLT'"_s},
+            {"ForeignMemosTable",
+             [](const QString &p) {
+                 sql(p, u"DROP TABLE Memos"_s);
+                 sql(p, u"CREATE TABLE Memos (ID VARCHAR(38), Titel TEXT)"_s);
+             },
+             u"the table 'Memos' has no column 'Parent'"_s},
+            // Logic of the file's own would run on the program's writes.
+            {"TriggerOnTheUserRowEmptiesEveryText",
+             [](const QString &p) {
+                 addTextMemo(p, plainDocument());
+                 sql(p,
+                     u"CREATE TRIGGER leeren AFTER INSERT ON Benutzer BEGIN "
+                     u"UPDATE Memos_Texte SET RTF=zeroblob(10); UPDATE Memos_Raw SET Raw=''; END"_s);
+             },
+             u"trigger 'leeren' on Benutzer"_s},
+            {"TriggerOnThePlainTextDeletesOtherTexts",
+             [](const QString &p) {
+                 addTextMemo(p, plainDocument());
+                 sql(p,
+                     u"CREATE TRIGGER weg AFTER UPDATE ON Memos_Raw BEGIN "
+                     u"DELETE FROM Memos_Texte WHERE MemoID<>NEW.MemoID; END"_s);
+             },
+             u"trigger 'weg' on Memos_Raw"_s},
+            {"EndlessViewStandsInForMemos",
+             [](const QString &p) {
+                 sql(p, u"ALTER TABLE Memos RENAME TO Memos_Echt"_s);
+                 sql(p,
+                     u"CREATE VIEW Memos AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + "
+                     u"1 FROM n) "
+                     u"SELECT m.* FROM Memos_Echt AS m, n"_s);
+             },
+             u"view 'Memos'"_s},
+            // Rows the tree cannot show.
+            {"ElementIdsDifferOnlyInCase",
+             [](const QString &p) {
+                 sql(p,
+                     u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) VALUES (?, ?, 1, 10, 'Groß')"_s,
+                     {TextMemoId, MemoSchema::RootID});
+                 sql(p,
+                     u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) VALUES (?, ?, 2, 10, 'klein')"_s,
+                     {TextMemoId.toLower(), MemoSchema::RootID});
+             },
+             u"differ only in letter case"_s},
+            {"RootInALoop",
+             [](const QString &p) {
+                 sql(p,
+                     u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) VALUES (?, ?, 1, 2, 'Ordner')"_s,
+                     {TextMemoId, MemoSchema::RootID});
+                 sql(p, u"UPDATE Memos SET Parent=? WHERE ID=?"_s, {TextMemoId, MemoSchema::RootID});
+             },
+             u"the root element is filed inside the element"_s},
+            // A statement of the opening that runs past its time limit cancels the opening.
+            {"StatementPastItsTimeLimit",
+             [](const QString &p) {
+                 addElements(p, 20'000);
+                 MemoFileOpener::StatementTimeLimitMs = 1;
+             },
+             u"did not answer within"_s},
             // Opened: the damage is told where the user meets it.
             {"StartElementIsNoElementId",
              [](const QString &p) {
@@ -283,11 +490,13 @@ protected:
     ~DamagedMemoDatabase() override
     {
         MemoFileOpener::ReadOnlyProbe = {};
+        MemoFileOpener::StatementTimeLimitMs = m_timeLimit;
         test::EndProgramRun();
     }
 
     test::TestEnvironment m_env;
     QTemporaryDir m_data;
+    const int m_timeLimit = MemoFileOpener::StatementTimeLimitMs;
 };
 
 TEST_P(DamagedMemoDatabase, OpeningEndsWithAClearMessageAndLeavesTheFileAsItWas)
@@ -297,10 +506,16 @@ TEST_P(DamagedMemoDatabase, OpeningEndsWithAClearMessageAndLeavesTheFileAsItWas)
     ASSERT_TRUE(QFile::copy(test::binDir() + u"/res/mem.tpl"_s, path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     c.damage(path);
-    const QByteArray before = bytesOf(path);
-    const bool readOnly = bool(MemoFileOpener::ReadOnlyProbe);
+    const QMap<QString, QByteArray> before = hashesIn(m_data.path());
+    const QStringList files = before.keys();
+    const bool readOnly = c.readOnly || bool(MemoFileOpener::ReadOnlyProbe);
 
     test::ShownMessages shown;
+    // Nothing is made beside a file while the user reads why it is refused or read-only.
+    shown.whileShown([&] {
+        if (!c.opens || readOnly)
+            EXPECT_EQ(QDir(m_data.path()).entryList(QDir::Files), files);
+    });
     QElapsedTimer clock;
     clock.start();
     {
@@ -321,7 +536,7 @@ TEST_P(DamagedMemoDatabase, OpeningEndsWithAClearMessageAndLeavesTheFileAsItWas)
     }
     EXPECT_LT(clock.elapsed(), 5000);
     if (!c.opens || readOnly) {
-        EXPECT_TRUE(bytesOf(path) == before) << "the file changed";
+        EXPECT_EQ(hashesIn(m_data.path()), before) << "the file or a journal beside it changed";
     }
     if (std::string_view(c.name) == "NewerBuildInWalMode") {
         ado::Connection conn;

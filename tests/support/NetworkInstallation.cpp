@@ -42,6 +42,8 @@ ShownMessages::ShownMessages()
     platform::ModalWait::SetAnswerer([this](QDialog &dialog, const QString &) {
         m_boxes.append(dialog.windowTitle().trimmed() + u' ' + MsgBoxAnswers::promptOf(dialog));
         m_lines.append(m_boxes.constLast());
+        if (m_whileShown)
+            m_whileShown();
         MsgBoxAnswers::endHarmlessly(dialog);
     });
 }

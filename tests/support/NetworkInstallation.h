@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace qx::test {
@@ -46,6 +47,8 @@ public:
         m_lines.clear();
         m_boxes.clear();
     }
+    // Runs look while each later box is up, before it is answered.
+    void whileShown(std::function<void()> look) { m_whileShown = std::move(look); }
 
 private:
     static void record(QtMsgType type, const QMessageLogContext &context, const QString &text);
@@ -53,6 +56,7 @@ private:
     QStringList m_lines;
     QStringList m_boxes;
     QtMessageHandler m_previous = nullptr;
+    std::function<void()> m_whileShown;
 };
 
 // A fresh server database (its own name, so tests run in parallel), the server roles a test

@@ -5,6 +5,9 @@
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -338,6 +341,36 @@ TEST_P(AdoBackend, AnInterruptStopsEveryStatementUntilItIsCleared)
     EXPECT_EQ(count(), 1);
 }
 
+TEST_P(AdoBackend, AStatementPastTheTimeLimitIsCancelledAndTheLimitCanBeLifted)
+{
+    const bool sqlite = GetParam() == ado::Provider::SQLite;
+    const QString endless
+            = sqlite ? u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                       u"SELECT COUNT(*) FROM n"_s
+                     : u"SELECT pg_sleep(30)"_s;
+    const QString someWork
+            = sqlite ? u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       u"LIMIT 300000) SELECT COUNT(*) FROM n"_s
+                     : u"SELECT pg_sleep(0.3)"_s;
+    conn.SetStatementTimeLimit(100);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        conn.Execute(endless);
+        FAIL() << "an endless statement ended";
+    } catch (const ado::DatabaseError &e) {
+        EXPECT_EQ(e.Kind, ado::ErrorKind::TimedOut);
+        EXPECT_EQ(e.Number, ado::DB_E_ABORTLIMITREACHED);
+        EXPECT_TRUE(e.Description.contains(u"0.1 seconds"_s)) << e.Description.toStdString();
+    }
+    EXPECT_LT(clock.elapsed(), 3000);
+    // Each statement has the whole limit: the one that failed does not count against the next.
+    insert(kId1, u"x"_s, 1);
+    EXPECT_EQ(count(), 1);
+    conn.SetStatementTimeLimit(0);
+    conn.Execute(someWork);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends,
                          AdoBackend,
                          testing::Values(ado::Provider::SQLite, ado::Provider::PostgreSQL),
@@ -460,6 +493,64 @@ TEST(AdoSqlite, AFileCannotRewriteItsOwnSchemaAndItsSchemaIsNotTrusted)
                  ado::DatabaseError);
     EXPECT_EQ(conn.Execute(u"SELECT sql FROM sqlite_master WHERE name='T'"_s).Fields(0).Value,
               QVariant(u"CREATE TABLE T (A INTEGER)"_s));
+}
+
+TEST(AdoSqlite, ALookAtAFileKeepsItAndItsWriteAheadJournalByteForByte)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"received.qxr"_s);
+    createFileWithTable(path);
+    // A copy taken while another program had the file open: its last row only in the journal.
+    const QString copy = dir.filePath(u"copy.qxr"_s);
+    {
+        ado::ConnectionOptions options;
+        options.dataSource = path;
+        ado::Connection writer;
+        writer.Open(options);
+        writer.Execute(u"PRAGMA journal_mode=WAL"_s);
+        writer.Execute(u"PRAGMA wal_autocheckpoint=0"_s);
+        writer.Execute(u"INSERT INTO T VALUES (7)"_s);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        ASSERT_TRUE(QFile::copy(path + u"-wal"_s, copy + u"-wal"_s));
+    }
+    const auto hash = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly)
+                       ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                       : QByteArray();
+    };
+    const QByteArray before = hash(copy), journalBefore = hash(copy + u"-wal"_s);
+    ASSERT_FALSE(journalBefore.isEmpty());
+    {
+        ado::ConnectionOptions options;
+        options.dataSource = copy;
+        options.inspectOnly = true;
+        ado::Connection look;
+        look.Open(options);
+        EXPECT_EQ(look.Execute(u"SELECT A FROM T"_s).Fields(0).Value.toInt(), 7);
+        EXPECT_THROW(look.Execute(u"INSERT INTO T VALUES (8)"_s), ado::DatabaseError);
+        EXPECT_FALSE(QFile::exists(copy + u"-shm"_s));
+    }
+    EXPECT_EQ(hash(copy), before);
+    EXPECT_EQ(hash(copy + u"-wal"_s), journalBefore);
+    EXPECT_FALSE(QFile::exists(copy + u"-shm"_s));
+    // Opened for work, the same file takes the journal in as usual.
+    ado::ConnectionOptions options;
+    options.dataSource = copy;
+    {
+        ado::Connection work;
+        work.Open(options);
+        EXPECT_EQ(work.Execute(u"SELECT A FROM T"_s).Fields(0).Value.toInt(), 7);
+    }
+    // A file in write-ahead mode without a journal beside it: the look leaves none behind.
+    ASSERT_FALSE(QFile::exists(copy + u"-wal"_s));
+    options.inspectOnly = true;
+    {
+        ado::Connection look;
+        look.Open(options);
+        EXPECT_EQ(look.Execute(u"PRAGMA journal_mode"_s).Fields(0).Value.toString(), u"wal"_s);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({u"copy.qxr*"_s}, QDir::Files), QStringList{u"copy.qxr"_s});
 }
 
 // --- PostgreSQL only ------------------------------------------------------------------------------

@@ -1,0 +1,36 @@
+// What the opening of a memo file finds wrong in it before anything is written: logic of its
+// own (triggers, views), a schema that does not fit the program's, damaged pages and element
+// rows that the tree cannot show. Each finding is a text that names what is wrong; none of the
+// checks writes or runs the file's own logic.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qx::platform::ado {
+class Connection;
+}
+
+namespace qx::MemoFileInspection {
+
+// The template of the current build, which every memo file is a copy of.
+QString ReferencePath();
+
+// The triggers and views of the file ("trigger 'x' on Benutzer", "view 'Memos'"). The
+// program's schema of every build defines none, so each one is foreign.
+QStringList ForeignLogic(platform::ado::Connection &db);
+
+// What the file lacks of the reference's tables and columns ("the table 'Benutzer' has no
+// column 'PLT'"). Empty when it fits, and when the reference cannot be read.
+QStringList MissingSchema(platform::ado::Connection &db, const QString &referencePath);
+
+// Why the file is damaged: pages cut off, or the first finding of SQLite's quick check (run only
+// on files of at most quickCheckBytes: it reads every page). Empty when nothing was found.
+QString Damage(platform::ado::Connection &db, const QString &path, qint64 quickCheckBytes);
+
+// Element rows the tree cannot show: no root element, ids that differ only in letter case, a
+// root or recycle bin filed inside a folder (the folders then form a loop). Empty when there are
+// none.
+QString ElementFault(platform::ado::Connection &db);
+
+} // namespace qx::MemoFileInspection
