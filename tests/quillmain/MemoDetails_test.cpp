@@ -93,6 +93,9 @@ public:
 
     QStringList received()
     {
+        // The tray acts on a message after its receipt: what it got so far runs first.
+        QMetaObject::invokeMethod(
+                m_channel, [] {}, Qt::BlockingQueuedConnection);
         const QMutexLocker lock(&m_mutex);
         return m_received;
     }
