@@ -17,6 +17,7 @@ namespace qx::Global {
 namespace {
 
 const QString MakerAddress = u"https://www.tarnwell.example"_s;
+constexpr int CompanionAnswerWaitMs = 120000;
 
 bool isTapper(const QString &prefix)
 {
@@ -83,7 +84,9 @@ bool SendToCompanion(const QString &prefix, const QString &text, bool activate, 
     const QByteArray bytes = platform::ToWin1252(text);
     if (bytes.size() >= platform::ipc::MaxCopyDataBytes)
         return false;
-    if (platform::ipc::SendCopyData(prefix, {3, bytes, activate}))
+    // The companions answer once they have acted on the text; they are given the time they
+    // always had, so that a slow one is not started a second time.
+    if (platform::ipc::SendCopyData(prefix, {3, bytes, activate}, CompanionAnswerWaitMs))
         return true;
     if (!startIfAbsent)
         return false;

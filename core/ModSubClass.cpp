@@ -88,7 +88,7 @@ QString InstanceCaptionPrefix()
     return u"QUILLBOX\u00A0"_s;
 }
 
-bool SendToRunningInstance(const QString &text)
+bool SendToRunningInstance(const QString &text, int receiptWaitMs)
 {
     // UTF-8 rather than a code page: paths here are UTF-8, and both ends are this program.
     const QByteArray bytes = text.toUtf8();
@@ -100,8 +100,15 @@ bool SendToRunningInstance(const QString &text)
                         u"Quillbox is already running."_s);
         return false;
     }
-    return platform::ipc::SendCopyData(InstanceCaptionPrefix(),
-                                       {InstanceMessage, bytes, /*activate*/ true});
+    if (platform::ipc::SendCopyData(InstanceCaptionPrefix(),
+                                    {InstanceMessage, bytes, /*activate*/ true},
+                                    receiptWaitMs))
+        return true;
+    // The running one is stuck or still starting: ending without a word would lose the argument.
+    Global::ShowMsg(u"The running Quillbox did not answer."_s,
+                    /*vbExclamation*/ 48,
+                    u"Quillbox is already running."_s);
+    return false;
 }
 
 void StartSubclass(QWidget *window)

@@ -2,6 +2,8 @@
 // instance's main window, whose extended window receives it and acts on it.
 #pragma once
 
+#include <platform/ipc/CopyDataSender.h>
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,10 +25,13 @@ inline constexpr int MaxArgumentBytes = 254;
 // The main window's caption begins with the product name in upper case and a no-break space.
 QString InstanceCaptionPrefix();
 
-// Hands text to the running instance's main window and waits until it has acted on it. A text
-// longer than MaxArgumentBytes (UTF-8) is refused with a message instead of being cut (a cut
-// path would open another file). False when nothing was handed over.
-bool SendToRunningInstance(const QString &text);
+// Hands text to the running instance's main window and waits for its receipt (at most
+// receiptWaitMs), not for what the running instance then does with it. A text longer than
+// MaxArgumentBytes (UTF-8) is refused with a message instead of being cut (a cut path would open
+// another file); when no running instance answers, the user is told so. False when nothing was
+// handed over.
+bool SendToRunningInstance(const QString &text,
+                           int receiptWaitMs = platform::ipc::CopyDataReceiptWaitMs);
 
 // Makes window the extended window, reachable by hand-overs, unless one is extended already.
 void StartSubclass(QWidget *window);

@@ -100,6 +100,40 @@ void EditLock::ReleaseOwn()
     m_session.OwnLocks.clear();
 }
 
+QList<EditLock::SeenRow> EditLock::LookAtOwnRows()
+{
+    Command look(*m_session.DB,
+                 m_session.IsSQLDB ? u"SELECT MemoID, Png FROM BMPng WHERE UsrID=? AND DBListID=?"_s
+                                   : u"SELECT MemoID, Png FROM BMPng WHERE UsrID=?"_s);
+    look.Parameters(look.Append(adGUID)).Value = m_session.UserID;
+    if (m_session.IsSQLDB)
+        look.Parameters(look.Append(platform::ado::adInteger)).Value = m_session.aktDBID.toInt();
+    QList<SeenRow> rows;
+    for (Recordset rs = look.Execute(); !rs.IsEOF(); rs.MoveNext())
+        rows.append({rs.Fields(0).Text(), rs.Fields(1).Value.toInt()});
+    return rows;
+}
+
+int EditLock::RemoveStaleOwnRows(const QList<SeenRow> &seen)
+{
+    Command stale(*m_session.DB, u"DELETE FROM BMPng WHERE MemoID=? AND UsrID=? AND Png=?"_s);
+    const int memo = stale.Append(adGUID);
+    stale.Parameters(stale.Append(adGUID)).Value = m_session.UserID;
+    const int png = stale.Append(adTinyInt);
+    int removed = 0;
+    for (const SeenRow &row : seen) {
+        // Taken by this window since the first look: a row of a live holder whatever its ping.
+        if (m_session.OwnLocks.contains(row.MemoID, Qt::CaseInsensitive))
+            continue;
+        stale.Parameters(memo).Value = row.MemoID;
+        stale.Parameters(png).Value = row.Png;
+        int rows = 0;
+        stale.Execute(&rows);
+        removed += rows;
+    }
+    return removed;
+}
+
 ForeignChange EditLock::CheckForeignChange(const QString &memoId)
 {
     Command &check = *m_session.Commands.cmdStampCheck;

@@ -4,6 +4,7 @@
 // window's (EditLockTimer).
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace qx {
@@ -40,6 +41,20 @@ public:
 
     // Deletes the rows this window inserted, and no other.
     void ReleaseOwn();
+
+    // A lock row of this user (in this database) as one look saw it.
+    struct SeenRow
+    {
+        QString MemoID;
+        int Png = 0;
+    };
+    // The first look at this user's rows when a window opens the database: an earlier run that
+    // ended without releasing left them, or another program of the same login holds them.
+    QList<SeenRow> LookAtOwnRows();
+    // The second look, a watch interval after the first, by the lock's own rule: a row whose
+    // ping did not move has no live holder and goes (only while it is still that very row);
+    // the rows of a holder that renewed and those this window took stay. The rows deleted.
+    int RemoveStaleOwnRows(const QList<SeenRow> &seen);
 
     // True (Unchanged) when the memo still carries the stamp it was loaded with.
     ForeignChange CheckForeignChange(const QString &memoId);

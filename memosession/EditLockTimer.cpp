@@ -55,6 +55,19 @@ bool EditLockTimer::attempt(Step step)
     }
 }
 
+void EditLockTimer::RemoveStaleOwnRowsLater()
+{
+    if (!m_session.DB || m_session.isReadOnly())
+        return;
+    QList<EditLock::SeenRow> seen;
+    if (!attempt([&] { seen = m_lock.LookAtOwnRows(); }) || seen.isEmpty())
+        return;
+    QTimer::singleShot(m_watchInterval, this, [this, seen] {
+        if (m_session.DB)
+            attempt([&] { m_lock.RemoveStaleOwnRows(seen); });
+    });
+}
+
 void EditLockTimer::SaveButtonStatus(bool bEnabled)
 {
     if (m_session.aktNode.Picture <= FolderPicture) {

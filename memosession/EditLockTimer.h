@@ -53,6 +53,10 @@ public:
     void ReleaseOwnLocks();
     // Cancel on the locked notice: stop waiting and open the memo again.
     void CancelWaiting();
+    // The window opened its database: this user's lock rows there are looked at now and once
+    // more a watch interval later, and only those whose holder stopped renewing go. Another
+    // program of the same login keeps the lock of the memo it is editing.
+    void RemoveStaleOwnRowsLater();
 
     enum class State { Free, Holding, Waiting };
     State state() const;

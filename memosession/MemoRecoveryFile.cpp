@@ -1,13 +1,19 @@
 #include "MemoRecoveryFile.h"
 
+#include "MemoCommands.h"
 #include "MemoSession.h"
 
 #include <core/Global.h>
+#include <database/MemoSchema.h>
+#include <platform/ado/Command.h>
+#include <platform/ado/Connection.h>
+#include <platform/runtime/ComError.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -77,6 +83,58 @@ Result<QString> writeNew(const QString &folder, const QString &fileName, const Q
     return Failure{folder, u"Every file name is taken."_s};
 }
 
+// The template is the program's own small file; anything far larger is not it.
+constexpr qint64 MaxTemplateBytes = 64 * 1024 * 1024;
+
+void insertRow(platform::ado::Connection &db, const QString &sql, const QVariantList &values)
+{
+    platform::ado::Command cmd(db, sql);
+    for (const QVariant &v : values)
+        cmd.Parameters(cmd.Append(v.typeId() == QMetaType::Int ? platform::ado::adInteger
+                                                               : platform::ado::adVarChar))
+                .Value
+                = v;
+    cmd.Execute();
+}
+
+// The memo's element row and its content rows in the new file at path. Raises on failure.
+void fill(const QString &path, const RecoveredMemo &memo)
+{
+    platform::ado::Connection db;
+    platform::ado::ConnectionOptions options;
+    options.dataSource = path;
+    db.Open(options);
+    MemoSession session;
+    session.DB = &db;
+    session.MemoTable = MemoSchema::FamilyBaseName(0);
+    session.UserID = memo.UserID;
+    PrepareMemoCommands(session, {});
+
+    const QString id = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    const QVariant author = memo.UserID.isEmpty() ? QVariant() : QVariant(memo.UserID);
+    db.BeginTrans();
+    if (!memo.UserID.isEmpty())
+        insertRow(db,
+                  u"INSERT INTO Benutzer (ID, Fullname) VALUES (?, ?)"_s,
+                  {memo.UserID, memo.UserName});
+    insertRow(db,
+              u"INSERT INTO %1 (ID, Parent, Pos, Typ, Titel, FirstUsr, LastUsr) "
+              u"VALUES (?, ?, 1, ?, ?, ?, ?)"_s.arg(session.MemoTable),
+              {id, MemoSchema::RootID, memo.Kind, memo.Title, author, author});
+    db.CommitTrans();
+
+    MemoStorage::SaveRequest request;
+    request.ElementId = id;
+    request.ParentId = MemoSchema::RootID;
+    request.ErzwingeInsert = true; // the element row is new: no stamp to claim
+    request.Now = QDateTime::currentDateTime();
+    request.Rows = memo.Rows;
+    request.Rows->IsNew = true;
+    MemoStorage::Save(session, request);
+    session.Commands.release();
+    db.Close();
+}
+
 } // namespace
 
 QStringList Folders(const MemoSession &s)
@@ -118,6 +176,35 @@ Result<QString> Write(const QStringList &folders, const QString &fileName, const
         reasons.append(written.failure().title + u": "_s + written.failure().detail);
     }
     return Failure{fileName, reasons.join(u"\r"_s)};
+}
+
+Result<QString> WriteMemoDatabase(const QStringList &folders,
+                                  const QString &fileName,
+                                  const QString &templatePath,
+                                  const RecoveredMemo &memo)
+{
+    QFile empty(templatePath);
+    if (!empty.open(QIODevice::ReadOnly))
+        return Failure{templatePath, empty.errorString()};
+    if (empty.size() > MaxTemplateBytes)
+        return Failure{templatePath, u"This is not the program's empty memo database."_s};
+    const QByteArray bytes = empty.readAll();
+    if (empty.error() != QFileDevice::NoError)
+        return Failure{templatePath, empty.errorString()};
+    const Result<QString> written = Write(folders, fileName, bytes);
+    if (!written)
+        return written;
+    QString reason;
+    try {
+        fill(*written, memo);
+        return written;
+    } catch (const platform::ComError &e) {
+        reason = e.Description;
+    } catch (const std::exception &e) {
+        reason = QString::fromLocal8Bit(e.what());
+    }
+    QFile::remove(*written);
+    return Failure{*written, reason};
 }
 
 } // namespace qx::MemoRecoveryFile

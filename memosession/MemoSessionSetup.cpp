@@ -49,15 +49,8 @@ void BindDatabase(MemoSession &s, OpenedMemoDatabase &d, const QString &login)
         throw platform::ComError{5, u"The user settings could not be read."_s};
     s.DeletionArea = u"tmpUsr"_s + s.UserID.mid(1, 8);
 
-    if (!s.isReadOnly()) {
-        Command unlock(*s.DB,
-                       s.IsSQLDB ? u"DELETE FROM BMPng WHERE UsrID=? AND DBListID=?"_s
-                                 : u"DELETE FROM BMPng WHERE UsrID=?"_s);
-        unlock.Parameters(unlock.Append(adGUID)).Value = s.UserID;
-        if (s.IsSQLDB)
-            unlock.Parameters(unlock.Append(adInteger)).Value = s.aktDBID.toInt();
-        unlock.Execute();
-    }
+    // This user's lock rows stay: another program of the same login may hold one of them. The
+    // memo window removes those whose holder is gone (EditLockTimer::RemoveStaleOwnRowsLater).
 
     QStringList groups;
     if (s.IsSQLDB) {

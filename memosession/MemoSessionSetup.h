@@ -12,9 +12,9 @@ struct MemoSession;
 
 namespace MemoSessionSetup {
 
-// Binds the session to the database, finds or creates the user's row (login), removes the
-// user's edit locks left in this database, reads the remembered start element (server) and
-// builds the prepared commands. Raises on failure; an empty user id raises too, so that no
+// Binds the session to the database, finds or creates the user's row (login), reads the
+// remembered start element (server) and builds the prepared commands. The user's edit locks
+// in this database stay (another program of the same login may hold them). Raises on failure; an empty user id raises too, so that no
 // session goes on without a user.
 void BindDatabase(MemoSession &session, OpenedMemoDatabase &database, const QString &login);
 

@@ -332,6 +332,7 @@ bool frmMemo::Init(OpenedMemoDatabase database)
                               : Global::MyTools ? Global::MyTools->WinUserName()
                                                 : cMyTools().WinUserName();
         MemoSessionSetup::BindDatabase(*this, database, login);
+        tmrEdit->RemoveStaleOwnRowsLater();
         if (isReadOnly()) {
             lblReadOnly->setText(u"Read-only: %1. The memo database can be read, printed and "
                                  u"exported; nothing in it can be changed or saved."_s

@@ -524,6 +524,7 @@ private:
     bool m_unloaded = false;
     bool m_savingBeforeClosing = false;
     QPointer<frmMemoLocked> m_lockedNotice;
+    bool m_reopenPending = false; // the lock's release loads the memo again from the event loop
     QStackedWidget *m_sidePage = nullptr; // the side-panel pane's page: the panel in front
     int m_navTab = 0;                     // the tab whose pane or panel is in front
     int m_stripTab = 0;                   // the strip's selected tab before a selection

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,7 +52,16 @@ void frmMemo::createEditLock()
         showForeignChange(change);
     };
     hooks.reopenMemo = [this] {
-        MyNodeClick(aktNode, true);
+        // The notice may close inside the editor's keystroke, its document in the middle of the
+        // insertion: the memo is loaded again once that is over, and the rest of the keystroke
+        // takes no second lock.
+        if (m_reopenPending)
+            return;
+        m_reopenPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_reopenPending = false;
+            MyNodeClick(aktNode, true);
+        });
     };
     hooks.reportError = [](const QString &description) {
         QMessageBox box(QMessageBox::Warning,
@@ -71,6 +81,9 @@ frmMemoLocked *frmMemo::lockedNotice() const
 
 void frmMemo::SaveButtonStatus(bool bEnabled)
 {
+    // A change of the version that is about to be replaced by the stored one.
+    if (bEnabled && m_reopenPending)
+        return;
     tmrEdit->SaveButtonStatus(bEnabled);
 }
 

@@ -13,6 +13,7 @@
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <core/ProgramFolder.h>
 #include <database/MemoSchema.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/ComError.h>
@@ -195,26 +196,43 @@ bool frmMemo::writeRecoveryFile(const QString &reason)
     const QString title = aktNode.Text;
     QByteArray contents;
     QString suffix = u"txt"_s;
+    std::optional<MemoRecoveryFile::RecoveredMemo> whole;
     const bool built = Global::Trap(u"Save Memo"_s, [&] {
+        const std::optional<MemoStorage::ContentRows> rows = currentSaveRequest(false).Rows;
         if (aktNode.Picture == MC::TextMemo) {
             // A page that any browser or word processor opens, pictures included.
             contents = rtfText->saveToMemory(platform::TextControl::FormatHtml);
             suffix = u"html"_s;
-        } else if (const auto rows = currentSaveRequest(false).Rows) {
+        } else if (rows) {
             contents = rows->PlainText.toUtf8();
         }
+        if (rows)
+            whole = MemoRecoveryFile::RecoveredMemo{title,
+                                                    aktNode.Picture,
+                                                    *rows,
+                                                    UserID,
+                                                    UserFullName};
     });
+    const QStringList folders = MemoRecoveryFile::Folders(*this);
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto nameWith = [&](const QString &nameSuffix) {
+        return MemoRecoveryFile::FileName(windowTitle(), title, now, nameSuffix);
+    };
     const Result<QString> written
-            = built ? MemoRecoveryFile::Write(MemoRecoveryFile::Folders(*this),
-                                              MemoRecoveryFile::FileName(windowTitle(),
-                                                                         title,
-                                                                         QDateTime::currentDateTime(),
-                                                                         suffix),
-                                              contents)
+            = built ? MemoRecoveryFile::Write(folders, nameWith(suffix), contents)
                     : Result<QString>(Failure{title, u"The memo's content could not be read."_s});
+    // Beside the readable file, a memo database that the program opens with everything the
+    // memo held: a calculation's formulas and formats, a code memo's syntax.
+    const Result<QString> database
+            = whole ? MemoRecoveryFile::WriteMemoDatabase(folders,
+                                                          nameWith(u"qxr"_s),
+                                                          Global::ProgramFolder()
+                                                                  + u"/res/mem.tpl"_s,
+                                                          *whole)
+                    : Result<QString>(Failure{title, u"The memo has no content to keep."_s});
     const QString notStored = u"Your session has expired, and the changes in '"_s + title
                               + u"' could not be stored in the memo database:\r"_s + reason;
-    if (!written) {
+    if (!written && !database) {
         Global::ShowMsg(notStored + u"\r\rNor could they be written to a file:\r"_s
                                 + written.failure().detail
                                 + u"\r\rThey are still in the editor. Copy them to a safe place "
@@ -223,9 +241,13 @@ bool frmMemo::writeRecoveryFile(const QString &reason)
                         u"The changes could not be saved."_s);
         return false;
     }
-    Global::ShowMsg(notStored + u"\r\rThey have been kept in the file\r"_s + *written,
-                    ExclamationOk,
-                    u"The changes were kept in a file."_s);
+    QString kept;
+    if (written)
+        kept += u"\r\rThey have been kept in the file\r"_s + *written;
+    if (database)
+        kept += u"\r\rThe whole memo is in the memo database\r"_s + *database
+                + u"\rOpen it in Quillbox to get it back with everything in it."_s;
+    Global::ShowMsg(notStored + kept, ExclamationOk, u"The changes were kept in a file."_s);
     // The changes are safe: the window may close without them.
     SaveButtonStatus(false);
     return true;

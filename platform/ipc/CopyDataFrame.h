@@ -25,7 +25,8 @@ enum class DecodeStatus { Incomplete, Complete, Malformed };
 // more than MaxCopyDataBytes is Malformed: the receiver drops the connection.
 DecodeStatus DecodeCopyData(QByteArray &buffer, CopyData &message);
 
-// The receiver's answer once its handler has finished: the sender waits for it.
-inline constexpr char CopyDataDone = 'A';
+// The receiver's receipt, sent as soon as the whole frame is in and before the message is acted
+// on: the sender waits for nothing more, whatever the receiver asks its user meanwhile.
+inline constexpr char CopyDataReceived = 'A';
 
 } // namespace qx::platform::ipc

@@ -1,6 +1,7 @@
 #include "CopyDataSender.h"
 #include "ChannelFolder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
@@ -25,20 +26,19 @@ void removeStaleEntry(const ListedWindow &window)
     QFile::remove(window.channel);
 }
 
-bool deliver(QLocalSocket &socket, const CopyData &message, int timeoutMs)
+bool deliver(QLocalSocket &socket, const CopyData &message, const QDeadlineTimer &deadline)
 {
     if (!PeerIsSameUser(socket.socketDescriptor()))
         return false;
     socket.write(EncodeCopyData(message));
-    if (!socket.waitForBytesWritten(timeoutMs))
+    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
         return false;
-    // The receiver answers after its handler, so this also waits for the questions it asks.
     while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(timeoutMs))
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
             return false;
     }
     char answer = 0;
-    return socket.read(&answer, 1) == 1 && answer == CopyDataDone;
+    return socket.read(&answer, 1) == 1 && answer == CopyDataReceived;
 }
 
 } // namespace
@@ -77,19 +77,23 @@ bool SendCopyData(const QString &captionPrefix, const CopyData &message, int tim
 {
     if (message.data.size() > MaxCopyDataBytes)
         return false;
+    // One deadline for every window tried: a sender never waits longer than it was told.
+    const QDeadlineTimer deadline(qMax(timeoutMs, 1));
     const QList<ListedWindow> windows = ListedWindows();
     for (const ListedWindow &window : windows) {
         if (!captionMatches(window.caption, captionPrefix))
             continue;
+        if (deadline.hasExpired())
+            return false;
         QLocalSocket socket;
         socket.connectToServer(window.channel);
-        if (!socket.waitForConnected(qMin(timeoutMs, 5000))) {
+        if (!socket.waitForConnected(int(deadline.remainingTime()))) {
             if (socket.error() == QLocalSocket::ConnectionRefusedError
                 || socket.error() == QLocalSocket::ServerNotFoundError)
                 removeStaleEntry(window);
             continue;
         }
-        return deliver(socket, message, timeoutMs);
+        return deliver(socket, message, deadline);
     }
     return false;
 }

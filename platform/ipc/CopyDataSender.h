@@ -21,9 +21,15 @@ QList<ListedWindow> ListedWindows();
 // given: callers pass it in upper case); nullopt-like empty channel when there is none.
 ListedWindow FindWindowByCaptionPrefix(const QString &captionPrefix);
 
-// Sends message to the first window found by captionPrefix and waits until its handler has
-// finished (at most timeoutMs). False when no window took it. Refuses data over
-// MaxCopyDataBytes: callers check the length first and tell the user.
-bool SendCopyData(const QString &captionPrefix, const CopyData &message, int timeoutMs = 120000);
+// How long a sender waits for the receiver's receipt, connecting included. The receipt comes
+// before the receiver acts on the message, so a few seconds are plenty.
+inline constexpr int CopyDataReceiptWaitMs = 5000;
+
+// Sends message to the first window found by captionPrefix and waits for its receipt, at most
+// timeoutMs in all. False when no window took it (none listed, or none answered in time).
+// Refuses data over MaxCopyDataBytes: callers check the length first and tell the user.
+bool SendCopyData(const QString &captionPrefix,
+                  const CopyData &message,
+                  int timeoutMs = CopyDataReceiptWaitMs);
 
 } // namespace qx::platform::ipc

@@ -99,19 +99,45 @@ void CopyDataWindow::readFrom(QLocalSocket *socket)
     case DecodeStatus::Complete:
         break;
     }
-    // One message per connection; the sender waits for the answer below.
+    // One message per connection. The sender gets its receipt and the socket is closed before
+    // anything acts on the message: a handler that asks questions must never run inside this
+    // socket's signal, where the socket can be deleted under it.
     socket->setProperty("qxPending", QVariant());
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    QPointer<QLocalSocket> alive(socket);
-    if (m_handler)
-        m_handler(message.dwData, message.data);
+    m_pending.append(message);
+    scheduleNext();
+    socket->write(&CopyDataReceived, 1);
+    socket->flush();
+    socket->disconnectFromServer();
+}
+
+void CopyDataWindow::scheduleNext()
+{
+    if (m_running || m_scheduled || m_pending.isEmpty())
+        return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, &CopyDataWindow::runNext, Qt::QueuedConnection);
+}
+
+void CopyDataWindow::runNext()
+{
+    m_scheduled = false;
+    if (m_running || m_pending.isEmpty())
+        return;
+    m_running = true;
+    const CopyData message = m_pending.takeFirst();
+    // The handler may end this object (the window closes inside a question): it runs from a
+    // copy, and nothing of this object is touched afterwards unless it is still there.
+    const QPointer<CopyDataWindow> alive(this);
+    const Handler handler = m_handler;
     if (message.activate)
         bringToFront();
-    if (alive) {
-        alive->write(&CopyDataDone, 1);
-        alive->flush();
-        alive->disconnectFromServer();
-    }
+    if (handler)
+        handler(message.dwData, message.data);
+    if (!alive)
+        return;
+    m_running = false;
+    scheduleNext();
 }
 
 void CopyDataWindow::publishCaption()

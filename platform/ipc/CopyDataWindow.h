@@ -2,6 +2,9 @@
 // found by its caption as the window shows it.
 #pragma once
 
+#include "CopyDataFrame.h"
+
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,8 +25,9 @@ class CopyDataWindow final : public QObject
     Q_DISABLE_COPY(CopyDataWindow)
 
 public:
-    // Runs on the window's thread for each message, before the sender is released: a handler
-    // may ask questions (nested event loops) while the sender waits.
+    // Runs on the window's thread for each message, from its event loop once the sender has its
+    // receipt and its socket is closed: one message at a time, in the order they came in. A
+    // handler may ask questions (nested event loops); messages that come meanwhile wait.
     using Handler = std::function<void(quint32 dwData, const QByteArray &data)>;
 
     // The window is listed under its caption (kept up to date) until this object ends.
@@ -39,6 +43,8 @@ protected:
 private:
     void acceptConnection();
     void readFrom(QLocalSocket *socket);
+    void scheduleNext();
+    void runNext();
     void publishCaption();
     void bringToFront();
 
@@ -46,6 +52,9 @@ private:
     Handler m_handler;
     QLocalServer *m_server = nullptr;
     QString m_captionFile;
+    QList<CopyData> m_pending; // received, not yet acted on, oldest first
+    bool m_running = false;    // a handler is running (perhaps inside a question)
+    bool m_scheduled = false;  // runNext is queued
 };
 
 } // namespace qx::platform::ipc

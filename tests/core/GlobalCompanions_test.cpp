@@ -94,6 +94,7 @@ TEST_F(CompanionTest, RunningTrayWindowGetsTheCommandText)
     while (!done && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     sender.join();
+    QCoreApplication::processEvents(); // the tray acts on the text after its receipt
     EXPECT_EQ(received, QByteArray("TP:Play|x"));
     EXPECT_TRUE(startedPrograms.isEmpty());
 }

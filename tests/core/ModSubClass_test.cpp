@@ -10,6 +10,7 @@
 #include <support/TestEnvironment.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QWidget>
@@ -229,6 +230,28 @@ TEST(HandOverSender, ArgumentOverTheBufferIsRefusedNotCut)
     EXPECT_EQ(answers.shown()[0].title, u"Quillbox is already running."_s);
     track.FormExtender_Stop();
     EXPECT_EQ(ModSubClass::ExtendedWindow(), nullptr);
+}
+
+// A second start used to wait two minutes for a running instance that did not answer, and then
+// end without a word.
+TEST(HandOverSender, ARunningInstanceThatDoesNotAnswerIsToldWithinTheWait)
+{
+    test::TestEnvironment env;
+    QWidget window;
+    window.setWindowTitle(ModSubClass::InstanceCaptionPrefix() + u"Notizen"_s);
+    FormXtend track;
+    track.FormExtender_Start(&window);
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
+    // This thread does not serve its window while it sends: a running instance that is stuck.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(ModSubClass::SendToRunningInstance(u"/home/zoë/Notizen.qxr"_s, 200));
+    EXPECT_LT(elapsed.elapsed(), 10000);
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].prompt, u"The running Quillbox did not answer."_s);
+    EXPECT_EQ(answers.shown()[0].title, u"Quillbox is already running."_s);
+    track.FormExtender_Stop();
 }
 
 TEST(FormExtender, OneWindowAtATimeAndStopEndsWhateverIsExtended)

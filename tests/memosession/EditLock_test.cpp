@@ -284,6 +284,43 @@ TEST_P(EditLockProtocol, ALockTableThatCannotBeWrittenIsReportedAndEditingGoesOn
     EXPECT_EQ(anna->lock().state(), EditLockTimer::State::Free);
 }
 
+// Opening a database used to delete every lock row of the user: a second program of the same
+// login took the memo that the first one was editing, without the lock's question.
+TEST_P(EditLockProtocol, OpeningKeepsTheSameLoginsLiveLockAndRemovesOnlyALeftOne)
+{
+    auto first = window(u"Anna Ärger"_s);
+    first->lock().SaveButtonStatus(true);
+    ASSERT_EQ(first->lock().state(), EditLockTimer::State::Holding);
+    // A run of the same login that ended without releasing left a row for another memo.
+    const QString leftOver = QUuid::createUuid().toString().toUpper();
+    {
+        auto ended = window(u"Anna Ärger"_s);
+        ASSERT_EQ(ended->lock().lock().Take(leftOver), EditLock::TakeResult::Taken);
+        ended->session->OwnLocks.clear();
+    }
+    const auto holderOf = [this](const QString &memo) {
+        return value(u"SELECT UsrID FROM BMPng WHERE MemoID=?"_s, {memo});
+    };
+
+    // The same login opens the database in a second program: both rows are still there.
+    auto second = window(u"Anna Ärger"_s);
+    second->lock().setIntervals(20, 30);
+    second->lock().RemoveStaleOwnRowsLater();
+    EXPECT_EQ(lockHolder().toString(), first->session->UserID);
+    EXPECT_TRUE(holderOf(leftOver).isValid());
+
+    // The first program renews its lock within the watch interval; the left row pings no more.
+    first->lock().Timer();
+    QTRY_VERIFY_WITH_TIMEOUT(!holderOf(leftOver).isValid(), 2000);
+    EXPECT_EQ(lockHolder().toString(), first->session->UserID);
+
+    // The second program's change of that memo meets the first program's lock.
+    second->lock().SaveButtonStatus(true);
+    EXPECT_EQ(second->lock().state(), EditLockTimer::State::Waiting);
+    EXPECT_EQ(second->noticesShown, 1);
+    EXPECT_EQ(lockHolder().toString(), first->session->UserID);
+}
+
 QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(EditLockProtocol);
 
 } // namespace

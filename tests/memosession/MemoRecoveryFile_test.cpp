@@ -82,6 +82,31 @@ TEST(MemoRecoveryFile, GoesToTheNextFolderWhenOneDoesNotTakeItAndSaysWhyNoneDid)
     EXPECT_TRUE(QDir(fallback.path()).entryList(QDir::Files).size() == 1);
 }
 
+TEST(MemoRecoveryFile, AMemoDatabaseThatCannotBeMadeWholeLeavesNoFile)
+{
+    QTemporaryDir folder;
+    const QString notADatabase = folder.filePath(u"mem.tpl"_s);
+    QFile bad(notADatabase);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("Das ist keine Datenbank.\n");
+    bad.close();
+    QTemporaryDir target;
+    MemoRecoveryFile::RecoveredMemo memo;
+    memo.Title = u"Müllers Liste"_s;
+    memo.Kind = 10;
+    memo.Rows.Content = QByteArray("x");
+    memo.Rows.PlainText = u"x"_s;
+    for (const QString &templatePath : {notADatabase, folder.filePath(u"fehlt.tpl"_s)}) {
+        SCOPED_TRACE(templatePath.toStdString());
+        const Result<QString> made = MemoRecoveryFile::WriteMemoDatabase({target.path()},
+                                                                         u"x.qxr"_s,
+                                                                         templatePath,
+                                                                         memo);
+        EXPECT_FALSE(made);
+        EXPECT_TRUE(QDir(target.path()).entryList(QDir::Files).isEmpty());
+    }
+}
+
 TEST(MemoRecoveryFile, FoldersAreTheFilesOwnThenTheUsersDataFolder)
 {
     const QString dataFolder = Global::DBPath;

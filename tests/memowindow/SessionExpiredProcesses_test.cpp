@@ -1,8 +1,8 @@
 // The same login opening the same memo file from a second place ends the first program's
 // session: its shutdown asks to save the changed memo, and a Yes there stores the text before
-// the program ends, or keeps it in a file beside the database when the memo was saved from the
-// second place meanwhile. Each place is the real program in a process of its own, with its own
-// home, settings and runtime folder, as on two machines sharing the file.
+// the program ends. Opening the file elsewhere leaves the first program's edit lock in place.
+// Each place is the real program in a process of its own, with its own home, settings and
+// runtime folder, as on two machines sharing the file.
 #include <database/MemoSchema.h>
 #include <platform/ado/Command.h>
 
@@ -71,40 +71,26 @@ private:
     QTemporaryDir m_machine;
 };
 
-struct ExpiryCase
-{
-    const char *name;
-    // What the second place types into the memo before the first one leaves it; it saves that
-    // by leaving the memo too. Empty: the second place only opens the file.
-    QString secondText;
-};
-
-class SessionExpiredProcesses : public testing::TestWithParam<ExpiryCase>
+class SessionExpiredProcesses : public testing::Test
 {
 protected:
     test::OneMemoFile file{Title};
 };
 
-TEST_P(SessionExpiredProcesses, YesInTheShutdownKeepsTheTypedText)
+TEST_F(SessionExpiredProcesses, YesInTheShutdownKeepsTheTypedTextAndTheOpeningElsewhereKeepsTheLock)
 {
-    const ExpiryCase &c = GetParam();
-    const bool savedElsewhere = !c.secondText.isEmpty();
     const QString typed = u"Notiz vom ersten Platz: Äpfel"_s;
 
     Place first, second;
-    // The expired-session notice, the save question of the shutdown, and where the changes went
-    // when the database could not take them.
-    QList<int> answers{AnswerOk, AnswerYes};
-    if (savedElsewhere)
-        answers.append(AnswerOk);
+    // The expired-session notice and the save question of the shutdown.
+    const QList<int> answers{AnswerOk, AnswerYes};
     ASSERT_TRUE(first.start(file.path(), typed, answers)) << first.program.errorText().toStdString();
-    ASSERT_TRUE(second.start(file.path(), savedElsewhere ? c.secondText : u"-"_s, {}))
-            << second.program.errorText().toStdString();
-    if (savedElsewhere) {
-        second.program.send(u"leave"_s);
-        ASSERT_TRUE(second.program.next(u"done"_s)) << second.program.errorText().toStdString();
-        ASSERT_EQ(file.storedText(), c.secondText);
-    }
+    ASSERT_TRUE(second.start(file.path(), u"-"_s, {})) << second.program.errorText().toStdString();
+    // Opening the file used to delete every lock row of the login, the first place's live lock
+    // too: the second place could then take the memo and save over the first place's edits.
+    platform::ado::Command holder(file.conn(), u"SELECT COUNT(*) FROM BMPng WHERE MemoID=?"_s);
+    holder.Parameters(holder.Append(platform::ado::adGUID)).Value = Memo;
+    EXPECT_EQ(holder.Execute().Value(0).toInt(), 1);
 
     // The first place's user leaves his memo: its save meets the expired session.
     first.program.send(u"leave"_s);
@@ -124,32 +110,11 @@ TEST_P(SessionExpiredProcesses, YesInTheShutdownKeepsTheTypedText)
     // Gone, or killed now as the user would end a program that hangs on.
     first.program.kill();
 
-    if (!savedElsewhere) {
-        EXPECT_EQ(file.storedText(), typed);
-        EXPECT_TRUE(file.recoveryFiles().isEmpty());
-    } else {
-        // The second place's save stays; the first place's text is in the file it was told of.
-        EXPECT_EQ(file.storedText(), c.secondText);
-        const QStringList kept = file.recoveryFiles();
-        ASSERT_EQ(kept.size(), 1);
-        const QString path = kept.first();
-        EXPECT_EQ(asked.at(2).value(u"title"_s).toString(), u"The changes were kept in a file."_s);
-        EXPECT_TRUE(asked.at(2).value(u"prompt"_s).toString().contains(path))
-                << asked.at(2).value(u"prompt"_s).toString().toStdString();
-        QFile recovered(path);
-        ASSERT_TRUE(recovered.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(QString::fromUtf8(recovered.readAll()).contains(typed));
-    }
+    EXPECT_EQ(file.storedText(), typed);
+    EXPECT_TRUE(file.recoveryFiles().isEmpty());
 
     second.program.send(u"quit"_s);
     EXPECT_TRUE(second.program.next(u"ended"_s, 20000)) << second.program.errorText().toStdString();
 }
-
-INSTANTIATE_TEST_SUITE_P(
-        TwoPlaces,
-        SessionExpiredProcesses,
-        testing::Values(ExpiryCase{"SecondPlaceOnlyOpens", {}},
-                        ExpiryCase{"SecondPlaceSavesTheMemoFirst", u"Notiz vom zweiten Platz"_s}),
-        [](const testing::TestParamInfo<ExpiryCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <support/MsgBoxAnswers.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -118,6 +119,7 @@ TEST_P(MemoWindowEditLock, TheSecondWindowWaitsInTheNoticeUntilTheFirstSaves)
         other->tmrEdit->Timer();
     });
     other->SaveButtonStatus(true); // returns when the notice closes
+    QCoreApplication::processEvents(); // the memo is loaded again after the change's call
 
     EXPECT_EQ(shownUser, u"'"_s + first->UserFullName + u"'"_s) << "one user, two windows";
     EXPECT_FALSE(saveEnabled(*first));
@@ -139,6 +141,7 @@ TEST_P(MemoWindowEditLock, CancelOnTheNoticeStopsWaitingAndReopens)
     answers.answerWith(
             [](QDialog &dialog) { dialog.findChild<QPushButton *>(u"cmdAktion"_s)->click(); });
     other->SaveButtonStatus(true);
+    QCoreApplication::processEvents();
     EXPECT_EQ(other->tmrEdit->state(), EditLockTimer::State::Free);
     EXPECT_EQ(reopened, QList<frmMemo *>{other.get()});
     EXPECT_TRUE(value(u"SELECT UsrID FROM BMPng WHERE MemoID=?"_s, {memoId}).isValid());
@@ -176,6 +179,7 @@ TEST_P(MemoWindowEditLock, OnlyCancelEndsTheWaitNeitherKeysNorTheCloseBox)
     EXPECT_TRUE(reopened.isEmpty());
     first->SaveButtonStatus(false);
     other->tmrEdit->Timer();
+    QCoreApplication::processEvents();
     EXPECT_EQ(other->tmrEdit->state(), EditLockTimer::State::Free);
     EXPECT_EQ(reopened, QList<frmMemo *>{other.get()});
 }

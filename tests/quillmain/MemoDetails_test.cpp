@@ -93,6 +93,9 @@ public:
 
     QStringList received()
     {
+        // The tray acts on a message after its receipt: what it got so far runs first.
+        QMetaObject::invokeMethod(
+                m_channel, [] {}, Qt::BlockingQueuedConnection);
         const QMutexLocker lock(&m_mutex);
         return m_received;
     }
@@ -362,6 +365,31 @@ TEST(MemoDetails, WithoutTheHotKeyToolItsTabIsNotOffered)
 {
     test::RunningProgram program(withDetailsPane());
     EXPECT_FALSE(details(program).tabDetails->isTabVisible(sidDetails::HotKeyTab));
+}
+
+// The notice's Cancel reopened the memo inside the editor's keystroke: the new, empty memo's
+// document was reset in the middle of the insertion and the program crashed.
+TEST(MemoDetails, CancelOnTheNoticeOfTheFirstKeyInANewMemoKeepsItEmpty)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    const QString other = u"{0C0C0C0C-1111-2222-3333-444455556666}"_s;
+    platform::ado::Command lock(program.database(),
+                                u"INSERT INTO BMPng (MemoID,UsrID,Png) VALUES (?,?,3)"_s);
+    lock.Parameters(lock.Append(platform::ado::adGUID)).Value = id;
+    lock.Parameters(lock.Append(platform::ado::adGUID)).Value = other;
+    lock.Execute();
+
+    int notices = 0;
+    program.answers().answerWith([&](QDialog &dialog) {
+        ++notices;
+        QTest::mouseClick(dialog.findChild<QPushButton *>(u"cmdAktion"_s), Qt::LeftButton);
+    });
+    program.typeText(u"Ü"_s);
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(program.editor().text().isEmpty());
+    EXPECT_FALSE(program.saveEnabled());
+    EXPECT_EQ(value(program, u"SELECT UsrID FROM BMPng WHERE MemoID=?"_s, id).toString(), other);
 }
 
 TEST(MemoDetails, TypingIntoAMemoThatAnotherUserHoldsWaitsInTheNoticeUntilCancel)

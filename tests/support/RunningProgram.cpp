@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx::test {
@@ -336,19 +338,23 @@ void RunningProgram::clickNode(const QString &elementId)
         return;
     }
     node.ensureVisible();
-    // The row whose node carries this key, found through the tree's own hit test.
-    for (QTreeWidgetItemIterator it(&view); *it; ++it) {
+    // The row whose node carries this key, found through the tree's own hit test. The click
+    // comes after the walk: what it does may end the window and its tree.
+    std::optional<QPoint> target;
+    for (QTreeWidgetItemIterator it(&view); *it && !target; ++it) {
         const QRect row = view.visualItemRect(*it);
         const QPoint at(row.left() + row.width() / 2, row.center().y());
         const platform::TreeNode hit = view.nodeAt(platform::pixelsToTwips(at.x()),
                                                    platform::pixelsToTwips(at.y()));
-        if (hit && hit.key().compare(node.key(), Qt::CaseInsensitive) == 0) {
-            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
-            QCoreApplication::processEvents();
-            return;
-        }
+        if (hit && hit.key().compare(node.key(), Qt::CaseInsensitive) == 0)
+            target = at;
     }
-    ADD_FAILURE() << "the node " << elementId.toStdString() << " is not on screen";
+    if (!target) {
+        ADD_FAILURE() << "the node " << elementId.toStdString() << " is not on screen";
+        return;
+    }
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, *target);
+    QCoreApplication::processEvents();
 }
 
 void RunningProgram::typeText(const QString &text)
@@ -545,23 +551,39 @@ void RunningProgram::typeCode(const QString &text)
 
 int RunningProgram::secondStart(const QStringList &arguments)
 {
-    QProcess second;
-    second.setProgram(binDir() + u"/quillmain"_s);
-    second.setArguments(arguments);
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    QEventLoop loop;
-    QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&second, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(SecondStartTimeoutMs, &loop, &QEventLoop::quit);
-    second.start();
-    // The running program answers the hand-over from this loop, as from its own.
-    loop.exec();
+    const std::unique_ptr<QProcess> second = beginSecondStart(arguments);
+    return finishSecondStart(*second);
+}
+
+std::unique_ptr<QProcess> RunningProgram::beginSecondStart(const QStringList &arguments)
+{
+    auto second = std::make_unique<QProcess>();
+    second->setProgram(binDir() + u"/quillmain"_s);
+    second->setArguments(arguments);
+    second->setProcessChannelMode(QProcess::ForwardedChannels);
+    second->start();
+    return second;
+}
+
+int RunningProgram::finishSecondStart(QProcess &second)
+{
+    if (second.state() != QProcess::NotRunning) {
+        QEventLoop loop;
+        QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&second, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(SecondStartTimeoutMs, &loop, &QEventLoop::quit);
+        // The running program takes the hand-over from this loop, as from its own.
+        if (second.state() != QProcess::NotRunning)
+            loop.exec();
+    }
     if (second.state() != QProcess::NotRunning) {
         ADD_FAILURE() << "the second start did not end";
         second.kill();
         second.waitForFinished();
         return -1;
     }
+    // The running program acts on a hand-over after its receipt: what it got runs now.
+    QCoreApplication::processEvents();
     if (second.exitStatus() != QProcess::NormalExit || second.error() == QProcess::FailedToStart)
         ADD_FAILURE() << "the second start failed: " << second.errorString().toStdString();
     return second.exitCode();

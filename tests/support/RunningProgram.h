@@ -31,6 +31,7 @@
 
 QT_BEGIN_NAMESPACE
 class QAction;
+class QProcess;
 class QWidget;
 QT_END_NAMESPACE
 
@@ -151,6 +152,10 @@ public:
     // Starts the built program a second time with these arguments, as a user would from a file
     // manager, and waits until it has handed them over and ended. Its exit code.
     int secondStart(const QStringList &arguments);
+    // The same in two steps, for a test that works the program while the second start runs:
+    // begun (not waited for), then waited for as secondStart waits, with its exit code.
+    std::unique_ptr<QProcess> beginSecondStart(const QStringList &arguments);
+    int finishSecondStart(QProcess &second);
     // Closes the main window as its close box does; false when a document refused.
     bool quit();
     // Ends the program as quit() does and starts it again as a user would, with the same start

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QWidget>
 
@@ -27,8 +28,17 @@ class CopyDataWindowTest : public ::testing::Test
 protected:
     qx::test::TestEnvironment env;
 
-    // Sends from another thread, as a second program would, while this thread serves.
+    // Sends from another thread, as a second program would, while this thread serves; then lets
+    // the receiver act on what it got.
     bool sendAndServe(const QString &prefix, const CopyData &message)
+    {
+        const bool sent = sendWhileServing(prefix, message);
+        QCoreApplication::processEvents();
+        return sent;
+    }
+
+    // Only the sending: true once the receiver gave its receipt.
+    static bool sendWhileServing(const QString &prefix, const CopyData &message)
     {
         std::atomic<int> result{-1};
         std::thread sender([&] { result = SendCopyData(prefix, message, 10000) ? 1 : 0; });
@@ -91,7 +101,7 @@ TEST_F(CopyDataWindowTest, EntryEndsWithTheObject)
     EXPECT_TRUE(ListedWindows().isEmpty());
 }
 
-TEST_F(CopyDataWindowTest, HandlerGetsTheMessageBeforeTheSenderIsReleased)
+TEST_F(CopyDataWindowTest, HandlerGetsTheMessageAfterTheSenderHasItsReceipt)
 {
     QWidget window;
     window.setWindowTitle(Prefix + u"x"_s);
@@ -99,10 +109,66 @@ TEST_F(CopyDataWindowTest, HandlerGetsTheMessageBeforeTheSenderIsReleased)
     CopyDataWindow reachable(&window, [&](quint32 dwData, const QByteArray &data) {
         received.append({dwData, data});
     });
-    EXPECT_TRUE(sendAndServe(Prefix, {3, "/home/u/Notes.qxr", true}));
+    EXPECT_TRUE(sendWhileServing(Prefix, {3, "/home/u/Notes.qxr", true}));
+    QCoreApplication::processEvents();
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received[0].first, 3u);
     EXPECT_EQ(received[0].second, QByteArray("/home/u/Notes.qxr"));
+}
+
+// A handler used to run inside the socket's signal: a question it asked outlived the socket,
+// and a second message nested a second question inside the first.
+TEST_F(CopyDataWindowTest, AMessageThatComesDuringAQuestionWaitsItsTurn)
+{
+    QWidget window;
+    window.setWindowTitle(Prefix + u"x"_s);
+    QByteArrayList started;
+    QByteArrayList finished;
+    bool secondSent = false;
+    CopyDataWindow reachable(&window, [&](quint32, const QByteArray &data) {
+        started.append(data);
+        if (data == "first") {
+            // The question of the first message: its nested loop serves the second sender.
+            secondSent = sendWhileServing(Prefix, {3, "second", false});
+            EXPECT_EQ(started, QByteArrayList{"first"}) << "the second waits for the first";
+        }
+        finished.append(data);
+    });
+    EXPECT_TRUE(sendWhileServing(Prefix, {3, "first", false}));
+    QDeadlineTimer deadline(10000);
+    while (finished.size() < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(secondSent);
+    EXPECT_EQ(started, (QByteArrayList{"first", "second"}));
+    EXPECT_EQ(finished, (QByteArrayList{"first", "second"}));
+}
+
+TEST_F(CopyDataWindowTest, AReceiverThatNeverAnswersIsGivenUpWithinTheWait)
+{
+    QWidget window;
+    window.setWindowTitle(Prefix + u"x"_s);
+    CopyDataWindow reachable(&window, [](quint32, const QByteArray &) {});
+    // This thread does not serve while it sends: nobody reads the frame.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(SendCopyData(Prefix, {3, "x", false}, 200));
+    EXPECT_LT(elapsed.elapsed(), 2000);
+}
+
+TEST_F(CopyDataWindowTest, AHandlerMayEndTheWindowsChannel)
+{
+    QWidget window;
+    window.setWindowTitle(Prefix + u"x"_s);
+    int calls = 0;
+    std::unique_ptr<CopyDataWindow> reachable;
+    reachable = std::make_unique<CopyDataWindow>(&window, [&](quint32, const QByteArray &) {
+        ++calls;
+        reachable.reset();
+    });
+    EXPECT_TRUE(sendAndServe(Prefix, {3, "x", false}));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(reachable, nullptr);
+    EXPECT_TRUE(ListedWindows().isEmpty());
 }
 
 TEST_F(CopyDataWindowTest, NothingIsSentWithoutAMatchingWindowOrWithTooMuchData)
