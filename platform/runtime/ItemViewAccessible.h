@@ -1,0 +1,15 @@
+// What assistive technology sees of an item view: the cells it shows, the current cell and the
+// model's row and column counts, never one accessible object per model cell. Qt's own table
+// and tree interfaces offer every cell as a child, so a client walking a sheet of 500 x 500
+// cells or a list of 100,000 rows does not finish.
+#pragma once
+
+#include <QMetaObject>
+
+namespace qx::platform {
+
+// Views of this class and of its subclasses get the visible-cells interface. Cheap to repeat:
+// a view's constructor calls it for its own class.
+void UseVisibleCellsAccessible(const QMetaObject &viewClass);
+
+} // namespace qx::platform
