@@ -245,6 +245,26 @@ void BytesPerMemo(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BytesPerMemo)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+
+namespace {
+
+// An empty new memo file as the New command makes it: the template copied and opened once.
+// Target: under 200 KB.
+void EmptyNewFile(benchmark::State &state)
+{
+    const QString path = workDir->filePath(u"empty.qxr"_s);
+    for (auto _ : state) {
+        qx::MemoSession session;
+        openNewMemoFile(session, path);
+    }
+    state.counters["file_bytes"] = double(QFileInfo(path).size());
+    if (QFileInfo(path).size() >= 200 * 1024)
+        state.SkipWithError("an empty memo file takes 200 KB or more");
+}
+
+} // namespace
+
+BENCHMARK(EmptyNewFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)
         ->Args({SmallMemo, 10})
         ->Args({SmallMemo, 10000})
