@@ -28,8 +28,13 @@ bool GrowWhenFull(platform::ado::Connection &db)
         if (pageSize <= 0 || pageSize >= LargePageSize
             || pageSize * pragmaNumber(db, u"page_count"_s) < GrowAtBytes)
             return;
-        db.Execute(u"PRAGMA page_size=%1"_s.arg(LargePageSize));
-        db.Execute(u"VACUUM"_s);
+        // A file that another connection is reading is left for later rather than waited for.
+        db.Execute(u"PRAGMA busy_timeout=0"_s);
+        platform::IgnoreErrors([&] {
+            db.Execute(u"PRAGMA page_size=%1"_s.arg(LargePageSize));
+            db.Execute(u"VACUUM"_s);
+        });
+        db.Execute(u"PRAGMA busy_timeout=%1"_s.arg(db.options().busyTimeoutMs));
         grown = pragmaNumber(db, u"page_size"_s) == LargePageSize;
     });
     return grown;

@@ -8,6 +8,7 @@
 #include <platform/ado/Command.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -76,4 +77,25 @@ TEST(MemoFilePages, AFilePastAMegabyteGetsLargePagesAndKeepsEveryMemo)
     EXPECT_EQ(memoCount(file.conn()), 800);
     EXPECT_EQ(file.conn().Execute(u"PRAGMA integrity_check"_s).Value(0).toString(), u"ok"_s);
     EXPECT_FALSE(MemoFilePages::GrowWhenFull(file.conn())) << "once";
+}
+
+TEST(MemoFilePages, AFileThatAnotherConnectionHoldsIsLeftForLaterWithoutWaiting)
+{
+    test::TempMemoFile file;
+    addMemos(file.conn(), 800);
+    platform::ado::Connection other;
+    platform::ado::ConnectionOptions options;
+    options.dataSource = file.path();
+    other.Open(options);
+    other.BeginTrans();
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(MemoFilePages::GrowWhenFull(file.conn()));
+    EXPECT_LT(clock.elapsed(), 1000) << "it waited for the other connection";
+    EXPECT_LT(pragma(file.conn(), u"page_size"_s), MemoFilePages::LargePageSize);
+
+    other.RollbackTrans();
+    EXPECT_TRUE(MemoFilePages::GrowWhenFull(file.conn()));
+    EXPECT_EQ(memoCount(file.conn()), 800);
 }
