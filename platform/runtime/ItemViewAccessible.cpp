@@ -410,13 +410,60 @@ QAccessibleInterface *viewFactory(const QString &className, QObject *object)
     return new ViewAccessible(view);
 }
 
+QAccessible::UpdateHandler &nextHandler()
+{
+    static QAccessible::UpdateHandler handler = nullptr;
+    return handler;
+}
+
+void deliver(QAccessibleEvent *event)
+{
+    if (const QAccessible::UpdateHandler next = nextHandler()) {
+        next(event);
+        return;
+    }
+    // No handler came before this one: the platform's own delivery, for this event alone.
+    const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(current);
+}
+
+void deliverCellEvents(QAccessibleEvent *event)
+{
+    QAccessibleInterface *target = CellEventTarget(*event);
+    if (!target) {
+        deliver(event);
+        return;
+    }
+    QAccessibleEvent corrected(target, event->type());
+    deliver(&corrected);
+}
+
 } // namespace
+
+QAccessibleInterface *CellEventTarget(QAccessibleEvent &event)
+{
+    const QAccessible::Event type = event.type();
+    const bool aboutCell = type == QAccessible::Focus || type == QAccessible::Selection
+                           || type == QAccessible::SelectionAdd
+                           || type == QAccessible::SelectionRemove;
+    auto *view = qobject_cast<QAbstractItemView *>(event.object());
+    if (!aboutCell || !view || event.child() < 0)
+        return nullptr;
+    auto *iface = dynamic_cast<ViewAccessible *>(QAccessible::queryAccessibleInterface(view));
+    if (!iface)
+        return nullptr;
+    QAccessibleInterface *current = iface->focusChild();
+    return current ? current : iface;
+}
 
 void UseVisibleCellsAccessible(const QMetaObject &viewClass)
 {
     QSet<QByteArray> &classes = viewClasses();
-    if (classes.isEmpty())
+    if (classes.isEmpty()) {
         QAccessible::installFactory(viewFactory);
+        nextHandler() = QAccessible::installUpdateHandler(deliverCellEvents);
+    }
     classes.insert(QByteArray(viewClass.className()));
 }
 

@@ -6,10 +6,19 @@
 
 #include <QMetaObject>
 
+class QAccessibleEvent;
+class QAccessibleInterface;
+
 namespace qx::platform {
 
 // Views of this class and of its subclasses get the visible-cells interface. Cheap to repeat:
 // a view's constructor calls it for its own class.
 void UseVisibleCellsAccessible(const QMetaObject &viewClass);
+
+// Qt's item views number the cell of a focus or selection event among all the model's cells;
+// for a view with the visible-cells interface such an event is delivered as one about the
+// current cell, which this returns (the view itself when it has none). Null for every other
+// event, which goes on as it is.
+QAccessibleInterface *CellEventTarget(QAccessibleEvent &event);
 
 } // namespace qx::platform

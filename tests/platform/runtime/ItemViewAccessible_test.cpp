@@ -125,6 +125,23 @@ TEST(ItemViewAccessible, TheFocusChildIsTheCurrentCell)
     EXPECT_EQ(iface->tableInterface()->selectedCells().size(), iface->childCount());
 }
 
+TEST(ItemViewAccessible, AFocusEventOfTheViewIsAboutItsCurrentCell)
+{
+    AccessibleTable view;
+    view.setCurrentIndex(view.model()->index(7, 4));
+    QAccessibleEvent focus(&view, QAccessible::Focus);
+    focus.setChild(123456); // Qt's own number among all the model's cells
+    QAccessibleInterface *target = qx::platform::CellEventTarget(focus);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->text(QAccessible::Name), u"R7C4"_s);
+    QAccessible::updateAccessibility(&focus); // delivered as the current cell's, once
+
+    QAccessibleEvent renamed(&view, QAccessible::NameChanged);
+    EXPECT_EQ(qx::platform::CellEventTarget(renamed), nullptr);
+    QAccessibleEvent ofTheView(&view, QAccessible::Focus);
+    EXPECT_EQ(qx::platform::CellEventTarget(ofTheView), nullptr);
+}
+
 TEST(ItemViewAccessible, ATreeOffersItsShownRowsOnly)
 {
     qx::platform::UseVisibleCellsAccessible(QTreeView::staticMetaObject);
