@@ -48,7 +48,8 @@ struct VisibleCells
 QList<int> visibleColumns(const QHeaderView &header, int viewportWidth)
 {
     QList<int> columns;
-    for (int visual = 0; visual < header.count(); ++visual) {
+    // From the first column in view: a sheet scrolled far to the right has thousands before it.
+    for (int visual = qMax(header.visualIndexAt(0), 0); visual < header.count(); ++visual) {
         const int logical = header.logicalIndex(visual);
         if (header.isSectionHidden(logical))
             continue;
@@ -105,14 +106,14 @@ VisibleCells treeCells(const QTreeView &view)
 
 VisibleCells visibleCells(const QAbstractItemView &view)
 {
+    if (!view.isVisible())
+        return {}; // a frozen pane's view while nothing is frozen, a hidden page
     if (const auto *table = qobject_cast<const QTableView *>(&view))
         return tableCells(*table);
     if (const auto *tree = qobject_cast<const QTreeView *>(&view))
         return treeCells(*tree);
     return {};
 }
-
-class ViewAccessible;
 
 // One cell of a view, made when a client asks for it.
 class CellAccessible final

@@ -87,6 +87,10 @@ TEST(ItemViewAccessible, ATableOffersTheCellsItShowsAndTheModelsCounts)
     // Each child is found again at its place.
     for (int i = 0; i < iface->childCount(); i += 7)
         EXPECT_EQ(iface->indexOfChild(iface->child(i)), i);
+
+    view.hide();
+    EXPECT_EQ(iface->childCount(), 0) << "a hidden view shows no cells";
+    EXPECT_EQ(iface->tableInterface()->rowCount(), BigModel::Rows);
 }
 
 TEST(ItemViewAccessible, TheChildrenFollowTheScrolledViewAndAnyCellCanBeAskedFor)
