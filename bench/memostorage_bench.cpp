@@ -8,6 +8,7 @@
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <database/MemoFileOpener.h>
 #include <database/MemoSchema.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoSession.h>
@@ -18,7 +19,9 @@
 #include <platform/textcontrol/TextControl.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -245,6 +248,66 @@ void BytesPerMemo(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BytesPerMemo)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+
+namespace {
+
+// An empty new memo file as the New command makes it: the template copied and opened once.
+// Target: under 200 KB.
+void EmptyNewFile(benchmark::State &state)
+{
+    const QString path = workDir->filePath(u"empty.qxr"_s);
+    for (auto _ : state) {
+        qx::MemoSession session;
+        openNewMemoFile(session, path);
+    }
+    state.counters["file_bytes"] = double(QFileInfo(path).size());
+    if (QFileInfo(path).size() >= 200 * 1024)
+        state.SkipWithError("an empty memo file takes 200 KB or more");
+}
+
+} // namespace
+
+BENCHMARK(EmptyNewFile)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The first opening of a memo file that no one opened before stamps every element row with
+// the opening user, in the opening's transaction; the program does it once its window shows.
+void FirstOpenStamp(benchmark::State &state)
+{
+    const int elements = int(state.range(0));
+    qx::MemoSession session;
+    const QString path = workDir->filePath(u"never-opened.qxr"_s);
+    openNewMemoFile(session, path);
+    qx::platform::ado::Connection &db = *session.DB;
+    db.BeginTrans();
+    qx::platform::ado::Command
+            element(db, u"INSERT INTO Memos (ID,Parent,Pos,Typ,Titel) VALUES(?,?,?,10,?)"_s);
+    element.Append(qx::platform::ado::adGUID);
+    element.Append(qx::platform::ado::adGUID);
+    element.Append(qx::platform::ado::adInteger);
+    element.Append(qx::platform::ado::adVarWChar);
+    for (int i = 0; i < elements; ++i) {
+        element.Parameters(0).Value = qx::MemoSchema::NewGuid();
+        element.Parameters(1).Value = qx::MemoSchema::RootID;
+        element.Parameters(2).Value = i + 1;
+        element.Parameters(3).Value = u"Notiz %1"_s.arg(i);
+        element.Execute();
+    }
+    db.CommitTrans();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        db.BeginTrans();
+        qx::MemoFileOpener::StampFirstOpen(db, session.UserID, QDateTime::currentDateTime());
+        db.CommitTrans();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+}
+
+} // namespace
+
+BENCHMARK(FirstOpenStamp)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)
         ->Args({SmallMemo, 10})
         ->Args({SmallMemo, 10000})

@@ -58,6 +58,7 @@
 #include <features/templates/clsThesaurus.h>
 #include <features/templates/frmThesaurus.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QToolBar>
 
@@ -210,15 +211,24 @@ void MainWindowStart::load(bool show)
         return;
     m_window = std::make_unique<frmMDI>();
     Connect(*m_window);
-    m_window->Form_Load();
+    m_window->LoadWindow();
     markWordCommands(*m_window);
+    if (show && !m_window->trayIcon().isShown())
+        showFirst(*m_window);
     // From here on a second start reaches this window.
     if (Global::IsCompiled) {
         m_track = std::make_unique<FormXtend>();
         m_track->FormExtender_Start(m_window.get());
     }
-    if (show && !m_window->trayIcon().isShown())
-        m_window->show();
+    m_window->OpenStartDatabases();
+}
+
+// The window is on the screen before anything that writes to disk or opens a database: the
+// user sees it at once, however large the memo database it opens.
+void MainWindowStart::showFirst(frmMDI &window)
+{
+    window.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MainWindowStart::Connect(frmMDI &mdi)

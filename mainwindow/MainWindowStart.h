@@ -33,6 +33,7 @@ public:
 
 private:
     void load(bool show);
+    static void showFirst(frmMDI &window);
 
     std::unique_ptr<frmMDI> m_window;
     std::unique_ptr<FormXtend> m_track;

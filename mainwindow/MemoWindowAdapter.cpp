@@ -163,10 +163,11 @@ CodeMenuState *MemoWindowAdapter::codeMenuState()
 
 GridMenuState *MemoWindowAdapter::gridMenuState()
 {
-    if (!m_window)
+    // A window that never opened a calculation memo has no grid state to show.
+    if (!m_window || !m_window->calcIfMade())
         return nullptr;
     if (!m_gridMenuState)
-        m_gridMenuState = std::make_unique<CalcEditorMenuState>(&m_window->calc());
+        m_gridMenuState = std::make_unique<CalcEditorMenuState>(m_window->calcIfMade());
     return m_gridMenuState.get();
 }
 
@@ -177,13 +178,13 @@ bool MemoWindowAdapter::rExp() const
 
 bool MemoWindowAdapter::isPickingCellReferences() const
 {
-    return m_window && m_window->calc().isPickingCellReferences();
+    return m_window && m_window->calcIfMade() && m_window->calcIfMade()->isPickingCellReferences();
 }
 
 void MemoWindowAdapter::endCellReferencePicking()
 {
-    if (m_window)
-        m_window->calc().endCellReferencePicking();
+    if (m_window && m_window->calcIfMade())
+        m_window->calcIfMade()->endCellReferencePicking();
 }
 
 QString MemoWindowAdapter::activeControlName() const
@@ -218,7 +219,7 @@ void MemoWindowAdapter::focusEditor()
 
 bool MemoWindowAdapter::isGridCellEdited() const
 {
-    return m_window && m_window->calc().isEditing();
+    return m_window && m_window->calcIfMade() && m_window->calcIfMade()->isEditing();
 }
 
 bool MemoWindowAdapter::isCaretInTable() const

@@ -268,6 +268,14 @@ void frmMDI::Form_Load()
 {
     if (m_loaded)
         return;
+    LoadWindow();
+    OpenStartDatabases();
+}
+
+void frmMDI::LoadWindow()
+{
+    if (m_loaded)
+        return;
     m_loaded = true;
     Dock->setRedraw(false);
 
@@ -315,7 +323,6 @@ void frmMDI::Form_Load()
     ShowDatabaseCommands(false);
     Dock->setRedraw(true);
 
-    OpenStartDatabases();
     placeOnDesktop();
     applyStartWindowState();
 }

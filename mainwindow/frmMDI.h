@@ -68,8 +68,13 @@ public:
                     QWidget *parent = nullptr);
     ~frmMDI() override;
 
-    // The window's load: geometry, bars, panes, caption, window state. Runs once.
+    // The window's load: geometry, bars, panes, caption, window state, then the start
+    // databases. Runs once.
     void Form_Load();
+    // Form_Load in two steps, so that the window can show between them: what its first paint
+    // needs, and the databases it starts with (the start argument or the last session's).
+    void LoadWindow();
+    void OpenStartDatabases();
     // The close request: closes every document (any may refuse, which cancels the whole
     // closing), stores the window's state and geometry and releases what the window holds.
     void Form_QueryUnload(bool &Cancel);
@@ -212,7 +217,6 @@ protected:
 private:
     void createControls();
     void wireDocuments();
-    void OpenStartDatabases();
     void Documents_ActiveDocumentChanged(const QString &key);
     void Documents_DocumentClosing(const QString &key, bool &cancel);
     void Documents_DocumentClosed(const QString &key);

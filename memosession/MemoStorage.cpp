@@ -2,6 +2,7 @@
 
 #include "MemoSession.h"
 
+#include <database/MemoFilePages.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 
@@ -179,6 +180,8 @@ SaveOutcome Save(MemoSession &s, const SaveRequest &r)
         s.LoadedLastUsr = s.UserID;
     }
     reached(SaveStep::Committed);
+    if (!s.IsSQLDB)
+        MemoFilePages::GrowWhenFull(*s.DB);
     return SaveOutcome::Saved;
 }
 

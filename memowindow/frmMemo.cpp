@@ -104,7 +104,6 @@ frmMemo::frmMemo(QWidget *parent)
     createControls();
     createTextEditor();
     connectTextEditor();
-    createGridEditor();
     createCodeEditor();
     createEditLock();
     qApp->installEventFilter(this); // the key preview

@@ -146,8 +146,11 @@ public:
     frmMemoLocked *lockedNotice() const;
 
     // frmMemo_Calc.cpp: the calculation memo editor (grid, function bar, journal) and its
-    // command handler, the main window's commands while a calculation memo is open.
-    CalcMemoEditor &calc() const { return *m_calc; }
+    // command handler, the main window's commands while a calculation memo is open. The
+    // editor is made when it is first needed: most windows never open a calculation memo.
+    CalcMemoEditor &calc() const;
+    // The editor when it has been made; nothing before.
+    CalcMemoEditor *calcIfMade() const { return m_calc.get(); }
     void EditGRD(platform::CommandTool &Command);
     // Sets the main window's commands, menus, rights indicators and the tree's drop
     // acceptance from the rights on the current element. Unless Erzwingen, it does nothing
@@ -472,7 +475,7 @@ private:
     void showPage(QWidget *page);
     void LoadTextMemo(const MemoNode &node);
     // frmMemo_Calc.cpp
-    void createGridEditor();
+    void createGridEditor() const;
     void LoadCalcMemo(const MemoNode &node, bool memoVisible);
     void rememberGridPosition(MemoPosEntry &entry) const;
     void restoreTextPosition(const QString &elementId);
@@ -515,8 +518,8 @@ private:
     std::unique_ptr<CodeMemoHost> m_codeHost;
     std::unique_ptr<CodeMemoCommands> m_code;
     std::unique_ptr<ElementRights::Evaluator> m_rights;
-    std::unique_ptr<MemoWindowCalcHost> m_calcHost;
-    std::unique_ptr<CalcMemoEditor> m_calc;
+    mutable std::unique_ptr<MemoWindowCalcHost> m_calcHost;
+    mutable std::unique_ptr<CalcMemoEditor> m_calc;
     QStackedWidget *m_editorStack = nullptr;
     QString m_rulerTag;
     int m_handle = 0;

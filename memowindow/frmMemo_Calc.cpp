@@ -80,16 +80,24 @@ void MemoWindowCalcHost::ViewFolder()
     m_window.ViewFolder();
 }
 
-void frmMemo::createGridEditor()
+void frmMemo::createGridEditor() const
 {
-    m_calcHost = std::make_unique<MemoWindowCalcHost>(*this);
+    auto &window = const_cast<frmMemo &>(*this);
+    m_calcHost = std::make_unique<MemoWindowCalcHost>(window);
     m_calc = std::make_unique<CalcMemoEditor>(*m_calcHost, m_editorStack);
     m_editorStack->addWidget(m_calc->page());
 }
 
+CalcMemoEditor &frmMemo::calc() const
+{
+    if (!m_calc)
+        createGridEditor();
+    return *m_calc;
+}
+
 void frmMemo::EditGRD(platform::CommandTool &Command)
 {
-    m_calc->EditGRD(Command);
+    calc().EditGRD(Command);
 }
 
 void frmMemo::LoadCalcMemo(const MemoNode &node, bool memoVisible)
@@ -99,16 +107,16 @@ void frmMemo::LoadCalcMemo(const MemoNode &node, bool memoVisible)
         SetStatusMemoText(u"<New Calculation Memo>"_s);
     // The grid shows at once; a content the grid cannot read is reported by the opening's trap
     // and leaves the memo empty and read-only.
-    showPage(m_calc->page());
-    m_calc->LoadCalcMemo(content, memoVisible, PageSizeGrdList);
+    showPage(calc().page());
+    calc().LoadCalcMemo(content, memoVisible, PageSizeGrdList);
     if (Global::MScrBarPosSpr) {
         for (int i = int(MemoPosList.size()) - 1; i >= 1; --i) {
             const MemoPosEntry &e = MemoPosList.at(i);
             if (e.Key.compare(node.DataKey, Qt::CaseInsensitive) != 0)
                 continue;
             MemoPosCurrent = i;
-            m_calc->restoreViewPosition({e.Sheet, e.Col, e.Row, e.Col2, e.Row2, e.Top, e.LeftCol},
-                                        Global::MSelSpr != 0);
+            calc().restoreViewPosition({e.Sheet, e.Col, e.Row, e.Col2, e.Row2, e.Top, e.LeftCol},
+                                       Global::MSelSpr != 0);
             break;
         }
     }
@@ -116,7 +124,7 @@ void frmMemo::LoadCalcMemo(const MemoNode &node, bool memoVisible)
 
 void frmMemo::rememberGridPosition(MemoPosEntry &entry) const
 {
-    const GridViewPosition p = m_calc->viewPosition();
+    const GridViewPosition p = calc().viewPosition();
     entry.Sheet = qint16(p.Sheet);
     entry.Col = p.Col;
     entry.Col2 = p.Col2;

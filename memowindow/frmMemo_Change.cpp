@@ -78,7 +78,7 @@ bool frmMemo::MemoChange(MemoNode &Node)
             if (aktNode.Picture == MC::TextMemo)
                 rtfText->setFocus();
             else if (aktNode.Picture == MC::CalcMemo)
-                m_calc->sprGrid->setFocus();
+                calc().sprGrid->setFocus();
             else if (aktNode.Picture == MC::CodeMemo)
                 synText->setFocus();
             return false;

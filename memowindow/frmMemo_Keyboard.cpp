@@ -85,7 +85,7 @@ void frmMemo::Form_KeyDown(int &KeyCode, int Shift)
     case MemoKeyAction::RepaintText: // the editors repaint themselves
         break;
     case MemoKeyAction::RecalcGrid:
-        m_calc->sprGrid->sheet().recalculate();
+        calc().sprGrid->sheet().recalculate();
         break;
     case MemoKeyAction::EndMouseModes:
         endMouseModes();
@@ -132,6 +132,8 @@ void frmMemo::endMouseModes()
     if (Global::FormatPainterTool && Global::FormatPainterTool->Checked() == 1)
         Global::FormatPainterTool->setChecked(0);
     DrawingFrame = false;
+    if (!m_calc)
+        return;
     m_calc->GridSelBorder(-1);
     // Escape cancels the formula that the function bar builds from selected cells.
     if (m_calc->panFunc->isVisible() && !m_calc->panFunc->isGoToBarEnabled())

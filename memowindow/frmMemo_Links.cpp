@@ -14,7 +14,7 @@ namespace MC = MemoContent;
 bool frmMemo::LinkInsert(const QString &sTyp, const QString &sLink, const QString &sBez, bool IsMemoLink)
 {
     if (aktNode.Picture == MC::CalcMemo)
-        return CalcLinkCommands::LinkInsert(*m_calc, sTyp, sLink, sBez, IsMemoLink);
+        return CalcLinkCommands::LinkInsert(calc(), sTyp, sLink, sBez, IsMemoLink);
     m_text->links().LinkInsert(sTyp, sLink, sBez, IsMemoLink);
     return true;
 }
@@ -22,7 +22,7 @@ bool frmMemo::LinkInsert(const QString &sTyp, const QString &sLink, const QStrin
 void frmMemo::LinkDelete(bool IsDialogAufruf)
 {
     if (aktNode.Picture == MC::CalcMemo)
-        CalcLinkCommands::LinkDelete(*m_calc, IsDialogAufruf);
+        CalcLinkCommands::LinkDelete(calc(), IsDialogAufruf);
     else if (aktNode.Picture == MC::TextMemo)
         m_text->links().LinkDelete(IsDialogAufruf);
 }
@@ -30,7 +30,7 @@ void frmMemo::LinkDelete(bool IsDialogAufruf)
 void frmMemo::LinkCopy()
 {
     if (aktNode.Picture == MC::CalcMemo)
-        CalcLinkCommands::LinkCopy(*m_calc);
+        CalcLinkCommands::LinkCopy(calc());
     else if (aktNode.Picture == MC::TextMemo)
         m_text->links().LinkCopy();
 }

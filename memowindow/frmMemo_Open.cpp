@@ -78,7 +78,7 @@ IMemoFind *frmMemo::memoFind()
     case MemoContent::CodeMemo:
         return m_codeFind.get();
     case MemoContent::CalcMemo:
-        return &m_calc->find();
+        return &calc().find();
     default:
         return nullptr;
     }
@@ -143,7 +143,8 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
     for (const QString &key : {u"Format"_s, u"Auswahl"_s, u"FormatXL"_s, u"FormatCD"_s})
         showBar(key, false);
     // What the grid was doing ends with the memo it belonged to.
-    m_calc->hideEditor();
+    if (m_calc)
+        m_calc->hideEditor();
 
     bool blocked = false;
     Global::Trap(u"Node Selection"_s, [&] {
@@ -377,7 +378,7 @@ void frmMemo::finishOpening(const MemoNode &node)
         CurrentFormatBarWidth = FormatXLBarWidth;
         if (!resultShown)
             showBar(u"FormatXL"_s, true);
-        m_calc->UpdateGridTB(true);
+        calc().UpdateGridTB(true);
         break;
     case MC::CodeMemo:
         CurrentFormatBarWidth = 0;

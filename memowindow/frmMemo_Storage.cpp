@@ -57,7 +57,7 @@ bool frmMemo::hasUnsavedChanges() const
 {
     // A cell still being typed into is a change: its editor ends first. A suffix typed into
     // the code toolbar changes no text: the Save command learns of it now.
-    if (aktNode.Picture == MC::CalcMemo)
+    if (aktNode.Picture == MC::CalcMemo && m_calc)
         m_calc->commitEdit();
     else if (aktNode.Picture == MC::CodeMemo)
         m_code->UpdateCodeTB();
@@ -106,7 +106,7 @@ MemoStorage::SaveRequest frmMemo::currentSaveRequest(bool erzwingeInsert) const
         rows.IsNew = MC::IsNewMarker(MC::TextMemo, rtfText->Tag);
         request.Rows = std::move(rows);
     } else if (aktNode.Picture == MC::CalcMemo) {
-        request.Rows = m_calc->contentRows();
+        request.Rows = calc().contentRows();
     } else if (aktNode.Picture == MC::CodeMemo) {
         MemoStorage::ContentRows rows;
         rows.Content = codeMemoHeaderBytes();
@@ -128,7 +128,7 @@ void frmMemo::finishSave(const MemoStorage::SaveRequest &request)
         rtfText->setUndoRecording(false);
         rtfText->setUndoRecording(true);
     } else if (aktNode.Picture == MC::CalcMemo) {
-        m_calc->afterSave();
+        calc().afterSave();
     } else if (aktNode.Picture == MC::CodeMemo) {
         synText->Tag.clear();
         synText->EmptyUndoBuffer();

@@ -81,14 +81,14 @@ void frmMemo::setTreeHooks()
         return hasUnsavedChanges();
     };
     h.GridActiveCell = [this] {
-        return std::pair{m_calc->sprGrid->activeCol(), m_calc->sprGrid->activeRow()};
+        return std::pair{calc().sprGrid->activeCol(), calc().sprGrid->activeRow()};
     };
     h.GridSize = [this] {
-        const platform::grid::Sheet &sheet = m_calc->sprGrid->sheet();
+        const platform::grid::Sheet &sheet = calc().sprGrid->sheet();
         return std::pair{sheet.maxColumns(), sheet.maxRows()};
     };
     h.GridActivateCell = [this](int column, int row) {
-        m_calc->spread().GoToCell(column, row);
+        calc().spread().GoToCell(column, row);
     };
     h.UpdateToolbar = [this] {
         UpdateToolbar();

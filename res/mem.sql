@@ -2,9 +2,9 @@
 -- GUIDs are 38-character upper-case text in braces; dates are local "yyyy-MM-dd HH:mm:ss".
 -- keep-in-sync: memo-family-tables (database/ServerSchema.cpp has the server form)
 PRAGMA foreign_keys = ON;
--- Pages of 16 KB: a memo's plain-text copy of one or two kilobytes leaves a quarter of a 4 KB
--- page empty, but little of a 16 KB one.
-PRAGMA page_size = 16384;
+-- Pages of 4 KB keep an empty file small: each table and index takes a page. A file that has
+-- grown past a megabyte is rewritten with pages of 16 KB (database/MemoFilePages.h).
+PRAGMA page_size = 4096;
 BEGIN;
 
 CREATE TABLE Konfig (

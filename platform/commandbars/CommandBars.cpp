@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTimer>
@@ -108,12 +107,6 @@ int comboItemIndex(const CommandTool &tool, int row)
     const int favourites = int(tool.Favourites().size());
     const int index = row - favourites - (favourites > 0 ? 1 : 0);
     return index >= 0 && index < tool.ComboItems().size() ? index : -1;
-}
-
-QString plainText(QString caption)
-{
-    caption.remove(QRegularExpression(u"&(?!&)"_s));
-    return caption;
 }
 
 // Tells of a double click on a button of a bar once the clicks it is made of have run; the
@@ -308,7 +301,8 @@ void CommandBars::apply(CommandEntry *entry)
     const bool visible = entry->isEffectivelyVisible();
     const bool enabled = entry->isEffectivelyEnabled();
     const QString caption = entry->effectiveCaption();
-    const QString toolTip = tool->ToolTip().isEmpty() ? plainText(caption) : tool->ToolTip();
+    const QString toolTip = tool->ToolTip().isEmpty() ? WithoutMnemonicMarks(caption)
+                                                      : tool->ToolTip();
     if (r.separator)
         r.separator->setVisible(visible);
     if (QAction *action = r.action) {

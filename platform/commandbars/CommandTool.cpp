@@ -9,6 +9,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx::platform {
 
+QString WithoutMnemonicMarks(QString caption)
+{
+    // Compiled once: every tool's caption passes here while the bars are built.
+    static const QRegularExpression mark(u"&(?!&)"_s);
+    caption.remove(mark);
+    return caption;
+}
+
 CommandTool::CommandTool(const QString &key, ToolKind kind, QObject *parent)
     : QObject(parent)
     , m_key(key)
@@ -40,8 +48,7 @@ void CommandTool::setAndNotify(auto &member, const auto &value)
 
 QString CommandTool::commandName() const
 {
-    QString caption = m_caption;
-    caption.remove(QRegularExpression(u"&(?!&)"_s));
+    QString caption = WithoutMnemonicMarks(m_caption);
     caption.replace(u"&&"_s, u"&"_s);
     caption.remove(u"..."_s);
     caption = caption.trimmed();

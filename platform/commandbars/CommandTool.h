@@ -155,4 +155,7 @@ private:
     QPointer<QWidget> m_popupWindow;
 };
 
+// The caption without its mnemonic marks: each "&" that no other "&" follows goes.
+QString WithoutMnemonicMarks(QString caption);
+
 } // namespace qx::platform

@@ -2,6 +2,8 @@
 
 #include "GridPainter.h"
 
+#include <platform/runtime/ItemViewAccessible.h>
+
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -68,6 +70,7 @@ GridView::GridView(Role role, GridViewHost &host, QWidget *parent)
     , m_host(host)
 {
     setObjectName(role == Main ? QStringLiteral("gridMain") : QStringLiteral("gridFrozen"));
+    UseVisibleCellsAccessible(staticMetaObject);
     setShowGrid(false);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(ExtendedSelection);

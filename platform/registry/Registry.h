@@ -1,8 +1,9 @@
 // The registry stand-in: typed values under keys of the platform's root keys, kept in one file
 // per root under the XDG config folder ("quillbox/registry/<root name>.json"). Several
-// programs share the files: every call reads the file afresh, and every change is a
-// read-modify-write under a lock file, written atomically. Key and value names compare
-// case-insensitively; a key path is the key names joined with "\".
+// programs share the files: every call sees the file as it is on disk now (it is parsed again
+// whenever its identity - device, inode, size, change times - differs from the last read), and
+// every change is a read-modify-write under a lock file, written atomically. Key and value
+// names compare case-insensitively; a key path is the key names joined with "\".
 #pragma once
 
 #include "RegistryValue.h"
@@ -45,5 +46,11 @@ QString storeFile(quint32 root);
 enum class Operation { Read, Write };
 using FailureHook = std::function<bool(Operation operation, quint32 root, const QString &path)>;
 void setFailureHook(FailureHook hook);
+
+// Test seam: told of each time a store file is really read from disk (Operation::Read; an
+// access that finds the file unchanged since the last read uses that read) or written and
+// flushed (Operation::Write). An empty hook ends the watch.
+using DiskAccessHook = std::function<void(Operation operation, quint32 root)>;
+void setDiskAccessHook(DiskAccessHook hook);
 
 } // namespace qx::platform::registry

@@ -3,10 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QLockFile>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <optional>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,6 +32,89 @@ FailureHook &hookSlot()
     return hook;
 }
 
+DiskAccessHook &diskAccessSlot()
+{
+    static DiskAccessHook hook;
+    return hook;
+}
+
+void tellDiskAccess(Operation operation, quint32 root)
+{
+    if (const DiskAccessHook &hook = diskAccessSlot())
+        hook(operation, root);
+}
+
+// What tells one version of a store file from another. Writers replace the file by renaming
+// a new one over it, so a new version has a new inode and new change times.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileIdentity &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size
+               && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+               && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+FileIdentity identityOf(const struct stat &st)
+{
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+std::optional<FileIdentity> identityOf(const QString &file)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return std::nullopt;
+    return identityOf(st);
+}
+
+// The last tree read or written per store file, so that an access that finds the file as it
+// was parses nothing. Every program start reads its settings dozens of times.
+class ParsedStores
+{
+public:
+    std::optional<RegistryKey> find(const QString &file, const FileIdentity &identity) const
+    {
+        const QMutexLocker locker(&m_mutex);
+        const auto it = m_trees.constFind(file);
+        if (it == m_trees.cend() || !(it->identity == identity))
+            return std::nullopt;
+        return it->tree;
+    }
+    void keep(const QString &file, const FileIdentity &identity, const RegistryKey &tree)
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_trees.insert(file, {identity, tree});
+    }
+    void forget(const QString &file)
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_trees.remove(file);
+    }
+
+private:
+    struct Parsed
+    {
+        FileIdentity identity;
+        RegistryKey tree;
+    };
+    mutable QMutex m_mutex;
+    QHash<QString, Parsed> m_trees;
+};
+
+ParsedStores &parsedStores()
+{
+    static ParsedStores stores;
+    return stores;
+}
+
 QString storeFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -43,6 +132,11 @@ bool failureInjected(Operation operation, quint32 root, const QString &path)
 void setFailureHook(FailureHook hook)
 {
     hookSlot() = std::move(hook);
+}
+
+void setDiskAccessHook(DiskAccessHook hook)
+{
+    diskAccessSlot() = std::move(hook);
 }
 
 QString RegistryStore::rootName(quint32 root)
@@ -86,11 +180,20 @@ Lookup<RegistryKey> RegistryStore::loadUnlocked() const
 {
     if (!isSupported())
         return {Status::Refused, {}};
-    QFile file(m_file);
-    if (!file.exists())
+    const std::optional<FileIdentity> now = identityOf(m_file);
+    if (!now) {
+        parsedStores().forget(m_file);
         return {Status::Ok, RegistryKey{}};
+    }
+    if (std::optional<RegistryKey> known = parsedStores().find(m_file, *now))
+        return {Status::Ok, std::move(*known)};
+    QFile file(m_file);
     if (!file.open(QIODevice::ReadOnly))
         return {Status::Failed, {}};
+    // The identity of what is read: the file may have been replaced since the stat above.
+    struct stat opened = {};
+    const bool identified = ::fstat(file.handle(), &opened) == 0;
+    tellDiskAccess(Operation::Read, m_root);
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()
@@ -103,6 +206,8 @@ Lookup<RegistryKey> RegistryStore::loadUnlocked() const
         qWarning("registry: %s is damaged and is left as it is", qPrintable(m_file));
         return {Status::Failed, {}};
     }
+    if (identified)
+        parsedStores().keep(m_file, identityOf(opened), result.value);
     return result;
 }
 
@@ -136,8 +241,14 @@ Status RegistryStore::update(const QString &path,
     if (!file.open(QIODevice::WriteOnly))
         return Status::Failed;
     const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    tellDiskAccess(Operation::Write, m_root);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        parsedStores().forget(m_file);
         return Status::Failed;
+    }
+    // Still under the lock: no other writer can have replaced the file since the commit.
+    if (const std::optional<FileIdentity> written = identityOf(m_file))
+        parsedStores().keep(m_file, *written, tree.value);
     return Status::Ok;
 }
 

@@ -5,6 +5,7 @@
 #include "ReportGroupingProxy.h"
 #include "ReportList.h"
 
+#include <platform/runtime/ItemViewAccessible.h>
 #include <platform/runtime/VirtualKeys.h>
 
 #include <QHeaderView>
@@ -32,6 +33,7 @@ ReportView::ReportView(ReportList &list)
     , m_list(list)
 {
     setObjectName(QStringLiteral("ReportRows"));
+    UseVisibleCellsAccessible(staticMetaObject);
     setRootIsDecorated(false);
     setItemsExpandable(true);
     setExpandsOnDoubleClick(true);

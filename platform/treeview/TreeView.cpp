@@ -4,6 +4,7 @@
 #include "TreeViewDelegate.h"
 
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/ItemViewAccessible.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VirtualKeys.h>
 
@@ -62,6 +63,7 @@ bool isIndexedKey(const QString &key)
 TreeView::TreeView(QWidget *parent)
     : QTreeWidget(parent)
 {
+    UseVisibleCellsAccessible(staticMetaObject);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     // MouseMove also reports moves without a button (the hover underline of the memo tree).

@@ -157,6 +157,12 @@ void RunningProgram::endRun()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void RunningProgram::end()
+{
+    if (m_start)
+        endRun();
+}
+
 void RunningProgram::restart()
 {
     if (m_start)

@@ -161,6 +161,8 @@ public:
     // Ends the program as quit() does and starts it again as a user would, with the same start
     // argument, the settings and files the first run left and the first run's answers.
     void restart();
+    // Ends the program as quit() does and releases it; restart() then only starts it.
+    void end();
 
     // The widget that shows the tool in a toolbar, or null.
     static QWidget *toolButton(platform::CommandBars &bars, const QString &toolKey);

@@ -4,6 +4,7 @@
 #include <support/TestEnvironment.h>
 
 #include <QFile>
+#include <QSaveFile>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx::platform::registry;
@@ -13,7 +14,11 @@ namespace {
 class RegistryTest : public testing::Test
 {
 protected:
-    ~RegistryTest() override { setFailureHook({}); }
+    ~RegistryTest() override
+    {
+        setFailureHook({});
+        setDiskAccessHook({});
+    }
 
     qx::test::TestEnvironment env;
     const QString key = u"SOFTWARE\\Tarnwell\\Quillbox4"_s;
@@ -117,6 +122,41 @@ TEST_F(RegistryTest, EveryCallSeesWhatAnotherWriterPutInTheFile)
     file.write(content);
     file.close();
     EXPECT_EQ(readValue(CurrentUser, key, u"Shared"_s).value.text, u"new"_s);
+}
+
+// Every access still sees the file as it is, but only a file that changed is read again.
+TEST_F(RegistryTest, AFileIsReadFromDiskOnlyWhenAnotherWriterReplacedIt)
+{
+    ASSERT_EQ(writeValue(CurrentUser, key, u"A"_s, Value::dword(1)), Status::Ok);
+    int reads = 0;
+    int writes = 0;
+    setDiskAccessHook([&](Operation op, quint32) { ++(op == Operation::Read ? reads : writes); });
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(readValue(CurrentUser, key, u"A"_s).value.number, 1u);
+    EXPECT_EQ(reads, 0) << "what this process wrote itself is known";
+
+    // Another program writes as every writer does: a new file renamed over the old one, of
+    // the same size and within the same second.
+    QFile file(storeFile(CurrentUser));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll().replace("\"data\": 1", "\"data\": 2");
+    file.close();
+    QSaveFile replacement(storeFile(CurrentUser));
+    ASSERT_TRUE(replacement.open(QIODevice::WriteOnly));
+    replacement.write(content);
+    ASSERT_TRUE(replacement.commit());
+    EXPECT_EQ(readValue(CurrentUser, key, u"A"_s).value.number, 2u);
+    EXPECT_EQ(readValue(CurrentUser, key, u"A"_s).value.number, 2u);
+    EXPECT_EQ(reads, 1);
+
+    ASSERT_EQ(writeValue(CurrentUser, key, u"B"_s, Value::dword(3)), Status::Ok);
+    EXPECT_EQ(readValue(CurrentUser, key, u"A"_s).value.number, 2u);
+    EXPECT_EQ(readValue(CurrentUser, key, u"B"_s).value.number, 3u);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(writes, 1);
+
+    ASSERT_TRUE(QFile::remove(storeFile(CurrentUser)));
+    EXPECT_EQ(readValue(CurrentUser, key, u"A"_s).status, Status::NotFound);
 }
 
 TEST_F(RegistryTest, ADamagedFileFailsAndIsNeverOverwritten)
