@@ -68,7 +68,22 @@ struct LayoutBudget
     qint64 spent = 0;
     // Characters that show an embedded window, in all parts together.
     qint64 embeddedObjects = 0;
+    // Characters of all parts together, a paragraph's end among them.
+    qint64 characters = 0;
+    qint64 paragraphs = 0;
 };
+
+// Why a paragraph of length characters does not fit the document; empty when it does. The
+// whole text is held in memory and laid out paragraph by paragraph.
+QString spendParagraph(LayoutBudget &budget, qint64 length)
+{
+    if (++budget.paragraphs > DocumentLimits::MaxParagraphs)
+        return u"it holds more than %1 paragraphs"_s.arg(DocumentLimits::MaxParagraphs);
+    budget.characters += length + 1;
+    if (budget.characters > DocumentLimits::MaxCharacters)
+        return u"it holds more than %1 characters"_s.arg(DocumentLimits::MaxCharacters);
+    return {};
+}
 
 bool isEmbeddedObject(const QTextFormat &format)
 {
@@ -239,6 +254,8 @@ private:
 
     void writeBlock(QDataStream &out, const QTextBlock &block, bool frameMarker)
     {
+        if (const QString outside = spendParagraph(m_budget, block.length() - 1); !outside.isEmpty())
+            raiseTooLarge(outside);
         out << quint8(BlockChild) << formatRef(block.blockFormatIndex())
             << (frameMarker ? EndOfList : formatRef(block.charFormatIndex()))
             << listRef(block.textList());
@@ -387,7 +404,11 @@ public:
 
         document->rootFrame()->setFrameFormat(rootFormat.toFrameFormat());
         QTextCursor cursor(document.get());
+        // Inside one edit block a cursor neither creates the layout nor lays out the
+        // paragraph it writes to after each run: the runs of a paragraph cost their length.
+        cursor.beginEditBlock();
         readChildren(cursor, Start::Document);
+        cursor.endEditBlock();
         return document;
     }
 
@@ -507,6 +528,11 @@ private:
             else
                 list = cursor.createList(m_listFormats.at(listRef));
         }
+        // Qt lays out a paragraph as a whole: one longer than it lays out in time, or with more
+        // changes of format, goes on in a new paragraph of the same formats.
+        const QTextCharFormat blockChars = cursor.blockCharFormat();
+        qint64 length = 0;
+        qint64 runs = 0;
         for (qint32 ref = readInt(); ref != EndOfList; ref = readInt()) {
             const QTextCharFormat charFormat = format(ref, &QTextFormat::isCharFormat).toCharFormat();
             const QString text = readText(m_in, m_utf16);
@@ -515,8 +541,31 @@ private:
                 if (m_budget.embeddedObjects > DocumentLimits::MaxEmbeddedObjects)
                     raiseInvalid(u"it embeds too many input fields"_s);
             }
-            cursor.insertText(text, charFormat);
+            for (qsizetype at = 0; at < text.size();) {
+                if (length >= DocumentLimits::MaxParagraphLength
+                    || runs >= DocumentLimits::MaxParagraphRuns) {
+                    spend(length);
+                    cursor.insertBlock(cursor.blockFormat(), blockChars);
+                    length = 0;
+                    runs = 0;
+                }
+                qsizetype part = std::min(text.size() - at,
+                                          qsizetype(DocumentLimits::MaxParagraphLength - length));
+                if (part > 1 && at + part < text.size() && text.at(at + part - 1).isHighSurrogate())
+                    --part; // a character of two halves stays in one paragraph
+                cursor.insertText(text.mid(at, part), charFormat);
+                at += part;
+                length += part;
+                ++runs;
+            }
         }
+        spend(length);
+    }
+
+    void spend(qint64 paragraphLength)
+    {
+        if (const QString outside = spendParagraph(m_budget, paragraphLength); !outside.isEmpty())
+            raiseInvalid(outside);
     }
 
     void readTable(QTextCursor &cursor)

@@ -27,7 +27,7 @@ inline constexpr double MaxPercent = 1000;      // percentage lengths and baseli
 inline constexpr double MinPointSize = 1;
 inline constexpr double MaxPointSize = 1638;
 inline constexpr int MaxPixelSize = 2184;  // 1638 points at 96 dpi
-inline constexpr int MaxTableNesting = 10; // tables inside tables
+inline constexpr int MaxTableNesting = 14; // tables inside tables
 inline constexpr int MaxNesting = 256;     // tables and frames inside each other
 inline constexpr int MaxColumns = 1000;
 inline constexpr qint64 MaxCost = 50'000;    // about 25,000 cells of tables side by side
@@ -38,6 +38,13 @@ inline constexpr int MaxFieldId = 1 << 30;
 inline constexpr int MaxEmbeddedObjects = 1000;
 inline constexpr int MaxTextFrames = 1000;
 inline constexpr int MaxStyles = 1000;
+// Qt lays out a paragraph as a whole, and again after each change in it, shaping each change
+// of format on its own: the reader goes on in a new paragraph past these. The paragraphs and
+// the text of a whole document are bounded for their layout and memory.
+inline constexpr qint64 MaxParagraphLength = 32'768;
+inline constexpr qint64 MaxParagraphRuns = 4'096;
+inline constexpr qint64 MaxParagraphs = 100'000;
+inline constexpr qint64 MaxCharacters = 16'000'000;
 // Text frame positions reach down a long document: about 1,000 pages.
 inline constexpr int MaxFrameTop = 1 << 24;
 

@@ -9,6 +9,7 @@
 #include "PagePainter.h"
 #include "RtfWriter.h"
 #include "TextFrames.h"
+#include "TextPictures.h"
 #include "TextProperties.h"
 #include "TextTables.h"
 
@@ -28,6 +29,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -317,6 +322,9 @@ void TextControl::applyContent(DocumentContent &&content)
 {
     const bool recording = undoRecording();
     QTextDocument *next = content.Body.release();
+    // Table ids are set before the document has a layout and an undo stack: a format set
+    // later would lay the whole document out a second time and be an undo step of its own.
+    m_tables->renumber(*next, /*allNew*/ false);
     next->setParent(this);
     next->setUndoRedoEnabled(recording);
     next->setModified(false);
@@ -331,7 +339,7 @@ void TextControl::applyContent(DocumentContent &&content)
     next->setPageSize(previous->pageSize());
     setDocument(next);
     if (previous && previous->parent() == this)
-        delete previous.data();
+        releaseDocument(previous.data());
     connectDocument();
 
     for (QTextDocument **part : {&m_header, &m_footer, &m_firstHeader, &m_firstFooter})
@@ -341,8 +349,10 @@ void TextControl::applyContent(DocumentContent &&content)
     m_firstHeader = content.FirstHeader.release();
     m_firstFooter = content.FirstFooter.release();
     for (QTextDocument *part : {m_header, m_footer, m_firstHeader, m_firstFooter}) {
-        if (part)
+        if (part) {
             part->setParent(this);
+            TextPictures::attach(*part);
+        }
     }
     m_page = content.Page;
     m_pageColor = content.PageColor;
@@ -350,7 +360,6 @@ void TextControl::applyContent(DocumentContent &&content)
     m_styles = std::move(content.Styles);
     m_currentField = 0;
     renumberAfterLoad();
-    m_tables->renumber(*next, /*allNew*/ false);
     m_frames->reset(std::move(content.Frames));
     m_frames->setUndoRecording(recording);
     m_windows->reconcile();
@@ -360,10 +369,26 @@ void TextControl::applyContent(DocumentContent &&content)
     Q_EMIT ViewChanged();
 }
 
+void TextControl::releaseDocument(QTextDocument *document)
+{
+    // A large memo leaves its text, layout and undo steps in many small blocks that the
+    // allocator keeps for itself; handing them back keeps a long session from growing.
+    constexpr int LargeDocument = 64 * 1024;
+    const bool large = document->characterCount() > LargeDocument;
+    delete document;
+#ifdef __GLIBC__
+    if (large)
+        malloc_trim(0);
+#else
+    Q_UNUSED(large);
+#endif
+}
+
 void TextControl::connectDocument()
 {
     QTextDocument *current = document();
     m_windows->attach(*current);
+    TextPictures::attach(*current);
     applyControlChars();
     QAbstractTextDocumentLayout *layout = current->documentLayout();
     // Many edits in a row (a load, a paste, a replace-all) bring the view up to date once.
