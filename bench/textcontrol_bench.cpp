@@ -87,11 +87,12 @@ QByteArray tableMemo(int rows, int columns, int depth)
     return control.saveToMemory(TextControl::FormatStorageAnsi);
 }
 
-// Loaded and laid out in full, as scrolling to the end lays it out.
+// Loaded into a shown editor and laid out in full, as scrolling to the end lays it out.
 void loadAndLayOut(benchmark::State &state, const QByteArray &bytes)
 {
     TextControl target;
     target.resize(1000, 800);
+    target.show();
     for (auto _ : state) {
         target.loadFromMemory(bytes, TextControl::FormatStorageAnsi);
         benchmark::DoNotOptimize(target.document()->documentLayout()->documentSize());

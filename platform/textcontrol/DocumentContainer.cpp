@@ -542,17 +542,17 @@ private:
                     raiseInvalid(u"it embeds too many input fields"_s);
             }
             for (qsizetype at = 0; at < text.size();) {
-                if (length >= DocumentLimits::MaxParagraphLength
-                    || runs >= DocumentLimits::MaxParagraphRuns) {
+                qsizetype part = std::min(text.size() - at,
+                                          qsizetype(DocumentLimits::MaxParagraphLength - length));
+                if (part > 0 && at + part < text.size() && text.at(at + part - 1).isHighSurrogate())
+                    --part; // a character of two halves stays in one paragraph
+                if (part == 0 || runs >= DocumentLimits::MaxParagraphRuns) {
                     spend(length);
                     cursor.insertBlock(cursor.blockFormat(), blockChars);
                     length = 0;
                     runs = 0;
+                    continue;
                 }
-                qsizetype part = std::min(text.size() - at,
-                                          qsizetype(DocumentLimits::MaxParagraphLength - length));
-                if (part > 1 && at + part < text.size() && text.at(at + part - 1).isHighSurrogate())
-                    --part; // a character of two halves stays in one paragraph
                 cursor.insertText(text.mid(at, part), charFormat);
                 at += part;
                 length += part;

@@ -26,6 +26,7 @@
 #include <QPdfWriter>
 #include <QPixmap>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -335,8 +336,16 @@ void TextControl::applyContent(DocumentContent &&content)
     activateHeaderFooter(0);
     m_windows->reset(std::move(content.Embedded));
     QPointer<QTextDocument> previous = document();
-    // Laid out once, at the width the view shows it at.
-    next->setPageSize(previous->pageSize());
+    // Laid out once, at the width the view gives it: a document without a page size is not
+    // laid out when it gets its layout, only when the view sets the width (a table is laid
+    // out as a whole each time).
+    m_page = content.Page;
+    next->setPageSize(QSizeF(0, 0));
+    // The scroll bar stays as it is until updateView() below: one that went with the
+    // document before and came back with this one would lay it out twice more.
+    if (m_viewScrollV && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded)
+        setVerticalScrollBarPolicy(verticalScrollBar()->isVisible() ? Qt::ScrollBarAlwaysOn
+                                                                    : Qt::ScrollBarAlwaysOff);
     setDocument(next);
     if (previous && previous->parent() == this)
         releaseDocument(previous.data());
@@ -354,7 +363,6 @@ void TextControl::applyContent(DocumentContent &&content)
             TextPictures::attach(*part);
         }
     }
-    m_page = content.Page;
     m_pageColor = content.PageColor;
     m_images = std::move(content.Images);
     m_styles = std::move(content.Styles);

@@ -90,7 +90,7 @@ QSizeF TextPictures::intrinsicSize(QTextDocument *document, int position, const 
     const QTextImageFormat image = format.toImageFormat();
     const bool hasWidth = image.hasProperty(QTextFormat::ImageWidth);
     const bool hasHeight = image.hasProperty(QTextFormat::ImageHeight);
-    QSizeF size(image.width(), image.height());
+    QSizeF size(std::round(image.width()), std::round(image.height()));
     const QSize own = pictureSize(*document, image.name());
     // As Qt's handler does: a missing side follows the picture's own proportions.
     if (!hasWidth || !hasHeight) {

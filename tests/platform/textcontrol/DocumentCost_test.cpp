@@ -5,15 +5,18 @@
 #include "SampleDocument.h"
 
 #include <platform/runtime/ComError.h>
+#include <platform/textcontrol/DocumentContainer.h>
 #include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextControlError.h>
 #include <platform/textcontrol/TextPictures.h>
+#include <platform/textcontrol/TextProperties.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -202,6 +205,69 @@ TEST(DocumentCost, HostileDocumentsLoadAndPaintWithinASecondOrAreRefused)
         }
         EXPECT_LT(shown.milliseconds, MaxMilliseconds);
     }
+}
+
+// The most input fields a document may embed, each a window of its own.
+TEST(DocumentCost, AThousandInputFieldsLoadAndPaintWithinASecond)
+{
+    QList<QTextFormat> fields;
+    for (int id = 1; id <= DocumentLimits::MaxEmbeddedObjects; ++id) {
+        QTextCharFormat field;
+        field.setObjectType(TextProperty::EmbeddedObjectType);
+        field.setProperty(TextProperty::ObjectId, id);
+        field.setProperty(TextProperty::ObjectWidth, 1800);
+        field.setProperty(TextProperty::ObjectHeight, 315);
+        fields.append(field);
+    }
+    RawDocument raw(fields);
+    QList<RawDocument::Run> runs;
+    for (int i = 0; i < DocumentLimits::MaxEmbeddedObjects; ++i) {
+        runs.append(
+                run(QString(QChar::ObjectReplacementCharacter), RawDocument::FirstExtraFormat + i));
+        runs.append(run(u" "_s, RawDocument::CharFormat));
+    }
+    raw.paragraph(runs);
+    const Shown shown = loadAndPaint(raw.bytes());
+    EXPECT_TRUE(shown.loaded) << shown.refusal.toStdString();
+    EXPECT_LT(shown.milliseconds, MaxMilliseconds);
+}
+
+// A stored paragraph longer than Qt lays out in time, or with more changes of format, goes on
+// in new paragraphs of the same formats: every character and format is still there, and a
+// character of two UTF-16 halves is never cut.
+TEST(DocumentCost, ParagraphsPastTheLimitsGoOnInNewParagraphsAndLoseNothing)
+{
+    const QString emoji = u"\U0001F600"_s;
+    QString longText = QString(DocumentLimits::MaxParagraphLength - 1, u'a') + emoji
+                       + QString(DocumentLimits::MaxParagraphLength, u'b') + u"Ende"_s;
+    RawDocument raw({bold()});
+    raw.block(longText);
+    QList<RawDocument::Run> runs;
+    for (int i = 0; i < DocumentLimits::MaxParagraphRuns + 10; ++i)
+        runs.append(run(u"r"_s, i % 2 ? Bold : RawDocument::CharFormat));
+    raw.paragraph(runs);
+    const DocumentContent content = DocumentContainer::load(raw.bytes());
+    const QTextDocument &document = *content.Body;
+
+    QStringList paragraphs;
+    int boldRuns = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        EXPECT_LE(block.length() - 1, DocumentLimits::MaxParagraphLength);
+        paragraphs.append(block.text());
+        int runsInBlock = 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            ++runsInBlock;
+            boldRuns += it.fragment().charFormat().fontWeight() == QFont::Bold;
+        }
+        EXPECT_LE(runsInBlock, DocumentLimits::MaxParagraphRuns);
+    }
+    ASSERT_EQ(paragraphs.size(), 5);
+    EXPECT_EQ(paragraphs.mid(0, 3).join(QString()), longText);
+    EXPECT_EQ(paragraphs.at(0).size(), DocumentLimits::MaxParagraphLength - 1)
+            << "emoji kept whole";
+    EXPECT_EQ(paragraphs.mid(3).join(QString()),
+              QString(DocumentLimits::MaxParagraphRuns + 10, u'r'));
+    EXPECT_EQ(boldRuns, (DocumentLimits::MaxParagraphRuns + 10) / 2);
 }
 
 // A large picture shown many times at a small size is decoded once, at that size.
