@@ -3,6 +3,7 @@
 // 1 MB memo with a table and two pictures saves in under 100 ms and loads in under 50 ms, and
 // its first screen shows in under 60 ms; the largest table a memo holds and tables nested at
 // the depth limit load and lay out in well under a second.
+#include <platform/textcontrol/DocumentContainer.h>
 #include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/SampleDocument.h>
 #include <platform/textcontrol/TextControl.h>
@@ -105,6 +106,14 @@ void LoadLargestTable(benchmark::State &state)
     loadAndLayOut(state, tableMemo(500, 50, 1));
 }
 
+// The reader alone: the cells built, nothing laid out.
+void ReadLargestTable(benchmark::State &state)
+{
+    const QByteArray bytes = tableMemo(500, 50, 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qx::platform::DocumentContainer::load(bytes).Body.get());
+}
+
 void LoadNestedTables(benchmark::State &state)
 {
     loadAndLayOut(state, tableMemo(1, 1, qx::platform::DocumentLimits::MaxTableNesting));
@@ -146,6 +155,7 @@ BENCHMARK(Save)->Arg(SmallMemo)->Arg(LargeMemoText)->Unit(benchmark::kMillisecon
 BENCHMARK(Load)->Arg(SmallMemo)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstScreen)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadNestedTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(QtTableLayout)
         ->Arg(25'000)

@@ -71,7 +71,16 @@ struct LayoutBudget
     // Characters of all parts together, a paragraph's end among them.
     qint64 characters = 0;
     qint64 paragraphs = 0;
+    qint64 runs = 0;
 };
+
+// Why one more run of format does not fit the document; empty when it does.
+QString spendRun(LayoutBudget &budget)
+{
+    if (++budget.runs > DocumentLimits::MaxRuns)
+        return u"it changes its format more than %1 times"_s.arg(DocumentLimits::MaxRuns);
+    return {};
+}
 
 // Why a paragraph of length characters does not fit the document; empty when it does. The
 // whole text is held in memory and laid out paragraph by paragraph.
@@ -266,6 +275,8 @@ private:
                 if (m_budget.embeddedObjects > DocumentLimits::MaxEmbeddedObjects)
                     raiseTooLarge(u"it embeds too many input fields"_s);
             }
+            if (const QString outside = spendRun(m_budget); !outside.isEmpty())
+                raiseTooLarge(outside);
             out << formatRef(fragment.charFormatIndex());
             writeText(out, fragment.text(), m_utf16);
         }
@@ -536,6 +547,8 @@ private:
         for (qint32 ref = readInt(); ref != EndOfList; ref = readInt()) {
             const QTextCharFormat charFormat = format(ref, &QTextFormat::isCharFormat).toCharFormat();
             const QString text = readText(m_in, m_utf16);
+            if (const QString outside = spendRun(m_budget); !outside.isEmpty())
+                raiseInvalid(outside);
             if (isEmbeddedObject(charFormat)) {
                 m_budget.embeddedObjects += text.size();
                 if (m_budget.embeddedObjects > DocumentLimits::MaxEmbeddedObjects)

@@ -41,12 +41,14 @@ inline constexpr int MaxEmbeddedObjects = 1000;
 inline constexpr int MaxTextFrames = 1000;
 inline constexpr int MaxStyles = 1000;
 // Qt lays out a paragraph as a whole, and again after each change in it, shaping each change
-// of format on its own: the reader goes on in a new paragraph past these. The paragraphs and
-// the text of a whole document are bounded for their layout and memory.
+// of format on its own: the reader goes on in a new paragraph past these. The paragraphs, the
+// changes of format and the text of a whole document are bounded so that the page view, which
+// lays out all of it, shows it within a second.
 inline constexpr qint64 MaxParagraphLength = 32'768;
 inline constexpr qint64 MaxParagraphRuns = 4'096;
-inline constexpr qint64 MaxParagraphs = 100'000;
-inline constexpr qint64 MaxCharacters = 16'000'000;
+inline constexpr qint64 MaxParagraphs = 50'000;
+inline constexpr qint64 MaxRuns = 50'000;
+inline constexpr qint64 MaxCharacters = 4'000'000;
 // Text frame positions reach down a long document: about 1,000 pages.
 inline constexpr int MaxFrameTop = 1 << 24;
 

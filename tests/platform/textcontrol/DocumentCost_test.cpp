@@ -134,6 +134,9 @@ TEST(DocumentCost, HostileDocumentsLoadAndPaintWithinASecondOrAreRefused)
              true},
             {"100,000 runs in one paragraph",
              [](RawDocument &d) { alternatingRuns(d, 100'000); },
+             false},
+            {"runs of format up to the limit, in paragraphs past their own limit",
+             [](RawDocument &d) { alternatingRuns(d, DocumentLimits::MaxRuns); },
              true},
             {"one-letter paragraphs up to the limit",
              [](RawDocument &d) {
@@ -198,12 +201,16 @@ TEST(DocumentCost, HostileDocumentsLoadAndPaintWithinASecondOrAreRefused)
         SCOPED_TRACE(c.what);
         RawDocument raw({bold()});
         c.make(raw);
-        const Shown shown = loadAndPaint(raw.bytes());
-        EXPECT_EQ(shown.loaded, c.loads) << shown.refusal.toStdString();
-        if (!c.loads) {
-            EXPECT_TRUE(shown.refusal.startsWith(u"The document cannot be read: "_s));
+        const QByteArray bytes = raw.bytes();
+        for (const int view : {int(TextControl::NormalWrap), int(TextControl::PageView)}) {
+            SCOPED_TRACE(view == TextControl::PageView ? "page view" : "normal view");
+            const Shown shown = loadAndPaint(bytes, view);
+            EXPECT_EQ(shown.loaded, c.loads) << shown.refusal.toStdString();
+            if (!c.loads) {
+                EXPECT_TRUE(shown.refusal.startsWith(u"The document cannot be read: "_s));
+            }
+            EXPECT_LT(shown.milliseconds, MaxMilliseconds);
         }
-        EXPECT_LT(shown.milliseconds, MaxMilliseconds);
     }
 }
 
