@@ -1,11 +1,20 @@
 // Saving and loading text memos in the text control's own format, with Qt's HTML writer and
 // reader on the same documents for comparison. Targets: a 10 KB memo saves in under 5 ms; a
-// 1 MB memo with a table and two pictures saves and loads in under 100 ms each.
+// 1 MB memo with a table and two pictures saves in under 100 ms and loads in under 50 ms, and
+// its first screen shows in under 60 ms; the largest table a memo holds and tables nested at
+// the depth limit load and lay out in well under a second.
+#include <platform/textcontrol/DocumentContainer.h>
+#include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/SampleDocument.h>
 #include <platform/textcontrol/TextControl.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +62,76 @@ void Load(benchmark::State &state)
     state.counters["stored_bytes"] = double(bytes.size());
 }
 
+// Opening a memo as its window does: loaded into a shown editor and its first screen painted.
+void FirstScreen(benchmark::State &state)
+{
+    const QByteArray bytes = memo(int(state.range(0))).saveToMemory(TextControl::FormatStorageAnsi);
+    TextControl target;
+    target.resize(1000, 800);
+    target.show();
+    QImage screen(target.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        target.loadFromMemory(bytes, TextControl::FormatStorageAnsi);
+        QPainter painter(&screen);
+        target.viewport()->render(&painter);
+    }
+}
+
+// A memo that holds one table of rows x columns cells, or tables inside each other.
+QByteArray tableMemo(int rows, int columns, int depth)
+{
+    TextControl control;
+    for (int level = 0; level < depth; ++level) {
+        if (!control.tableInsert(rows, columns))
+            qFatal("the table does not fit the memo");
+    }
+    return control.saveToMemory(TextControl::FormatStorageAnsi);
+}
+
+// Loaded into a shown editor and laid out in full, as scrolling to the end lays it out.
+void loadAndLayOut(benchmark::State &state, const QByteArray &bytes)
+{
+    TextControl target;
+    target.resize(1000, 800);
+    target.show();
+    for (auto _ : state) {
+        target.loadFromMemory(bytes, TextControl::FormatStorageAnsi);
+        benchmark::DoNotOptimize(target.document()->documentLayout()->documentSize());
+    }
+    state.counters["stored_bytes"] = double(bytes.size());
+}
+
+void LoadLargestTable(benchmark::State &state)
+{
+    loadAndLayOut(state, tableMemo(500, 50, 1));
+}
+
+// The reader alone: the cells built, nothing laid out.
+void ReadLargestTable(benchmark::State &state)
+{
+    const QByteArray bytes = tableMemo(500, 50, 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qx::platform::DocumentContainer::load(bytes).Body.get());
+}
+
+void LoadNestedTables(benchmark::State &state)
+{
+    loadAndLayOut(state, tableMemo(1, 1, qx::platform::DocumentLimits::MaxTableNesting));
+}
+
+// Qt's own layout of one table of state.range(0) cells in 50 columns, built in memory: what
+// bounds the cells a memo may hold.
+void QtTableLayout(benchmark::State &state)
+{
+    const int rows = int(state.range(0) / 50);
+    for (auto _ : state) {
+        QTextDocument document;
+        QTextCursor(&document).insertTable(rows, 50);
+        document.setTextWidth(1000);
+        benchmark::DoNotOptimize(document.documentLayout()->documentSize());
+    }
+}
+
 void QtHtmlWrite(benchmark::State &state)
 {
     TextControl &control = memo(int(state.range(0)));
@@ -74,6 +153,16 @@ void QtHtmlRead(benchmark::State &state)
 
 BENCHMARK(Save)->Arg(SmallMemo)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load)->Arg(SmallMemo)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstScreen)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadNestedTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(QtTableLayout)
+        ->Arg(25'000)
+        ->Arg(50'000)
+        ->Arg(100'000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
 BENCHMARK(QtHtmlWrite)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
 BENCHMARK(QtHtmlRead)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
 

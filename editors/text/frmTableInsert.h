@@ -31,7 +31,7 @@ class frmTableInsert final : public QDialog
 public:
     // The box limits, checked when a size box is left.
     static constexpr int MaxColumns = 50;
-    static constexpr int MaxRows = 250;
+    static constexpr int MaxRows = 500;
 
     // target: the memo's editor that gets the table.
     explicit frmTableInsert(platform::TextControl &target, QWidget *parent = nullptr);

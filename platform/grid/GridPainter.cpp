@@ -43,6 +43,31 @@ QColor gray(const QColor &c)
     return QColor(g, g, g);
 }
 
+// The part of a cell's text that can show in area: a text of thousands of characters costs
+// no more to measure and paint than what fits, kept from the side its alignment shows.
+QString shownPart(const QString &text,
+                  const QFontMetricsF &metrics,
+                  const QSizeF &area,
+                  bool wrap,
+                  quint8 hAlign)
+{
+    // A quarter of the average width leaves room for narrow letters.
+    const double narrowest = std::max(0.25, metrics.averageCharWidth() / 4);
+    const qint64 perLine = qint64(std::max(0.0, area.width()) / narrowest) + 8;
+    const qint64 lines = wrap ? qint64(std::max(0.0, area.height())
+                                       / std::max(1.0, metrics.lineSpacing()))
+                                         + 1
+                              : 1;
+    const qint64 shown = perLine * lines;
+    if (text.size() <= shown)
+        return text;
+    if (hAlign == AlignRight && !wrap)
+        return text.right(shown);
+    if (hAlign == AlignCenter && !wrap)
+        return text.mid((text.size() - shown) / 2, shown);
+    return text.left(shown);
+}
+
 } // namespace
 
 QSize PictureCache::pictureSize(const QByteArray &bytes)
@@ -230,7 +255,12 @@ void GridPainter::computeRuns()
             || (f.type != CellType::Edit && f.type != CellType::StaticText))
             return std::nullopt;
         const double width = m_geometry.columnWidth(c);
-        const double needed = QFontMetricsF(fontOf(f), m_device).horizontalAdvance(text) + 2 * pad;
+        const QFontMetricsF metrics(fontOf(f), m_device);
+        // A run ends at the painted device's edges at the latest.
+        const QSizeF reach(2.0 * m_device->width(), 0);
+        const double needed = metrics.horizontalAdvance(
+                                      shownPart(text, metrics, reach, false, f.hAlign))
+                              + 2 * pad;
         if (width <= 0 || needed <= width)
             return std::nullopt;
         double left = m_geometry.columnLeft(c), right = left + width;
@@ -377,10 +407,14 @@ void GridPainter::paintContent(
         p.drawText(inner, int(Qt::AlignLeft | vertical), f.checkCaption);
         return;
     }
-    QString text = CellText::display(m_sheet.value(col, row), f, m_sheet.locale());
+    const QFont font = fontOf(f);
+    QString text = shownPart(CellText::display(m_sheet.value(col, row), f, m_sheet.locale()),
+                             QFontMetricsF(font, m_device),
+                             inner.size(),
+                             f.wordWrap,
+                             f.hAlign);
     if (text.isEmpty())
         return;
-    const QFont font = fontOf(f);
     // A number cut at the cell's edge would read as another number: it shows as "###".
     const Value value = m_sheet.value(col, row);
     if (value.isNumber() && f.type != CellType::Edit && f.type != CellType::StaticText

@@ -68,7 +68,31 @@ struct LayoutBudget
     qint64 spent = 0;
     // Characters that show an embedded window, in all parts together.
     qint64 embeddedObjects = 0;
+    // Characters of all parts together, a paragraph's end among them.
+    qint64 characters = 0;
+    qint64 paragraphs = 0;
+    qint64 runs = 0;
 };
+
+// Why one more run of format does not fit the document; empty when it does.
+QString spendRun(LayoutBudget &budget)
+{
+    if (++budget.runs > DocumentLimits::MaxRuns)
+        return u"it changes its format more than %1 times"_s.arg(DocumentLimits::MaxRuns);
+    return {};
+}
+
+// Why a paragraph of length characters does not fit the document; empty when it does. The
+// whole text is held in memory and laid out paragraph by paragraph.
+QString spendParagraph(LayoutBudget &budget, qint64 length)
+{
+    if (++budget.paragraphs > DocumentLimits::MaxParagraphs)
+        return u"it holds more than %1 paragraphs"_s.arg(DocumentLimits::MaxParagraphs);
+    budget.characters += length + 1;
+    if (budget.characters > DocumentLimits::MaxCharacters)
+        return u"it holds more than %1 characters"_s.arg(DocumentLimits::MaxCharacters);
+    return {};
+}
 
 bool isEmbeddedObject(const QTextFormat &format)
 {
@@ -239,6 +263,8 @@ private:
 
     void writeBlock(QDataStream &out, const QTextBlock &block, bool frameMarker)
     {
+        if (const QString outside = spendParagraph(m_budget, block.length() - 1); !outside.isEmpty())
+            raiseTooLarge(outside);
         out << quint8(BlockChild) << formatRef(block.blockFormatIndex())
             << (frameMarker ? EndOfList : formatRef(block.charFormatIndex()))
             << listRef(block.textList());
@@ -249,6 +275,8 @@ private:
                 if (m_budget.embeddedObjects > DocumentLimits::MaxEmbeddedObjects)
                     raiseTooLarge(u"it embeds too many input fields"_s);
             }
+            if (const QString outside = spendRun(m_budget); !outside.isEmpty())
+                raiseTooLarge(outside);
             out << formatRef(fragment.charFormatIndex());
             writeText(out, fragment.text(), m_utf16);
         }
@@ -387,7 +415,11 @@ public:
 
         document->rootFrame()->setFrameFormat(rootFormat.toFrameFormat());
         QTextCursor cursor(document.get());
+        // Inside one edit block a cursor neither creates the layout nor lays out the
+        // paragraph it writes to after each run: the runs of a paragraph cost their length.
+        cursor.beginEditBlock();
         readChildren(cursor, Start::Document);
+        cursor.endEditBlock();
         return document;
     }
 
@@ -507,16 +539,46 @@ private:
             else
                 list = cursor.createList(m_listFormats.at(listRef));
         }
+        // Qt lays out a paragraph as a whole: one longer than it lays out in time, or with more
+        // changes of format, goes on in a new paragraph of the same formats.
+        const QTextCharFormat blockChars = cursor.blockCharFormat();
+        qint64 length = 0;
+        qint64 runs = 0;
         for (qint32 ref = readInt(); ref != EndOfList; ref = readInt()) {
             const QTextCharFormat charFormat = format(ref, &QTextFormat::isCharFormat).toCharFormat();
             const QString text = readText(m_in, m_utf16);
+            if (const QString outside = spendRun(m_budget); !outside.isEmpty())
+                raiseInvalid(outside);
             if (isEmbeddedObject(charFormat)) {
                 m_budget.embeddedObjects += text.size();
                 if (m_budget.embeddedObjects > DocumentLimits::MaxEmbeddedObjects)
                     raiseInvalid(u"it embeds too many input fields"_s);
             }
-            cursor.insertText(text, charFormat);
+            for (qsizetype at = 0; at < text.size();) {
+                qsizetype part = std::min(text.size() - at,
+                                          qsizetype(DocumentLimits::MaxParagraphLength - length));
+                if (part > 0 && at + part < text.size() && text.at(at + part - 1).isHighSurrogate())
+                    --part; // a character of two halves stays in one paragraph
+                if (part == 0 || runs >= DocumentLimits::MaxParagraphRuns) {
+                    spend(length);
+                    cursor.insertBlock(cursor.blockFormat(), blockChars);
+                    length = 0;
+                    runs = 0;
+                    continue;
+                }
+                cursor.insertText(text.mid(at, part), charFormat);
+                at += part;
+                length += part;
+                ++runs;
+            }
         }
+        spend(length);
+    }
+
+    void spend(qint64 paragraphLength)
+    {
+        if (const QString outside = spendParagraph(m_budget, paragraphLength); !outside.isEmpty())
+            raiseInvalid(outside);
     }
 
     void readTable(QTextCursor &cursor)

@@ -17,8 +17,10 @@ QT_END_NAMESPACE
 // them (numbers clamped, values of other kinds dropped, too many tables refused), so the
 // program never stores what it would refuse to read. The limits also bound the cost of a load:
 // Qt lays out a table inside a table twice, so a cell costs 2 to the power of the number of
-// tables around it (frames cost one cell and double nothing), and the cost of a whole document
-// stays well under a second.
+// tables around it (frames cost one cell and double nothing). Qt lays out a table as a whole,
+// at some 100 microseconds a cell with collapsed borders: MaxCost keeps the largest tables at a
+// few seconds; everything else of a document within the limits loads and shows in well under
+// one.
 namespace qx::platform::DocumentLimits {
 
 inline constexpr double MaxLength = 5000;       // pixels: margins, paddings, borders, indents
@@ -27,7 +29,7 @@ inline constexpr double MaxPercent = 1000;      // percentage lengths and baseli
 inline constexpr double MinPointSize = 1;
 inline constexpr double MaxPointSize = 1638;
 inline constexpr int MaxPixelSize = 2184;  // 1638 points at 96 dpi
-inline constexpr int MaxTableNesting = 10; // tables inside tables
+inline constexpr int MaxTableNesting = 14; // tables inside tables
 inline constexpr int MaxNesting = 256;     // tables and frames inside each other
 inline constexpr int MaxColumns = 1000;
 inline constexpr qint64 MaxCost = 50'000;    // about 25,000 cells of tables side by side
@@ -38,6 +40,15 @@ inline constexpr int MaxFieldId = 1 << 30;
 inline constexpr int MaxEmbeddedObjects = 1000;
 inline constexpr int MaxTextFrames = 1000;
 inline constexpr int MaxStyles = 1000;
+// Qt lays out a paragraph as a whole, and again after each change in it, shaping each change
+// of format on its own: the reader goes on in a new paragraph past these. The paragraphs, the
+// changes of format and the text of a whole document are bounded so that the page view, which
+// lays out all of it, shows it within a second.
+inline constexpr qint64 MaxParagraphLength = 32'768;
+inline constexpr qint64 MaxParagraphRuns = 4'096;
+inline constexpr qint64 MaxParagraphs = 50'000;
+inline constexpr qint64 MaxRuns = 50'000;
+inline constexpr qint64 MaxCharacters = 4'000'000;
 // Text frame positions reach down a long document: about 1,000 pages.
 inline constexpr int MaxFrameTop = 1 << 24;
 

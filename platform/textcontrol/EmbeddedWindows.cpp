@@ -26,6 +26,19 @@ bool isEmbedded(const QTextFormat &format)
     return format.objectType() == TextProperty::EmbeddedObjectType;
 }
 
+// The format of the character at position. Read from its fragment: a cursor put there would
+// lay out its line again to know where it stands, once for every window.
+QTextCharFormat formatAt(const QTextDocument &document, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.contains(position))
+            return fragment.charFormat();
+    }
+    return {};
+}
+
 QSizeF sizeOf(const QTextFormat &format)
 {
     // Stored as whole twips: doubleProperty would read them as 0.
@@ -290,10 +303,8 @@ void EmbeddedWindows::place()
         QWidget *window = entry.window;
         if (!window)
             continue;
-        QTextCursor at(const_cast<QTextDocument *>(document));
-        at.setPosition(entry.position);
-        at.setPosition(entry.position + 1, QTextCursor::KeepAnchor);
-        const QRectF rect = documentRect(entry.position, sizeOf(at.charFormat()));
+        const QRectF rect = documentRect(entry.position,
+                                         sizeOf(formatAt(*document, entry.position)));
         if (rect.isEmpty()) {
             window->hide();
             continue;

@@ -474,6 +474,8 @@ private:
     void blinkCaret();
     QRectF documentCursorRect(const QTextCursor &cursor) const;
     void connectDocument();
+    // Deletes a document the control showed, and gives a large one's memory back.
+    void releaseDocument(QTextDocument *document);
     void applyControlChars();
     void onCursorPositionChanged();
     void adjustTypingFormat();

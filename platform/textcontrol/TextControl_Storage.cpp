@@ -9,6 +9,7 @@
 #include "PagePainter.h"
 #include "RtfWriter.h"
 #include "TextFrames.h"
+#include "TextPictures.h"
 #include "TextProperties.h"
 #include "TextTables.h"
 
@@ -25,9 +26,14 @@
 #include <QPdfWriter>
 #include <QPixmap>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -317,6 +323,9 @@ void TextControl::applyContent(DocumentContent &&content)
 {
     const bool recording = undoRecording();
     QTextDocument *next = content.Body.release();
+    // Table ids are set before the document has a layout and an undo stack: a format set
+    // later would lay the whole document out a second time and be an undo step of its own.
+    m_tables->renumber(*next, /*allNew*/ false);
     next->setParent(this);
     next->setUndoRedoEnabled(recording);
     next->setModified(false);
@@ -327,11 +336,19 @@ void TextControl::applyContent(DocumentContent &&content)
     activateHeaderFooter(0);
     m_windows->reset(std::move(content.Embedded));
     QPointer<QTextDocument> previous = document();
-    // Laid out once, at the width the view shows it at.
-    next->setPageSize(previous->pageSize());
+    // Laid out once, at the width the view gives it: a document without a page size is not
+    // laid out when it gets its layout, only when the view sets the width (a table is laid
+    // out as a whole each time).
+    m_page = content.Page;
+    next->setPageSize(QSizeF(0, 0));
+    // The scroll bar stays as it is until updateView() below: one that went with the
+    // document before and came back with this one would lay it out twice more.
+    if (m_viewScrollV && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded)
+        setVerticalScrollBarPolicy(verticalScrollBar()->isVisible() ? Qt::ScrollBarAlwaysOn
+                                                                    : Qt::ScrollBarAlwaysOff);
     setDocument(next);
     if (previous && previous->parent() == this)
-        delete previous.data();
+        releaseDocument(previous.data());
     connectDocument();
 
     for (QTextDocument **part : {&m_header, &m_footer, &m_firstHeader, &m_firstFooter})
@@ -341,16 +358,16 @@ void TextControl::applyContent(DocumentContent &&content)
     m_firstHeader = content.FirstHeader.release();
     m_firstFooter = content.FirstFooter.release();
     for (QTextDocument *part : {m_header, m_footer, m_firstHeader, m_firstFooter}) {
-        if (part)
+        if (part) {
             part->setParent(this);
+            TextPictures::attach(*part);
+        }
     }
-    m_page = content.Page;
     m_pageColor = content.PageColor;
     m_images = std::move(content.Images);
     m_styles = std::move(content.Styles);
     m_currentField = 0;
     renumberAfterLoad();
-    m_tables->renumber(*next, /*allNew*/ false);
     m_frames->reset(std::move(content.Frames));
     m_frames->setUndoRecording(recording);
     m_windows->reconcile();
@@ -360,10 +377,26 @@ void TextControl::applyContent(DocumentContent &&content)
     Q_EMIT ViewChanged();
 }
 
+void TextControl::releaseDocument(QTextDocument *document)
+{
+    // A large memo leaves its text, layout and undo steps in many small blocks that the
+    // allocator keeps for itself; handing them back keeps a long session from growing.
+    constexpr int LargeDocument = 64 * 1024;
+    const bool large = document->characterCount() > LargeDocument;
+    delete document;
+#ifdef __GLIBC__
+    if (large)
+        malloc_trim(0);
+#else
+    Q_UNUSED(large);
+#endif
+}
+
 void TextControl::connectDocument()
 {
     QTextDocument *current = document();
     m_windows->attach(*current);
+    TextPictures::attach(*current);
     applyControlChars();
     QAbstractTextDocumentLayout *layout = current->documentLayout();
     // Many edits in a row (a load, a paste, a replace-all) bring the view up to date once.

@@ -201,10 +201,10 @@ TEST_F(TableInsertDialogTest, TheSizeBoxesKeepToTheirLimitsAndApplyRefusesNoSize
                 QFocusEvent leftCols(QEvent::FocusOut);
                 QApplication::sendEvent(dialog.cboCols->lineEdit(), &leftCols);
                 EXPECT_EQ(dialog.cboCols->currentText(), u"50"_s);
-                dialog.cboRows->setCurrentText(u"300"_s);
+                dialog.cboRows->setCurrentText(u"600"_s);
                 QFocusEvent leftRows(QEvent::FocusOut);
                 QApplication::sendEvent(dialog.cboRows->lineEdit(), &leftRows);
-                EXPECT_EQ(dialog.cboRows->currentText(), u"250"_s);
+                EXPECT_EQ(dialog.cboRows->currentText(), u"500"_s);
                 dialog.cboRows->setCurrentText(u"0"_s);
                 dialog.cmdAction[0]->click();
                 EXPECT_EQ(dialog.result(), QDialog::Rejected); // still open
@@ -217,7 +217,7 @@ TEST_F(TableInsertDialogTest, TheSizeBoxesKeepToTheirLimitsAndApplyRefusesNoSize
     ASSERT_EQ(answers.shown().size(), 4);
     EXPECT_EQ(answers.shown()[1].prompt, u"You can create up to 50 columns."_s);
     EXPECT_EQ(answers.shown()[1].title, u"Limit of Columns exceeded."_s);
-    EXPECT_EQ(answers.shown()[2].prompt, u"You can create up to 250 rows."_s);
+    EXPECT_EQ(answers.shown()[2].prompt, u"You can create up to 500 rows."_s);
     EXPECT_EQ(answers.shown()[2].title, u"Limit of Lines exceeded."_s);
     EXPECT_EQ(answers.shown()[3].prompt, u"Wrong number of Rows or Columns."_s);
     EXPECT_TRUE(tables().ids().isEmpty());

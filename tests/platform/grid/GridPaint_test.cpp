@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <support/CpuClock.h>
 #include <support/QtGtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -126,6 +127,31 @@ TEST_F(GridPaint, PicturesAndCheckBoxesAreDrawnInTheirCells)
     paint(options);
     sheet.setPicture(1, 1, QByteArray("not a picture"));
     EXPECT_EQ(paint(options).pixel(10, 10), qRgb(255, 255, 255));
+}
+
+// A cell paints what can show of its text: a thousand texts of the longest length a formula
+// makes paint in a fraction of a second, and each still shows from the side it is aligned to.
+TEST_F(GridPaint, LongTextsCostWhatShowsOfThem)
+{
+    const QString longest = QString(u"x"_s).repeated(32'766) + u"E"_s;
+    for (int r = 1; r <= 40; ++r) {
+        for (int c = 1; c <= 25; ++c)
+            sheet.setText(c, r, longest);
+    }
+    sheet.applyFormat(CellRange{2, 1, 2, 40}, FormatLayer().setHAlign(AlignRight));
+    sheet.applyFormat(CellRange{3, 1, 3, 40}, FormatLayer().setWordWrap(true));
+    QImage image(25 * 60, 40 * 20, QImage::Format_RGB32);
+    GridPaintOptions options;
+    options.cells = {1, 1, 25, 40};
+    FixedGeometry geometry;
+    qx::test::CpuClock clock;
+    {
+        QPainter painter(&image);
+        GridPainter(sheet, geometry, options).paint(painter);
+    }
+    EXPECT_LT(clock.elapsed(), 1000);
+    // The right-aligned cell shows its text's end: the E at its right edge.
+    EXPECT_GT(inked(image, QRect(60 + 40, 2, 18, 16), qRgb(255, 255, 255)), 10);
 }
 
 TEST(GridPrint, PagesFollowSizesPageBreaksAndOrientation)

@@ -35,6 +35,14 @@ void RawDocument::block(const QString &text, qint32 charFormat)
           << EndOfList;
 }
 
+void RawDocument::paragraph(const QList<Run> &runs)
+{
+    m_out << BlockChild << BlockFormat << CharFormat << EndOfList;
+    for (const auto &[text, format] : runs)
+        m_out << format << text.toUtf8();
+    m_out << EndOfList;
+}
+
 void RawDocument::openTable(qint32 rows, qint32 columns, qint32 format)
 {
     m_out << TableChild << format << rows << columns;

@@ -29,6 +29,10 @@ public:
     double indentWidth = 40;
 
     void block(const QString &text, qint32 charFormat = CharFormat);
+    // A text with its format reference.
+    using Run = QPair<QString, qint32>;
+    // One paragraph of runs.
+    void paragraph(const QList<Run> &runs);
     void openTable(qint32 rows, qint32 columns, qint32 format = TableFormat);
     void openCell(qint32 row, qint32 column, qint32 rowSpan = 1, qint32 columnSpan = 1);
     void closeCell();

@@ -1,0 +1,70 @@
+// A large text memo as a user makes it in the real window: a table of the dialog's largest
+// size is saved, opened again and the same.
+#include <editors/text/frmTableInsert.h>
+#include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextTables.h>
+
+#include <support/QtGtest.h>
+#include <support/RunningProgram.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+using platform::TextControl;
+
+namespace {
+
+// The size typed into a box of the dialog, and the box left as a user leaves it.
+void enterSize(QComboBox &box, int size)
+{
+    box.setCurrentText(QString::number(size));
+    QFocusEvent left(QEvent::FocusOut);
+    QApplication::sendEvent(box.lineEdit(), &left);
+}
+
+} // namespace
+
+TEST(LargeTextMemo, ATableOf400By50CellsFromTheDialogIsSavedAndOpenedAgainAsItWas)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Vorher"_s);
+    program.answers().answerWith([](QDialog &d) {
+        auto &dialog = dynamic_cast<frmTableInsert &>(d);
+        enterSize(*dialog.cboRows, 400);
+        enterSize(*dialog.cboCols, 50);
+        dialog.cmdAction[0]->click();
+    });
+    program.clickMenuItem(program.mainBars(), u"TableIns"_s, u"MakeTable"_s);
+    TextControl &editor = program.editor();
+    ASSERT_EQ(editor.tables().ids().size(), 1);
+    const int table = editor.tables().ids().first();
+    ASSERT_EQ(editor.tables().rows(table), 400);
+    ASSERT_EQ(editor.tables().columns(table), 50);
+    program.typeText(u"Wert"_s);
+    const QString made = editor.text();
+
+    program.pressKey(QKeySequence::Save);
+    const std::unique_ptr<TextControl> stored = program.storedDocument(id);
+    ASSERT_EQ(stored->tables().ids().size(), 1);
+    const int storedTable = stored->tables().ids().first();
+    EXPECT_EQ(stored->tables().rows(storedTable), 400);
+    EXPECT_EQ(stored->tables().columns(storedTable), 50);
+    EXPECT_EQ(stored->tables().cellText(storedTable, 2, 2), u"Wert"_s);
+    EXPECT_EQ(stored->text(), made);
+
+    // Another memo shown, then this one again: the window shows what was made.
+    program.newTextMemo();
+    program.clickNode(id);
+    ASSERT_EQ(program.editor().tables().ids().size(), 1);
+    const int shown = program.editor().tables().ids().first();
+    EXPECT_EQ(program.editor().tables().rows(shown), 400);
+    EXPECT_EQ(program.editor().tables().columns(shown), 50);
+    EXPECT_EQ(program.editor().text(), made);
+    EXPECT_FALSE(program.saveEnabled());
+}
