@@ -513,8 +513,9 @@ TEST_P(DamagedMemoDatabase, OpeningEndsWithAClearMessageAndLeavesTheFileAsItWas)
     test::ShownMessages shown;
     // Nothing is made beside a file while the user reads why it is refused or read-only.
     shown.whileShown([&] {
-        if (!c.opens || readOnly)
+        if (!c.opens || readOnly) {
             EXPECT_EQ(QDir(m_data.path()).entryList(QDir::Files), files);
+        }
     });
     QElapsedTimer clock;
     clock.start();
