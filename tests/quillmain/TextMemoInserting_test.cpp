@@ -10,6 +10,7 @@
 #include <platform/ado/Connection.h>
 #include <platform/ado/Recordset.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextFrames.h>
 #include <platform/textcontrol/TextTables.h>
@@ -24,11 +25,14 @@
 #include <support/RunningProgram.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -306,4 +310,87 @@ TEST(TextMemoInserting, AFrameDrawnInPageViewLandsWhereItWasDrawnAtEveryZoomAndO
         EXPECT_EQ(stored->frames().geometry(storedFrames[i])->Top,
                   editor.frames().geometry(frames[i])->Top);
     }
+}
+
+TEST(TextMemoInserting, TheTableDialogRefusesATableTheMemoCouldNotStoreAndChangesNothing)
+{
+    using platform::DocumentLimits::MaxCost;
+    using platform::DocumentLimits::TableCost;
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Außen"_s);
+    TextControl &editor = program.editor();
+    // The caret inside as many tables as leave room for less than the dialog's largest table.
+    int depth = 0;
+    qint64 spent = 0;
+    const auto cellsThatFit = [&] {
+        return (MaxCost - spent) / TableCost(1, depth + 1);
+    };
+    while (cellsThatFit() + 1 > qint64(frmTableInsert::MaxRows) * frmTableInsert::MaxColumns) {
+        ++depth;
+        spent += TableCost(1, depth);
+        ASSERT_TRUE(editor.tableInsert(1, 1));
+    }
+    const int columns = frmTableInsert::MaxColumns;
+    const int rows = int((cellsThatFit() + columns) / columns); // one cell more than fits, or so
+    ASSERT_LE(rows, frmTableInsert::MaxRows);
+    const QByteArray before = editor.saveToMemory(TextControl::FormatOwn);
+
+    bool stayedOpen = false;
+    program.answers()
+            .answerWith([&](QDialog &d) {
+                auto &dialog = dynamic_cast<frmTableInsert &>(d);
+                dialog.cboRows->setCurrentText(QString::number(rows));
+                dialog.cboCols->setCurrentText(QString::number(columns));
+                dialog.cmdAction[0]->click();
+                stayedOpen = dialog.isVisible();
+                dialog.cmdAction[1]->click();
+            })
+            .answer(1);
+    program.clickMenuItem(program.mainBars(), u"TableIns"_s, u"MakeTable"_s);
+    ASSERT_EQ(program.answers().shown().size(), 2);
+    EXPECT_EQ(program.answers().shown().at(1).prompt,
+              u"This cannot be added to the text: tables in the text would then hold more than %L1 cells."_s
+                      .arg(MaxCost / TableCost(1, 1)));
+    EXPECT_TRUE(stayedOpen) << "for other numbers";
+    EXPECT_EQ(editor.saveToMemory(TextControl::FormatOwn), before);
+
+    program.click(program.memoBars(), u"Save"_s);
+    EXPECT_EQ(program.storedDocument(id)->tables().ids().size(), depth);
+    EXPECT_EQ(program.storedText(id).left(5), u"Außen"_s);
+}
+
+TEST(TextMemoInserting, PastedHtmlNestedTwentyTablesDeepIsRefusedAndTheMemoSaves)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Vor dem Einfügen"_s);
+    QString html = u"<html><body>"_s;
+    for (int i = 0; i < 20; ++i)
+        html += u"<table><tr><td>"_s;
+    html += u"x"_s;
+    for (int i = 0; i < 20; ++i)
+        html += u"</td></tr></table>"_s;
+    auto *data = new QMimeData;
+    data->setHtml(html + u"</body></html>"_s);
+    data->setText(u"x"_s);
+    QApplication::clipboard()->setMimeData(data);
+
+    program.answers().answer(1);
+    QElapsedTimer clock;
+    clock.start();
+    program.pressKey(QKeySequence::Paste);
+    const qint64 took = clock.elapsed();
+    ASSERT_EQ(program.answers().shown().size(), 1);
+    EXPECT_EQ(program.answers().shown().first().prompt,
+              u"This cannot be added to the text: its tables are nested more than %L1 deep."_s.arg(
+                      platform::DocumentLimits::MaxTableNesting));
+    RecordProperty("pasteMilliseconds", int(took));
+    TextControl &editor = program.editor();
+    EXPECT_EQ(editor.text(), u"Vor dem Einfügen"_s);
+    EXPECT_TRUE(editor.tables().ids().isEmpty());
+
+    program.click(program.memoBars(), u"Save"_s);
+    EXPECT_EQ(program.storedText(id), u"Vor dem Einfügen"_s);
+    EXPECT_FALSE(program.saveEnabled());
 }
