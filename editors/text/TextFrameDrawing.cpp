@@ -27,9 +27,18 @@ Frame FromBand(const QRect &band, const TextControl &editor)
     constexpr double TwipsPerPixelF = platform::TwipsPerPixel;
     // The inverse of the way the editor places its frames on the view.
     const qreal origin = editor.document()->documentMargin();
-    const QPointF topLeft = editor.viewportToDocument(QPointF(band.topLeft()) / TwipsPerPixelF)
-                            - QPointF(origin, origin);
+    const QPointF at = QPointF(band.topLeft()) / TwipsPerPixelF;
+    QPointF topLeft = editor.viewportToDocument(at) - QPointF(origin, origin);
     const double scale = 100.0 / (editor.zoom() > 0 ? editor.zoom() : 100);
+    if (editor.viewMode() == TextControl::PageView && editor.pageCount() > 0) {
+        // Below the text of the last page the editor still shows a frame where it lies, while
+        // its own mapping stops at the last line.
+        const QRectF last = editor.textArea(editor.pageCount() - 1);
+        if (!last.isEmpty() && at.y() > last.top()) {
+            const qreal top = editor.viewportToDocument(last.topLeft()).y() - origin;
+            topLeft.setY(top + (at.y() - last.top()) * scale);
+        }
+    }
     return {round(topLeft.x() * TwipsPerPixelF),
             round(topLeft.y() * TwipsPerPixelF),
             round(band.width() * scale),

@@ -213,6 +213,24 @@ TEST_F(TextEvents, AFrameDrawnLandsUnderItsBandInEveryViewZoomAndPage)
     }
 }
 
+TEST_F(TextEvents, AFrameDrawnBelowTheLastLineOfTheLastPageLandsUnderItsBand)
+{
+    editor().setText(u"Eine Zeile"_s);
+    editor().setViewMode(TextControl::PageView);
+    for (const int zoom : {100, 150}) {
+        SCOPED_TRACE(zoom);
+        editor().setZoom(zoom);
+        const QPointF start = editor().textArea(0).topLeft() + QPointF(40, 200);
+        const QRect band(pixelsToTwips(int(start.x())), pixelsToTwips(int(start.y())), 1500, 900);
+        const TextFrameGeometry::Frame frame = TextFrameGeometry::FromBand(band, editor());
+        const qreal origin = editor().document()->documentMargin();
+        const QPointF shown = editor().documentToViewport(
+                QPointF(origin + frame.left / 15.0, origin + frame.top / 15.0));
+        EXPECT_NEAR(shown.x(), int(start.x()), 1);
+        EXPECT_NEAR(shown.y(), int(start.y()), 1);
+    }
+}
+
 TEST_F(TextEvents, DrawingAFrameInsertsItOnlyWhenTheBandOutgrowsFifteenTwips)
 {
     host.session().DrawingFrame = true;
