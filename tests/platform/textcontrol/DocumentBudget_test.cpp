@@ -284,3 +284,33 @@ TEST(DocumentBudget, ATableGrowsAtItsOwnLevelUpToTheBudget)
     EXPECT_EQ(full.textCursor().currentTable()->rows(), 1);
     EXPECT_NO_THROW(full.saveToMemory(TextControl::FormatStorageAnsi));
 }
+
+TEST(DocumentBudget, TheEditorOfATextFrameIsCheckedAgainstItsMemo)
+{
+    TextControl control;
+    const int frameId = control.textFrameInsert(0, 0, 3000, 1500);
+    ASSERT_NE(frameId, 0);
+    auto *frameEditor = control.viewport()->findChild<TextControl *>(u"TextFrame%1"_s.arg(frameId));
+    ASSERT_TRUE(frameEditor);
+    // The frame costs a cell at the top level; the rest of the budget goes to one table.
+    const int depth = cheapDepth();
+    nestCaret(control, depth);
+    qint64 left = DocumentLimits::MaxCost - DocumentLimits::TableCost(1, 1);
+    for (int level = 1; level <= depth; ++level)
+        left -= DocumentLimits::TableCost(1, level);
+    const qint64 perCell = DocumentLimits::TableCost(1, depth + 1);
+    ASSERT_NE(control.tableInsert(1, int(left / perCell)), 0);
+    left %= perCell;
+
+    DocumentAddition table;
+    table.tableRows = 1;
+    table.tableColumns = int(left / DocumentLimits::TableCost(1, 1) + 1);
+    TextControl alone;
+    EXPECT_EQ(alone.budgetRefusal(alone.textCursor(), table), QString());
+    EXPECT_EQ(frameEditor->budgetRefusal(frameEditor->textCursor(), table),
+              u"tables in the text would then hold more than %L1 cells"_s.arg(cellBudget()));
+    Errors errors(control);
+    EXPECT_EQ(frameEditor->tableInsert(1, table.tableColumns), 0);
+    EXPECT_EQ(errors.size(), 1) << "said by the memo's editor";
+    EXPECT_NO_THROW(control.saveToMemory(TextControl::FormatStorageAnsi));
+}
