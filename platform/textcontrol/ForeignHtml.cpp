@@ -2,9 +2,8 @@
 
 #include "DocumentLimits.h"
 
+#include <QHash>
 #include <QList>
-
-#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,93 +16,92 @@ bool isNameCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':';
 }
 
-bool isOneOf(QStringView name, std::initializer_list<QStringView> names)
+// Element names the scan tells apart; every other name gets a number of its own.
+enum Known : int {
+    Table,
+    Row,      // tr
+    Section,  // thead, tbody, tfoot
+    Cell,     // td, th
+    List,     // ul, ol, menu, dir
+    Item,     // li
+    TermList, // dl
+    Term,     // dt, dd
+    Paragraph,
+    Option,
+    Void,    // holds nothing
+    RawText, // holds text up to its end tag
+    FirstOther
+};
+
+const QHash<QString, int> &knownNames()
 {
-    return std::any_of(names.begin(), names.end(), [name](QStringView n) {
-        return name.compare(n, Qt::CaseInsensitive) == 0;
-    });
+    static const QHash<QString, int> names = [] {
+        QHash<QString, int> n;
+        n.insert(u"table"_s, Table);
+        n.insert(u"tr"_s, Row);
+        for (const QString &name : {u"thead"_s, u"tbody"_s, u"tfoot"_s})
+            n.insert(name, Section);
+        n.insert(u"td"_s, Cell);
+        n.insert(u"th"_s, Cell);
+        for (const QString &name : {u"ul"_s, u"ol"_s, u"menu"_s, u"dir"_s})
+            n.insert(name, List);
+        n.insert(u"li"_s, Item);
+        n.insert(u"dl"_s, TermList);
+        n.insert(u"dt"_s, Term);
+        n.insert(u"dd"_s, Term);
+        n.insert(u"p"_s, Paragraph);
+        n.insert(u"option"_s, Option);
+        for (const QString &name : {u"area"_s,
+                                    u"base"_s,
+                                    u"br"_s,
+                                    u"col"_s,
+                                    u"embed"_s,
+                                    u"hr"_s,
+                                    u"img"_s,
+                                    u"input"_s,
+                                    u"link"_s,
+                                    u"meta"_s,
+                                    u"param"_s,
+                                    u"source"_s,
+                                    u"track"_s,
+                                    u"wbr"_s,
+                                    u"basefont"_s,
+                                    u"frame"_s,
+                                    u"isindex"_s,
+                                    u"keygen"_s})
+            n.insert(name, Void);
+        for (const QString &name : {u"script"_s, u"style"_s, u"title"_s, u"textarea"_s, u"xmp"_s})
+            n.insert(name, RawText);
+        return n;
+    }();
+    return names;
 }
 
-bool isVoid(QStringView name)
+// Elements inside which the ones they hold close each other: a cell the cell before it
+// within its row, an item the item before it within its list. Their content is a scope.
+bool opensScope(int kind)
 {
-    return isOneOf(name,
-                   {u"area",
-                    u"base",
-                    u"br",
-                    u"col",
-                    u"embed",
-                    u"hr",
-                    u"img",
-                    u"input",
-                    u"link",
-                    u"meta",
-                    u"param",
-                    u"source",
-                    u"track",
-                    u"wbr",
-                    u"basefont",
-                    u"frame",
-                    u"isindex",
-                    u"keygen"});
+    return kind == Table || kind == Row || kind == Section || kind == List || kind == TermList;
 }
 
-// Elements whose content is text up to their end tag.
-bool holdsRawText(QStringView name)
+// An element of this kind closes an open one of the same kind in its scope.
+bool closesItsKind(int kind)
 {
-    return isOneOf(name, {u"script", u"style", u"title", u"textarea", u"xmp"});
+    return kind == Cell || kind == Item || kind == Term || kind == Paragraph || kind == Option
+           || kind == Row || kind == Section;
 }
 
-// Whether an element of this name closes an open element of the same kind (a cell the cell
-// before it, an item the item before it), as far back as an open element that bounds it.
-bool closesItsKind(QStringView name)
-{
-    return isOneOf(name,
-                   {u"td",
-                    u"th",
-                    u"tr",
-                    u"thead",
-                    u"tbody",
-                    u"tfoot",
-                    u"li",
-                    u"dt",
-                    u"dd",
-                    u"p",
-                    u"option"});
-}
-
-bool bounds(QStringView open, QStringView name)
-{
-    if (isOneOf(open, {u"table"}))
-        return true;
-    if (isOneOf(name, {u"td", u"th"}))
-        return isOneOf(open, {u"tr"});
-    if (isOneOf(name, {u"li"}))
-        return isOneOf(open, {u"ul", u"ol", u"menu", u"dir"});
-    if (isOneOf(name, {u"dt", u"dd"}))
-        return isOneOf(open, {u"dl"});
-    return false;
-}
-
-bool sameKind(QStringView open, QStringView name)
-{
-    const bool cell = isOneOf(name, {u"td", u"th"});
-    const bool row = isOneOf(name, {u"tr", u"thead", u"tbody", u"tfoot"});
-    const bool term = isOneOf(name, {u"dt", u"dd"});
-    if (cell)
-        return isOneOf(open, {u"td", u"th"});
-    if (row)
-        return isOneOf(open, {u"tr", u"thead", u"tbody", u"tfoot"});
-    if (term)
-        return isOneOf(open, {u"dt", u"dd"});
-    return open.compare(name, Qt::CaseInsensitive) == 0;
-}
-
+// Follows the elements as a browser nests them, in time linear in the text: every element
+// is opened and closed once, and what an end tag or a new cell closes is found by counts.
 class Scanner final
 {
 public:
     explicit Scanner(QStringView html)
         : m_html(html)
-    {}
+        , m_names(knownNames())
+    {
+        m_scopes.append(Scope{});
+    }
 
     QString run()
     {
@@ -114,7 +112,7 @@ public:
             if (open < 0 || open + 1 >= size)
                 break;
             i = open + 1;
-            if (m_html.mid(i).startsWith(u"!--")) {
+            if (m_html.mid(i, 3) == u"!--") {
                 const qsizetype end = m_html.indexOf(u"-->", i + 3);
                 i = end < 0 ? size : end + 3;
                 continue;
@@ -135,23 +133,42 @@ public:
             i = tagEnd(i, selfClosing);
             if (name.isEmpty())
                 continue;
+            if (++m_tags > MaxTags)
+                return u"it holds more than %L1 HTML tags"_s.arg(MaxTags);
+            const QString rawName = name.toString();
+            const int kind = kindOf(rawName.toLower());
             if (closing) {
-                close(name);
+                close(kind);
                 continue;
             }
-            if (QString refused = openElement(name); !refused.isEmpty())
+            if (kind == Void || selfClosing)
+                continue;
+            if (kind == RawText) {
+                i = rawTextEnd(i, rawName);
+                continue;
+            }
+            if (QString refused = openElement(kind); !refused.isEmpty())
                 return refused;
-            if (isVoid(name) || selfClosing)
-                m_open.removeLast();
-            else if (holdsRawText(name))
-                i = rawTextEnd(i, name);
         }
         return {};
     }
 
 private:
+    struct Scope
+    {
+        int owner = -1;       // the kind that opened it; -1 for the text itself
+        QHash<int, int> open; // kinds open in it, and how many of each
+    };
+
+    int kindOf(const QString &lowerName)
+    {
+        if (const auto it = m_names.constFind(lowerName); it != m_names.cend())
+            return *it;
+        return *m_others.insert(lowerName, FirstOther + int(m_others.size()));
+    }
+
     // Behind the tag's closing '>', quoted attribute values skipped.
-    qsizetype tagEnd(qsizetype i, bool &selfClosing)
+    qsizetype tagEnd(qsizetype i, bool &selfClosing) const
     {
         QChar quote;
         const qsizetype size = m_html.size();
@@ -170,48 +187,65 @@ private:
         return size;
     }
 
-    qsizetype rawTextEnd(qsizetype i, QStringView name)
+    qsizetype rawTextEnd(qsizetype i, const QString &name) const
     {
-        const QString end = u"</"_s + name.toString();
-        const qsizetype at = m_html.indexOf(end, i, Qt::CaseInsensitive);
+        const qsizetype at = m_html.indexOf(u"</"_s + name, i, Qt::CaseInsensitive);
         return at < 0 ? m_html.size() : at;
     }
 
-    void close(QStringView name)
+    // Closes the open elements of the current scope down to and with the last one of kind.
+    void closeInScope(int kind)
     {
-        for (qsizetype k = m_open.size() - 1; k >= 0; --k) {
-            if (m_open.at(k).compare(name, Qt::CaseInsensitive) == 0) {
-                while (m_open.size() > k)
-                    popElement();
-                return;
-            }
-            if (isOneOf(m_open.at(k), {u"table"}))
-                return; // an end tag does not reach out of a table
+        const int before = m_scopes.last().open.value(kind);
+        while (m_scopes.last().open.value(kind) == before)
+            pop();
+    }
+
+    // Closes what is open in the current scope and the element that opened it.
+    void closeScope()
+    {
+        const qsizetype scopes = m_scopes.size();
+        while (m_scopes.size() == scopes)
+            pop();
+    }
+
+    void close(int kind)
+    {
+        if (m_scopes.last().open.value(kind) > 0) {
+            closeInScope(kind);
+        } else if (m_scopes.size() > 1 && m_scopes.last().owner == kind) {
+            closeScope();
+        } else if (kind == Table && m_tables > 0) {
+            // A table's end closes what is still open in it, its rows and cells.
+            const int tables = m_tables;
+            while (m_tables == tables)
+                pop();
         }
     }
 
-    QString openElement(QStringView name)
+    QString openElement(int kind)
     {
-        if (closesItsKind(name)) {
-            for (qsizetype k = m_open.size() - 1; k >= 0; --k) {
-                if (sameKind(m_open.at(k), name)) {
-                    while (m_open.size() > k)
-                        popElement();
-                    break;
-                }
-                if (bounds(m_open.at(k), name))
-                    break;
-            }
+        if (closesItsKind(kind)) {
+            Scope &scope = m_scopes.last();
+            if (scope.open.value(kind) > 0)
+                closeInScope(kind);
+            else if (m_scopes.size() > 1 && scope.owner == kind && opensScope(kind))
+                closeScope(); // a row after a row
         }
-        m_open.append(name);
+        m_open.append(kind);
+        if (opensScope(kind)) {
+            m_scopes.append(Scope{kind, {}});
+        } else {
+            ++m_scopes.last().open[kind];
+        }
         if (m_open.size() > DocumentLimits::MaxNesting)
             return u"its elements are nested more than %L1 deep"_s.arg(DocumentLimits::MaxNesting);
-        if (isOneOf(name, {u"table"})) {
+        if (kind == Table) {
             ++m_tables;
             if (m_tables > DocumentLimits::MaxTableNesting)
                 return u"its tables are nested more than %L1 deep"_s.arg(
                         DocumentLimits::MaxTableNesting);
-        } else if (isOneOf(name, {u"td", u"th"}) && m_tables > 0) {
+        } else if (kind == Cell && m_tables > 0) {
             m_cost += DocumentLimits::TableCost(1, m_tables);
             if (m_cost > DocumentLimits::MaxCost)
                 return u"its tables hold more than %L1 cells"_s.arg(
@@ -220,17 +254,29 @@ private:
         return {};
     }
 
-    void popElement()
+    // Closes the innermost open element.
+    void pop()
     {
-        if (isOneOf(m_open.last(), {u"table"}))
-            --m_tables;
-        m_open.removeLast();
+        if (m_open.isEmpty())
+            return;
+        const int kind = m_open.takeLast();
+        if (opensScope(kind) && m_scopes.size() > 1) {
+            m_scopes.removeLast();
+            if (kind == Table)
+                --m_tables;
+        } else if (int &count = m_scopes.last().open[kind]; count > 0) {
+            --count;
+        }
     }
 
     QStringView m_html;
-    QList<QStringView> m_open;
+    const QHash<QString, int> &m_names;
+    QHash<QString, int> m_others;
+    QList<int> m_open;
+    QList<Scope> m_scopes;
     int m_tables = 0;
     qint64 m_cost = 0;
+    qint64 m_tags = 0;
 };
 
 } // namespace

@@ -10,6 +10,9 @@ namespace qx::platform::ForeignHtml {
 
 // Characters of content that is not parsed at all: Qt reads about 35 million a second.
 inline constexpr qint64 MaxBytes = qint64(16) << 20;
+// Tags (start and end) of content that is not parsed: Qt takes about 7 microseconds a tag,
+// and the text of more takes more than a fraction of a second to arrive.
+inline constexpr qint64 MaxTags = 100'000;
 
 // Why the HTML cannot become part of a document; empty when it may be parsed. One pass over
 // the text that follows its elements as a browser nests them (paragraphs, items, rows and

@@ -106,7 +106,16 @@ void pasteHtml(TextControl &control, const QString &html)
 
 TEST(DocumentBudget, ForeignHtmlIsHeldToTheDocumentLimitsBeforeItIsParsed)
 {
-    const QString cellsPastTheBudget = u"<table><tr>"_s + repeated(u"<td>a"_s, cellBudget() + 1);
+    // Cells deep inside tables cost the most: a few of them reach the budget.
+    const int depth = DocumentLimits::MaxTableNesting;
+    qint64 around = 0;
+    for (int level = 1; level < depth; ++level)
+        around += DocumentLimits::TableCost(1, level);
+    const qint64 fit = (DocumentLimits::MaxCost - around) / DocumentLimits::TableCost(1, depth);
+    const auto deepCells = [depth](qint64 cells) {
+        return repeated(u"<table><tr><td>"_s, depth - 1) + u"<table><tr>"_s
+               + repeated(u"<td>a</td>"_s, cells) + u"</tr></table>"_s;
+    };
     const struct
     {
         const char *name;
@@ -118,22 +127,24 @@ TEST(DocumentBudget, ForeignHtmlIsHeldToTheDocumentLimitsBeforeItIsParsed)
             {"20 nested 1 x 1 tables", nestedTables(20), true},
             {"elements nested to the limit", repeated(u"<b>"_s, DocumentLimits::MaxNesting), false},
             {"one element deeper", repeated(u"<b>"_s, DocumentLimits::MaxNesting + 1), true},
-            {"20,000 unclosed paragraphs", repeated(u"<p>Absatz"_s, 20000), false},
+            {"unclosed paragraphs", repeated(u"<p>Absatz"_s, ForeignHtml::MaxTags / 2), false},
             {"unclosed rows, cells and items",
              u"<table>"_s + repeated(u"<tr><td>a<td>b"_s, 3000) + u"</table><ul>"_s
                      + repeated(u"<li>Punkt"_s, 3000),
              false},
-            {"closed elements one after another", repeated(u"<div>x</div>"_s, 20000), false},
-            {"cells to the budget",
-             u"<table><tr>"_s + repeated(u"<td>a"_s, cellBudget()) + u"</table>"_s,
+            {"closed elements one after another",
+             repeated(u"<div>x</div>"_s, ForeignHtml::MaxTags / 4),
              false},
-            {"one cell past the budget", cellsPastTheBudget, true},
+            {"cells to the budget", deepCells(fit), false},
+            {"one cell past the budget", deepCells(fit + 1), true},
+            {"tags to the limit", repeated(u"<b>x</b>"_s, ForeignHtml::MaxTags / 2), false},
+            {"one tag more", repeated(u"<b>x</b>"_s, ForeignHtml::MaxTags / 2) + u"<br>"_s, true},
             {"tags in comments, scripts and attributes",
              u"<!-- "_s + nestedTables(20) + u" --><script>"_s + nestedTables(20)
                      + u"</script><a title=\"<table><table>\">Verweis</a>"_s,
              false},
             {"void and self-closed elements",
-             repeated(u"<br><img src=x><hr/><span/>"_s, DocumentLimits::MaxNesting * 4),
+             repeated(u"<br><img src=x><hr/><span/>"_s, DocumentLimits::MaxNesting * 2),
              false},
             {"larger than the parser may read", QString(ForeignHtml::MaxBytes + 1, u'x'), true},
     };
