@@ -10,6 +10,7 @@
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/runtime/Trap.h>
 #include <platform/textcontrol/TextControl.h>
 #include <tree/MemoTree.h>
 
@@ -208,9 +209,11 @@ void ClipboardWatch::StoreAsNewMemo(frmMemo &memo, const QString &richText, cons
     platform::TextControl &editor = *memo.rtfText;
     editor.setBulkUpdate(true);
     editor.resetContents();
-    if (!richText.isEmpty())
-        editor.loadFromMemory(richText.toUtf8(), platform::TextControl::FormatHtml);
-    else
+    // Formatted text past what a memo may hold (nested too deeply, too many cells) comes as
+    // its plain text.
+    if (richText.isEmpty() || !platform::Attempt([&] {
+            editor.loadFromMemory(richText.toUtf8(), platform::TextControl::FormatHtml);
+        }))
         editor.setText(plainText);
     memo.DockFormat_CommandClick(memo.DockFormat->tool(u"Save"_s));
     editor.setBulkUpdate(false);

@@ -43,8 +43,6 @@ public:
     void Jump2Node(int position) override;
     int zoomFactor() const override;
     void setZoomFactor(int percent) override;
-    int viewMode() const override;
-    QPoint scrollPosition() const override;
     void insertTextFrame(int left, int top, int width, int height) override;
     int editedPart() const override;
     void setTableGridLines(bool shown) override;

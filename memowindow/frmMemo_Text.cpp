@@ -112,16 +112,6 @@ void frmMemo::TextHost::setZoomFactor(int percent)
     m_w.rtfText->setZoom(percent);
 }
 
-int frmMemo::TextHost::viewMode() const
-{
-    return m_w.rtfText->viewMode();
-}
-
-QPoint frmMemo::TextHost::scrollPosition() const
-{
-    return {m_w.rtfText->scrollPosX(), m_w.rtfText->scrollPosY()};
-}
-
 void frmMemo::TextHost::insertTextFrame(int left, int top, int width, int height)
 {
     m_w.rtfText->textFrameInsert(left, top, width, height);

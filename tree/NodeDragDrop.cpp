@@ -10,6 +10,7 @@
 #include "MemoTreeNodes.h"
 #include "NodeDragState.h"
 #include "PassOver.h"
+#include "ReadOnlyRefusal.h"
 #include "SessionRights.h"
 #include "TreeNavigator.h"
 
@@ -459,6 +460,10 @@ void NodeDragDrop::treMemo_DragDrop(platform::TreeView *Source, double /*X*/, do
             return;
         const DropPlace place = dropPlace(target);
         if (!place.folder)
+            return;
+        // A move and a copy both write here; the reason is said before anything is tried.
+        DragDropLinePos(ParkedLine);
+        if (ReadOnlyRefusal::Refused(m_session))
             return;
         if (source == &m_owner)
             moveHere(dragged, place);

@@ -8,6 +8,7 @@
 #include "MemoTreeNodes.h"
 #include "NewElement.h"
 #include "NodeColours.h"
+#include "ReadOnlyRefusal.h"
 #include "TreeLoader.h"
 
 #include <core/Global.h>
@@ -95,13 +96,9 @@ void TreeCommands::EditTree(const QString &key, platform::CommandTool *tool)
                          u"Collapse"_s,
                          u"CollapseKtx"_s,
                          u"Refresh"_s,
-                         u"NodeCopy"_s})) {
-            Global::ShowMsg(u"The memo database is open read-only: "_s + m_session.ReadOnlyReason
-                                    + u".\r\rNothing in it can be changed."_s,
-                            /*vbInformation*/ 64,
-                            u"Read-only"_s);
+                         u"NodeCopy"_s})
+            && ReadOnlyRefusal::Refused(m_session))
             return;
-        }
 
         if (isOneOf(key,
                     {u"NeuMemo"_s,

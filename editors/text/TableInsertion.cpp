@@ -32,6 +32,8 @@ std::unique_ptr<platform::TextControl> ScratchEditor(const platform::TextControl
 
 int InsertAtCaret(platform::TextControl &target, const QByteArray &document)
 {
+    if (target.editMode() != platform::TextControl::Editable)
+        throw platform::ComError(NotEditable, u"The text cannot be changed."_s);
     const QList<int> before = target.tables().ids();
     target.setBulkUpdate(true);
     auto painted = qScopeGuard([&] { target.setBulkUpdate(false); });
@@ -42,7 +44,7 @@ int InsertAtCaret(platform::TextControl &target, const QByteArray &document)
         inserted = target.insertFromMemory(document);
     }
     if (!inserted)
-        throw platform::ComError(NotEditable, u"The text cannot be changed."_s);
+        return 0; // the memo could not be stored with it: the editor said why
     // Qt knows the tables of an edit block only once it has ended.
     for (const int id : target.tables().ids()) {
         if (!before.contains(id))

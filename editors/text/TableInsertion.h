@@ -18,8 +18,9 @@ namespace qx::TableInsertion {
 std::unique_ptr<platform::TextControl> ScratchEditor(const platform::TextControl &target);
 
 // Puts a document saved in the own format at target's caret in place of its selection, as one
-// undo step, the caret behind it. The id of the first table it brought, 0 for none. Throws
-// ComError, having changed nothing, for a target that is not editable or bytes it cannot read.
+// undo step, the caret behind it. The id of the first table it brought, 0 for none or when the
+// memo could not be stored with it (the target said why, nothing changed). Throws ComError,
+// having changed nothing, for a target that is not editable or bytes it cannot read.
 int InsertAtCaret(platform::TextControl &target, const QByteArray &document);
 
 } // namespace qx::TableInsertion

@@ -178,9 +178,10 @@ void TextEditingKeys::rtfText_KeyDown(int &KeyCode, int Shift)
         break;
     case KeyTab:
         IgnoreErrors([&] {
-            if (!tables.canInsertRows())
-                return;
+            // A row the memo could not be stored with is refused with the reason.
             const int table = tables.atInputPos();
+            if (table == 0)
+                return;
             if (tables.rowAtInputPos() == tables.rows(table)
                 && tables.columnAtInputPos() == tables.columns(table)) {
                 KeyCode = 0;

@@ -13,6 +13,7 @@
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/Twips.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextControlError.h>
 #include <platform/textcontrol/TextDialogs.h>
 
 #include <QCursor>
@@ -126,7 +127,9 @@ void TextEditorEvents::rtfText_Change()
 void TextEditorEvents::rtfText_Error(int number, const QString &description, bool &cancelDisplay)
 {
     cancelDisplay = true;
-    if (number < FirstShownError || number > LastShownError)
+    // An edit the memo could not be stored with is refused with its reason.
+    const bool refused = number == platform::TextControlError::DocumentTooLarge;
+    if (!refused && (number < FirstShownError || number > LastShownError))
         return;
     QString caption = m_host.caption();
     caption.remove(u'*');

@@ -8,6 +8,7 @@
 #include <platform/textcontrol/TextControl.h>
 
 #include <QFrame>
+#include <QTextDocument>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,17 +19,28 @@ using TextFrameGeometry::MinimumBand;
 
 namespace TextFrameGeometry {
 
-Frame FromBand(const QRect &band, int zoomPercent, const QPoint &scroll, int viewMode)
+Frame FromBand(const QRect &band, const TextControl &editor)
 {
-    const bool page = viewMode == PageView;
-    const int dx = page ? -1455 : -15;
-    const int dy = page ? -2025 : -15;
-    const double scale = 100.0 / (zoomPercent > 0 ? zoomPercent : 100);
     const auto round = [](double value) {
         return int(platform::vb::RoundHalfEven(value));
     };
-    return {round(band.left() * scale + scroll.x() + dx),
-            round(band.top() * scale + scroll.y() + dy),
+    constexpr double TwipsPerPixelF = platform::TwipsPerPixel;
+    // The inverse of the way the editor places its frames on the view.
+    const qreal origin = editor.document()->documentMargin();
+    const QPointF at = QPointF(band.topLeft()) / TwipsPerPixelF;
+    QPointF topLeft = editor.viewportToDocument(at) - QPointF(origin, origin);
+    const double scale = 100.0 / (editor.zoom() > 0 ? editor.zoom() : 100);
+    if (editor.viewMode() == TextControl::PageView && editor.pageCount() > 0) {
+        // Below the text of the last page the editor still shows a frame where it lies, while
+        // its own mapping stops at the last line.
+        const QRectF last = editor.textArea(editor.pageCount() - 1);
+        if (!last.isEmpty() && at.y() > last.top()) {
+            const qreal top = editor.viewportToDocument(last.topLeft()).y() - origin;
+            topLeft.setY(top + (at.y() - last.top()) * scale);
+        }
+    }
+    return {round(topLeft.x() * TwipsPerPixelF),
+            round(topLeft.y() * TwipsPerPixelF),
             round(band.width() * scale),
             round(band.height() * scale)};
 }
@@ -74,22 +86,21 @@ void TextFrameDrawing::follow(int x, int y)
 
 void TextFrameDrawing::finish()
 {
+    MemoSession &s = m_host.session();
+    TextControl &editor = m_host.rtfText();
+    // The user's edit right comes back first: read-only only kept the mouse from editing the
+    // text while drawing, and the editor takes no frame while it is read-only.
+    editor.setEditMode(s.rEdit  ? TextControl::Editable
+                       : s.rExp ? TextControl::ReadAndSelect
+                                : TextControl::ReadOnly);
     if (m_shown && m_band.width() > MinimumBand && m_band.height() > MinimumBand) {
-        const TextFrameGeometry::Frame frame = TextFrameGeometry::FromBand(m_band,
-                                                                           m_host.zoomFactor(),
-                                                                           m_host.scrollPosition(),
-                                                                           m_host.viewMode());
+        const TextFrameGeometry::Frame frame = TextFrameGeometry::FromBand(m_band, editor);
         m_host.insertTextFrame(frame.left, frame.top, frame.width, frame.height);
     }
     m_band = QRect();
     m_shown = false;
     place();
-    MemoSession &s = m_host.session();
-    TextControl &editor = m_host.rtfText();
     editor.setMousePointer(TextControl::PointerDefault);
-    editor.setEditMode(s.rEdit  ? TextControl::Editable
-                       : s.rExp ? TextControl::ReadAndSelect
-                                : TextControl::ReadOnly);
     s.DrawingFrame = false;
 }
 

@@ -1,6 +1,5 @@
 // Drawing a new text frame with the mouse: the rubber band over the editor while the button is
-// held, and the frame's place in the document from the band, the zoom, the scroll position and
-// the view mode.
+// held, and the frame's place in the document under the band.
 #pragma once
 
 #include <QPointer>
@@ -14,10 +13,13 @@ namespace qx {
 
 class TextMemoHost;
 
+namespace platform {
+class TextControl;
+}
+
 namespace TextFrameGeometry {
 // Twips; the smallest band is one pixel at 96 dpi.
 inline constexpr int MinimumBand = 15;
-inline constexpr int PageView = 2;
 
 struct Frame
 {
@@ -29,9 +31,10 @@ struct Frame
     bool operator==(const Frame &) const = default;
 };
 
-// The frame of a band (twips of the editor's window) in the document. The window's origin lies
-// 15 twips (page view: 1455 by 2025 twips) inside the document's.
-Frame FromBand(const QRect &band, int zoomPercent, const QPoint &scroll, int viewMode);
+// The frame (twips of the document's text area) that lies under a band (twips of the editor's
+// window, as its mouse events give them), mapped as the editor maps its own view: through the
+// zoom, the scroll position and, in page view, the page the band starts on.
+Frame FromBand(const QRect &band, const platform::TextControl &editor);
 } // namespace TextFrameGeometry
 
 class TextFrameDrawing final

@@ -64,12 +64,9 @@ public:
     // Jumps the node history to a position (which may ask to save the memo being left).
     virtual void Jump2Node(int position) = 0;
 
-    // The editor's view as the text frame drawing converts mouse positions: the zoom factor in
-    // percent, the view mode (2 page view) and the scroll position in twips.
+    // The editor's zoom factor in percent.
     virtual int zoomFactor() const = 0;
     virtual void setZoomFactor(int percent) = 0;
-    virtual int viewMode() const = 0;
-    virtual QPoint scrollPosition() const = 0;
     // Inserts a text frame at the rectangle (twips of the document), as one undo step.
     virtual void insertTextFrame(int left, int top, int width, int height) = 0;
     // The part of the document the caret edits: 16 the main text, other values a header or

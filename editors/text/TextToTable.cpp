@@ -63,6 +63,12 @@ Outcome Convert(TextMemoHost &host, const Request &request)
         return Outcome::NoTable;
     const int rows = int(request.lines.size());
     const int columns = std::min(request.columns, MaxColumns);
+    // A table the memo could not be stored with is not built at all; the editor says why.
+    platform::DocumentAddition wanted;
+    wanted.tableRows = rows;
+    wanted.tableColumns = columns;
+    if (!editor.admits(editor.textCursor(), wanted))
+        return Outcome::NoTable;
     // Filled off the screen: a table that fails on the way leaves the memo as it was.
     QByteArray table;
     bool made = false;

@@ -274,6 +274,13 @@ void frmTableInsert::cmdApply_Click()
                         u"Table can not be generated."_s);
         return;
     }
+    // A table the memo could not be stored with is not built; the editor says why, and the
+    // dialog stays for other numbers.
+    platform::DocumentAddition wanted;
+    wanted.tableRows = rows;
+    wanted.tableColumns = cols;
+    if (!m_target.admits(m_target.textCursor(), wanted))
+        return;
     lblInf5->show();
     if (rows > ProgressRows || cols > ProgressColumns)
         Progress->show();

@@ -46,12 +46,15 @@ public:
     // read, a damaged or over-long compressed body among them; nothing is half-loaded then.
     static DocumentContent load(const QByteArray &bytes);
 
-    // Whether a table of rows x columns inserted at the cursor keeps the document, of which
-    // parts are the texts (body, header, footer), inside the tables a stored document holds.
-    static bool holdsTable(const QList<const QTextDocument *> &parts,
+    // Why the document would be refused by save() once the addition is made at the cursor;
+    // empty when it still fits. parts are all its texts (body, header, footer, input fields,
+    // text frames), textFrames the number of its text frames. The same rules as save(), so
+    // that an edit checked here can always be stored; it walks the document only when the
+    // addition brings tables, frames or input fields.
+    static QString refusal(const QList<const QTextDocument *> &parts,
+                           int textFrames,
                            const QTextCursor &at,
-                           int rows,
-                           int columns);
+                           const DocumentAddition &addition);
 };
 
 } // namespace qx::platform

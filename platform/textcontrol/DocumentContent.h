@@ -101,4 +101,22 @@ struct DocumentParts
     QHash<QString, QByteArray> Images;
 };
 
+// What an edit brings into a document at a cursor, checked before it is made.
+struct DocumentAddition
+{
+    // Content inserted at the cursor in place of its selection: its tables, frames, input
+    // fields and characters.
+    const QTextDocument *content = nullptr;
+    // A new table of rows x columns at the cursor; with growsTable, the rows x columns cells
+    // that the table around the cursor gains. tableWidth: the columns it then has, when more.
+    int tableRows = 0;
+    int tableColumns = 0;
+    int tableWidth = 0;
+    bool growsTable = false;
+    int textFrames = 0;
+    int embeddedObjects = 0;
+    // Bytes stored besides the content's characters (typed text, pictures).
+    qint64 bytes = 0;
+};
+
 } // namespace qx::platform

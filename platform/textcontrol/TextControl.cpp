@@ -213,6 +213,10 @@ QString TextControl::selText() const
 void TextControl::setSelText(const QString &text)
 {
     QTextCursor cursor = textCursor();
+    DocumentAddition typed;
+    typed.bytes = qint64(text.size()) * 3;
+    if (!admits(cursor, typed))
+        return;
     cursor.insertText(text);
     setTextCursor(cursor);
 }
@@ -471,6 +475,12 @@ void TextControl::editByKey(QKeyEvent *event)
 {
     if (m_editMode == ReadAndSelect && handleLockedKey(event))
         return;
+    DocumentAddition typed;
+    typed.bytes = qint64(event->text().size()) * 3;
+    if (typed.bytes > 0 && !admits(textCursor(), typed)) {
+        event->accept();
+        return;
+    }
     QTextEdit::keyPressEvent(event);
 }
 

@@ -263,9 +263,17 @@ public:
     QByteArray saveToMemory(int format, bool selectionOnly = false) const;
     void loadFromMemory(const QByteArray &bytes, int format);
     // Inserts a document saved in the own format at the caret as a paste would, with new ids
-    // for its tables, fields and objects; false while the text is not editable. Throws
-    // ComError for bytes it cannot read, having changed nothing.
+    // for its tables, fields and objects; false while the text is not editable and when the
+    // memo could not be stored with it (admits() said why). Throws ComError for bytes it
+    // cannot read, having changed nothing.
     bool insertFromMemory(const QByteArray &bytes);
+    // The one check of every edit that adds content: why the memo could no longer be stored
+    // once the addition is made at the cursor; empty when it still fits. In the editor of a
+    // text frame or input field it is the memo around it that is checked.
+    QString budgetRefusal(const QTextCursor &at, const DocumentAddition &addition) const;
+    // As budgetRefusal; a refusal is reported through Error (TextControlError::
+    // DocumentTooLarge) with a message naming the limit, and the edit must not be made.
+    bool admits(const QTextCursor &at, const DocumentAddition &addition);
     void resetContents();            // empty document, defaults of a new memo
     // The width the content takes at the control's width, twips: for content that does not
     // wrap (a control wider than it), its natural width.
@@ -508,7 +516,14 @@ private:
     QString registerImage(const QByteArray &encoded, QImage *decoded);
     // Gives pasted fields, objects and tables ids of their own; objectIds maps the old ones.
     void renumberIds(QTextDocument &document, QHash<int, int> *objectIds);
-    void insertOwnDocument(const QByteArray &bytes, QTextCursor &cursor);
+    // false when the memo could not be stored with it (said through Error).
+    bool insertOwnDocument(const QByteArray &bytes, QTextCursor &cursor);
+    // The memo's own control: this one, or the one whose frame or input field this edits.
+    TextControl &memoControl() const;
+    // Says through the memo control's Error why an addition is refused.
+    void reportRefusal(const QString &refusal);
+    // HTML or plain text of another program, as a paste or drop brings it.
+    void insertForeign(const QMimeData &source, QTextCursor &cursor);
     QHash<QString, QByteArray> collectImages() const;
 
     int m_editMode = Editable;

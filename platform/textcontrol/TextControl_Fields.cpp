@@ -326,6 +326,14 @@ void applyScale(QTextImageFormat &format, const QSize &natural, int scaleX, int 
 
 int TextControl::imageInsert(const QByteArray &encoded, int position, int scaleX, int scaleY)
 {
+    QTextCursor cursor = textCursor();
+    const bool atCaret = position < 0;
+    if (!atCaret)
+        cursor.setPosition(std::min(position, textLength()));
+    DocumentAddition picture;
+    picture.bytes = encoded.size();
+    if (!admits(cursor, picture))
+        return 0;
     QImage image;
     const QString name = registerImage(encoded, &image);
     const int id = m_nextObjectId++;
@@ -335,10 +343,6 @@ int TextControl::imageInsert(const QByteArray &encoded, int position, int scaleX
     format.setName(name);
     applyScale(format, image.size(), scaleX, scaleY);
     format.setProperty(TextProperty::ObjectId, id);
-    QTextCursor cursor = textCursor();
-    const bool atCaret = position < 0;
-    if (!atCaret)
-        cursor.setPosition(std::min(position, textLength()));
     const QTextCharFormat typing = cursor.charFormat();
     cursor.insertImage(format);
     // Text typed behind the picture takes the text format, not the picture's properties.

@@ -253,8 +253,14 @@ void TextControl::editStyles(const QList<TextStyle> &styles)
 
 int TextControl::objectInsertAsWindow(QWidget *window, int position)
 {
-    if (!window || m_partEditor || m_editMode != Editable
-        || m_windows->ids().size() >= DocumentLimits::MaxEmbeddedObjects)
+    if (!window || m_partEditor || m_editMode != Editable)
+        return 0;
+    QTextCursor at = textCursor();
+    if (position >= 0)
+        at.setPosition(std::clamp(position, 0, textLength()));
+    DocumentAddition field;
+    field.embeddedObjects = 1;
+    if (!admits(at, field))
         return 0;
     return m_windows->insert(window, position);
 }

@@ -3,11 +3,12 @@
 
 #include "DocumentContainer.h"
 #include "EmbeddedWindows.h"
+#include "ForeignHtml.h"
 #include "FormatRuns.h"
 #include "ImageName.h"
-#include "TextControlError.h"
 #include "PagePainter.h"
 #include "RtfWriter.h"
+#include "TextControlError.h"
 #include "TextFrames.h"
 #include "TextPictures.h"
 #include "TextProperties.h"
@@ -45,6 +46,14 @@ bool isOwnFormat(int format)
 {
     return format == TextControl::FormatStorageAnsi || format == TextControl::FormatOwn
            || format == TextControl::FormatStorageUnicode;
+}
+
+void raiseWhenRefused(const QString &refusal)
+{
+    if (!refusal.isEmpty())
+        throw ComError(TextControlError::DocumentTooLarge,
+                       u"The document cannot be read: %1."_s.arg(refusal),
+                       u"TextControl"_s);
 }
 
 [[noreturn]] void raiseUnsupported(int format)
@@ -174,6 +183,42 @@ QList<const QTextDocument *> TextControl::storedParts() const
     return parts;
 }
 
+QString TextControl::budgetRefusal(const QTextCursor &at, const DocumentAddition &addition) const
+{
+    const TextControl &memo = memoControl();
+    if (&memo != this)
+        return memo.budgetRefusal(at, addition);
+    return DocumentContainer::refusal(storedParts(), int(m_frames->ids().size()), at, addition);
+}
+
+TextControl &TextControl::memoControl() const
+{
+    // A frame's or input field's editor lies on its memo's view; its text is one of the memo's.
+    if (m_partEditor && parentWidget()) {
+        if (auto *memo = qobject_cast<TextControl *>(parentWidget()->parentWidget()))
+            return *memo;
+    }
+    return const_cast<TextControl &>(*this);
+}
+
+bool TextControl::admits(const QTextCursor &at, const DocumentAddition &addition)
+{
+    const QString refusal = budgetRefusal(at, addition);
+    if (refusal.isEmpty())
+        return true;
+    reportRefusal(refusal);
+    return false;
+}
+
+void TextControl::reportRefusal(const QString &refusal)
+{
+    bool cancelDisplay = false;
+    const QString message = u"This cannot be added to the text: %1."_s.arg(refusal);
+    Q_EMIT memoControl().Error(TextControlError::DocumentTooLarge, message, cancelDisplay);
+    if (!cancelDisplay)
+        qWarning("TextControl: %s", qPrintable(message));
+}
+
 DocumentParts TextControl::partsToSave(const QTextDocument *body, bool selectionOnly) const
 {
     DocumentParts parts;
@@ -294,9 +339,14 @@ void TextControl::loadFromMemory(const QByteArray &bytes, int format)
         if (format == FormatText) {
             content.Body->setPlainText(QString::fromUtf8(bytes));
         } else {
-            content.Body->setHtml(QString::fromUtf8(bytes));
+            const QString html = QString::fromUtf8(bytes);
+            raiseWhenRefused(ForeignHtml::Refusal(html));
+            content.Body->setHtml(html);
             adoptDataUriImages(*content.Body, content.Images);
         }
+        DocumentAddition whole;
+        whole.content = content.Body.get();
+        raiseWhenRefused(DocumentContainer::refusal({}, /*textFrames*/ 0, QTextCursor(), whole));
         content.Page = m_page;
     } else {
         raiseUnsupported(format);
@@ -543,9 +593,15 @@ QMimeData *TextControl::createMimeDataFromSelection() const
     return data;
 }
 
-void TextControl::insertOwnDocument(const QByteArray &bytes, QTextCursor &cursor)
+bool TextControl::insertOwnDocument(const QByteArray &bytes, QTextCursor &cursor)
 {
     DocumentContent pasted = DocumentContainer::load(bytes);
+    DocumentAddition addition;
+    addition.content = pasted.Body.get();
+    for (const QByteArray &image : std::as_const(pasted.Images))
+        addition.bytes += image.size();
+    if (!admits(cursor, addition))
+        return false;
     QHash<int, int> objectIds;
     renumberIds(*pasted.Body, &objectIds);
     for (auto &[id, content] : pasted.Embedded) {
@@ -558,6 +614,7 @@ void TextControl::insertOwnDocument(const QByteArray &bytes, QTextCursor &cursor
     }
     cursor.insertFragment(QTextDocumentFragment(pasted.Body.get()));
     setTextCursor(cursor);
+    return true;
 }
 
 bool TextControl::insertFromMemory(const QByteArray &bytes)
@@ -565,8 +622,36 @@ bool TextControl::insertFromMemory(const QByteArray &bytes)
     if (m_editMode != Editable)
         return false;
     QTextCursor cursor = textCursor();
-    insertOwnDocument(bytes, cursor);
-    return true;
+    return insertOwnDocument(bytes, cursor);
+}
+
+void TextControl::insertForeign(const QMimeData &source, QTextCursor &cursor)
+{
+    // As QTextEdit would insert it, but read within the limits and checked before the text
+    // changes: nothing of a refused drop or paste arrives.
+    QTextDocumentFragment fragment;
+    DocumentAddition addition;
+    QTextDocument read;
+    if (source.hasHtml() && acceptRichText()) {
+        const QString html = source.html();
+        if (const QString refusal = ForeignHtml::Refusal(html); !refusal.isEmpty()) {
+            reportRefusal(refusal);
+            return;
+        }
+        fragment = QTextDocumentFragment::fromHtml(html, document());
+        QTextCursor(&read).insertFragment(fragment);
+        addition.content = &read;
+    } else if (const QString text = source.text(); !text.isNull()) {
+        fragment = QTextDocumentFragment::fromPlainText(text);
+        addition.bytes = qint64(text.size()) * 3;
+    } else {
+        return;
+    }
+    if (!admits(cursor, addition))
+        return;
+    cursor.insertFragment(fragment);
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 bool TextControl::canInsertFromMimeData(const QMimeData *source) const
@@ -612,7 +697,7 @@ void TextControl::insertFromMimeData(const QMimeData *source)
         if (!cancelDisplay)
             qWarning("TextControl: %s", qPrintable(error.Description));
     }
-    QTextEdit::insertFromMimeData(source);
+    insertForeign(*source, cursor);
 }
 
 } // namespace qx::platform

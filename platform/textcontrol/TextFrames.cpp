@@ -108,9 +108,11 @@ void TextFrames::pushStep(std::unique_ptr<Step> step)
 
 int TextFrames::insert(const TextFrameGeometry &geometry)
 {
-    if (m_control.editMode() != TextControl::Editable
-        || m_frames.size() >= size_t(DocumentLimits::MaxTextFrames)
-        || !DocumentLimits::Check(geometry).isEmpty())
+    if (m_control.editMode() != TextControl::Editable || !DocumentLimits::Check(geometry).isEmpty())
+        return 0;
+    DocumentAddition frame;
+    frame.textFrames = 1;
+    if (!m_control.admits(m_control.textCursor(), frame))
         return 0;
     const int id = m_nextId++;
     auto content = std::make_unique<QTextDocument>();

@@ -105,10 +105,24 @@ bool TextTables::editable() const
     return m_control.editMode() == TextControl::Editable;
 }
 
-bool TextTables::holds(int extraCells) const
+DocumentAddition TextTables::growth(int extraCells, int width) const
 {
-    const QTextCursor at = m_control.textCursor();
-    return DocumentContainer::holdsTable(m_control.storedParts(), at, 1, std::max(extraCells, 1));
+    DocumentAddition cells;
+    cells.tableRows = 1;
+    cells.tableColumns = std::max(extraCells, 1);
+    cells.tableWidth = width;
+    cells.growsTable = true;
+    return cells;
+}
+
+bool TextTables::holds(int extraCells, int width) const
+{
+    return m_control.budgetRefusal(m_control.textCursor(), growth(extraCells, width)).isEmpty();
+}
+
+bool TextTables::admitsGrowth(int extraCells, int width)
+{
+    return m_control.admits(m_control.textCursor(), growth(extraCells, width));
 }
 
 void TextTables::renumber(QTextDocument &document, bool allNew)
@@ -149,7 +163,10 @@ int TextTables::insert(int rows, int columns, int position)
     if (position >= 0)
         cursor.setPosition(std::min(position, m_control.textLength()));
     // A table the memo could not be stored with is not made at all.
-    if (!DocumentContainer::holdsTable(m_control.storedParts(), cursor, rows, columns))
+    DocumentAddition table;
+    table.tableRows = rows;
+    table.tableColumns = columns;
+    if (!m_control.admits(cursor, table))
         return 0;
     QTextTableFormat format = newTableFormat();
     const int id = m_nextId++;
@@ -420,7 +437,7 @@ bool TextTables::setCellAttribute(
 bool TextTables::insertRows(int count, int position)
 {
     QTextTable *t = caretTable();
-    if (!t || count < 1 || !canInsertRows())
+    if (!t || count < 1 || !editable() || !admitsGrowth(t->columns() * count))
         return false;
     const QTextTableCell cell = t->cellAt(m_control.textCursor());
     const int at = position == Before ? cell.row() : cell.row() + cell.rowSpan();
@@ -434,7 +451,7 @@ bool TextTables::insertRows(int count, int position)
 bool TextTables::insertColumn(int position)
 {
     QTextTable *t = caretTable();
-    if (!t || !canInsertColumn())
+    if (!t || !editable() || !admitsGrowth(t->rows(), t->columns() + 1))
         return false;
     const QTextTableCell cell = t->cellAt(m_control.textCursor());
     const int at = position == Before ? cell.column() : cell.column() + cell.columnSpan();
@@ -457,7 +474,7 @@ bool TextTables::insertColumn(int position)
 bool TextTables::split(int position)
 {
     QTextTable *t = caretTable();
-    if (!t || !canSplit())
+    if (!t || !editable() || !admitsGrowth(t->columns()))
         return false;
     const QTextTableCell caretCell = t->cellAt(m_control.textCursor());
     const int caretRow = caretCell.row();
@@ -583,7 +600,7 @@ bool TextTables::canInsertRows() const
 bool TextTables::canInsertColumn() const
 {
     const QTextTable *t = caretTable();
-    return t && editable() && t->columns() < DocumentLimits::MaxColumns && holds(t->rows());
+    return t && editable() && holds(t->rows(), t->columns() + 1);
 }
 
 bool TextTables::canSplit() const

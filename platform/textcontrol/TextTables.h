@@ -15,6 +15,7 @@ QT_END_NAMESPACE
 namespace qx::platform {
 
 class TextControl;
+struct DocumentAddition;
 
 // A table id is positive and stays with its table through saving and loading; 0 means none.
 // Rows and columns count from 1; row 0 or column 0 of a cell attribute addresses every row or
@@ -91,7 +92,11 @@ private:
     QTextTable *table(int tableId) const;
     QTextTable *caretTable() const;
     bool editable() const;
-    bool holds(int extraCells) const;
+    // The cells the table at the caret gains, and the columns it then has.
+    DocumentAddition growth(int extraCells, int width) const;
+    bool holds(int extraCells, int width = 0) const;
+    // As holds; a refusal is said through the control's Error.
+    bool admitsGrowth(int extraCells, int width = 0);
     void setColumnWidth(QTextTable *table, int column, double twips);
     void applyCellAttribute(QTextTableCell &cell, int attribute, const QVariant &value);
 

@@ -131,6 +131,26 @@ TEST(ClipboardWatch, CopiedRichTextIsStoredWithItsFormats)
     EXPECT_EQ(stored->fontBold(), platform::TextControl::AttributeOn);
 }
 
+TEST(ClipboardWatch, CopiedRichTextNestedPastWhatAMemoHoldsIsStoredAsItsPlainText)
+{
+    test::RunningProgram program;
+    program.answers().answer(AnswerYes).answer(AnswerYes);
+    program.click(program.mainBars(), WatchKey);
+    QString html;
+    for (int i = 0; i < 20; ++i)
+        html += u"<table><tr><td>"_s;
+    html += u"tief"_s;
+    auto *data = new QMimeData;
+    data->setHtml(html);
+    data->setText(u"ganz tief"_s);
+    copyElsewhere(data);
+    keepProposedTitle(program);
+
+    const QString id = program.memoWindow().aktNode.DataKey;
+    EXPECT_EQ(program.storedText(id), u"ganz tief"_s);
+    EXPECT_EQ(program.storedDocument(id)->text(), u"ganz tief"_s);
+}
+
 TEST(ClipboardWatch, CancelAtTheOfferEndsTheWatch)
 {
     test::RunningProgram program;

@@ -10,7 +10,9 @@
 #include <platform/ado/Connection.h>
 #include <platform/ado/Recordset.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextFrames.h>
 #include <platform/textcontrol/TextTables.h>
 
 #include <core/Global.h>
@@ -23,13 +25,17 @@
 #include <support/RunningProgram.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -208,4 +214,183 @@ TEST(TextMemoInserting, TheFieldButtonPutsAnInputFieldIntoTheText)
     EXPECT_EQ(program.memoWindow().nTextControls, 1);
     program.pressKey(QKeySequence::Save);
     EXPECT_EQ(program.storedDocument(id)->embeddedWindowIds().size(), 1);
+}
+
+namespace {
+
+// The left button pressed, moved and released over the editor's view, as a user draws.
+void drawWithMouse(TextControl &editor, const QRect &band)
+{
+    QWidget *view = editor.viewport();
+    const auto send = [view](QEvent::Type type, const QPoint &at, Qt::MouseButtons held) {
+        QMouseEvent event(type,
+                          QPointF(at),
+                          QPointF(view->mapToGlobal(at)),
+                          Qt::LeftButton,
+                          held,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseButtonPress, band.topLeft(), Qt::LeftButton);
+    send(QEvent::MouseMove, band.center(), Qt::LeftButton);
+    send(QEvent::MouseMove, band.bottomRight() + QPoint(1, 1), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, band.bottomRight() + QPoint(1, 1), Qt::NoButton);
+}
+
+void zoomTo(test::RunningProgram &program, int percent)
+{
+    auto *combo = program.memoWindow().findChild<QComboBox *>(u"Zoom"_s);
+    ASSERT_TRUE(combo);
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), QString::number(percent));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(TextMemoInserting, AFrameDrawnInPageViewLandsWhereItWasDrawnAtEveryZoomAndOnEveryPage)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    TextControl &editor = program.editor();
+    // Two pages of lines, so that the bands lie over text on either page.
+    program.clickMenuItem(program.mainBars(), u"mnuAnsicht"_s, u"PageLayout"_s);
+    int line = 1;
+    for (; editor.pageCount() < 2; ++line) {
+        program.typeText(u"Zeile %1 über den Rahmen\n"_s.arg(line));
+        ASSERT_LT(line, 400);
+    }
+    for (const int last = line + 15; line < last; ++line)
+        program.typeText(u"Zeile %1 über den Rahmen\n"_s.arg(line));
+    ASSERT_EQ(editor.viewMode(), TextControl::PageView);
+    ASSERT_EQ(editor.pageCount(), 2);
+
+    int drawn = 0;
+    for (const int zoom : {100, 150}) {
+        zoomTo(program, zoom);
+        ASSERT_EQ(editor.zoom(), zoom);
+        for (const int page : {0, 1}) {
+            SCOPED_TRACE(QStringLiteral("zoom %1, page %2").arg(zoom).arg(page + 1).toStdString());
+            // The caret's page comes into view: the band goes over the lines near the caret.
+            editor.setSelStart(page == 0 ? 0 : editor.textLength());
+            QCoreApplication::processEvents();
+            const QRect caret = editor.cursorRect();
+            const QRect band(caret.left() + 40 + 10 * drawn,
+                             page == 0 ? caret.top() + 10 : caret.top() - 90,
+                             120,
+                             60);
+            ASSERT_TRUE(editor.viewport()->rect().contains(band)) << "the page is in view";
+            ASSERT_TRUE(editor.textArea(page).contains(band.topLeft()));
+            program.clickMenuItem(program.mainBars(), u"mnuInsert"_s, u"InsertTextframe"_s);
+            ASSERT_TRUE(program.memoWindow().DrawingFrame);
+            drawWithMouse(editor, band);
+            EXPECT_FALSE(program.memoWindow().DrawingFrame);
+            const QList<int> frames = editor.frames().ids();
+            ASSERT_EQ(frames.size(), drawn + 1);
+            auto *shown = editor.viewport()->findChild<TextControl *>(
+                    u"TextFrame%1"_s.arg(frames.last()));
+            ASSERT_TRUE(shown);
+            EXPECT_NEAR(shown->geometry().left(), band.left(), 1);
+            EXPECT_NEAR(shown->geometry().top(), band.top(), 1);
+            EXPECT_NEAR(shown->geometry().width(), band.width(), 2);
+            EXPECT_NEAR(shown->geometry().height(), band.height(), 2);
+            ++drawn;
+        }
+    }
+
+    // Stored where they were drawn.
+    program.pressKey(QKeySequence::Save);
+    const std::unique_ptr<TextControl> stored = program.storedDocument(id);
+    const QList<int> storedFrames = stored->frames().ids();
+    const QList<int> frames = editor.frames().ids();
+    ASSERT_EQ(storedFrames.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(stored->frames().geometry(storedFrames[i])->Top,
+                  editor.frames().geometry(frames[i])->Top);
+    }
+}
+
+TEST(TextMemoInserting, TheTableDialogRefusesATableTheMemoCouldNotStoreAndChangesNothing)
+{
+    using platform::DocumentLimits::MaxCost;
+    using platform::DocumentLimits::TableCost;
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Außen"_s);
+    TextControl &editor = program.editor();
+    // The caret inside as many tables as leave room for less than the dialog's largest table.
+    int depth = 0;
+    qint64 spent = 0;
+    const auto cellsThatFit = [&] {
+        return (MaxCost - spent) / TableCost(1, depth + 1);
+    };
+    while (cellsThatFit() + 1 > qint64(frmTableInsert::MaxRows) * frmTableInsert::MaxColumns) {
+        ++depth;
+        spent += TableCost(1, depth);
+        ASSERT_TRUE(editor.tableInsert(1, 1));
+    }
+    const int columns = frmTableInsert::MaxColumns;
+    const int rows = int((cellsThatFit() + columns) / columns); // one cell more than fits, or so
+    ASSERT_LE(rows, frmTableInsert::MaxRows);
+    const QByteArray before = editor.saveToMemory(TextControl::FormatOwn);
+
+    bool stayedOpen = false;
+    program.answers()
+            .answerWith([&](QDialog &d) {
+                auto &dialog = dynamic_cast<frmTableInsert &>(d);
+                dialog.cboRows->setCurrentText(QString::number(rows));
+                dialog.cboCols->setCurrentText(QString::number(columns));
+                dialog.cmdAction[0]->click();
+                stayedOpen = dialog.isVisible();
+                dialog.cmdAction[1]->click();
+            })
+            .answer(1);
+    program.clickMenuItem(program.mainBars(), u"TableIns"_s, u"MakeTable"_s);
+    ASSERT_EQ(program.answers().shown().size(), 2);
+    EXPECT_EQ(program.answers().shown().at(1).prompt,
+              u"This cannot be added to the text: tables in the text would then hold more than %L1 cells."_s
+                      .arg(MaxCost / TableCost(1, 1)));
+    EXPECT_TRUE(stayedOpen) << "for other numbers";
+    EXPECT_EQ(editor.saveToMemory(TextControl::FormatOwn), before);
+
+    program.click(program.memoBars(), u"Save"_s);
+    EXPECT_EQ(program.storedDocument(id)->tables().ids().size(), depth);
+    EXPECT_EQ(program.storedText(id).left(5), u"Außen"_s);
+}
+
+TEST(TextMemoInserting, PastedHtmlNestedTwentyTablesDeepIsRefusedAndTheMemoSaves)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Vor dem Einfügen"_s);
+    QString html = u"<html><body>"_s;
+    for (int i = 0; i < 20; ++i)
+        html += u"<table><tr><td>"_s;
+    html += u"x"_s;
+    for (int i = 0; i < 20; ++i)
+        html += u"</td></tr></table>"_s;
+    auto *data = new QMimeData;
+    data->setHtml(html + u"</body></html>"_s);
+    data->setText(u"x"_s);
+    QApplication::clipboard()->setMimeData(data);
+
+    program.answers().answer(1);
+    QElapsedTimer clock;
+    clock.start();
+    program.pressKey(QKeySequence::Paste);
+    const qint64 took = clock.elapsed();
+    ASSERT_EQ(program.answers().shown().size(), 1);
+    EXPECT_EQ(program.answers().shown().first().prompt,
+              u"This cannot be added to the text: its tables are nested more than %L1 deep."_s.arg(
+                      platform::DocumentLimits::MaxTableNesting));
+    RecordProperty("pasteMilliseconds", int(took));
+    TextControl &editor = program.editor();
+    EXPECT_EQ(editor.text(), u"Vor dem Einfügen"_s);
+    EXPECT_TRUE(editor.tables().ids().isEmpty());
+
+    program.click(program.memoBars(), u"Save"_s);
+    EXPECT_EQ(program.storedText(id), u"Vor dem Einfügen"_s);
+    EXPECT_FALSE(program.saveEnabled());
 }

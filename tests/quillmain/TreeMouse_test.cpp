@@ -4,6 +4,7 @@
 #include <support/MemoFileRows.h>
 
 #include <core/Global.h>
+#include <database/MemoFileOpener.h>
 #include <database/MemoSchema.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
@@ -25,6 +26,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 
@@ -232,6 +234,45 @@ TEST_F(TreeMouse, ADropOnAnotherDatabasesTreeCopiesAfterItsSaveQuestion)
     tree(memo).node(MemoTreeNodes::BinKey).setExpanded(true);
     dragTo(memo, second, target, kept);
     EXPECT_EQ(childTitles(target, inbox), (QStringList{u"Ordner"_s, u"Behalten"_s}));
+}
+
+TEST_F(TreeMouse, AMoveOrACopyIntoAReadOnlyDatabaseSaysWhyAndChangesNothing)
+{
+    test::TempMemoFile other;
+    const QString inbox = add(other.conn(), MemoSchema::RootID, 1, 2, u"Eingang"_s);
+    const QString kept = add(other.conn(), inbox, 1, 10, u"Behalten"_s);
+    const QString loose = add(other.conn(), MemoSchema::RootID, 2, 10, u"Lose"_s);
+    // Root writes any file: the opener is told that this one is write-protected.
+    const QString path = other.path();
+    MemoFileOpener::ReadOnlyProbe = [path](const QString &opened) {
+        return opened == path ? u"the file is write-protected"_s : QString();
+    };
+    auto probed = qScopeGuard([] { MemoFileOpener::ReadOnlyProbe = {}; });
+    window->OeffneMemo(other.path());
+    frmMemo *target = Global::CurrentMemoWindow;
+    ASSERT_NE(target, memo);
+    ASSERT_TRUE(target->isReadOnly());
+    window->Dock_CommandClick(tool(u"TabVerGroup"_s));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(memo->isVisible() && target->isVisible());
+    tree(target).node(inbox).setExpanded(true);
+    const QString said = u"The memo database is open read-only: "_s + target->ReadOnlyReason
+                         + u".\r\rNothing in it can be changed."_s;
+
+    // Within the read-only database, and from the other window into it.
+    answers().answer(1).answer(1);
+    dragTo(target, loose, target, inbox);
+    dragTo(memo, folder, target, kept);
+    ASSERT_EQ(answers().shown().size(), 2);
+    for (const test::ShownBox &box : answers().shown()) {
+        EXPECT_EQ(box.prompt, said);
+        EXPECT_EQ(box.title, u"Read-only"_s);
+    }
+    EXPECT_EQ(childTitles(target, inbox), QStringList{u"Behalten"_s});
+    EXPECT_EQ(column(other.conn(), u"Parent"_s, loose).toString(), MemoSchema::RootID);
+    platform::ado::Command count(other.conn(), u"SELECT COUNT(*) FROM Memos"_s);
+    const int rows = count.Execute().Value(0).toInt();
+    EXPECT_EQ(rows, 3 + 2) << "the three elements, the root and the bin";
 }
 
 TEST_F(TreeMouse, TheContextMenuFitsTheElementKindAndTheRights)

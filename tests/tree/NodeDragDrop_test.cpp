@@ -320,6 +320,43 @@ TEST_P(NodeDragging, TheSameTreeMovesWithoutAskingAndTheOpenMemoStaysOpen)
     EXPECT_EQ(parentOf(ids[u"A"_s]), empty);
 }
 
+TEST_P(NodeDragging, AReadOnlyDatabaseSaysWhyAMoveOrACopyFromAnotherWindowCannotBeDone)
+{
+    session.ReadOnlyReason = u"the file is write-protected"_s;
+    const QString said
+            = u"The memo database is open read-only: the file is write-protected.\r\rNothing in it can be changed."_s;
+    const QString before = stored(folder);
+    {
+        MsgBoxAnswers answers;
+        answers.answer(Ok);
+        drag(loose, node(folder));
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown().first().prompt, said);
+        EXPECT_EQ(answers.shown().first().title, u"Read-only"_s);
+    }
+    EXPECT_EQ(parentOf(loose), MemoSchema::RootID);
+    EXPECT_EQ(node(loose).parent(), root());
+
+    // The same node dropped from the tree of another memo window would be copied.
+    platform::TreeView otherTree(&mainWindow);
+    otherTree.setObjectName(u"treMemo"_s);
+    MemoTree other(session, otherTree);
+    other.Init();
+    Global::DragSourceMemoWindow = &other;
+    Global::DraggedNode = otherTree.node(loose);
+    ASSERT_TRUE(Global::DraggedNode);
+    tree->setDropHighlight(node(folder));
+    {
+        MsgBoxAnswers answers;
+        answers.answer(Ok);
+        dragging().treMemo_DragDrop(&otherTree, 0, 0);
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown().first().prompt, said);
+    }
+    EXPECT_EQ(stored(folder), before);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM %1 WHERE Titel=?"_s, {u"Müller's Notiz"_s}).toInt(), 1);
+}
+
 QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(NodeDragging);
 
 namespace {

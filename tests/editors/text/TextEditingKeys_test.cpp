@@ -5,6 +5,7 @@
 #include <editors/text/TextEditingKeys.h>
 #include <editors/text/TextLinks.h>
 #include <editors/text/TextMemoHooks.h>
+#include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/TextTables.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -255,4 +256,32 @@ TEST_F(EditingKeys, TabInTheLastCellAddsARowAndShiftEnterOpensAParagraphAboveThe
     EXPECT_EQ(editor().text().count(u'\n'), paragraphs + 1);
     EXPECT_EQ(editor().tables().ids(), QList<int>{table});
     EXPECT_EQ(tables.cellText(table, 1, 1), QString());
+}
+
+TEST_F(EditingKeys, TabInTheLastCellOfATableThatTookTheWholeBudgetAddsNoRowAndTypesNothing)
+{
+    using platform::DocumentLimits::MaxCost;
+    using platform::DocumentLimits::TableCost;
+    // Inside tables nested deep enough the rest of the budget is one small row.
+    platform::TextTables tables = editor().tables();
+    int depth = 0;
+    qint64 spent = 0;
+    const auto cellsThatFit = [&] {
+        return (MaxCost - spent) / TableCost(1, depth + 1);
+    };
+    while (cellsThatFit() > 100 && depth + 1 < platform::DocumentLimits::MaxTableNesting) {
+        ++depth;
+        spent += TableCost(1, depth);
+        ASSERT_NE(tables.insert(1, 1), 0);
+    }
+    const int rows = 1;
+    const int columns = int(cellsThatFit());
+    const int table = tables.insert(rows, columns);
+    ASSERT_NE(table, 0);
+    editor().setSelStart(tables.cellStart(table, rows, columns) - 1);
+    const QString before = editor().text();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(tables.rows(table), rows);
+    EXPECT_EQ(editor().text(), before) << "no tab typed in place of the row";
+    EXPECT_NO_THROW(editor().saveToMemory(TextControl::FormatStorageAnsi));
 }

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QMenu>
+#include <QTextDocument>
 #include <QTextTable>
 
 using namespace Qt::Literals::StringLiterals;
@@ -170,31 +171,63 @@ TEST_F(TextEvents, PickingUpTakesTheFirstCharacterOfTheSelection)
     EXPECT_EQ(editor().selLength(), 5) << "the selection is given back";
 }
 
-TEST_F(TextEvents, ATextFramesPlaceFollowsZoomScrollingAndTheViewMode)
+TEST_F(TextEvents, AFrameDrawnLandsUnderItsBandInEveryViewZoomAndPage)
 {
-    using TextFrameGeometry::Frame;
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines << u"Zeile %1 für den Rahmen"_s.arg(i);
+    editor().setText(lines.join(u'\n'));
     const struct
     {
         const char *name;
-        QRect band;
-        int zoom;
-        QPoint scroll;
         int view;
-        Frame frame;
+        int zoom;
+        int page; // in page view, the page whose text area the band starts in
     } cases[] = {
-            {"normal view", QRect(300, 600, 1500, 900), 100, {}, 3, {285, 585, 1500, 900}},
-            {"page view", QRect(3000, 3000, 1500, 900), 100, {}, 2, {1545, 975, 1500, 900}},
-            {"zoomed and scrolled",
-             QRect(300, 600, 1500, 900),
-             150,
-             {30, 450},
-             3,
-             {215, 835, 1000, 600}},
-            {"halves to even", QRect(5, 5, 75, 75), 200, {}, 3, {-12, -12, 38, 38}},
+            {"normal view", TextControl::NormalWrap, 100, 0},
+            {"normal view at 150 %", TextControl::NormalWrap, 150, 0},
+            {"page view, page 1", TextControl::PageView, 100, 0},
+            {"page view at 150 %, page 1", TextControl::PageView, 150, 0},
+            {"page view, page 2", TextControl::PageView, 100, 1},
+            {"page view at 150 %, page 2", TextControl::PageView, 150, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TextFrameGeometry::FromBand(c.band, c.zoom, c.scroll, c.view), c.frame);
+        editor().setViewMode(c.view);
+        editor().setZoom(c.zoom);
+        QPointF start(40, 60); // viewport pixels
+        if (c.view == TextControl::PageView) {
+            ASSERT_GE(editor().pageCount(), 2);
+            start += editor().textArea(c.page).topLeft();
+        }
+        const QRect band(pixelsToTwips(int(start.x())), pixelsToTwips(int(start.y())), 1500, 900);
+        const TextFrameGeometry::Frame frame = TextFrameGeometry::FromBand(band, editor());
+        EXPECT_EQ(frame.width, 1500 * 100 / c.zoom);
+        EXPECT_EQ(frame.height, 900 * 100 / c.zoom);
+        // Where the editor shows a frame of that place.
+        const qreal origin = editor().document()->documentMargin();
+        const QPointF shown = editor().documentToViewport(
+                QPointF(origin + frame.left / 15.0, origin + frame.top / 15.0));
+        EXPECT_NEAR(shown.x(), int(start.x()), 1);
+        EXPECT_NEAR(shown.y(), int(start.y()), 1);
+    }
+}
+
+TEST_F(TextEvents, AFrameDrawnBelowTheLastLineOfTheLastPageLandsUnderItsBand)
+{
+    editor().setText(u"Eine Zeile"_s);
+    editor().setViewMode(TextControl::PageView);
+    for (const int zoom : {100, 150}) {
+        SCOPED_TRACE(zoom);
+        editor().setZoom(zoom);
+        const QPointF start = editor().textArea(0).topLeft() + QPointF(40, 200);
+        const QRect band(pixelsToTwips(int(start.x())), pixelsToTwips(int(start.y())), 1500, 900);
+        const TextFrameGeometry::Frame frame = TextFrameGeometry::FromBand(band, editor());
+        const qreal origin = editor().document()->documentMargin();
+        const QPointF shown = editor().documentToViewport(
+                QPointF(origin + frame.left / 15.0, origin + frame.top / 15.0));
+        EXPECT_NEAR(shown.x(), int(start.x()), 1);
+        EXPECT_NEAR(shown.y(), int(start.y()), 1);
     }
 }
 
@@ -208,7 +241,9 @@ TEST_F(TextEvents, DrawingAFrameInsertsItOnlyWhenTheBandOutgrowsFifteenTwips)
     events().rtfText_MouseMove(Left, 0, 2100, 1500);
     EXPECT_EQ(events().frameDrawing().band(), QRect(600, 600, 1500, 900));
     events().rtfText_MouseUp(Left, 0, 2100, 1500);
-    EXPECT_EQ(host.frames, QList<QRect>{QRect(585, 585, 1500, 900)});
+    // At the band's place in the text area, which starts at the document's margin.
+    const int margin = pixelsToTwips(int(editor().document()->documentMargin()));
+    EXPECT_EQ(host.frames, QList<QRect>{QRect(600 - margin, 600 - margin, 1500, 900)});
     EXPECT_FALSE(host.session().DrawingFrame);
     EXPECT_FALSE(events().frameDrawing().isBandShown());
     EXPECT_EQ(editor().editMode(), TextControl::Editable) << "the user's edit right again";

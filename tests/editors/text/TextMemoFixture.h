@@ -93,8 +93,6 @@ public:
     void Jump2Node(int position) override { historyJumps.append(position); }
     int zoomFactor() const override { return zoom; }
     void setZoomFactor(int percent) override { zoom = percent; }
-    int viewMode() const override { return view; }
-    QPoint scrollPosition() const override { return scroll; }
     void insertTextFrame(int left, int top, int width, int height) override
     {
         frames.append(QRect(left, top, width, height));
@@ -163,9 +161,7 @@ public:
     bool memoChangeAllowed = true;
     int toolbarRefreshes = 0; // every toolbar refresh asks for the rights first
     int zoom = 100;
-    int view = 3;
     int part = 16;
-    QPoint scroll;
     QStringList mainCommands;
     QList<bool> iconRefreshes;
     QList<int> historyJumps;
