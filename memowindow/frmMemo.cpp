@@ -194,6 +194,7 @@ void frmMemo::createControls()
     tabRow->addWidget(tabMemos, 1);
     layout->addLayout(tabRow);
     lblReadOnly = new QLabel(PaneF);
+    lblReadOnly->setTextFormat(Qt::PlainText);
     lblReadOnly->setObjectName(u"lblReadOnly"_s);
     lblReadOnly->setWordWrap(true);
     lblReadOnly->setContentsMargins(8, 4, 8, 4);
@@ -212,6 +213,7 @@ void frmMemo::createControls()
     fraRTF = new QFrame(m_editorStack);
     fraRTF->setObjectName(u"fraRTF"_s);
     NoAccess = new QLabel(m_editorStack);
+    NoAccess->setTextFormat(Qt::PlainText);
     NoAccess->setObjectName(u"NoAccess"_s);
     NoAccess->setAlignment(Qt::AlignCenter);
     NoAccess->setEnabled(false); // enabled only while it stands in for the content

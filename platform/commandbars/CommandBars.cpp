@@ -2,6 +2,8 @@
 
 #include "FindByKey.h"
 
+#include <platform/runtime/DataText.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -308,7 +310,8 @@ void CommandBars::apply(CommandEntry *entry)
     const bool visible = entry->isEffectivelyVisible();
     const bool enabled = entry->isEffectivelyEnabled();
     const QString caption = entry->effectiveCaption();
-    const QString toolTip = tool->ToolTip().isEmpty() ? plainText(caption) : tool->ToolTip();
+    const QString toolTip = plainToolTip(tool->ToolTip().isEmpty() ? plainText(caption)
+                                                                   : tool->ToolTip());
     if (r.separator)
         r.separator->setVisible(visible);
     if (QAction *action = r.action) {
@@ -330,7 +333,7 @@ void CommandBars::apply(CommandEntry *entry)
         // A pane shows its caption until the program writes a text into it; an empty pane
         // stays empty rather than showing its key.
         const QString fallback = tool->kind() == ToolKind::StatusPane ? tool->Caption() : caption;
-        label->setText(tool->Text().isEmpty() ? fallback : tool->Text());
+        setPlainText(*label, tool->Text().isEmpty() ? fallback : tool->Text());
         label->setToolTip(toolTip);
         label->setEnabled(enabled);
         label->setVisible(visible);
@@ -502,7 +505,7 @@ void CommandBars::addWindowList(QMenu *menu)
     if (!m_windowList)
         return;
     for (const WindowListItem &item : m_windowList()) {
-        QAction *action = menu->addAction(item.caption);
+        QAction *action = menu->addAction(plainCaption(item.caption));
         action->setCheckable(true);
         action->setChecked(item.active);
         connect(action, &QAction::triggered, this, [this, key = item.key] {
