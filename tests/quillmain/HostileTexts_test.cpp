@@ -5,6 +5,7 @@
 
 #include <support/NetworkInstallation.h>
 
+#include <core/GlobalSettings.h>
 #include <core/TagsFile.h>
 #include <database/MemoSchema.h>
 #include <database/admin/ServerAdmin.h>
@@ -364,7 +365,6 @@ protected:
         entry.ownerId = owner;
         entry.number = 12;
         ASSERT_EQ(server->admin().AddCatalogueEntry(entry), 12);
-        server->writeClientConfig(login);
         platform::ado::Connection &db = server->conn();
         ids = addHostileElements(
                 db,
@@ -380,11 +380,14 @@ protected:
         test::RunningProgram::Start how = hostileStart();
         how.argument = u"-"_s;
         how.programFolder = server->programFolder();
-        how.settings.append({u"AStartE1"_s, u"12|"_s + entry.title});
         program = std::make_unique<test::RunningProgram>(how);
-        ASSERT_TRUE(program->hasMemoWindow());
+        // Installed while the program runs (the settings are in place then); the next start
+        // logs in and opens the database.
         writeTagNames();
+        server->writeClientConfig(login);
+        ASSERT_TRUE(Global::WriteSetting(u"AStartE1"_s, u"12|"_s + entry.title, /*isNumber*/ false));
         program->restart();
+        ASSERT_TRUE(program->hasMemoWindow());
     }
     void TearDown() override
     {
