@@ -231,9 +231,9 @@ test::RunningProgram::Start hostileStart()
     return how;
 }
 
-// A folder below the root with a memo in it, and beside it a memo of each hostile text, tagged, described, with a
-// comment, a keyword and a favourite of the owner. addMemo writes one element row; the ids of
-// the folder and then the memos.
+// A folder below the root with a memo in it, and beside it a memo of each hostile text: tagged,
+// described, with a comment, a keyword and a favourite of the owner. addMemo writes one
+// element row. The ids of the folder and then of the three memos.
 QStringList addHostileElements(
         platform::ado::Connection &db,
         const QString &table,
@@ -285,10 +285,10 @@ void walkTheRoads(test::RunningProgram &program, const QStringList &ids)
     frmMemo &memo = program.memoWindow();
     openNavigationTab(memo, MemoWindowPanes::TagsTab);
     openNavigationTab(memo, MemoWindowPanes::FavouritesTab);
-    // The menus that carry tag names and favourites, built as they open.
-    for (const QString &key : {u"NodeTag"_s, u"mnuFavoriten"_s})
-        if (QMenu *menu = program.mainBars().popupMenu(key))
-            Q_EMIT menu->aboutToShow();
+    // The tag menu, built as it opens.
+    QMenu *tags = program.mainBars().popupMenu(u"NodeTag"_s);
+    ASSERT_TRUE(tags);
+    Q_EMIT tags->aboutToShow();
     walkEveryWidget();
     openNavigationTab(memo, MemoWindowPanes::TreeTab);
     walkEveryWidget();
