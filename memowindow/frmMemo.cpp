@@ -213,7 +213,6 @@ void frmMemo::createControls()
     fraRTF = new QFrame(m_editorStack);
     fraRTF->setObjectName(u"fraRTF"_s);
     NoAccess = new QLabel(m_editorStack);
-    NoAccess->setTextFormat(Qt::PlainText);
     NoAccess->setObjectName(u"NoAccess"_s);
     NoAccess->setAlignment(Qt::AlignCenter);
     NoAccess->setEnabled(false); // enabled only while it stands in for the content
