@@ -1,5 +1,7 @@
 #include "TWXHTML.h"
 
+#include <platform/runtime/SafeResources.h>
+
 #include <QLinearGradient>
 #include <QPalette>
 #include <QRegularExpression>
@@ -60,6 +62,11 @@ TWXHTML::TWXHTML(QWidget *parent)
     connect(this, &QTextBrowser::anchorClicked, this, &TWXHTML::anchor_Clicked);
     setDesign(m_design);
     setHtml(m_Text);
+}
+
+QVariant TWXHTML::loadResource(int, const QUrl &name)
+{
+    return platform::safeResource(name);
 }
 
 void TWXHTML::setText(const QString &markup)

@@ -61,6 +61,10 @@ Q_SIGNALS:
     // The container's change notice.
     void PropertyChanged(const QString &name);
 
+protected:
+    // Markup shown here loads nothing from files or the network.
+    QVariant loadResource(int type, const QUrl &name) override;
+
 private:
     void anchor_Clicked(const QUrl &url);
 

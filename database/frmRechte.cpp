@@ -11,6 +11,7 @@
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/icons/Icons.h>
+#include <platform/runtime/DataText.h>
 #include <platform/runtime/ModalWait.h>
 
 #include <QCheckBox>
@@ -365,7 +366,7 @@ void frmRechte::loadEntries()
 void frmRechte::readElementRows()
 {
     chkForAll->setEnabled(m_element.typ < 10);
-    tabEdit->setTabText(0, u"Element: '"_s + m_element.title + u"'"_s);
+    tabEdit->setTabText(0, platform::plainCaption(u"Element: '"_s + m_element.title + u"'"_s));
 
     ado::Command rows(m_conn,
                       u"SELECT ID,GrpID,UserID,rEdit,rRead,rDel,rExp,rChg FROM %1 WHERE MemoID=?"_s

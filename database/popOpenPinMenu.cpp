@@ -4,6 +4,7 @@
 
 #include <core/Global.h>
 #include <platform/icons/Icons.h>
+#include <platform/runtime/DataText.h>
 #include <platform/runtime/Twips.h>
 
 #include <QFrame>
@@ -117,7 +118,7 @@ void popOpenPinMenu::FillLists()
         auto *row = new QListWidgetItem(RecentDatabases::DisplayName(entry.Pfad).trimmed(), lstMenu);
         if (server)
             row->setIcon(platform::Icons::markupPicture(PictureServer));
-        row->setToolTip(RecentDatabases::ToolTipOf(entry.Pfad));
+        row->setToolTip(platform::plainToolTip(RecentDatabases::ToolTipOf(entry.Pfad)));
         row->setSizeHint(QSize(0, 22));
         auto *pin = new QListWidgetItem(pinPicture(entry.Pin), QString(), lstMenuLay);
         pin->setSizeHint(QSize(0, 22));

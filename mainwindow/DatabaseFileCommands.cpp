@@ -74,6 +74,7 @@ bool askWithSystemBox(const QString &title, const QString &text)
                     text,
                     QMessageBox::Yes | QMessageBox::No,
                     Global::MainWindow());
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     return platform::ModalWait::Exec(box, u"msgbox"_s) == QMessageBox::Yes;
 }

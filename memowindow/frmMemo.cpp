@@ -193,6 +193,7 @@ void frmMemo::createControls()
     tabRow->addWidget(tabMemos, 1);
     layout->addLayout(tabRow);
     lblReadOnly = new QLabel(PaneF);
+    lblReadOnly->setTextFormat(Qt::PlainText);
     lblReadOnly->setObjectName(u"lblReadOnly"_s);
     lblReadOnly->setWordWrap(true);
     lblReadOnly->setContentsMargins(8, 4, 8, 4);

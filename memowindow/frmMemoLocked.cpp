@@ -53,6 +53,7 @@ frmMemoLocked::frmMemoLocked(QWidget *parent)
     layout->addLayout(top);
 
     pnlInfo = new QLabel(this);
+    pnlInfo->setTextFormat(Qt::PlainText);
     pnlInfo->setObjectName(u"pnlInfo"_s);
     pnlInfo->setFrameShape(QFrame::StyledPanel);
     pnlInfo->setMargin(6);

@@ -14,6 +14,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/TabBar.h>
 #include <platform/icons/Icons.h>
+#include <platform/runtime/DataText.h>
 #include <platform/runtime/Trap.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/ElementTable.h>
@@ -171,12 +172,12 @@ void frmMemo::SyncMemoTab()
         tab -= empty < tab ? 1 : 0;
     }
     if (tab < 0) {
-        tab = tabMemos->insertTab(tabMemos->count() - 1, aktNode.Text);
+        tab = tabMemos->insertTab(tabMemos->count() - 1, platform::plainCaption(aktNode.Text));
         tabMemos->setTabTag(tab, u'0' + id);
     }
     tabMemos->setCurrentIndex(tab);
-    tabMemos->setTabText(tab, aktNode.Text);
-    tabMemos->setTabToolTip(tab, aktNode.Text);
+    tabMemos->setTabText(tab, platform::plainCaption(aktNode.Text));
+    tabMemos->setTabToolTip(tab, platform::plainToolTip(aktNode.Text));
     showTabIcon(tab);
     showPinState(isPinned(tabMemos->tabTag(tab)));
     cmdDck->setEnabled(true);
@@ -208,8 +209,8 @@ void frmMemo::RenameMemoTab(const QString &elementId, const QString &caption)
 {
     for (int i = 0; i < tabMemos->count(); ++i) {
         if (sameId(elementOf(tabMemos->tabTag(i)), elementId)) {
-            tabMemos->setTabText(i, caption);
-            tabMemos->setTabToolTip(i, caption);
+            tabMemos->setTabText(i, platform::plainCaption(caption));
+            tabMemos->setTabToolTip(i, platform::plainToolTip(caption));
             return;
         }
     }

@@ -157,6 +157,7 @@ void NodeDragDrop::createLine()
 {
     const auto piece = [this](const QString &name, const QPixmap &picture) {
         auto *label = new QLabel(m_tree.viewport());
+        label->setTextFormat(Qt::PlainText);
         label->setObjectName(name);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setPixmap(picture);

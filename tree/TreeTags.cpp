@@ -3,6 +3,7 @@
 #include <core/TagsFile.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/icons/Icons.h>
+#include <platform/runtime/DataText.h>
 #include <platform/runtime/PropertyBag.h>
 
 #include <QPixmap>
@@ -87,7 +88,8 @@ platform::CommandTool *AddTagTool(platform::CommandBars &bars,
                                   const platform::PropertyBag &program)
 {
     const QString key = u"T"_s + QString::number(tag);
-    platform::CommandTool *tool = treeTool(bars, key, caption);
+    // A tag's name is the user's text, not a caption with a mnemonic.
+    platform::CommandTool *tool = treeTool(bars, key, platform::plainCaption(caption));
     tool->setPicture(key, Picture(program, tag));
     return tool;
 }

@@ -81,6 +81,7 @@ void frmMoveCopy::createControls()
     resize(317, 375); // 4755 x 5625 twips
     for (int i = 0; i < 2; ++i) {
         lblInf[i] = new QLabel(this);
+        lblInf[i]->setTextFormat(Qt::PlainText);
         lblInf[i]->setObjectName(u"lblInf"_s + QString::number(i));
         lblInf[i]->setStyleSheet(u"color: #4F6393;"_s); // &H0093634F&
     }

@@ -5,6 +5,7 @@
 #include <core/GlobalSettings.h>
 #include <core/HelpSystem.h>
 #include <core/MemoWindowFacts.h>
+#include <platform/runtime/DataText.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/Twips.h>
@@ -181,7 +182,7 @@ void frmHyperlink::Init(const QString &sLinkTyp)
         const QString base = server ? Global::DBPath
                                     : FileHandling::PathFromPathAndFileName(
                                             facts ? facts->DBPfad : QString());
-        chkRelPath->setToolTip(u"Based on: "_s + base);
+        chkRelPath->setToolTip(platform::plainToolTip(u"Based on: "_s + base));
         chkRelPath->setChecked(!server && Global::RelatPath);
         chkRelPath->setVisible(true);
         if (chkRelPath->isChecked()) {

@@ -99,6 +99,7 @@ void frmLinkToolTip::createControls()
                              static_cast<QWidget *>(synText)})
         content->hide();
     lblInf = new QLabel(u"Moment please..."_s, this);
+    lblInf->setTextFormat(Qt::PlainText);
     lblInf->setObjectName(u"lblInf"_s);
     lblInf->setAlignment(Qt::AlignCenter);
     hovOpen = new QLabel(u"<a href=\"#\">Now go to this Memo...</a>"_s, this);

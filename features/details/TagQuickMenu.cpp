@@ -1,6 +1,7 @@
 #include "TagQuickMenu.h"
 
 #include <platform/commandbars/CommandBars.h>
+#include <platform/runtime/DataText.h>
 #include <tree/TreeTags.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,7 +56,7 @@ QList<int> TagQuickMenu::tags() const
 QString TagQuickMenu::caption(int tag) const
 {
     const platform::CommandTool *tool = m_bars.tool(keyOfTag(tag));
-    return tool ? tool->Caption() : QString();
+    return tool ? platform::typedCaption(tool->Caption()) : QString();
 }
 
 bool TagQuickMenu::contains(int tag) const
@@ -66,7 +67,7 @@ bool TagQuickMenu::contains(int tag) const
 void TagQuickMenu::rename(int tag, const QString &caption)
 {
     if (platform::CommandTool *tool = m_bars.tool(keyOfTag(tag)))
-        tool->setCaption(caption);
+        tool->setCaption(platform::plainCaption(caption));
 }
 
 void TagQuickMenu::remove(int tag)

@@ -53,6 +53,7 @@ void frmKommentarMemo::createControls()
         lblInf[i] = new QLabel(QString::fromUtf16(captions[i]), this);
         lblInf[i]->setObjectName(u"lblInf%1"_s.arg(i));
         values[i] = new QLabel(QString::fromUtf16(designTexts[i]), this);
+        values[i]->setTextFormat(Qt::PlainText);
         values[i]->setObjectName(QString::fromUtf16(names[i]));
         facts->addWidget(lblInf[i], i, 0);
         facts->addWidget(values[i], i, 1);

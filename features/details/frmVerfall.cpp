@@ -173,6 +173,7 @@ void frmVerfall::createControls()
     layout->addLayout(grid);
 
     lblStatus = new QLabel(this);
+    lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setObjectName(u"lblStatus"_s);
     lblStatus->setWordWrap(true);
     layout->addWidget(lblStatus);

@@ -151,6 +151,7 @@ void sidSch::createControls()
     txtHit = new QLineEdit(tabHit);
     txtHit->setObjectName(u"txtHit"_s);
     lblHitTreffer = new QLabel(u"  0"_s, tabHit);
+    lblHitTreffer->setTextFormat(Qt::PlainText);
     lblHitTreffer->setObjectName(u"lblHitTreffer"_s);
     lblHitTreffer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     repHit = new platform::ReportList(tabHit);

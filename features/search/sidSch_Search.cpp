@@ -199,6 +199,8 @@ void sidSch::warnAboutQuery(const CompiledQuery &query)
                     query.FailureMessage(),
                     QMessageBox::Ok,
                     window());
+    // The message quotes the query as typed.
+    box.setTextFormat(Qt::PlainText);
     box.setProperty("modalPrompt", box.text());
     if (QAbstractButton *ok = box.button(QMessageBox::Ok))
         ok->setProperty("modalResult", 1);

@@ -2,6 +2,8 @@
 
 #include "FindByKey.h"
 
+#include <platform/runtime/DataText.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -301,8 +303,8 @@ void CommandBars::apply(CommandEntry *entry)
     const bool visible = entry->isEffectivelyVisible();
     const bool enabled = entry->isEffectivelyEnabled();
     const QString caption = entry->effectiveCaption();
-    const QString toolTip = tool->ToolTip().isEmpty() ? WithoutMnemonicMarks(caption)
-                                                      : tool->ToolTip();
+    const QString toolTip = plainToolTip(tool->ToolTip().isEmpty() ? WithoutMnemonicMarks(caption)
+                                                                   : tool->ToolTip());
     if (r.separator)
         r.separator->setVisible(visible);
     if (QAction *action = r.action) {
@@ -324,7 +326,7 @@ void CommandBars::apply(CommandEntry *entry)
         // A pane shows its caption until the program writes a text into it; an empty pane
         // stays empty rather than showing its key.
         const QString fallback = tool->kind() == ToolKind::StatusPane ? tool->Caption() : caption;
-        label->setText(tool->Text().isEmpty() ? fallback : tool->Text());
+        setPlainText(*label, tool->Text().isEmpty() ? fallback : tool->Text());
         label->setToolTip(toolTip);
         label->setEnabled(enabled);
         label->setVisible(visible);
@@ -496,7 +498,7 @@ void CommandBars::addWindowList(QMenu *menu)
     if (!m_windowList)
         return;
     for (const WindowListItem &item : m_windowList()) {
-        QAction *action = menu->addAction(item.caption);
+        QAction *action = menu->addAction(plainCaption(item.caption));
         action->setCheckable(true);
         action->setChecked(item.active);
         connect(action, &QAction::triggered, this, [this, key = item.key] {

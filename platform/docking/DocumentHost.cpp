@@ -1,5 +1,7 @@
 #include "DocumentHost.h"
 
+#include <platform/runtime/DataText.h>
+
 #include <QApplication>
 #include <QSplitter>
 #include <QTabBar>
@@ -84,7 +86,7 @@ bool DocumentHost::addDocument(const QString &key, QWidget *form, const QString 
     {
         // The first tab makes itself current inside addTab; announce it after DocumentAdded.
         const QSignalBlocker block(group);
-        group->addTab(form, caption);
+        group->addTab(form, plainCaption(caption));
     }
     Q_EMIT DocumentAdded(key);
     if (first)
@@ -123,13 +125,13 @@ QTabWidget *DocumentHost::groupOf(const QString &key) const
 QString DocumentHost::caption(const QString &key) const
 {
     const QTabWidget *group = groupOf(key);
-    return group ? group->tabText(indexOf(key)) : QString();
+    return group ? typedCaption(group->tabText(indexOf(key))) : QString();
 }
 
 void DocumentHost::setCaption(const QString &key, const QString &caption)
 {
     if (QTabWidget *group = groupOf(key))
-        group->setTabText(indexOf(key), caption);
+        group->setTabText(indexOf(key), plainCaption(caption));
 }
 
 QStringList DocumentHost::keys() const

@@ -5,6 +5,7 @@
 #include "GridUnits.h"
 #include "SheetTableModel.h"
 
+#include <platform/runtime/DataText.h>
 #include <platform/runtime/VirtualKeys.h>
 
 #include <QCoreApplication>
@@ -329,7 +330,7 @@ bool SpreadGrid::viewToolTip(GridView *view, QHelpEvent *event)
     int multiLine = 0, width = 0;
     Q_EMIT TextTipFetch(col, row, multiLine, width, tip, show);
     if (show && !tip.isEmpty())
-        QToolTip::showText(event->globalPos(), tip, view);
+        QToolTip::showText(event->globalPos(), plainToolTip(tip), view);
     else
         QToolTip::hideText();
     return true;

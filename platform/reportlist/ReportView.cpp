@@ -5,6 +5,7 @@
 #include "ReportGroupingProxy.h"
 #include "ReportList.h"
 
+#include <platform/runtime/DataText.h>
 #include <platform/runtime/ItemViewAccessible.h>
 #include <platform/runtime/VirtualKeys.h>
 
@@ -280,7 +281,7 @@ bool ReportView::viewportEvent(QEvent *event)
         if (tip.trimmed().isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), tip, viewport());
+            QToolTip::showText(help->globalPos(), plainToolTip(tip), viewport());
         return true;
     }
     case QEvent::Leave:

@@ -32,6 +32,7 @@ FindReplaceDialog::FindReplaceDialog(SyntaxEdit &editor, QWidget *parent)
     chkWord = new QCheckBox(u"Match &whole word only"_s, this);
     chkWord->setObjectName(u"chkWord"_s);
     lblResult = new QLabel(this);
+    lblResult->setTextFormat(Qt::PlainText);
     lblResult->setObjectName(u"lblResult"_s);
 
     auto *buttons = new QDialogButtonBox(this);

@@ -7,6 +7,7 @@
 #include "TextProperties.h"
 
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/SafeResources.h>
 
 #include <QBuffer>
 #include <QDataStream>
@@ -384,7 +385,7 @@ public:
 
     std::unique_ptr<QTextDocument> read()
     {
-        auto document = std::make_unique<QTextDocument>();
+        auto document = std::make_unique<SafeTextDocument>();
         document->setUndoRedoEnabled(false);
         const QFont font = readFont();
         qreal margin = 0;

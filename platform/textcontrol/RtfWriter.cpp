@@ -4,6 +4,7 @@
 #include "TableGeometry.h"
 #include "TextProperties.h"
 
+#include <platform/runtime/SafeResources.h>
 #include <platform/runtime/Twips.h>
 
 #include <QBuffer>
@@ -190,6 +191,7 @@ QTextDocument *Writer::laidOutCopy(const QTextDocument &source)
     std::unique_ptr<QTextDocument> copy(source.clone());
     for (auto it = m_parts.Images.cbegin(); it != m_parts.Images.cend(); ++it)
         copy->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+    refuseOtherPictures(*copy, m_parts.Images.keys());
     copy->setTextWidth(PageLayout::TextWidthOf(m_parts.Page) + 2 * copy->documentMargin());
     m_copies.push_back(std::move(copy));
     return m_copies.back().get();

@@ -415,6 +415,8 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    // A picture the document does not hold comes from the program's resources or not at all.
+    QVariant loadResource(int type, const QUrl &name) override;
 
 private:
     friend class EmbeddedWindows;

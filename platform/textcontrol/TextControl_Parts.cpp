@@ -9,6 +9,7 @@
 #include "TextFrames.h"
 #include "TextProperties.h"
 
+#include <platform/runtime/SafeResources.h>
 #include <platform/runtime/Twips.h>
 
 #include <QAbstractUndoItem>
@@ -24,7 +25,7 @@ namespace {
 
 std::unique_ptr<QTextDocument> partLike(const QTextDocument &model)
 {
-    auto part = std::make_unique<QTextDocument>();
+    auto part = std::make_unique<SafeTextDocument>();
     part->setDefaultFont(model.defaultFont());
     part->setDocumentMargin(model.documentMargin());
     part->setIndentWidth(model.indentWidth());

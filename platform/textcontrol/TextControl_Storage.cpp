@@ -16,6 +16,7 @@
 
 #include <platform/print/PdfProtection.h>
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/SafeResources.h>
 #include <platform/runtime/Twips.h>
 
 #include <QBuffer>
@@ -139,7 +140,7 @@ QString htmlOf(const QTextDocument &document, const QHash<QString, QByteArray> &
 
 std::unique_ptr<QTextDocument> emptyDocumentLike(const QTextDocument &model)
 {
-    auto document = std::make_unique<QTextDocument>();
+    auto document = std::make_unique<SafeTextDocument>();
     document->setDefaultFont(model.defaultFont());
     document->setDocumentMargin(model.documentMargin());
     document->setIndentWidth(model.indentWidth());
@@ -172,6 +173,11 @@ void adoptDataUriImages(QTextDocument &document, QHash<QString, QByteArray> &ima
 }
 
 } // namespace
+
+QVariant TextControl::loadResource(int, const QUrl &name)
+{
+    return safeResource(name);
+}
 
 QList<const QTextDocument *> TextControl::storedParts() const
 {
@@ -507,7 +513,7 @@ void TextControl::showDocument(QTextDocument *shown)
 {
     QPointer<QTextDocument> previous = document();
     m_loading = true;
-    setDocument(shown ? shown : new QTextDocument(this));
+    setDocument(shown ? shown : new SafeTextDocument(this));
     if (previous && previous->parent() == this && previous != document())
         delete previous.data();
     connectDocument();
@@ -582,7 +588,7 @@ QMimeData *TextControl::createMimeDataFromSelection() const
     const QTextDocumentFragment selection = textCursor().selection();
     auto *data = new QMimeData;
     data->setText(withoutPictures(selection.toPlainText()));
-    QTextDocument selected;
+    SafeTextDocument selected;
     QTextCursor(&selected).insertFragment(selection);
     data->setHtml(hasLinedText(selected) ? htmlKeepingLinedParagraphs(selected) : selection.toHtml());
     try {

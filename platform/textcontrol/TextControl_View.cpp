@@ -15,6 +15,7 @@
 #include "TableGeometry.h"
 #include "TextFrames.h"
 
+#include <platform/runtime/SafeResources.h>
 #include <platform/runtime/Twips.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -629,6 +630,7 @@ std::unique_ptr<QTextDocument> TextControl::printCopy() const
     std::unique_ptr<QTextDocument> copy(document()->clone());
     for (auto it = m_images.cbegin(); it != m_images.cend(); ++it)
         copy->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+    refuseOtherPictures(*copy, m_images.keys());
     m_windows->attach(*copy);
     copy->setTextWidth(PageLayout::TextWidthOf(m_page) + 2 * copy->documentMargin());
     return copy;

@@ -52,6 +52,7 @@ public:
         options->addWidget(m_up, 0, 1);
         options->addWidget(down, 1, 1);
         m_status = new QLabel(this);
+        m_status->setTextFormat(Qt::PlainText);
         m_status->setObjectName(u"lblStatus"_s);
         auto *buttons = new QVBoxLayout;
         for (const auto &[name, text, slot] :

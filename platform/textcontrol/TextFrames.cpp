@@ -3,6 +3,7 @@
 #include "DocumentLimits.h"
 #include "TextControl.h"
 
+#include <platform/runtime/SafeResources.h>
 #include <platform/runtime/Twips.h>
 
 #include <QAbstractUndoItem>
@@ -115,7 +116,7 @@ int TextFrames::insert(const TextFrameGeometry &geometry)
     if (!m_control.admits(m_control.textCursor(), frame))
         return 0;
     const int id = m_nextId++;
-    auto content = std::make_unique<QTextDocument>();
+    auto content = std::make_unique<SafeTextDocument>();
     content->setDefaultFont(m_control.document()->defaultFont());
     add(id, geometry, std::move(content));
     pushStep(std::make_unique<Step>(*this, Step::Added, id, geometry, geometry, nullptr));
@@ -182,7 +183,7 @@ void TextFrames::add(int frameId, const TextFrameGeometry &geometry, std::unique
     auto frame = std::make_unique<Frame>();
     frame->id = frameId;
     frame->geometry = geometry;
-    frame->content = content ? std::move(content) : std::make_unique<QTextDocument>();
+    frame->content = content ? std::move(content) : std::make_unique<SafeTextDocument>();
     m_nextId = std::max(m_nextId, frameId + 1);
     createEditor(*frame);
     m_frames.push_back(std::move(frame));

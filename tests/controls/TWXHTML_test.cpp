@@ -2,7 +2,10 @@
 
 #include <support/QtGtest.h>
 
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextDocument>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,6 +33,20 @@ TEST(TWXHTML, TextIsWrappedAndNormalised)
         ASSERT_EQ(changed.count(), 1);
         EXPECT_EQ(changed[0][0].toString(), u"Text"_s);
     }
+}
+
+TEST(TWXHTML, MarkupLoadsNoFile)
+{
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(u"groß.png"_s);
+    QImage image(37, 41, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    qx::TWXHTML view;
+    view.setText(u"<img src=/dev/zero><img src=\"%1\">Details"_s.arg(picture));
+    view.document()->setDocumentMargin(0);
+    EXPECT_LT(view.document()->size().height(), 41.0);
+    EXPECT_TRUE(view.document()->toPlainText().contains(u"Details"_s));
 }
 
 TEST(TWXHTML, RawTextDropsFrameTagsAndBreaksLines)

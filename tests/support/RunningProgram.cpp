@@ -50,6 +50,17 @@ namespace {
 // How long a second start may take to hand over and end.
 constexpr int SecondStartTimeoutMs = 30000;
 
+// The build's program files, linked into another program folder (what it holds already stays).
+void linkBuildFiles(const QString &folder)
+{
+    const QDir build(binDir());
+    for (const QFileInfo &entry : build.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const QString link = folder + u'/' + entry.fileName();
+        if (!QFileInfo::exists(link))
+            EXPECT_TRUE(QFile::link(entry.absoluteFilePath(), link)) << link.toStdString();
+    }
+}
+
 } // namespace
 
 RunningProgram::RunningProgram()
@@ -76,8 +87,11 @@ RunningProgram::RunningProgram(Start start,
                 std::make_unique<EnvironmentOverride>(f.name, QFile::encodeName(f.folder)));
     }
 
+    m_programFolder = start.programFolder.isEmpty() ? binDir() : start.programFolder;
+    if (!start.programFolder.isEmpty())
+        linkBuildFiles(m_programFolder);
     Global::ResetState();
-    Global::SetProgramFolder(binDir());
+    Global::SetProgramFolder(m_programFolder);
     writeSettings(start);
     if (beforeStart)
         beforeStart(home);
@@ -98,7 +112,7 @@ void RunningProgram::launch()
     Global::ResetState();
     // The standard end (through the main window's close), not ending yet.
     Global::SetProgramEndHandler({});
-    Global::SetProgramFolder(binDir());
+    Global::SetProgramFolder(m_programFolder);
     m_start = std::make_unique<MainWindowStart>();
     EXPECT_EQ(Global::Main(m_arguments), Global::StartEnd::MainWindowRunning);
     if (frmMDI *window = m_start->window()) {

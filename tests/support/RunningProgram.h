@@ -69,6 +69,9 @@ public:
         // The start argument; empty: the path of a fresh copy of the empty memo database.
         // Give "-" to start without any argument.
         QString argument;
+        // The program's folder; empty: the build's. A folder of a test's own holds what an
+        // installation puts beside the program (QXClient.cfg) and links to the build's files.
+        QString programFolder;
     };
 
     RunningProgram();
@@ -180,6 +183,7 @@ private:
     std::vector<std::unique_ptr<EnvironmentOverride>> m_environment;
     MsgBoxAnswers m_answers;
     QString m_databasePath;
+    QString m_programFolder;
     QStringList m_arguments;
     std::unique_ptr<platform::ado::Connection> m_database;
     std::unique_ptr<MainWindowStart> m_start;
