@@ -185,6 +185,9 @@ CompiledQuery CompileQuery(const QString &searchText, const SearchContext &conte
     query.failure = parsed.failure;
     if (parsed.failure != QueryParser::Failure::None)
         return query;
+    // Only groups with unknown codes: nothing to filter on, so nothing is found (not everything).
+    if (parsed.terms.isEmpty() && parsed.groups.isEmpty())
+        return query;
     // The table name is spliced into the statement: only our own family names pass.
     QX_ASSERT(MemoSchema::IsFamilyBaseName(context.MemoTable), return query);
 

@@ -20,15 +20,42 @@ bool TermList::hasWordTerm() const
     });
 }
 
+namespace {
+
+// The items joined by op as a balanced tree of parenthesised pairs: the database parses a chain
+// "a OR b OR c ..." into a tree as deep as the chain is long, and refuses one of a few hundred.
+// The marks stay in the order of the items.
+SqlFragment balanced(const QList<SqlFragment> &items,
+                     qsizetype from,
+                     qsizetype to,
+                     const QString &op)
+{
+    if (to - from == 1)
+        return items.at(from);
+    const qsizetype middle = from + (to - from) / 2;
+    return u"("_s + balanced(items, from, middle, op) + op + balanced(items, middle, to, op)
+           + u")"_s;
+}
+
+} // namespace
+
 SqlFragment TermList::render(const QString &column, bool formsOnly) const
 {
-    SqlFragment sql(u"("_s);
+    // The alternatives of "~", each the terms that must hold together.
+    QList<SqlFragment> alternatives;
+    QList<SqlFragment> together;
     for (qsizetype i = 0; i < m_terms.size(); ++i) {
-        if (i > 0)
-            sql += m_terms.at(i).beginsAlternative ? u") OR ("_s : u" AND "_s;
-        sql += renderTerm(m_terms.at(i), column, formsOnly);
+        if (i > 0 && m_terms.at(i).beginsAlternative) {
+            alternatives.append(balanced(together, 0, together.size(), u" AND "_s));
+            together.clear();
+        }
+        together.append(renderTerm(m_terms.at(i), column, formsOnly));
     }
-    return sql + u")"_s;
+    if (!together.isEmpty())
+        alternatives.append(balanced(together, 0, together.size(), u" AND "_s));
+    if (alternatives.isEmpty())
+        return u"()"_s;
+    return u"("_s + balanced(alternatives, 0, alternatives.size(), u" OR "_s) + u")"_s;
 }
 
 SqlFragment TermList::InContent(bool formsOnly) const
