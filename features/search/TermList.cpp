@@ -58,10 +58,8 @@ SqlFragment TermList::render(const QString &column, bool formsOnly) const
     return u"("_s + balanced(alternatives, 0, alternatives.size(), u" OR "_s) + u")"_s;
 }
 
-SqlFragment TermList::InContent(bool formsOnly) const
+SqlFragment TermList::contentIds(bool formsOnly) const
 {
-    if (!hasWordTerm())
-        return render({});
     const QString raw = m_memoTable + u"_Raw"_s;
     // Date terms name the memo table: the sub-select joins its own, so that it never refers to
     // the outer row and runs once.
@@ -71,8 +69,14 @@ SqlFragment TermList::InContent(bool formsOnly) const
     QString from = raw;
     if (hasDateTerm)
         from += u" INNER JOIN %1 ON %1.ID=%2.MemoID"_s.arg(m_memoTable, raw);
-    return u"%1.ID IN (SELECT %2.MemoID FROM %3 WHERE "_s.arg(m_memoTable, raw, from)
-           + render(raw + u".Raw"_s, formsOnly) + u")"_s;
+    return u"SELECT %1.MemoID FROM %2 WHERE "_s.arg(raw, from) + render(raw + u".Raw"_s, formsOnly);
+}
+
+SqlFragment TermList::InContent(bool formsOnly) const
+{
+    if (!hasWordTerm())
+        return render({});
+    return u"%1.ID IN ("_s.arg(m_memoTable) + contentIds(formsOnly) + u")"_s;
 }
 
 SqlFragment TermList::InTitle() const
@@ -84,7 +88,11 @@ SqlFragment TermList::ContentOrTitle() const
 {
     if (!hasWordTerm())
         return u"("_s + render({}) + u")"_s;
-    return u"("_s + InContent() + u" OR "_s + InTitle() + u")"_s;
+    // One list of the ids whose copy or whose title holds the words: the database looks up
+    // those few elements instead of testing every element against the copies and its title.
+    // The sub-select's own memo table hides the outer one, so the title terms name its rows.
+    return u"(%1.ID IN ("_s.arg(m_memoTable) + contentIds(false)
+           + u" UNION SELECT %1.ID FROM %1 WHERE "_s.arg(m_memoTable) + InTitle() + u"))"_s;
 }
 
 SqlFragment TermList::renderTerm(const QueryParser::QueryTerm &term,

@@ -31,6 +31,8 @@ public:
     // Terms without words test only their dates: the same condition in each of the three.
 
 private:
+    // "SELECT <copies>.MemoID ..." of the elements whose copy holds the words.
+    SqlFragment contentIds(bool formsOnly) const;
     // "(t1 AND t2) OR (t3)" with every word tested against column.
     SqlFragment render(const QString &column, bool formsOnly = false) const;
     SqlFragment renderTerm(const QueryParser::QueryTerm &term,
