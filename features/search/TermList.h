@@ -26,7 +26,8 @@ public:
     SqlFragment InContent(bool formsOnly = false) const;
     // The terms with every word tested against the title.
     SqlFragment InTitle() const;
-    // All words in the plain-text copy, or all words in the title: "(content OR title)".
+    // All words in the plain-text copy, or all words in the title: the element is in one list of
+    // the ids of both (the copies and the titles each read in one pass).
     SqlFragment ContentOrTitle() const;
     // Terms without words test only their dates: the same condition in each of the three.
 
