@@ -1,7 +1,7 @@
 // The search on a memo file of 50,000 text memos of 300 words each: a two-word query compiled
 // and run (ids read) against a bare LIKE scan of the same plain-text table, once on the memo
 // file's own connection (whose LIKE folds case for every letter) and once through the bare
-// SQLite API with its built-in LIKE. Targets: the query within 1.5 times the bare scan, the
+// SQLite API with its built-in LIKE. Targets: the query within 1.2 times the bare scan, the
 // compiler alone under 1 ms.
 //   build/bench/search_bench [--benchmark_filter=...]
 #include "FiftyThousandMemos.h"

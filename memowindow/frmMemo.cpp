@@ -25,6 +25,7 @@
 #include <database/ADOZeugs.h>
 #include <database/GlobalDBPassword.h>
 #include <database/MemoSchema.h>
+#include <features/search/SearchHistory.h>
 #include <features/search/SearchScope.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
@@ -324,7 +325,7 @@ bool frmMemo::Init(OpenedMemoDatabase database)
     return Global::Trap(context, [&] {
         if (CommandTool *search = DockFormat->tool(u"cboSuch"_s)) {
             const QString history = Global::ReadSetting(u"SuchHis"_s, QString()).toString();
-            search->setComboItems(history.isEmpty() ? QStringList() : history.split(u"¿"_s));
+            search->setComboItems(SearchHistory::FromSettingText(history));
         }
         // On a server the user row belongs to the login the server authenticated.
         const QString login = database.IsSQL && database.sharedConnection

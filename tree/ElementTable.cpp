@@ -58,6 +58,23 @@ QString ElementTable::parentOf(const QString &id, bool notDeleted) const
     return scalar(sql.arg(m_table), {id}).toString();
 }
 
+ElementTable::ParentWalk::ParentWalk(const ElementTable &table)
+    : m_cmd(std::make_unique<ado::Command>(table.m_db,
+                                           u"SELECT Parent FROM %1 WHERE Del IS NULL AND ID=?"_s.arg(
+                                                   table.m_table)))
+{
+    m_cmd->Append(ado::adVarWChar, 255);
+}
+
+ElementTable::ParentWalk::~ParentWalk() = default;
+
+QString ElementTable::ParentWalk::parentOf(const QString &id)
+{
+    m_cmd->Parameters(0).Value = id;
+    const ado::Recordset rs = m_cmd->Execute();
+    return rs.IsEOF() ? QString() : rs.Value(0).toString();
+}
+
 QString ElementTable::titleOf(const QString &id) const
 {
     return scalar(u"SELECT Titel FROM %1 WHERE ID=?"_s.arg(m_table), {id}).toString();

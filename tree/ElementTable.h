@@ -5,10 +5,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
 namespace qx::platform::ado {
+class Command;
 class Connection;
 enum DataType : int;
 } // namespace qx::platform::ado
@@ -25,6 +27,18 @@ public:
     // Parent of the element as text; empty when there is no such row or its parent is NULL.
     // notDeleted: rows in a recycle bin count as missing.
     QString parentOf(const QString &id, bool notDeleted) const;
+    // parentOf(id, notDeleted = true) for the many ids of a walk up the tree: one statement
+    // prepared once, which a server otherwise prepares and drops for every step.
+    class ParentWalk final
+    {
+    public:
+        explicit ParentWalk(const ElementTable &table);
+        ~ParentWalk();
+        QString parentOf(const QString &id);
+
+    private:
+        std::unique_ptr<platform::ado::Command> m_cmd;
+    };
     QString titleOf(const QString &id) const;
     // Puts the element directly below the root; returns the rows changed.
     int moveToRoot(const QString &id) const;

@@ -11,6 +11,8 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/treeview/TreeView.h>
 
+#include <QSet>
+
 using namespace Qt::Literals::StringLiterals;
 using qx::platform::TreeNode;
 
@@ -48,8 +50,11 @@ TreeNavigator::TreeNavigator(MemoSession &session,
 TreeNavigator::Walk TreeNavigator::walkUp(const QString &sMemoID) const
 {
     const ElementTable table(*m_session.DB, m_session.MemoTable);
+    ElementTable::ParentWalk parents(table);
     Walk walk;
     walk.chain << sMemoID;
+    // Ids compare without letter case; a set keeps the loop test linear in a deep chain.
+    QSet<QString> seen{sMemoID.toCaseFolded()};
     for (int i = 0; i < walk.chain.size(); ++i) {
         const QString entry = walk.chain.at(i);
         if (sameId(entry, MemoSchema::TrashID)) {
@@ -61,10 +66,11 @@ TreeNavigator::Walk TreeNavigator::walkUp(const QString &sMemoID) const
         if (m_tree.node(entry))
             break;
         QString parent;
-        PassOver([&] { parent = table.parentOf(entry, /*notDeleted*/ true); });
+        PassOver([&] { parent = parents.parentOf(entry); });
         if (parent.isEmpty() || sameId(parent, MemoSchema::RootID))
             break;
-        if (walk.chain.contains(parent, Qt::CaseInsensitive)) {
+        const QString folded = parent.toCaseFolded();
+        if (seen.contains(folded)) {
             // The parents run in a circle: the element where it closes goes to the root.
             QString title;
             PassOver([&] {
@@ -83,6 +89,7 @@ TreeNavigator::Walk TreeNavigator::walkUp(const QString &sMemoID) const
             walk.done = true;
             return walk;
         }
+        seen.insert(folded);
         walk.chain << parent;
     }
     return walk;

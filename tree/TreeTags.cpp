@@ -102,8 +102,11 @@ bool BuildTagMenu(platform::CommandBars &bars,
     if (!popup)
         return false;
     const Menu menu = user ? UserMenu(*user) : Menu{DefaultMenu(), false};
+    QList<platform::CommandTool *> tags;
+    tags.reserve(menu.tags.size());
     for (const int tag : menu.tags)
-        popup->addItem(AddTagTool(bars, tag, TagName(user, &program, tag), program));
+        tags.append(AddTagTool(bars, tag, TagName(user, &program, tag), program));
+    popup->addItems(tags);
     popup->addItem(treeTool(bars, u"T0"_s, u"Without Tag"_s));
     platform::CommandTool *edit = treeTool(bars, u"KennEdit"_s, u"Tags &Customize..."_s);
     platform::Icons::mapToTheme(u"TagEdt"_s, u"document-edit-symbolic"_s);

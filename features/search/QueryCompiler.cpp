@@ -158,8 +158,10 @@ public:
 
     SqlFragment baseCondition() const
     {
-        return u" WHERE %1.ID<>'%2' AND %1.Del IS NULL AND %1.MPW IS NULL"_s
-                .arg(m_table, MemoSchema::TrashID);
+        // Nearly every row is not deleted: on a file, walking the index of Del and looking up
+        // each row costs more than reading the table, so "+" keeps the index out.
+        return u" WHERE %1.ID<>'%2' AND %3%1.Del IS NULL AND %1.MPW IS NULL"_s
+                .arg(m_table, MemoSchema::TrashID, m_context.IsSQLDB ? u""_s : u"+"_s);
     }
 
 private:
@@ -184,6 +186,9 @@ CompiledQuery CompileQuery(const QString &searchText, const SearchContext &conte
     query.HistoryText = parsed.historyText;
     query.failure = parsed.failure;
     if (parsed.failure != QueryParser::Failure::None)
+        return query;
+    // Only groups with unknown codes: nothing to filter on, so nothing is found (not everything).
+    if (parsed.terms.isEmpty() && parsed.groups.isEmpty())
         return query;
     // The table name is spliced into the statement: only our own family names pass.
     QX_ASSERT(MemoSchema::IsFamilyBaseName(context.MemoTable), return query);

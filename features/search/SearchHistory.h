@@ -12,4 +12,11 @@ inline constexpr int MaxEntries = 20;
 // at most MaxEntries kept. A null text changes nothing.
 QStringList AddToSearchHistory(QStringList entries, const QString &text);
 
+// The entries as the setting keeps them: joined by "¿" while that gives them back, else (an
+// entry holds "¿" or is empty) "¿" and a JSON array of the texts, which no joined list begins
+// with.
+QString SettingText(const QStringList &entries);
+// The entries of a setting written by SettingText or by a build that only joined them.
+QStringList FromSettingText(const QString &text);
+
 } // namespace qx::SearchHistory

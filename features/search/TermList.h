@@ -26,11 +26,14 @@ public:
     SqlFragment InContent(bool formsOnly = false) const;
     // The terms with every word tested against the title.
     SqlFragment InTitle() const;
-    // All words in the plain-text copy, or all words in the title: "(content OR title)".
+    // All words in the plain-text copy, or all words in the title: the element is in one list of
+    // the ids of both (the copies and the titles each read in one pass).
     SqlFragment ContentOrTitle() const;
     // Terms without words test only their dates: the same condition in each of the three.
 
 private:
+    // "SELECT <copies>.MemoID ..." of the elements whose copy holds the words.
+    SqlFragment contentIds(bool formsOnly) const;
     // "(t1 AND t2) OR (t3)" with every word tested against column.
     SqlFragment render(const QString &column, bool formsOnly = false) const;
     SqlFragment renderTerm(const QueryParser::QueryTerm &term,

@@ -217,7 +217,7 @@ void sidSch::AddToSearchHistory(const QString &text)
         return;
     const QStringList entries = SearchHistory::AddToSearchHistory(box->ComboItems(), text);
     box->setComboItems(entries);
-    Global::WriteSetting(u"SuchHis"_s, entries.join(u"¿"_s), /*isNumber*/ false);
+    Global::WriteSetting(u"SuchHis"_s, SearchHistory::SettingText(entries), /*isNumber*/ false);
 }
 
 QString sidSch::GetParentAndTitle(QString &id)

@@ -230,7 +230,11 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
         }
     }
     std::optional<char32_t> escape;
-    if (argc == 3) {
+    if (const QByteArrayView e = argc == 3 ? valueBytes(argv[2]) : QByteArrayView();
+        e.size() == 1 && uchar(e.front()) < 0x80) {
+        // The usual ESCAPE '\' is read without decoding: it comes with every row.
+        escape = char32_t(e.front());
+    } else if (argc == 3) {
         const QList<uint> e = valueText(argv[2]).toUcs4();
         if (e.size() != 1) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);

@@ -471,25 +471,54 @@ QMenu *CommandBars::menuFor(CommandTool *tool, MenuForm form)
 
 void CommandBars::rebuildMenu(CommandTool *tool, MenuForm form, QMenu *menu)
 {
-    menu->clear();
     menu->setTitle(tool->Caption());
+    // The entries as they should stand, null for a separator and for the window list, which is
+    // made afresh every time.
+    QList<QAction *> wanted;
+    qsizetype windowListAt = -1;
     if (form == MenuForm::WithOwnCommand) {
-        menu->addAction(ownCommandAction(tool));
+        wanted.append(ownCommandAction(tool));
         if (!tool->items().isEmpty())
-            menu->addSeparator();
+            wanted.append(nullptr);
     }
     bool first = true;
     for (CommandEntry *item : tool->items()) {
         if (!item->tool())
             continue;
         if (item->BeginGroup() && !first)
-            menu->addSeparator();
+            wanted.append(nullptr);
         first = false;
         if (item->tool()->kind() == ToolKind::WindowList) {
-            addWindowList(menu);
+            windowListAt = wanted.size();
+            wanted.append(nullptr);
             continue;
         }
-        menu->addAction(realiseAction(item, /*inMenu*/ true));
+        wanted.append(realiseAction(item, /*inMenu*/ true));
+    }
+    // A menu that already shows the first of them in order only gets the rest: each action
+    // added costs a look through those the menu has, so a long menu (a tag menu of thousands)
+    // built afresh after every change would cost the square of its length.
+    const QList<QAction *> shown = menu->actions();
+    qsizetype same = 0;
+    if (windowListAt < 0) {
+        const auto stands = [&](qsizetype i) {
+            return wanted.at(i) ? shown.at(i) == wanted.at(i)
+                                : shown.at(i)->isSeparator() && shown.at(i)->parent() == menu;
+        };
+        while (same < shown.size() && same < wanted.size() && stands(same))
+            ++same;
+    }
+    if (same < shown.size()) {
+        menu->clear();
+        same = 0;
+    }
+    for (qsizetype i = same; i < wanted.size(); ++i) {
+        if (i == windowListAt)
+            addWindowList(menu);
+        else if (wanted.at(i))
+            menu->addAction(wanted.at(i));
+        else
+            menu->addSeparator();
     }
 }
 

@@ -162,6 +162,16 @@ CommandEntry *CommandTool::addItem(CommandTool *tool, bool beginGroup)
     return entry;
 }
 
+void CommandTool::addItems(const QList<CommandTool *> &tools)
+{
+    if (tools.isEmpty())
+        return;
+    m_items.reserve(m_items.size() + tools.size());
+    for (CommandTool *tool : tools)
+        m_items.append(new CommandEntry(tool, /*beginGroup*/ false, this));
+    Q_EMIT itemsChanged();
+}
+
 CommandEntry *CommandTool::insertItem(int position, CommandTool *tool, bool beginGroup)
 {
     auto *entry = new CommandEntry(tool, beginGroup, this);

@@ -110,6 +110,9 @@ public:
     // with their own caption and visibility over this tool's items.
     const QList<CommandEntry *> &items() const { return m_items; }
     CommandEntry *addItem(CommandTool *tool, bool beginGroup = false);
+    // Appends an item for each tool and tells of the change once: a menu shown from the list is
+    // built once, not once per item.
+    void addItems(const QList<CommandTool *> &tools);
     // Inserts before the item at a position counted from 1; a position beyond the last item
     // appends.
     CommandEntry *insertItem(int position, CommandTool *tool, bool beginGroup = false);

@@ -269,10 +269,7 @@ TreeNode TreeNode::root() const
     const TreeNodeItem *node = item();
     if (!node)
         return {};
-    const QTreeWidgetItem *top = node;
-    while (top->parent())
-        top = top->parent();
-    return handle(m_tree->nodeItem(top));
+    return handle(node->topLevel);
 }
 
 int TreeNode::level() const

@@ -39,6 +39,9 @@ public:
     bool underline = false;
     int expandButtonMode = 0;
     bool childrenRequested = false; // load on demand: the tree asked for this node's children
+    // The top-level node above this one (itself at the top): nodes never change their parent,
+    // so it is known when the node is added and the root of a deep node costs no walk.
+    const TreeNodeItem *topLevel = this;
 };
 
 } // namespace qx::platform

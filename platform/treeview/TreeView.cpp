@@ -129,10 +129,13 @@ TreeNode TreeView::add(const TreeNode &relative,
     m_items.insert(item->id, item);
     if (!folded.isEmpty())
         m_keys.insert(folded, item);
-    if (near)
+    if (near) {
         insertNear(*near, relation, item);
-    else
+        if (item->parent())
+            item->topLevel = near->topLevel;
+    } else {
         addTopLevelItem(item);
+    }
     return handle(item);
 }
 

@@ -176,6 +176,18 @@ TEST_F(SearchPanel, TheHistoryKeepsTwentyTextsMostRecentFirstEachOnce)
     EXPECT_EQ(searchBox()->findText(u"Wort1"_s), -1);
 }
 
+TEST_F(SearchPanel, AHistoryTextWithAnInvertedQuestionMarkComesBackWholeAfterARestart)
+{
+    search(u"¿Angebot?"_s);
+    search(u"Brief"_s);
+    program->restart();
+    memo = &program->memoWindow();
+    QStringList listed;
+    for (int i = 0; i < searchBox()->count(); ++i)
+        listed << searchBox()->itemText(i);
+    EXPECT_EQ(listed, (QStringList{u"Brief"_s, u"¿Angebot?"_s}));
+}
+
 TEST_F(SearchPanel, TheTitleAndEntryFormScopesOpenHitsWithoutAMatchList)
 {
     // An entry form: its plain text holds its fields, each after "¿".

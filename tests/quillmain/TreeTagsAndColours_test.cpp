@@ -13,6 +13,7 @@
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
+#include <support/CpuClock.h>
 #include <support/MemoFileRows.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
@@ -221,6 +222,23 @@ TEST_F(UserTagsFile, ATagTwiceShowsOnceWithOneMessageAndASecondWindowReadsNothin
         EXPECT_EQ(menuEntries(program->mainBars(), u"NodeTag"_s), menu);
         EXPECT_FALSE(program->tree().pictureSource()(30).isNull()) << "the pictures, too";
     }
+}
+
+TEST_F(UserTagsFile, AFileOfThirtyThousandTagsOpensTheFirstWindowWithinTwoSeconds)
+{
+    constexpr int Tags = 30000;
+    QList<double> positions;
+    for (int tag = 1; tag <= Tags; ++tag)
+        positions << tag;
+    writeUserTags(positions);
+    const test::CpuClock cpu;
+    program->mainWindow().OeffneMemo(freshDatabase(dir, u"Memos.qxr"_s));
+    EXPECT_LT(cpu.elapsed(), 2000.0) << "milliseconds of processor time";
+    ASSERT_TRUE(program->hasMemoWindow());
+    EXPECT_TRUE(program->answers().shown().isEmpty());
+    const QList<platform::CommandEntry *> items = program->mainBars().tool(u"NodeTag"_s)->items();
+    ASSERT_EQ(items.size(), Tags + 2) << "each tag, Without Tag and Customize";
+    EXPECT_EQ(items.at(Tags - 1)->tool()->Caption(), u"Eigener %1"_s.arg(Tags));
 }
 
 TEST_F(UserTagsFile, ADamagedFileIsReportedAndTheDefaultMenuStandsIn)

@@ -3,6 +3,8 @@
 
 #include <tree/TreeNavigator.h>
 
+#include <support/CpuClock.h>
+
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
@@ -138,6 +140,31 @@ TEST_P(TreeJump, KeysThatAreNoElementIdNeverReachTheDatabase)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown().first().prompt.contains(u"is no element id"_s))
             << "not a deletion: " << boxes.shown().first().prompt.toStdString();
+}
+
+TEST_P(TreeJump, AMemoAtTheBottomOfTwentyThousandNestedFoldersOpensInLinearTime)
+{
+    constexpr int Depth = 20000;
+    QStringList chain;
+    conn().BeginTrans();
+    QString parent = MemoSchema::RootID;
+    for (int i = 0; i < Depth; ++i) {
+        parent = addFolder(parent, 1, u"Level %1"_s.arg(i));
+        chain << parent;
+    }
+    const QString bottom = addMemo(parent, 1, u"At the bottom"_s);
+    conn().CommitTrans();
+    memo->Init();
+    MsgBoxAnswers boxes; // none expected
+    const CpuClock cpu;
+    EXPECT_TRUE(memo->Jump2TreeNode(bottom));
+    // A server answers each folder's children in a round trip of its own.
+    EXPECT_LT(cpu.elapsed(), isSQL() ? 4000.0 : 1000.0) << "milliseconds of processor time";
+    EXPECT_TRUE(node(bottom).selected());
+    EXPECT_TRUE(node(chain.first()).expanded());
+    EXPECT_TRUE(node(chain.last()).expanded());
+    EXPECT_EQ(session.aktNode.Key, bottom);
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(TreeJump);

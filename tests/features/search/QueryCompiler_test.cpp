@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
 
@@ -284,6 +286,59 @@ TEST_P(QueryCompilerHits, QueriesFindTheirElements)
     }
 }
 
+// first and then words made by word(n) up to 441 words: with the empty token at the end the
+// longest query there may be.
+QString longestQuery(const QString &first, const std::function<QString(int)> &word)
+{
+    QStringList words = first.split(u' ');
+    for (int n = 0; words.size() < QueryParser::TokenLimit - 1; ++n)
+        words << word(n);
+    return words.join(u' ');
+}
+
+TEST_P(QueryCompilerHits, TheLongestQueriesRunAndFindWhatTheirShortFormsFind)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString shortForm;
+    } cases[] = {
+            {"Alternatives",
+             longestQuery(u"apple"_s, [](int n) { return u"~zz%1"_s.arg(n); }),
+             u"apple"_s},
+            {"AlternativesToTheLast",
+             longestQuery(u"zz"_s, [](int n) { return n % 2 ? u"~pear"_s : u"~zz%1"_s.arg(n); }),
+             u"pear"_s},
+            {"NotTerms",
+             longestQuery(u"apple"_s, [](int n) { return u"-zz%1"_s.arg(n); }),
+             u"apple"_s},
+            {"EveryKindMixed",
+             longestQuery(u"plum"_s,
+                          [](int n) {
+                              const QString block[] = {u"~pear"_s,
+                                                       u"-zz%1"_s.arg(n),
+                                                       u">[1.1.2000]"_s,
+                                                       u"+harvest"_s};
+                              return block[n % 4];
+                          }),
+             u"plum ~pear harvest"_s},
+    };
+    for (const SearchIn scope : {SearchIn::FullTree,
+                                 SearchIn::MemoContent,
+                                 SearchIn::ElementTitle,
+                                 SearchIn::TextMemos,
+                                 SearchIn::EntryForms}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in scope " + std::to_string(int(scope)));
+            const CompiledQuery q = QueryCompiler::CompileQuery(c.text, context(scope));
+            ASSERT_EQ(q.failure, QueryParser::Failure::None);
+            EXPECT_EQ(sorted(hits(c.text, context(scope))),
+                      sorted(hits(c.shortForm, context(scope))));
+        }
+    }
+}
+
 TEST_P(QueryCompilerHits, NotOnlyQueryFiltersInsteadOfListingEverything)
 {
     EXPECT_EQ(sorted(hits(u"-apple"_s)), sorted(visible() - Titles{u"Apple pie recipe"_s}));
@@ -336,8 +391,8 @@ TEST_P(QueryCompilerHits, ScopesNarrowTheHits)
             {"FolderWithoutTermsListsItsContents",
              SearchIn::CurrentElement,
              u"Archive 2019"_s,
-             u"{X:a}"_s,
-             {u"Old invoice"_s, u"Script"_s}},
+             u"{K:Dringend}"_s,
+             {u"Old invoice"_s}},
             {"MemoAlone", SearchIn::CurrentElement, u"Script"_s, u"apple"_s, {u"Script"_s}},
             {"MemoWithoutTheWord", SearchIn::CurrentElement, u"Script"_s, u"pear"_s, {}},
             {"ParentCycleEnds",
@@ -353,7 +408,7 @@ TEST_P(QueryCompilerHits, ScopesNarrowTheHits)
              u"cinnamon"_s,
              {u"Apple pie recipe"_s}},
             {"CodeMemos", SearchIn::CodeMemos, {}, u"apple"_s, {u"Script"_s}},
-            {"CodeMemosWithoutTerms", SearchIn::CodeMemos, {}, u"{X:a}"_s, {u"Script"_s}},
+            {"CodeMemosWithoutTerms", SearchIn::CodeMemos, {}, u"{K:Dringend}"_s, {}},
             {"CalculationMemos", SearchIn::CalculationMemos, {}, u"pear"_s, {u"Budget"_s}},
             {"TextMemos",
              SearchIn::TextMemos,
@@ -370,14 +425,41 @@ TEST_P(QueryCompilerHits, ScopesNarrowTheHits)
             {"EntryFormsWithoutTermsListTextMemos",
              SearchIn::EntryForms,
              {},
-             u"{X:a}"_s,
-             visibleOfType(10)},
-            {"TitleWithoutTermsHasNoCondition", SearchIn::ElementTitle, {}, u"{X:a}"_s, visible()},
+             u"{K:Dringend}"_s,
+             {u"Old invoice"_s, u"Call back"_s}},
+            {"TitleWithoutTermsHasNoCondition",
+             SearchIn::ElementTitle,
+             {},
+             u"{K:Dringend}"_s,
+             {u"Old invoice"_s, u"Call back"_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(sorted(hits(c.text, context(c.scope, c.node))), sorted(c.hits));
     }
+}
+
+TEST_P(QueryCompilerHits, UnknownGroupsAloneFilterOnNothingAndFindNothing)
+{
+    for (const SearchIn scope : {SearchIn::FullTree,
+                                 SearchIn::CurrentElement,
+                                 SearchIn::ElementTitle,
+                                 SearchIn::MemoContent,
+                                 SearchIn::CodeMemos,
+                                 SearchIn::CalculationMemos,
+                                 SearchIn::TextMemos,
+                                 SearchIn::EntryForms}) {
+        for (const QString &text : {u"{X:a}"_s, u"{X:a} {Y:b}"_s}) {
+            SCOPED_TRACE(text.toStdString() + " in scope " + std::to_string(int(scope)));
+            const CompiledQuery q = QueryCompiler::CompileQuery(text,
+                                                                context(scope, u"Archive 2019"_s));
+            EXPECT_TRUE(q.isEmpty());
+            EXPECT_EQ(q.failure, QueryParser::Failure::None);
+            EXPECT_EQ(q.HistoryText, text) << "it was searched all the same";
+        }
+    }
+    // Beside a word the unknown group is left out as before.
+    EXPECT_EQ(sorted(hits(u"{X:a} pie"_s)), sorted(hits(u"pie"_s)));
 }
 
 TEST_P(QueryCompilerHits, CurrentElementOnTheRootIsTheFullTree)

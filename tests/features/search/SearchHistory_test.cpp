@@ -5,6 +5,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using qx::SearchHistory::AddToSearchHistory;
+using qx::SearchHistory::FromSettingText;
+using qx::SearchHistory::SettingText;
 
 namespace {
 
@@ -40,6 +42,49 @@ TEST(SearchHistory, NewestFirstEachTextOnceAtMostTwenty)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AddToSearchHistory(c.before, c.text), c.after);
+    }
+}
+
+TEST(SearchHistory, EveryListComesBackFromItsSetting)
+{
+    const struct
+    {
+        const char *name;
+        QStringList entries;
+    } cases[] = {
+            {"Nothing", {}},
+            {"Words", {u"apple"_s, u"pear ~plum"_s}},
+            {"InvertedQuestionMark", {u"¿Qué tal?"_s, u"apple"_s}},
+            {"MarksOnly", {u"¿"_s, u"¿¿"_s}},
+            {"EmptyText", {u""_s}},
+            {"EmptyTextFirst", {u""_s, u"a"_s}},
+            {"LooksLikeTheNewForm", {u"[\"a\"]"_s, u"¿[\"b\"]"_s}},
+            {"QuotesAndBackslashes", {u"\"a b\" c:\\temp"_s, u"{K:x}"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FromSettingText(SettingText(c.entries)), c.entries);
+    }
+}
+
+TEST(SearchHistory, ListsWithoutTheMarkAreKeptJoinedAsBeforeAndOldSettingsStillRead)
+{
+    EXPECT_EQ(SettingText({u"apple"_s, u"pear"_s}), u"apple¿pear"_s);
+    const struct
+    {
+        const char *name;
+        QString setting;
+        QStringList entries;
+    } cases[] = {
+            {"Empty", u""_s, {}},
+            {"One", u"apple"_s, {u"apple"_s}},
+            {"Joined", u"apple¿pear ~plum"_s, {u"apple"_s, u"pear ~plum"_s}},
+            {"LeadingMarkWithoutArray", u"¿apple"_s, {u""_s, u"apple"_s}},
+            {"ArrayOfNumbersIsNoList", u"¿[1,2]"_s, {u""_s, u"[1,2]"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FromSettingText(c.setting), c.entries);
     }
 }
 

@@ -299,6 +299,25 @@ TEST_P(AdoBackend, QuestionMarksInsideLiteralsAreNoParameters)
     EXPECT_EQ(cmd.Execute().RecordCount(), 1);
 }
 
+TEST_P(AdoBackend, LikeTakesAnyOneCharacterAsItsEscape)
+{
+    insert(kId1, u"100% sure"_s, 1);
+    insert(kId2, u"100 percent"_s, 2);
+    for (const QString &escape : {u"\\"_s, u"#"_s, u"é"_s}) {
+        SCOPED_TRACE(escape.toStdString());
+        ado::Command cmd(conn, u"SELECT ID FROM Elem WHERE Titel LIKE ? ESCAPE '%1'"_s.arg(escape));
+        cmd.Append(ado::adVarWChar);
+        cmd.Parameters(0).Value = u"100"_s + escape + u"%%"_s;
+        const ado::Recordset rs = cmd.Execute();
+        ASSERT_EQ(rs.RecordCount(), 1);
+        EXPECT_EQ(rs.Fields(0).Value.toString(), kId1);
+    }
+    ado::Command twoCharacters(conn, u"SELECT ID FROM Elem WHERE Titel LIKE ? ESCAPE 'ab'"_s);
+    twoCharacters.Append(ado::adVarWChar);
+    twoCharacters.Parameters(0).Value = u"100%"_s;
+    EXPECT_THROW(twoCharacters.Execute(), ado::DatabaseError);
+}
+
 TEST_P(AdoBackend, OneCommandRunsOneStatementOnly)
 {
     insert(kId1, u"x"_s, 1);
