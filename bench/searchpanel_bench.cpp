@@ -30,7 +30,7 @@ namespace {
 struct Program
 {
     Program()
-        : program(qx::test::RunningProgram::Start{true, {}, memos.path})
+        : program(qx::test::RunningProgram::Start{true, {}, memos.path, {}})
     {
         qx::frmMemo &memo = program.memoWindow();
         qx::platform::CommandBars *dock = memo.DockFormat;

@@ -28,7 +28,7 @@ void StartToWindow(benchmark::State &state)
     std::unique_ptr<qx::bench::FiftyThousandMemos> memos;
     if (state.range(0) != 0)
         memos = std::make_unique<qx::bench::FiftyThousandMemos>();
-    qx::test::RunningProgram program({true, {}, memos ? memos->path : QString()});
+    qx::test::RunningProgram program({true, {}, memos ? memos->path : QString(), {}});
     const QString database = memos ? memos->path : program.databasePath();
     int reads = 0, writes = 0, flushes = 0;
     for (auto _ : state) {

@@ -81,7 +81,7 @@ TEST(CalcMemoOutsideDrops, DroppedFilesBecomeOneLinkRowEachWithTheirPathsKeptExa
     } cases[] = {{"RelativeToTheDatabaseFolder", true}, {"AsDropped", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        test::RunningProgram program({true, {{u"RelatPath"_s, c.relative ? 1 : 0}}, {}});
+        test::RunningProgram program({true, {{u"RelatPath"_s, c.relative ? 1 : 0}}, {}, {}});
         const QString memo = program.newCalcMemo();
         const QString folder = QFileInfo(program.databasePath()).absolutePath();
         const QStringList names = {u"Anhänge/Angebot für O'Neil's \"Büro\".pdf"_s,

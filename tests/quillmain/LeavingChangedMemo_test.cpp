@@ -44,7 +44,7 @@ enum class Kind { Text, Calc, CalcEditing, Code };
 struct Scene
 {
     Scene(Mode mode, Kind kind)
-        : program(test::RunningProgram::Start{mode == Mode::AutoSave, {}, {}})
+        : program(test::RunningProgram::Start{mode == Mode::AutoSave, {}, {}, {}})
         , kind(kind)
     {
         folder = program.newFolder();

@@ -45,7 +45,7 @@ QStringList shownButtonTexts(const QDialog &dialog)
 
 TEST(MainWindowLoad, MessageBoxesShowTheProgramsEnglishButtons)
 {
-    test::RunningProgram program({/*autoSave*/ false, {}, {}});
+    test::RunningProgram program({/*autoSave*/ false, {}, {}, {}});
     program.newTextMemo();
     program.typeText(u"Frage"_s);
     QStringList buttons;
@@ -84,7 +84,7 @@ TEST(MainWindowLoad, TheFontBoxListsTheScreenFontsOrTheUsersOwnList)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        test::RunningProgram program({true, c.settings, {}});
+        test::RunningProgram program({true, c.settings, {}, {}});
         const QStringList fonts = program.memoBars().tool(u"FontName"_s)->ComboItems();
         EXPECT_FALSE(fonts.isEmpty());
         EXPECT_EQ(fonts, c.expected());

@@ -36,7 +36,7 @@ namespace {
 struct Program
 {
     explicit Program(QList<std::pair<QString, QVariant>> settings = {})
-        : program(test::RunningProgram::Start{true, std::move(settings), {}})
+        : program(test::RunningProgram::Start{true, std::move(settings), {}, {}})
     {}
     frmMemo &memo() const { return program.memoWindow(); }
     platform::Pane &pane(int id) const { return *memo().Panes->FindPane(id); }

@@ -37,7 +37,7 @@ enum Answer { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
 struct Memos
 {
     explicit Memos(bool autoSave = true)
-        : program(test::RunningProgram::Start{autoSave, {}, {}})
+        : program(test::RunningProgram::Start{autoSave, {}, {}, {}})
     {
         folder = program.newFolder();
         a = program.newTextMemo();

@@ -136,7 +136,7 @@ TEST_F(SearchPanel, AQueryWithoutHitsSaysSoAndAnEmptyQuerySaysNothing)
 TEST_F(SearchPanel, CancellingTheChangePromptKeepsTheOpenMemoAndItsHit)
 {
     TearDown();
-    start({/*autoSave*/ false, {}, {}});
+    start({/*autoSave*/ false, {}, {}, {}});
     search(u"Angebot"_s);
     ASSERT_EQ(memo->aktNode.DataKey, ids[u"Angebot"_s]);
     program->typeText(u"Neu: "_s);
@@ -520,7 +520,7 @@ TEST_P(LeavingAChangedHit, AnotherHitAsksAndCancelKeepsTheTypedText)
 {
     const ChangedHit &c = GetParam();
     TearDown();
-    start({/*autoSave*/ false, {}, {}});
+    start({/*autoSave*/ false, {}, {}, {}});
     search(u"Angebot"_s);
     chooseHit(QString::fromUtf8(c.title));
     ASSERT_EQ(memo->aktNode.DataKey, ids[QString::fromUtf8(c.memo)]);

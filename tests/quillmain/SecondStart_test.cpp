@@ -47,7 +47,7 @@ bool serveUntil(const std::function<bool()> &condition)
 // A text memo with typed, unsaved text; the program saves only when the user says so.
 struct ChangedMemo
 {
-    test::RunningProgram program{test::RunningProgram::Start{/*autoSave*/ false, {}, {}}};
+    test::RunningProgram program{test::RunningProgram::Start{/*autoSave*/ false, {}, {}, {}}};
     QString id;
 
     ChangedMemo()

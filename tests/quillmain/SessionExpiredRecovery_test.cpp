@@ -188,7 +188,7 @@ TEST_P(SessionExpiredRecovery, TheKeptMemoDatabaseOpensWithTheWholeMemo)
 
     // The user opens the kept file later.
     const QString id = firstMemoOfKind(recovered, kind);
-    test::RunningProgram again(test::RunningProgram::Start{true, {}, recovered});
+    test::RunningProgram again(test::RunningProgram::Start{true, {}, recovered, {}});
     ASSERT_FALSE(id.isEmpty());
     again.clickNode(id);
     ASSERT_EQ(again.memoWindow().aktNode.DataKey, id);

@@ -56,8 +56,9 @@ void linkBuildFiles(const QString &folder)
     const QDir build(binDir());
     for (const QFileInfo &entry : build.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         const QString link = folder + u'/' + entry.fileName();
-        if (!QFileInfo::exists(link))
+        if (!QFileInfo::exists(link)) {
             EXPECT_TRUE(QFile::link(entry.absoluteFilePath(), link)) << link.toStdString();
+        }
     }
 }
 
