@@ -1,5 +1,7 @@
 #include "TrayIcon.h"
 
+#include <platform/runtime/DataText.h>
+
 #include <QIcon>
 #include <QSystemTrayIcon>
 
@@ -52,7 +54,8 @@ void TrayIcon::show(const QIcon &icon, const QString &tip)
                 });
     }
     m_icon->setIcon(icon);
-    m_icon->setToolTip(tip);
+    // The tip names the open memo database: data, shown as typed.
+    m_icon->setToolTip(platform::plainToolTip(tip));
     m_icon->show();
     m_shown = true;
     m_tip = tip;

@@ -273,13 +273,18 @@ TEST(DocumentBudget, EveryRoadThatAddsTablesIsRefusedPastTheBudgetAndChangesNoth
 
 TEST(DocumentBudget, ATableGrowsAtItsOwnLevelUpToTheBudget)
 {
-    // The innermost table of the deepest nesting still takes rows and columns.
+    // The innermost table of the deepest nesting still takes a row, and one level up rows and
+    // columns: a cell that deep costs so much that the budget is near.
     TextControl deepest;
     nestCaret(deepest, DocumentLimits::MaxTableNesting);
     EXPECT_TRUE(deepest.tables().canInsertRows());
     EXPECT_TRUE(deepest.tables().insertRows(1, TextTables::After));
-    EXPECT_TRUE(deepest.tables().insertColumn(TextTables::After));
     EXPECT_NO_THROW(deepest.saveToMemory(TextControl::FormatStorageAnsi));
+    TextControl deep;
+    nestCaret(deep, DocumentLimits::MaxTableNesting - 1);
+    EXPECT_TRUE(deep.tables().insertRows(1, TextTables::After));
+    EXPECT_TRUE(deep.tables().insertColumn(TextTables::After));
+    EXPECT_NO_THROW(deep.saveToMemory(TextControl::FormatStorageAnsi));
 
     // A table that has taken all the budget takes no further row, and says why.
     const int depth = cheapDepth();
