@@ -1,7 +1,7 @@
 // The calculation memo's format bar in the running program: its buttons, boxes and menus
 // change the selected cells as one step each, the bar shows the active cell's formats, the
-// context menu's font dialog sets the block's font, and the
-// table style dialog styles a selected table.
+// context menu's font dialog sets the block's font, and the table style dialog styles a
+// selected table.
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/calc/FunctionBar.h>
 #include <editors/calc/frmSprFormatVorlage.h>
