@@ -92,6 +92,7 @@ void cFormMinMax::AttachEx(
 void cFormMinMax::Attach(int hWnd)
 {
     Detach();
+    MsgResponse = emrConsume;
     m_hWnd = hWnd;
     MSubclass::AttachMessage(this, hWnd, platform::WM_GETMINMAXINFO);
     m_limited = platform::WindowOf(hWnd);
@@ -116,6 +117,8 @@ void cFormMinMax::Detach()
 
 int cFormMinMax::WindowProc(int, int, int, int lParam)
 {
+    // The answer always reads emrConsume, whatever a caller wrote into it.
+    MsgResponse = emrConsume;
     platform::MINMAXINFO *target = platform::MinMaxInfoOf(lParam);
     if (!target)
         return 0;
