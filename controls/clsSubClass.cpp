@@ -80,6 +80,12 @@ bool bSubClassHook::eventFilter(QObject *watched, QEvent *event)
     const platform::EventMessage em(*m_window, *event);
     if (!em.isMessage())
         return false;
+    if (em.isQuestion()) {
+        platform::WindowMessage q = em.message();
+        if (m_owner)
+            m_owner->HandleMessage(m_hWnd, q.Msg, q.wParam, q.lParam);
+        return false; // the event goes on to the window whatever the handler did
+    }
     if (!m_owner)
         return true;   // nobody to hand it to: the message reaches nobody
     platform::WindowMessage m = em.message();

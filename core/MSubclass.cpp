@@ -150,6 +150,10 @@ bool WindowHook::eventFilter(QObject *watched, QEvent *event)
     const platform::EventMessage em(*m_window, *event);
     if (!em.isMessage() || clients.value(em.message().Msg).isEmpty())
         return false;   // straight to the window's own handling
+    if (em.isQuestion()) {
+        runClients(this, m_hWnd, em.message(), [] { return 0; });
+        return false;
+    }
     const QPointer<QWidget> window = m_window;
     runClients(this, m_hWnd, em.message(),
                [&] { return deliver(window, event); });

@@ -4,6 +4,7 @@
 #include "CalcMemoHost.h"
 #include "clsSpread.h"
 
+#include <controls/FontViewDLG.h>
 #include <core/Global.h>
 #include <core/MSubclass.h>
 #include <memosession/MemoSession.h>
@@ -13,10 +14,7 @@
 #include <platform/grid/GridMetrics.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/runtime/ComError.h>
-#include <platform/runtime/ModalWait.h>
 #include <platform/runtime/VBConvert.h>
-
-#include <QFontDialog>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -174,32 +172,26 @@ void CellFormatCommands::fontSize(CommandTool &Command, CellRange &b)
 void CellFormatCommands::ChooseBlockFont(CellRange &b)
 {
     const G::CellFormat first = sheet().format(b.col, b.row);
-    QFont font(first.fontName);
-    font.setPointSize(std::max(1, wholePoints(first.fontSize)));
-    font.setBold(first.bold);
-    font.setItalic(first.italic);
-    font.setUnderline(first.underline);
-    font.setStrikeOut(first.strikeout);
-    QFontDialog dialog(font, m_editor.sprGrid->window());
-    dialog.setObjectName(u"FontViewDLG"_s);
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
-    // The dialog lists only the faces this machine has: an italic or bold of a family without
-    // that face shows as its plain face. Unless the user picks another style, the cell keeps
-    // its own.
-    const QFont shown = dialog.currentFont();
-    if (platform::ModalWait::Exec(dialog, u"fontdialog"_s) != QDialog::Accepted)
+    FontViewDLG dialog;
+    dialog.setOwner(0);
+    dialog.sethDC(m_editor.sprGrid->window());
+    dialog.setFontName(first.fontName);
+    dialog.setFontSize(std::max(1, wholePoints(first.fontSize)));
+    dialog.setBold(first.bold);
+    dialog.setItalic(first.italic);
+    dialog.setUnderline(first.underline);
+    dialog.setStrikeOut(first.strikeout);
+    if (!dialog.Show())
         return;
-    const QFont chosen = dialog.selectedFont();
-    const bool styleKept = chosen.style() == shown.style() && chosen.weight() == shown.weight();
     SetFontWithUndo(u"Chars"_s, 0, b.row, b.col, b.row2, b.col2);
     sheet().applyFormat(b,
                         FormatLayer()
-                                .setFontName(chosen.family())
-                                .setFontSize(wholePoints(chosen.pointSizeF()))
-                                .setBold(styleKept ? first.bold : chosen.bold())
-                                .setItalic(styleKept ? first.italic : chosen.italic())
-                                .setUnderline(chosen.underline())
-                                .setStrikeout(chosen.strikeOut()));
+                                .setFontName(dialog.FontName())
+                                .setFontSize(dialog.FontSize())
+                                .setBold(dialog.Bold())
+                                .setItalic(dialog.Italic())
+                                .setUnderline(dialog.Underline())
+                                .setStrikeout(dialog.StrikeOut()));
 }
 
 void CellFormatCommands::align(const QString &key, const CellRange &b)

@@ -6,8 +6,11 @@
 #include <QHash>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QUrl>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace qx::platform {
 
@@ -17,6 +20,8 @@ struct DropTable
 {
     QHash<int, DroppedFiles> drops;
     int lastHandle = 0;
+    // The size questions being asked, with the values the window had when it asked.
+    QHash<int, std::pair<MINMAXINFO, MINMAXINFO>> minMax;
 };
 
 DropTable &dropTable()
@@ -168,6 +173,24 @@ EventMessage::EventMessage(QWidget &widget, QEvent &event)
         }
         break;
     }
+    case QEvent::Show:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        if (widget.isWindow()) {
+            MINMAXINFO info;
+            const QScreen *screen = widget.screen();
+            const QRect available = screen ? screen->availableGeometry() : QRect();
+            info.ptMaxSize = QPoint(available.width(), available.height());
+            info.ptMaxPosition = available.topLeft();
+            info.ptMinTrackSize = QPoint(widget.minimumWidth(), widget.minimumHeight());
+            info.ptMaxTrackSize = QPoint(widget.maximumWidth(), widget.maximumHeight());
+            DropTable &t = dropTable();
+            m_minMaxHandle = ++t.lastHandle;
+            t.minMax.insert(m_minMaxHandle, {info, info});
+            m_widget = &widget;
+            m_message = WindowMessage{WM_GETMINMAXINFO, 0, m_minMaxHandle};
+        }
+        break;
     case QEvent::Drop:
         if (auto files = localFilesOf(static_cast<QDropEvent &>(event))) {
             DropTable &t = dropTable();
@@ -185,6 +208,34 @@ EventMessage::~EventMessage()
 {
     if (m_dropHandle)
         dropTable().drops.remove(m_dropHandle);
+    if (m_minMaxHandle)
+        applyMinMaxInfo();
+}
+
+void EventMessage::applyMinMaxInfo()
+{
+    const auto [asked, answer] = dropTable().minMax.take(m_minMaxHandle);
+    if (!m_widget || answer == asked)
+        return;
+    QWidget &w = *m_widget;
+    if (answer.ptMinTrackSize != asked.ptMinTrackSize)
+        w.setMinimumSize(std::max(0, answer.ptMinTrackSize.x()),
+                         std::max(0, answer.ptMinTrackSize.y()));
+    if (answer.ptMaxTrackSize != asked.ptMaxTrackSize)
+        w.setMaximumSize(std::max(w.minimumWidth(), answer.ptMaxTrackSize.x()),
+                         std::max(w.minimumHeight(), answer.ptMaxTrackSize.y()));
+    const bool maximisedChanged = answer.ptMaxSize != asked.ptMaxSize
+                                  || answer.ptMaxPosition != asked.ptMaxPosition;
+    if (maximisedChanged && w.isMaximized())
+        w.setGeometry(
+                QRect(answer.ptMaxPosition, QSize(answer.ptMaxSize.x(), answer.ptMaxSize.y())));
+}
+
+MINMAXINFO *MinMaxInfoOf(int lParam)
+{
+    DropTable &t = dropTable();
+    const auto it = t.minMax.find(lParam);
+    return it == t.minMax.end() ? nullptr : &it->second;
 }
 
 std::unique_ptr<QEvent> EventFromMessage(QWidget &widget, const WindowMessage &message)

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -16,8 +17,10 @@ QT_END_NAMESPACE
 namespace qx::platform {
 
 // keep-in-sync: window-messages
+inline constexpr int WM_DESTROY = 0x0002;
 inline constexpr int WM_ACTIVATE = 0x0006;
 inline constexpr int WM_KILLFOCUS = 0x0008;
+inline constexpr int WM_GETMINMAXINFO = 0x0024;
 inline constexpr int WM_NCHITTEST = 0x0084;
 inline constexpr int WM_MOUSEMOVE = 0x0200;
 inline constexpr int WM_LBUTTONDOWN = 0x0201;
@@ -76,11 +79,18 @@ public:
     Q_DISABLE_COPY_MOVE(EventMessage)
 
     bool isMessage() const { return m_message.has_value(); }
+    // A message that only asks (WM_GETMINMAXINFO): the event goes on to the window whatever
+    // the clients answer, and the window's own answer is the one it filled in beforehand.
+    bool isQuestion() const { return m_minMaxHandle != 0; }
     const WindowMessage &message() const { return *m_message; }
 
 private:
+    void applyMinMaxInfo();
+
     std::optional<WindowMessage> m_message;
     int m_dropHandle = 0;
+    int m_minMaxHandle = 0;
+    QPointer<QWidget> m_widget;
 };
 
 // The event that delivers a message (a changed or a synthesised one) to a widget; null for a
@@ -94,5 +104,21 @@ struct DroppedFiles
     QPoint Point;   // client coordinates in pixels
 };
 const DroppedFiles *DroppedFilesOf(int hDrop);
+
+// The sizes a top-level window asks its WM_GETMINMAXINFO clients for, in pixels. The window
+// asks when it is shown, resized or changes its state, with the values it has; what the
+// message leaves here becomes its minimum, maximum and maximised size.
+struct MINMAXINFO
+{
+    QPoint ptReserved;
+    QPoint ptMaxSize;
+    QPoint ptMaxPosition;
+    QPoint ptMinTrackSize;
+    QPoint ptMaxTrackSize;
+
+    friend bool operator==(const MINMAXINFO &, const MINMAXINFO &) = default;
+};
+// The structure behind the lParam of WM_GETMINMAXINFO while its message is handled; null after.
+MINMAXINFO *MinMaxInfoOf(int lParam);
 
 } // namespace qx::platform

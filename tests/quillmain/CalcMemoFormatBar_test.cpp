@@ -1,6 +1,7 @@
 // The calculation memo's format bar in the running program: its buttons, boxes and menus
-// change the selected cells as one step each, the bar shows the active cell's formats, and the
-// table style dialog styles a selected table.
+// change the selected cells as one step each, the bar shows the active cell's formats, the
+// context menu's font dialog sets the block's font, and the table style dialog styles a
+// selected table.
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/calc/FunctionBar.h>
 #include <editors/calc/frmSprFormatVorlage.h>
@@ -13,6 +14,7 @@
 #include <support/RunningProgram.h>
 
 #include <QComboBox>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -133,4 +135,50 @@ TEST_F(CalcMemoFormatBar, TheTableStyleDialogStylesTheSelectedTable)
     EXPECT_TRUE(program->memoBars().tool(u"Save"_s)->Enabled());
     program->pressKey(QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(sheet().format(1, 1).backColor, 16777215);
+}
+
+TEST_F(CalcMemoFormatBar, TheFontEntrySetsTheChosenFontOnTheSelectedCells)
+{
+    const QString id = program->newCalcMemo(u"Schriften"_s);
+    program->typeIntoCell(1, 1, u"Größe"_s);
+    program->typeIntoCell(2, 1, u"12"_s);
+    selectBlock(u"A1:B1"_s);
+    QString startFamily;
+    int startSize = 0;
+    program->answers().answerWith([&](QDialog &dialog) {
+        ASSERT_EQ(dialog.objectName(), u"FontViewDLG"_s);
+        auto &fonts = static_cast<QFontDialog &>(dialog);
+        startFamily = fonts.currentFont().family();
+        startSize = fonts.currentFont().pointSize();
+        QFont font(u"Liberation Serif"_s);
+        font.setPointSize(16);
+        font.setBold(true);
+        font.setStrikeOut(true);
+        fonts.setCurrentFont(font);
+        dialog.accept();
+    });
+    program->clickMenuItem(program->mainBars(), u"ktxGridPopup"_s, u"Chars"_s);
+    EXPECT_EQ(startSize, 10) << "the dialog starts on the cell's size";
+    EXPECT_FALSE(startFamily.isEmpty());
+    for (int col : {1, 2}) {
+        SCOPED_TRACE(col);
+        EXPECT_EQ(sheet().format(col, 1).fontName, u"Liberation Serif"_s);
+        EXPECT_EQ(sheet().format(col, 1).fontSize, 16);
+        EXPECT_TRUE(sheet().format(col, 1).bold);
+        EXPECT_TRUE(sheet().format(col, 1).strikeout);
+    }
+
+    // Saved with the memo and read back from the database.
+    program->click(program->memoBars(), u"Save"_s);
+    program->clickNode(u"{00000001-0000-0000-0000-000000000000}"_s);
+    program->clickNode(id);
+    EXPECT_EQ(sheet().format(2, 1).fontName, u"Liberation Serif"_s);
+    EXPECT_EQ(sheet().format(2, 1).fontSize, 16);
+    EXPECT_TRUE(sheet().format(1, 1).strikeout);
+
+    // A cancelled dialog changes nothing and leaves the memo saved.
+    program->answers().answerWith([](QDialog &dialog) { dialog.reject(); });
+    program->clickMenuItem(program->mainBars(), u"ktxGridPopup"_s, u"Chars"_s);
+    EXPECT_EQ(sheet().format(1, 1).fontSize, 16);
+    EXPECT_FALSE(program->memoBars().tool(u"Save"_s)->Enabled());
 }

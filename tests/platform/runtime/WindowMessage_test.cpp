@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QUrl>
 #include <QWidget>
 
@@ -121,4 +122,44 @@ TEST(WindowMessage, DroppedFilesAreReadableThroughTheHandleWhileTheMessageLasts)
     text.setText(u"plain"_s);
     QDropEvent textDrop(QPointF(1, 1), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     EXPECT_FALSE(EventMessage(widget, textDrop).isMessage());
+}
+
+TEST(WindowMessage, TopLevelWindowsAskForTheirSizeLimitsAndTakeTheAnswer)
+{
+    QWidget window;
+    window.setMinimumSize(10, 20);
+    QWidget child(&window);
+    const struct
+    {
+        const char *name;
+        QEvent::Type type;
+    } asks[] = {{"shown", QEvent::Show},
+                {"resized", QEvent::Resize},
+                {"state changed", QEvent::WindowStateChange}};
+    for (const auto &c : asks) {
+        SCOPED_TRACE(c.name);
+        QEvent event(c.type);
+        const EventMessage em(window, event);
+        ASSERT_TRUE(em.isMessage());
+        EXPECT_TRUE(em.isQuestion());
+        EXPECT_EQ(em.message().Msg, WM_GETMINMAXINFO);
+        const MINMAXINFO *info = MinMaxInfoOf(em.message().lParam);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->ptMinTrackSize, QPoint(10, 20)) << "filled in with the window's own";
+        QEvent childEvent(c.type);
+        EXPECT_FALSE(EventMessage(child, childEvent).isMessage()) << "only windows ask";
+    }
+
+    int handle = 0;
+    {
+        QResizeEvent resize(QSize(300, 200), QSize(200, 100));
+        const EventMessage em(window, resize);
+        handle = em.message().lParam;
+        MINMAXINFO *info = MinMaxInfoOf(handle);
+        info->ptMinTrackSize = QPoint(120, 80);
+        info->ptMaxTrackSize = QPoint(640, 480);
+    }
+    EXPECT_EQ(MinMaxInfoOf(handle), nullptr) << "the answer lasts as long as its message";
+    EXPECT_EQ(window.minimumSize(), QSize(120, 80));
+    EXPECT_EQ(window.maximumSize(), QSize(640, 480));
 }

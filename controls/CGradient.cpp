@@ -1,0 +1,247 @@
+#include "CGradient.h"
+
+#include <platform/runtime/WindowHandle.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QWidget>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+namespace {
+
+constexpr quint32 SystemColourFlag = 0x80000000u;
+constexpr int LastSystemColour = 24;
+
+int colourRef(const QColor &colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+QColor fromColourRef(int colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+int storedColour(int lData)
+{
+    const quint32 value = quint32(lData);
+    if ((value & SystemColourFlag) && (value & ~SystemColourFlag) <= quint32(LastSystemColour))
+        return CGradient::SystemColour(int(value & ~SystemColourFlag));
+    return lData;
+}
+
+int roundHalfEven(double value)
+{
+    return int(std::nearbyint(value));
+}
+
+} // namespace
+
+int CGradient::SystemColour(int index)
+{
+    const QPalette palette = QApplication::palette();
+    // The desktop's elements by their index, nearest palette role for each.
+    static constexpr QPalette::ColorRole roles[LastSystemColour + 1] = {
+            QPalette::Button,          // scroll bar
+            QPalette::Window,          // desktop
+            QPalette::Highlight,       // active caption
+            QPalette::Mid,             // inactive caption
+            QPalette::Window,          // menu
+            QPalette::Base,            // window
+            QPalette::Shadow,          // window frame
+            QPalette::WindowText,      // menu text
+            QPalette::Text,            // window text
+            QPalette::HighlightedText, // caption text
+            QPalette::Button,          // active border
+            QPalette::Button,          // inactive border
+            QPalette::Dark,            // application workspace
+            QPalette::Highlight,       // highlight
+            QPalette::HighlightedText, // highlighted text
+            QPalette::Button,          // button face
+            QPalette::Dark,            // button shadow
+            QPalette::PlaceholderText, // grey text
+            QPalette::ButtonText,      // button text
+            QPalette::WindowText,      // inactive caption text
+            QPalette::Light,           // button highlight
+            QPalette::Shadow,          // dark 3D shadow
+            QPalette::Midlight,        // 3D light
+            QPalette::ToolTipText,     // info text
+            QPalette::ToolTipBase,     // info background
+    };
+    if (index < 0 || index > LastSystemColour)
+        return 0;
+    return colourRef(palette.color(QPalette::Active, roles[index]));
+}
+
+void CGradient::setColor1(int lData)
+{
+    mColor1 = storedColour(lData);
+}
+
+void CGradient::setColor2(int lData)
+{
+    mColor2 = storedColour(lData);
+}
+
+void CGradient::setAngle(float fData)
+{
+    const double angle = fData;
+    mAngle = float(angle - 360.0 * std::floor(angle / 360.0));
+}
+
+double CGradient::DivideOrZero(double numerator, double denominator)
+{
+    return denominator == 0 ? 0 : numerator / denominator;
+}
+
+int CGradient::BlendColors(int lColor1, int lColor2, int lSteps, QList<int> &laRetColors)
+{
+    if (lSteps < 2)
+        lSteps = 2;
+    const int r1 = lColor1 & 0xFF, g1 = (lColor1 >> 8) & 0xFF, b1 = (lColor1 >> 16) & 0xFF;
+    const int r2 = lColor2 & 0xFF, g2 = (lColor2 >> 8) & 0xFF, b2 = (lColor2 >> 16) & 0xFF;
+    // Divided by the number of colours, not the number of steps between them.
+    const float dR = float(DivideOrZero(r2 - r1, lSteps));
+    const float dG = float(DivideOrZero(g2 - g1, lSteps));
+    const float dB = float(DivideOrZero(b2 - b1, lSteps));
+
+    laRetColors = QList<int>(lSteps);
+    laRetColors[0] = lColor1;
+    laRetColors[lSteps - 1] = lColor2;
+    for (int i = 1; i <= lSteps - 2; ++i) {
+        const int r = roundHalfEven(double(i) * dR + r1);
+        const int g = roundHalfEven(double(i) * dG + g1);
+        const int b = roundHalfEven(double(i) * dB + b1);
+        laRetColors[i] = g * 256 + r + b * 65536;
+    }
+    return lSteps;
+}
+
+void CGradient::RotatePoint(float cx, float cy, float &px, float &py, float angle)
+{
+    const float a = float(angle * 0.017453292519943278);
+    const float dx = px - cx;
+    const float dy = py - cy;
+    const double cosA = std::cos(double(a));
+    const double sinA = std::sin(double(a));
+    px = float(cx + dx * cosA + dy * sinA);
+    py = float(cy - dx * sinA + dy * cosA);
+}
+
+QList<QPoint> CGradient::PaintGradientLines(float Angle, int width, int height)
+{
+    const float cx = float(width / 2);
+    const float cy = float(height / 2);
+    const double m = std::max(width, height);
+    const float r = float((std::sqrt(m * m + m * m) + 2) / 2);
+    float p0x = cx - r, p0y = cy;
+    float p1x = cx + r, p1y = cy;
+    const double turned = double(Angle) + 90;
+    const float theta = float(turned - 360 * std::floor(turned / 360));
+    RotatePoint(cx, cy, p0x, p0y, theta);
+    RotatePoint(cx, cy, p1x, p1y, theta);
+
+    const float dX = std::fabs(p0x - p1x);
+    const float dY = std::fabs(p0y - p1y);
+    // One comparison of P0 with P1 gives both the maximum and the minimum.
+    const float maxX = p0x > p1x ? p0x : p1x, minX = p0x > p1x ? p1x : p0x;
+    const float maxY = p0y > p1y ? p0y : p1y, minY = p0y > p1y ? p1y : p0y;
+    const bool steep = dY >= dX;
+    const bool fromLeft = Angle <= 90 || Angle > 270;
+    const bool fromBottom = Angle <= 180;
+    float sx = 0, sy = 0;
+    int stepX = 0, stepY = 0;
+    if (steep) {
+        sx = fromLeft ? -maxX : float(width) - minX;
+        stepX = fromLeft ? 1 : -1;
+    } else {
+        sy = fromBottom ? float(height) - minY : -maxY;
+        stepY = fromBottom ? -1 : 1;
+    }
+
+    const auto beyondFarEdge = [&](const QPoint &p) {
+        if (stepX > 0)
+            return p.x() > width;
+        if (stepX < 0)
+            return p.x() < 0;
+        if (stepY > 0)
+            return p.y() > height;
+        return p.y() < 0;
+    };
+
+    QList<QPoint> points;
+    points.reserve(1000);
+    points << QPoint(roundHalfEven(sx + p0x), roundHalfEven(sy + p0y))
+           << QPoint(roundHalfEven(sx + p1x), roundHalfEven(sy + p1y));
+    // The sweep crosses the area plus the segment's own span: a bound against a loop that a
+    // broken coordinate could keep from ending.
+    const qint64 limit = 2 * (qint64(width) + height + 2 * qint64(std::ceil(r)) + 8);
+    while (points.size() < limit) {
+        const QPoint next = points[points.size() - 2] + QPoint(stepX, stepY);
+        points << next;
+        if (beyondFarEdge(next) && beyondFarEdge(points[points.size() - 2]))
+            break;
+    }
+    return points;
+}
+
+QList<GradientLine> CGradient::Lines(float Angle, int width, int height)
+{
+    const QList<QPoint> points = PaintGradientLines(Angle, width, height);
+    QList<GradientLine> lines;
+    lines.reserve(points.size() / 2);
+    for (int k = 0; k + 1 < points.size(); k += 2)
+        lines.append({points[k], points[k + 1], k / 2});
+    return lines;
+}
+
+void CGradient::reportFailure(const QString &description)
+{
+    if (m_failureReported)
+        return;
+    m_failureReported = true;
+    qWarning().noquote() << u"CGradient.Draw: %1"_s.arg(description);
+}
+
+bool CGradient::Draw(const GradientSurface &picObj)
+{
+    const QWidget *window = platform::WindowOf(picObj.hWnd);
+    if (!window)
+        return false;
+    const int width = window->width();
+    const int height = window->height();
+    if (width <= 1 || height <= 1)
+        return false;
+    if (!picObj.hDC || !picObj.hDC->isActive()) {
+        reportFailure(u"the surface has no device context"_s);
+        return false;
+    }
+
+    const QList<QPoint> points = PaintGradientLines(mAngle, width, height);
+    QList<int> colours;
+    BlendColors(mColor1, mColor2, roundHalfEven(points.size() / 2.0), colours);
+
+    QPainter &painter = *picObj.hDC;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // A flat cap on a one-pixel pen leaves the end pixel out, as the sweep's lines expect.
+    QPen pen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap);
+    int k = 0;
+    for (; k <= points.size() - 2; k += 2) {
+        pen.setColor(fromColourRef(colours[k / 2]));
+        painter.setPen(pen);
+        painter.drawLine(points[k], points[k + 1]);
+    }
+    painter.restore();
+    return k > 0;
+}
+
+} // namespace qx
