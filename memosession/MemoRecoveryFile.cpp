@@ -88,13 +88,7 @@ constexpr qint64 MaxTemplateBytes = 64 * 1024 * 1024;
 
 void insertRow(platform::ado::Connection &db, const QString &sql, const QVariantList &values)
 {
-    platform::ado::Command cmd(db, sql);
-    for (const QVariant &v : values)
-        cmd.Parameters(cmd.Append(v.typeId() == QMetaType::Int ? platform::ado::adInteger
-                                                               : platform::ado::adVarChar))
-                .Value
-                = v;
-    cmd.Execute();
+    platform::ado::ExecuteWith(db, sql, values);
 }
 
 // The memo's element row and its content rows in the new file at path. Raises on failure.

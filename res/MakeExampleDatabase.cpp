@@ -79,12 +79,7 @@ void writeIdeas(TextControl &t)
 
 void run(ado::Connection &db, const QString &sql, const QVariantList &values)
 {
-    ado::Command cmd(db, sql);
-    for (const QVariant &v : values)
-        cmd.Parameters(cmd.Append(v.typeId() == QMetaType::Int ? ado::adInteger : ado::adVarChar))
-                .Value
-                = v;
-    cmd.Execute();
+    ado::ExecuteWith(db, sql, values);
 }
 
 void fill(const QString &path)

@@ -56,4 +56,14 @@ Recordset Command::Execute(int *recordsAffected)
     return m_statement->execute(m_parameters, recordsAffected);
 }
 
+Recordset ExecuteWith(Connection &connection, const QString &commandText, const QVariantList &values)
+{
+    Command command(connection, commandText);
+    for (const QVariant &value : values)
+        command.Parameters(command.Append(value.typeId() == QMetaType::Int ? adInteger : adVarWChar))
+                .Value
+                = value;
+    return command.Execute();
+}
+
 } // namespace qx::platform::ado

@@ -51,4 +51,10 @@ private:
     std::unique_ptr<Statement> m_statement;
 };
 
+// Runs a statement once with its values bound to its "?" in order: integers as integers,
+// everything else as text. Raises DatabaseError.
+Recordset ExecuteWith(Connection &connection,
+                      const QString &commandText,
+                      const QVariantList &values);
+
 } // namespace qx::platform::ado

@@ -198,13 +198,7 @@ void walkEveryWidget()
 // Runs a statement with its values bound in order.
 void run(platform::ado::Connection &db, const QString &sql, const QVariantList &values)
 {
-    platform::ado::Command cmd(db, sql);
-    for (const QVariant &v : values)
-        cmd.Parameters(cmd.Append(v.typeId() == QMetaType::Int ? platform::ado::adInteger
-                                                               : platform::ado::adVarChar))
-                .Value
-                = v;
-    cmd.Execute();
+    platform::ado::ExecuteWith(db, sql, values);
 }
 
 // The user's tags file: the first three tags named with the hostile texts.

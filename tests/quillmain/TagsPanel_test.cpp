@@ -146,13 +146,7 @@ protected:
 
     void run(const QString &sql, const QVariantList &values)
     {
-        platform::ado::Command cmd(program->database(), sql);
-        for (const QVariant &v : values)
-            cmd.Parameters(cmd.Append(v.typeId() == QMetaType::Int ? platform::ado::adInteger
-                                                                   : platform::ado::adVarChar))
-                    .Value
-                    = v;
-        cmd.Execute();
+        platform::ado::ExecuteWith(program->database(), sql, values);
     }
 
     frmMemo &memo() { return program->memoWindow(); }

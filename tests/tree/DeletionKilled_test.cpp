@@ -26,12 +26,7 @@ const QString User = u"{CCCCCCCC-0000-4000-8000-000000000003}"_s;
 
 void run(ado::Connection &db, const QString &sql, const QVariantList &values)
 {
-    ado::Command cmd(db, sql);
-    for (const QVariant &v : values)
-        cmd.Parameters(cmd.Append(v.typeId() == QMetaType::Int ? ado::adInteger : ado::adVarChar))
-                .Value
-                = v;
-    cmd.Execute();
+    ado::ExecuteWith(db, sql, values);
 }
 
 // Every element row with its folder and mark, and the content rows, in one text.

@@ -82,13 +82,7 @@ protected:
 
     void run(const QString &sql, const QVariantList &values)
     {
-        platform::ado::Command cmd(conn(), sql);
-        for (const QVariant &v : values)
-            cmd.Parameters(cmd.Append(v.typeId() == QMetaType::Int ? platform::ado::adInteger
-                                                                   : platform::ado::adVarWChar))
-                    .Value
-                    = v;
-        cmd.Execute();
+        platform::ado::ExecuteWith(conn(), sql, values);
     }
 
     void addReadRight(const QString &title, const QVariant &group, const QVariant &user)
