@@ -10,6 +10,8 @@
 #include <platform/runtime/Win1252.h>
 #include <platform/shell/ShellExecute.h>
 
+#include <QFileInfo>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx::Global {
@@ -113,11 +115,17 @@ void StartUpdateCheck()
                 u"Checking for updates is not possible."_s);
         return;
     }
+    const QString checker = ProgramFolder() + u"/lookout"_s;
+    // Without the update checker beside the program the check would end without a word.
+    if (!QFileInfo(checker).isExecutable()) {
+        NotAvailableYet(u"Check for Online Updates"_s);
+        return;
+    }
     if (!AskToSaveChangedMemos(/*activateEach*/ true))
         return;
     if (ReadSetting(u"AktUpdDir"_s, QString()).toString() != UpdateFolder)
         WriteSetting(u"AktUpdDir"_s, UpdateFolder);
-    ShellOpen(ProgramFolder() + u"/lookout"_s, u"UpdStd"_s, u"Open"_s, ProgramStart::Trusted);
+    ShellOpen(checker, u"UpdStd"_s, u"Open"_s, ProgramStart::Trusted);
 }
 
 int ShellOpen(const QString &file,

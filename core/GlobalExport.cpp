@@ -95,8 +95,10 @@ bool ExportTextDocument(TextControl &editor, const QString &path, int format, bo
                         + error.toHtmlEscaped().replace(u'\n', u"<br>"_s));
         return false;
     }
+    // The file for the word processor is a temporary one: the desktop's answer comes later,
+    // and a desktop that cannot open it is said then.
     if (ToWord)
-        FileHandling::ShellRunFile(path);
+        FileHandling::ShellRunTemporaryFile(path);
     else if (ReadSetting(u"AskAfterExport"_s, 0).toInt() != 0)
         OfferToOpenExport(path);
     return true;

@@ -1,4 +1,5 @@
 #include "HelpSystem.h"
+#include "FileHandlingDialogs.h"
 #include "GlobalCompanions.h"
 #include "ProgramFolder.h"
 
@@ -17,7 +18,8 @@ void ShowHelp(int topicId, const QString &window)
 {
     Q_UNUSED(topicId)
     Q_UNUSED(window)
-    Global::ShellOpen(HelpFile(), {}, u"Open"_s);
+    // A missing help file or one no program opens is said as for any file that cannot be opened.
+    FileHandling::ShellRunFile(HelpFile());
 }
 
 bool HelpKey(QKeyEvent *event, int topicId)

@@ -13,7 +13,8 @@ namespace qx::HelpSystem {
 QString HelpFile();
 
 // Opens the help file with the desktop's viewer for it; window "" is "Main". The viewer gets
-// no topic or window: this system has no context-help interface. Failures are not reported.
+// no topic or window: this system has no context-help interface. A help file that is missing
+// or that no program opens is reported.
 void ShowHelp(int topicId, const QString &window);
 
 // A dialog's F1: opens the help at the dialog's topic and takes the key. False for other keys,

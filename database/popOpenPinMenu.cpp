@@ -42,9 +42,14 @@ popOpenPinMenu::popOpenPinMenu(QWidget *parent)
 
 popOpenPinMenu::~popOpenPinMenu() = default;
 
+QSize popOpenPinMenu::sizeHint() const
+{
+    return {platform::twipsToPixels(6135), platform::twipsToPixels(5145)};
+}
+
 void popOpenPinMenu::createControls()
 {
-    resize(platform::twipsToPixels(6135), platform::twipsToPixels(5145));
+    resize(sizeHint());
     setAutoFillBackground(true);
     auto *panInf = new QFrame(this);
     panInf->setObjectName(u"panInf"_s);

@@ -34,6 +34,8 @@ public:
     std::function<void()> saveList;
 
     void FillLists();
+    // Its designed size: the pop-up that hosts it sizes itself by this.
+    QSize sizeHint() const override;
 
     QLabel *lblInf = nullptr;
     QLabel *hovOpen = nullptr;

@@ -141,9 +141,10 @@ void ClipboardWatch::Command(platform::CommandTool &tool, frmMemo *M)
     }
     if (Global::ReadSetting(AskSetting, 1).toInt() == 1) {
         const int answer = Global::ShowMsg(
+                // A line per sentence: the box would wrap the long text inside a sentence.
                 u"Through this copied texts will automatically be tied to the clipboard as a new "
-                u"Memo. This feature is only active until you disable it by clicking on the icon "
-                u"again. Would you like to continue now to monitor the clipboard?"_s,
+                u"Memo.\r\nThis feature is only active until you disable it by clicking on the "
+                u"icon again.\r\nWould you like to continue now to monitor the clipboard?"_s,
                 YesNo + Question,
                 u"Monitor the clipboard?"_s,
                 {},

@@ -142,15 +142,24 @@ QUrl WindowCommands::webSiteUrl() const
 
 void WindowCommands::Feedback()
 {
-    // Nothing to report when no program takes the address, as the shell reports nothing.
-    if (m_services.openUrl)
-        m_services.openUrl(feedbackUrl());
+    openAddress(feedbackUrl());
 }
 
 void WindowCommands::TarnwellOnline()
 {
-    if (m_services.openUrl)
-        m_services.openUrl(webSiteUrl());
+    openAddress(webSiteUrl());
+}
+
+void WindowCommands::openAddress(const QUrl &url)
+{
+    if (m_services.openUrl && m_services.openUrl(url))
+        return;
+    // Without a word the menu entry would look dead.
+    if (m_services.showMsg)
+        m_services.showMsg(u"No program on this computer opens the address:\r\n"_s
+                                   + url.toDisplayString(),
+                           MsgExclamation,
+                           u"The address could not be opened"_s);
 }
 
 void WindowCommands::Calc()
@@ -172,10 +181,10 @@ void WindowCommands::runSystemTool(const QStringList &programs)
     if (!m_services.showMsg)
         return;
     // The system's own tool is one of several desktop programs here: say which were looked for.
-    const QString prompt = program.isEmpty()
-                                   ? u"None of these programs is installed:\r\n"_s
-                                             + programs.join(u", "_s)
-                                   : u"The program could not be started:\r\n"_s + program;
+    const QString prompt = program.isEmpty() ? u"The file was not found.\r\n\r\nPlease check the "
+                                               u"following data path:\r\n"_s
+                                                       + programs.join(u"\r\n"_s)
+                                             : u"The program could not be started:\r\n"_s + program;
     m_services.showMsg(prompt, MsgExclamation, u"Error during file access"_s);
 }
 

@@ -63,6 +63,8 @@ public:
 
 private:
     void runSystemTool(const QStringList &programs);
+    // Opens the address on the desktop, or says that no program opens it.
+    void openAddress(const QUrl &url);
 
     frmMDI &m_mdi;
     const MemoWindowAccess &m_memoWindows;

@@ -275,11 +275,17 @@ void frmMemo::StartBoxSearch()
 {
     Global::Trap(u"Memo Search Initialization"_s, [&] {
         // Enabled again when the pointer comes back over the text (see eventFilter).
+        const bool wasEnabled = rtfText->isEnabled();
         rtfText->setEnabled(false);
         tabNav_TabSelecting(SearchTab);
         selectStripTab(SearchTab);
-        if (QWidget *panel = SidePanels[SearchTab - 1])
+        QWidget *panel = SidePanels[SearchTab - 1];
+        if (panel)
             QMetaObject::invokeMethod(panel, "Suchen", Qt::DirectConnection);
+        // A search that finds nothing opens no hit: the editor stays as it was.
+        const auto *hits = panel ? panel->findChild<platform::ReportList *>(u"rctRep"_s) : nullptr;
+        if (!hits || hits->recordCount() == 0)
+            rtfText->setEnabled(wasEnabled);
     });
     MSubclass::Hourglass(false);
 }

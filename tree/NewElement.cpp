@@ -44,6 +44,10 @@ struct Placement
 // 16-bit: when the folder has used up the range downwards, it is renumbered 1, 2, 3 first.
 Placement placeFirstIn(const TreeNode &folder, const ElementTable &table)
 {
+    // A folder known to be empty has no button and cannot be opened: with the new element it
+    // holds one again.
+    if (folder.expandButtonMode() == platform::TreeExpandButton::None)
+        folder.setExpandButtonMode(platform::TreeExpandButton::Auto);
     folder.setExpanded(true);
     int pos = table.minPos(folder.dataKey()).value_or(0) - 1;
     if (pos < MinPos) {

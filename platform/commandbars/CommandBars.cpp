@@ -25,6 +25,23 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx::platform {
 
+namespace {
+
+// A line edit with the focus (a search box, a command-bar box, a rename editor) keeps the keys
+// it edits with (select all, clipboard, undo): it claims them when asked, as for any shortcut.
+bool lineEditKeepsKey(QWidget *widget, const QKeyEvent &key)
+{
+    auto *edit = qobject_cast<QLineEdit *>(widget);
+    if (!edit || !edit->hasFocus())
+        return false;
+    QKeyEvent ask(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
+    ask.ignore();
+    QCoreApplication::sendEvent(edit, &ask);
+    return ask.isAccepted();
+}
+
+} // namespace
+
 // Sees every key press of the host's window before the focused control does. A key event
 // that nobody accepts is offered again to each parent widget, so one press is recognised by
 // its object identity and handled once.
@@ -80,6 +97,8 @@ protected:
         default:
             break;
         }
+        if (lineEditKeepsKey(widget, *key))
+            return false;
         return m_host.shortcutPressed(QKeySequence(key->keyCombination()));
     }
 

@@ -86,6 +86,21 @@ TEST_F(UpdateReminderTest, CheckNowStartsTheUpdateChecker)
               (QStringList{programFolder() + u"/lookout"_s, u"UpdStd"_s}));
 }
 
+TEST_F(UpdateReminderTest, CheckNowWithoutTheUpdateCheckerSaysSo)
+{
+    QFile::remove(programFolder() + u"/lookout"_s);
+    putSetting(u"LastUpdateCheck"_s, QString::number(day - 40), true);
+    test::MsgBoxAnswers answers;
+    answers.answer(UpdateReminder::CheckNow);
+    answers.answer(1); // OK
+    UpdateReminder::Offer(today);
+    EXPECT_TRUE(startedPrograms.isEmpty());
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_EQ(answers.shown()[1].title, u"Not available yet"_s);
+    EXPECT_EQ(answers.shown()[1].prompt,
+              u"\"Check for Online Updates\" is not available yet in this version of Quillbox."_s);
+}
+
 TEST_F(UpdateReminderTest, NeverCheckedWritesTodayBeforeAsking)
 {
     test::MsgBoxAnswers answers;

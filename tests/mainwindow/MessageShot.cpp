@@ -2,12 +2,14 @@
 //   msgbox    a long message of several paragraphs with a long path, on the main window
 //   msgbox-tall  a message taller than the screen, which scrolls inside the box
 //   readonly  the example database opened read-only, a text memo of it open
+//   clipboard the clipboard monitor's question when it is switched on
 // scripts/screenshot runs it on a virtual X server.
 #include <mainwindow/frmMDI.h>
 
 #include <controls/cRegSettings.h>
 #include <controls/msg.h>
 #include <core/Global.h>
+#include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
 #include <core/ProgramFolder.h>
 #include <database/MemoFileOpener.h>
@@ -50,6 +52,19 @@ void showLongMessage(qx::frmMDI &window)
             {},
             0,
             qx::msg::exCenterOwner);
+}
+
+void showClipboardQuestion()
+{
+    qx::Global::ShowMsg(u"Through this copied texts will automatically be tied to the clipboard "
+                        u"as a new Memo.\r\nThis feature is only active until you disable it by "
+                        u"clicking on the icon again.\r\nWould you like to continue now to "
+                        u"monitor the clipboard?"_s,
+                        4 + 32,
+                        u"Monitor the clipboard?"_s,
+                        {},
+                        0,
+                        qx::msg::exShowCheck);
 }
 
 // A copy of the example database, opened as a write-protected file is, with its first text
@@ -121,6 +136,8 @@ int main(int argc, char *argv[])
         QTimer::singleShot(300, &window, [&] { showLongMessage(window); });
     if (mode == "msgbox-tall")
         QTimer::singleShot(300, &window, [&] { showTallMessage(window); });
+    if (mode == "clipboard")
+        QTimer::singleShot(300, &window, [&] { showClipboardQuestion(); });
     if (mode == "readonly")
         QTimer::singleShot(300, &window, [&] { openReadOnly(window, folder.path()); });
     return app.exec();

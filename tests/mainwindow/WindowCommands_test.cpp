@@ -27,7 +27,7 @@ protected:
         WindowCommandServices s;
         s.openUrl = [this](const QUrl &url) {
             urls << url;
-            return true;
+            return opens;
         };
         s.findProgram = [this](const QStringList &programs) {
             searched = programs;
@@ -52,6 +52,7 @@ protected:
     QString installed;
     QStringList started;
     bool startWorks = true;
+    bool opens = true;
     QStringList messages;
     FakeMemoWindows memoWindows;
 };
@@ -124,6 +125,26 @@ TEST_F(WindowCommandsTest, WebSiteOpensOverHttps)
     EXPECT_TRUE(urls[0].path().isEmpty());
 }
 
+TEST_F(WindowCommandsTest, AnAddressNoProgramOpensIsSaid)
+{
+    loadWithServices();
+    opens = false;
+    for (const QString key : {u"TarnwellOnline"_s, u"Feedback"_s}) {
+        SCOPED_TRACE(key.toStdString());
+        messages.clear();
+        click(key);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0],
+                  u"The address could not be opened 48 No program on this computer opens the "
+                  u"address:\r\n"_s
+                          + urls.last().toDisplayString());
+    }
+    opens = true;
+    messages.clear();
+    click(u"TarnwellOnline"_s);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(WindowCommandsTest, SystemToolsRunTheDesktopProgramOrNameWhatWasMissing)
 {
     loadWithServices();
@@ -136,10 +157,9 @@ TEST_F(WindowCommandsTest, SystemToolsRunTheDesktopProgramOrNameWhatWasMissing)
     installed.clear();
     click(u"CharMap"_s);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(
-            u"Error during file access 48 None of these programs is installed:"_s));
-    EXPECT_TRUE(messages[0].contains(u"gucharmap, gnome-characters, kcharselect"_s))
-            << messages[0].toStdString();
+    EXPECT_EQ(messages[0],
+              u"Error during file access 48 The file was not found.\r\n\r\nPlease check the "
+              u"following data path:\r\ngucharmap\r\ngnome-characters\r\nkcharselect"_s);
 
     installed = u"/usr/bin/kcalc"_s;
     startWorks = false;

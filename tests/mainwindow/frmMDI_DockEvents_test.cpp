@@ -153,12 +153,15 @@ TEST_F(DockEvents, ACancelledShortcutReachesTheFocusedControlAndAnAcceptedOneThe
     EXPECT_EQ(edit->text(), u"Grüße"_s);
     EXPECT_TRUE(routed.isEmpty());
 
-    // Ctrl+N passes the filter and reaches the router, but not within 250 ms of the last one.
-    QTest::keyClick(edit, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_TRUE(routed.isEmpty());
-    now += 250;
+    // Ctrl+N is no key of the edit box: it passes the filter and reaches the router, but not
+    // within 250 ms of the last one.
     QTest::keyClick(edit, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(routed, QStringList{u"NeuOrdner"_s});
+    QTest::keyClick(edit, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(routed, QStringList{u"NeuOrdner"_s});
+    now += 250;
+    QTest::keyClick(edit, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(routed, (QStringList{u"NeuOrdner"_s, u"NeuOrdner"_s}));
 }
 
 TEST_F(DockEvents, TheWindowsOwnRouterRunsTheDatabaseAndWindowCommands)

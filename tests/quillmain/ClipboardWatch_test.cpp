@@ -19,7 +19,9 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -175,6 +177,24 @@ TEST(ClipboardWatch, NoWithTheQuestionTurnedOffStoresThatAndTheNextStartAsksNoth
     program.click(program.mainBars(), WatchKey);
     EXPECT_EQ(program.answers().shown().size(), 1);
     EXPECT_EQ(program.mainBars().tool(WatchKey)->Checked(), 1);
+}
+
+TEST(ClipboardWatch, TheQuestionBreaksItsLinesOnlyBetweenSentences)
+{
+    test::RunningProgram program;
+    QString shown;
+    program.answers().answerWith([&](QDialog &box) {
+        if (auto *label = box.findChild<QLabel *>(u"lblMsg"_s))
+            shown = label->text();
+        test::MsgBoxAnswers::clickResult(box, AnswerNo);
+    });
+    program.click(program.mainBars(), WatchKey);
+    const QStringList lines = shown.split(QRegularExpression(u"\r\n|\n|\r"_s));
+    ASSERT_EQ(lines.size(), 3) << shown.toStdString();
+    for (const QString &line : lines) {
+        const QString sentence = line.trimmed();
+        EXPECT_TRUE(sentence.endsWith(u'.') || sentence.endsWith(u'?')) << line.toStdString();
+    }
 }
 
 TEST(ClipboardWatch, CancelAtTheSaveQuestionLeavesTheWatchOffAndYesSavesFirst)

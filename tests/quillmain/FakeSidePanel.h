@@ -37,7 +37,13 @@ public:
     }
 
     Q_INVOKABLE void Init() { ++inits; }
-    Q_INVOKABLE void Suchen() { ++searches; }
+    Q_INVOKABLE void Suchen()
+    {
+        ++searches;
+        hits->clearRecords();
+        if (findsHits)
+            hits->addRecord();
+    }
     Q_INVOKABLE void txtHit_KeyPress(int KeyAscii) { keys << KeyAscii; }
 
     platform::ReportList *hits = nullptr;
@@ -46,6 +52,7 @@ public:
     QString lastSelectedNode;
     int inits = 0;
     int searches = 0;
+    bool findsHits = true;
     QList<int> keys;
     QStringList clicked;
 };

@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -148,6 +149,54 @@ TEST_F(MemoNavigation, EnterInTheSearchBoxSearchesAndEscapeGoesBackToTheTree)
     EXPECT_EQ(panels[1]->searches, 2);
 }
 
+TEST_F(MemoNavigation, ASearchThatFindsNothingLeavesTheEditorAsItWas)
+{
+    memo->Jump2TreeNode(ids.value(u"Notiz Ä"_s));
+    clickTab(1);
+    clickTab(0);
+    panels[1]->findsHits = false;
+    QComboBox *box = searchBox();
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(memo->rtfText->isEnabled());
+    box->setFocus();
+    QTest::keyClicks(box->lineEdit(), u"nowhere"_s);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(panels[1]->searches, 1);
+    EXPECT_TRUE(memo->rtfText->isEnabled());
+}
+
+TEST_F(MemoNavigation, EditingKeysInASearchBoxStayInTheBox)
+{
+    memo->Jump2TreeNode(ids.value(u"Notiz Ä"_s));
+    memo->rtfText->setText(u"Text of the memo"_s);
+    memo->rtfText->setSelStart(0);
+    auto *quick = main->findChild<QComboBox *>(u"cboSuche"_s);
+    ASSERT_TRUE(quick && quick->lineEdit());
+    struct Case
+    {
+        const char *name;
+        QLineEdit *edit;
+    } cases[] = {{"search box", searchBox()->lineEdit()}, {"quick search box", quick->lineEdit()}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit *edit = c.edit;
+        edit->window()->activateWindow();
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, u"Angebot"_s);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(edit->selectedText(), u"Angebot"_s);
+        EXPECT_EQ(memo->rtfText->selLength(), 0);
+        QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_TRUE(edit->text().isEmpty());
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), u"Angebot"_s);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(edit->text().isEmpty());
+        EXPECT_EQ(memo->rtfText->selLength(), 0);
+    }
+}
+
 TEST_F(MemoNavigation, FocusingTheSearchBoxEmptiesTheQuickSearchBox)
 {
     qx::platform::CommandTool *quick = main->DockSuch->tool(u"cboSuche"_s);
@@ -271,4 +320,3 @@ TEST_F(MemoNavigation, HandedOverElementsShowInTheListAndOpenFromIt)
     EXPECT_EQ(memo->aktNode.DataKey, ids.value(u"Zuletzt"_s));
     EXPECT_TRUE(memo->treMemo->Tag.isEmpty());
 }
-

@@ -7,6 +7,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
+#include <tree/MemoTree.h>
 
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
@@ -131,4 +132,57 @@ TEST(OpeningElements, AMemoWithAPasswordOpensThroughTheLinkOfItsNotice)
     EXPECT_TRUE(program.editor().isVisible());
     EXPECT_EQ(program.editor().text(), u"Geheimnis für Zoë"_s);
     EXPECT_TRUE(program.memoWindow().rEdit);
+}
+
+// A folder emptied into the recycle bin has no expand button; a new element in it opens it
+// again, shown and selected in the tree.
+TEST(NewElementInEmptiedFolder, EachKindIsShownAndSelectedInTheTree)
+{
+    struct Case
+    {
+        const char *name;
+        QString (*make)(test::RunningProgram &);
+    } cases[] = {
+            {"text memo",
+             [](test::RunningProgram &p) {
+                 return p.newTextMemo();
+             }},
+            {"calculation memo",
+             [](test::RunningProgram &p) {
+                 return p.newCalcMemo();
+             }},
+            {"code memo",
+             [](test::RunningProgram &p) {
+                 return p.newCodeMemo();
+             }},
+            {"folder",
+             [](test::RunningProgram &p) {
+                 return p.newFolder();
+             }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RunningProgram program;
+        const QString folder = program.newFolder();
+        const QString last = program.newTextMemo();
+        program.clickNode(last);
+        program.answers().answer(6); // Yes: into the recycle bin
+        program.memoWindow().memoTree().EditTree(u"Delete"_s);
+        platform::TreeView &tree = program.tree();
+        ASSERT_EQ(tree.node(folder).children(), 0);
+        program.clickNode(folder);
+
+        const QString made = c.make(program);
+        const platform::TreeNode node = tree.node(made);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node.parent().dataKey(), folder);
+        EXPECT_TRUE(tree.node(folder).expanded());
+        EXPECT_EQ(tree.selectedNode().dataKey(), made);
+        QTreeWidgetItem *item = tree.currentItem();
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(item->isHidden());
+        EXPECT_TRUE(tree.visualItemRect(item).isValid());
+        EXPECT_NE(tree.itemFromIndex(tree.currentIndex())->parent()->childIndicatorPolicy(),
+                  QTreeWidgetItem::DontShowIndicator);
+    }
 }

@@ -6,7 +6,9 @@
 // settings (program-pdfoptions.png), the thesaurus dialog (program-thesaurus.png), and a new
 // code memo typed with its colouring (codememo.png); then a memo of a few pages in page view
 // with rulers, its header (program-pageview.png) and its footer (program-pagefooter.png) opened
-// for editing, and in the normal view (program-rulers.png).
+// for editing, and in the normal view (program-rulers.png); Ctrl+A in the search box, which
+// selects the box's text (program-searchbox.png), and the Standard bar's drop-down of the recent
+// databases (program-recent.png).
 // scripts/screenshot runs it on a virtual X server with a private home.
 #include <platform/textcontrol/SampleDocument.h>
 
@@ -22,6 +24,7 @@
 #include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
+#include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <platform/runtime/Twips.h>
@@ -214,6 +217,36 @@ void shootTextViews(frmMDI &window,
     });
 }
 
+// The Standard bar's drop-down of the recent databases, open as a click on its arrow opens it.
+void shootRecentDatabases(frmMDI &window, const QString &file)
+{
+    platform::CommandBar *standard = window.Dock->bar(u"tbStandard"_s);
+    QAction *action = standard ? window.Dock->actionOf(standard->entry(u"OpenPinMenu"_s)) : nullptr;
+    QMenu *menu = action ? action->menu() : nullptr;
+    if (!menu)
+        return;
+    QTimer::singleShot(600, menu, [menu, file] {
+        saveScreen(file);
+        menu->close();
+    });
+    menu->exec(window.mapToGlobal(QPoint(60, 60)));
+}
+
+// Ctrl+A in the memo window's search box: the box's text is selected, not the memo's.
+void shootSearchBoxSelection(frmMemo &memo, const QString &file)
+{
+    platform::CommandBars &dock = *memo.DockFormat;
+    auto *box = qobject_cast<QComboBox *>(
+            dock.widgetOf(dock.bar(u"tbSuche"_s)->entry(u"cboSuch"_s)));
+    if (!box || !box->lineEdit())
+        return;
+    box->setFocus();
+    box->lineEdit()->setText(u"house"_s);
+    QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    saveScreen(file);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -273,7 +306,9 @@ int main(int argc, char *argv[])
             makeCodeMemo(*start.window(), *memo);
             QTimer::singleShot(1000, [&, memo] {
                 saveScreen(out + u"/codememo.png"_s);
-                shootTextViews(*start.window(), *memo, out, [&] {
+                shootTextViews(*start.window(), *memo, out, [&, memo] {
+                    shootSearchBoxSelection(*memo, out + u"/program-searchbox.png"_s);
+                    shootRecentDatabases(*start.window(), out + u"/program-recent.png"_s);
                     start.window()->Documents->disconnect();
                     app.quit();
                 });

@@ -133,6 +133,17 @@ TEST_F(SearchPanel, AQueryWithoutHitsSaysSoAndAnEmptyQuerySaysNothing)
     EXPECT_EQ(setting(u"SuchHis"_s), u"Zwetschge"_s);
 }
 
+TEST_F(SearchPanel, AnUnsuccessfulSearchLeavesTheOpenTextMemoEnabled)
+{
+    memo->Jump2TreeNode(ids.value(u"Notiz"_s));
+    ASSERT_EQ(memo->aktNode.DataKey, ids.value(u"Notiz"_s));
+    ASSERT_TRUE(memo->rtfText->isEnabled());
+    search(u"Zwetschge"_s);
+    EXPECT_EQ(hits().rowCount(), 0);
+    EXPECT_EQ(memo->aktNode.DataKey, ids.value(u"Notiz"_s));
+    EXPECT_TRUE(memo->rtfText->isEnabled());
+}
+
 TEST_F(SearchPanel, CancellingTheChangePromptKeepsTheOpenMemoAndItsHit)
 {
     TearDown();

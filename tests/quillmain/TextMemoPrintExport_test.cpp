@@ -3,6 +3,7 @@
 #include <core/GlobalExport.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/shell/ShellExecute.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <support/QtGtest.h>
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -119,4 +121,26 @@ TEST_F(TextMemoPrintExport, TheWordCommandsSayWhetherLibreOfficeIsThere)
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(tool->Caption().endsWith(u"(LibreOffice not installed)"_s), !installed);
     }
+}
+
+TEST_F(TextMemoPrintExport, TheTransferToWordSaysWhenTheDesktopCannotOpenTheFile)
+{
+    if (!Global::OfficeInstalled())
+        GTEST_SKIP() << "the Word format is written by LibreOffice";
+    QStringList handed;
+    platform::shell::SetDocumentOpener([&](const QUrl &url) {
+        handed << url.toLocalFile();
+        return false;
+    });
+    program.answers().answer(1); // OK
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"WordDirekt"_s);
+    QTest::qWaitFor([&] { return !program.answers().shown().isEmpty(); }, 2000);
+    platform::shell::SetDocumentOpener({});
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_TRUE(handed[0].endsWith(u".dot"_s));
+    ASSERT_EQ(program.answers().shown().size(), 1);
+    EXPECT_EQ(program.answers().shown()[0].title, u"Error during file access"_s);
+    EXPECT_TRUE(program.answers().shown()[0].prompt.startsWith(
+            u"The file is not associated with any application."_s));
+    EXPECT_FALSE(QFile::exists(handed[0])); // the temporary file does not stay behind
 }

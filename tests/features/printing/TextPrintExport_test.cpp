@@ -298,8 +298,10 @@ TEST_F(TextExport, DirectTransferHandsAWordFileOfThePrivateTempFolderToTheDeskto
 {
     fakeOffice();
     QStringList opened;
+    QList<bool> wordFiles; // read as the desktop reads them, when they are handed over
     platform::shell::SetDocumentOpener([&](const QUrl &url) {
         opened.append(url.toLocalFile());
+        wordFiles.append(test::readFile(url.toLocalFile()).startsWith("\xD0\xCF\x11\xE0"));
         return true;
     });
     run(u"WordDirekt"_s);
@@ -311,8 +313,8 @@ TEST_F(TextExport, DirectTransferHandsAWordFileOfThePrivateTempFolderToTheDeskto
     for (const QString &file : opened) {
         EXPECT_TRUE(file.startsWith(Global::TempFolder));
         EXPECT_TRUE(file.endsWith(u".dot"_s));
-        EXPECT_TRUE(test::readFile(file).startsWith("\xD0\xCF\x11\xE0"));
     }
+    EXPECT_EQ(wordFiles, (QList<bool>{true, true}));
     EXPECT_TRUE(officeArguments().contains(u"doc:MS Word 97"_s));
     EXPECT_TRUE(prompts.isEmpty()) << prompts.join(u'\n').toStdString();
 }
