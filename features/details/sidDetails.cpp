@@ -127,9 +127,10 @@ void sidDetails::createControls()
     tabDetails->setObjectName(u"tabDetails"_s);
     tabDetails->setExpanding(false);
     tabDetails->setDrawBase(true);
-    // A narrow pane shortens the captions first; scroll buttons only where even that is too wide.
-    tabDetails->setElideMode(Qt::ElideRight);
-    tabDetails->setUsesScrollButtons(true);
+    // Every caption in full and no scroll arrows: the bar's width is the panel's least width,
+    // so no tab can hide behind the arrows of a narrow pane.
+    tabDetails->setElideMode(Qt::ElideNone);
+    tabDetails->setUsesScrollButtons(false);
     for (const auto &t : Tabs) {
         const QString key = QString::fromUtf16(t.iconKey);
         platform::Icons::mapToTheme(key, QString::fromUtf16(t.themeIcon));
@@ -221,6 +222,9 @@ void sidDetails::tabDetails_Click(int index)
     for (const auto &t : Tools)
         if (CommandTool *tool = Dock->tool(QString::fromUtf16(t.key)))
             tool->setVisible(t.tab == index);
+    // The panel is at least as wide as the tools of the tab shown.
+    if (auto *bar = findChild<QToolBar *>(u"tbDetails"_s))
+        bar->setMinimumWidth(bar->sizeHint().width());
 }
 
 QString sidDetails::elementKey() const
