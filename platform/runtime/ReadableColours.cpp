@@ -35,7 +35,8 @@ QPalette WithReadableSelection(QPalette palette)
         const bool darken = luminance(text) > luminance(back);
         for (int step = 0; step < MaxSteps && ContrastRatio(text, back) < ReadableContrast; ++step)
             back = darken ? back.darker(110) : back.lighter(110);
-        palette.setColor(group, QPalette::Highlight, back);
+        // In 8 bits a channel, as painted: a colour read back from a picture equals it.
+        palette.setColor(group, QPalette::Highlight, QColor(back.rgb()));
     }
     return palette;
 }
