@@ -20,8 +20,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTreeView>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
