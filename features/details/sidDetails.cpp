@@ -21,6 +21,7 @@
 #include <platform/commandbars/CommandEntry.h>
 #include <platform/icons/Icons.h>
 #include <platform/reportlist/ReportList.h>
+#include <platform/runtime/ReaderNames.h>
 #include <platform/runtime/Trap.h>
 
 #include <QCloseEvent>
@@ -168,6 +169,9 @@ void sidDetails::createControls()
                           static_cast<QWidget *>(panTapper)})
         m_content->addWidget(page);
     layout->addWidget(m_content, 1);
+
+    txtBeschreib->setAccessibleName(u"Description"_s);
+    platform::NameControlsForReaders(*this);
 
     connect(txtBeschreib, &LimitedTextEdit::focusEntered, this, &sidDetails::txtBeschreib_GotFocus);
     connect(txtBeschreib, &QPlainTextEdit::textChanged, this, &sidDetails::txtBeschreib_Change);

@@ -139,11 +139,16 @@ void collectNames(QAccessibleInterface *iface, QStringList &names, int depth = 0
 
 TEST(AccessibleWindow, EveryControlOfTheWindowHasAName)
 {
-    test::RunningProgram program;
-    program.newTextMemo();
-    QStringList unnamed;
-    collectUnnamed(accessibleOf(&program.mainWindow()), unnamed);
-    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
+    // Once with the details pane auto-hidden (its strip shown), once docked (its tools shown).
+    for (const QString &details : {u"0|1|1|0|0|3000|3000"_s, u"0|0|1|0|300|4500|4500"_s}) {
+        test::RunningProgram program(
+                test::RunningProgram::Start{true, {{u"QXDetailsProps"_s, details}}, {}});
+        program.newTextMemo();
+        QStringList unnamed;
+        collectUnnamed(accessibleOf(&program.mainWindow()), unnamed);
+        EXPECT_TRUE(unnamed.isEmpty()) << details.toStdString() << ":\n"
+                                       << unnamed.join(u'\n').toStdString();
+    }
 }
 
 TEST(AccessibleWindow, ToolBarsAreNamedByTheirCaptionsNotByTheirKeys)
