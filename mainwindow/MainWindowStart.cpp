@@ -41,6 +41,7 @@
 #include <platform/docking/DocumentHost.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/runtime/ReadableColours.h>
 #include <tree/MemoTree.h>
 #include <tree/TreeTags.h>
 #include <features/details/DetailsHost.h>
@@ -58,6 +59,7 @@
 #include <features/templates/clsThesaurus.h>
 #include <features/templates/frmThesaurus.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QToolBar>
@@ -209,6 +211,8 @@ void MainWindowStart::load(bool show)
 {
     if (m_window)
         return;
+    // Selected rows stay readable under the style's selection colour.
+    QApplication::setPalette(platform::WithReadableSelection(QApplication::palette()));
     m_window = std::make_unique<frmMDI>();
     Connect(*m_window);
     m_window->LoadWindow();

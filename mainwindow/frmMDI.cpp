@@ -23,6 +23,7 @@
 #include <platform/docking/PaneHost.h>
 #include <platform/grid/Workbook.h>
 #include <platform/icons/Icons.h>
+#include <platform/runtime/ReaderNames.h>
 #include <platform/runtime/Screens.h>
 #include <platform/runtime/Twips.h>
 #include <platform/textcontrol/TextControl.h>
@@ -325,6 +326,7 @@ void frmMDI::LoadWindow()
 
     placeOnDesktop();
     applyStartWindowState();
+    platform::NameControlsForReaders(*this);
 }
 
 void frmMDI::fillMarkupPictures()

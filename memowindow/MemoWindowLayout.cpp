@@ -4,6 +4,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/icons/Icons.h>
 
+#include <QHash>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,6 +21,15 @@ struct Layout
     const char16_t *key;
     const char16_t *entries; // "|" in front of an entry begins a group
 };
+
+// The captions a bar is listed and read out under.
+const QHash<QString, QString> BarTitles{{u"Auswahl"_s, u"Folder List"_s},
+                                        {u"Format"_s, u"Text Format"_s},
+                                        {u"FormatXL"_s, u"Calculation Format"_s},
+                                        {u"FormatCD"_s, u"Code Format"_s},
+                                        {u"tbResult"_s, u"Search Results"_s},
+                                        {u"tbSuche"_s, u"Search"_s},
+                                        {u"FormatPD"_s, u"PDF Pages"_s}};
 
 const Layout Bars[] = {
         {u"Auswahl", u"lblGrpTyp cboGrpTyp FieldChooser |SelRowsDelete"},
@@ -230,7 +240,7 @@ void BuildDockFormat(platform::CommandBars &DockFormat)
     for (const Layout &b : Bars) {
         platform::CommandBar *bar = DockFormat.addBar(QString::fromUtf16(b.key),
                                                       platform::BarKind::ToolBar);
-        bar->setTitle(QString::fromUtf16(b.key));
+        bar->setTitle(BarTitles.value(bar->key(), bar->key()));
         for (QString word : QString::fromUtf16(b.entries).split(u' ', Qt::SkipEmptyParts)) {
             const bool group = word.startsWith(u'|');
             if (group)

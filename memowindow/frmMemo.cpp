@@ -35,6 +35,7 @@
 #include <platform/docking/TabBar.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/runtime/ModalWait.h>
+#include <platform/runtime/ReaderNames.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBConvert.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
@@ -304,6 +305,7 @@ void frmMemo::Form_Load()
             white->setPalette(palette);
         }
     });
+    step([&] { platform::NameControlsForReaders(*this); });
 }
 
 int frmMemo::MeasureToolbarWidth(const QString &barKey)
@@ -318,6 +320,8 @@ bool frmMemo::Init(OpenedMemoDatabase database)
 {
     Form_Load();
     setWindowTitle(database.sCaption);
+    // Docked in the main window it is no window of its own: its title does not name it.
+    setAccessibleName(database.sCaption);
     // The report names the table family and the day the session started from.
     const QString context = (database.IsSQL ? database.sPfad_or_SQLMemoDB
                                             : MemoSchema::FamilyBaseName(0))

@@ -99,6 +99,8 @@ void frmMemo::createNavigation()
     tabNav->setShape(QTabBar::RoundedSouth);
     tabNav->setExpanding(false);
     tabNav->setDrawBase(false);
+    // All five tabs are always in reach: the column is never narrower than they are.
+    tabNav->setUsesScrollButtons(false);
     auto *style = new NavigationTabStyle;
     style->setParent(tabNav);
     tabNav->setStyle(style);

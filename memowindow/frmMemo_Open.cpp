@@ -55,6 +55,7 @@ void frmMemo::createTextEditor()
 {
     rtfText = new platform::TextControl(fraRTF);
     rtfText->setObjectName(u"rtfText"_s);
+    rtfText->setAccessibleName(u"Memo Text"_s);
     createRulers(fraRTF);
     m_textFind = std::make_unique<TextMemoFind>(*rtfText);
     // While an opening or a save runs, the editor's changes are its own, not the user's.

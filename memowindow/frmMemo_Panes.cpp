@@ -123,6 +123,7 @@ void frmMemo::createPanes()
                                                     Global::AttH,
                                                     Global::AttH,
                                                     platform::PaneDirection::Bottom);
+    attachments->setTitle(u"Attachments"_s);
     attachments->setCaptionVisible(false);
     attachments->attach(fAnhang);
     // The attachment strip shows only while the current memo has attachments.
@@ -174,9 +175,11 @@ void frmMemo::placePanes()
                                              0,
                                              platform::PaneDirection::Left);
     tree->attach(PanTree);
+    tree->setTitle(u"Navigation"_s);
     tree->setCaptionVisible(false);
     platform::Pane *side = Panes->CreatePane(SidePaneId, 0, 0, platform::PaneDirection::Left);
     side->attach(m_sidePage->parentWidget());
+    side->setTitle(u"Side Panel"_s);
     tabifyDockWidget(tree, side);
     side->Close();
     NavPane = tree;

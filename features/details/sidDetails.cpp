@@ -21,6 +21,7 @@
 #include <platform/commandbars/CommandEntry.h>
 #include <platform/icons/Icons.h>
 #include <platform/reportlist/ReportList.h>
+#include <platform/runtime/ReaderNames.h>
 #include <platform/runtime/Trap.h>
 
 #include <QCloseEvent>
@@ -127,9 +128,10 @@ void sidDetails::createControls()
     tabDetails->setObjectName(u"tabDetails"_s);
     tabDetails->setExpanding(false);
     tabDetails->setDrawBase(true);
-    // A narrow pane shortens the captions first; scroll buttons only where even that is too wide.
-    tabDetails->setElideMode(Qt::ElideRight);
-    tabDetails->setUsesScrollButtons(true);
+    // Every caption in full and no scroll arrows: the bar's width is the panel's least width,
+    // so no tab can hide behind the arrows of a narrow pane.
+    tabDetails->setElideMode(Qt::ElideNone);
+    tabDetails->setUsesScrollButtons(false);
     for (const auto &t : Tabs) {
         const QString key = QString::fromUtf16(t.iconKey);
         platform::Icons::mapToTheme(key, QString::fromUtf16(t.themeIcon));
@@ -167,6 +169,9 @@ void sidDetails::createControls()
                           static_cast<QWidget *>(panTapper)})
         m_content->addWidget(page);
     layout->addWidget(m_content, 1);
+
+    txtBeschreib->setAccessibleName(u"Description"_s);
+    platform::NameControlsForReaders(*this);
 
     connect(txtBeschreib, &LimitedTextEdit::focusEntered, this, &sidDetails::txtBeschreib_GotFocus);
     connect(txtBeschreib, &QPlainTextEdit::textChanged, this, &sidDetails::txtBeschreib_Change);
@@ -221,6 +226,9 @@ void sidDetails::tabDetails_Click(int index)
     for (const auto &t : Tools)
         if (CommandTool *tool = Dock->tool(QString::fromUtf16(t.key)))
             tool->setVisible(t.tab == index);
+    // The panel is at least as wide as the tools of the tab shown.
+    if (auto *bar = findChild<QToolBar *>(u"tbDetails"_s))
+        bar->setMinimumWidth(bar->sizeHint().width());
 }
 
 QString sidDetails::elementKey() const

@@ -19,6 +19,7 @@ public:
 
     int Id() const { return m_id; }
     QString Title() const { return windowTitle(); }
+    // Also the name a screen reader reads for the pane.
     void setTitle(const QString &title) { setWindowTitle(title); }
     // The caption the pane shows when it sits in a tab group or in an auto-hide strip.
     QString TabCaption() const { return m_tabCaption; }

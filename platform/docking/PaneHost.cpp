@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -199,23 +200,29 @@ void PaneHost::DockPane(Pane &pane, int width, int height, PaneDirection directi
     if (m_window.dockWidgetArea(&pane) != area)
         m_window.addDockWidget(area, &pane);
     pane.show();
+    // Never narrower than its form needs to show its tabs and tools.
+    const QSize least = pane.minimumSizeHint();
     if (acrossIsWidth(area))
-        m_window.resizeDocks({&pane}, {width}, Qt::Horizontal);
+        m_window.resizeDocks({&pane}, {std::max(width, least.width())}, Qt::Horizontal);
     else
-        m_window.resizeDocks({&pane}, {height}, Qt::Vertical);
+        m_window.resizeDocks({&pane}, {std::max(height, least.height())}, Qt::Vertical);
 }
 
 void PaneHost::updateStrips()
 {
     for (auto it = m_strips.cbegin(); it != m_strips.cend(); ++it) {
-        bool used = false;
+        QStringList names;
         for (const QPointer<Pane> &pane : m_panes) {
             if (pane && pane->m_autoHidden && !pane->m_closed
                 && int(pane->m_autoHideArea) == it.key())
-                used = true;
+                names << (pane->TabCaption().isEmpty() ? pane->Title() : pane->TabCaption());
         }
-        if (it.value())
-            it.value()->setVisible(used);
+        if (QDockWidget *strip = it.value()) {
+            // A screen reader reads a dock by its title: the strip by the panes it brings back.
+            if (!names.isEmpty())
+                strip->setWindowTitle(names.join(u", "_s));
+            strip->setVisible(!names.isEmpty());
+        }
     }
 }
 
@@ -223,7 +230,26 @@ QRect PaneHost::openRect(const Pane &pane) const
 {
     const QDockWidget *strip = m_strips.value(pane.m_autoHideArea);
     const QRect along = strip && strip->isVisible() ? strip->geometry() : m_window.rect();
-    const int size = std::max(pane.m_autoHideSize, 1);
+    // At least as large as the form needs, at most as far as the window's edge.
+    const bool across = acrossIsWidth(pane.m_autoHideArea);
+    const SlideOutFrame *frame = m_frames.value(&pane);
+    const QSize least = frame ? frame->minimumSizeHint() : QSize();
+    int size = std::max({pane.m_autoHideSize, across ? least.width() : least.height(), 1});
+    switch (pane.m_autoHideArea) {
+    case Qt::LeftDockWidgetArea:
+        size = std::min(size, m_window.width() - along.right() - 1);
+        break;
+    case Qt::TopDockWidgetArea:
+        size = std::min(size, m_window.height() - along.bottom() - 1);
+        break;
+    case Qt::BottomDockWidgetArea:
+        size = std::min(size, along.top());
+        break;
+    default:
+        size = std::min(size, along.left());
+        break;
+    }
+    size = std::max(size, 1);
     switch (pane.m_autoHideArea) {
     case Qt::LeftDockWidgetArea:
         return QRect(along.right() + 1, along.top(), size, along.height());

@@ -93,7 +93,8 @@ void ReportGroupBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const ReportOrder groups = m_list.groupOrder();
     if (groups.isEmpty()) {
-        painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
+        // The hint lies on the darker Mid background: the disabled text colour is unreadable there.
+        painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(rect().adjusted(Margin + 2, 0, -Margin, 0),
                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                          fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 2 * Margin));

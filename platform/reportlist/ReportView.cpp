@@ -177,8 +177,10 @@ void ReportView::paintPreview(QPainter &painter, const QRect &rowRect, const QMo
                      rowRect.bottom() - height + 1,
                      rowRect.width() - depth * indentation() - PreviewIndent - 4,
                      height - 2);
+    // On the selection's background the preview takes the selected text's colour.
+    const bool selected = selectionModel() && selectionModel()->isSelected(index);
     painter.save();
-    painter.setPen(m_list.previewTextColour());
+    painter.setPen(selected ? m_list.selectedTextColour() : m_list.previewTextColour());
     painter.setFont(font());
     painter.setClipRect(area);
     painter.drawText(area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,

@@ -79,3 +79,85 @@ TEST(AccessibleWindow, TheGridTellsItsSizeItsActiveCellAndTheCellsOnScreen)
     enum { AnswerNo = 7 };
     program.answers().answer(AnswerNo); // the typed cell is not kept
 }
+
+namespace {
+
+// The roles a user operates: each needs a name a screen reader can read out.
+bool isControl(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::PageTab:
+    case QAccessible::ToolBar:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::Link:
+    case QAccessible::Window:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString describe(QAccessibleInterface &iface)
+{
+    const QObject *object = iface.object();
+    if (!object && iface.parent() && iface.parent()->object())
+        object = iface.parent()->object();
+    return u"%1 (role %2, %3)"_s.arg(object ? object->objectName() : u"-"_s)
+            .arg(int(iface.role()))
+            .arg(object ? QString::fromLatin1(object->metaObject()->className()) : u"item"_s);
+}
+
+void collectUnnamed(QAccessibleInterface *iface, QStringList &unnamed, int depth = 0)
+{
+    if (!iface || depth > 64 || iface->state().invisible)
+        return;
+    if (isControl(iface->role()) && iface->text(QAccessible::Name).trimmed().isEmpty())
+        unnamed << describe(*iface);
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectUnnamed(iface->child(i), unnamed, depth + 1);
+}
+
+void collectNames(QAccessibleInterface *iface, QStringList &names, int depth = 0)
+{
+    if (!iface || depth > 64 || iface->state().invisible)
+        return;
+    if (iface->role() == QAccessible::ToolBar)
+        names << iface->text(QAccessible::Name);
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectNames(iface->child(i), names, depth + 1);
+}
+
+} // namespace
+
+TEST(AccessibleWindow, EveryControlOfTheWindowHasAName)
+{
+    // Once with the details pane auto-hidden (its strip shown), once docked (its tools shown).
+    for (const QString &details : {u"0|1|1|0|0|3000|3000"_s, u"0|0|1|0|300|4500|4500"_s}) {
+        test::RunningProgram program(
+                test::RunningProgram::Start{true, {{u"QXDetailsProps"_s, details}}, {}});
+        program.newTextMemo();
+        QStringList unnamed;
+        collectUnnamed(accessibleOf(&program.mainWindow()), unnamed);
+        EXPECT_TRUE(unnamed.isEmpty()) << details.toStdString() << ":\n"
+                                       << unnamed.join(u'\n').toStdString();
+    }
+}
+
+TEST(AccessibleWindow, ToolBarsAreNamedByTheirCaptionsNotByTheirKeys)
+{
+    test::RunningProgram program;
+    program.newTextMemo();
+    QStringList names;
+    collectNames(accessibleOf(&program.mainWindow()), names);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &key : {u"tbSuche"_s, u"Auswahl"_s, u"FormatXL"_s})
+        EXPECT_FALSE(names.contains(key)) << key.toStdString();
+}

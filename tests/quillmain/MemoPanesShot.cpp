@@ -1,9 +1,10 @@
 // Runs the real program on a copy of the example database and saves pictures of the memo
 // window's panes and tab bar as a user meets them: two memo tabs (one pinned) with the details
 // pane docked (memopanes-docked.png), the details pane auto-hidden and slid out over the editor
-// (memopanes-slidout.png), the empty tab's choice panel (memotabs-choice.png) and the
-// navigation column collapsed (memopanes-collapsed.png). scripts/screenshot runs it on a virtual
-// X server with a private home.
+// (memopanes-slidout.png), the same and the pane pinned in the window at its smallest
+// (memopanes-minimum.png, memopanes-minimum-pinned.png), the empty tab's choice panel
+// (memotabs-choice.png) and the navigation column collapsed (memopanes-collapsed.png).
+// scripts/screenshot runs it on a virtual X server with a private home.
 #include "ShotStart.h"
 
 #include <controls/cRegSettings.h>
@@ -94,6 +95,18 @@ int main(int argc, char *argv[])
         click(memo->SideChoice);
         settle();
         saveScreen(out + u"/memopanes-slidout.png"_s);
+
+        // The window at its smallest: the slid-out pane and the pane pinned show all their tabs.
+        const QRect normal = start.window()->geometry();
+        start.window()->resize(start.window()->minimumSizeHint());
+        settle();
+        saveScreen(out + u"/memopanes-minimum.png"_s);
+        click(memo->SideChoiceDock);
+        settle();
+        saveScreen(out + u"/memopanes-minimum-pinned.png"_s);
+        memo->HideDetailsPane();
+        start.window()->setGeometry(normal);
+        settle();
 
         // The new-tab tab: an empty tab with the choice panel.
         memo->treMemo->setFocus();

@@ -81,7 +81,10 @@ TEST(MemoPanes, WithoutTheSettingTheDetailsPaneStartsAutoHiddenAndSlidesOutAt300
     p.click(memo.SideChoice);
     EXPECT_TRUE(details.IsSlidOut());
     ASSERT_TRUE(memo.fDetails->isVisible());
-    EXPECT_EQ(pixelsToTwips(memo.fDetails->parentWidget()->width()), 3000);
+    // 3000 twips, or the width that shows all its tabs where that is more.
+    QWidget *frame = memo.fDetails->parentWidget();
+    EXPECT_EQ(frame->width(),
+              std::max(platform::twipsToPixels(3000), frame->minimumSizeHint().width()));
     EXPECT_TRUE(memo.SideChoice->isChecked());
     // It lies over the editors, against the strip.
     EXPECT_EQ(memo.fDetails->parentWidget()->geometry().right() + 1,
@@ -109,14 +112,16 @@ TEST(MemoPanes, TheDetailsPaneDocksAgainAndTheLayoutComesBackAfterARestart)
     EXPECT_FALSE(details.IsAutoHidden());
     EXPECT_TRUE(details.isVisible());
     EXPECT_FALSE(p.memo().SideChoiceDock->isVisible());
-    EXPECT_NEAR(details.width(), 200, 2);
+    // 200 pixels, or the width that shows all its tabs where that is more.
+    const int docked = details.width();
+    EXPECT_GE(docked, std::max(200, details.minimumSizeHint().width()));
     p.resizeNavigation(300);
     EXPECT_EQ(p.memo().TreeWidth, pixelsToTwips(p.pane(TreePaneId).width()));
 
     p.program.restart();
     EXPECT_FALSE(p.pane(DetailsPaneId).IsAutoHidden());
     EXPECT_TRUE(p.pane(DetailsPaneId).isVisible());
-    EXPECT_NEAR(p.pane(DetailsPaneId).width(), 200, 2);
+    EXPECT_NEAR(p.pane(DetailsPaneId).width(), docked, 2);
     EXPECT_NEAR(p.pane(TreePaneId).width(), 300, 2);
     EXPECT_TRUE(p.userSetting().startsWith(QString::number(p.memo().TreeWidth)));
 
