@@ -55,6 +55,9 @@ public:
     // What the surface shows, as drawn last.
     const QPixmap &surface() const { return m_surface; }
 
+    // The host places and sizes the control; layouts keep the size it has.
+    QSize sizeHint() const override { return size(); }
+
     // The pointer of link-like controls: a hand with the finger tip at (12, 2).
     static QCursor HandCursor();
 

@@ -15,6 +15,8 @@ QT_END_NAMESPACE
 
 namespace qx {
 
+class TWXLineHover;
+
 class popOpenPinMenu final : public QWidget
 {
     Q_OBJECT
@@ -36,7 +38,7 @@ public:
     void FillLists();
 
     QLabel *lblInf = nullptr;
-    QLabel *hovOpen = nullptr;
+    TWXLineHover *hovOpen = nullptr;
     QListWidget *lstMenu = nullptr;
     QListWidget *lstMenuLay = nullptr;
     QLabel *lblNoData = nullptr;

@@ -1,5 +1,6 @@
 #include "frmLinkToolTip.h"
 
+#include <controls/TWXLineHover.h>
 #include <core/Global.h>
 #include <memosession/MemoContent.h>
 #include <platform/grid/GridUnits.h>
@@ -101,11 +102,11 @@ void frmLinkToolTip::createControls()
     lblInf = new QLabel(u"Moment please..."_s, this);
     lblInf->setObjectName(u"lblInf"_s);
     lblInf->setAlignment(Qt::AlignCenter);
-    hovOpen = new QLabel(u"<a href=\"#\">Now go to this Memo...</a>"_s, this);
+    hovOpen = new TWXLineHover(this);
     hovOpen->setObjectName(u"hovOpen"_s);
-    hovOpen->setTextFormat(Qt::RichText);
+    hovOpen->setCaption(u"Now go to this Memo..."_s);
     hovOpen->hide();
-    connect(hovOpen, &QLabel::linkActivated, this, [this] { hovOpen_Click(); });
+    connect(hovOpen, &TWXLineHover::Click, this, [this] { hovOpen_Click(); });
     img = new QLabel(this);
     img->setObjectName(u"img"_s);
     img->setPixmap(style()->standardIcon(QStyle::SP_ArrowForward).pixmap(16, 16));
@@ -259,7 +260,7 @@ void frmLinkToolTip::resizeEvent(QResizeEvent *event)
     lblInf->setGeometry(0, 0, width(), height());
     const int linkTop = height() - twipsToPixels(LinkRowOffset);
     img->setGeometry(4, linkTop, 16, 16);
-    hovOpen->setGeometry(24, linkTop, width() - 28, hovOpen->sizeHint().height());
+    hovOpen->setGeometry(24, linkTop, width() - 28, twipsToPixels(TWXLineHover::NewHeightTwips));
 }
 
 void frmLinkToolTip::mousePressEvent(QMouseEvent *event)
