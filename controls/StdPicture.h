@@ -24,6 +24,11 @@ public:
     const QPixmap &image() const { return m_image; }
     QSize size() const { return m_image.size(); }
 
+    // The picture as bag bytes: its type in the first byte, then the image as PNG; bytes that
+    // hold no picture give none.
+    QByteArray toBytes() const;
+    static StdPicture fromBytes(const QByteArray &bytes);
+
     friend bool operator==(const StdPicture &a, const StdPicture &b)
     {
         return a.m_type == b.m_type && a.m_image.cacheKey() == b.m_image.cacheKey();

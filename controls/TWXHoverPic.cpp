@@ -8,7 +8,6 @@
 #include <platform/runtime/WindowMessage.h>
 
 #include <QBitmap>
-#include <QBuffer>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,44 +17,21 @@ namespace qx {
 
 namespace {
 
-// A picture in the bag: its type in the first byte, then the image as PNG.
 void writeStdPicture(platform::PropertyBag &bag,
                      const QString &name,
                      const StdPicture &picture,
                      const StdPicture &defaultValue)
 {
-    if (picture == defaultValue || (!picture.isSet() && !defaultValue.isSet()))
-        return;
-    QByteArray bytes(1, char(picture.type()));
-    if (!picture.image().isNull()) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly | QIODevice::Append);
-        picture.image().save(&buffer, "PNG");
-    }
-    bag.WriteProperty(name, bytes);
+    if (!(picture == defaultValue))
+        bag.WriteProperty(name, picture.toBytes());
 }
 
 StdPicture readStdPicture(const platform::PropertyBag &bag,
                           const QString &name,
                           const StdPicture &defaultValue)
 {
-    if (!bag.contains(name))
-        return defaultValue;
-    const QByteArray bytes = bag.ReadProperty(name).toByteArray();
-    if (bytes.isEmpty())
-        return defaultValue;
-    QPixmap image;
-    image.loadFromData(bytes.mid(1));
-    switch (StdPicture::Type(bytes.at(0))) {
-    case StdPicture::Type::Empty:
-        return StdPicture::empty();
-    case StdPicture::Type::Bitmap:
-        return image.isNull() ? StdPicture::empty() : StdPicture::bitmap(image);
-    case StdPicture::Type::Icon:
-        return image.isNull() ? StdPicture::empty() : StdPicture::icon(image);
-    default:
-        return StdPicture();
-    }
+    return bag.contains(name) ? StdPicture::fromBytes(bag.ReadProperty(name).toByteArray())
+                              : defaultValue;
 }
 
 qint16 buttonOf(Qt::MouseButton b)

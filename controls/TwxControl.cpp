@@ -98,6 +98,10 @@ void TwxControl::Cls()
 QPainter *TwxControl::beginSurface()
 {
     if (!m_painter) {
+        // A hidden control gets its resize event only when shown.
+        const QSize wanted(qMax(1, width()), qMax(1, height()));
+        if (m_surface.size() != wanted)
+            m_surface = QPixmap(wanted);
         m_painter = std::make_unique<QPainter>(&m_surface);
         m_painter->setFont(font());
     }
@@ -127,6 +131,16 @@ void TwxControl::drawIcon(QPainter &p, const QIcon &icon, const QRect &rect, boo
                  silhouette(icon, rect.size(), palette.color(QPalette::Active, QPalette::Light)));
     p.drawPixmap(rect,
                  silhouette(icon, rect.size(), palette.color(QPalette::Active, QPalette::Dark)));
+}
+
+void TwxControl::drawRoundedBorder(QPainter &p, QSize size, const QColor &color)
+{
+    p.save();
+    p.setPen(QPen(color, 1));
+    p.setBrush(Qt::NoBrush);
+    // The ellipse size is the corner's whole width: radius 10 each way.
+    p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 10, 10);
+    p.restore();
 }
 
 QPixmap TwxControl::silhouette(const QIcon &icon, QSize size, const QColor &color)

@@ -78,6 +78,9 @@ protected:
     static void drawLine(QPainter &p, const QRect &rect, const QString &text);
     // An icon at size, in its normal look, or the embossed look of a disabled control.
     static void drawIcon(QPainter &p, const QIcon &icon, const QRect &rect, bool enabled);
+    // The rounded border of the information panels: a one-pixel line in color around the
+    // surface, 20 x 20 pixel corner ellipses, the inside left as it is.
+    static void drawRoundedBorder(QPainter &p, QSize size, const QColor &color);
     // The icon's shape filled with one colour.
     static QPixmap silhouette(const QIcon &icon, QSize size, const QColor &color);
 
