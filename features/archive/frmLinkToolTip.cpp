@@ -247,6 +247,7 @@ void frmLinkToolTip::setBackground(int oleColor)
     p.setColor(QPalette::Window,
                oleColor < 0 ? QGuiApplication::palette().color(QPalette::Button) : colour(oleColor));
     setPalette(p);
+    hovOpen->setAutoBackColor(true); // the link row takes the window's colour
 }
 
 void frmLinkToolTip::resizeEvent(QResizeEvent *event)

@@ -20,6 +20,7 @@
 #include <support/RunningProgram.h>
 #include <support/TestEnvironment.h>
 
+#include <controls/OleColor.h>
 #include <controls/TWXLineHover.h>
 
 #include <QFile>
@@ -125,6 +126,9 @@ TEST_F(MemoLinkRoads, FollowingFromThePreviewKeepsTheInputOfTheMemoLeft)
     program.clickMenuItem(program.mainBars(), u"Links"_s, u"Preview"_s);
     auto *preview = program.mainWindow().findChild<frmLinkToolTip *>(u"frmLinkToolTip"_s);
     ASSERT_TRUE(preview && preview->hovOpen->isVisible());
+    // The link row has the window's colour.
+    EXPECT_EQ(OleColor::TranslateColor(preview->hovOpen->BackColor()),
+              preview->palette().color(QPalette::Window));
     QTest::mouseClick(preview->hovOpen, Qt::LeftButton, {}, QPoint(5, 5));
     QCoreApplication::processEvents();
     EXPECT_EQ(program.memoWindow().aktNode.DataKey, textId);
