@@ -2,6 +2,7 @@
 
 #include "RecentDatabases.h"
 
+#include <controls/TWXLineHover.h>
 #include <core/Global.h>
 #include <platform/icons/Icons.h>
 #include <platform/runtime/DataText.h>
@@ -58,10 +59,11 @@ void popOpenPinMenu::createControls()
     lblInf = new QLabel(u"Recent Databases"_s, panInf);
     lblInf->setObjectName(u"lblInf"_s);
     lblInf->move(10, 3);
-    hovOpen = new QLabel(u"<a href=\"open\">Open...</a>"_s, panInf);
+    hovOpen = new TWXLineHover(panInf);
     hovOpen->setObjectName(u"hovOpen"_s);
-    hovOpen->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(hovOpen, &QLabel::linkActivated, this, &popOpenPinMenu::hovOpen_Click);
+    hovOpen->setCaption(u"Open..."_s);
+    hovOpen->setAutoWidth(true);
+    connect(hovOpen, &TWXLineHover::Click, this, &popOpenPinMenu::hovOpen_Click);
 
     lstMenu = new QListWidget(this);
     lstMenu->setObjectName(u"lstMenu"_s);
@@ -90,7 +92,7 @@ void popOpenPinMenu::placeControls()
 {
     auto *panInf = lblInf->parentWidget();
     panInf->setGeometry(-3, 6, width() + 6, panInf->height());
-    hovOpen->adjustSize();
+    hovOpen->resize(hovOpen->width(), lblInf->sizeHint().height());
     hovOpen->move(panInf->width() - hovOpen->width() - 10, 3);
     const int pinWidth = platform::twipsToPixels(PinColumnTwips);
     // The pin column sits at the right end, so long names end before it.

@@ -15,6 +15,8 @@ QT_END_NAMESPACE
 
 namespace qx {
 
+class TWXLineHover;
+
 class popOpenPinMenu final : public QWidget
 {
     Q_OBJECT
@@ -38,7 +40,7 @@ public:
     QSize sizeHint() const override;
 
     QLabel *lblInf = nullptr;
-    QLabel *hovOpen = nullptr;
+    TWXLineHover *hovOpen = nullptr;
     QListWidget *lstMenu = nullptr;
     QListWidget *lstMenuLay = nullptr;
     QLabel *lblNoData = nullptr;

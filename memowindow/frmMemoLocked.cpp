@@ -1,5 +1,6 @@
 #include "frmMemoLocked.h"
 
+#include <controls/TWXInfoPanelLight.h>
 #include <core/GlobalSettings.h>
 #include <platform/icons/Icons.h>
 
@@ -52,17 +53,23 @@ frmMemoLocked::frmMemoLocked(QWidget *parent)
     top->addLayout(who, 1);
     layout->addLayout(top);
 
-    pnlInfo = new QLabel(this);
-    pnlInfo->setTextFormat(Qt::PlainText);
+    pnlInfo = new TWXInfoPanelLight(this);
     pnlInfo->setObjectName(u"pnlInfo"_s);
-    pnlInfo->setFrameShape(QFrame::StyledPanel);
-    pnlInfo->setMargin(6);
-    pnlInfo->setText(u"Quillbox has stopped the operation because\n"
-                     "another user of this memo is under review.\n\n"
-                     "If the last session of this processing has not been\n"
-                     "completed properly (e.g. system cash), this is also\n"
-                     "recognized by Quillbox and memo released\n"
-                     "within a few seconds for processing."_s);
+    const QStringList lines{u"Quillbox has stopped the operation because"_s,
+                            u"another user of this memo is under review."_s,
+                            QString(),
+                            u"If the last session of this processing has not been"_s,
+                            u"completed properly (e.g. system cash), this is also"_s,
+                            u"recognized by Quillbox and memo released"_s,
+                            u"within a few seconds for processing."_s};
+    pnlInfo->setText(lines.join(u'\r'));
+    // Room for every line inside the panel's text margins.
+    const QFontMetrics metrics(pnlInfo->lblHead->font());
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    pnlInfo->setFixedSize(pnlInfo->TextPosLeft() + widest + 5 + 4,
+                          pnlInfo->TextPosTop() + int(lines.size()) * metrics.lineSpacing() + 5 + 4);
     pnlInfo->hide();
     layout->addWidget(pnlInfo);
 

@@ -13,6 +13,8 @@ QT_END_NAMESPACE
 
 namespace qx {
 
+class TWXInfoPanelLight;
+
 class frmMemoLocked final : public QDialog
 {
     Q_OBJECT
@@ -31,7 +33,7 @@ public:
 
     QLabel *lblUser = nullptr;
     QLabel *imgWarte = nullptr;
-    QLabel *pnlInfo = nullptr;
+    TWXInfoPanelLight *pnlInfo = nullptr;
     QPushButton *cmdHelp = nullptr;
     QPushButton *cmdAktion = nullptr;
     QProgressBar *prgrss = nullptr;

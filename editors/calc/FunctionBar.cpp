@@ -6,6 +6,7 @@
 #include "SelectionFrame.h"
 #include "clsSpread.h"
 
+#include <controls/OleColor.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <memosession/MemoSession.h>
@@ -14,6 +15,7 @@
 #include <platform/grid/formula/FormulaDisplay.h>
 #include <platform/icons/Icons.h>
 #include <platform/runtime/Trap.h>
+#include <platform/runtime/Twips.h>
 #include <platform/runtime/VirtualKeys.h>
 
 #include <QComboBox>
@@ -21,8 +23,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QToolBar>
-#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,6 +40,8 @@ enum : int { KeyEnter = 13, KeyEscape = 27, KeyDelete = 46, ExclamationOk = 48 }
 
 const QString GoToKey = u"cboGoTo"_s;
 const QString FunctionListKey = u"popFuncList"_s;
+// The side of the Insert Function, Cancel and Apply buttons.
+constexpr int PictureButtonTwips = 285;
 // Characters a name of the go-to box cannot hold; "|" and "~" would break its list text.
 const QString RefusedInNames = u"&()=/\\´~+*#'^°?;<>|\""_s;
 
@@ -66,23 +70,35 @@ void setBarEnabled(platform::CommandBars &host, const QString &barKey, bool enab
             entry->setEnabled(enabled);
 }
 
-QToolButton *pictureButton(QWidget *parent,
+// A glyph as a 16 x 16 icon, for a theme that lacks the picture.
+QPixmap glyphPicture(const QString &glyph, const QFont &font)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setFont(font);
+    p.drawText(picture.rect(), Qt::AlignCenter, glyph);
+    return picture;
+}
+
+TWXHoverPic *pictureButton(QWidget *parent,
                            const QString &name,
                            const QString &theme,
                            const QString &toolTip,
                            const QString &fallback)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new TWXHoverPic(parent);
     button->setObjectName(name);
-    button->setAutoRaise(true);
     button->setToolTip(toolTip);
+    button->setAutosize(false);
+    button->setImageDown(StdPicture());
+    button->setBackColor(OleColor::fromColor(parent->palette().color(QPalette::Window)));
     platform::Icons::mapToTheme(u"Calc."_s + name, theme);
     const QIcon icon = platform::Icons::picture(u"Calc."_s + name);
-    if (icon.isNull())
-        button->setText(fallback);
-    else
-        button->setIcon(icon);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setImageUp(StdPicture::icon(icon.isNull() ? glyphPicture(fallback, parent->font())
+                                                      : icon.pixmap(16, 16)));
+    const int side = platform::twipsToPixels(PictureButtonTwips);
+    button->setFixedSize(side, side);
     return button;
 }
 
@@ -159,7 +175,7 @@ void FunctionBar::createControls()
     hovF[1] = pictureButton(picFunc, u"hovF1"_s, u"dialog-ok-apply"_s, u"Apply"_s, u"✓"_s);
     for (int i : {2, 0, 1}) {
         pictureLayout->addWidget(hovF[size_t(i)]);
-        connect(hovF[size_t(i)], &QToolButton::clicked, this, [this, i] { hovF_Click(i); });
+        connect(hovF[size_t(i)], &TWXHoverPic::Click, this, [this, i] { hovF_Click(i); });
     }
     hovF[0]->hide();
     hovF[1]->hide();

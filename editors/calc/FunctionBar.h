@@ -5,13 +5,14 @@
 
 #include "GoToList.h"
 
+#include <controls/TWXHoverPic.h>
+
 #include <QWidget>
 
 #include <array>
 
 class QLabel;
 class QLineEdit;
-class QToolButton;
 
 namespace qx::platform {
 class CommandBars;
@@ -36,7 +37,7 @@ public:
     QWidget *picFunc = nullptr;
     QLabel *lblFunc = nullptr;
     // 0 Cancel, 1 Apply, 2 Insert Function.
-    std::array<QToolButton *, 3> hovF{};
+    std::array<TWXHoverPic *, 3> hovF{};
     QLineEdit *txtFunc = nullptr;
     // The text of the formula entry when formula reference mode started (txtFunc.Tag).
     QString txtFuncTag;

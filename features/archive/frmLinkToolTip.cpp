@@ -1,5 +1,6 @@
 #include "frmLinkToolTip.h"
 
+#include <controls/TWXLineHover.h>
 #include <core/Global.h>
 #include <memosession/MemoContent.h>
 #include <platform/grid/GridUnits.h>
@@ -102,11 +103,11 @@ void frmLinkToolTip::createControls()
     lblInf->setTextFormat(Qt::PlainText);
     lblInf->setObjectName(u"lblInf"_s);
     lblInf->setAlignment(Qt::AlignCenter);
-    hovOpen = new QLabel(u"<a href=\"#\">Now go to this Memo...</a>"_s, this);
+    hovOpen = new TWXLineHover(this);
     hovOpen->setObjectName(u"hovOpen"_s);
-    hovOpen->setTextFormat(Qt::RichText);
+    hovOpen->setCaption(u"Now go to this Memo..."_s);
     hovOpen->hide();
-    connect(hovOpen, &QLabel::linkActivated, this, [this] { hovOpen_Click(); });
+    connect(hovOpen, &TWXLineHover::Click, this, [this] { hovOpen_Click(); });
     img = new QLabel(this);
     img->setObjectName(u"img"_s);
     img->setPixmap(style()->standardIcon(QStyle::SP_ArrowForward).pixmap(16, 16));
@@ -247,6 +248,7 @@ void frmLinkToolTip::setBackground(int oleColor)
     p.setColor(QPalette::Window,
                oleColor < 0 ? QGuiApplication::palette().color(QPalette::Button) : colour(oleColor));
     setPalette(p);
+    hovOpen->setAutoBackColor(true); // the link row takes the window's colour
 }
 
 void frmLinkToolTip::resizeEvent(QResizeEvent *event)
@@ -260,7 +262,7 @@ void frmLinkToolTip::resizeEvent(QResizeEvent *event)
     lblInf->setGeometry(0, 0, width(), height());
     const int linkTop = height() - twipsToPixels(LinkRowOffset);
     img->setGeometry(4, linkTop, 16, 16);
-    hovOpen->setGeometry(24, linkTop, width() - 28, hovOpen->sizeHint().height());
+    hovOpen->setGeometry(24, linkTop, width() - 28, twipsToPixels(TWXLineHover::NewHeightTwips));
 }
 
 void frmLinkToolTip::mousePressEvent(QMouseEvent *event)

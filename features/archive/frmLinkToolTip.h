@@ -24,6 +24,8 @@ class SpreadGrid;
 
 namespace qx {
 
+class TWXLineHover;
+
 struct MemoSession;
 
 class frmLinkToolTip final : public QFrame
@@ -62,7 +64,7 @@ public:
     platform::grid::SpreadGrid *sprGrid = nullptr;
     platform::SyntaxEdit *synText = nullptr;
     QLabel *lblInf = nullptr;
-    QLabel *hovOpen = nullptr;
+    TWXLineHover *hovOpen = nullptr;
     QLabel *img = nullptr;
 
 protected:

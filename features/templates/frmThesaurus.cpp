@@ -1,5 +1,6 @@
 #include "frmThesaurus.h"
 
+#include <controls/TWXLineHover.h>
 #include <core/GlobalSettings.h>
 #include <core/GlobalText.h>
 #include <core/GlobalWebSearch.h>
@@ -66,13 +67,11 @@ void frmThesaurus::createControls()
     cmdUndo->setObjectName(u"cmdUndo"_s);
     cmdUndo->setAutoDefault(false);
     cmdUndo->setEnabled(false);
-    hovLink = new QLabel(this);
+    hovLink = new TWXLineHover(this);
     hovLink->setObjectName(u"hovLink"_s);
-    hovLink->setAlignment(Qt::AlignCenter);
-    hovLink->setTextFormat(Qt::RichText);
-    hovLink->setText(u"<a href=\"#\">"_s
-                     + (u"Search online in "_s + onlineServiceName()).toHtmlEscaped() + u"</a>"_s);
-    hovLink->setMinimumWidth(platform::twipsToPixels(2535));
+    hovLink->setCaption(u"Search online in "_s + onlineServiceName());
+    hovLink->setAutoWidth(true);
+    hovLink->setFixedSize(hovLink->size());
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(txtSyn, 0, 0, 1, 3);
@@ -85,7 +84,7 @@ void frmThesaurus::createControls()
     connect(cmdAction[0], &QPushButton::clicked, this, &frmThesaurus::apply);
     connect(cmdAction[1], &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdUndo, &QPushButton::clicked, this, &frmThesaurus::cmdUndo_Click);
-    connect(hovLink, &QLabel::linkActivated, this, &frmThesaurus::hovLink_Click);
+    connect(hovLink, &TWXLineHover::Click, this, &frmThesaurus::hovLink_Click);
     connect(lstResult, &QListWidget::currentRowChanged, this, &frmThesaurus::lstResult_Click);
     connect(lstResult, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         LookUp(item->text().trimmed());

@@ -23,6 +23,8 @@ QT_END_NAMESPACE
 
 namespace qx {
 
+class TWXLineHover;
+
 class frmThesaurus final : public QDialog
 {
     Q_OBJECT
@@ -43,7 +45,7 @@ public:
     // 0 Apply, 1 Cancel.
     std::array<QPushButton *, 2> cmdAction{};
     QPushButton *cmdUndo = nullptr;
-    QLabel *hovLink = nullptr;
+    TWXLineHover *hovLink = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -5,6 +5,8 @@
 
 #include <support/QtGtest.h>
 
+#include <controls/TWXLineHover.h>
+
 #include <QColor>
 #include <QLabel>
 #include <QListWidget>
@@ -80,7 +82,7 @@ TEST_F(RecentPopup, RowClickClosesAndOpensPinClickTogglesAndStaysOpen)
     EXPECT_EQ(MRUList[0].Pfad, u"/daten/Work.qxr"_s);   // the order stays
 
     events.clear();
-    Q_EMIT pop.hovOpen->linkActivated(u"open"_s);
+    QTest::mouseClick(pop.hovOpen, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(events, (QStringList{u"close"_s, u"dialog"_s}));
 }
 

@@ -13,6 +13,8 @@
 
 #include <support/MsgBoxAnswers.h>
 
+#include <controls/TWXInfoPanelLight.h>
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -168,7 +170,11 @@ TEST_P(MemoWindowEditLock, OnlyCancelEndsTheWaitNeitherKeysNorTheCloseBox)
         // "Details" shows the explanation and grows the notice downwards.
         const int before = dialog.sizeHint().height();
         dialog.findChild<QPushButton *>(u"cmdHelp"_s)->click();
-        EXPECT_FALSE(dialog.findChild<QLabel *>(u"pnlInfo"_s)->isHidden());
+        auto *details = dialog.findChild<TWXInfoPanelLight *>(u"pnlInfo"_s);
+        ASSERT_TRUE(details);
+        EXPECT_FALSE(details->isHidden());
+        EXPECT_TRUE(details->lblHead->text().startsWith(
+                u"Quillbox has stopped the operation because\nanother user of this memo is under review.\n\nIf"_s));
         EXPECT_TRUE(dialog.findChild<QPushButton *>(u"cmdHelp"_s)->isHidden());
         EXPECT_GT(dialog.sizeHint().height(), before);
         dialog.reject(); // the close box

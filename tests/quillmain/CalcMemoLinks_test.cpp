@@ -20,6 +20,8 @@
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
+#include <controls/TWXLineHover.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>

@@ -448,8 +448,11 @@ TEST_F(DockedCalcMemo, ADragWhileInsertFunctionBuildsTheCallWritesItIntoTheStart
     program->typeIntoCell(2, 3, u"3"_s);
     program->typeIntoCell(2, 4, u"=B2*2"_s);
     program->clickCell(3, 6);
+    for (const TWXHoverPic *button : bar().hovF)
+        EXPECT_EQ(button->size(), QSize(19, 19)); // 285 x 285 twips
     QTest::mouseClick(bar().hovF[2], Qt::LeftButton);
     ASSERT_TRUE(memo().calc().spread().SelMode());
+    EXPECT_TRUE(bar().hovF[1]->isVisible());
     program->dragCells(2, 2, 2, 4);
     EXPECT_EQ(bar().txtFunc->text(), u"=SUM(B2:B4)"_s);
     QTest::mouseClick(bar().hovF[1], Qt::LeftButton);

@@ -23,6 +23,8 @@
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
+#include <controls/TWXInfoPanelLight.h>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -417,6 +419,12 @@ TEST(MemoDetails, TypingIntoAMemoThatAnotherUserHoldsWaitsInTheNoticeUntilCancel
     program.answers().answerWith([&](QDialog &dialog) {
         ASSERT_EQ(dialog.objectName(), u"frmMemoLocked"_s);
         holder = dialog.findChild<QLabel *>(u"lblUser"_s)->text();
+        // "Details" shows the explanation in the light panel, one line per part.
+        QTest::mouseClick(dialog.findChild<QPushButton *>(u"cmdHelp"_s), Qt::LeftButton);
+        auto *details = dialog.findChild<TWXInfoPanelLight *>(u"pnlInfo"_s);
+        ASSERT_TRUE(details && details->isVisible());
+        EXPECT_EQ(details->lblHead->pos(), QPoint(26, 6));
+        EXPECT_EQ(details->lblHead->text().split(u'\n').size(), 7);
         QTest::mouseClick(dialog.findChild<QPushButton *>(u"cmdAktion"_s), Qt::LeftButton);
     });
     program.typeText(u"!"_s);

@@ -20,6 +20,9 @@
 #include <support/RunningProgram.h>
 #include <support/TestEnvironment.h>
 
+#include <controls/OleColor.h>
+#include <controls/TWXLineHover.h>
+
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
@@ -123,7 +126,10 @@ TEST_F(MemoLinkRoads, FollowingFromThePreviewKeepsTheInputOfTheMemoLeft)
     program.clickMenuItem(program.mainBars(), u"Links"_s, u"Preview"_s);
     auto *preview = program.mainWindow().findChild<frmLinkToolTip *>(u"frmLinkToolTip"_s);
     ASSERT_TRUE(preview && preview->hovOpen->isVisible());
-    Q_EMIT preview->hovOpen->linkActivated(u"#"_s);
+    // The link row has the window's colour.
+    EXPECT_EQ(OleColor::TranslateColor(preview->hovOpen->BackColor()),
+              preview->palette().color(QPalette::Window));
+    QTest::mouseClick(preview->hovOpen, Qt::LeftButton, {}, QPoint(5, 5));
     QCoreApplication::processEvents();
     EXPECT_EQ(program.memoWindow().aktNode.DataKey, textId);
     EXPECT_FALSE(preview->isVisible());
@@ -151,7 +157,7 @@ TEST(MemoLinkPreview, FollowingFromAPreviewInATextMemoAsksFirstAndCancelStays)
     auto *preview = program.mainWindow().findChild<frmLinkToolTip *>(u"frmLinkToolTip"_s);
     ASSERT_TRUE(preview && preview->hovOpen->isVisible());
     program.answers().answer(AnswerCancel);
-    Q_EMIT preview->hovOpen->linkActivated(u"#"_s);
+    QTest::mouseClick(preview->hovOpen, Qt::LeftButton, {}, QPoint(5, 5));
     QCoreApplication::processEvents();
     // The question about the target memo, then the one about this memo.
     EXPECT_EQ(program.answers().shown().size(), 2);

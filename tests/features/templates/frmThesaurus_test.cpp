@@ -4,6 +4,8 @@
 
 #include <features/templates/frmThesaurus.h>
 
+#include <controls/TWXLineHover.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -74,7 +76,7 @@ TEST_F(ThesaurusDialog, AWordWithoutHitsSaysSoAndCancelGivesNothing)
         EXPECT_TRUE(dialog.cmdAction[0]->isEnabled());
         dialog.txtSyn->setText(u"  "_s);
         EXPECT_FALSE(dialog.cmdAction[0]->isEnabled());
-        EXPECT_TRUE(dialog.hovLink->text().contains(u"Search online in "_s));
+        EXPECT_TRUE(dialog.hovLink->Caption().contains(u"Search online in "_s));
         dialog.cmdAction[1]->click();
     });
     frmThesaurus dialog;
