@@ -129,7 +129,7 @@ TEST_F(WindowCommandsTest, AnAddressNoProgramOpensIsSaid)
 {
     loadWithServices();
     opens = false;
-    for (const QString key : {u"TarnwellOnline"_s, u"Feedback"_s}) {
+    for (const QString &key : {u"TarnwellOnline"_s, u"Feedback"_s}) {
         SCOPED_TRACE(key.toStdString());
         messages.clear();
         click(key);

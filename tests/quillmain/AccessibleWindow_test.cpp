@@ -142,7 +142,7 @@ TEST(AccessibleWindow, EveryControlOfTheWindowHasAName)
     // Once with the details pane auto-hidden (its strip shown), once docked (its tools shown).
     for (const QString &details : {u"0|1|1|0|0|3000|3000"_s, u"0|0|1|0|300|4500|4500"_s}) {
         test::RunningProgram program(
-                test::RunningProgram::Start{true, {{u"QXDetailsProps"_s, details}}, {}});
+                test::RunningProgram::Start{true, {{u"QXDetailsProps"_s, details}}, {}, {}});
         program.newTextMemo();
         QStringList unnamed;
         collectUnnamed(accessibleOf(&program.mainWindow()), unnamed);

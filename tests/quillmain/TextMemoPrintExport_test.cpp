@@ -134,7 +134,7 @@ TEST_F(TextMemoPrintExport, TheTransferToWordSaysWhenTheDesktopCannotOpenTheFile
     });
     program.answers().answer(1); // OK
     program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"WordDirekt"_s);
-    QTest::qWaitFor([&] { return !program.answers().shown().isEmpty(); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !program.answers().shown().isEmpty(); }, 2000));
     platform::shell::SetDocumentOpener({});
     ASSERT_EQ(handed.size(), 1);
     EXPECT_TRUE(handed[0].endsWith(u".dot"_s));
