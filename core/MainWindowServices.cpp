@@ -57,4 +57,10 @@ bool AskToSaveChangedMemos(bool activateEach)
     return true;
 }
 
+cTooltips *MainWindowTooltips()
+{
+    const auto &service = MainWindowServicesInUse().Tooltips;
+    return service ? service() : nullptr;
+}
+
 } // namespace qx::Global

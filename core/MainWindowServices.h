@@ -95,6 +95,9 @@ namespace Global {
 void SetMainWindowServices(MainWindowServices services);
 const MainWindowServices &MainWindowServicesInUse();
 
+// The main window's shared tips; null before the main window has them.
+cTooltips *MainWindowTooltips();
+
 // Asks for every open memo with unsaved changes, in document order, whether to save it (Yes
 // saves, No goes on); activateEach first makes that document the current one. False when the
 // user cancelled: the caller stops what it was about to do.

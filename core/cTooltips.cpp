@@ -1,5 +1,8 @@
 #include "cTooltips.h"
 
+#include <platform/textcontrol/OleColor.h>
+
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QFrame>
@@ -35,6 +38,40 @@ public:
 private:
     QTimer m_timer;
 };
+
+// The system colours by their index, as the desktop's palette has them.
+QColor tipColour(int value)
+{
+    if ((quint32(value) >> 24) != 0x80)
+        return platform::colorFromOle(value);
+    const QPalette palette = QApplication::palette();
+    switch (value & 0xFF) {
+    case 5: // window
+        return palette.color(QPalette::Base);
+    case 7:  // menu text
+    case 8:  // window text
+    case 18: // button text
+        return palette.color(QPalette::Text);
+    case 13: // highlight
+        return palette.color(QPalette::Highlight);
+    case 14: // highlighted text
+        return palette.color(QPalette::HighlightedText);
+    case 15: // button face
+        return palette.color(QPalette::Button);
+    case 16: // button shadow
+        return palette.color(QPalette::Mid);
+    case 17: // grey text
+        return palette.color(QPalette::Disabled, QPalette::Text);
+    case 20: // button highlight
+        return palette.color(QPalette::Light);
+    case 23: // tooltip text
+        return QToolTip::palette().color(QPalette::ToolTipText);
+    case 24: // tooltip background
+        return QToolTip::palette().color(QPalette::ToolTipBase);
+    default:
+        return palette.color(QPalette::Window);
+    }
+}
 
 QWidget *makeBalloon(QLabel *&title, QLabel *&text)
 {
@@ -147,8 +184,10 @@ void cTooltips::show()
 {
     if (!m_enabled || !m_control || !m_control->isVisible())
         return;
-    if (!m_balloon)
+    if (!m_balloon) {
         m_balloon = makeBalloon(m_title, m_text);
+        applyColours();
+    }
     m_title->setText(m_lastTitle);
     m_title->setVisible(!m_lastTitle.isEmpty());
     m_text->setText(m_lastText);
@@ -200,6 +239,43 @@ QString cTooltips::shownText() const
 QWidget *cTooltips::balloon() const
 {
     return m_balloon;
+}
+
+void cTooltips::setBackColor(int colour)
+{
+    m_backColour = colour;
+    applyColours();
+}
+
+int cTooltips::BackColor() const
+{
+    return platform::oleFromColor(m_backColour ? tipColour(*m_backColour)
+                                               : QToolTip::palette().color(QPalette::Window));
+}
+
+void cTooltips::setForeColor(int colour)
+{
+    m_foreColour = colour;
+    applyColours();
+}
+
+int cTooltips::ForeColor() const
+{
+    return platform::oleFromColor(m_foreColour ? tipColour(*m_foreColour)
+                                               : QToolTip::palette().color(QPalette::WindowText));
+}
+
+void cTooltips::applyColours()
+{
+    if (!m_balloon)
+        return;
+    // Unset colours stay the desktop's.
+    QPalette palette = QToolTip::palette();
+    if (m_backColour)
+        palette.setColor(QPalette::Window, tipColour(*m_backColour));
+    if (m_foreColour)
+        palette.setColor(QPalette::WindowText, tipColour(*m_foreColour));
+    m_balloon->setPalette(palette);
 }
 
 } // namespace qx

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QLabel;
@@ -54,6 +55,20 @@ public:
     void setEnabled(bool on);
     bool Enabled() const { return m_enabled; }
 
+    // Colours as 0x00BBGGRR; a value with 0x80 in its top byte is a system colour by the index
+    // in its lowest byte. The getters give the colour in effect.
+    void setBackColor(int colour);
+    int BackColor() const;
+    void setForeColor(int colour);
+    int ForeColor() const;
+
+    // The value whose low word is low and whose high word is high.
+    static constexpr int MakeLong(qint16 low, qint16 high)
+    {
+        return int((quint32(quint16(high)) << 16) | quint16(low));
+    }
+    static constexpr int GetShellVersion() { return 0; }
+
     // What a user sees: the balloon, its title and text.
     bool isShown() const;
     QString shownTitle() const;
@@ -65,6 +80,7 @@ private:
     void show();
     void hide();
     void forget();
+    void applyColours();
 
     std::unique_ptr<TipTimer> m_showTimer;
     std::unique_ptr<TipTimer> m_hideTimer;
@@ -75,6 +91,8 @@ private:
     QLabel *m_text = nullptr;
     QString m_lastText;
     QString m_lastTitle;
+    std::optional<int> m_backColour;
+    std::optional<int> m_foreColour;
     bool m_enabled = false;
     int m_autoHideMs = 0;
 };

@@ -4,6 +4,7 @@
 #include "MemoWindowCalcHost.h"
 #include "MemoWindowLayout.h"
 #include "MemoWindowPanes.h"
+#include "clsDragDrop.h"
 #include "frmMemoTextHost.h"
 
 #include <editors/calc/CalcMemoEditor.h>
@@ -38,7 +39,9 @@
 #include <platform/runtime/ReaderNames.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBConvert.h>
+#include <platform/runtime/WindowHandle.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
@@ -117,6 +120,8 @@ frmMemo::~frmMemo()
     // The code editor goes with the window's children, after the commands its signals reach.
     synText->disconnect(this);
     DockFormat->disconnect(this);
+    if (m_textDrops)
+        m_textDrops->Detach(platform::WindowHandle(rtfText->viewport()));
     if (Global::CurrentMemoWindow == this)
         Global::CurrentMemoWindow = nullptr;
 }

@@ -58,6 +58,7 @@ class CodeMemoFind;
 class CodeMemoHost;
 struct DetailsHost;
 class EditLockTimer;
+class clsDragDrop;
 class MemoWindowCalcHost;
 class IMemoFind;
 class TextMemoEditor;
@@ -167,6 +168,13 @@ public:
     // regular file ending in ".qxr"): the main window opens it once the drop has ended. Effect
     // 0 when none opens.
     void dropMemoDatabase(const QMimeData *Data, int &Effect);
+    // The same for a path: false when it is no regular file or nothing can open it.
+    bool openDroppedMemoDatabase(const QString &path);
+    // Files dropped on the text editor, other than a memo database: files holds count paths
+    // and one empty entry; x and y are the drop point in twips.
+    void OnDropFiles(int hWnd, const QStringList &files, int count, int x, int y);
+    // The file drops of the text editor.
+    clsDragDrop &textEditorDrops() { return *m_textDrops; }
     // The attachment list of the current element refilled.
     void ViewFolder();
     // The find in the current element's editor (the quick search bar's); null for elements
@@ -514,6 +522,7 @@ private:
     std::unique_ptr<TextHost> m_textHost;
     std::unique_ptr<TextMemoEditor> m_text;
     std::unique_ptr<TextMemoFind> m_textFind;
+    clsDragDrop *m_textDrops = nullptr;
     std::unique_ptr<CodeMemoFind> m_codeFind;
     std::unique_ptr<CodeMemoHost> m_codeHost;
     std::unique_ptr<CodeMemoCommands> m_code;

@@ -498,19 +498,18 @@ void frmMemo::rctAuswahl_OLEDragDrop(const QMimeData *Data, int &Effect)
 
 void frmMemo::dropMemoDatabase(const QMimeData *Data, int &Effect)
 {
-    const QString path = droppedMemoDatabase(Data);
+    Effect = openDroppedMemoDatabase(droppedMemoDatabase(Data)) ? DropMove : 0;
+}
+
+bool frmMemo::openDroppedMemoDatabase(const QString &path)
+{
     // Only a regular file is opened as a memo database, no device or folder named ".qxr".
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        Effect = 0;
-        return;
-    }
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
     platform::CommandBars *main = MemoWindowHooks::mainCommandBars();
     CommandTool *open = main ? main->tool(u"OpenDBFromDragDrop"_s) : nullptr;
-    if (!open || !MemoWindowHooks::MainCommandClick) {
-        Effect = 0;
-        return;
-    }
-    Effect = DropMove;
+    if (!open || !MemoWindowHooks::MainCommandClick)
+        return false;
     // The database opens after the drop has ended, not inside the drag's own events.
     QMetaObject::invokeMethod(
             this,
@@ -520,6 +519,18 @@ void frmMemo::dropMemoDatabase(const QMimeData *Data, int &Effect)
                     MemoWindowHooks::MainCommandClick(open);
                 }
             },
+            Qt::QueuedConnection);
+    return true;
+}
+
+void frmMemo::OnDropFiles(
+        int /*hWnd*/, const QStringList & /*files*/, int /*count*/, int /*x*/, int /*y*/)
+{
+    // Embedding, archiving or attaching dropped documents is not built yet; said once the drop
+    // has ended, not inside the drag's own events.
+    QMetaObject::invokeMethod(
+            this,
+            [] { Global::NotAvailableYet(u"Importing dropped files"_s); },
             Qt::QueuedConnection);
 }
 

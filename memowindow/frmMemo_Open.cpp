@@ -2,6 +2,7 @@
 #include "frmMemo.h"
 
 #include "MemoWindowHooks.h"
+#include "clsDragDrop.h"
 
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/calc/CalcMemoFind.h>
@@ -18,6 +19,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/runtime/VBFormat.h>
+#include <platform/runtime/WindowHandle.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
@@ -58,6 +60,14 @@ void frmMemo::createTextEditor()
     rtfText->setAccessibleName(u"Memo Text"_s);
     createRulers(fraRTF);
     m_textFind = std::make_unique<TextMemoFind>(*rtfText);
+    m_textDrops = new clsDragDrop(this);
+    m_textDrops->Attach(*this, platform::WindowHandle(rtfText->viewport()));
+    connect(m_textDrops,
+            &clsDragDrop::FilesDropped,
+            this,
+            [this](int hWnd, const QStringList &files, int count, const QPoint &twips) {
+                OnDropFiles(hWnd, files, count, twips.x(), twips.y());
+            });
     // While an opening or a save runs, the editor's changes are its own, not the user's.
     connect(rtfText, &platform::TextControl::Change, this, [this] {
         if (!AllowUpdateToolbar || !rEdit || !rtfText->canUndo())

@@ -43,8 +43,7 @@ const QString MemoLinkPrefix = u"L|"_s;
 
 cTooltips *tooltips()
 {
-    const auto &service = Global::MainWindowServicesInUse().Tooltips;
-    return service ? service() : nullptr;
+    return Global::MainWindowTooltips();
 }
 
 void setTipsEnabled(bool on)

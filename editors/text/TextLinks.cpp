@@ -12,13 +12,13 @@
 #include <core/LinkOpening.h>
 #include <core/LinkTexts.h>
 #include <core/MSubclass.h>
+#include <core/MainWindowHook.h>
 #include <core/MainWindowServices.h>
+#include <core/cTooltips.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoSession.h>
 #include <platform/runtime/Trap.h>
 #include <platform/textcontrol/TextControl.h>
-
-#include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,7 +29,7 @@ using platform::TextControl;
 
 namespace {
 
-enum : int { ExclamationOk = 48, TipHideMs = 8000 };
+enum : int { ExclamationOk = 48, TipDelayMs = 500, TipHideMs = 8000 };
 // A target of exactly this many characters without dot, colon or slash is an element key
 // that a link field lost, not a file.
 constexpr int KeyLength = 32;
@@ -172,12 +172,10 @@ void TextLinks::FieldMouseOver(int fieldId, int &cursorKind)
         if (target.isEmpty())
             return;
         const Tip tip = TipFor(target, m_host.session().aktDBID);
-        QToolTip::showText(QCursor::pos(),
-                           u"<b>"_s + tip.title.toHtmlEscaped() + u"</b><br>"_s
-                                   + tip.text.toHtmlEscaped(),
-                           editor.viewport(),
-                           {},
-                           TipHideMs);
+        if (cTooltips *tips = Global::MainWindowTooltips()) {
+            tips->AddTool4Spread(editor.viewport(), Global::MainWindow(), 0, {});
+            tips->ErzeugeTTip(tip.text, tip.title, editor.viewport(), TipDelayMs, TipHideMs);
+        }
         m_tipPosition.clear();
     });
     IgnoreErrors([&] { m_events.SetMouseCursor(TextEditorEvents::HandCursor); });
@@ -191,7 +189,8 @@ void TextLinks::MouseMoved(int x, int y)
         m_tipPosition = position;
         return;
     }
-    QToolTip::hideText();
+    if (cTooltips *tips = Global::MainWindowTooltips())
+        tips->setEnabled(false);
     m_tipPosition.clear();
 }
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -105,4 +106,63 @@ TEST_F(Tooltips, ATipForAnotherControlReplacesTheShownOne)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&control, &leave);
     EXPECT_TRUE(tips.isShown());
+}
+
+TEST_F(Tooltips, ColoursTakeSystemColoursByIndexAndShowOnTheBalloon)
+{
+    struct Case
+    {
+        const char *name;
+        int back, fore;
+        QColor shownBack, shownFore;
+    };
+    const QPalette tip = QToolTip::palette();
+    const Case cases[] = {
+            {"system tooltip colours",
+             int(0x80000018),
+             int(0x80000017),
+             tip.color(QPalette::ToolTipBase),
+             tip.color(QPalette::ToolTipText)},
+            {"plain values are blue-green-red",
+             0x0000FF,
+             0xFF0000,
+             QColor(255, 0, 0),
+             QColor(0, 0, 255)},
+            {"a top byte other than 0x80 is no system colour",
+             0x01000018,
+             0x00000000,
+             QColor(0x18, 0, 0),
+             QColor(0, 0, 0)},
+    };
+    tips.AddTool4Spread(&control, nullptr, 0, {});
+    tips.ErzeugeTTip(u"Text"_s, u"Title"_s, &control, 100, 8000);
+    ASSERT_TRUE(timers.passShowDelay());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tips.setBackColor(c.back);
+        tips.setForeColor(c.fore);
+        EXPECT_EQ(QColor(tips.BackColor() & 0xFF,
+                         (tips.BackColor() >> 8) & 0xFF,
+                         (tips.BackColor() >> 16) & 0xFF),
+                  c.shownBack.toRgb());
+        const QWidget *balloon = tips.balloon();
+        ASSERT_TRUE(balloon);
+        EXPECT_EQ(balloon->palette().color(QPalette::Window), c.shownBack.toRgb());
+        EXPECT_EQ(balloon->palette().color(QPalette::WindowText), c.shownFore.toRgb());
+    }
+}
+
+TEST(TooltipsValues, MakeLongAndShellVersion)
+{
+    struct Case
+    {
+        qint16 low, high;
+        int value;
+    };
+    for (const Case &c : {Case{1, 2, 0x00020001},
+                          Case{-1, 0, 0x0000FFFF},
+                          Case{0, -1, int(0xFFFF0000)},
+                          Case{100, 50, 0x00320064}})
+        EXPECT_EQ(cTooltips::MakeLong(c.low, c.high), c.value);
+    EXPECT_EQ(cTooltips::GetShellVersion(), 0);
 }
