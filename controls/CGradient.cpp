@@ -1,4 +1,5 @@
 #include "CGradient.h"
+#include "OleColor.h"
 
 #include <platform/runtime/WindowHandle.h>
 
@@ -47,38 +48,9 @@ int roundHalfEven(double value)
 
 int CGradient::SystemColour(int index)
 {
-    const QPalette palette = QApplication::palette();
-    // The desktop's elements by their index, nearest palette role for each.
-    static constexpr QPalette::ColorRole roles[LastSystemColour + 1] = {
-            QPalette::Button,          // scroll bar
-            QPalette::Window,          // desktop
-            QPalette::Highlight,       // active caption
-            QPalette::Mid,             // inactive caption
-            QPalette::Window,          // menu
-            QPalette::Base,            // window
-            QPalette::Shadow,          // window frame
-            QPalette::WindowText,      // menu text
-            QPalette::Text,            // window text
-            QPalette::HighlightedText, // caption text
-            QPalette::Button,          // active border
-            QPalette::Button,          // inactive border
-            QPalette::Dark,            // application workspace
-            QPalette::Highlight,       // highlight
-            QPalette::HighlightedText, // highlighted text
-            QPalette::Button,          // button face
-            QPalette::Dark,            // button shadow
-            QPalette::PlaceholderText, // grey text
-            QPalette::ButtonText,      // button text
-            QPalette::WindowText,      // inactive caption text
-            QPalette::Light,           // button highlight
-            QPalette::Shadow,          // dark 3D shadow
-            QPalette::Midlight,        // 3D light
-            QPalette::ToolTipText,     // info text
-            QPalette::ToolTipBase,     // info background
-    };
     if (index < 0 || index > LastSystemColour)
         return 0;
-    return colourRef(palette.color(QPalette::Active, roles[index]));
+    return colourRef(OleColor::SystemColor(index, QApplication::palette()));
 }
 
 void CGradient::setColor1(int lData)

@@ -1,5 +1,6 @@
 #include "cTooltips.h"
 
+#include <controls/OleColor.h>
 #include <platform/textcontrol/OleColor.h>
 
 #include <QApplication>
@@ -39,38 +40,12 @@ private:
     QTimer m_timer;
 };
 
-// The system colours by their index, as the desktop's palette has them.
+// The system colours by their index, as the tooltips' palette has them.
 QColor tipColour(int value)
 {
     if ((quint32(value) >> 24) != 0x80)
         return platform::colorFromOle(value);
-    const QPalette palette = QApplication::palette();
-    switch (value & 0xFF) {
-    case 5: // window
-        return palette.color(QPalette::Base);
-    case 7:  // menu text
-    case 8:  // window text
-    case 18: // button text
-        return palette.color(QPalette::Text);
-    case 13: // highlight
-        return palette.color(QPalette::Highlight);
-    case 14: // highlighted text
-        return palette.color(QPalette::HighlightedText);
-    case 15: // button face
-        return palette.color(QPalette::Button);
-    case 16: // button shadow
-        return palette.color(QPalette::Mid);
-    case 17: // grey text
-        return palette.color(QPalette::Disabled, QPalette::Text);
-    case 20: // button highlight
-        return palette.color(QPalette::Light);
-    case 23: // tooltip text
-        return QToolTip::palette().color(QPalette::ToolTipText);
-    case 24: // tooltip background
-        return QToolTip::palette().color(QPalette::ToolTipBase);
-    default:
-        return palette.color(QPalette::Window);
-    }
+    return OleColor::TranslateColor(quint32(value), QToolTip::palette());
 }
 
 QWidget *makeBalloon(QLabel *&title, QLabel *&text)
