@@ -1,11 +1,15 @@
 // A second start of the program hands its argument to the running one, which acts on it.
 #include <core/Global.h>
+#include <core/GlobalSettings.h>
+#include <database/admin/ServerAdmin.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
+#include <platform/ado/Command.h>
 #include <platform/docking/DocumentHost.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <support/QtGtest.h>
+#include <support/NetworkInstallation.h>
 #include <support/RunningProgram.h>
 #include <support/TestEnvironment.h>
 
@@ -44,16 +48,54 @@ bool serveUntil(const std::function<bool()> &condition)
     return condition();
 }
 
-// A text memo with typed, unsaved text; the program saves only when the user says so.
+// A text memo with typed, unsaved text; the program saves only when the user says so. On a
+// server, the memo is one of catalogue entry 12, which the program opens at its start.
 struct ChangedMemo
 {
-    test::RunningProgram program{test::RunningProgram::Start{/*autoSave*/ false, {}, {}, {}}};
+    std::unique_ptr<test::NetworkInstallation> server;
+    std::unique_ptr<test::RunningProgram> owned;
+    test::RunningProgram &program;
     QString id;
 
-    ChangedMemo()
+    // pg: the server's test connection; empty: a memo file.
+    explicit ChangedMemo(const QString &pg = {})
+        : owned(start(pg))
+        , program(*owned)
     {
         id = program.newTextMemo();
         program.typeText(Typed);
+    }
+
+    std::unique_ptr<test::RunningProgram> start(const QString &pg)
+    {
+        if (pg.isEmpty())
+            return std::make_unique<test::RunningProgram>(
+                    test::RunningProgram::Start{/*autoSave*/ false, {}, {}, {}});
+        server = std::make_unique<test::NetworkInstallation>(pg);
+        const QString login = server->newLogin(u"jörg"_s);
+        admin::CatalogueSpec entry;
+        entry.title = u"Büro"_s;
+        entry.ownerId = server->admin().AddUser({login, u"Jörg"_s, 3, 3, false, true});
+        entry.number = 12;
+        EXPECT_EQ(server->admin().AddCatalogueEntry(entry), 12);
+        auto running = std::make_unique<test::RunningProgram>(
+                test::RunningProgram::Start{/*autoSave*/ false, {}, u"-"_s, server->programFolder()});
+        // Installed while the program runs; the next start logs in and opens the database.
+        server->writeClientConfig(login);
+        EXPECT_TRUE(Global::WriteSetting(u"AStartE1"_s, u"12|"_s + entry.title, /*isNumber*/ false));
+        running->restart();
+        EXPECT_TRUE(running->hasMemoWindow());
+        return running;
+    }
+
+    QString storedText()
+    {
+        if (!server)
+            return program.storedText(id);
+        platform::ado::Command read(server->conn(), u"SELECT Raw FROM Memos12_Raw WHERE MemoID=?"_s);
+        read.Parameters(read.Append(platform::ado::adGUID)).Value = id;
+        const platform::ado::Recordset rs = read.Execute();
+        return rs.IsEOF() ? QString() : rs.Value(0).toString();
     }
 
     QStringList openPaths() const
@@ -67,6 +109,57 @@ struct ChangedMemo
         return paths;
     }
 };
+
+// With a changed memo, a hand-over asks first; the sender is gone before the answer. Yes
+// stores the text and opens the file, Cancel keeps the user on the memo with its text.
+void answerAfterTheSenderHasGone(const QString &pg)
+{
+    const struct
+    {
+        const char *name;
+        int answer;
+        bool opensTheFile;
+    } cases[] = {{"Yes", AnswerYes, true}, {"Cancel", AnswerCancel, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChangedMemo scene(pg);
+        test::RunningProgram &program = scene.program;
+        ASSERT_TRUE(program.saveEnabled());
+        const QString database = program.memoWindow().DBPfad;
+        QTemporaryDir dir;
+        const QString other = copyOfTheEmptyDatabase(dir, u"Andere Notizen.qxr"_s);
+
+        const std::unique_ptr<QProcess> second = program.beginSecondStart({other});
+        bool answered = false;
+        program.answers().answerWith([&](QDialog &box) {
+            second->kill();
+            second->waitForFinished(10000);
+            // Whatever the sender's going leaves for the program runs under the open question.
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_TRUE(test::MsgBoxAnswers::clickResult(box, c.answer));
+            answered = true;
+        });
+        ASSERT_TRUE(serveUntil([&] { return answered; }));
+        serveUntil([&] { return scene.openPaths().size() == (c.opensTheFile ? 2 : 1); });
+
+        ASSERT_EQ(program.answers().shown().size(), 1);
+        EXPECT_TRUE(program.answers().shown()[0].prompt.startsWith(
+                u"Would you like to save the changes in '"_s));
+        if (c.opensTheFile) {
+            EXPECT_EQ(scene.openPaths(), (QStringList{database, other}));
+            EXPECT_EQ(scene.storedText().trimmed(), Typed);
+        } else {
+            // Cancel keeps the user on the memo, its text unsaved and still there.
+            EXPECT_EQ(scene.openPaths(), QStringList{database});
+            EXPECT_EQ(program.memoWindow().aktNode.DataKey, scene.id);
+            EXPECT_TRUE(program.saveEnabled());
+            EXPECT_EQ(program.editor().text(), Typed);
+            EXPECT_TRUE(scene.storedText().isEmpty());
+            program.answers().answer(AnswerNo); // the program's end asks once more
+        }
+    }
+}
 
 } // namespace
 
@@ -131,50 +224,13 @@ TEST(SecondStart, ALinkToAnElementOfTheOpenDatabaseSelectsIt)
 // the answer ended the program with a crash and the typed text was lost.
 TEST(SecondStart, WithAChangedMemoTheAnswerCountsAfterTheSenderHasGone)
 {
-    const struct
-    {
-        const char *name;
-        int answer;
-        bool opensTheFile;
-    } cases[] = {{"Yes", AnswerYes, true}, {"Cancel", AnswerCancel, false}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        ChangedMemo scene;
-        test::RunningProgram &program = scene.program;
-        ASSERT_TRUE(program.saveEnabled());
-        QTemporaryDir dir;
-        const QString other = copyOfTheEmptyDatabase(dir, u"Andere Notizen.qxr"_s);
+    answerAfterTheSenderHasGone({});
+}
 
-        const std::unique_ptr<QProcess> second = program.beginSecondStart({other});
-        bool answered = false;
-        program.answers().answerWith([&](QDialog &box) {
-            second->kill();
-            second->waitForFinished(10000);
-            // Whatever the sender's going leaves for the program runs under the open question.
-            for (int i = 0; i < 5; ++i)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            EXPECT_TRUE(test::MsgBoxAnswers::clickResult(box, c.answer));
-            answered = true;
-        });
-        ASSERT_TRUE(serveUntil([&] { return answered; }));
-        serveUntil([&] { return scene.openPaths().size() == (c.opensTheFile ? 2 : 1); });
-
-        ASSERT_EQ(program.answers().shown().size(), 1);
-        EXPECT_TRUE(program.answers().shown()[0].prompt.startsWith(
-                u"Would you like to save the changes in '"_s));
-        if (c.opensTheFile) {
-            EXPECT_EQ(scene.openPaths(), (QStringList{program.databasePath(), other}));
-            EXPECT_EQ(program.storedText(scene.id).trimmed(), Typed);
-        } else {
-            // Cancel keeps the user on the memo, its text unsaved and still there.
-            EXPECT_EQ(scene.openPaths(), QStringList{program.databasePath()});
-            EXPECT_EQ(program.memoWindow().aktNode.DataKey, scene.id);
-            EXPECT_TRUE(program.saveEnabled());
-            EXPECT_EQ(program.editor().text(), Typed);
-            EXPECT_TRUE(program.storedText(scene.id).isEmpty());
-            program.answers().answer(AnswerNo); // the program's end asks once more
-        }
-    }
+TEST(SecondStart, WithAChangedServerMemoTheAnswerCountsAfterTheSenderHasGone)
+{
+    QX_REQUIRE_PG(pg);
+    answerAfterTheSenderHasGone(pg);
 }
 
 // Two hand-overs at once used to nest their questions: the second one's stayed hidden.
@@ -197,5 +253,5 @@ TEST(SecondStart, TwoHandOversAtOnceOpenBothFilesOneAfterTheOtherWithOneQuestion
     opened.sort();
     EXPECT_EQ(opened, (QStringList{first, second}));
     EXPECT_EQ(program.answers().shown().size(), 1);
-    EXPECT_EQ(program.storedText(scene.id).trimmed(), Typed);
+    EXPECT_EQ(scene.storedText().trimmed(), Typed);
 }
