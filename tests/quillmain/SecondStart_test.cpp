@@ -8,8 +8,8 @@
 #include <platform/docking/DocumentHost.h>
 #include <platform/textcontrol/TextControl.h>
 
-#include <support/QtGtest.h>
 #include <support/NetworkInstallation.h>
+#include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 #include <support/TestEnvironment.h>
 
