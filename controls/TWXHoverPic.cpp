@@ -5,6 +5,7 @@
 #include <platform/runtime/PropertyBag.h>
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/Twips.h>
+#include <platform/runtime/VirtualKeys.h>
 #include <platform/runtime/WindowMessage.h>
 
 #include <QBitmap>
@@ -14,6 +15,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
+
+namespace VK = platform::VirtualKeys;
 
 namespace {
 
@@ -32,23 +35,6 @@ StdPicture readStdPicture(const platform::PropertyBag &bag,
 {
     return bag.contains(name) ? StdPicture::fromBytes(bag.ReadProperty(name).toByteArray())
                               : defaultValue;
-}
-
-qint16 buttonOf(Qt::MouseButton b)
-{
-    return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
-}
-
-qint16 buttonsOf(Qt::MouseButtons b)
-{
-    return qint16((b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0)
-                  | (b & Qt::MiddleButton ? 4 : 0));
-}
-
-qint16 shiftOf(Qt::KeyboardModifiers m)
-{
-    return qint16((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
-                  | (m & Qt::AltModifier ? 4 : 0));
 }
 
 } // namespace
@@ -308,7 +294,7 @@ void TWXHoverPic::mSubClass_NewMessage(int &uMsg, int &, int &, bool &)
 
 void TWXHoverPic::mouseMoveEvent(QMouseEvent *event)
 {
-    qint16 button = buttonsOf(event->buttons()), shift = shiftOf(event->modifiers());
+    qint16 button = qint16(VK::buttonState(event->buttons())), shift = qint16(VK::shiftState(event->modifiers()));
     float x = float(platform::pixelsToTwips(int(event->position().x())));
     float y = float(platform::pixelsToTwips(int(event->position().y())));
     Q_EMIT MouseMove(button, shift, x, y);
@@ -326,7 +312,7 @@ void TWXHoverPic::mousePressEvent(QMouseEvent *event)
         SkipNextMouseDown = false;
         return;
     }
-    qint16 button = buttonOf(event->button()), shift = shiftOf(event->modifiers());
+    qint16 button = qint16(VK::buttonState(event->button())), shift = qint16(VK::shiftState(event->modifiers()));
     if (button == 1)
         PaintState(1);
     float x = float(platform::pixelsToTwips(int(event->position().x())));
@@ -340,7 +326,7 @@ void TWXHoverPic::mouseReleaseEvent(QMouseEvent *event)
         m_Value = m_Value == abPressed ? abUnPressed : abPressed;
     else
         m_Value = abUnPressed;
-    qint16 button = buttonOf(event->button()), shift = shiftOf(event->modifiers());
+    qint16 button = qint16(VK::buttonState(event->button())), shift = qint16(VK::shiftState(event->modifiers()));
     float x = float(platform::pixelsToTwips(int(event->position().x())));
     float y = float(platform::pixelsToTwips(int(event->position().y())));
     Q_EMIT MouseUp(button, shift, x, y);

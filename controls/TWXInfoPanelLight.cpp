@@ -5,6 +5,7 @@
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/PropertyBag.h>
 #include <platform/runtime/Trap.h>
+#include <platform/runtime/VirtualKeys.h>
 #include <platform/runtime/WindowMessage.h>
 
 #include <QLabel>
@@ -15,24 +16,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
+namespace VK = platform::VirtualKeys;
+
 namespace {
-
-qint16 buttonsOf(Qt::MouseButtons b)
-{
-    return qint16((b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0)
-                  | (b & Qt::MiddleButton ? 4 : 0));
-}
-
-qint16 buttonOf(Qt::MouseButton b)
-{
-    return buttonsOf(Qt::MouseButtons(b));
-}
-
-qint16 shiftOf(Qt::KeyboardModifiers m)
-{
-    return qint16((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
-                  | (m & Qt::AltModifier ? 4 : 0));
-}
 
 // Carriage returns break the label's lines.
 QString shownText(const QString &text)
@@ -270,20 +256,20 @@ void TWXInfoPanelLight::mouseMoveEvent(QMouseEvent *event)
     TrackMouseLeave();
     if (m_HotLink && !lblHead->font().underline())
         setHeadUnderline(true);
-    qint16 button = buttonsOf(event->buttons()), shift = shiftOf(event->modifiers());
+    qint16 button = qint16(VK::buttonState(event->buttons())), shift = qint16(VK::shiftState(event->modifiers()));
     Q_EMIT MouseMove(button, shift);
 }
 
 void TWXInfoPanelLight::mousePressEvent(QMouseEvent *event)
 {
     m_pressedInside = true;
-    qint16 button = buttonOf(event->button()), shift = shiftOf(event->modifiers());
+    qint16 button = qint16(VK::buttonState(event->button())), shift = qint16(VK::shiftState(event->modifiers()));
     Q_EMIT MouseDown(button, shift);
 }
 
 void TWXInfoPanelLight::mouseReleaseEvent(QMouseEvent *event)
 {
-    qint16 button = buttonOf(event->button()), shift = shiftOf(event->modifiers());
+    qint16 button = qint16(VK::buttonState(event->button())), shift = qint16(VK::shiftState(event->modifiers()));
     Q_EMIT MouseUp(button, shift);
     const bool click = m_pressedInside && rect().contains(event->position().toPoint());
     m_pressedInside = false;

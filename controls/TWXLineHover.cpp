@@ -6,6 +6,7 @@
 #include <platform/runtime/PropertyBag.h>
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/Twips.h>
+#include <platform/runtime/VirtualKeys.h>
 #include <platform/runtime/WindowMessage.h>
 
 #include <QFontMetrics>
@@ -19,43 +20,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
+namespace VK = platform::VirtualKeys;
+
 namespace {
 
 constexpr int IconSize = 16;
 constexpr int IconTextLeft = 20;
 constexpr int IconRoomTwips = 300;
-
-qint16 buttonOf(const QMouseEvent &e)
-{
-    switch (e.button()) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-qint16 buttonsOf(const QMouseEvent &e)
-{
-    qint16 mask = 0;
-    if (e.buttons() & Qt::LeftButton)
-        mask |= 1;
-    if (e.buttons() & Qt::RightButton)
-        mask |= 2;
-    if (e.buttons() & Qt::MiddleButton)
-        mask |= 4;
-    return mask;
-}
-
-qint16 shiftOf(Qt::KeyboardModifiers m)
-{
-    return qint16((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
-                  | (m & Qt::AltModifier ? 4 : 0));
-}
 
 QPixmap iconPicture(const QIcon &icon)
 {
@@ -345,14 +316,14 @@ void TWXLineHover::mousePressEvent(QMouseEvent *event)
             endSurface();
         });
     }
-    qint16 button = buttonOf(*event), shift = shiftOf(event->modifiers());
+    qint16 button = qint16(VK::buttonState(event->button())), shift = qint16(VK::shiftState(event->modifiers()));
     float x = float(event->position().x()), y = float(event->position().y());
     Q_EMIT MouseDown(button, shift, x, y);
 }
 
 void TWXLineHover::mouseMoveEvent(QMouseEvent *event)
 {
-    qint16 button = buttonsOf(*event), shift = shiftOf(event->modifiers());
+    qint16 button = qint16(VK::buttonState(event->buttons())), shift = qint16(VK::shiftState(event->modifiers()));
     float x = float(event->position().x()), y = float(event->position().y());
     Q_EMIT MouseMove(button, shift, x, y);
     TrackMouseLeave();
@@ -361,7 +332,7 @@ void TWXLineHover::mouseMoveEvent(QMouseEvent *event)
 
 void TWXLineHover::mouseReleaseEvent(QMouseEvent *event)
 {
-    qint16 button = buttonOf(*event), shift = shiftOf(event->modifiers());
+    qint16 button = qint16(VK::buttonState(event->button())), shift = qint16(VK::shiftState(event->modifiers()));
     float x = float(event->position().x()), y = float(event->position().y());
     Q_EMIT MouseUp(button, shift, x, y);
     const bool click = m_pressedInside && rect().contains(event->position().toPoint());
@@ -379,7 +350,7 @@ void TWXLineHover::mouseDoubleClickEvent(QMouseEvent *)
 
 void TWXLineHover::keyPressEvent(QKeyEvent *event)
 {
-    qint16 code = qint16(event->key() & 0xFFFF), shift = shiftOf(event->modifiers());
+    qint16 code = qint16(event->key() & 0xFFFF), shift = qint16(VK::shiftState(event->modifiers()));
     Q_EMIT KeyDown(code, shift);
     if (!event->text().isEmpty()) {
         qint16 ascii = qint16(event->text().at(0).unicode());
@@ -389,7 +360,7 @@ void TWXLineHover::keyPressEvent(QKeyEvent *event)
 
 void TWXLineHover::keyReleaseEvent(QKeyEvent *event)
 {
-    qint16 code = qint16(event->key() & 0xFFFF), shift = shiftOf(event->modifiers());
+    qint16 code = qint16(event->key() & 0xFFFF), shift = qint16(VK::shiftState(event->modifiers()));
     Q_EMIT KeyUp(code, shift);
 }
 

@@ -1,5 +1,7 @@
 #include "TabBar.h"
 
+#include <platform/runtime/VirtualKeys.h>
+
 #include <QDragMoveEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -11,21 +13,6 @@ namespace qx::platform {
 namespace {
 
 constexpr char CloseButtonName[] = "tabClose";
-
-// The mouse button as the program numbers them: 1 left, 2 right, 4 middle.
-int buttonNumber(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 } // namespace
 
@@ -136,7 +123,7 @@ void TabBar::closeButtonClicked(QWidget *button)
 void TabBar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
-        Q_EMIT ContextMenu(buttonNumber(event->button()),
+        Q_EMIT ContextMenu(VirtualKeys::buttonState(event->button()),
                            event->modifiers(),
                            event->position().toPoint());
         event->accept();
