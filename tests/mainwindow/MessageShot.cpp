@@ -17,6 +17,7 @@
 #include <platform/treeview/TreeView.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -125,12 +126,16 @@ int main(int argc, char *argv[])
     window.show();
     QTimer::singleShot(1500, &window, [&] {
         window.screen()->grabWindow(0).save(out);
-        if (QWidget *box = QApplication::activeModalWidget())
-            box->close();
-        window.hide();
-        bool cancel = false;
-        window.Form_QueryUnload(cancel);
-        app.quit();
+        // Every box still open ends first; the window closes once their loops have returned.
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+                dialog->done(QDialog::Rejected);
+        QTimer::singleShot(0, &window, [&] {
+            window.hide();
+            bool cancel = false;
+            window.Form_QueryUnload(cancel);
+            app.quit();
+        });
     });
     if (mode == "msgbox")
         QTimer::singleShot(300, &window, [&] { showLongMessage(window); });
