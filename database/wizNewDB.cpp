@@ -2,6 +2,7 @@
 
 #include "ServerCatalogue.h"
 
+#include <controls/TWXFrame.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
@@ -76,9 +77,7 @@ void wizNewDB::createControls()
     for (int i = 0; i < 4; ++i) {
         auto *page = new QWidget;
         pages[i] = new QVBoxLayout(page);
-        m_heading[i] = new QLabel(headings[i]);
-        m_heading[i]->setStyleSheet(u"font-weight: bold; border-bottom: 1px solid palette(mid);"_s);
-        pages[i]->addWidget(m_heading[i]);
+        pages[i]->addWidget(headingFrame(i, headings[i], page));
         tabTab->addWidget(page);
     }
 
@@ -106,6 +105,21 @@ void wizNewDB::createControls()
     layout->addWidget(tabTab, 1);
     layout->addLayout(buttons);
     setFixedSize(platform::twipsToPixels(7920), platform::twipsToPixels(4470));
+}
+
+TWXFrame *wizNewDB::headingFrame(int index, const QString &caption, QWidget *page)
+{
+    auto *frame = new TWXFrame(page);
+    frame->setObjectName(u"fraTop(%1)"_s.arg(index));
+    QFont font = page->font();
+    font.setBold(true);
+    frame->setCaptionFont(font);
+    frame->setCaption(caption);
+    // The caption bar alone: the page's controls follow below it.
+    frame->resize(frame->width(), frame->CaptionPixels());
+    frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fraTop[index] = frame;
+    return frame;
 }
 
 void wizNewDB::fillWelcomePage(QVBoxLayout &page)
@@ -300,13 +314,12 @@ void wizNewDB::finish()
     cmdWiz[0]->setEnabled(false);
     cmdWiz[1]->setEnabled(false);
     if (CreateDatabase()) {
-        m_heading[SummaryPage]->setText(u"Finished."_s);
+        fraTop[SummaryPage]->setCaption(u"Finished."_s);
         picOK->show();
         lblSummary->setText(u"The new Memo Database was created successfully."_s);
     } else {
-        m_heading[SummaryPage]->setText(u"Error on creating a new Memo database."_s);
-        m_heading[SummaryPage]->setStyleSheet(m_heading[SummaryPage]->styleSheet()
-                                              + u"color: rgb(192, 0, 0);"_s);
+        fraTop[SummaryPage]->setCaptionFontColor(0x000000C0);
+        fraTop[SummaryPage]->setCaption(u"Error on creating a new Memo database."_s);
         PicErr->show();
         lblSummary->setText(u"The Memo Database could not be created."_s);
     }

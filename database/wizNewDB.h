@@ -23,6 +23,8 @@ class Connection;
 
 namespace qx {
 
+class TWXFrame;
+
 class wizNewDB final : public QDialog
 {
     Q_OBJECT
@@ -44,6 +46,7 @@ protected:
 
 private:
     void createControls();
+    TWXFrame *headingFrame(int index, const QString &caption, QWidget *page);
     void fillWelcomePage(QVBoxLayout &page);
     void fillKindPage(QVBoxLayout &page);
     void fillDataPage(QVBoxLayout &page);
@@ -58,7 +61,7 @@ private:
     ServerUser m_user;
 
     QStackedWidget *tabTab = nullptr;
-    std::array<QLabel *, 4> m_heading{};
+    std::array<TWXFrame *, 4> fraTop{};
     QCheckBox *chkInfo = nullptr;
     std::array<QRadioButton *, 2> optDBTyp{};
     QLineEdit *txtDBName = nullptr;

@@ -2,6 +2,7 @@
 #include "../core/FakeMainWindow.h"
 #include "ServerInstallation.h"
 
+#include <controls/TWXFrame.h>
 #include <core/GlobalSettings.h>
 #include <database/ADOZeugs.h>
 #include <database/frmOpenSQLDB.h>
@@ -378,6 +379,10 @@ CREATE TRIGGER qx_refuse BEFORE INSERT ON DBList_Gruppen FOR EACH ROW EXECUTE FU
     EXPECT_EQ(label(*w, u"lblSummary"_s)->text(), u"The Memo Database could not be created."_s);
     EXPECT_TRUE(label(*w, u"lblErr"_s)->text().startsWith(u"Error #"_s));
     EXPECT_TRUE(label(*w, u"PicErr"_s)->isVisible());
+    auto *heading = w->findChild<qx::TWXFrame *>(u"fraTop(3)"_s);
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->Caption(), u"Error on creating a new Memo database."_s);
+    EXPECT_EQ(heading->CaptionFontColor(), 0x000000C0u); // dark red
     EXPECT_EQ(button(*w, u"cmdWiz(3)"_s)->text(), u"&Close"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM DBList"_s), before);
 }
