@@ -10,6 +10,7 @@
 #include <platform/runtime/WindowHandle.h>
 #include <platform/runtime/WindowMessage.h>
 
+#include <QApplication>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -227,6 +228,7 @@ void TWXFrame::setCaptionHeight(qint16 value)
 {
     if (!captionHeightFits(value))
         throw platform::ComError(6, u"Overflow"_s, u"TWXFrame.CaptionHeight"_s);
+    deliverPendingResize();
     m_CaptionHeight = value;
     m_CaptionPixels = captionPixelsOf(value);
     changedAndDrawn(u"CaptionHeight"_s);
@@ -359,6 +361,7 @@ void TWXFrame::setExpandierbar(bool value)
 
 void TWXFrame::setExpandiert(bool value)
 {
+    deliverPendingResize();
     m_Expandiert = value;
     changed(u"Expandiert"_s);
     SetExpanded(value);
@@ -366,6 +369,7 @@ void TWXFrame::setExpandiert(bool value)
 
 void TWXFrame::setHeightExpanded(int value)
 {
+    deliverPendingResize();
     m_HeightExpanded = value;
     changed(u"HeightExpanded"_s);
     if (m_Expandiert)
@@ -424,8 +428,20 @@ void TWXFrame::setHeightTwips(int twips)
     ControlTwips::setHeight(*this, twips);
 }
 
+void TWXFrame::deliverPendingResize()
+{
+    // A hidden frame hears of its new size only when shown; the expanded height must follow
+    // the size the host gave it before anything reads it.
+    if (!testAttribute(Qt::WA_PendingResizeEvent))
+        return;
+    setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent event(size(), QSize());
+    QApplication::sendEvent(this, &event);
+}
+
 void TWXFrame::SetExpanded(bool expanded)
 {
+    deliverPendingResize();
     if (expanded) {
         setHeightTwips(qMax(m_RestoreHeight, m_HeightExpanded));
     } else {

@@ -182,6 +182,7 @@ private:
 
     // Expanding and the mouse.
     void SetExpanded(bool expanded);
+    void deliverPendingResize();
     void setHeightTwips(int twips);
     bool inCaptionZone() const { return m_LastMouseY < float(m_CaptionPixels); }
     void turnCold();

@@ -533,3 +533,17 @@ TEST_F(FrameTest, FrameInAFrameBoxRestacksTheBoxWhenItCollapses)
     clickAt({50, 5});
     EXPECT_EQ(CT::Top(*second), 100 + 1500 + 255);
 }
+
+TEST_F(FrameTest, HiddenFrameKeepsTheHeightItWasGiven)
+{
+    // A hidden frame hears of its size only when shown; setting it up must not lose it.
+    QWidget hidden;
+    auto *placed = new TWXFrame(&hidden);
+    placed->setGeometry(0, 0, 200, 60);
+    placed->setCaptionHeight(5);
+    EXPECT_EQ(placed->height(), 60);
+    placed->setExpandiert(false);
+    EXPECT_EQ(placed->heightTwips(), 360);
+    placed->setExpandiert(true);
+    EXPECT_EQ(placed->heightTwips(), 900);
+}
