@@ -568,6 +568,24 @@ void TWXFrame::mSubClass_NewMessage(int &uMsg, int &, int &, bool &)
         turnCold();
 }
 
+bool TWXFrame::event(QEvent *event)
+{
+    if (event->type() == QEvent::ChildAdded) {
+        if (auto *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    return TwxControl::event(event);
+}
+
+bool TWXFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // The pointer moving onto a control placed over the caption leaves the caption; the frame
+    // itself hears nothing of it without a mouse grab.
+    if (event->type() == QEvent::Enter && m_IsHot && watched->parent() == this)
+        turnCold();
+    return TwxControl::eventFilter(watched, event);
+}
+
 void TWXFrame::turnCold()
 {
     m_IsHot = false;

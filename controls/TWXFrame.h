@@ -148,6 +148,8 @@ Q_SIGNALS:
 
 protected:
     void mSubClass_NewMessage(int &uMsg, int &wParam, int &lParam, bool &Cancel) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void surfaceResized() override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -312,16 +312,19 @@ void TWXFrame::paintTitle(QPainter &p, int W)
     const int L = titleLeft();
     const int T = titleRight(W);
     QString text = m_Caption;
-    // Doubled, every ampersand shows as itself and underlines no letter.
+    // The room is measured with every ampersand doubled, as a mnemonic-free title is written;
+    // drawn without mnemonics, each pair shows one ampersand, and a single one cut off by the
+    // shortening still shows as itself.
     text.replace(u"&"_s, u"&&"_s);
     p.setFont(m_CaptionFont);
     text = CompactCaption(text, T - L - 6);
+    text.replace(u"&&"_s, u"&"_s);
     int align = Qt::AlignLeft;
     if (m_CaptionAlign == DT_CENTER)
         align = Qt::AlignHCenter;
     else if (m_CaptionAlign == DT_RIGHT)
         align = Qt::AlignRight;
-    const int flags = align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
+    const int flags = align | Qt::AlignVCenter | Qt::TextSingleLine;
     if (m_Enabled) {
         const bool hoverColour = captionShownHot() && m_CaptionHoverMode <= ColorUnderline;
         p.setPen(resolve(hoverColour ? m_CaptionFontHoverColor : m_CaptionFontColor));

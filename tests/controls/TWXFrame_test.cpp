@@ -435,6 +435,23 @@ TEST_F(FrameTest, HoverTellsOneCaptionOutAndResetsTheUnderline)
     EXPECT_EQ(log.count(u"CaptionOut"_s), 1);
 }
 
+TEST_F(FrameTest, ControlPlacedOverTheCaptionEndsTheHover)
+{
+    makeExpandable(2775);
+    auto *over = new QWidget(frame);
+    over->setGeometry(120, 0, 40, 20);
+    over->show();
+    send(QEvent::MouseMove, {50, 8});
+    EXPECT_EQ(frame->cursor().shape(), Qt::BitmapCursor);
+    QEnterEvent enter(QPointF(5, 5), QPointF(125, 5), QPointF(frame->mapToGlobal(QPoint(125, 5))));
+    QApplication::sendEvent(over, &enter);
+    EXPECT_EQ(log.count(u"CaptionOut"_s), 1);
+    EXPECT_NE(frame->cursor().shape(), Qt::BitmapCursor);
+    // Over the covering control the caption does not turn hot again.
+    send(QEvent::MouseMove, {130, 8});
+    EXPECT_NE(frame->cursor().shape(), Qt::BitmapCursor);
+}
+
 TEST_F(FrameTest, HoverColoursTheTitleInTheHoverModesThatAskForIt)
 {
     frame->setCaptionFont(pinnedFont());
