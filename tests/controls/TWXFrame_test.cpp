@@ -564,3 +564,21 @@ TEST_F(FrameTest, HiddenFrameKeepsTheHeightItWasGiven)
     placed->setExpandiert(true);
     EXPECT_EQ(placed->heightTwips(), 900);
 }
+
+TEST_F(FrameTest, CaptionPictureMovesWhenPressedAndCastsItsShadowWhenHot)
+{
+    makeExpandable(2775);
+    frame->setCaptionIcon(iconOf(16, Qt::blue));
+    frame->setCaptionIconShadow(0x0000FF00);
+    // Normally at (200 - 16 - 4, IconTop 2).
+    EXPECT_EQ(pixel(180, 2), QColor(Qt::blue));
+    EXPECT_EQ(pixel(195, 17), QColor(Qt::blue));
+    send(QEvent::MouseMove, {50, 8});
+    EXPECT_EQ(pixel(180, 2), QColor(Qt::blue));
+    EXPECT_EQ(pixel(197, 19), QColor(Qt::green)); // the shadow, ShadowWide 2 off
+    send(QEvent::MouseButtonPress, {50, 8});
+    EXPECT_NE(pixel(180, 2), QColor(Qt::blue));
+    EXPECT_EQ(pixel(181, 3), QColor(Qt::blue));
+    EXPECT_EQ(pixel(196, 18), QColor(Qt::blue));
+    EXPECT_TRUE(log.endsWith(u"MouseDown"_s));
+}
