@@ -276,6 +276,12 @@ TEST_F(CatalogueDialog, WithoutConnectionOnlyCloseWorks)
 class NewDatabaseWizard : public CatalogueDialog
 {
 protected:
+    void SetUp() override
+    {
+        CatalogueDialog::SetUp();
+        // Every wizard starts on its welcome page, whatever an earlier test chose.
+        qx::Global::WriteSetting(u"MsgAgainInfoNewDB"_s, u"1"_s, /*isNumber*/ false);
+    }
     std::unique_ptr<wizNewDB> wizard(quint8 canInsDB)
     {
         ServerUser user = anna;
