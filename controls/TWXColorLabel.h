@@ -98,8 +98,8 @@ public:
     // Drawing: parses, prints the parts, widens the label under Autosize and sets its height
     // to its lines under Autosize or WordWrap.
     void DrawCaption();
-    // Breaks the parts into lines at blanks to fit the inner width. False when the part limit
-    // ended it early.
+    // Breaks the parts into lines at blanks to fit the inner width. False when the part limit,
+    // or more split lines than the tallest label shows, ended it early.
     bool WrapParts();
     // Head that stays on the line, tail that moves on, and the flag ("" or NoRoomFlag), for
     // part Index (1-based) and the room left on its line in twips.

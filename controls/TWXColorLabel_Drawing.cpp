@@ -8,8 +8,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <limits>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,9 +22,12 @@ namespace {
 constexpr qsizetype MaxParts = std::numeric_limits<qint16>::max();
 // Extra width per part of an automatic width, twips.
 constexpr qint32 PartPaddingTwips = 90;
-// Texts longer than this are first measured by their start: what does not fit is known
-// without laying out the whole text.
-constexpr qsizetype MeasureChunk = 1024;
+// The automatic size ends at the size of the largest screens: a caption of a million
+// characters must not ask for a surface of gigabytes.
+constexpr qint32 MaxSizeTwips = 8192 * platform::TwipsPerPixel;
+// Long texts are first measured by growing starts, from this length on: what does not fit is
+// known without laying out the whole text.
+constexpr qsizetype FirstMeasureChunk = 64;
 
 QFont partFont(const QFont &base, const TextPart &part, bool allFlags)
 {
@@ -49,10 +54,25 @@ double textTwips(const QFontMetricsF &metrics, QStringView text)
     return metrics.horizontalAdvance(printable(text)) * platform::TwipsPerPixel;
 }
 
+// The start of text that is wider than limit twips, or all of it: what lies past it is never
+// seen, so that a long text costs no more than its visible start.
+QStringView startWiderThan(const QFontMetricsF &metrics, QStringView text, double limit)
+{
+    // Begins near the number of average characters that the limit holds.
+    const double average = qMax(1.0, metrics.averageCharWidth() * platform::TwipsPerPixel);
+    const auto estimate = qsizetype(qMin(limit / average, 1e9));
+    for (qsizetype chunk = qMax(FirstMeasureChunk, estimate); chunk < text.size(); chunk *= 2) {
+        if (textTwips(metrics, text.first(chunk)) > limit)
+            return text.first(chunk);
+    }
+    return text;
+}
+
 // Whether text is at most room twips wide; width gets its width when it is.
 bool fitsWithin(const QFontMetricsF &metrics, QStringView text, double room, double *width = nullptr)
 {
-    if (text.size() > MeasureChunk && textTwips(metrics, text.first(MeasureChunk)) > room)
+    const QStringView start = startWiderThan(metrics, text, room);
+    if (start.size() < text.size())
         return false;
     const double w = textTwips(metrics, text);
     if (width)
@@ -74,35 +94,56 @@ qsizetype skipBlanks(QStringView text, qsizetype from)
     return from;
 }
 
-// Breaks text at the last blank before which it still fits left twips; widths grow with the
-// text, so the search ends at the first word that no longer fits.
-Split splitToFit(const QFontMetricsF &metrics, QStringView text, qint32 left)
+// Breaks text at the last blank before which it still fits left twips. Widths grow with the
+// text, so only the start that can fit is laid out, once, and the blank is found by halving.
+Split splitToFit(const QFont &font, QStringView text, qint32 left)
 {
     const qsizetype length = text.size();
-    auto nextBlank = [&](qsizetype from) {
-        const qsizetype at = text.indexOf(u' ', from);
-        return at < 0 ? length : at;
-    };
     auto noRoom = [&] {
         const qsizetype first = text.indexOf(u' ');
         if (first < 0)
             return Split{{}, length, true};
         return Split{text.first(first), skipBlanks(text, first + 1), true};
     };
-    qsizetype p = nextBlank(0);
-    while (p < length) {
-        const qsizetype q = nextBlank(p + 1);
-        if (!fitsWithin(metrics, text.first(p), left))
-            break;
-        if (!fitsWithin(metrics, text.first(q), left)) {
-            QStringView head = text.first(p);
-            while (!head.isEmpty() && head.back() == u' ')
-                head.chop(1);
-            return Split{head, skipBlanks(text, p + 1), false};
-        }
-        p = q;
+    // A blank past this start has a wider text before it than the room.
+    const QStringView reach = startWiderThan(QFontMetricsF(font), text, left);
+    QTextLayout layout(printable(reach), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    auto fits = [&](qsizetype count) {
+        return count <= reach.size()
+               && line.cursorToX(int(count)) * platform::TwipsPerPixel <= left;
+    };
+    QList<qsizetype> blanks;
+    for (qsizetype i = 0; i < reach.size(); ++i) {
+        if (text[i] == u' ')
+            blanks.append(i);
     }
-    return noRoom();
+    qsizetype fitting = 0; // the blanks before which the text fits
+    qsizetype above = blanks.size();
+    while (fitting < above) {
+        const qsizetype middle = (fitting + above) / 2;
+        if (fits(blanks.at(middle)))
+            fitting = middle + 1;
+        else
+            above = middle;
+    }
+    if (fitting == 0)
+        return noRoom();
+    const qsizetype p = blanks.at(fitting - 1);
+    qsizetype q = text.indexOf(u' ', p + 1);
+    if (q < 0)
+        q = length;
+    if (fits(q))
+        return noRoom();
+    QStringView head = text.first(p);
+    while (!head.isEmpty() && head.back() == u' ')
+        head.chop(1);
+    return Split{head, skipBlanks(text, p + 1), false};
 }
 
 bool isBlank(QStringView text)
@@ -122,6 +163,15 @@ bool TWXColorLabel::WrapParts()
     const QFont base = font();
     // The wrapped list is built in order: a split part's tail stays a view of its text until
     // it is placed, so that a long part is not copied once per line.
+    // Widths depend only on bold and italic: one font and its measures for each of the four.
+    std::array<QFont, 4> fonts;
+    std::vector<QFontMetricsF> allMetrics;
+    for (int style = 0; style < 4; ++style) {
+        fonts[style] = base;
+        fonts[style].setBold(style & 1);
+        fonts[style].setItalic(style & 2);
+        allMetrics.emplace_back(fonts[style]);
+    }
     QList<TextPart> wrapped;
     wrapped.reserve(m_TextParts.size());
     qsizetype taken = 0;
@@ -143,8 +193,13 @@ bool TWXColorLabel::WrapParts()
         return true;
     };
     bool complete = true;
+    qsizetype lines = 0;
+    const auto maxLines = qsizetype(MaxSizeTwips
+                                    / (allMetrics[0].height() * platform::TwipsPerPixel))
+                          + 1;
     for (;;) {
-        const QFontMetricsF metrics(partFont(base, piece, false));
+        const QFont &f = fonts[(piece.Bold ? 1 : 0) + (piece.Italic ? 2 : 0)];
+        const QFontMetricsF &metrics = allMetrics[(piece.Bold ? 1 : 0) + (piece.Italic ? 2 : 0)];
         if (piece.NewLine)
             x = 0;
         const QStringView text = QStringView(source).mid(from);
@@ -157,13 +212,15 @@ bool TWXColorLabel::WrapParts()
             continue;
         }
         const auto left = qint32(platform::vb::RoundHalfEven(room - x));
-        const Split split = splitToFit(metrics, text, left);
+        const Split split = splitToFit(f, text, left);
         if (!isBlank(split.head)) {
             if (split.noRoom && !piece.NewLine) {
                 piece.NewLine = true;
                 continue;
             }
-            if (wrapped.size() + 1 + (m_TextParts.size() - taken) >= MaxParts) {
+            // Lines below the tallest label cannot show: the rest is left unwrapped.
+            if (wrapped.size() + 1 + (m_TextParts.size() - taken) >= MaxParts
+                || ++lines > maxLines) {
                 complete = false;
                 break;
             }
@@ -196,8 +253,7 @@ std::array<QString, 3> TWXColorLabel::SplitPartToFit(qint16 Index, qint32 left) 
     if (Index < 1 || Index > m_TextParts.size())
         throw platform::ComError(9, u"Subscript out of range"_s, ProgID());
     const TextPart &part = m_TextParts.at(Index - 1);
-    const QFontMetricsF metrics(partFont(font(), part, false));
-    const Split split = splitToFit(metrics, part.Text, left);
+    const Split split = splitToFit(partFont(font(), part, false), part.Text, left);
     return {split.head.toString(),
             part.Text.mid(split.tailStart),
             split.noRoom ? NoRoomFlag.toString() : QString()};
@@ -232,8 +288,10 @@ void TWXColorLabel::DrawCaption()
         for (qsizetype i = 0; i < m_TextParts.size(); ++i) {
             const TextPart &part = m_TextParts.at(i);
             const QFontMetricsF metrics(partFont(base, part, true));
-            w += qint32(platform::vb::RoundHalfEven(textTwips(metrics, part.Text)))
-                 + PartPaddingTwips;
+            const QStringView measured = startWiderThan(metrics, part.Text, MaxSizeTwips);
+            const double partTwips = qMin(textTwips(metrics, measured), double(MaxSizeTwips));
+            w = qMin(w + qint32(platform::vb::RoundHalfEven(partTwips)) + PartPaddingTwips,
+                     MaxSizeTwips);
             m_ResizeLock = true;
             if (widthTwips() < w)
                 setWidthTwips(w);
@@ -246,23 +304,32 @@ void TWXColorLabel::DrawCaption()
         // One line per line break of the sample, and the line after the last one.
         const qsizetype lines = LineSample().count(u"\r\n"_s) + 1;
         const double lineTwips = QFontMetricsF(base).height() * platform::TwipsPerPixel;
-        setHeightTwips(int(platform::vb::RoundHalfEven(double(lines) * lineTwips)));
+        setHeightTwips(int(qMin(platform::vb::RoundHalfEven(double(lines) * lineTwips),
+                                double(MaxSizeTwips))));
     }
     // Printed last, on the surface of the final size; a nested drawing of a height change
     // has printed the same parts already.
     platform::IgnoreErrors([&] {
         QPainter *p = beginSurface();
         Cls();
+        const qreal right = width();
+        const qreal bottom = height();
         QPointF at(0, 0);
         for (qsizetype i = 0; i < m_TextParts.size(); ++i) {
             const TextPart &part = m_TextParts.at(i);
             const QFont f = partFont(base, part, true);
             const QFontMetricsF metrics(f);
-            const QString text = printable(part.Text);
-            p->setFont(f);
-            p->setPen(resolve(quint32(part.Color)));
-            p->drawText(QPointF(at.x(), at.y() + metrics.ascent()), text);
-            at.rx() += metrics.horizontalAdvance(text);
+            // Only what can show is printed: the surface cuts off the rest anyway.
+            if (at.x() < right && at.y() < bottom) {
+                const QStringView shown = startWiderThan(metrics,
+                                                         part.Text,
+                                                         (right - at.x()) * platform::TwipsPerPixel);
+                const QString text = printable(shown);
+                p->setFont(f);
+                p->setPen(resolve(quint32(part.Color)));
+                p->drawText(QPointF(at.x(), at.y() + metrics.ascent()), text);
+                at.rx() += metrics.horizontalAdvance(text);
+            }
             if (i + 1 < m_TextParts.size() && m_TextParts.at(i + 1).NewLine)
                 at = QPointF(0, at.y() + metrics.height());
         }

@@ -493,3 +493,18 @@ TEST_F(ColorLabelTest, ShownLabelDrawsItsColouredPartsAndRaisesResize)
     EXPECT_EQ(resizes, 1);
     EXPECT_FALSE(label->ResizeLock());
 }
+
+TEST_F(ColorLabelTest, HugeCaptionsWrapOnlyAsFarAsTheTallestLabelShows)
+{
+    QString words;
+    while (words.size() < 200000)
+        words += u"Wörter "_s;
+    label->setWidthTwips(600);
+    load(words);
+    label->setWordWrap(true);
+    // The label stops growing at the height of the largest screens; the rest stays one part.
+    EXPECT_EQ(label->height(), 8192);
+    EXPECT_LT(label->TextParts().size(), 1000);
+    EXPECT_TRUE(label->TextParts().last().Text.size() > 100000);
+    EXPECT_TRUE(label->TextParts().at(0).NewLine);
+}
