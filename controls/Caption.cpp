@@ -82,6 +82,7 @@ void Caption::createControls()
     lblAnleitung->setObjectName(u"lblAnleitung"_s);
     lblAnleitung->setGeometry(twipsRect(7425, 450, 2460, 3240));
     lblAnleitung->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblAnleitung->setWordWrap(true);
     QFont legendFont(u"Arial"_s);
     legendFont.setPointSizeF(6.75);
     legendFont.setBold(true);
