@@ -161,8 +161,6 @@ bool TWXColorLabel::WrapParts()
 {
     const double room = widthTwips();
     const QFont base = font();
-    // The wrapped list is built in order: a split part's tail stays a view of its text until
-    // it is placed, so that a long part is not copied once per line.
     // Widths depend only on bold and italic: one font and its measures for each of the four.
     std::array<QFont, 4> fonts;
     std::vector<QFontMetricsF> allMetrics;
@@ -172,6 +170,11 @@ bool TWXColorLabel::WrapParts()
         fonts[style].setItalic(style & 2);
         allMetrics.emplace_back(fonts[style]);
     }
+    const auto styleOf = [](const TextPart &part) {
+        return (part.Bold ? 1 : 0) + (part.Italic ? 2 : 0);
+    };
+    // The wrapped list is built in order: a split part's tail stays a view of its text until
+    // it is placed, so that a long part is not copied once per line.
     QList<TextPart> wrapped;
     wrapped.reserve(m_TextParts.size());
     qsizetype taken = 0;
@@ -198,8 +201,8 @@ bool TWXColorLabel::WrapParts()
                                     / (allMetrics[0].height() * platform::TwipsPerPixel))
                           + 1;
     for (;;) {
-        const QFont &f = fonts[(piece.Bold ? 1 : 0) + (piece.Italic ? 2 : 0)];
-        const QFontMetricsF &metrics = allMetrics[(piece.Bold ? 1 : 0) + (piece.Italic ? 2 : 0)];
+        const QFont &f = fonts[styleOf(piece)];
+        const QFontMetricsF &metrics = allMetrics[styleOf(piece)];
         if (piece.NewLine)
             x = 0;
         const QStringView text = QStringView(source).mid(from);
@@ -233,7 +236,7 @@ bool TWXColorLabel::WrapParts()
             piece.NewLine = true;
             continue;
         }
-        // Not even a first word fits a whole line: the part runs past the right edge.
+        // Its first word is wider than a whole line: the part stays whole, cut at the edge.
         place(text);
         if (!takeNext())
             break;
