@@ -178,20 +178,20 @@ bool TWXColorLabel::WrapParts()
     QList<TextPart> wrapped;
     wrapped.reserve(m_TextParts.size());
     qsizetype taken = 0;
-    TextPart piece = m_TextParts.at(taken++);
-    QString source = piece.Text;
+    TextPart current = m_TextParts.at(taken++);
+    QString source = current.Text;
     qsizetype from = 0;
     double x = 0;
     auto place = [&](QStringView text) {
-        TextPart done = piece;
+        TextPart done = current;
         done.Text = text.toString();
         wrapped.append(done);
     };
     auto takeNext = [&] {
         if (taken >= m_TextParts.size())
             return false;
-        piece = m_TextParts.at(taken++);
-        source = piece.Text;
+        current = m_TextParts.at(taken++);
+        source = current.Text;
         from = 0;
         return true;
     };
@@ -201,9 +201,9 @@ bool TWXColorLabel::WrapParts()
                                     / (allMetrics[0].height() * platform::TwipsPerPixel))
                           + 1;
     for (;;) {
-        const QFont &f = fonts[styleOf(piece)];
-        const QFontMetricsF &metrics = allMetrics[styleOf(piece)];
-        if (piece.NewLine)
+        const QFont &f = fonts[styleOf(current)];
+        const QFontMetricsF &metrics = allMetrics[styleOf(current)];
+        if (current.NewLine)
             x = 0;
         const QStringView text = QStringView(source).mid(from);
         double m = 0;
@@ -217,8 +217,8 @@ bool TWXColorLabel::WrapParts()
         const auto left = qint32(platform::vb::RoundHalfEven(room - x));
         const Split split = splitToFit(f, text, left);
         if (!isBlank(split.head)) {
-            if (split.noRoom && !piece.NewLine) {
-                piece.NewLine = true;
+            if (split.noRoom && !current.NewLine) {
+                current.NewLine = true;
                 continue;
             }
             // Lines below the tallest label cannot show: the rest is left unwrapped.
@@ -229,18 +229,18 @@ bool TWXColorLabel::WrapParts()
             }
             place(split.head);
             from += split.tailStart;
-            piece.NewLine = true;
+            current.NewLine = true;
             continue;
         }
-        if (!piece.NewLine) {
-            piece.NewLine = true;
+        if (!current.NewLine) {
+            current.NewLine = true;
             continue;
         }
         // Its first word is wider than a whole line: the part stays whole, cut at the edge.
         place(text);
         if (!takeNext())
             break;
-        piece.NewLine = true;
+        current.NewLine = true;
     }
     if (!complete) {
         // The list as far as it was wrapped, the rest as it was.
