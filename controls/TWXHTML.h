@@ -16,6 +16,9 @@ class TWXHTML final : public QTextBrowser
 {
     Q_OBJECT
     Q_DISABLE_COPY(TWXHTML)
+    // Read and written by name by the caption editor.
+    Q_PROPERTY(QString Caption READ Caption)
+    Q_PROPERTY(QString Text READ Text WRITE setText)
 
 public:
     // The design values a host window sets on its view.
@@ -48,6 +51,8 @@ public:
     // named references into numeric ones (umlauts into letters), tabs into blanks and runs
     // of blanks into one, then shows it.
     QString Text() const { return m_Text; }
+    // "*HTMLCntrl*", always: the caption editor knows the view by it.
+    QString Caption() const { return QStringLiteral("*HTMLCntrl*"); }
     void setText(const QString &markup);
     // The markup without the HTML and BODY tags and with every <BR> as a line break.
     QString RawText() const;

@@ -46,9 +46,13 @@ std::optional<double> parseRadix(QStringView text, qsizetype *consumed)
     }
     if (i == 2)
         return std::nullopt;
-    *consumed = i;
-    // Up to four hex digits are a 16-bit, up to eight a 32-bit two's-complement number.
-    if (base == 16 && i - 2 <= 4 && n > 0x7FFF)
+    // A trailing "&" marks a 32-bit number, as in "&HFFFF&" (65535).
+    const bool isLong = i < text.size() && text[i] == u'&';
+    *consumed = isLong ? i + 1 : i;
+    // Without it, up to four hex digits (six octal ones up to 177777) are a 16-bit, more a
+    // 32-bit two's-complement number.
+    const bool isShort = !isLong && (base == 16 ? i - 2 <= 4 : n <= 0xFFFF);
+    if (isShort && n > 0x7FFF)
         return double(qint16(quint16(n)));
     if (n <= 0xFFFFFFFFull && n > 0x7FFFFFFF)
         return double(qint32(quint32(n)));
@@ -68,7 +72,9 @@ std::optional<double> ParseNumber(const QString &text)
     if (t.isEmpty())
         return std::nullopt;
     qsizetype consumed = 0;
-    if (const auto radix = parseRadix(t, &consumed); radix && consumed == t.size())
+    // A whole-text number has no type mark: "&H10&" stays no number here.
+    if (const auto radix = parseRadix(t, &consumed);
+        radix && consumed == t.size() && !t.endsWith(u'&'))
         return radix;
     bool ok = false;
     double d = QLocale().toDouble(t, &ok);

@@ -61,6 +61,17 @@ TEST(VBConvert, ValReadsTheLeadingNumberOnly)
             {u"2e"_s, 2},
             {u".5"_s, 0.5},
             {u"+7"_s, 7},
+            {u"&hffff"_s, -1},
+            {u"&hffff&"_s, 65535},
+            {u"&h8000"_s, -32768},
+            {u"&hffffffff"_s, -1},
+            {u"&h8000000f&"_s, -2147483633},
+            {u"&h10000"_s, 65536},
+            {u"&O177777"_s, -1},
+            {u"&O177777&"_s, 65535},
+            {u" 2\t5\n5"_s, 255},
+            {u"1d3"_s, 1000},
+            {u"-1.5D-1"_s, -0.15},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.in.toStdString());
