@@ -13,9 +13,11 @@
 #include <core/Global.h>
 #include <editors/text/TableSizeChooser.h>
 #include <editors/text/TextFormatPainter.h>
+#include <core/GlobalSettings.h>
 #include <core/HelpSystem.h>
 #include <core/MainWindowHook.h>
 #include <core/cTooltips.h>
+#include <core/modMouseOut.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
@@ -311,6 +313,18 @@ void frmMDI::LoadWindow()
             memo->rtfText->tableInsert(rows, columns, -1);
     });
     m_tooltips = std::make_unique<cTooltips>();
+    const bool balloons = Global::ReadRegValue(Global::HKEY_CURRENT_USER,
+                                               u"Software\\Microsoft\\Windows\\CurrentVersion\\"
+                                               u"Explorer\\Advanced"_s,
+                                               u"EnableBalloonTips"_s,
+                                               1)
+                                  .toInt()
+                          != 0;
+    m_tooltips->Create(this, balloons ? cTooltips::TTS_BALLOON : cTooltips::TTS_NOANIMATE);
+    // Off until a hint is shown.
+    m_tooltips->setEnabled(false);
+    m_mouseOut = std::make_unique<modMouseOut>();
+    m_mouseOut->EnableMouseOut(true);
     Dock->tool(u"Ruler"_s)->setChecked(m_settings.read(u"Ruler"_s, 0).toInt());
     Dock->tool(u"CtrlChars"_s)->setChecked(m_settings.read(u"CtrlChars"_s, 0).toInt());
 
