@@ -10,10 +10,10 @@
 #include "TrayIcon.h"
 #include "WindowCommands.h"
 
+#include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <editors/text/TableSizeChooser.h>
 #include <editors/text/TextFormatPainter.h>
-#include <core/GlobalSettings.h>
 #include <core/HelpSystem.h>
 #include <core/MainWindowHook.h>
 #include <core/cTooltips.h>
@@ -27,6 +27,7 @@
 #include <platform/icons/Icons.h>
 #include <platform/runtime/ReaderNames.h>
 #include <platform/runtime/Screens.h>
+#include <platform/runtime/Trap.h>
 #include <platform/runtime/Twips.h>
 #include <platform/textcontrol/TextControl.h>
 #include <tree/LabelEditTimer.h>
@@ -53,6 +54,23 @@ namespace {
 constexpr int QuickSearchMinClientWidth = 8040;
 constexpr int QuickSearchOffsetPixels = 204;
 constexpr int LinksPaneId = 1;
+
+// The desktop's choice between balloon and plain hints; on unless the user switched it off.
+// Read from the store itself: a window loaded without the program's settings has it too.
+bool desktopBalloonTips()
+{
+    bool on = true;
+    platform::IgnoreErrors([&] {
+        on = cRegSettings()
+                     .GetKeyValue(HKY_CURRENT_USER,
+                                  u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced"_s,
+                                  u"EnableBalloonTips"_s,
+                                  1)
+                     .toInt()
+             != 0;
+    });
+    return on;
+}
 
 ScreenTwips screenTwips()
 {
@@ -313,14 +331,7 @@ void frmMDI::LoadWindow()
             memo->rtfText->tableInsert(rows, columns, -1);
     });
     m_tooltips = std::make_unique<cTooltips>();
-    const bool balloons = Global::ReadRegValue(Global::HKEY_CURRENT_USER,
-                                               u"Software\\Microsoft\\Windows\\CurrentVersion\\"
-                                               u"Explorer\\Advanced"_s,
-                                               u"EnableBalloonTips"_s,
-                                               1)
-                                  .toInt()
-                          != 0;
-    m_tooltips->Create(this, balloons ? cTooltips::TTS_BALLOON : cTooltips::TTS_NOANIMATE);
+    m_tooltips->Create(this, desktopBalloonTips() ? cTooltips::TTS_BALLOON : cTooltips::TTS_NOANIMATE);
     // Off until a hint is shown.
     m_tooltips->setEnabled(false);
     m_mouseOut = std::make_unique<modMouseOut>();
