@@ -63,4 +63,10 @@ cTooltips *MainWindowTooltips()
     return service ? service() : nullptr;
 }
 
+modMouseOut *MainWindowMouseOut()
+{
+    const auto &service = MainWindowServicesInUse().MouseOut;
+    return service ? service() : nullptr;
+}
+
 } // namespace qx::Global

@@ -18,6 +18,7 @@ namespace qx {
 
 class cTooltips;
 class frmMemo;
+class modMouseOut;
 
 // One open memo database document of the main window, in document order.
 struct OpenMemoWindow
@@ -60,6 +61,8 @@ struct MainWindowServices
     std::function<void(const QString &title)> SetSidePaneTitle;
     // The main window's balloon tips; none without a main window.
     std::function<cTooltips *()> Tooltips;
+    // The main window's mouse-leave watch; none without a main window.
+    std::function<modMouseOut *()> MouseOut;
 };
 
 // Which services are set, for the wiring check.
@@ -88,7 +91,8 @@ inline QList<HookState> HookStates(const MainWindowServices &s)
                                Hooks::member("MemoCommandBar", &MainWindowServices::MemoCommandBar),
                                Hooks::member("SetSidePaneTitle",
                                              &MainWindowServices::SetSidePaneTitle),
-                               Hooks::member("Tooltips", &MainWindowServices::Tooltips));
+                               Hooks::member("Tooltips", &MainWindowServices::Tooltips),
+                               Hooks::member("MouseOut", &MainWindowServices::MouseOut));
 }
 
 namespace Global {
@@ -97,6 +101,8 @@ const MainWindowServices &MainWindowServicesInUse();
 
 // The main window's shared tips; null before the main window has them.
 cTooltips *MainWindowTooltips();
+// The main window's mouse-leave watch; null before the main window has it.
+modMouseOut *MainWindowMouseOut();
 
 // Asks for every open memo with unsaved changes, in document order, whether to save it (Yes
 // saves, No goes on); activateEach first makes that document the current one. False when the

@@ -8,6 +8,7 @@
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
 #include <core/HelpSystem.h>
+#include <core/MainWindowServices.h>
 #include <platform/icons/Icons.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Twips.h>
@@ -56,7 +57,22 @@ frmOpenSQLDB::frmOpenSQLDB(ServerUser user, CatalogueHooks hooks, QWidget *paren
     Form_Load();
 }
 
-frmOpenSQLDB::~frmOpenSQLDB() = default;
+frmOpenSQLDB::~frmOpenSQLDB()
+{
+    if (modMouseOut *watch = Global::MainWindowMouseOut())
+        for (QLabel *tab : lblTab)
+            watch->RemoveMouseOutWatch(tab);
+}
+
+void frmOpenSQLDB::FlashEvent(int, int Item)
+{
+    if (Item != PointerLeft || m_underlinedTab < 0)
+        return;
+    QFont font = lblTab[m_underlinedTab]->font();
+    font.setUnderline(false);
+    lblTab[m_underlinedTab]->setFont(font);
+    m_underlinedTab = -1;
+}
 
 void frmOpenSQLDB::Init(const ServerUser &user, const CatalogueHooks &hooks, QWidget *parent)
 {
@@ -250,6 +266,9 @@ void frmOpenSQLDB::Form_Load()
 {
     Global::PlaceOnMonitor(*this, /*center*/ true, /*restoreSize*/ false);
     lblInfo[0]->setText({});
+    if (modMouseOut *watch = Global::MainWindowMouseOut())
+        for (QLabel *tab : lblTab)
+            watch->AddMouseOutWatch(tab, this);
     if (!ADOZeugs::Connection && m_hooks.ConnectSQLMemoDB)
         m_hooks.ConnectSQLMemoDB();
     if (!ADOZeugs::Connection) {
@@ -550,10 +569,11 @@ bool frmOpenSQLDB::eventFilter(QObject *watched, QEvent *event)
         if (watched == lblTab[i]) {
             if (event->type() == QEvent::MouseButtonRelease && lblTab[i]->isEnabled())
                 ShowTab(i);
-            else if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+            else if (event->type() == QEvent::Enter) {
                 QFont font = lblTab[i]->font();
-                font.setUnderline(event->type() == QEvent::Enter);
+                font.setUnderline(true);
                 lblTab[i]->setFont(font);
+                m_underlinedTab = i;
             }
         }
         if (watched == picChk[i] && event->type() == QEvent::MouseButtonRelease

@@ -4,6 +4,8 @@
 #include "ServerCatalogue.h"
 #include "ServerUser.h"
 
+#include <core/modMouseOut.h>
+
 #include <QDialog>
 #include <QList>
 
@@ -39,7 +41,9 @@ struct CatalogueHooks
     std::function<void()> ConnectSQLMemoDB;
 };
 
-class frmOpenSQLDB final : public QDialog
+class frmOpenSQLDB final
+    : public QDialog
+    , public MouseOutForm
 {
     Q_OBJECT
     Q_DISABLE_COPY(frmOpenSQLDB)
@@ -53,6 +57,9 @@ public:
 
     // False when loading ended because the login was refused: the dialog is not to be shown.
     bool loaded() const { return m_loaded; }
+    // The mouse-leave notice of the tab labels: -3 takes the underline off the label that
+    // the pointer was over last.
+    void FlashEvent(int hwnd1, int Item) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -83,6 +90,7 @@ private:
     bool m_loaded = true;
     bool m_passwordEdited = false;
     int m_detailsId = 0;
+    int m_underlinedTab = -1;
 
     QWidget *picBottom = nullptr;
     std::array<QLabel *, 2> lblTab{};

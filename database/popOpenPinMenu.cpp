@@ -4,9 +4,11 @@
 
 #include <controls/TWXLineHover.h>
 #include <core/Global.h>
+#include <core/MainWindowServices.h>
 #include <platform/icons/Icons.h>
 #include <platform/runtime/DataText.h>
 #include <platform/runtime/Twips.h>
+#include <platform/runtime/WindowHandle.h>
 
 #include <QFrame>
 #include <QLabel>
@@ -39,9 +41,34 @@ popOpenPinMenu::popOpenPinMenu(QWidget *parent)
 {
     setObjectName(u"popOpenPinMenu"_s);
     createControls();
+    if (modMouseOut *watch = Global::MainWindowMouseOut()) {
+        watch->AddMouseOutWatch(lstMenu, this);
+        watch->AddMouseOutWatch(lstMenuLay, this);
+    }
 }
 
-popOpenPinMenu::~popOpenPinMenu() = default;
+popOpenPinMenu::~popOpenPinMenu()
+{
+    if (modMouseOut *watch = Global::MainWindowMouseOut()) {
+        watch->RemoveMouseOutWatch(lstMenu);
+        watch->RemoveMouseOutWatch(lstMenuLay);
+    }
+}
+
+void popOpenPinMenu::FlashEvent(int hwnd1, int Item)
+{
+    if (Item != PointerLeft && hwnd1 == platform::WindowHandle(lstMenu)) {
+        lstMenu->setProperty("Tag", u"1"_s);
+        return;
+    }
+    // The pin column stays: it is a column of its own beside the rows, not laid over them.
+    if (Item != PointerLeft && hwnd1 == platform::WindowHandle(lstMenuLay))
+        return;
+    lstMenu->setCurrentRow(-1);
+    lstMenu->clearSelection();
+    lstMenu->setProperty("Tag", u"0"_s);
+    lstMenu->setToolTip({});
+}
 
 QSize popOpenPinMenu::sizeHint() const
 {

@@ -3,6 +3,8 @@
 // unpins it, "Open..." runs the file dialog command. The rows are filled each time it shows.
 #pragma once
 
+#include <core/modMouseOut.h>
+
 #include <QWidget>
 
 #include <functional>
@@ -17,7 +19,9 @@ namespace qx {
 
 class TWXLineHover;
 
-class popOpenPinMenu final : public QWidget
+class popOpenPinMenu final
+    : public QWidget
+    , public MouseOutForm
 {
     Q_OBJECT
     Q_DISABLE_COPY(popOpenPinMenu)
@@ -36,6 +40,9 @@ public:
     std::function<void()> saveList;
 
     void FillLists();
+    // The mouse-leave notices of the two lists: over the main list it counts as hovered;
+    // leaving clears the hover selection and the row's tip.
+    void FlashEvent(int hwnd1, int Item) override;
     // Its designed size: the pop-up that hosts it sizes itself by this.
     QSize sizeHint() const override;
 

@@ -180,6 +180,10 @@ MainWindowServices coreServices(const std::function<frmMDI *()> &window)
         frmMDI *w = window();
         return w ? w->tooltips() : nullptr;
     };
+    s.MouseOut = [window]() -> modMouseOut * {
+        frmMDI *w = window();
+        return w ? w->mouseOut() : nullptr;
+    };
     s.SetSidePaneTitle = [](const QString &title) {
         frmMemo *memo = Global::CurrentMemoWindow;
         if (platform::Pane *pane = memo ? memo->Panes->FindPane(MemoWindowPanes::SidePaneId) : nullptr)

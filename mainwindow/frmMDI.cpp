@@ -10,12 +10,14 @@
 #include "TrayIcon.h"
 #include "WindowCommands.h"
 
+#include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <editors/text/TableSizeChooser.h>
 #include <editors/text/TextFormatPainter.h>
 #include <core/HelpSystem.h>
 #include <core/MainWindowHook.h>
 #include <core/cTooltips.h>
+#include <core/modMouseOut.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
@@ -25,6 +27,7 @@
 #include <platform/icons/Icons.h>
 #include <platform/runtime/ReaderNames.h>
 #include <platform/runtime/Screens.h>
+#include <platform/runtime/Trap.h>
 #include <platform/runtime/Twips.h>
 #include <platform/textcontrol/TextControl.h>
 #include <tree/LabelEditTimer.h>
@@ -51,6 +54,23 @@ namespace {
 constexpr int QuickSearchMinClientWidth = 8040;
 constexpr int QuickSearchOffsetPixels = 204;
 constexpr int LinksPaneId = 1;
+
+// The desktop's choice between balloon and plain hints; on unless the user switched it off.
+// Read from the store itself: a window loaded without the program's settings has it too.
+bool desktopBalloonTips()
+{
+    bool on = true;
+    platform::IgnoreErrors([&] {
+        on = cRegSettings()
+                     .GetKeyValue(HKY_CURRENT_USER,
+                                  u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced"_s,
+                                  u"EnableBalloonTips"_s,
+                                  1)
+                     .toInt()
+             != 0;
+    });
+    return on;
+}
 
 ScreenTwips screenTwips()
 {
@@ -311,6 +331,11 @@ void frmMDI::LoadWindow()
             memo->rtfText->tableInsert(rows, columns, -1);
     });
     m_tooltips = std::make_unique<cTooltips>();
+    m_tooltips->Create(this, desktopBalloonTips() ? cTooltips::TTS_BALLOON : cTooltips::TTS_NOANIMATE);
+    // Off until a hint is shown.
+    m_tooltips->setEnabled(false);
+    m_mouseOut = std::make_unique<modMouseOut>();
+    m_mouseOut->EnableMouseOut(true);
     Dock->tool(u"Ruler"_s)->setChecked(m_settings.read(u"Ruler"_s, 0).toInt());
     Dock->tool(u"CtrlChars"_s)->setChecked(m_settings.read(u"CtrlChars"_s, 0).toInt());
 

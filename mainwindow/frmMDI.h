@@ -50,6 +50,7 @@ class QuickSearch;
 class ShortcutKeyFilter;
 class TableSizeChooser;
 class cTooltips;
+class modMouseOut;
 class TrayIcon;
 class WindowCommands;
 struct DatabaseFileServices;
@@ -106,6 +107,10 @@ public:
     platform::grid::Workbook &SprGU() { return *m_globalCopyGrid; }
     // The balloon tips of the grids' comments and links; made when the window loads.
     cTooltips *tooltips() const { return m_tooltips.get(); }
+    // The mouse-leave watch of the tree, the dialogs' tab labels and the pin pop-up; on from
+    // the window's load to its unload.
+    // None once the window is being destroyed: its memo windows go after its members.
+    modMouseOut *mouseOut() const { return m_destroying ? nullptr : m_mouseOut.get(); }
     // How the commands and the shortcut filter reach the memo windows.
     void setMemoWindowAccess(MemoWindowAccess access) { m_memoWindows = std::move(access); }
     const MemoWindowAccess &memoWindowAccess() const { return m_memoWindows; }
@@ -265,6 +270,7 @@ private:
     std::unique_ptr<platform::grid::Workbook> m_globalCopyGrid;
     std::unique_ptr<TableSizeChooser> m_tableChooser;
     std::unique_ptr<cTooltips> m_tooltips;
+    std::unique_ptr<modMouseOut> m_mouseOut;
     QString m_activeDocument;
     RouterHook m_router;
     std::function<void(int)> m_help;

@@ -8,6 +8,7 @@
 
 #include <core/Global.h>
 #include <core/GlobalTempFolder.h>
+#include <core/modMouseOut.h>
 #include <database/ADOZeugs.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
@@ -91,6 +92,8 @@ void frmMDI::Form_QueryUnload(bool &Cancel)
 
     releaseToolReferences();
     m_tableChooser.reset();
+    if (m_mouseOut)
+        m_mouseOut->UnhookMouseOut();
 
     const int state = WindowState();
     m_settings.write(u"WinState"_s, QString::number(state), /*isNumber*/ true);

@@ -22,7 +22,9 @@
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <core/MainWindowHook.h>
+#include <core/MainWindowServices.h>
 #include <core/MemoWindowFacts.h>
+#include <core/cTooltips.h>
 #include <database/ADOZeugs.h>
 #include <database/GlobalDBPassword.h>
 #include <database/MemoSchema.h>
@@ -356,6 +358,8 @@ bool frmMemo::Init(OpenedMemoDatabase database)
         MemoSessionSetup::RunMaintenance(*this);
         buildTree();
         placePanes();
+        if (cTooltips *tips = Global::MainWindowTooltips())
+            tips->AddTool(rtfText, this, 0, {});
         if (MemoWindowHooks::RegUnregDragDrop)
             MemoWindowHooks::RegUnregDragDrop(true, *this);
         Global::TapperAppDir = Global::ReadRegValue(Global::HKEY_LOCAL_MACHINE,
@@ -435,6 +439,8 @@ void frmMemo::Form_QueryUnload()
         step([&] { releaseOwnLocks(); });
     if (MemoWindowHooks::RegUnregDragDrop)
         step([&] { MemoWindowHooks::RegUnregDragDrop(false, *this); });
+    if (modMouseOut *watch = Global::MainWindowMouseOut())
+        watch->RemoveMouseOutWatch(treMemo);
     aktNode = {};
     Commands.release();
     if (!IsSQLDB && OwnConnection)

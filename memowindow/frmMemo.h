@@ -5,6 +5,7 @@
 
 #include "MemoWindowTree.h"
 
+#include <core/modMouseOut.h>
 #include <database/ElementRights.h>
 #include <memosession/MemoSession.h>
 #include <memosession/MemoStorage.h>
@@ -81,6 +82,7 @@ struct DroppedData
 class frmMemo final
     : public QMainWindow
     , public MemoSession
+    , public MouseOutForm
 {
     Q_OBJECT
     Q_DISABLE_COPY(frmMemo)
@@ -126,6 +128,8 @@ public:
     void DruckerEinrichtung();
     // The memo tree: loading, navigation, node history, tree commands, new elements, renaming.
     MemoTree &memoTree() const { return *m_memoTree; }
+    // The mouse-leave notice: the pointer left the tree, no node stays underlined.
+    void FlashEvent(int hwnd1, int Item) override;
     // Selects and opens an element by its id, loading its path; true when its node was found.
     bool Jump2TreeNode(const QString &sMemoID);
     // The database and the current element as the password dialog works on them; a changed

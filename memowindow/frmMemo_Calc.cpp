@@ -10,6 +10,8 @@
 #include <memosession/MemoStorage.h>
 
 #include <core/Global.h>
+#include <core/MainWindowServices.h>
+#include <core/cTooltips.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/grid/SpreadGrid.h>
 
@@ -86,6 +88,8 @@ void frmMemo::createGridEditor() const
     m_calcHost = std::make_unique<MemoWindowCalcHost>(window);
     m_calc = std::make_unique<CalcMemoEditor>(*m_calcHost, m_editorStack);
     m_editorStack->addWidget(m_calc->page());
+    if (cTooltips *tips = Global::MainWindowTooltips())
+        tips->AddTool4Spread(m_calc->sprGrid, &window, 0, {});
 }
 
 CalcMemoEditor &frmMemo::calc() const

@@ -13,6 +13,7 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/MSubclass.h>
+#include <core/MainWindowServices.h>
 #include <database/MemoSchema.h>
 #include <database/frmPasswort.h>
 #include <database/frmRechte.h>
@@ -21,6 +22,7 @@
 #include <platform/docking/Pane.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/runtime/WindowHandle.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
@@ -213,6 +215,16 @@ void frmMemo::buildTree()
     m_memoTree->AddBinNode();
     SetTrashState();
     treMemo->setRedraw(true);
+    if (modMouseOut *watch = Global::MainWindowMouseOut())
+        watch->AddMouseOutWatch(treMemo, this);
+}
+
+void frmMemo::FlashEvent(int hwnd1, int Item)
+{
+    if (Item != PointerLeft || hwnd1 != platform::WindowHandle(treMemo))
+        return;
+    if (platform::TreeNode &hover = m_memoTree->nodeDrag().HoverNode)
+        hover.setUnderline(false);
 }
 
 void frmMemo::openStartElement()

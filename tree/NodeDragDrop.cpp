@@ -148,7 +148,6 @@ NodeDragDrop::NodeDragDrop(MemoSession &session,
     , m_clock(&steadyMilliseconds)
 {
     createLine();
-    m_tree.viewport()->installEventFilter(this);
 }
 
 NodeDragDrop::~NodeDragDrop() = default;
@@ -172,14 +171,6 @@ void NodeDragDrop::createLine()
     bar.fill(QColor(LineRed));
     picDDM = piece(u"picDDM"_s, bar);
     picDDM->setScaledContents(true);
-}
-
-bool NodeDragDrop::eventFilter(QObject *watched, QEvent *event)
-{
-    // The mouse left the tree: nothing stays underlined.
-    if (watched == m_tree.viewport() && event->type() == QEvent::Leave && HoverNode)
-        HoverNode.setUnderline(false);
-    return QObject::eventFilter(watched, event);
 }
 
 int NodeDragDrop::paneWidth() const

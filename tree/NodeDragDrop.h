@@ -77,9 +77,6 @@ public:
     QLabel *picDDM = nullptr;
     QLabel *picDDR = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     enum class Relation { Previous, Child };
     struct DropPlace

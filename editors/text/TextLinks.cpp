@@ -172,10 +172,9 @@ void TextLinks::FieldMouseOver(int fieldId, int &cursorKind)
         if (target.isEmpty())
             return;
         const Tip tip = TipFor(target, m_host.session().aktDBID);
-        if (cTooltips *tips = Global::MainWindowTooltips()) {
-            tips->AddTool4Spread(editor.viewport(), Global::MainWindow(), 0, {});
-            tips->ErzeugeTTip(tip.text, tip.title, editor.viewport(), TipDelayMs, TipHideMs);
-        }
+        // The memo window registered its editor with the tips when it was set up.
+        if (cTooltips *tips = Global::MainWindowTooltips())
+            tips->ErzeugeTTip(tip.text, tip.title, &editor, TipDelayMs, TipHideMs);
         m_tipPosition.clear();
     });
     IgnoreErrors([&] { m_events.SetMouseCursor(TextEditorEvents::HandCursor); });

@@ -4,11 +4,14 @@
 
 #include <controls/TWXFrame.h>
 #include <core/GlobalSettings.h>
+#include <core/MainWindowServices.h>
+#include <core/modMouseOut.h>
 #include <database/ADOZeugs.h>
 #include <database/frmOpenSQLDB.h>
 #include <database/wizNewDB.h>
 #include <platform/ado/Connection.h>
 #include <platform/runtime/ModalWait.h>
+#include <platform/runtime/WindowHandle.h>
 
 #include <support/MsgBoxAnswers.h>
 
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -411,6 +415,38 @@ TEST_F(CatalogueDialog, NewDatabaseFromTheDialogIsListedAfterTheWizard)
                       ->findItems(u"Gemeinsam"_s, Qt::MatchExactly | Qt::MatchRecursive, 1)
                       .size(),
               1);
+}
+
+// Without a server too: the watch of the main window takes the underline off a tab label
+// that the pointer left.
+TEST(CatalogueDialogTabs, LeavingATabLabelTakesItsUnderlineOff)
+{
+    qx::ADOZeugs::Connection.reset();
+    qx::modMouseOut watch;
+    watch.EnableMouseOut(true);
+    qx::MainWindowServices services;
+    services.MouseOut = [&watch] {
+        return &watch;
+    };
+    qx::Global::SetMainWindowServices(services);
+    const auto restore = qScopeGuard([] { qx::Global::SetMainWindowServices({}); });
+    qx::test::MsgBoxAnswers answers;
+    {
+        frmOpenSQLDB dialog(ServerUser{}, CatalogueHooks{});
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto *tab = dialog.findChild<QLabel *>(u"lblTab(0)"_s);
+        ASSERT_TRUE(tab);
+        const int tabItem = qx::platform::WindowHandle(tab);
+        QTest::mouseMove(tab, QPoint(5, 5));
+        EXPECT_TRUE(tab->font().underline());
+        QTest::mouseMove(dialog.findChild<QPushButton *>(u"cmdNewDB"_s), QPoint(2, 2));
+        EXPECT_FALSE(tab->font().underline());
+        // A notice other than the leave one keeps the underline.
+        QTest::mouseMove(tab, QPoint(5, 5));
+        dialog.FlashEvent(tabItem, -1);
+        EXPECT_TRUE(tab->font().underline());
+    }
 }
 
 } // namespace

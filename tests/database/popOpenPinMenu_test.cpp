@@ -2,6 +2,7 @@
 #include <core/Global.h>
 #include <database/popOpenPinMenu.h>
 #include <platform/icons/Icons.h>
+#include <platform/runtime/WindowHandle.h>
 
 #include <support/QtGtest.h>
 
@@ -93,6 +94,34 @@ TEST_F(RecentPopup, EmptyListAsksToOpen)
     EXPECT_EQ(pop.lstMenu->count(), 0);
     EXPECT_TRUE(pop.lblNoData->isVisible());
     EXPECT_EQ(pop.lblNoData->text(), u"Please choose open!"_s);
+}
+
+TEST_F(RecentPopup, MouseLeaveNoticesClearTheHoverOnlyWhenThePointerLeft)
+{
+    const int rows = qx::platform::WindowHandle(pop.lstMenu);
+    const int pins = qx::platform::WindowHandle(pop.lstMenuLay);
+    const struct
+    {
+        const char *name;
+        int hwnd1, item;
+        QString tag;
+        bool cleared;
+    } cases[] = {{"over the rows", rows, -1, u"1"_s, false},
+                 {"over the pins", pins, -1, u"1"_s, false},
+                 {"left the rows", rows, -3, u"0"_s, true},
+                 {"left the pins", pins, -3, u"0"_s, true},
+                 {"another window", 4711, -1, u"0"_s, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pop.lstMenu->setProperty("Tag", u"1"_s);
+        pop.lstMenu->setCurrentRow(1);
+        pop.lstMenu->setToolTip(u"Projects (SQL-Server)"_s);
+        pop.FlashEvent(c.hwnd1, c.item);
+        EXPECT_EQ(pop.lstMenu->property("Tag").toString(), c.tag);
+        EXPECT_EQ(pop.lstMenu->currentRow(), c.cleared ? -1 : 1);
+        EXPECT_EQ(pop.lstMenu->toolTip().isEmpty(), c.cleared);
+        EXPECT_TRUE(pop.lstMenuLay->isVisible());
+    }
 }
 
 } // namespace

@@ -203,6 +203,8 @@ TEST(ProgramWiring, TheServicesThatHandOutObjectsHandOutTheRealOnes)
     test::RunningProgram program;
     const MainWindowServices &s = Global::MainWindowServicesInUse();
     EXPECT_NE(s.Tooltips(), nullptr);
+    EXPECT_EQ(s.MouseOut(), program.mainWindow().mouseOut());
+    EXPECT_NE(s.MouseOut(), nullptr);
     EXPECT_NE(MemoWindowHooks::GlobalCopyGrid(), nullptr);
     EXPECT_EQ(MemoWindowHooks::mainCommandBars(), program.mainWindow().Dock);
     EXPECT_NE(program.memoWindow().memoTree().hooks().tmrLabelEdit(), nullptr);

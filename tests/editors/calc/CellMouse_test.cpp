@@ -83,6 +83,7 @@ protected:
         services.Jump2Bookmark = [this](const QString &link) { followed << link; };
         services.Tooltips = [this] { return &tips; };
         Global::SetMainWindowServices(services);
+        tips.Create(nullptr, cTooltips::TTS_BALLOON);
         for (const char *key : {"Links", "ktxGridPopup"})
             w.dock.addTool(QString::fromLatin1(key), platform::ToolKind::Popup);
         for (const char *key : {"LinkURL", "LinkEMail", "LinkFile", "LinkFolder", "LinkQXkit",
