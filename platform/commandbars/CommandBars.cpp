@@ -3,6 +3,7 @@
 #include "FindByKey.h"
 
 #include <platform/runtime/DataText.h>
+#include <platform/runtime/ReadableColours.h>
 
 #include <QAction>
 #include <QApplication>
@@ -316,8 +317,15 @@ void CommandBars::applyAppearance(QWidget &widget) const
         colours.setColor(QPalette::Window, colour(*background));
         widget.setAutoFillBackground(true);
     }
-    if (hot)
-        colours.setColor(QPalette::Highlight, colour(*hot));
+    if (hot) {
+        // The text on a hot tool stays readable on the light hot colours of the styles.
+        const QColor back = colour(*hot);
+        colours.setColor(QPalette::Highlight, back);
+        colours.setColor(QPalette::HighlightedText,
+                         ContrastRatio(back, Qt::black) >= ContrastRatio(back, Qt::white)
+                                 ? QColor(Qt::black)
+                                 : QColor(Qt::white));
+    }
     widget.setPalette(colours);
 }
 

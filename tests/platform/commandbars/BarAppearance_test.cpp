@@ -90,6 +90,7 @@ TEST(BarAppearance, BarsAndMenusTakeTheirBackgroundsWhenTheRedrawIsOn)
 
     EXPECT_EQ(bar->palette().color(QPalette::Window), fromOle(0x00F6EBE3));
     EXPECT_EQ(bar->palette().color(QPalette::Highlight), fromOle(0x000098FF));
+    EXPECT_EQ(bar->palette().color(QPalette::HighlightedText), QColor(Qt::black));
     QMenu *menu = bars.popupMenu(u"mnuDatei"_s);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->palette().color(QPalette::Window), fromOle(0x00FCFCFC));
