@@ -1,5 +1,6 @@
 #include "Global.h"
 #include "FormatPainterData.h"
+#include "GlobalStyling.h"
 
 #include <platform/runtime/Trap.h>
 
@@ -40,7 +41,7 @@ void ResetState()
     MinimizeOnEsc = 0;
     VorlPath.clear();
     AutoSave = MinAsIcon = RelatPath = false;
-    DesignStyle = 0;
+    GlobalStyling::ResetState();
     TrePicAlign = 0;
     AttH = 0;
     CodeSyntax.clear();

@@ -71,7 +71,6 @@ inline QString VorlPath;
 inline bool AutoSave = false;
 inline bool MinAsIcon = false;
 inline bool RelatPath = false;
-inline quint8 DesignStyle = 0;
 inline int TrePicAlign = 0;
 inline int AttH = 0;
 inline QString CodeSyntax;

@@ -3,6 +3,7 @@
 #include "Global.h"
 #include "GlobalSettings.h"
 #include "GlobalStart.h"
+#include "GlobalStyling.h"
 #include "GlobalTempFolder.h"
 #include "MainWindowServices.h"
 #include "ProgramFolder.h"
@@ -96,7 +97,7 @@ void loadProgramSettings()
     AutoSave = flagSetting(u"AutoSave"_s, 1);
     MinAsIcon = flagSetting(u"MinAsIcon"_s, 0);
     RelatPath = flagSetting(u"RelatPath"_s, 0);
-    DesignStyle = byteSetting(u"DesignStyle"_s, 7);
+    GlobalStyling::DesignStyle = byteSetting(u"DesignStyle"_s, 7);
     TrePicAlign = whole<qint32>(u"TrePicAlign"_s, ReadSetting(u"TrePicAlign"_s, 0));
     AttH = whole<qint32>(u"AttH"_s, ReadSetting(u"AttH"_s, 86));
     CodeSyntax = textSetting(u"CodeSyntax"_s, u"htm"_s);

@@ -12,6 +12,7 @@
 #include <core/FormXtend.h>
 #include <core/Global.h>
 #include <core/GlobalExport.h>
+#include <core/GlobalStyling.h>
 #include <core/GlobalWindows.h>
 #include <core/HelpSystem.h>
 #include <core/MainWindowHook.h>
@@ -242,6 +243,9 @@ void MainWindowStart::showFirst(frmMDI &window)
 void MainWindowStart::Connect(frmMDI &mdi)
 {
     const QPointer<frmMDI> window(&mdi);
+
+    // The style "Office 2003 Layout" follows the desktop's theme.
+    GlobalStyling::SystemThemeNumber = &mdXpThemeSupport::ThemeNumber;
 
     // --- the memo windows: what they reach of the main window -----------------------------------
     frmMemo::InstallProviders();
@@ -498,6 +502,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
 
 void MainWindowStart::Disconnect()
 {
+    GlobalStyling::SystemThemeNumber = {};
     MemoWindowFacts::setProvider({});
     Global::CurrentMemoDatabaseHook = {};
     MemoWindowHooks::MainCommandBars = {};

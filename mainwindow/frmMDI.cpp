@@ -12,6 +12,7 @@
 
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
+#include <core/GlobalStyling.h>
 #include <editors/text/TableSizeChooser.h>
 #include <editors/text/TextFormatPainter.h>
 #include <core/HelpSystem.h>
@@ -298,6 +299,9 @@ void frmMDI::LoadWindow()
     if (m_loaded)
         return;
     m_loaded = true;
+    GlobalStyling::StyleDockBar(*Dock, GlobalStyling::DesignStyle);
+    GlobalStyling::StyleDockBar(*DockSuch, GlobalStyling::DesignStyle);
+    GlobalStyling::StyleDockingPanes(*Panes, 0);
     Dock->setRedraw(false);
 
     Dock->tool(u"OpenPinMenu"_s)->setVisible(true);

@@ -4,6 +4,7 @@
 
 #include "DatabaseFileCommands.h"
 
+#include <controls/OleColor.h>
 #include <core/Global.h>
 #include <database/CompactMemoDB.h>
 #include <database/RecentDatabases.h>
@@ -115,6 +116,14 @@ void frmMDI::installMemoFileHandling()
         return;
     auto *menu = new QMenu(this);
     auto *pop = new popOpenPinMenu(menu);
+    // The recent list takes the menu background of the design style.
+    if (const std::optional<quint32> &back = Dock->appearance().BarD(1)) {
+        QPalette colours = pop->palette();
+        colours.setColor(QPalette::Window, OleColor::TranslateColor(*back));
+        colours.setColor(QPalette::Base, OleColor::TranslateColor(*back));
+        pop->setPalette(colours);
+        pop->setAutoFillBackground(true);
+    }
     auto *host = new QWidgetAction(menu);
     host->setDefaultWidget(pop);
     menu->addAction(host);

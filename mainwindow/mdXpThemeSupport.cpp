@@ -9,7 +9,8 @@ namespace qx::mdXpThemeSupport {
 
 namespace {
 bool initialised = false;
-}
+int themeNumberForTest = -1;
+} // namespace
 
 bool IsComCtl6Loaded()
 {
@@ -32,6 +33,18 @@ bool ThemesActive()
         return false;
     const QStyle *style = QApplication::style();
     return style && style->name().compare(u"windows"_s, Qt::CaseInsensitive) != 0;
+}
+
+int ThemeNumber()
+{
+    if (themeNumberForTest >= 0)
+        return themeNumberForTest;
+    return ThemesActive() ? 1 : 0;
+}
+
+void SetThemeNumberForTest(int number)
+{
+    themeNumberForTest = number;
 }
 
 bool IsInitialised()

@@ -32,7 +32,7 @@ const QHash<QString, QString> BarTitles{{u"Auswahl"_s, u"Folder List"_s},
                                         {u"FormatPD"_s, u"PDF Pages"_s}};
 
 const Layout Bars[] = {
-        {u"Auswahl", u"lblGrpTyp cboGrpTyp FieldChooser |SelRowsDelete"},
+        {u"Auswahl", u"cboGrpTyp FieldChooser |SelRowsDelete"},
         {u"Format",
          u"Save |StyleDlg cboStyles |FontName FontSize |Bold Italic Underline Strikeout |AlignLeft "
          u"Center "
@@ -65,12 +65,16 @@ const QSet<QString> Splits{u"splSearch"_s,
                            u"SplNumbering"_s,
                            u"Highlighter"_s,
                            u"FontColor"_s};
-const QSet<QString> Labels{u"lblGrpTyp"_s, u"sInf"_s, u"pdfPageCount"_s};
+const QSet<QString> Labels{u"sInf"_s, u"pdfPageCount"_s};
 
 // The list view's commands outside the bars, and its context menu (first the entries shown
 // only while the list is grouped).
 const char16_t *const ListToolsOutsideBars = u"NodesMove NodesCopy GroupRowSortUp "
                                              u"GroupRowSortDown GroupsOpen GroupsClose";
+// Tools of the design that no bar shows yet; their texts come with the bar's table.
+const char16_t *const ToolsOutsideBars = u"Numbering fDez1 fDez2 fDez3 fDez4 HandTool SnapshotTool "
+                                         u"ZoomInTool pdfPageContin pdfPageSingle pdfZoomIn "
+                                         u"pdfZoomOut";
 const char16_t *const ListMenu = u"GroupRowSortUp GroupRowSortDown GroupsOpen GroupsClose "
                                  u"FieldChooser SelRowsDelete";
 
@@ -106,91 +110,15 @@ struct Caption
 };
 
 const Caption Captions[] = {
-        {u"FieldChooser", u"&Field Selection"},
-        {u"SelRowsDelete", u"Delete Elements"},
-        {u"NodesMove", u"Move to Folder..."},
-        {u"NodesCopy", u"Copy to Folder..."},
-        {u"GroupRowSortUp", u"Sort Group Ascending"},
-        {u"GroupRowSortDown", u"Sort Group Descending"},
-        {u"GroupsOpen", u"Expand All &Groups"},
-        {u"GroupsClose", u"Co&llapse All Groups"},
-        {u"MemoTabPin", u"Pin Tab"},
-        {u"MemoTabClose", u"Close Tab"},
-        {u"Save", u"Save"},
-        {u"StyleDlg", u"Styles"},
-        {u"Bold", u"Bold"},
-        {u"Italic", u"Italic"},
-        {u"Underline", u"Underline"},
-        {u"Strikeout", u"Strikeout"},
-        {u"AlignLeft", u"Align Left"},
-        {u"Center", u"Center"},
-        {u"AlignRight", u"Align Right"},
-        {u"Blocktxt", u"Justify"},
         {u"Zoom", u"Zoom"},
-        {u"SplNumbering", u"Numbering"},
-        {u"Counting", u"Bullets"},
-        {u"Highlighter", u"Highlighter"},
-        {u"Numb123", u"1, 2, 3"},
-        {u"NumbIIIsmall", u"i, ii, iii"},
-        {u"NumbIIIbig", u"I, II, III"},
-        {u"NumbABCsmall", u"a, b, c"},
-        {u"NumbABCbig", u"A, B, C"},
-        {u"Such_FullTree", u"Full Tree"},
-        {u"Such_AktElement", u"Current Element"},
-        {u"Such_Titel", u"Element Titles"},
-        {u"Such_Content", u"Memo Contents"},
-        {u"Such_CodeM", u"Code Memos"},
-        {u"Such_KalkM", u"Calculation Memos"},
-        {u"Such_TextM", u"Text Memos"},
-        {u"Such_FrmFld", u"Entry Forms"},
-        {u"MemoTabPin", u"Pin Tab"},
-        {u"MemoTabClose", u"Close Tab"},
-        {u"FontColor", u"Font Color"},
-        {u"Multiline", u"Wrap Text"},
-        {u"CellSpan", u"Merge and Center"},
         {u"splFormat", u"Format"},
-        {u"fUni", u"Alphanumeric"},
-        {u"fDez0", u"Number"},
-        {u"fDezTPunkt", u"Number (Formatted)"},
-        {u"fGeld", u"Currency"},
-        {u"fProz", u"Percentage"},
-        {u"fDat", u"&Date"},
-        {u"fZeit", u"Time"},
-        {u"fURL", u"Hyperlink"},
-        {u"fChk", u"Checkbox"},
-        {u"fStatic", u"Static"},
-        {u"fAddDez", u"Increase Decimal"},
-        {u"fDelDez", u"Decrease Decimal"},
         {u"splBorder", u"Borders"},
-        {u"Brdr1", u"&No Border"},
-        {u"Brdr2", u"&All Borders"},
-        {u"Brdr3", u"Out&side Borders"},
-        {u"Brdr4", u"&Left Border"},
-        {u"Brdr5", u"R&ight Border"},
-        {u"Brdr6", u"B&ottom Border"},
-        {u"Brdr7", u"Border Each &Column"},
-        {u"Brdr8", u"Border Each &Row"},
-        {u"Brdr9", u"Re&d Border"},
-        {u"Brdr10", u"To&p Border"},
-        {u"Brdr11", u"&Green Border"},
-        {u"Brdr12", u"&Blue Border"},
-        {u"FillColor", u"Fill Color"},
-        {u"BorderColor", u"Border Color"},
-        {u"TableTemplate", u"Table Format Template"},
         {u"popColors", u"Colors"},
-        {u"CodeMemberList", u"Member List"},
         {u"sFirst", u"First"},
         {u"sPrev", u"Previous"},
         {u"sNext", u"Next"},
         {u"sLast", u"Last"},
         {u"sMore", u"More"},
-        {u"splSearch", u"Search Options"},
-        {u"SuchAssist", u"Search Assistant"},
-        {u"pdfFirst", u"First Page"},
-        {u"pdfPrev", u"Previous Page"},
-        {u"pdfNext", u"Next Page"},
-        {u"pdfLast", u"Last Page"},
-        {u"SelectTool", u"Select"},
 };
 
 const Caption Pictures[] = {
@@ -260,6 +188,8 @@ void BuildDockFormat(platform::CommandBars &DockFormat)
     }
     for (const QString &key : QString::fromUtf16(ListToolsOutsideBars).split(u' '))
         DockFormat.addTool(key, ToolKind::Button);
+    for (const QString &key : QString::fromUtf16(ToolsOutsideBars).split(u' ', Qt::SkipEmptyParts))
+        DockFormat.addTool(key, ToolKind::Button);
     // The memo tab bar's context menu.
     CommandTool *tabMenu = DockFormat.addTool(u"ktxTabMemo"_s, ToolKind::Popup);
     for (const QString &key : {u"MemoTabPin"_s, u"MemoTabClose"_s})
@@ -268,15 +198,6 @@ void BuildDockFormat(platform::CommandBars &DockFormat)
     CommandTool *listMenu = DockFormat.addTool(u"ktxListMenu"_s, ToolKind::Popup);
     for (const QString &key : QString::fromUtf16(ListMenu).split(u' '))
         listMenu->addItem(DockFormat.tool(key));
-    const struct
-    {
-        const char16_t *key;
-        const char16_t *toolTip;
-    } toolTips[] = {{u"SelRowsDelete", u"Delete Selected Elements"},
-                    {u"NodesMove", u"Move Selected Elements to Folder"},
-                    {u"NodesCopy", u"Copy Selected Elements to Folder"}};
-    for (const auto &t : toolTips)
-        DockFormat.tool(QString::fromUtf16(t.key))->setToolTip(QString::fromUtf16(t.toolTip));
     for (const Caption &c : Captions)
         DockFormat.tool(QString::fromUtf16(c.key))->setCaption(QString::fromUtf16(c.text));
     // keep-in-sync: folder-list-groupings (the entries' positions are the grouping keys)
@@ -287,13 +208,10 @@ void BuildDockFormat(platform::CommandBars &DockFormat)
                              u"by Date Modified"_s,
                              u"by Creator"_s,
                              u"by Editor"_s});
-    DockFormat.tool(u"cboGrpTyp"_s)->setText(u"None"_s);
-    DockFormat.tool(u"lblGrpTyp"_s)->setText(u"Sorting: "_s);
     // The scope button's entries: the search scopes in the order of the search panel's list.
     CommandTool *scopes = DockFormat.tool(u"splSearch"_s);
     for (const SearchScopeEntry &entry : SearchScopeEntries) {
         CommandTool *scope = DockFormat.addTool(QString::fromUtf16(entry.key), ToolKind::Button);
-        scope->setCaption(QString::fromUtf16(entry.text));
         scope->setCheckable(true);
         scopes->addItem(scope);
     }
@@ -320,8 +238,6 @@ void BuildDockFormat(platform::CommandBars &DockFormat)
     // The calculation bar's colours and the border its split button repeats.
     DockFormat.tool(u"BorderColor"_s)->setTag(0);
     DockFormat.tool(u"splBorder"_s)->setTag(u"Brdr6"_s);
-    DockFormat.tool(u"TableTemplate"_s)
-            ->setDescription(u"Quickly Format Cells via Table Format Template"_s);
     for (const QString &key : {u"StyleDlg"_s, u"cboStyles"_s})
         DockFormat.tool(key)->setVisible(false);
     // Nothing is changed yet when a window opens.

@@ -20,6 +20,7 @@
 #include <controls/cMyTools.h>
 #include <editors/text/TextMemoEditor.h>
 #include <core/Global.h>
+#include <core/GlobalStyling.h>
 #include <core/GlobalSettings.h>
 #include <core/MainWindowHook.h>
 #include <core/MainWindowServices.h>
@@ -267,6 +268,8 @@ void frmMemo::Form_Load()
         Global::Trap(u"frmMemo.Form_Load"_s, body);
     };
 
+    step([&] { GlobalStyling::StyleDockBar(*DockFormat, GlobalStyling::DesignStyle); });
+    step([&] { GlobalStyling::StyleDockingPanes(*Panes, 1060); });
     step([&] {
         // The designed shortcuts give way to these.
         const struct

@@ -17,6 +17,7 @@
 #include <core/FormatPainterData.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <core/GlobalStyling.h>
 #include <core/MSubclass.h>
 #include <memosession/GridFormatPainter.h>
 #include <memosession/MemoContent.h>
@@ -402,7 +403,7 @@ void CalcMemoEditor::showCellFormat(platform::CommandBars &bar)
                   {u"Multiline", f.wordWrap}};
     for (const auto &s : states)
         if (CommandTool *tool = bar.tool(QString::fromUtf16(s.key)))
-            tool->setChecked(s.pressed ? 1 : 0);
+            tool->setChecked(GlobalStyling::BoolToCheck(s.pressed));
     if (CommandTool *name = bar.tool(u"FontName"_s))
         name->setText(f.fontName);
     if (CommandTool *size = bar.tool(u"FontSize"_s)) {

@@ -9,6 +9,7 @@
 #include <controls/OleColor.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <core/GlobalStyling.h>
 #include <memosession/MemoSession.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/grid/SpreadGrid.h>
@@ -45,23 +46,10 @@ constexpr int PictureButtonTwips = 285;
 // Characters a name of the go-to box cannot hold; "|" and "~" would break its list text.
 const QString RefusedInNames = u"&()=/\\´~+*#'^°?;<>|\""_s;
 
-const struct
-{
-    const char16_t *key;
-    const char16_t *caption;
-} Functions[] = {
-        {u"f1", u"SUM  (number1,number2 ;...)  :  Sums Up Arguments"},
-        {u"f2", u"ROUNDDOWN  (number1;num_digits)  :  Rounds Number down, Toward Zero."},
-        {u"f3", u"ROUNDUP  (number1;num_digits)  :  Rounds a number up, away from Zero."},
-        {u"f4", u"ROUND  (number1;num_digits)  :  Rounds Number to Specified Number of Digits"},
-        {u"f5", u"MIN  (number1,number2;...)  :  Returns the minimum value within an argument list"},
-        {u"f6", u"MAX  (number1,number2;...)  :  Delivers Maximum Value Within an Argument List"},
-        {u"f7", u"AVERAGE  (number1,number2;...)  :  Delivers the Average of Arguments"},
-        {u"f8", u"ABS  (number)  :  Returns the Absolute Value of a Number"},
-        {u"f9", u"LEFT  (text;num_chars)  :  Delivers Leftmost Characters of String"},
-        {u"f10", u"RIGHT  (text;num_chars)  :  Returns  Far Right Character of String"},
-        {u"f11", u"DATE  (year,month,day)  :  Returns Serial Number of Each Specified Date"},
-};
+// The function list; its captions (name, arguments, short description) come with the bar's
+// text table.
+const char16_t *const Functions[]
+        = {u"f1", u"f2", u"f3", u"f4", u"f5", u"f6", u"f7", u"f8", u"f9", u"f10", u"f11"};
 
 void setBarEnabled(platform::CommandBars &host, const QString &barKey, bool enabled)
 {
@@ -119,15 +107,12 @@ void FunctionBar::createDockFunc()
     DockFunc = new platform::CommandBars(this);
     DockFunc->setObjectName(u"DockFunc"_s);
     platform::CommandBar *bar = DockFunc->addBar(u"tbFunc"_s, platform::BarKind::ToolBar);
-    CommandTool *goTo = DockFunc->addTool(GoToKey, platform::ToolKind::Combo);
-    goTo->setToolTip(u"Name Field"_s);
-    bar->addEntry(goTo);
+    bar->addEntry(DockFunc->addTool(GoToKey, platform::ToolKind::Combo));
     CommandTool *list = DockFunc->addTool(FunctionListKey, platform::ToolKind::Popup);
-    for (const auto &f : Functions) {
-        CommandTool *tool = DockFunc->addTool(QString::fromUtf16(f.key), platform::ToolKind::Button);
-        tool->setCaption(QString::fromUtf16(f.caption));
-        list->addItem(tool);
-    }
+    for (const char16_t *key : Functions)
+        list->addItem(DockFunc->addTool(QString::fromUtf16(key), platform::ToolKind::Button));
+    // The bar lives in the calculation editor's page, wherever the memo window puts it.
+    GlobalStyling::StyleDockBar(*DockFunc, GlobalStyling::DesignStyle, u"frmMemoDockFunc"_s);
     connect(DockFunc,
             &platform::CommandBars::CommandClick,
             this,

@@ -67,12 +67,13 @@ const struct
     const char16_t *toolTip;
     const char16_t *themeIcon;
 } Tools[] = {
-        {sidDetails::DescriptionTab, u"SaveBeschreib", u"Save", u"Save description", u"document-save"},
-        {sidDetails::DescriptionTab, u"UndoBeschreib", u"", u"Undo", u"edit-undo"},
-        {sidDetails::KeywordsTab, u"EditKeywords", u"Edit keyword list", u"", u"document-properties"},
-        {sidDetails::CommentsTab, u"AddComment", u"Add", u"Add a new comment", u"list-add"},
-        {sidDetails::CommentsTab, u"EditComment", u"", u"Edit Comment", u"accessories-text-editor"},
-        {sidDetails::CommentsTab, u"DelComment", u"", u"Delete comment", u"edit-delete"},
+        // The texts of these come with the bar's text table.
+        {sidDetails::DescriptionTab, u"SaveBeschreib", u"", u"", u"document-save"},
+        {sidDetails::DescriptionTab, u"UndoBeschreib", u"", u"", u"edit-undo"},
+        {sidDetails::KeywordsTab, u"EditKeywords", u"", u"", u"document-properties"},
+        {sidDetails::CommentsTab, u"AddComment", u"", u"", u"list-add"},
+        {sidDetails::CommentsTab, u"EditComment", u"", u"", u"accessories-text-editor"},
+        {sidDetails::CommentsTab, u"DelComment", u"", u"", u"edit-delete"},
         {sidDetails::HotKeyTab, u"SaveTapper", u"Speichern",
          u"Einstellungen zu Textbaustein speichern", u"document-save"},
         {sidDetails::HotKeyTab, u"UndoTapper", u"", u"Rückgängig", u"edit-undo"},
@@ -142,6 +143,7 @@ void sidDetails::createControls()
     Dock = new platform::CommandBars(this);
     Dock->setObjectName(u"Dock"_s);
     createTools();
+    GlobalStyling::StyleDockBar(*Dock, GlobalStyling::DesignStyle);
     QToolBar *bar = Dock->createToolBar(u"tbDetails"_s, this);
     bar->setObjectName(u"tbDetails"_s);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

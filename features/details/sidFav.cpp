@@ -40,25 +40,20 @@ const QColor EditingBack(255, 255, 255);
 const QColor HotBack(246, 247, 191);
 
 // The tools of the panel's two bars: the favourites' own commands, then the order of the list.
+// Their texts come with the bar's text table.
 const struct
 {
     const char16_t *key;
     platform::ToolKind kind;
-    const char16_t *caption;
-    const char16_t *description;
     const char16_t *themeIcon;
     bool orderBar;
 } Tools[] = {
-        {u"Add", platform::ToolKind::Button, u"Add Current Element as Favorite",
-         u"Add Current Element", u"bookmark-new", false},
-        {u"Delete", platform::ToolKind::Button, u"Delete", u"Delete Reference", u"edit-delete", false},
-        {u"Rename", platform::ToolKind::Button, u"Rename", u"Rename Reference",
-         u"accessories-text-editor", false},
-        {u"lblGrpTyp", platform::ToolKind::Label, u"Sorting: ", u"", u"", true},
-        {u"cboGrpTyp", platform::ToolKind::Combo, u"", u"", u"", true},
-        {u"SortUp", platform::ToolKind::Button, u"Sort Ascending", u"", u"view-sort-ascending", true},
-        {u"SortDown", platform::ToolKind::Button, u"Sort Descending", u"", u"view-sort-descending",
-         true},
+        {u"Add", platform::ToolKind::Button, u"bookmark-new", false},
+        {u"Delete", platform::ToolKind::Button, u"edit-delete", false},
+        {u"Rename", platform::ToolKind::Button, u"accessories-text-editor", false},
+        {u"cboGrpTyp", platform::ToolKind::Combo, u"", true},
+        {u"SortUp", platform::ToolKind::Button, u"view-sort-ascending", true},
+        {u"SortDown", platform::ToolKind::Button, u"view-sort-descending", true},
 };
 
 const QStringList Groupings{u"None"_s, u"by Type"_s};
@@ -84,8 +79,6 @@ void sidFav::createTools()
     for (const auto &t : Tools) {
         const QString key = QString::fromUtf16(t.key);
         CommandTool *tool = Dock->addTool(key, t.kind);
-        tool->setCaption(QString::fromUtf16(t.caption));
-        tool->setDescription(QString::fromUtf16(t.description));
         if (*t.themeIcon) {
             platform::Icons::mapToTheme(u"Fav."_s + key, QString::fromUtf16(t.themeIcon));
             tool->setPicture(u"Fav."_s + key, platform::Icons::picture(u"Fav."_s + key));
@@ -118,6 +111,7 @@ void sidFav::Form_Load()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     createTools();
+    GlobalStyling::StyleDockBar(*Dock, GlobalStyling::DesignStyle);
     for (QToolBar *bar : m_bars)
         layout->addWidget(bar);
     rctRep = new platform::ReportList(this);

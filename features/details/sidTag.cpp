@@ -53,23 +53,22 @@ const QStringList GroupingEntries{u"None"_s, u"by Type"_s, u"by Tag"_s};
 enum Column { TypeColumn = 0, TitleColumn = 1 };
 constexpr int TypeColumnWidth = 20; // pixels
 
-struct ToolText
+// The bars' buttons with their pictures; their texts come with the bar's text table.
+struct ToolPicture
 {
     const char16_t *key;
-    const char16_t *caption;
-    const char16_t *description;
     const char16_t *themeIcon;
 };
-const ToolText TopTools[] = {
-        {u"popAdd", u"Add Tag to Quick Menu", u"Add Tag", u"list-add-symbolic"},
-        {u"Delete", u"Remove Tag from Quick Menu", u"Remove Tag", u"list-remove-symbolic"},
-        {u"Rename", u"Rename Tag", u"Rename Tag", u"document-edit-symbolic"},
-        {u"MoveUp", u"One Position Up", u"", u"go-up-symbolic"},
-        {u"MoveDown", u"One Position Down", u"", u"go-down-symbolic"},
+const ToolPicture TopTools[] = {
+        {u"popAdd", u"list-add-symbolic"},
+        {u"Delete", u"list-remove-symbolic"},
+        {u"Rename", u"document-edit-symbolic"},
+        {u"MoveUp", u"go-up-symbolic"},
+        {u"MoveDown", u"go-down-symbolic"},
 };
-const ToolText SortTools[] = {
-        {u"SortUp", u"Sort Ascending", u"", u"view-sort-ascending-symbolic"},
-        {u"SortDown", u"Sort Descending", u"", u"view-sort-descending-symbolic"},
+const ToolPicture SortTools[] = {
+        {u"SortUp", u"view-sort-ascending-symbolic"},
+        {u"SortDown", u"view-sort-descending-symbolic"},
 };
 const char16_t *const EditorTools[] = {u"popAdd", u"Delete", u"Rename", u"MoveUp", u"MoveDown"};
 
@@ -85,13 +84,11 @@ const ListLook TagViewLook{u"No matches for this Tag.",
 const ListLook EditorLook{u"No Tags.", QColor(Qt::white), QColor(251, 209, 90)};
 const QColor HotRowColour(246, 247, 191);
 
-CommandTool *addTool(platform::CommandBars &dock, const ToolText &t)
+CommandTool *addTool(platform::CommandBars &dock, const ToolPicture &t)
 {
     const QString key = QString::fromUtf16(t.key);
     CommandTool *tool = dock.addTool(key,
                                      key == u"popAdd" ? ToolKind::DropDownWindow : ToolKind::Button);
-    tool->setCaption(QString::fromUtf16(t.caption));
-    tool->setDescription(QString::fromUtf16(t.description));
     platform::Icons::mapToTheme(u"Tag."_s + key, QString::fromUtf16(t.themeIcon));
     tool->setPicture(key, platform::Icons::picture(u"Tag."_s + key));
     return tool;
@@ -171,39 +168,34 @@ void sidTag::createBars()
     platform::CommandBar *bottom = Dock->addBar(u"MenuBot"_s, platform::BarKind::ToolBar);
 
     CommandTool *edit = Dock->addTool(u"Edit"_s, ToolKind::Button);
-    edit->setCaption(u"Customize"_s);
-    edit->setDescription(u"Customize Filter"_s);
     edit->setCheckable(true);
     platform::Icons::mapToTheme(u"Tag.Edit"_s, u"emblem-system-symbolic"_s);
     edit->setPicture(u"Edit"_s, platform::Icons::picture(u"Tag.Edit"_s));
     top->addEntry(edit);
-    CommandTool *filterLabel = Dock->addTool(u"lblFilter"_s, ToolKind::Label);
-    filterLabel->setText(u"Filter:"_s);
-    top->addEntry(filterLabel, /*beginGroup*/ true);
     CommandTool *filter = Dock->addTool(u"cboFilter"_s, ToolKind::Combo);
     filter->setComboEditable(false);
-    top->addEntry(filter);
-    for (const ToolText &t : TopTools) {
+    top->addEntry(filter, /*beginGroup*/ true);
+    for (const ToolPicture &t : TopTools) {
         CommandTool *tool = addTool(*Dock, t);
         if (tool->key() == u"popAdd")
             tool->setPopupWindow(picker);
         top->addEntry(tool, tool->key() == u"popAdd");
     }
 
-    CommandTool *groupLabel = Dock->addTool(u"lblGrpTyp"_s, ToolKind::Label);
-    groupLabel->setText(u"Sorting: "_s);
-    bottom->addEntry(groupLabel);
     CommandTool *grouping = Dock->addTool(u"cboGrpTyp"_s, ToolKind::Combo);
     grouping->setComboEditable(false);
     grouping->setComboItems(GroupingEntries);
     grouping->setComboItemKeys({u"1"_s, u"2"_s, u"3"_s});
     bottom->addEntry(grouping);
-    for (const ToolText &t : SortTools)
+    for (const ToolPicture &t : SortTools)
         bottom->addEntry(addTool(*Dock, t));
+    // The design's plain add button; the panel adds through the drop-down of "popAdd".
+    Dock->addTool(u"Add"_s, ToolKind::Button)->setVisible(false);
 }
 
 void sidTag::Form_Load()
 {
+    GlobalStyling::StyleDockBar(*Dock, GlobalStyling::DesignStyle);
     for (const int type : TypePictures)
         rctRep->setIcon(type, m_host->treePicture(type));
 }
@@ -279,7 +271,6 @@ void sidTag::showViewTools(bool editor)
     m_bottomBar->setVisible(!editor);
     Dock->tool(u"Edit"_s)->setChecked(editor ? 1 : 0);
     Dock->tool(u"cboFilter"_s)->setVisible(!editor);
-    Dock->tool(u"lblFilter"_s)->setVisible(!editor);
     for (const char16_t *key : EditorTools)
         Dock->tool(QString::fromUtf16(key))->setVisible(editor);
 }

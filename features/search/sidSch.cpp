@@ -60,17 +60,16 @@ const QStringList GroupingEntries{u"None"_s,
                                   u"by Date Created"_s,
                                   u"by Date Modified"_s};
 
-struct ToolText
+// The order bar's buttons with their pictures; their texts come with the bar's text table.
+struct ToolPicture
 {
     const char16_t *key;
-    const char16_t *caption;
-    const char16_t *description;
     const char16_t *themeIcon;
 };
-const ToolText Tools[] = {
-        {u"SortUp", u"Sort Ascending", u"Sort Ascending", u"view-sort-ascending"},
-        {u"SortDown", u"Sort Descending", u"Sort Descending", u"view-sort-descending"},
-        {u"SHighlight", u"Highlight Results", u"Highlight Results", u"format-text-highlight"},
+const ToolPicture Tools[] = {
+        {u"SortUp", u"view-sort-ascending"},
+        {u"SortDown", u"view-sort-descending"},
+        {u"SHighlight", u"format-text-highlight"},
 };
 
 } // namespace
@@ -175,25 +174,16 @@ void sidSch::createBar()
     // Two rows in a narrow pane: the scope on its own, then grouping, direction and highlight.
     platform::CommandBar *scopeBar = Dock->addBar(u"SchScope"_s, platform::BarKind::ToolBar);
     platform::CommandBar *orderBar = Dock->addBar(u"SchOrder"_s, platform::BarKind::ToolBar);
-    CommandTool *scopeLabel = Dock->addTool(u"lblSuchIn"_s, ToolKind::Label);
-    scopeLabel->setText(u"Search in: "_s);
-    scopeBar->addEntry(scopeLabel);
     CommandTool *scope = Dock->addTool(u"cboSuchIn"_s, ToolKind::Combo);
     QStringList scopes;
     for (const SearchScopeEntry &entry : SearchScopeEntries)
         scopes.append(QString::fromUtf16(entry.text));
     scope->setComboItems(scopes);
     scopeBar->addEntry(scope);
-    CommandTool *groupLabel = Dock->addTool(u"lblGrpTyp"_s, ToolKind::Label);
-    groupLabel->setText(u"Sort: "_s);
-    orderBar->addEntry(groupLabel);
     orderBar->addEntry(Dock->addTool(u"cboGrpTyp"_s, ToolKind::Combo));
-    for (const ToolText &t : Tools) {
+    for (const ToolPicture &t : Tools) {
         const QString key = QString::fromUtf16(t.key);
         CommandTool *tool = Dock->addTool(key, ToolKind::Button);
-        tool->setCaption(QString::fromUtf16(t.caption));
-        tool->setToolTip(QString::fromUtf16(t.caption));
-        tool->setDescription(QString::fromUtf16(t.description));
         platform::Icons::mapToTheme(u"Sch."_s + key, QString::fromUtf16(t.themeIcon));
         tool->setPicture(key, platform::Icons::picture(u"Sch."_s + key));
         orderBar->addEntry(tool, key == u"SHighlight");
@@ -202,6 +192,8 @@ void sidSch::createBar()
     // memo window does not offer yet: the switch for it stays off and out of sight.
     Dock->tool(u"SHighlight"_s)->setCheckable(true);
     Dock->tool(u"SHighlight"_s)->setVisible(false);
+    // The match list's own button of the design; the panel hands terms over by its box.
+    Dock->addTool(u"HitList"_s, ToolKind::Button)->setVisible(false);
 }
 
 void sidSch::createPanes()
@@ -241,10 +233,12 @@ void sidSch::createPanes()
 
 void sidSch::Form_Load()
 {
+    GlobalStyling::StyleDockBar(*Dock, GlobalStyling::DesignStyle);
     Dock->setRedraw(false);
     PaneF->setAutoFillBackground(true);
     PaneF->setPalette(palette());
     createPanes();
+    GlobalStyling::StyleDockingPanes(*Panes, 1060);
     ParentTitleCommand.reset();
     platform::IgnoreErrors([&] {
         MemoSession &memo = m_host->session();

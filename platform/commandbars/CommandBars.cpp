@@ -3,9 +3,11 @@
 #include "FindByKey.h"
 
 #include <platform/runtime/DataText.h>
+#include <platform/runtime/ReadableColours.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QTimer>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTimer>
@@ -273,6 +276,67 @@ void CommandBars::setRedraw(bool on)
         apply(entry);
     for (auto it = m_ownActions.cbegin(); it != m_ownActions.cend(); ++it)
         syncOwnCommandAction(it.key());
+    if (std::exchange(m_appearancePending, false))
+        applyAppearance();
+}
+
+void CommandBars::appearanceChanged()
+{
+    if (m_redraw)
+        applyAppearance();
+    else
+        m_appearancePending = true;
+}
+
+void CommandBars::applyAppearance()
+{
+    for (const QPointer<QWidget> &widget : std::as_const(m_barWidgets)) {
+        if (widget)
+            applyAppearance(*widget);
+    }
+    for (const auto *menus : {&m_menus, &m_menusWithCommand}) {
+        for (const QPointer<QMenu> &menu : *menus) {
+            if (menu)
+                applyAppearance(*menu);
+        }
+    }
+}
+
+void CommandBars::applyAppearance(QWidget &widget) const
+{
+    const auto colour = [](quint32 ole) {
+        return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
+    };
+    const bool isMenu = qobject_cast<QMenu *>(&widget) != nullptr;
+    const std::optional<quint32> &background = isMenu ? m_appearance.BarD(1) : m_appearance.BarA(1);
+    const std::optional<quint32> &hot = m_appearance.ToolA(2);
+    if (!background && !hot)
+        return;
+    QPalette colours = widget.palette();
+    if (background) {
+        colours.setColor(QPalette::Window, colour(*background));
+        widget.setAutoFillBackground(true);
+    }
+    if (hot) {
+        // The text on a hot tool stays readable on the light hot colours of the styles.
+        const QColor back = colour(*hot);
+        colours.setColor(QPalette::Highlight, back);
+        colours.setColor(QPalette::HighlightedText,
+                         ContrastRatio(back, Qt::black) >= ContrastRatio(back, Qt::white)
+                                 ? QColor(Qt::black)
+                                 : QColor(Qt::white));
+    }
+    widget.setPalette(colours);
+}
+
+void CommandBars::addDockedWindow(const QString &key, QWidget *window)
+{
+    m_dockedWindows.insert(key, window);
+}
+
+QWidget *CommandBars::dockedWindow(const QString &key) const
+{
+    return m_dockedWindows.value(key);
 }
 
 void CommandBars::entryChanged(CommandEntry *entry)
@@ -322,8 +386,10 @@ void CommandBars::apply(CommandEntry *entry)
     const bool visible = entry->isEffectivelyVisible();
     const bool enabled = entry->isEffectivelyEnabled();
     const QString caption = entry->effectiveCaption();
-    const QString toolTip = plainToolTip(tool->ToolTip().isEmpty() ? WithoutMnemonicMarks(caption)
-                                                                   : tool->ToolTip());
+    // A written tooltip doubles "&" as captions do; it shows the single one.
+    const QString toolTip = plainToolTip(
+            tool->ToolTip().isEmpty() ? WithoutMnemonicMarks(caption)
+                                      : QString(tool->ToolTip()).replace(u"&&"_s, u"&"_s));
     if (r.separator)
         r.separator->setVisible(visible);
     if (QAction *action = r.action) {
@@ -349,6 +415,11 @@ void CommandBars::apply(CommandEntry *entry)
         label->setToolTip(toolTip);
         label->setEnabled(enabled);
         label->setVisible(visible);
+    }
+    if (r.label) {
+        setPlainText(*r.label, tool->Label());
+        if (r.labelAction)
+            r.labelAction->setVisible(visible && !tool->Label().isEmpty());
     }
     if (auto *combo = qobject_cast<QComboBox *>(r.widget.data())) {
         applyCombo(tool, combo);
@@ -477,6 +548,7 @@ QMenu *CommandBars::menuFor(CommandTool *tool, MenuForm form)
         menu = new QMenu();
         menu->setObjectName(tool->key());
         menu->setToolTipsVisible(true);
+        applyAppearance(*menu);
         QMenu *raw = menu;
         connect(menu, &QMenu::aboutToShow, this, [this, tool, form, raw] {
             Q_EMIT PopupOpening(tool);
@@ -609,6 +681,8 @@ QMenuBar *CommandBars::createMenuBar(const QString &barKey, QWidget *parent)
         return nullptr;
     auto *menuBar = new QMenuBar(parent);
     menuBar->setObjectName(barKey);
+    m_barWidgets.append(menuBar);
+    applyAppearance(*menuBar);
     for (CommandEntry *entry : b->entries()) {
         if (entry->BeginGroup() && entry != b->entries().constFirst())
             m_realised[entry].separator = menuBar->addSeparator();
@@ -624,6 +698,8 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
         return nullptr;
     auto *toolBar = new QToolBar(b->Title().isEmpty() ? barKey : b->Title(), parent);
     toolBar->setObjectName(barKey);
+    m_barWidgets.append(toolBar);
+    applyAppearance(*toolBar);
     toolBar->setEnabled(b->Enabled());
     connect(b, &CommandBar::enabledChanged, toolBar, &QToolBar::setEnabled);
     for (CommandEntry *entry : b->entries()) {
@@ -677,6 +753,11 @@ QToolBar *CommandBars::createToolBar(const QString &barKey, QWidget *parent)
 
 void CommandBars::addComboEntry(QToolBar *toolBar, CommandEntry *entry)
 {
+    // The box's label stands before it while the tool has one.
+    auto *label = new QLabel(toolBar);
+    label->setObjectName(entry->key() + u"Label"_s);
+    QAction *labelAction = toolBar->addWidget(label);
+    labelAction->setVisible(false);
     auto *combo = new CommandComboBox(toolBar);
     combo->setAboutToDropDown([this, entry] {
         if (CommandTool *t = entry->tool())
@@ -706,6 +787,8 @@ void CommandBars::addComboEntry(QToolBar *toolBar, CommandEntry *entry)
     Realised &r = m_realised[entry];
     r.action = toolBar->addWidget(combo);
     r.widget = combo;
+    r.label = label;
+    r.labelAction = labelAction;
     connect(entry, &CommandEntry::changed, this, [this, entry] { entryChanged(entry); });
 }
 

@@ -2,6 +2,7 @@
 // events the program answers (command click, pop-up opening and closed, hover, shortcut).
 #pragma once
 
+#include "BarAppearance.h"
 #include "CommandBar.h"
 #include "CommandEntry.h"
 #include "CommandTool.h"
@@ -62,6 +63,18 @@ public:
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool on);
 
+    // The colour and look entries of the design styles. The widgets show the bar background
+    // (bar set A entry 1), the menu background (bar set D entry 1) and the hot tool (tool set A
+    // entry 2) once the redraw is switched on, or at once while it is on, after
+    // appearanceChanged().
+    BarAppearance &appearance() { return m_appearance; }
+    const BarAppearance &appearance() const { return m_appearance; }
+    void appearanceChanged();
+
+    // The windows docked in the host, found by key like its tools; not owned.
+    void addDockedWindow(const QString &key, QWidget *window);
+    QWidget *dockedWindow(const QString &key) const;
+
     // The widgets of a bar; each bar is made once, the host keeps them in step with the tools.
     QMenuBar *createMenuBar(const QString &barKey, QWidget *parent);
     QToolBar *createToolBar(const QString &barKey, QWidget *parent);
@@ -113,6 +126,8 @@ private:
         QPointer<QAction> action;
         QPointer<QAction> separator;
         QPointer<QWidget> widget; // status pane label or combo box
+        QPointer<QLabel> label;   // a combo box's label
+        QPointer<QAction> labelAction;
         bool inMenu = false;
     };
 
@@ -130,6 +145,8 @@ private:
     static void applyStyle(ToolStyle style, QAction &action);
     void triggered(CommandEntry *entry);
     bool shortcutPressed(const QKeySequence &sequence);
+    void applyAppearance();
+    void applyAppearance(QWidget &widget) const;
 
     QList<CommandTool *> m_tools;
     QHash<QString, CommandTool *> m_toolByKey;
@@ -140,6 +157,10 @@ private:
     QHash<CommandTool *, QPointer<QAction>> m_ownActions;
     QSet<CommandEntry *> m_pending;
     bool m_redraw = true;
+    bool m_appearancePending = false;
+    BarAppearance m_appearance;
+    QList<QPointer<QWidget>> m_barWidgets;
+    QHash<QString, QPointer<QWidget>> m_dockedWindows;
     WindowListSource m_windowList;
     WindowActivator m_activateWindow;
     QPointer<ShortcutFilter> m_shortcutFilter;

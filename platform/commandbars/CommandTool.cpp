@@ -59,6 +59,10 @@ void CommandTool::setCaption(const QString &caption)
 {
     setAndNotify(m_caption, caption);
 }
+void CommandTool::setLabel(const QString &label)
+{
+    setAndNotify(m_label, label);
+}
 void CommandTool::setDescription(const QString &description)
 {
     setAndNotify(m_description, description);

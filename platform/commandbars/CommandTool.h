@@ -81,6 +81,10 @@ public:
     QList<QKeySequence> Shortcuts() const { return m_shortcuts; }
     void setShortcuts(const QList<QKeySequence> &shortcuts);
 
+    // The label that a box shows before it.
+    QString Label() const { return m_label; }
+    void setLabel(const QString &label);
+
     // The text of a combo box or a status pane.
     QString Text() const { return m_text; }
     void setText(const QString &text);
@@ -148,6 +152,7 @@ private:
     QIcon m_picture;
     QList<QKeySequence> m_shortcuts;
     QString m_text;
+    QString m_label;
     QStringList m_comboItems;
     QStringList m_favourites;
     bool m_comboEditable = true;

@@ -1,11 +1,14 @@
 #include "PaneHost.h"
 
+#include <QColor>
+
 #include "Pane.h"
 #include "SlideOutFrame.h"
 
 #include <platform/runtime/Twips.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QDockWidget>
 #include <QEvent>
 #include <QMainWindow>
@@ -70,9 +73,28 @@ Pane *PaneHost::CreatePane(int id, int width, int height, PaneDirection directio
     pane->m_autoHideSize = acrossIsWidth(areaOf(direction)) ? width : height;
     m_panes.append(pane);
     applyDockingRules(*pane);
+    applyAppearance(*pane);
     m_window.addDockWidget(areaOf(direction), pane);
     watchClientArea();
     return pane;
+}
+
+void PaneHost::appearanceChanged()
+{
+    for (const QPointer<Pane> &pane : std::as_const(m_panes)) {
+        if (pane)
+            applyAppearance(*pane);
+    }
+}
+
+void PaneHost::applyAppearance(Pane &pane) const
+{
+    const std::optional<quint32> &frame = m_appearance.Paint(5);
+    if (!frame)
+        return;
+    // OLE colours are 0x00BBGGRR.
+    const QColor colour(int(*frame & 0xFF), int((*frame >> 8) & 0xFF), int((*frame >> 16) & 0xFF));
+    pane.setStyleSheet(u"QDockWidget::title { border: 1px solid %1; }"_s.arg(colour.name()));
 }
 
 Pane *PaneHost::FindPane(int id) const

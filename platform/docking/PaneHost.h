@@ -4,6 +4,8 @@
 // text.
 #pragma once
 
+#include <platform/commandbars/BarAppearance.h>
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -41,6 +43,16 @@ enum class PaneContainer {
 // The side a new pane docks at first.
 enum class PaneDirection { Left, Right, Top, Bottom };
 
+// The numbered entries of the pane manager's options, paint and tab paint objects, as the
+// design styles write them (switches as 1 and 0).
+struct PaneAppearance
+{
+    AppearanceSet<6> Options;
+    AppearanceSet<5> Paint;
+    AppearanceSet<1> TabLayout;
+    bool operator==(const PaneAppearance &) const = default;
+};
+
 class PaneHost final : public QObject
 {
     Q_OBJECT
@@ -70,6 +82,12 @@ public:
     // at once.
     void setAnimationDelay(double seconds) { m_animationDelay = seconds; }
     double animationDelay() const { return m_animationDelay; }
+
+    PaneAppearance &appearance() { return m_appearance; }
+    const PaneAppearance &appearance() const { return m_appearance; }
+    // Shows the part of the entries that Qt has: paint entry 5, the frame colour, frames the
+    // panes' captions, also of the panes created later.
+    void appearanceChanged();
 
     // The free client area between the docks, in the window's pixels.
     QRect ClientRect() const;
@@ -107,6 +125,7 @@ private:
     void updateStrips();
     void focusChanged(QWidget *old, QWidget *now);
     void watchClientArea();
+    void applyAppearance(Pane &pane) const;
 
     QMainWindow &m_window;
     QList<QPointer<Pane>> m_panes;
@@ -114,6 +133,7 @@ private:
     QHash<int, QPointer<QDockWidget>> m_strips; // by Qt::DockWidgetArea
     QPointer<QWidget> m_clientWidget;
     double m_animationDelay = DefaultAnimationDelay;
+    PaneAppearance m_appearance;
 };
 
 } // namespace qx::platform

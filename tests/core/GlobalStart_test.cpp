@@ -7,6 +7,7 @@
 #include <core/FileHandling.h>
 #include <core/Global.h>
 #include <core/GlobalStart.h>
+#include <core/GlobalStyling.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -224,7 +225,7 @@ TEST_F(GlobalStartTest, ProgramSettingsAreLoadedWithTheirDefaults)
     EXPECT_EQ(Global::MaxMRUs, 4);
     EXPECT_TRUE(Global::AutoSave);
     EXPECT_FALSE(Global::UseTrash);
-    EXPECT_EQ(Global::DesignStyle, 7);
+    EXPECT_EQ(GlobalStyling::DesignStyle, 7);
     EXPECT_EQ(Global::AttH, 86);
     EXPECT_EQ(Global::DefTitles[0], u"%Auto-title%"_s);
     EXPECT_EQ(Global::DefTitles[4], u"New Code Memo"_s);

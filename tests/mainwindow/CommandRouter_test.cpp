@@ -4,6 +4,7 @@
 #include <mainwindow/MainWindowLayout.h>
 
 #include <core/Global.h>
+#include <core/GlobalStyling.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Trap.h>
@@ -24,6 +25,7 @@ protected:
     void SetUp() override
     {
         MainWindowLayout::BuildDock(host);
+        GlobalStyling::ApplyBarTexts(host, u"frmMDIDock"_s);
         for (int o = int(O::DatabaseFiles); o <= int(O::QuickSearch); ++o) {
             owners.setEntryPoint(O(o), [this, o](platform::CommandTool &tool) {
                 reached.append({tool.key(), O(o)});

@@ -1,5 +1,6 @@
 #include <mainwindow/MainWindowLayout.h>
 
+#include <core/GlobalStyling.h>
 #include <platform/commandbars/CommandBars.h>
 
 #include <QSet>
@@ -28,6 +29,10 @@ protected:
     {
         MainWindowLayout::BuildDock(Dock);
         MainWindowLayout::BuildQuickSearch(DockSuch);
+        // The texts come with the bars' tables, as the window's load applies them.
+        GlobalStyling::ApplyBarTexts(Dock, u"frmMDIDock"_s);
+        GlobalStyling::SetBarPopupTexts(Dock, u"frmMDIDock"_s);
+        GlobalStyling::ApplyBarTexts(DockSuch, u"frmMDIDockSuch"_s);
     }
     CommandBars Dock;
     CommandBars DockSuch;
@@ -378,7 +383,8 @@ TEST_F(DockLayout, MenusCarryTheirCaptionsAndCheckButtonsTheirCheckState)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Dock.tool(QString::fromUtf16(c.key))->Caption(), QString::fromUtf16(c.caption));
-    EXPECT_EQ(Dock.tool(u"rExp"_s)->ToolTip(), u"Permission: Drag & Drop/Export/Print"_s);
+    // Kept as the table writes it; the status pane shows the ampersand once.
+    EXPECT_EQ(Dock.tool(u"rExp"_s)->ToolTip(), u"Permission: Drag && Drop/Export/Print"_s);
     for (const auto &key : {u"PageLayout"_s,
                             u"TextWrap"_s,
                             u"TableGridShow"_s,

@@ -1,6 +1,7 @@
 // Shows the main window as a user meets it, with a memo database open or ("nodb") without
-// one, opens the File menu ("menu") and saves a picture of the screen: scripts/screenshot runs
-// it on a virtual X server.
+// one, in the design style of "styleN" (default: the setting's default, 7), opens the File menu
+// ("menu") and saves a picture of the screen: scripts/screenshot runs it on a virtual X server.
+#include <core/GlobalStyling.h>
 #include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
 
@@ -24,6 +25,9 @@ int main(int argc, char *argv[])
     const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     const bool withMenu = mode.endsWith("menu");
     const bool withDatabase = !mode.startsWith("nodb");
+    qx::GlobalStyling::DesignStyle = 7;
+    if (mode.startsWith("style"))
+        qx::GlobalStyling::DesignStyle = quint8(mode.mid(5, 1).toInt());
     qx::frmMDI window(qx::test::ShotWindowSettings());
     qx::MainWindowStart::Connect(window);
     window.Form_Load();

@@ -10,6 +10,7 @@
 #include <core/FakeMainWindow.h>
 #include <core/FormatPainterData.h>
 #include <core/Global.h>
+#include <core/GlobalStyling.h>
 #include <mainwindow/MainWindowLayout.h>
 #include <memosession/MemoSession.h>
 #include <memowindow/MemoWindowLayout.h>
@@ -43,6 +44,9 @@ public:
         layout->addWidget(editor);
         MainWindowLayout::BuildDock(dock);
         MemoWindowLayout::BuildDockFormat(format);
+        // The texts come with the bars' tables, as the windows' loads apply them.
+        GlobalStyling::ApplyBarTexts(dock, QStringLiteral("frmMDIDock"));
+        GlobalStyling::ApplyBarTexts(format, QStringLiteral("frmMemoDockFormat"));
         session_.aktNode = {QStringLiteral("{1}"),
                             QStringLiteral("{1}"),
                             QStringLiteral("Memo"),
