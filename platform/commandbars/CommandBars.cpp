@@ -1,6 +1,7 @@
 #include "CommandBars.h"
 
 #include "FindByKey.h"
+#include "MenuBar.h"
 
 #include <platform/runtime/DataText.h>
 
@@ -607,7 +608,7 @@ QMenuBar *CommandBars::createMenuBar(const QString &barKey, QWidget *parent)
     CommandBar *b = bar(barKey);
     if (!b)
         return nullptr;
-    auto *menuBar = new QMenuBar(parent);
+    auto *menuBar = new MenuBar(parent);
     menuBar->setObjectName(barKey);
     for (CommandEntry *entry : b->entries()) {
         if (entry->BeginGroup() && entry != b->entries().constFirst())

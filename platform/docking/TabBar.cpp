@@ -1,5 +1,8 @@
 #include "TabBar.h"
 
+#include "TabBarAccessible.h"
+
+#include <platform/runtime/DataText.h>
 #include <platform/runtime/VirtualKeys.h>
 
 #include <QDragMoveEvent>
@@ -19,6 +22,7 @@ constexpr char CloseButtonName[] = "tabClose";
 TabBar::TabBar(QWidget *parent)
     : QTabBar(parent)
 {
+    UseTabBarAccessible();
     setMovable(true);
     setAcceptDrops(true);
     // Only a click chooses a tab: the arrow keys of a focused bar would skip the question.
@@ -90,6 +94,28 @@ void TabBar::tabInserted(int index)
     addCloseButton(index);
 }
 
+void TabBar::tabLayoutChange()
+{
+    QTabBar::tabLayoutChange();
+    // Texts changed, tabs came, went or moved.
+    nameCloseButtons();
+}
+
+void TabBar::nameCloseButtons()
+{
+    for (int i = 0; i < count(); ++i) {
+        if (!isTabClosable(i))
+            continue;
+        QString caption = readableCaption(tabText(i));
+        if (caption.isEmpty())
+            caption = accessibleTabName(i);
+        QWidget *button = tabButton(i, closeSide());
+        const QString name = caption.isEmpty() ? button->toolTip() : tr("Close %1").arg(caption);
+        if (button->accessibleName() != name)
+            button->setAccessibleName(name);
+    }
+}
+
 void TabBar::addCloseButton(int index)
 {
     auto *button = new QToolButton(this);
@@ -102,6 +128,7 @@ void TabBar::addCloseButton(int index)
     button->setToolTip(tr("Close Tab"));
     connect(button, &QToolButton::clicked, this, [this, button] { closeButtonClicked(button); });
     setTabButton(index, closeSide(), button);
+    nameCloseButtons();
 }
 
 void TabBar::closeButtonClicked(QWidget *button)
@@ -118,6 +145,20 @@ void TabBar::closeButtonClicked(QWidget *button)
     Q_EMIT CloseButton(CloseButtonNumber, cancel);
     if (!cancel)
         Q_EMIT TabClose(index);
+}
+
+void TabBar::chooseTab(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    const QString tag = tabTag(index);
+    const int tabs = count();
+    const int selected = currentIndex();
+    bool cancel = false;
+    Q_EMIT TabSelecting(index, cancel);
+    if (cancel || count() != tabs || currentIndex() != selected || tabTag(index) != tag)
+        return;
+    reportSelection([&] { setCurrentIndex(index); });
 }
 
 void TabBar::mousePressEvent(QMouseEvent *event)
