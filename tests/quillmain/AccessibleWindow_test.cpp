@@ -9,6 +9,7 @@
 #include <platform/grid/Sheet.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/runtime/DataText.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/treeview/TreeView.h>
 
 #include "MemoTabClicks.h"
@@ -376,4 +377,30 @@ TEST(AccessibleWindow, PopUpsEditorsAndLinksAreReachedWithNames)
         if (program.tree().labelEditing())
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
+}
+
+TEST(AccessibleWindow, AChoicePanelLinkFollowedByAScreenReaderMakesThatMemo)
+{
+    test::RunningProgram program;
+    const QString before = program.newTextMemo();
+    test::clickNewTab(program.memoWindow());
+    QAccessibleInterface *panel = accessibleOf(program.memoWindow().NoAccess);
+    ASSERT_NE(panel, nullptr);
+    QAccessibleInterface *link = nullptr;
+    for (int i = 0; i < panel->childCount(); ++i) {
+        if (panel->child(i)->text(QAccessible::Name) == u"New Code Memo"_s)
+            link = panel->child(i);
+    }
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(link->actionInterface(), nullptr);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    if (program.tree().labelEditing())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    const QString made = program.memoWindow().aktNode.DataKey;
+    EXPECT_NE(made, before);
+    EXPECT_EQ(program.tree().selectedNode().dataKey(), made);
+    EXPECT_TRUE(program.codeEditor().isVisible()) << "no code memo opened";
+    EXPECT_FALSE(program.memoWindow().NoAccess->isVisible());
 }
