@@ -260,6 +260,7 @@ TEST(AccessibleWindow, TheQuickSearchBarAndEveryTabsCloseButtonAreReachedWithNam
     auto *search = program.mainWindow().findChild<QToolBar *>(u"MenBar"_s);
     ASSERT_NE(search, nullptr);
     EXPECT_TRUE(tree.reaches(search)) << "the quick search bar is not on the tree";
+    EXPECT_EQ(accessibleOf(search)->text(QAccessible::Name), u"Quick Search"_s);
     QStringList unnamed;
     collectUnnamed(accessibleOf(search), unnamed);
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
