@@ -147,18 +147,23 @@ void TabBar::closeButtonClicked(QWidget *button)
         Q_EMIT TabClose(index);
 }
 
-void TabBar::chooseTab(int index)
+bool TabBar::mayChoose(int index, const std::optional<QPoint> &pointer)
 {
-    if (index < 0 || index >= count())
-        return;
+    // What the tab is, to see whether the receiver changed the bar.
     const QString tag = tabTag(index);
     const int tabs = count();
     const int selected = currentIndex();
     bool cancel = false;
     Q_EMIT TabSelecting(index, cancel);
-    if (cancel || count() != tabs || currentIndex() != selected || tabTag(index) != tag)
-        return;
-    reportSelection([&] { setCurrentIndex(index); });
+    const bool changed = count() != tabs || currentIndex() != selected || tabTag(index) != tag
+                         || (pointer && tabAt(*pointer) != index);
+    return !cancel && !changed;
+}
+
+void TabBar::chooseTab(int index)
+{
+    if (index >= 0 && index < count() && mayChoose(index, std::nullopt))
+        reportSelection([&] { setCurrentIndex(index); });
 }
 
 void TabBar::mousePressEvent(QMouseEvent *event)
@@ -175,18 +180,11 @@ void TabBar::mousePressEvent(QMouseEvent *event)
         QTabBar::mousePressEvent(event);
         return;
     }
-    // What the tab is, to see whether the receiver changed the bar.
-    const QString tag = tabTag(index);
-    const int tabs = count();
-    const int selected = currentIndex();
-    bool cancel = false;
-    Q_EMIT TabSelecting(index, cancel);
-    const bool changed = count() != tabs || currentIndex() != selected
-                         || tabAt(event->position().toPoint()) != index || tabTag(index) != tag;
-    if (cancel || changed) {
+    if (!mayChoose(index, event->position().toPoint())) {
         event->accept();
         return;
     }
+    const int tabs = count();
     m_moved = false;
     // The receivers of TabSelected may change the bar: Qt learns of the press first.
     const bool switched = reportSelection([&] { QTabBar::mousePressEvent(event); });

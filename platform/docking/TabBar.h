@@ -9,6 +9,7 @@
 #include <QTabBar>
 
 #include <functional>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QMimeData;
@@ -78,6 +79,9 @@ protected:
 
 private:
     ButtonPosition closeSide() const;
+    // Asks TabSelecting about the tab: true when nobody refused and the receivers left the bar
+    // as it was (and, for a click, the tab under the pointer).
+    bool mayChoose(int index, const std::optional<QPoint> &pointer);
     void addCloseButton(int index);
     void closeButtonClicked(QWidget *button);
     // A close button is read as "Close" and its tab's caption: a bar has one per tab.
