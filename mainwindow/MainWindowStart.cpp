@@ -42,6 +42,7 @@
 #include <platform/docking/DocumentHost.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/runtime/PopupAccessible.h>
 #include <platform/runtime/ReadableColours.h>
 #include <tree/MemoTree.h>
 #include <tree/TreeTags.h>
@@ -218,6 +219,7 @@ void MainWindowStart::load(bool show)
         return;
     // Selected rows stay readable under the style's selection colour.
     QApplication::setPalette(platform::WithReadableSelection(QApplication::palette()));
+    platform::UsePopupsAccessible();
     m_window = std::make_unique<frmMDI>();
     Connect(*m_window);
     m_window->LoadWindow();

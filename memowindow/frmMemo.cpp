@@ -38,6 +38,7 @@
 #include <platform/docking/PaneHost.h>
 #include <platform/docking/TabBar.h>
 #include <platform/reportlist/ReportList.h>
+#include <platform/runtime/LinkLabel.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/ReaderNames.h>
 #include <platform/runtime/Twips.h>
@@ -221,7 +222,7 @@ void frmMemo::createControls()
     connectFolderList();
     fraRTF = new QFrame(m_editorStack);
     fraRTF->setObjectName(u"fraRTF"_s);
-    NoAccess = new QLabel(m_editorStack);
+    NoAccess = new platform::LinkLabel(m_editorStack);
     NoAccess->setObjectName(u"NoAccess"_s);
     NoAccess->setAlignment(Qt::AlignCenter);
     NoAccess->setEnabled(false); // enabled only while it stands in for the content

@@ -443,6 +443,8 @@ private:
     void deleteListSelection();
     void fillList(const QString &tag, const std::function<void(platform::ReportList &)> &read);
     void showRecords(platform::ReportList &list, platform::ado::Recordset &rs);
+    // The element that the last "New ..." made becomes the list's selection when it is listed.
+    void selectNewestElement();
     void setListCommandsEnabled(bool enabled);
     void writeStatusCounts(qint64 folders, qint64 memos);
     void saveListLayout();

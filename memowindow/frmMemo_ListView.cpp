@@ -201,8 +201,10 @@ void frmMemo::ShowFolderList()
             showRecords(list, rs);
         });
     });
-    if (!vanished)
+    if (!vanished) {
+        selectNewestElement();
         return;
+    }
     Global::ShowMsg(u"Meanwhile, the memo folder has been deleted or has been moved!"_s,
                     MsgExclamation,
                     u"Data not available."_s);
@@ -213,6 +215,26 @@ void frmMemo::ShowFolderList()
     treMemo->setSelectedNode(root);
     m_memoTree->EditTree(u"Collapse"_s);
     MyNodeClick(aktNode, true);
+}
+
+void frmMemo::selectNewestElement()
+{
+    NewElement &made = m_memoTree->newElement();
+    if (made.newestElement().isEmpty())
+        return;
+    platform::IgnoreErrors([&] {
+        for (int i = 0; i < rctAuswahl->recordCount(); ++i) {
+            const platform::ReportRecord &record = rctAuswahl->record(i);
+            const QString id = record.item(Rows::ColID).value().toString();
+            if (id.compare(made.newestElement(), Qt::CaseInsensitive) != 0)
+                continue;
+            if (const ReportRow row = rctAuswahl->rowOfRecord(record)) {
+                rctAuswahl->setFocusedRow(row);
+                made.forgetNewestElement();
+            }
+            return;
+        }
+    });
 }
 
 void frmMemo::ShowTrashList()

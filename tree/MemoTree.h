@@ -71,6 +71,7 @@ public:
                                       TreeRedrawAfterInsert,
                                       Kennung);
     }
+    NewElement &newElement() { return m_newElement; }
     // "Rename" (any letter case) starts the label edit of the selected node; anything else
     // deletes it (IfDeleteShiftKey: for good), or empties the bin when the bin is selected.
     void ItemDeleteRename(const QString &WasTun, bool IfDeleteShiftKey);

@@ -194,6 +194,7 @@ bool NewElement::NeuesItem(const QString &WasNeu,
             throw;
         }
         m_session.aktNode = toMemoNode(node);
+        m_newest = sNewGUID;
         node.ensureVisible();
         m_tree.setSelectedNode(node);
         m_history.setIUBound(m_history.NodeHistoriePointer);

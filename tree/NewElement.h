@@ -35,11 +35,17 @@ public:
     // The element type code of a kind.
     static int TypeCode(const QString &WasNeu);
 
+    // The id of the element made last, until forgotten: the folder list that first shows it
+    // selects it.
+    const QString &newestElement() const { return m_newest; }
+    void forgetNewestElement() { m_newest.clear(); }
+
 private:
     MemoSession &m_session;
     platform::TreeView &m_tree;
     const MemoTreeHooks &m_hooks;
     clsNodeHistorie &m_history;
+    QString m_newest;
 };
 
 } // namespace qx

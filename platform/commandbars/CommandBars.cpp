@@ -1,6 +1,7 @@
 #include "CommandBars.h"
 
 #include "FindByKey.h"
+#include "MenuBar.h"
 
 #include <platform/runtime/DataText.h>
 #include <platform/runtime/ReadableColours.h>
@@ -679,7 +680,7 @@ QMenuBar *CommandBars::createMenuBar(const QString &barKey, QWidget *parent)
     CommandBar *b = bar(barKey);
     if (!b)
         return nullptr;
-    auto *menuBar = new QMenuBar(parent);
+    auto *menuBar = new MenuBar(parent);
     menuBar->setObjectName(barKey);
     m_barWidgets.append(menuBar);
     applyAppearance(*menuBar);

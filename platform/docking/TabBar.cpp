@@ -1,5 +1,8 @@
 #include "TabBar.h"
 
+#include "TabBarAccessible.h"
+
+#include <platform/runtime/DataText.h>
 #include <platform/runtime/VirtualKeys.h>
 
 #include <QDragMoveEvent>
@@ -19,6 +22,7 @@ constexpr char CloseButtonName[] = "tabClose";
 TabBar::TabBar(QWidget *parent)
     : QTabBar(parent)
 {
+    UseTabBarAccessible();
     setMovable(true);
     setAcceptDrops(true);
     // Only a click chooses a tab: the arrow keys of a focused bar would skip the question.
@@ -90,6 +94,28 @@ void TabBar::tabInserted(int index)
     addCloseButton(index);
 }
 
+void TabBar::tabLayoutChange()
+{
+    QTabBar::tabLayoutChange();
+    // Texts changed, tabs came, went or moved.
+    nameCloseButtons();
+}
+
+void TabBar::nameCloseButtons()
+{
+    for (int i = 0; i < count(); ++i) {
+        if (!isTabClosable(i))
+            continue;
+        QString caption = readableCaption(tabText(i));
+        if (caption.isEmpty())
+            caption = accessibleTabName(i);
+        QWidget *button = tabButton(i, closeSide());
+        const QString name = caption.isEmpty() ? button->toolTip() : tr("Close %1").arg(caption);
+        if (button->accessibleName() != name)
+            button->setAccessibleName(name);
+    }
+}
+
 void TabBar::addCloseButton(int index)
 {
     auto *button = new QToolButton(this);
@@ -102,6 +128,7 @@ void TabBar::addCloseButton(int index)
     button->setToolTip(tr("Close Tab"));
     connect(button, &QToolButton::clicked, this, [this, button] { closeButtonClicked(button); });
     setTabButton(index, closeSide(), button);
+    nameCloseButtons();
 }
 
 void TabBar::closeButtonClicked(QWidget *button)
@@ -120,6 +147,25 @@ void TabBar::closeButtonClicked(QWidget *button)
         Q_EMIT TabClose(index);
 }
 
+bool TabBar::mayChoose(int index, const std::optional<QPoint> &pointer)
+{
+    // What the tab is, to see whether the receiver changed the bar.
+    const QString tag = tabTag(index);
+    const int tabs = count();
+    const int selected = currentIndex();
+    bool cancel = false;
+    Q_EMIT TabSelecting(index, cancel);
+    const bool changed = count() != tabs || currentIndex() != selected || tabTag(index) != tag
+                         || (pointer && tabAt(*pointer) != index);
+    return !cancel && !changed;
+}
+
+void TabBar::chooseTab(int index)
+{
+    if (index >= 0 && index < count() && mayChoose(index, std::nullopt))
+        reportSelection([&] { setCurrentIndex(index); });
+}
+
 void TabBar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -134,18 +180,11 @@ void TabBar::mousePressEvent(QMouseEvent *event)
         QTabBar::mousePressEvent(event);
         return;
     }
-    // What the tab is, to see whether the receiver changed the bar.
-    const QString tag = tabTag(index);
-    const int tabs = count();
-    const int selected = currentIndex();
-    bool cancel = false;
-    Q_EMIT TabSelecting(index, cancel);
-    const bool changed = count() != tabs || currentIndex() != selected
-                         || tabAt(event->position().toPoint()) != index || tabTag(index) != tag;
-    if (cancel || changed) {
+    if (!mayChoose(index, event->position().toPoint())) {
         event->accept();
         return;
     }
+    const int tabs = count();
     m_moved = false;
     // The receivers of TabSelected may change the bar: Qt learns of the press first.
     const bool switched = reportSelection([&] { QTabBar::mousePressEvent(event); });

@@ -9,6 +9,7 @@
 #include <QTabBar>
 
 #include <functional>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QMimeData;
@@ -33,6 +34,9 @@ public:
     // Tabs are closable unless the program says otherwise (the close button goes).
     void setTabClosable(int index, bool closable);
     bool isTabClosable(int index) const;
+
+    // Chooses a tab as a click on it does: TabSelecting asks first.
+    void chooseTab(int index);
 
     // Removes a tab. When that changes the selected tab, TabSelected comes once the tab is
     // gone and the bar is whole again (Qt tells of it half-way through the removal).
@@ -71,11 +75,17 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void tabInserted(int index) override;
+    void tabLayoutChange() override;
 
 private:
     ButtonPosition closeSide() const;
+    // Asks TabSelecting about the tab: true when nobody refused and the receivers left the bar
+    // as it was (and, for a click, the tab under the pointer).
+    bool mayChoose(int index, const std::optional<QPoint> &pointer);
     void addCloseButton(int index);
     void closeButtonClicked(QWidget *button);
+    // A close button is read as "Close" and its tab's caption: a bar has one per tab.
+    void nameCloseButtons();
     // Tells TabSelected after body, when the selection changed meanwhile; true when it did.
     bool reportSelection(const std::function<void()> &body);
 

@@ -32,4 +32,17 @@ QString typedCaption(const QString &caption)
     return text.replace(u"&&"_s, u"&"_s);
 }
 
+QString readableCaption(const QString &caption)
+{
+    QString text;
+    text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) != u'&')
+            text.append(caption.at(i));
+        else if (i + 1 < caption.size() && caption.at(i + 1) == u'&')
+            text.append(caption.at(++i));
+    }
+    return text;
+}
+
 } // namespace qx::platform

@@ -22,5 +22,7 @@ QString plainToolTip(const QString &text);
 QString plainCaption(const QString &text);
 // The text that plainCaption made the caption of.
 QString typedCaption(const QString &caption);
+// A caption as a screen reader reads it: its mnemonic marks gone, a doubled ampersand one.
+QString readableCaption(const QString &caption);
 
 } // namespace qx::platform

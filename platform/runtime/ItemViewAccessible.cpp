@@ -12,6 +12,8 @@
 #include <QTreeView>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace qx::platform {
 
 namespace {
@@ -234,16 +236,24 @@ public:
 
     QAbstractItemView *view() const { return static_cast<QAbstractItemView *>(object()); }
 
-    int childCount() const override { return int(visibleCells(*view()).count()); }
+    // After the cells the viewport while it holds an open editor (a label being renamed).
+    int childCount() const override
+    {
+        return int(visibleCells(*view()).count()) + (holdsEditor() ? 1 : 0);
+    }
     QAccessibleInterface *child(int index) const override
     {
         const VisibleCells cells = visibleCells(*view());
+        if (index == cells.count() && holdsEditor())
+            return QAccessible::queryAccessibleInterface(view()->viewport());
         if (index < 0 || index >= cells.count())
             return nullptr;
         return cell(cells.at(index));
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
+        if (child && child->object() && child->object() == view()->viewport())
+            return holdsEditor() ? int(visibleCells(*view()).count()) : -1;
         const auto *c = dynamic_cast<const CellAccessible *>(child);
         if (!c || !c->isValid() || c->parent() != this)
             return -1;
@@ -348,6 +358,15 @@ public:
 
 private:
     QAbstractItemModel *model() const { return view()->model(); }
+
+    bool holdsEditor() const
+    {
+        const QList<QWidget *> inside = view()->viewport()->findChildren<QWidget *>(
+                Qt::FindDirectChildrenOnly);
+        return std::any_of(inside.cbegin(), inside.cend(), [](const QWidget *w) {
+            return w->isVisible();
+        });
+    }
 
     QAccessibleInterface *cell(const QModelIndex &index) const
     {

@@ -466,6 +466,7 @@ QWidget *TreeView::openLabelEditor(QWidget *parent)
         return nullptr;
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
+    editor->setAccessibleName(tr("Title"));
     m_labelEditor = editor;
     return editor;
 }

@@ -1,6 +1,8 @@
 // Runs the real program on a fresh memo database whose folder "Projekte" is open as a list
 // grouped by type (folderlist.png), or with the field chooser and the search tab's panel too
-// ("chooser": folderlist-chooser.png), and saves a picture of the screen. scripts/screenshot
+// ("chooser": folderlist-chooser.png), or the empty folder "Privat" shown again after a new
+// text memo was made in it, the memo selected in its list ("newelement":
+// folderlist-newelement.png), and saves a picture of the screen. scripts/screenshot
 // runs it on a virtual X server with a private home.
 #include "ShotStart.h"
 
@@ -94,16 +96,37 @@ void showProjects(qx::frmMemo &memo, bool withChooser)
     }
 }
 
+void showNewElement(qx::frmMemo &memo)
+{
+    memo.memoTree().EditTree(u"Refresh"_s);
+    const auto privat = [&memo] {
+        for (const qx::platform::TreeNode &node : memo.treMemo->allNodes()) {
+            if (node.text() == u"Privat")
+                return node;
+        }
+        return qx::platform::TreeNode();
+    };
+    memo.treMemo->setSelectedNode(privat());
+    Q_EMIT memo.treMemo->NodeClick(privat());
+    memo.memoTree().EditTree(u"NeuMemo"_s);
+    memo.treMemo->endLabelEdit();
+    memo.treMemo->setSelectedNode(privat());
+    Q_EMIT memo.treMemo->NodeClick(privat());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"folderlist.png"_s;
-    const bool withChooser = argc > 2 && QByteArray(argv[2]) == "chooser";
+    const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     qx::test::ShotStart program(u"mem.tpl"_s, u"Notes.qxr"_s);
     return program.shoot(out, [&](qx::frmMemo &memo) {
         fillDatabase(program.database());
-        showProjects(memo, withChooser);
+        if (mode == "newelement")
+            showNewElement(memo);
+        else
+            showProjects(memo, mode == "chooser");
     });
 }

@@ -3,8 +3,10 @@
 #include <database/MemoSchema.h>
 #include <database/frmPasswort.h>
 #include <mainwindow/frmMDI.h>
+#include <memowindow/FolderListRows.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/reportlist/ReportList.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
@@ -135,8 +137,8 @@ TEST(OpeningElements, AMemoWithAPasswordOpensThroughTheLinkOfItsNotice)
 }
 
 // A folder emptied into the recycle bin has no expand button; a new element in it opens it
-// again, shown and selected in the tree.
-TEST(NewElementInEmptiedFolder, EachKindIsShownAndSelectedInTheTree)
+// again, shown and selected in the tree, and in the folder's list once the folder is shown.
+TEST(NewElementInEmptiedFolder, EachKindIsShownAndSelectedInTheTreeAndTheFolderList)
 {
     struct Case
     {
@@ -184,5 +186,18 @@ TEST(NewElementInEmptiedFolder, EachKindIsShownAndSelectedInTheTree)
         EXPECT_TRUE(tree.visualItemRect(item).isValid());
         EXPECT_NE(tree.itemFromIndex(tree.currentIndex())->parent()->childIndicatorPolicy(),
                   QTreeWidgetItem::DontShowIndicator);
+
+        // Back in the folder, its list shows the new element alone, selected.
+        program.clickNode(folder);
+        platform::ReportList &list = *program.memoWindow().rctAuswahl;
+        ASSERT_TRUE(list.isVisible());
+        QStringList listed;
+        for (int i = 0; i < list.rowCount(); ++i)
+            listed << list.row(i).record()->item(FolderListRows::ColID).value().toString();
+        EXPECT_EQ(listed, QStringList{made});
+        const QList<platform::ReportRow> selected = list.selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.first().record()->item(FolderListRows::ColID).value().toString(), made);
+        EXPECT_EQ(list.focusedRow().record()->item(FolderListRows::ColID).value().toString(), made);
     }
 }

@@ -1,5 +1,6 @@
 #include <platform/docking/TabBar.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QMimeData>
@@ -8,6 +9,8 @@
 #include <QToolButton>
 
 #include <support/QtGtest.h>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using qx::platform::TabBar;
@@ -186,4 +189,86 @@ TEST(TabBar, SomethingDraggedOverTheBarNamesTheTabAndIsNotTaken)
     EXPECT_EQ(b.bar.currentIndex(), 0);
     QDragLeaveEvent leave;
     QApplication::sendEvent(&b.bar, &leave);
+}
+
+namespace {
+
+QAccessibleInterface *accessibleChildNamed(QAccessibleInterface &parent, const QString &name)
+{
+    for (int i = 0; i < parent.childCount(); ++i) {
+        QAccessibleInterface *child = parent.child(i);
+        if (child && child->text(QAccessible::Name) == name)
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(TabBarAccessible, TabsComeFirstThenTheCloseButtonsNamedByTheirTabs)
+{
+    Bar b;
+    b.bar.setTabClosable(3, false);
+    b.bar.setTabText(1, u"Grüße && Co"_s);
+    QApplication::processEvents();
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(&b.bar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::PageTabList);
+    QStringList tabs;
+    for (int i = 0; i < b.bar.count(); ++i) {
+        QAccessibleInterface *tab = bar->child(i);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_EQ(tab->parent(), bar);
+        EXPECT_EQ(bar->indexOfChild(tab), i);
+        tabs << tab->text(QAccessible::Name);
+    }
+    EXPECT_EQ(tabs, (QStringList{u"Tab A"_s, u"Grüße & Co"_s, u"Tab C"_s, u"Tab *"_s}));
+    EXPECT_TRUE(bar->child(0)->state().selected);
+
+    for (const auto &[tab, name] : {std::pair{0, u"Close Tab A"_s},
+                                    std::pair{1, u"Close Grüße & Co"_s},
+                                    std::pair{2, u"Close Tab C"_s}}) {
+        SCOPED_TRACE(name.toStdString());
+        QAccessibleInterface *close = accessibleChildNamed(*bar, name);
+        ASSERT_NE(close, nullptr) << "not among the bar's children";
+        EXPECT_EQ(close->object(), closeButtonOf(b.bar, tab));
+        EXPECT_EQ(close->parent(), bar);
+        EXPECT_EQ(bar->child(bar->indexOfChild(close)), close);
+    }
+    EXPECT_EQ(accessibleChildNamed(*bar, u"Close Tab *"_s), nullptr);
+
+    // A renamed or moved tab: its button follows.
+    b.bar.setTabText(0, u"Einkäufe"_s);
+    b.bar.moveTab(0, 2);
+    QApplication::processEvents();
+    ASSERT_NE(accessibleChildNamed(*bar, u"Close Einkäufe"_s), nullptr);
+    EXPECT_EQ(accessibleChildNamed(*bar, u"Close Einkäufe"_s)->object(), closeButtonOf(b.bar, 2));
+}
+
+TEST(TabBarAccessible, ATabsPressActionAsksAsAClickDoes)
+{
+    Bar b;
+    bool refuse = true;
+    QList<int> asked;
+    QObject::connect(&b.bar, &TabBar::TabSelecting, [&](int index, bool &cancel) {
+        asked << index;
+        cancel = refuse;
+    });
+    QSignalSpy selected(&b.bar, &TabBar::TabSelected);
+    QAccessibleInterface *tab = QAccessible::queryAccessibleInterface(&b.bar)->child(2);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_NE(tab->actionInterface(), nullptr);
+    const QString press = QAccessibleActionInterface::pressAction();
+    tab->actionInterface()->doAction(press);
+    EXPECT_EQ(asked, QList<int>{2});
+    EXPECT_EQ(b.bar.currentIndex(), 0) << "the refusal was skipped";
+    EXPECT_EQ(selected.count(), 0);
+
+    refuse = false;
+    tab->actionInterface()->doAction(press);
+    EXPECT_EQ(b.bar.currentIndex(), 2);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toInt(), 2);
+    EXPECT_TRUE(tab->state().selected);
 }

@@ -1,0 +1,189 @@
+#include "TabBarAccessible.h"
+
+#include "TabBar.h"
+
+#include <platform/runtime/DataText.h>
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+#include <QTextDocumentFragment>
+#include <QWindow>
+
+namespace qx::platform {
+
+namespace {
+
+QString plainTip(const QString &tip)
+{
+    return (Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip)
+            .simplified();
+}
+
+// One tab, known by its place on the bar; choosing it goes the way of a click.
+class TabAccessible final
+    : public QAccessibleInterface
+    , public QAccessibleActionInterface
+{
+public:
+    TabAccessible(TabBar *bar, int index)
+        : m_bar(bar)
+        , m_index(index)
+    {}
+
+    bool isValid() const override { return m_bar && m_index < m_bar->count(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_bar);
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        switch (t) {
+        case QAccessible::Name: {
+            // A tab with a picture alone is read by its tool tip.
+            if (const QString given = m_bar->accessibleTabName(m_index); !given.isEmpty())
+                return given;
+            const QString caption = readableCaption(m_bar->tabText(m_index));
+            return caption.isEmpty() ? plainTip(m_bar->tabToolTip(m_index)) : caption;
+        }
+        case QAccessible::Description:
+            return plainTip(m_bar->tabToolTip(m_index));
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect area = m_bar->tabRect(m_index);
+        return QRect(m_bar->mapToGlobal(area.topLeft()), area.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        const QRect area = m_bar->tabRect(m_index);
+        s.invisible = !m_bar->isVisible() || !m_bar->isTabVisible(m_index)
+                      || !m_bar->rect().intersects(area);
+        s.disabled = !m_bar->isTabEnabled(m_index);
+        s.selectable = true;
+        s.selected = m_bar->currentIndex() == m_index;
+        return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface
+                       ? static_cast<QAccessibleActionInterface *>(this)
+                       : nullptr;
+    }
+    QStringList actionNames() const override
+    {
+        return isValid() && m_bar->isTabEnabled(m_index) ? QStringList{pressAction()}
+                                                         : QStringList{};
+    }
+    void doAction(const QString &actionName) override
+    {
+        if (actionNames().contains(actionName))
+            m_bar->chooseTab(m_index);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<TabBar> m_bar;
+    int m_index;
+};
+
+class TabBarAccessible final : public QAccessibleWidget
+{
+public:
+    explicit TabBarAccessible(TabBar *bar)
+        : QAccessibleWidget(bar, QAccessible::PageTabList)
+    {}
+
+    ~TabBarAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(m_tabs))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return int(bar()->count() + buttons().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0)
+            return nullptr;
+        if (index < bar()->count())
+            return tab(index);
+        const QList<QWidget *> others = buttons();
+        index -= bar()->count();
+        return index < others.size() ? QAccessible::queryAccessibleInterface(others.at(index))
+                                     : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        for (auto it = m_tabs.cbegin(); it != m_tabs.cend(); ++it) {
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key() < bar()->count() ? it.key() : -1;
+        }
+        const qsizetype other = buttons().indexOf(qobject_cast<QWidget *>(child->object()));
+        return other < 0 ? -1 : int(bar()->count() + other);
+    }
+
+private:
+    TabBar *bar() const { return static_cast<TabBar *>(widget()); }
+
+    // The bar's own widgets: the buttons on its tabs and its scroll arrows.
+    QList<QWidget *> buttons() const
+    {
+        return bar()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    }
+
+    QAccessibleInterface *tab(int index) const
+    {
+        if (QAccessibleInterface *known = QAccessible::accessibleInterface(m_tabs.value(index)))
+            return known;
+        auto *item = new TabAccessible(bar(), index);
+        m_tabs.insert(index, QAccessible::registerAccessibleInterface(item));
+        return item;
+    }
+
+    mutable QHash<int, QAccessible::Id> m_tabs;
+};
+
+QAccessibleInterface *tabBarFactory(const QString &className, QObject *object)
+{
+    auto *bar = qobject_cast<TabBar *>(object);
+    if (!bar || className != QLatin1String(TabBar::staticMetaObject.className()))
+        return nullptr;
+    return new TabBarAccessible(bar);
+}
+
+} // namespace
+
+void UseTabBarAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(tabBarFactory);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
+
+} // namespace qx::platform
