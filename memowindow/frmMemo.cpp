@@ -18,7 +18,6 @@
 #include <memosession/UserSettingsRow.h>
 
 #include <controls/cMyTools.h>
-#include <editors/text/TextMemoEditor.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <core/MainWindowHook.h>
@@ -26,6 +25,8 @@
 #include <database/ADOZeugs.h>
 #include <database/GlobalDBPassword.h>
 #include <database/MemoSchema.h>
+#include <editors/text/TextMemoEditor.h>
+#include <features/archive/clsCheckIO.h>
 #include <features/search/SearchHistory.h>
 #include <features/search/SearchScope.h>
 #include <platform/ado/Command.h>
