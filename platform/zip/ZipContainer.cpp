@@ -153,6 +153,9 @@ QString ZipToTemporary(const QString &containerPath,
         setError(error, libzipText(archive.get()));
         return {};
     }
+    // The fastest deflate level: documents are mostly compressed already, and a check-in waits
+    // for it.
+    zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     if (!password.isEmpty()
         && zip_file_set_encryption(archive.get(),
                                    zip_uint64_t(index),
