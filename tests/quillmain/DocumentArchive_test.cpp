@@ -9,8 +9,12 @@
 #include <core/GlobalSettings.h>
 #include <database/MemoSchema.h>
 #include <database/admin/ServerAdmin.h>
+#include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
+#include <platform/grid/Sheet.h>
+#include <platform/grid/Workbook.h>
+#include <platform/office/OfficeConverter.h>
 #include <platform/treeview/TreeView.h>
 #include <platform/zip/ZipContainer.h>
 
@@ -153,6 +157,35 @@ TEST_F(DocumentArchive, FilesDroppedOnACalculationMemoAreCheckedInWithoutADialog
     EXPECT_TRUE(QFile::exists(first));
     EXPECT_TRUE(QFile::exists(second));
     EXPECT_TRUE(program->answers().shown().isEmpty());
+}
+
+TEST_F(DocumentArchive, IndexingAWorkbookLeavesTheUsersCopiedCellsAlone)
+{
+    const QString office = platform::office::FindProgram();
+    if (office.isEmpty() || !platform::office::HasSpreadsheetPart(office)) {
+        if (test::ciRun())
+            FAIL() << "LibreOffice's spreadsheet part is not installed under CI";
+        GTEST_SKIP() << "LibreOffice's spreadsheet part is not installed";
+    }
+    platform::grid::Workbook *copied = MemoWindowHooks::GlobalCopyGrid();
+    ASSERT_NE(copied, nullptr);
+    copied->sheet(1).setText(1, 1, u"kopiert"_s);
+    const platform::office::ConversionResult xls = platform::office::Converter(office, files.path())
+                                                           .convert(
+                                                                   {"Umsatz,Kosten\n",
+                                                                    u"csv"_s,
+                                                                    u"Text - txt - csv (StarCalc)"_s,
+                                                                    u"xls"_s,
+                                                                    u"MS Excel 97"_s});
+    ASSERT_TRUE(xls.Ok) << xls.Error.toStdString();
+
+    program->clickNode(memo);
+    program->memoWindow().archAdd(document(u"Zahlen.xls"_s, xls.Output));
+
+    EXPECT_EQ(server->conn().Execute(u"SELECT ARaw FROM Memos12_ArchRaw"_s).Fields(0).Value.toString(),
+              u"|umsatz|kosten|"_s);
+    EXPECT_EQ(copied->sheet(1).text(1, 1), u"kopiert"_s);
+    EXPECT_EQ(copied->sheet(1).text(2, 1), QString());
 }
 
 TEST_F(DocumentArchive, AnElementDeletedForGoodTakesItsContainersAndRows)

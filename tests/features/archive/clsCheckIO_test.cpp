@@ -231,12 +231,12 @@ TEST(ArchiveCheckIn, ANewVersionGoesToTheFolderOfTheEntrysCreationAndAddsAHistor
     ArchiveFixture f(pg);
     test::MsgBoxAnswers answers;
     const QString file = f.source(u"Plan.txt"_s, "erste Fassung");
-    ASSERT_TRUE(f.checkIO.archCheckInSub(file, true, EntryId, MemoId, December5, {}));
+    const QDateTime march(QDate(2025, 3, 5), QTime());
+    ASSERT_TRUE(f.checkIO.archCheckInSub(file, true, EntryId, MemoId, march, {}));
     writeFile(file, "zweite, längere Fassung");
-    ASSERT_TRUE(
-            f.checkIO.archCheckInSub(file, false, EntryId, {}, QDateTime::currentDateTime(), {}));
+    ASSERT_TRUE(f.checkIO.archCheckInSub(file, false, EntryId, {}, December5, {}));
 
-    const QString container = u"00012/2612/0A1B2C3D4E5F4A6B8C7D9E0F1A2B3C4D.txt"_s;
+    const QString container = u"00012/2503/0A1B2C3D4E5F4A6B8C7D9E0F1A2B3C4D.txt"_s;
     EXPECT_EQ(f.containers(), QStringList{container});
     QTemporaryDir out;
     ASSERT_EQ(platform::zip::Extract(f.root.filePath(container),

@@ -1,3 +1,4 @@
+#include <core/DOSOutputs.h>
 #include <core/Global.h>
 #include <core/GlobalTempFolder.h>
 #include <features/archive/frmTextExtract.h>
@@ -12,6 +13,7 @@
 #include <support/TestEnvironment.h>
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
@@ -86,6 +88,33 @@ TEST(ArchiveTextCleaning, WordsEndUpInLowerCaseSeparatedBySingleBlanks)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(frmTextExtract::CleanText(c.raw), c.cleaned);
     }
+}
+
+TEST(ArchiveTextExtraction, OnlyTheListedExtensionsAreIndexedAndPdfOnlyWithItsConverter)
+{
+    const struct
+    {
+        const char *name;
+        QString extension;
+        QString extractor; // empty: the system's pdftotext
+        bool indexable;
+    } cases[] = {
+            {"a Word template", u"dotx"_s, {}, true},
+            {"an upper-case extension", u"HTM"_s, {}, true},
+            {"a workbook of the newer kind", u"xlsx"_s, {}, false},
+            {"a picture", u"png"_s, {}, false},
+            {"a PDF with the converter", u"pdf"_s, {}, true},
+            {"a PDF without it", u"pdf"_s, u"/nonexistent/pdftotext"_s, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.extension == u"pdf" && c.extractor.isEmpty()
+            && QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            continue;
+        DOSOutputs::SetPdfExtractor(c.extractor);
+        EXPECT_EQ(frmTextExtract::IsIndexable(c.extension), c.indexable);
+    }
+    DOSOutputs::SetPdfExtractor({});
 }
 
 TEST(ArchiveTextExtraction, IndexingTwiceKeepsOneRowWithTheSecondText)
