@@ -5,6 +5,7 @@
 #include <core/Global.h>
 #include <core/GlobalExport.h>
 #include <core/GlobalMessages.h>
+#include <core/GlobalSettings.h>
 #include <core/GlobalTempFolder.h>
 #include <database/DatabaseMessages.h>
 #include <memosession/MemoSession.h>
@@ -43,6 +44,8 @@ frmTextExtract::frmTextExtract(MemoSession &session, QWidget *parent)
 {
     setObjectName(u"frmTextExtract"_s);
     createControls();
+    adjustSize();
+    Global::PlaceOnMonitor(*this, /*center*/ true, /*restoreSize*/ false);
 }
 
 void frmTextExtract::createControls()
