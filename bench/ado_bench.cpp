@@ -3,13 +3,14 @@
 // when QX_TEST_PG (or QX_BENCH_PG) names a server, on a fresh server database (PostgreSQL).
 //   build/bench/ado_bench [--benchmark_filter=...]
 #include <database/MemoSchema.h>
-#include <database/admin/ServerAdmin.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include "BenchServerDatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -21,6 +22,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace ado = qx::platform::ado;
 
 namespace {
+
+using qx::bench::serverConnection;
+using qx::bench::ServerDatabase;
 
 constexpr int kLookupRows = 20000;
 
@@ -53,48 +57,6 @@ public:
     }
     QTemporaryDir dir;
     QString path;
-};
-
-QString serverConnection()
-{
-    const QByteArray bench = qgetenv("QX_BENCH_PG");
-    return QString::fromLocal8Bit(bench.isEmpty() ? qgetenv("QX_TEST_PG") : bench);
-}
-
-class ServerDatabase
-{
-public:
-    ServerDatabase()
-        : base(serverConnection())
-        , name(u"qx_bench_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')))
-    {
-        ado::Connection maintenance;
-        maintenance.Open(options(base));
-        qx::admin::ServerAdmin::CreateDatabase(maintenance, name);
-        ado::Connection conn;
-        conn.Open(options(dataSource()));
-        qx::admin::ServerAdmin admin(conn);
-        admin.Init();
-        qx::admin::CatalogueSpec entry;
-        entry.title = u"Bench"_s;
-        table = qx::MemoSchema::FamilyBaseName(admin.AddCatalogueEntry(entry));
-    }
-    ~ServerDatabase()
-    {
-        ado::Connection maintenance;
-        maintenance.Open(options(base));
-        qx::admin::ServerAdmin::DropDatabase(maintenance, name);
-    }
-    static ado::ConnectionOptions options(const QString &source)
-    {
-        ado::ConnectionOptions o;
-        o.provider = ado::Provider::PostgreSQL;
-        o.dataSource = source;
-        return o;
-    }
-    QString dataSource() const { return base + u" dbname="_s + name; }
-
-    QString base, name, table;
 };
 
 // --- the layer -----------------------------------------------------------------------------------

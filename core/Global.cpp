@@ -60,6 +60,7 @@ void ResetState()
     ClientConfig.clear();
     ArchNetPath.clear();
     ArchiveActive = false;
+    ArchPassword.clear();
     TapperAppDir.clear();
     SchemeGridColor = 0;
     GridDecimalChar.clear();

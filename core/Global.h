@@ -96,6 +96,8 @@ inline bool OleDragOverText = false;
 inline QStringList ClientConfig;
 inline QString ArchNetPath;
 inline bool ArchiveActive = false;   // the network start: ArchNetPath ends in a separator
+// The installation's archive password (Konfig.ArchPwd, made at random by quillboxadm).
+inline QString ArchPassword;
 inline QString TapperAppDir;
 inline int SchemeGridColor = 0;
 inline QString GridDecimalChar;

@@ -156,6 +156,17 @@ InstallationSettings readKonfig(ado::Connection &conn)
     return s;
 }
 
+// The archive password; empty on an installation not yet upgraded to hold one.
+QString readArchivePassword(ado::Connection &conn)
+{
+    try {
+        const ado::Recordset rs = conn.Execute(u"SELECT ArchPwd FROM Konfig"_s);
+        return rs.IsEOF() ? QString() : rs.Fields(0).Value.toString();
+    } catch (const platform::ComError &) {
+        return {};
+    }
+}
+
 } // namespace
 
 void ConnectSQLMemoDB(bool Silent)
@@ -178,6 +189,7 @@ void ConnectSQLMemoDB(bool Silent)
             candidate = konfig.updNetPath;
             ArchNetPath = konfig.archNetPath;
             ArchiveActive = ArchNetPath.endsWith(u'\\') || ArchNetPath.endsWith(u'/');
+            ArchPassword = readArchivePassword(*ADOZeugs::Connection);
         }
         ADOZeugs::CurrentUserID = ADOZeugs::ReadUserSettings();
     } catch (const platform::ComError &e) {

@@ -155,7 +155,7 @@ ServerCatalogue::Outcome ServerCatalogue::Delete(int id, const QString &archiveR
         ado::Command pngs(m_conn, u"DELETE FROM BMPng WHERE DBListID=?"_s);
         pngs.Parameters(pngs.Append(ado::adInteger)).Value = id;
         pngs.Execute();
-        m_conn.Execute(ServerSchema::DropFamilyTables(id));
+        m_conn.ExecuteScript(ServerSchema::DropFamilyTables(id));
     });
     if (deleted == 0)
         return Outcome::NotFound;

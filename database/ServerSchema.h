@@ -13,7 +13,15 @@ QString CentralTables();
 // root and recycle-bin rows.
 QString FamilyTables(int dbListId);
 
-// Drops the whole family of catalogue entry dbListId; tables already gone are skipped.
+// Brings the tables of an installation made by an older quillboxadm up to date: the
+// configuration's archive password column; in a family, the cascades from elements to their
+// archive entries and from entries to their history and text rows, and the history's sequence.
+// Each script can run again on tables already up to date.
+QString UpgradeCentralTables();
+QString UpgradeFamilyTables(int dbListId);
+
+// Drops the whole family of catalogue entry dbListId; tables already gone are skipped. A
+// script: run it with ExecuteScript.
 QString DropFamilyTables(int dbListId);
 
 } // namespace qx::ServerSchema

@@ -1,4 +1,5 @@
 #include "MainWindowStart.h"
+#include "ArchiveCommands.h"
 #include "ClipboardWatch.h"
 #include "CommandOwners.h"
 #include "EditorViewCommands.h"
@@ -25,13 +26,28 @@
 #include <database/frmRechte.h>
 #include <editors/calc/CalcCellCommands.h>
 #include <editors/calc/CalcLinkCommands.h>
+#include <editors/calc/CalcPrinting.h>
 #include <editors/code/CodeMemoCommands.h>
 #include <editors/text/InputFieldCommands.h>
-#include <editors/calc/CalcPrinting.h>
 #include <editors/text/TableCommands.h>
 #include <editors/text/TableDialogs.h>
 #include <editors/text/TextInsertions.h>
 #include <editors/text/TextMemoHooks.h>
+#include <features/archive/ArchiveFiles.h>
+#include <features/archive/frmHyperlink.h>
+#include <features/archive/frmLinkToolTip.h>
+#include <features/details/DetailsHost.h>
+#include <features/details/FavouriteCommands.h>
+#include <features/details/frmKommentar.h>
+#include <features/details/frmVerfall.h>
+#include <features/details/sidDetails.h>
+#include <features/details/sidFav.h>
+#include <features/printing/TextPrintExport.h>
+#include <features/printing/frmPageDlg.h>
+#include <features/printing/frmPrintPrevSpr.h>
+#include <features/templates/clsThesaurus.h>
+#include <features/templates/frmThesaurus.h>
+#include <memosession/MemoMaintenance.h>
 #include <memosession/MemoPageSetup.h>
 #include <memowindow/MemoKeyboard.h>
 #include <memowindow/MemoSearchPanel.h>
@@ -46,20 +62,6 @@
 #include <platform/runtime/ReadableColours.h>
 #include <tree/MemoTree.h>
 #include <tree/TreeTags.h>
-#include <features/details/DetailsHost.h>
-#include <features/details/sidDetails.h>
-#include <features/details/FavouriteCommands.h>
-#include <features/details/frmKommentar.h>
-#include <features/details/frmVerfall.h>
-#include <features/details/sidFav.h>
-#include <features/archive/frmHyperlink.h>
-#include <features/archive/frmLinkToolTip.h>
-#include <editors/text/TextMemoHooks.h>
-#include <features/printing/TextPrintExport.h>
-#include <features/printing/frmPageDlg.h>
-#include <features/printing/frmPrintPrevSpr.h>
-#include <features/templates/clsThesaurus.h>
-#include <features/templates/frmThesaurus.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -495,6 +497,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
     owners.setEntryPoint(CommandOwner::VatCalculator, [window](CommandTool &) {
         VatCalculatorCommand::Run(Global::CurrentMemoWindow, window);
     });
+    owners.setEntryPoint(CommandOwner::Archive, &ArchiveCommands::Run);
+    // Deleting elements for good removes their archive containers once the deletion is in.
+    MemoMaintenance::DeleteArchiveFilesHook = &ArchiveFiles::DeleteArchiveFiles;
     const QPointer<ClipboardWatch> clipboardWatch(&ClipboardWatch::ForMainWindow(mdi));
     owners.setEntryPoint(CommandOwner::ClipboardWatch, [clipboardWatch](CommandTool &tool) {
         if (clipboardWatch)
@@ -542,6 +547,7 @@ void MainWindowStart::Disconnect()
     CalcCellHooks::ThesaurusDialog = {};
     CalcCellHooks::CommentDialog = {};
     CodeMemoCommands::ThesaurusDialog = {};
+    MemoMaintenance::DeleteArchiveFilesHook = {};
 }
 
 } // namespace qx

@@ -24,6 +24,7 @@ public:
     bool MemoChange() override;
     void OpenDroppedMemoDatabase(const QMimeData *data, int &effect) override;
     void ViewFolder() override;
+    void archAdd(const QString &sFile) override;
 
 private:
     frmMemo &m_window;

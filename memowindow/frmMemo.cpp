@@ -18,7 +18,6 @@
 #include <memosession/UserSettingsRow.h>
 
 #include <controls/cMyTools.h>
-#include <editors/text/TextMemoEditor.h>
 #include <core/Global.h>
 #include <core/GlobalStyling.h>
 #include <core/GlobalSettings.h>
@@ -29,6 +28,8 @@
 #include <database/ADOZeugs.h>
 #include <database/GlobalDBPassword.h>
 #include <database/MemoSchema.h>
+#include <editors/text/TextMemoEditor.h>
+#include <features/archive/clsCheckIO.h>
 #include <features/search/SearchHistory.h>
 #include <features/search/SearchScope.h>
 #include <platform/ado/Command.h>

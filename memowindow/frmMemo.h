@@ -61,6 +61,7 @@ struct DetailsHost;
 class EditLockTimer;
 class clsDragDrop;
 class MemoWindowCalcHost;
+class clsCheckIO;
 class IMemoFind;
 class TextMemoEditor;
 class TextMemoFind;
@@ -181,6 +182,11 @@ public:
     clsDragDrop &textEditorDrops() { return *m_textDrops; }
     // The attachment list of the current element refilled.
     void ViewFolder();
+    // A new archive entry for the current element from sFile, or from a file the user chooses
+    // when it is empty; the attachment list is refilled when something was archived.
+    void archAdd(const QString &sFile = {});
+    // The window's archive engine, bound to this window.
+    clsCheckIO &checkIO();
     // The find in the current element's editor (the quick search bar's); null for elements
     // without one.
     IMemoFind *memoFind();
@@ -525,6 +531,7 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<clsCheckIO> m_checkIO;
     std::unique_ptr<TextHost> m_textHost;
     std::unique_ptr<TextMemoEditor> m_text;
     std::unique_ptr<TextMemoFind> m_textFind;

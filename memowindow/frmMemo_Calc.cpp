@@ -82,6 +82,11 @@ void MemoWindowCalcHost::ViewFolder()
     m_window.ViewFolder();
 }
 
+void MemoWindowCalcHost::archAdd(const QString &sFile)
+{
+    m_window.archAdd(sFile);
+}
+
 void frmMemo::createGridEditor() const
 {
     auto &window = const_cast<frmMemo &>(*this);

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <sodium.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx::admin {
@@ -59,15 +61,48 @@ void ServerAdmin::Init(bool usersAutoReg, const QString &archNetPath, const QStr
 {
     inTransaction(m_conn, [&] {
         m_conn.ExecuteScript(ServerSchema::CentralTables());
-        ado::Command update(m_conn,
-                            u"UPDATE Konfig SET UsersAutoReg=?, ArchNetPath=?, UpdNetPath=?"_s);
+        ado::Command update(
+                m_conn,
+                u"UPDATE Konfig SET UsersAutoReg=?, ArchNetPath=?, UpdNetPath=?, ArchPwd=?"_s);
         update.Append(ado::adSmallInt);
+        update.Append(ado::adVarChar);
         update.Append(ado::adVarChar);
         update.Append(ado::adVarChar);
         update.Parameters(0).Value = usersAutoReg ? 1 : 0;
         update.Parameters(1).Value = archNetPath.isEmpty() ? QVariant() : QVariant(archNetPath);
         update.Parameters(2).Value = updNetPath.isEmpty() ? QVariant() : QVariant(updNetPath);
+        update.Parameters(3).Value = NewArchivePassword();
         update.Execute();
+    });
+}
+
+QString ServerAdmin::NewArchivePassword()
+{
+    if (sodium_init() < 0)
+        throw ado::DatabaseError(ado::AdoError{ado::DB_E_ERRORSOCCURRED,
+                                               u"No random source for the archive password."_s,
+                                               {},
+                                               u"quillboxadm"_s,
+                                               ado::ErrorKind::Other});
+    QByteArray bytes(32, '\0');
+    randombytes_buf(bytes.data(), size_t(bytes.size()));
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+void ServerAdmin::Upgrade()
+{
+    inTransaction(m_conn, [&] {
+        m_conn.ExecuteScript(ServerSchema::UpgradeCentralTables());
+        ado::Command fill(m_conn, u"UPDATE Konfig SET ArchPwd=? WHERE ArchPwd IS NULL"_s);
+        fill.Append(ado::adVarChar);
+        fill.Parameters(0).Value = NewArchivePassword();
+        fill.Execute();
+        ado::Recordset rs = m_conn.Execute(u"SELECT ID FROM DBList ORDER BY ID"_s);
+        QList<int> numbers;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            numbers.append(rs.Fields(0).Value.toInt());
+        for (const int number : numbers)
+            m_conn.ExecuteScript(ServerSchema::UpgradeFamilyTables(number));
     });
 }
 

@@ -41,6 +41,13 @@ public:
               const QString &archNetPath = {},
               const QString &updNetPath = {});
 
+    // Brings an installation made by an older quillboxadm up to date (the archive password and
+    // the archive tables of every catalogue entry); running it again changes nothing.
+    void Upgrade();
+
+    // A new archive password: 32 random bytes as base64 text.
+    static QString NewArchivePassword();
+
     QString AddUser(const UserSpec &user); // the new user's ID
     QString AddGroup(const QString &name); // the new group's ID
     void AddMember(const QString &userId, const QString &groupId);

@@ -48,6 +48,7 @@ struct CommandShape
 constexpr CommandShape Commands[] = {
         {u"create-db", 0},
         {u"init", 0},
+        {u"upgrade", 0},
         {u"add-user", 1},
         {u"grant-login", 1},
         {u"add-group", 1},
@@ -152,6 +153,8 @@ int run(QCommandLineParser &parser)
         admin.Init(parser.isSet(u"auto-register"_s),
                    parser.value(u"archive"_s),
                    parser.value(u"updates"_s));
+    } else if (command == u"upgrade"_s) {
+        admin.Upgrade();
     } else if (command == u"add-user"_s) {
         qx::admin::UserSpec user;
         user.winUsr = args.at(1);
@@ -223,6 +226,7 @@ int main(int argc, char **argv)
             "  create-db                  create the database named by --catalog\n"
             "  init                       create the central tables, configuration and template "
             "user\n"
+            "  upgrade                    bring the tables of an older installation up to date\n"
             "  add-user LOGIN             add a user (prints the ID)\n"
             "  add-group NAME             add a group (prints the ID)\n"
             "  add-member LOGIN GROUP     make a user a member of a group\n"

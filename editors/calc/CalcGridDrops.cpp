@@ -131,11 +131,16 @@ void CalcGridDrops::dropFiles(const QMimeData *Data, const QStringList &files, i
     Effect = Grid::DropNone;
     MemoSession &session = m_editor.host().session();
     if (session.IsSQLDB) {
-        // The notice comes after the drop, so that the dragging program is not kept waiting.
+        // The check-ins (and their questions) come after the drop, so that the dragging program
+        // is not kept waiting; the files stay where they are.
         QMetaObject::invokeMethod(
                 this,
-                [] { Global::NotAvailableYet(u"Adding files to the document archive"_s); },
+                [this, files] {
+                    for (const QString &file : files)
+                        m_editor.host().archAdd(file);
+                },
                 Qt::QueuedConnection);
+        Effect = Grid::DropCopy;
         return;
     }
     AttachmentLinks::AddFileLinks(session, session.aktNode.DataKey, files);

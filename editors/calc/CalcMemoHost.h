@@ -48,6 +48,8 @@ public:
     virtual void OpenDroppedMemoDatabase(const QMimeData *data, int &effect) = 0;
     // frmMemo.ViewFolder: the attachment list of the current element refilled.
     virtual void ViewFolder() = 0;
+    // frmMemo.archAdd: the file checked into the document archive for the current element.
+    virtual void archAdd(const QString &sFile) = 0;
 };
 
 } // namespace qx

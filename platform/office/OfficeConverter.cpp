@@ -65,6 +65,34 @@ Conversion RtfToHtml(const QByteArray &rtf)
     return {rtf, u"rtf"_s, RtfFilter, u"html"_s, u"HTML (StarWriter):EmbedImages"_s};
 }
 
+Conversion DocumentToText(const QByteArray &document, const QString &extension)
+{
+    const QString e = extension.toLower();
+    QString filter = u"HTML (StarWriter)"_s;
+    if (e == u"doc")
+        filter = u"MS Word 97"_s;
+    else if (e == u"dot")
+        filter = u"MS Word 97 Vorlage"_s;
+    else if (e == u"docx")
+        filter = u"MS Word 2007 XML"_s;
+    else if (e == u"dotx")
+        filter = u"MS Word 2007 XML Template"_s;
+    else if (e == u"rtf")
+        filter = RtfFilter;
+    return {document, e, filter, u"txt"_s, u"Text (encoded):UTF8"_s};
+}
+
+Conversion WorkbookToCsv(const QByteArray &workbook, const QString &extension)
+{
+    const QString e = extension.toLower();
+    // Comma, double quote, UTF-8, from line 1; cells as shown, quoted text cells.
+    return {workbook,
+            e,
+            e == u"xlsx" ? u"Calc MS Excel 2007 XML"_s : u"MS Excel 97"_s,
+            u"csv"_s,
+            u"Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,false,false,false"_s};
+}
+
 Conversion XlsxToXls(const QByteArray &xlsx)
 {
     return {xlsx, u"xlsx"_s, u"Calc MS Excel 2007 XML"_s, u"xls"_s, u"MS Excel 97"_s};

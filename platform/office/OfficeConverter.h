@@ -23,6 +23,12 @@ struct Conversion
 Conversion RtfToDoc(const QByteArray &rtf);
 Conversion RtfToDocx(const QByteArray &rtf);
 Conversion RtfToHtml(const QByteArray &rtf);
+// A word-processing document as plain UTF-8 text, by its kind: "doc", "dot", "docx", "dotx",
+// "rtf", "htm", "html" or "htx".
+Conversion DocumentToText(const QByteArray &document, const QString &extension);
+// The cells of a workbook's first sheet as comma-separated UTF-8 text, as they are shown;
+// extension "xls" or "xlsx".
+Conversion WorkbookToCsv(const QByteArray &workbook, const QString &extension);
 // An Office Open XML workbook as an Excel 97-2003 workbook, by the spreadsheet part.
 Conversion XlsxToXls(const QByteArray &xlsx);
 

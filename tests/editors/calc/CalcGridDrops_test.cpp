@@ -166,7 +166,7 @@ TEST(CalcGridDrops, EmptyTextPicturesAndDropsWithoutTheRightAreRefused)
     }
 }
 
-TEST(CalcGridDrops, OnlyAFirstMemoDatabaseFileOpensAndAServerDatabaseTakesNoFilesYet)
+TEST(CalcGridDrops, OnlyAFirstMemoDatabaseFileOpensAndAServerDatabaseChecksTheFilesIn)
 {
     test::StandInCalcWindow w;
     w.show();
@@ -174,15 +174,14 @@ TEST(CalcGridDrops, OnlyAFirstMemoDatabaseFileOpensAndAServerDatabaseTakesNoFile
     EXPECT_EQ(test::dropOnCell(w.grid(), 2, 2, *database), Qt::CopyAction);
     EXPECT_EQ(w.databasesOpened, 1);
 
-    // On a server database the files would go into the document archive, which is still to
-    // come: the notice says so and nothing is taken.
+    // On a server database every file goes into the document archive, after the drop has
+    // ended, and stays where it is; no link is made.
     w.memo.IsSQLDB = true;
-    test::MsgBoxAnswers answers;
-    answers.answer(1);
     const auto files = test::filesData({u"/tmp/brief.txt"_s, u"/tmp/Ablage.qxr"_s});
-    EXPECT_EQ(test::dropOnCell(w.grid(), 2, 2, *files), Qt::IgnoreAction);
+    EXPECT_EQ(test::dropOnCell(w.grid(), 2, 2, *files), Qt::CopyAction);
+    EXPECT_TRUE(w.archived.isEmpty());
     QCoreApplication::processEvents();
-    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(w.archived, (QStringList{u"/tmp/brief.txt"_s, u"/tmp/Ablage.qxr"_s}));
     EXPECT_EQ(w.databasesOpened, 1);
     EXPECT_EQ(w.folderViews, 0);
 }

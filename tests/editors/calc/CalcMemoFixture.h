@@ -100,6 +100,7 @@ public:
         effect = platform::grid::SpreadGrid::DropMove;
     }
     void ViewFolder() override { ++folderViews; }
+    void archAdd(const QString &sFile) override { archived.append(sFile); }
 
     MemoSession memo;
     platform::CommandBars dock;
@@ -110,6 +111,7 @@ public:
     bool memoChangeAllowed = true;
     int databasesOpened = 0;
     int folderViews = 0;
+    QStringList archived; // the files handed to archAdd, in order
     QWidget window;
     std::unique_ptr<CalcMemoEditor> editor;
 };

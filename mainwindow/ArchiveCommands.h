@@ -1,0 +1,14 @@
+// The archive commands of the menus and toolbars, for the current memo window.
+#pragma once
+
+namespace qx::platform {
+class CommandTool;
+}
+
+namespace qx::ArchiveCommands {
+
+// "archAdd" and the "SubArchiv" button check a chosen file in for the current element; the
+// other archive commands come with the attachment pane's archive list and say so meanwhile.
+void Run(platform::CommandTool &tool);
+
+} // namespace qx::ArchiveCommands

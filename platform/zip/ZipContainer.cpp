@@ -1,0 +1,287 @@
+#include "ZipContainer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <zip.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::platform::zip {
+
+namespace {
+
+struct Discard
+{
+    void operator()(zip_t *archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, Discard>;
+
+struct CloseFile
+{
+    void operator()(zip_file_t *file) const { zip_fclose(file); }
+};
+using MemberFile = std::unique_ptr<zip_file_t, CloseFile>;
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+QString libzipText(zip_t *archive)
+{
+    return QString::fromLocal8Bit(zip_strerror(archive));
+}
+
+void reportProgress(zip_t *, double done, void *state)
+{
+    const auto *progress = static_cast<const Progress *>(state);
+    if (progress && *progress)
+        (*progress)(int(done * 100.0 + 0.5));
+}
+
+Archive openForReading(const QString &containerPath)
+{
+    if (!QFileInfo(containerPath).isFile())
+        return nullptr;
+    int code = 0;
+    return Archive(zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &code));
+}
+
+// The index of the member named exactly name (case counts), or -1.
+zip_int64_t memberIndex(zip_t *archive, const QString &name)
+{
+    return zip_name_locate(archive, name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+}
+
+MemberFile openMember(zip_t *archive, zip_int64_t index, const QString &password)
+{
+    const QByteArray secret = password.toUtf8();
+    return MemberFile(zip_fopen_index_encrypted(archive,
+                                                zip_uint64_t(index),
+                                                0,
+                                                password.isEmpty() ? nullptr : secret.constData()));
+}
+
+// Reads the member in chunks through sink; false on a read error (checksum, password) or when
+// it holds more than maxSize bytes.
+template<typename Sink>
+bool readMember(
+        zip_file_t *file, qint64 expected, qint64 maxSize, const Progress &progress, Sink sink)
+{
+    QByteArray chunk(256 * 1024, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const zip_int64_t read = zip_fread(file, chunk.data(), zip_uint64_t(chunk.size()));
+        if (read < 0)
+            return false;
+        if (read == 0)
+            break;
+        total += read;
+        if (total > maxSize)
+            return false;
+        if (!sink(chunk.constData(), qint64(read)))
+            return false;
+        if (progress && expected > 0)
+            progress(int(std::min<qint64>(100, total * 100 / expected)));
+    }
+    return total == expected;
+}
+
+} // namespace
+
+bool IsBareMemberName(const QString &name)
+{
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/')
+           && !name.contains(u'\\') && !name.contains(QChar(0)) && !name.contains(u':');
+}
+
+QString ZipToTemporary(const QString &containerPath,
+                       const QString &sourcePath,
+                       const QString &password,
+                       const Progress &progress,
+                       QString *error)
+{
+    const QFileInfo source(sourcePath);
+    const QString memberName = source.fileName();
+    if (!source.isFile() || !IsBareMemberName(memberName)) {
+        setError(error, u"The file to pack cannot be read."_s);
+        return {};
+    }
+    if (!password.isEmpty() && !zip_encryption_method_supported(ZIP_EM_AES_256, 1)) {
+        setError(error, u"This system cannot encrypt zip files."_s);
+        return {};
+    }
+    const QFileInfo target(containerPath);
+    QTemporaryFile temp(target.absolutePath() + u"/."_s + target.fileName() + u".XXXXXX"_s);
+    if (!temp.open()) {
+        setError(error, temp.errorString());
+        return {};
+    }
+    temp.close();
+    const QString tempPath = temp.fileName();
+
+    int code = 0;
+    Archive archive(
+            zip_open(QFile::encodeName(tempPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!archive) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        setError(error, QString::fromLocal8Bit(zip_error_strerror(&e)));
+        zip_error_fini(&e);
+        return {};
+    }
+    zip_source_t *data = zip_source_file(archive.get(),
+                                         QFile::encodeName(source.absoluteFilePath()).constData(),
+                                         0,
+                                         -1);
+    const zip_int64_t index = data ? zip_file_add(archive.get(),
+                                                  memberName.toUtf8().constData(),
+                                                  data,
+                                                  ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                                   : -1;
+    if (index < 0) {
+        if (data)
+            zip_source_free(data);
+        setError(error, libzipText(archive.get()));
+        return {};
+    }
+    // The fastest deflate level: documents are mostly compressed already, and a check-in waits
+    // for it.
+    zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+    if (!password.isEmpty()
+        && zip_file_set_encryption(archive.get(),
+                                   zip_uint64_t(index),
+                                   ZIP_EM_AES_256,
+                                   password.toUtf8().constData())
+                   != 0) {
+        setError(error, libzipText(archive.get()));
+        return {};
+    }
+    if (progress)
+        zip_register_progress_callback_with_state(archive.get(),
+                                                  0.01,
+                                                  reportProgress,
+                                                  nullptr,
+                                                  const_cast<Progress *>(&progress));
+    if (zip_close(archive.get()) != 0) {
+        setError(error, libzipText(archive.get()));
+        return {};
+    }
+    archive.release(); // zip_close freed it
+    temp.setAutoRemove(false);
+    return tempPath;
+}
+
+bool ReplaceContainer(const QString &temporaryPath, const QString &containerPath)
+{
+    return std::rename(QFile::encodeName(temporaryPath).constData(),
+                       QFile::encodeName(QFileInfo(containerPath).absoluteFilePath()).constData())
+           == 0;
+}
+
+bool ZipOneFile(const QString &containerPath,
+                const QString &sourcePath,
+                const QString &password,
+                const Progress &progress,
+                QString *error)
+{
+    const QString tempPath = ZipToTemporary(containerPath, sourcePath, password, progress, error);
+    if (tempPath.isEmpty())
+        return false;
+    if (CRCCheck(tempPath, QFileInfo(sourcePath).fileName(), password) != CrcIntact) {
+        QFile::remove(tempPath);
+        setError(error, u"The packed file does not read back intact."_s);
+        return false;
+    }
+    if (!ReplaceContainer(tempPath, containerPath)) {
+        QFile::remove(tempPath);
+        setError(error, u"The container cannot be replaced."_s);
+        return false;
+    }
+    return true;
+}
+
+int CRCCheck(const QString &containerPath, const QString &memberName, const QString &password)
+{
+    const Archive archive = openForReading(containerPath);
+    if (!archive)
+        return CrcNoContainer;
+    const zip_int64_t index = memberIndex(archive.get(), memberName);
+    if (index < 0)
+        return CrcNoMember;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.get(), zip_uint64_t(index), 0, &stat) != 0)
+        return CrcUnreadable;
+    const MemberFile file = openMember(archive.get(), index, password);
+    if (!file)
+        return CrcUnreadable;
+    const qint64 size = qint64(stat.size);
+    return readMember(file.get(), size, size, {}, [](const char *, qint64) { return true; })
+                   ? CrcIntact
+                   : CrcUnreadable;
+}
+
+int Extract(const QString &containerPath,
+            const QString &memberName,
+            const QString &targetFolder,
+            const QString &password,
+            qint64 maxSize,
+            const Progress &progress,
+            QString *error)
+{
+    if (!IsBareMemberName(memberName)) {
+        setError(error, u"The container's member name is not a plain file name."_s);
+        return 0;
+    }
+    const Archive archive = openForReading(containerPath);
+    if (!archive) {
+        setError(error, u"The container cannot be read."_s);
+        return 0;
+    }
+    const zip_int64_t index = memberIndex(archive.get(), memberName);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (index < 0 || zip_stat_index(archive.get(), zip_uint64_t(index), 0, &stat) != 0) {
+        setError(error, u"The container does not hold the document."_s);
+        return 0;
+    }
+    const qint64 size = qint64(stat.size);
+    if (size > maxSize) {
+        setError(error, u"The document in the container is too large."_s);
+        return 0;
+    }
+    const MemberFile file = openMember(archive.get(), index, password);
+    QSaveFile out(QDir(targetFolder).filePath(memberName));
+    if (!file || !out.open(QIODevice::WriteOnly)) {
+        setError(error, file ? out.errorString() : u"The container cannot be decrypted."_s);
+        return 0;
+    }
+    const bool read = readMember(file.get(),
+                                 size,
+                                 maxSize,
+                                 progress,
+                                 [&](const char *data, qint64 n) {
+                                     return out.write(data, n) == n;
+                                 });
+    if (!read) {
+        out.cancelWriting();
+        setError(error, u"The document in the container is damaged."_s);
+        return 0;
+    }
+    if (!out.commit()) {
+        setError(error, out.errorString());
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace qx::platform::zip

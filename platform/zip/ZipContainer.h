@@ -1,0 +1,67 @@
+// Zip containers that hold one document each: packing a file under its bare name (AES-256 when
+// a password is given), checking a member by reading it in full, and extracting one exact member.
+// Writers never leave a half-written container: the zip is made under a temporary name in the
+// target's folder and renamed over the target only once it is complete and verified.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace qx::platform::zip {
+
+// Percentage (0..100) of the running operation; called on the calling thread.
+using Progress = std::function<void(int percent)>;
+
+// The results of CRCCheck, as the program's callers know them.
+enum CrcResult : int {
+    CrcIntact = 0,
+    CrcUnreadable = 1,   // the member's data, its checksum or the password is wrong
+    CrcNoContainer = -1, // the container is missing or no zip
+    CrcNoMember = -2,    // the container holds no member of that name
+};
+
+// Packs sourcePath, stored under its bare file name, into a new zip at containerPath (which it
+// replaces when the new zip is complete and reads back intact). An empty password stores the
+// member unencrypted. False, with error set, when nothing was replaced.
+bool ZipOneFile(const QString &containerPath,
+                const QString &sourcePath,
+                const QString &password,
+                const Progress &progress = {},
+                QString *error = nullptr);
+
+// The first half of ZipOneFile for callers that must record the container before it replaces
+// the old one: packs sourcePath into a new zip under a unique name beside containerPath and
+// returns that name ("" with error set on failure). The caller checks it, then replaces the
+// container with ReplaceContainer or removes it.
+QString ZipToTemporary(const QString &containerPath,
+                       const QString &sourcePath,
+                       const QString &password,
+                       const Progress &progress = {},
+                       QString *error = nullptr);
+
+// Renames temporaryPath over containerPath in one step: readers see the old or the new one.
+bool ReplaceContainer(const QString &temporaryPath, const QString &containerPath);
+
+// Reads the member in full, checking its checksum (and, with AES, its authentication code).
+int CRCCheck(const QString &containerPath, const QString &memberName, const QString &password);
+
+// The largest member Extract writes, unless the caller gives its own bound.
+inline constexpr qint64 DefaultMaxMemberSize = qint64(4) * 1024 * 1024 * 1024;
+
+// Extracts the member named exactly memberName (a bare file name: names with folders, "..",
+// or an absolute path are refused) into targetFolder, overwriting a file of that name. The
+// file appears only once it is complete and intact. Returns the number of files extracted
+// (0 or 1).
+int Extract(const QString &containerPath,
+            const QString &memberName,
+            const QString &targetFolder,
+            const QString &password,
+            qint64 maxSize = DefaultMaxMemberSize,
+            const Progress &progress = {},
+            QString *error = nullptr);
+
+// True for a bare file name that can be a container member: no folder part, not "." or "..".
+bool IsBareMemberName(const QString &name);
+
+} // namespace qx::platform::zip

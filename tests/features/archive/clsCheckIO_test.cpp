@@ -1,0 +1,470 @@
+#include <core/Global.h>
+#include <database/ADOZeugs.h>
+#include <database/MemoSchema.h>
+#include <database/admin/ServerAdmin.h>
+#include <features/archive/ArchiveContainer.h>
+#include <features/archive/ArchiveFiles.h>
+#include <features/archive/clsCheckIO.h>
+#include <memosession/MemoSession.h>
+#include <platform/ado/Command.h>
+#include <platform/zip/ZipContainer.h>
+#include <support/MemoDatabaseFixture.h>
+#include <support/MsgBoxAnswers.h>
+#include <support/ProgramSettings.h>
+#include <support/QtGtest.h>
+#include <support/TestEnvironment.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+namespace {
+
+namespace ado = platform::ado;
+
+const QString MemoId = u"{6F1C2E4A-1B2C-4D3E-8F90-A1B2C3D4E5F6}"_s;
+const QString EntryId = u"{0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D}"_s;
+const QDateTime December5(QDate(2026, 12, 5), QTime());
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+int count(ado::Connection &db, const QString &sql, const QVariantList &values = {})
+{
+    return ado::ExecuteWith(db, sql, values).Fields(0).Value.toInt();
+}
+
+// Records every wait notice that appears.
+class WaitNoticeWatch final : public QObject
+{
+public:
+    WaitNoticeWatch() { qApp->installEventFilter(this); }
+    ~WaitNoticeWatch() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == u"frmWaitInfo"_s)
+            ++shown;
+        return false;
+    }
+};
+
+// A server memo database number 12 with one text memo, its archive root in a temp folder, and
+// a memo window's session on it.
+class ArchiveFixture
+{
+public:
+    explicit ArchiveFixture(const QString &pg)
+        : server(pg)
+    {
+        admin::ServerAdmin admin(server.conn());
+        admin::UserSpec anna;
+        anna.winUsr = u"anna"_s;
+        userId = admin.AddUser(anna);
+        admin::CatalogueSpec entry;
+        entry.title = u"Ablage"_s;
+        entry.number = 12;
+        const int number = admin.AddCatalogueEntry(entry);
+        table = MemoSchema::FamilyBaseName(number);
+        test::insertTextMemo(server.conn(),
+                             table,
+                             MemoId,
+                             MemoSchema::RootID,
+                             u"Akte"_s,
+                             QDateTime::currentDateTime(),
+                             userId);
+        ADOZeugs::Connection.reset(&server.conn());
+        ADOZeugs::CurrentUserID = userId;
+        Global::ArchNetPath = root.path() + u"/"_s;
+        Global::ArchiveActive = true;
+        Global::ArchPassword = admin::ServerAdmin::NewArchivePassword();
+        Global::ArchIndexing = 3;
+        session.IsSQLDB = true;
+        session.DB = &server.conn();
+        session.MemoTable = table;
+        session.aktDBID = QString::number(number);
+        session.aktNode.Key = session.aktNode.DataKey = MemoId;
+        checkIO.Init(session);
+    }
+    ~ArchiveFixture()
+    {
+        (void) ADOZeugs::Connection.release();
+        ADOZeugs::ResetState();
+        Global::ArchNetPath.clear();
+        Global::ArchiveActive = false;
+        Global::ArchPassword.clear();
+    }
+
+    QString source(const QString &name, const QByteArray &bytes)
+    {
+        return writeFile(files.filePath(name), bytes);
+    }
+    int rows(const QString &suffix)
+    {
+        return count(server.conn(), u"SELECT COUNT(*) FROM "_s + table + suffix);
+    }
+    QStringList containers() const
+    {
+        QStringList found;
+        QDir dir(root.path());
+        for (const QString &db : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString &month :
+                 QDir(dir.filePath(db)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                for (const QString &file :
+                     QDir(dir.filePath(db + u'/' + month)).entryList(QDir::Files | QDir::Hidden))
+                    found << db + u'/' + month + u'/' + file;
+        return found;
+    }
+
+    test::TestEnvironment environment;
+    test::ProgramSettings settings;
+    test::TempServerDatabase server;
+    QTemporaryDir root;
+    QTemporaryDir files;
+    QString userId;
+    QString table;
+    MemoSession session;
+    clsCheckIO checkIO;
+};
+
+TEST(ArchiveContainerPath, FolderAndNameFollowTheDatabaseTheMonthAndTheEntry)
+{
+    const struct
+    {
+        const char *name;
+        QString root;
+        QString dbId;
+        QDateTime created;
+        QString id;
+        QString file;
+        QString expected;
+    } cases[] = {
+            {"a document of December 2026 in database 12",
+             u"/srv/arch/"_s,
+             u"12"_s,
+             December5,
+             EntryId,
+             u"Bericht.pdf"_s,
+             u"/srv/arch/00012/2612/0A1B2C3D4E5F4A6B8C7D9E0F1A2B3C4D.pdf"_s},
+            {"the extension in lower case",
+             u"/srv/arch/"_s,
+             u"12"_s,
+             December5,
+             EntryId,
+             u"Report.DOCX"_s,
+             u"/srv/arch/00012/2612/0A1B2C3D4E5F4A6B8C7D9E0F1A2B3C4D.docx"_s},
+            {"a root stored with backslashes",
+             u"\\srv\\arch\\"_s,
+             u"7"_s,
+             QDateTime(QDate(2009, 3, 31), QTime(23, 59)),
+             EntryId,
+             u"a.b.txt"_s,
+             u"/srv/arch/00007/0903/0A1B2C3D4E5F4A6B8C7D9E0F1A2B3C4D.txt"_s},
+            {"an entry id that is no GUID",
+             u"/srv/arch/"_s,
+             u"12"_s,
+             December5,
+             u"{0A1B2C3D}/../x"_s,
+             u"x.pdf"_s,
+             {}},
+            {"a database number that is no number",
+             u"/srv/arch/"_s,
+             u"../1"_s,
+             December5,
+             EntryId,
+             u"x.pdf"_s,
+             {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ArchiveContainer::containerPath(c.root, c.dbId, c.created, c.id, c.file),
+                  c.expected);
+    }
+}
+
+TEST(ArchiveCheckIn, ANewDocumentIsPackedIntoItsMonthFolderAndRecordedCheckedIn)
+{
+    QX_REQUIRE_PG(pg);
+    ArchiveFixture f(pg);
+    test::MsgBoxAnswers answers;
+    const QString file = f.source(u"Bericht Ärger.PDF"_s, "%PDF-1.4 kein Text");
+    ASSERT_TRUE(f.checkIO.archCheckInSub(file, true, EntryId, MemoId, December5, {}));
+
+    const QString expected = u"00012/2612/0A1B2C3D4E5F4A6B8C7D9E0F1A2B3C4D.pdf"_s;
+    EXPECT_EQ(f.containers(), QStringList{expected});
+    EXPECT_EQ(platform::zip::CRCCheck(f.root.filePath(expected),
+                                      u"Bericht Ärger.PDF"_s,
+                                      Global::ArchPassword),
+              platform::zip::CrcIntact);
+    const ado::Recordset entry = ado::ExecuteWith(f.server.conn(),
+                                                  u"SELECT MemoID, Datei, FileSize, CreateDate FROM "_s
+                                                          + f.table + u"_Arch WHERE ID=?"_s,
+                                                  {EntryId});
+    ASSERT_FALSE(entry.IsEOF());
+    EXPECT_EQ(entry.Fields(0).Value.toString(), MemoId);
+    EXPECT_EQ(entry.Fields(1).Value.toString(), u"Bericht Ärger.PDF"_s);
+    EXPECT_EQ(entry.Fields(2).Value.toLongLong(), 18);
+    EXPECT_EQ(entry.Fields(3).Value.toDateTime(), December5);
+    EXPECT_EQ(count(f.server.conn(),
+                    u"SELECT COUNT(*) FROM "_s + f.table
+                            + u"_ArchHis WHERE ArchID=? AND UserID=? AND ChkState=1"_s,
+                    {EntryId, f.userId}),
+              1);
+    EXPECT_EQ(f.rows(u"_ArchRaw"_s), 0); // indexing is off
+}
+
+TEST(ArchiveCheckIn, ANewVersionGoesToTheFolderOfTheEntrysCreationAndAddsAHistoryRow)
+{
+    QX_REQUIRE_PG(pg);
+    ArchiveFixture f(pg);
+    test::MsgBoxAnswers answers;
+    const QString file = f.source(u"Plan.txt"_s, "erste Fassung");
+    const QDateTime march(QDate(2025, 3, 5), QTime());
+    ASSERT_TRUE(f.checkIO.archCheckInSub(file, true, EntryId, MemoId, march, {}));
+    writeFile(file, "zweite, längere Fassung");
+    ASSERT_TRUE(f.checkIO.archCheckInSub(file, false, EntryId, {}, December5, {}));
+
+    const QString container = u"00012/2503/0A1B2C3D4E5F4A6B8C7D9E0F1A2B3C4D.txt"_s;
+    EXPECT_EQ(f.containers(), QStringList{container});
+    QTemporaryDir out;
+    ASSERT_EQ(platform::zip::Extract(f.root.filePath(container),
+                                     u"Plan.txt"_s,
+                                     out.path(),
+                                     Global::ArchPassword),
+              1);
+    QFile extracted(out.filePath(u"Plan.txt"_s));
+    ASSERT_TRUE(extracted.open(QIODevice::ReadOnly));
+    EXPECT_EQ(extracted.readAll(), QByteArray("zweite, längere Fassung"));
+    EXPECT_EQ(count(f.server.conn(), u"SELECT FileSize FROM "_s + f.table + u"_Arch"_s),
+              QByteArray("zweite, längere Fassung").size());
+    // The two rows are told apart by their sequence even when their times are equal.
+    const ado::Recordset history = f.server.conn().Execute(
+            u"SELECT COUNT(DISTINCT Seq), COUNT(*) FROM "_s + f.table + u"_ArchHis"_s);
+    EXPECT_EQ(history.Fields(0).Value.toInt(), 2);
+    EXPECT_EQ(history.Fields(1).Value.toInt(), 2);
+}
+
+TEST(ArchiveCheckIn, AnEntryRemovedMeanwhileIsReportedAndCountsAsDone)
+{
+    QX_REQUIRE_PG(pg);
+    ArchiveFixture f(pg);
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
+    const QString file = f.source(u"Plan.txt"_s, "Text");
+    EXPECT_TRUE(f.checkIO.archCheckInSub(file, false, EntryId, {}, December5, {}));
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown().first().title, u"Check-In was dismissed."_s);
+    EXPECT_TRUE(f.containers().isEmpty());
+    EXPECT_EQ(f.rows(u"_ArchHis"_s), 0);
+}
+
+TEST(ArchiveCheckIn, ANewVersionMustKeepTheExactNameAndAnotherUsersCheckOutIsAskedAbout)
+{
+    QX_REQUIRE_PG(pg);
+    const struct
+    {
+        const char *name;
+        QString chosen;
+        QString holder; // user of the newest history row
+        bool checkedOut;
+        QList<int> answers; // the boxes answered in order
+        bool archived;
+    } cases[] = {
+            {"a name that differs in case", u"Report.DOCX"_s, {}, false, {1}, false},
+            {"checked out by the user himself", u"Report.docx"_s, u"self"_s, true, {}, true},
+            {"another user's check-out kept", u"Report.docx"_s, u"{OTHER}"_s, true, {7}, false},
+            {"another user's check-out overwritten", u"Report.docx"_s, u"{OTHER}"_s, true, {6}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ArchiveFixture f(pg);
+        const QString first = f.source(u"Report.docx"_s, "v1");
+        ASSERT_TRUE(f.checkIO.archCheckInSub(first, true, EntryId, MemoId, December5, {}));
+        QTemporaryDir other;
+        const QString chosen = writeFile(QDir(other.path()).filePath(c.chosen), "v2");
+        ArchiveRecord row;
+        row.ID = EntryId;
+        row.Datei = u"Report.docx"_s;
+        row.HolderUserID = c.holder == u"self" ? f.userId : c.holder;
+        row.HolderName = u"Bernd"_s;
+        if (c.checkedOut)
+            row.CheckOutDate = QDateTime::currentDateTime();
+        test::MsgBoxAnswers answers;
+        for (const int answer : c.answers)
+            answers.answer(answer);
+        EXPECT_EQ(f.checkIO.archCheckIn({}, &row, chosen), c.archived);
+        if (c.chosen != row.Datei) {
+            EXPECT_EQ(answers.shown().value(0).title, u"Check-In was dismissed."_s);
+        }
+        if (c.holder == u"{OTHER}") {
+            EXPECT_EQ(answers.shown().value(0).title, u"Check-Out over-write?"_s);
+        }
+        EXPECT_EQ(f.rows(u"_ArchHis"_s), c.archived ? 2 : 1);
+    }
+}
+
+TEST(ArchiveCheckIn, OnlyADocumentAbove1024000BytesShowsTheWaitNotice)
+{
+    QX_REQUIRE_PG(pg);
+    ArchiveFixture f(pg);
+    test::MsgBoxAnswers answers;
+    const struct
+    {
+        const char *name;
+        qint64 size;
+        bool notice;
+    } cases[] = {
+            {"exactly 1,024,000 bytes", 1'024'000, false},
+            {"one byte more", 1'024'001, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WaitNoticeWatch watch;
+        const QString file = f.source(u"Daten.bin"_s, QByteArray(c.size, 'q'));
+        ASSERT_TRUE(
+                f.checkIO.archCheckInSub(file, true, MemoSchema::NewGuid(), MemoId, December5, {}));
+        EXPECT_EQ(watch.shown > 0, c.notice);
+        const QWidgetList windows = qApp->topLevelWidgets();
+        EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget *w) {
+            return w->objectName() == u"frmWaitInfo"_s && w->isVisible();
+        }));
+    }
+}
+
+TEST(ArchiveCheckIn, AFolderThatCannotBeMadeLeavesNoRowAndNoFile)
+{
+    QX_REQUIRE_PG(pg);
+    ArchiveFixture f(pg);
+    // The archive root is a file: no folder can be made below it, not even by root.
+    const QString blocked = writeFile(f.root.filePath(u"blocked"_s), "not a folder");
+    Global::ArchNetPath = blocked + u"/"_s;
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
+    EXPECT_FALSE(f.checkIO.archCheckInSub(f.source(u"a.txt"_s, "x"),
+                                          true,
+                                          EntryId,
+                                          MemoId,
+                                          December5,
+                                          {}));
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown().first().title, u"Archiving is not possible."_s);
+    EXPECT_EQ(f.rows(u"_Arch"_s), 0);
+    EXPECT_EQ(f.rows(u"_ArchHis"_s), 0);
+}
+
+TEST(ArchiveCheckIn, FailingRowsTakeTheNewContainerWithThem)
+{
+    QX_REQUIRE_PG(pg);
+    ArchiveFixture f(pg);
+    test::MsgBoxAnswers answers;
+    // An element that does not exist: the entry's row is refused (and the error reported).
+    const QString ghost = MemoSchema::NewGuid();
+    EXPECT_FALSE(
+            f.checkIO.archCheckInSub(f.source(u"a.txt"_s, "x"), true, EntryId, ghost, December5, {}));
+    EXPECT_EQ(f.rows(u"_Arch"_s), 0);
+    EXPECT_EQ(f.rows(u"_ArchHis"_s), 0);
+    EXPECT_TRUE(f.containers().isEmpty());
+}
+
+TEST(ArchiveCheckIn, AnIndexableDocumentIsIndexedByTheSettingInTheSameCheckIn)
+{
+    QX_REQUIRE_PG(pg);
+    const struct
+    {
+        const char *name;
+        quint8 indexing;
+        QString file;
+        QList<int> answers;
+        QString stored; // null: no row
+    } cases[] = {
+            {"automatically", 1, u"Notiz.txt"_s, {}, u"one two three"_s},
+            {"asked and agreed", 2, u"Notiz.txt"_s, {6}, u"one two three"_s},
+            {"asked and declined", 2, u"Notiz.txt"_s, {7}, {}},
+            {"never", 3, u"Notiz.txt"_s, {}, {}},
+            {"an extension outside the list", 1, u"Notiz.csv"_s, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ArchiveFixture f(pg);
+        Global::ArchIndexing = c.indexing;
+        test::MsgBoxAnswers answers;
+        for (const int answer : c.answers)
+            answers.answer(answer);
+        ASSERT_TRUE(f.checkIO.archCheckInSub(f.source(c.file, "One.  Two,three"),
+                                             true,
+                                             EntryId,
+                                             MemoId,
+                                             December5,
+                                             {}));
+        const ado::Recordset raw = ado::ExecuteWith(f.server.conn(),
+                                                    u"SELECT ARaw FROM "_s + f.table
+                                                            + u"_ArchRaw WHERE ArchID=?"_s,
+                                                    {EntryId});
+        EXPECT_EQ(raw.IsEOF() ? QString() : raw.Fields(0).Value.toString(), c.stored);
+    }
+}
+
+TEST(ArchiveFiles, DeletingAnElementForGoodTakesItsEntriesRowsAndContainers)
+{
+    QX_REQUIRE_PG(pg);
+    ArchiveFixture f(pg);
+    Global::ArchIndexing = 1;
+    test::MsgBoxAnswers answers;
+    const QString second = MemoSchema::NewGuid();
+    ASSERT_TRUE(f.checkIO.archCheckInSub(f.source(u"a.txt"_s, "alpha"),
+                                         true,
+                                         EntryId,
+                                         MemoId,
+                                         December5,
+                                         {}));
+    ASSERT_TRUE(f.checkIO.archCheckInSub(f.source(u"b.TXT"_s, "beta"),
+                                         true,
+                                         second,
+                                         MemoId,
+                                         December5,
+                                         {}));
+    ASSERT_EQ(f.containers().size(), 2);
+    // Another workstation already removed one container.
+    QFile::remove(f.checkIO.containerPathOf(EntryId, u"a.txt"_s, December5));
+
+    ado::ExecuteWith(f.server.conn(), u"DELETE FROM "_s + f.table + u" WHERE ID=?"_s, {MemoId});
+    for (const QString &suffix : {u"_Arch"_s, u"_ArchHis"_s, u"_ArchRaw"_s})
+        EXPECT_EQ(f.rows(suffix), 0) << suffix.toStdString();
+    ArchiveFiles::DeleteArchiveFiles(f.session, {MemoId});
+    EXPECT_TRUE(f.containers().isEmpty());
+    EXPECT_EQ(f.rows(u"_ArchGone"_s), 0);
+}
+
+TEST(ArchiveFiles, WithoutAnArchiveRootNoFileIsTouched)
+{
+    QX_REQUIRE_PG(pg);
+    ArchiveFixture f(pg);
+    test::MsgBoxAnswers answers;
+    ASSERT_TRUE(f.checkIO.archCheckInSub(f.source(u"a.txt"_s, "alpha"),
+                                         true,
+                                         EntryId,
+                                         MemoId,
+                                         December5,
+                                         {}));
+    ado::ExecuteWith(f.server.conn(), u"DELETE FROM "_s + f.table + u" WHERE ID=?"_s, {MemoId});
+    const QString root = Global::ArchNetPath;
+    Global::ArchNetPath.clear();
+    ArchiveFiles::DeleteArchiveFiles(f.session, {MemoId});
+    Global::ArchNetPath = root;
+    EXPECT_EQ(f.containers().size(), 1);
+}
+
+} // namespace
+} // namespace qx
