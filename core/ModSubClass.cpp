@@ -149,7 +149,7 @@ void OnCopyData(quint32 dwData, const QByteArray &data)
 {
     if (dwData != InstanceMessage)
         return;
-    // The frame layer never delivers more than 255 bytes; the text ends at its first zero.
+    // The text ends at its first zero.
     const qsizetype end = data.indexOf('\0');
     Global::StartArgument = QString::fromUtf8(end < 0 ? data : data.left(end));
     const QString argument = Global::StartArgument;
