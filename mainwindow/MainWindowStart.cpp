@@ -3,6 +3,7 @@
 #include "CommandOwners.h"
 #include "EditorViewCommands.h"
 #include "MemoLinkJump.h"
+#include "MemoLinkMaking.h"
 #include "MemoTagsPanel.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
@@ -484,6 +485,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
     });
     owners.setEntryPoint(CommandOwner::VatCalculator, [window](CommandTool &) {
         VatCalculatorCommand::Run(Global::CurrentMemoWindow, window);
+    });
+    // Memo links of the current element, as desktop shortcuts.
+    owners.setEntryPoint(CommandOwner::MemoLinks, [](CommandTool &tool) {
+        MemoLinkMaking::Command(Global::CurrentMemoWindow, tool);
     });
     const QPointer<ClipboardWatch> clipboardWatch(&ClipboardWatch::ForMainWindow(mdi));
     owners.setEntryPoint(CommandOwner::ClipboardWatch, [clipboardWatch](CommandTool &tool) {
