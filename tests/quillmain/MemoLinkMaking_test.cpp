@@ -6,16 +6,19 @@
 #include <core/GlobalSettings.h>
 #include <core/ModSubClass.h>
 #include <database/MemoSchema.h>
+#include <database/admin/ServerAdmin.h>
 #include <features/archive/frmLinkToolTip.h>
 #include <mainwindow/MemoLinkJump.h>
 #include <mainwindow/MemoLinkMaking.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/docking/DocumentHost.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextProperties.h>
 
+#include <support/NetworkInstallation.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 #include <support/TestEnvironment.h>
@@ -478,4 +481,62 @@ TEST_F(MemoLinkMakingTest, ALinkFileForAnEMailIsWrittenOnceExplainedAndAFailedWr
     EXPECT_EQ(program.answers().shown()[1].title, u"No Link was produced."_s);
     EXPECT_TRUE(program.answers().shown()[1].prompt.contains(folderFile));
     EXPECT_TRUE(QFileInfo(folderFile).isDir());
+}
+
+// A link file given to a second start: the start reads it and hands its link over.
+TEST_F(MemoLinkMakingTest, ASecondStartWithALinkFileLandsOnTheAnchor)
+{
+    const QString id = textMemo();
+    program.editor().setSelStart(40); // in the third line
+    const std::optional<MemoLinkMaking::MadeLink> made = MemoLinkMaking::Build(memo(), false, false);
+    ASSERT_TRUE(made);
+    const QString file = folder.filePath(u"Quillbox Text Memo.qxkit"_s);
+    QFile kit(file);
+    ASSERT_TRUE(kit.open(QIODevice::WriteOnly));
+    kit.write((made->link + u"\r\n"_s).toUtf8());
+    kit.close();
+    program.newTextMemo();
+    EXPECT_EQ(program.secondStart({file}), 0);
+    EXPECT_EQ(memo().aktNode.DataKey, id);
+    EXPECT_EQ(caretLine(program.editor()), 2);
+}
+
+// A link into a server memo database that is not open opens it through the catalogue's own
+// routine, then lands on the anchor.
+TEST(MemoLinkOnAServer, AClosedServerDatabaseIsOpenedAndTheLinkLandsOnTheAnchor)
+{
+    QX_REQUIRE_PG(pg);
+    test::NetworkInstallation server(pg);
+    const QString login = server.newLogin(u"jörg"_s);
+    admin::CatalogueSpec entry;
+    entry.title = u"Büro"_s;
+    entry.ownerId = server.admin().AddUser({login, u"Jörg"_s, 3, 3, false, true});
+    entry.number = 12;
+    ASSERT_EQ(server.admin().AddCatalogueEntry(entry), 12);
+    test::RunningProgram program({/*autoSave*/ true, {}, u"-"_s, server.programFolder()});
+    server.writeClientConfig(login);
+    ASSERT_TRUE(Global::WriteSetting(u"AStartE1"_s, u"12|"_s + entry.title, /*isNumber*/ false));
+    program.restart();
+    ASSERT_TRUE(program.hasMemoWindow());
+
+    const QString id = program.newTextMemo();
+    program.editor().setText(ThreeLines);
+    program.editor().setSelStart(16);
+    const std::optional<MemoLinkMaking::MadeLink> made = MemoLinkMaking::Build(program.memoWindow(),
+                                                                               false,
+                                                                               false);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->link.startsWith(u"L|M|12|"_s)) << qPrintable(made->link);
+    const MemoLinkJump::Link read = MemoLinkJump::Link::Read(made->link);
+    EXPECT_EQ(read.databasePath, QString());
+    EXPECT_EQ(read.databaseId, u"12"_s);
+
+    platform::DocumentHost &documents = *program.mainWindow().Documents;
+    ASSERT_TRUE(documents.closeDocument(documents.keys().first()));
+    ASSERT_FALSE(program.hasMemoWindow());
+    program.mainWindow().Jump2BookmarkHook(made->link, /*fromOutside*/ false);
+    ASSERT_TRUE(program.hasMemoWindow());
+    EXPECT_EQ(program.memoWindow().aktDBID, u"12"_s);
+    EXPECT_EQ(program.memoWindow().aktNode.DataKey, id);
+    EXPECT_EQ(caretLine(program.editor()), 1);
 }
