@@ -431,17 +431,23 @@ TEST_F(MemoLinkMakingTest, ThePreviewOfATextLinkShowsTheAnchorsLine)
     ASSERT_TRUE(made);
     program.newTextMemo();
     program.editor().setText(u"Vorschau: "_s);
-    auto *preview = new frmLinkToolTip([this] { return QList<MemoSession *>{&memo()}; },
-                                       [](const QString &) {},
-                                       &program.mainWindow());
+    auto preview = std::make_unique<frmLinkToolTip>(
+            [this] { return QList<MemoSession *>{&memo()}; },
+            [this](const QString &link) {
+                program.mainWindow().Jump2BookmarkHook(link, /*fromOutside*/ false);
+            },
+            &program.mainWindow());
     preview->Init(made->link);
     ASSERT_TRUE(preview->rtfText->isVisible());
     EXPECT_EQ(caretLine(*preview->rtfText), 69);
     const QRect caret = preview->rtfText->cursorRect();
     EXPECT_TRUE(preview->rtfText->viewport()->rect().contains(caret.center()));
-    preview->close();
-    delete preview;
-    EXPECT_FALSE(id.isEmpty());
+
+    // "Now go to this Memo..." lands on the anchor in the memo window.
+    QTest::mouseClick(preview->hovOpen, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(memo().aktNode.DataKey, id);
+    EXPECT_EQ(caretLine(program.editor()), 69);
 }
 
 // The link file for an e-mail: written to the private temp folder with its one-time notice; a
@@ -539,4 +545,28 @@ TEST(MemoLinkOnAServer, AClosedServerDatabaseIsOpenedAndTheLinkLandsOnTheAnchor)
     EXPECT_EQ(program.memoWindow().aktDBID, u"12"_s);
     EXPECT_EQ(program.memoWindow().aktNode.DataKey, id);
     EXPECT_EQ(caretLine(program.editor()), 1);
+}
+
+TEST_F(MemoLinkMakingTest, ThePreviewOfACellLinkShowsItsSheetWithTheCellActive)
+{
+    program.newCalcMemo();
+    G::SpreadGrid &grid = program.grid();
+    grid.workbook().insertSheets(2, 1);
+    grid.workbook().sheet(2).setText(3, 5, u"Ziel"_s);
+    grid.workbook().setActiveSheet(2);
+    grid.setActiveCell(3, 5);
+    const std::optional<MemoLinkMaking::MadeLink> made = MemoLinkMaking::Build(memo(), false, false);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->link.endsWith(u"|2_5_3_5_3|"_s)) << qPrintable(made->link);
+    grid.workbook().setActiveSheet(1);
+    ASSERT_TRUE(memo().MemoSave(false));
+    auto preview = std::make_unique<frmLinkToolTip>([this] { return QList<MemoSession *>{&memo()}; },
+                                                    [](const QString &) {},
+                                                    &program.mainWindow());
+    preview->Init(made->link);
+    ASSERT_TRUE(preview->sprGrid->isVisible());
+    EXPECT_EQ(preview->sprGrid->workbook().activeSheet(), 2);
+    EXPECT_EQ(preview->sprGrid->activeCol(), 3);
+    EXPECT_EQ(preview->sprGrid->activeRow(), 5);
+    EXPECT_EQ(preview->sprGrid->sheet().text(3, 5), u"Ziel"_s);
 }
