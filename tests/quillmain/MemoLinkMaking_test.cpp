@@ -7,6 +7,8 @@
 #include <core/ModSubClass.h>
 #include <database/MemoSchema.h>
 #include <database/admin/ServerAdmin.h>
+#include <editors/calc/LinkCell.h>
+#include <editors/text/TextLinks.h>
 #include <features/archive/frmLinkToolTip.h>
 #include <mainwindow/MemoLinkJump.h>
 #include <mainwindow/MemoLinkMaking.h>
@@ -357,6 +359,7 @@ TEST_F(MemoLinkMakingTest, AShortcutWithTheCaretsPlaceLandsOnTheAnchorAfterReope
     const QString link = linkOfShortcut(path + u".desktop"_s);
     ASSERT_FALSE(link.isEmpty());
     EXPECT_EQ(proposed, memo().aktNode.Text); // nothing was selected
+    program.editor().setSelStart(0);          // only the link brings the caret back
 
     program.restart();
     program.clickNode(other);
@@ -401,6 +404,7 @@ TEST(MemoLinkHandOver, ASecondStartHandsOverALongLinkWholeAndLandsOnTheAnchor)
                                                                                false,
                                                                                false);
     ASSERT_TRUE(made);
+    program.editor().setSelStart(0); // only the link brings the caret back
     EXPECT_GT(made->link.toUtf8().size(), 400);
     const QString other = program.newTextMemo();
     program.clickNode(other);
@@ -496,6 +500,7 @@ TEST_F(MemoLinkMakingTest, ASecondStartWithALinkFileLandsOnTheAnchor)
     program.editor().setSelStart(40); // in the third line
     const std::optional<MemoLinkMaking::MadeLink> made = MemoLinkMaking::Build(memo(), false, false);
     ASSERT_TRUE(made);
+    program.editor().setSelStart(0); // only the link brings the caret back
     const QString file = folder.filePath(u"Quillbox Text Memo.qxkit"_s);
     QFile kit(file);
     ASSERT_TRUE(kit.open(QIODevice::WriteOnly));
@@ -532,6 +537,7 @@ TEST(MemoLinkOnAServer, AClosedServerDatabaseIsOpenedAndTheLinkLandsOnTheAnchor)
                                                                                false,
                                                                                false);
     ASSERT_TRUE(made);
+    program.editor().setSelStart(0); // only the link brings the caret back
     EXPECT_TRUE(made->link.startsWith(u"L|M|12|"_s)) << qPrintable(made->link);
     const MemoLinkJump::Link read = MemoLinkJump::Link::Read(made->link);
     EXPECT_EQ(read.databasePath, QString());
@@ -569,4 +575,45 @@ TEST_F(MemoLinkMakingTest, ThePreviewOfACellLinkShowsItsSheetWithTheCellActive)
     EXPECT_EQ(preview->sprGrid->activeCol(), 3);
     EXPECT_EQ(preview->sprGrid->activeRow(), 5);
     EXPECT_EQ(preview->sprGrid->sheet().text(3, 5), u"Ziel"_s);
+}
+
+// A link with an anchor clicked where memos hold links: in a text memo and in a link cell.
+TEST_F(MemoLinkMakingTest, AClickedLinkWithAnAnchorLandsOnItsLine)
+{
+    const QString target = textMemo();
+    program.editor().setSelStart(40); // in the third line
+    const std::optional<MemoLinkMaking::MadeLink> made = MemoLinkMaking::Build(memo(), false, false);
+    ASSERT_TRUE(made);
+    program.editor().setSelStart(0); // only the link brings the caret back
+
+    const struct
+    {
+        const char *road;
+        std::function<void()> click;
+    } roads[] = {
+            {"a link in a text memo",
+             [&] {
+                 program.newTextMemo();
+                 platform::TextControl &editor = program.editor();
+                 editor.setText(u"Siehe "_s);
+                 editor.setSelStart(6);
+                 ASSERT_TRUE(editor.fieldInsert(u"dort"_s));
+                 editor.setFieldKind(platform::TextControl::FieldLink);
+                 editor.setFieldSetting(TextLinks::LinkFieldSetting);
+                 editor.setFieldData(made->link);
+                 program.clickText(8);
+             }},
+            {"a link cell",
+             [&] {
+                 program.newCalcMemo();
+                 program.grid().sheet().setFormula(1, 1, LinkCell::Formula(made->link, u"dort"_s));
+                 program.clickCell(1, 1);
+             }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        r.click();
+        EXPECT_EQ(memo().aktNode.DataKey, target);
+        EXPECT_EQ(caretLine(program.editor()), 2);
+    }
 }
