@@ -433,6 +433,7 @@ TEST_F(MemoLinkMakingTest, ThePreviewOfATextLinkShowsTheAnchorsLine)
     program.editor().setSelStart(line70.position() + 3);
     const std::optional<MemoLinkMaking::MadeLink> made = MemoLinkMaking::Build(memo(), false, false);
     ASSERT_TRUE(made);
+    program.editor().setSelStart(0); // only the link brings the caret back
     program.newTextMemo();
     program.editor().setText(u"Vorschau: "_s);
     auto preview = std::make_unique<frmLinkToolTip>(
