@@ -229,6 +229,7 @@ TEST(HandOverSender, ArgumentOverTheBufferIsRefusedNotCut)
     ASSERT_EQ(answers.shown().size(), 2);
     EXPECT_EQ(answers.shown()[0].title, u"Quillbox is already running."_s);
     EXPECT_TRUE(answers.shown()[1].prompt.contains(u"at most 65535 bytes"_s));
+    EXPECT_LT(answers.shown()[1].prompt.size(), 1000); // the box shows the argument's beginning
     track.FormExtender_Stop();
     EXPECT_EQ(ModSubClass::ExtendedWindow(), nullptr);
 }
