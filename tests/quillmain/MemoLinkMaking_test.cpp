@@ -618,3 +618,46 @@ TEST_F(MemoLinkMakingTest, AClickedLinkWithAnAnchorLandsOnItsLine)
         EXPECT_EQ(caretLine(program.editor()), 2);
     }
 }
+
+// Following a cell link: a single cell becomes the active cell with no block around it, a block
+// is selected.
+TEST_F(MemoLinkMakingTest, ACellLinkMakesItsCellActiveAndSelectsOnlyABlock)
+{
+    const struct
+    {
+        const char *name;
+        int sheet;
+        G::CellRange block;
+        bool isBlock;
+    } cases[] = {{"a single cell of sheet 2", 2, G::CellRange::cell(3, 5), false},
+                 {"a block of sheet 1", 1, {4, 1, 6, 9}, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString calcId = program.newCalcMemo();
+        G::SpreadGrid &grid = program.grid();
+        grid.workbook().insertSheets(2, 1);
+        grid.workbook().setActiveSheet(c.sheet);
+        grid.setActiveCell(c.block.col, c.block.row);
+        grid.setSelection(c.block);
+        const std::optional<MemoLinkMaking::MadeLink> made = MemoLinkMaking::Build(memo(),
+                                                                                   false,
+                                                                                   false);
+        ASSERT_TRUE(made);
+        grid.workbook().setActiveSheet(1);
+        grid.setActiveCell(1, 1);
+        ASSERT_TRUE(memo().MemoSave(false)); // the second sheet
+        program.newTextMemo();
+        program.mainWindow().Jump2BookmarkHook(made->link, /*fromOutside*/ false);
+        ASSERT_EQ(memo().aktNode.DataKey, calcId);
+        G::SpreadGrid &shown = program.grid();
+        EXPECT_EQ(shown.workbook().activeSheet(), c.sheet);
+        EXPECT_EQ(shown.activeCol(), c.block.col);
+        EXPECT_EQ(shown.activeRow(), c.block.row);
+        EXPECT_EQ(shown.isBlockSelected(), c.isBlock);
+        if (c.isBlock) {
+            const G::CellRange selected = shown.selection();
+            EXPECT_EQ(selected.col2, c.block.col2);
+            EXPECT_EQ(selected.row2, c.block.row2);
+        }
+    }
+}
