@@ -661,3 +661,33 @@ TEST_F(MemoLinkMakingTest, ACellLinkMakesItsCellActiveAndSelectsOnlyABlock)
         }
     }
 }
+
+// The program started with a memo link as its argument opens the link's memo database (a recent
+// one: no question) and lands on the anchor.
+TEST(MemoLinkStart, AStartWithALinkLandsOnTheAnchor)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath(u"Notizen.qxr"_s);
+    ASSERT_TRUE(QFile::copy(test::binDir() + u"/res/mem.tpl"_s, database));
+    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+    QString link;
+    QString id;
+    {
+        test::RunningProgram first({/*autoSave*/ true, {}, database, {}});
+        id = first.newTextMemo();
+        first.editor().setText(ThreeLines);
+        first.editor().setSelStart(40); // in the third line
+        const std::optional<MemoLinkMaking::MadeLink> made
+                = MemoLinkMaking::Build(first.memoWindow(), false, false);
+        ASSERT_TRUE(made);
+        first.editor().setSelStart(0); // only the link brings the caret back
+        link = made->link;
+    }
+    test::RunningProgram program(
+            {/*autoSave*/ true, {{u"FileMRU1"_s, database + u"|1"_s}}, link, {}});
+    ASSERT_TRUE(program.hasMemoWindow());
+    EXPECT_EQ(program.memoWindow().DBPfad, database);
+    EXPECT_EQ(program.memoWindow().aktNode.DataKey, id);
+    EXPECT_EQ(caretLine(program.editor()), 2);
+    EXPECT_TRUE(program.answers().shown().isEmpty());
+}
