@@ -20,6 +20,8 @@ namespace {
 
 const QString MakerAddress = u"https://www.tarnwell.example"_s;
 constexpr int CompanionAnswerWaitMs = 120000;
+// The companions hold a text with its terminating zero in a 255-byte buffer.
+constexpr int CompanionBufferBytes = 255;
 
 bool isTapper(const QString &prefix)
 {
@@ -84,7 +86,7 @@ bool SendToCompanion(const QString &prefix, const QString &text, bool activate, 
     // The companions read a code-page text with its terminating zero in a 255-byte buffer; a
     // longer text is not cut into another command.
     const QByteArray bytes = platform::ToWin1252(text);
-    if (bytes.size() >= platform::ipc::MaxCopyDataBytes)
+    if (bytes.size() >= CompanionBufferBytes)
         return false;
     // The companions answer once they have acted on the text; they are given the time they
     // always had, so that a slow one is not started a second time.

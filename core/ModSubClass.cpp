@@ -93,9 +93,12 @@ bool SendToRunningInstance(const QString &text, int receiptWaitMs)
     // UTF-8 rather than a code page: paths here are UTF-8, and both ends are this program.
     const QByteArray bytes = text.toUtf8();
     if (bytes.size() > MaxArgumentBytes) {
+        // Its beginning says which argument it was; the whole of it would only burden the box.
+        constexpr qsizetype Shown = 300;
+        const QString shown = text.size() > Shown ? text.left(Shown) + u"..."_s : text;
         Global::ShowMsg(u"The start argument is too long to be handed to the running Quillbox "
                         "(at most %1 bytes):\r\r%2"_s.arg(MaxArgumentBytes)
-                                .arg(text),
+                                .arg(shown),
                         /*vbExclamation*/ 48,
                         u"Quillbox is already running."_s);
         return false;
@@ -149,7 +152,7 @@ void OnCopyData(quint32 dwData, const QByteArray &data)
 {
     if (dwData != InstanceMessage)
         return;
-    // The frame layer never delivers more than 255 bytes; the text ends at its first zero.
+    // The text ends at its first zero.
     const qsizetype end = data.indexOf('\0');
     Global::StartArgument = QString::fromUtf8(end < 0 ? data : data.left(end));
     const QString argument = Global::StartArgument;

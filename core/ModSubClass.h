@@ -19,8 +19,8 @@ namespace qx::ModSubClass {
 
 // The copy-data number of a hand-over; any other number is not one.
 inline constexpr quint32 InstanceMessage = 3;
-// Both sides hold the argument in a 255-byte buffer with its terminating zero.
-inline constexpr int MaxArgumentBytes = 254;
+// The most a hand-over frame carries: a memo link with a long folder path fits whole.
+inline constexpr int MaxArgumentBytes = platform::ipc::MaxCopyDataBytes;
 
 // The main window's caption begins with the product name in upper case and a no-break space.
 QString InstanceCaptionPrefix();

@@ -4,6 +4,7 @@
 #include "CommandOwners.h"
 #include "EditorViewCommands.h"
 #include "MemoLinkJump.h"
+#include "MemoLinkMaking.h"
 #include "MemoTagsPanel.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
@@ -500,6 +501,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
     owners.setEntryPoint(CommandOwner::Archive, &ArchiveCommands::Run);
     // Deleting elements for good removes their archive containers once the deletion is in.
     MemoMaintenance::DeleteArchiveFilesHook = &ArchiveFiles::DeleteArchiveFiles;
+    // Memo links of the current element, as desktop shortcuts.
+    owners.setEntryPoint(CommandOwner::MemoLinks, [](CommandTool &tool) {
+        MemoLinkMaking::Command(Global::CurrentMemoWindow, tool);
+    });
     const QPointer<ClipboardWatch> clipboardWatch(&ClipboardWatch::ForMainWindow(mdi));
     owners.setEntryPoint(CommandOwner::ClipboardWatch, [clipboardWatch](CommandTool &tool) {
         if (clipboardWatch)

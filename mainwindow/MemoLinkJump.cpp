@@ -14,6 +14,7 @@
 #include <memosession/MemoContent.h>
 #include <memowindow/frmMemo.h>
 #include <platform/grid/SpreadGrid.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/runtime/Trap.h>
 #include <platform/treeview/TreeView.h>
 
@@ -61,6 +62,16 @@ frmMemo *formOf(IMemoWindow &memo)
 {
     auto *adapter = dynamic_cast<MemoWindowAdapter *>(&memo);
     return adapter ? adapter->window() : nullptr;
+}
+
+// The caret goes to the anchor's line, scrolled into view; without the anchor it stays where the
+// opening put it.
+void showAnchor(platform::TextControl &editor, const QString &anchor)
+{
+    if (!editor.fieldGoTo(platform::TextControl::FieldLinkTarget, anchor))
+        return;
+    editor.setFocus(Qt::OtherFocusReason);
+    editor.ensureCursorVisible();
 }
 
 void showCellBlock(frmMemo &form, const MemoLinkJump::CellBlock &block)
@@ -260,11 +271,12 @@ MemoLinkJump::Services MemoLinkJump::ForMainWindow(frmMDI &mdi)
     };
     s.showPosition = [](IMemoWindow &memo, const QString &position) {
         frmMemo *form = formOf(memo);
-        // A text memo's anchors are not kept by the text control: the caret stays where the
-        // opening put it. Any other element takes the position as a cell block.
-        if (!form || form->aktNode.Picture == MemoContent::TextMemo)
+        if (!form)
             return;
-        if (const std::optional<CellBlock> block = ReadCellBlock(position))
+        // A text memo's position names its anchor; any other element takes it as a cell block.
+        if (form->aktNode.Picture == MemoContent::TextMemo)
+            showAnchor(*form->rtfText, position);
+        else if (const std::optional<CellBlock> block = ReadCellBlock(position))
             showCellBlock(*form, *block);
     };
     return s;

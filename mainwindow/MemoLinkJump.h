@@ -1,7 +1,7 @@
 // Following a memo link ("L|" type letter and database path "|database id|element id|position|"):
 // the memo window of the link's database is found among the open ones or the database is
-// opened, the element is selected in its tree and the link's position (a cell block of a
-// calculation memo) is shown. The one place where memo links are followed: link clicks in text
+// opened, the element is selected in its tree and the link's position (the anchor of a text
+// memo, a cell block of a calculation memo) is shown. The one place where memo links are followed: link clicks in text
 // memos and link cells, the start argument and the second start's hand-off come here.
 #pragma once
 

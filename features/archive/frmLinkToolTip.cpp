@@ -191,6 +191,9 @@ void frmLinkToolTip::showContent(const LinkPreview &preview)
     if (shown)
         shown->show();
     show();
+    // Laid out and shown first, so that the anchor's line can be scrolled into view.
+    if (preview.kind == LinkPreview::Kind::Text && !preview.position.isEmpty())
+        rtfText->fieldGoTo(platform::TextControl::FieldLinkTarget, preview.position);
 }
 
 void frmLinkToolTip::ShowNotice(Notice key)

@@ -38,8 +38,6 @@ DecodeStatus DecodeCopyData(QByteArray &buffer, CopyData &message)
         return DecodeStatus::Incomplete;
     const char *p = buffer.constData();
     const int length = qFromBigEndian<quint16>(p + 10);
-    if (length > MaxCopyDataBytes)
-        return DecodeStatus::Malformed;
     if (buffer.size() < HeaderSize + length)
         return DecodeStatus::Incomplete;
     message.activate = (quint8(p[5]) & FlagActivate) != 0;

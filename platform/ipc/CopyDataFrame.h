@@ -1,13 +1,14 @@
 // One copy-data message as it travels over a channel: the number that says what it is, up to
-// 255 bytes of data, and whether the receiving window should come to the front.
+// 65,535 bytes of data framed by their length, and whether the receiving window should come to
+// the front.
 #pragma once
 
 #include <QByteArray>
 
 namespace qx::platform::ipc {
 
-// Both ends use a 255-byte buffer: longer data is never sent nor accepted.
-inline constexpr int MaxCopyDataBytes = 255;
+// What the frame's 16-bit length field can announce: longer data is never sent nor accepted.
+inline constexpr int MaxCopyDataBytes = 65535;
 
 struct CopyData
 {
@@ -21,8 +22,8 @@ QByteArray EncodeCopyData(const CopyData &message);
 
 enum class DecodeStatus { Incomplete, Complete, Malformed };
 
-// Takes one frame off the front of buffer into message. A frame that is not ours or announces
-// more than MaxCopyDataBytes is Malformed: the receiver drops the connection.
+// Takes one frame off the front of buffer into message. A frame that is not ours is Malformed:
+// the receiver drops the connection.
 DecodeStatus DecodeCopyData(QByteArray &buffer, CopyData &message);
 
 // The receiver's receipt, sent as soon as the whole frame is in and before the message is acted

@@ -97,6 +97,11 @@ void CopyDataWindow::readFrom(QLocalSocket *socket)
         socket->abort();
         return;
     case DecodeStatus::Complete:
+        // One frame per connection: bytes behind it mean its length field lied.
+        if (!buffer.isEmpty() || socket->bytesAvailable() > 0) {
+            socket->abort();
+            return;
+        }
         break;
     }
     // One message per connection. The sender gets its receipt and the socket is closed before

@@ -45,6 +45,8 @@ QString escaped(QStringView text)
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         switch (u) {
+        case TextProperty::AnchorMark:
+            break;
         case u'\\':
             out += u"\\\\"_s;
             break;
@@ -437,6 +439,8 @@ void Writer::writeRuns(QString &out, const QTextBlock &block)
             }
         }
         const QString text = fragment.text();
+        if (text == QChar(TextProperty::AnchorMark))
+            continue; // a link target shows nothing
         if (format.isImageFormat()) {
             for (const QChar c : text) {
                 if (c == QChar::ObjectReplacementCharacter)

@@ -78,7 +78,7 @@ public:
     enum AttributeState { AttributeOff = 0, AttributeOn = 1, AttributeMixed = 2 };
     enum ParagraphAlignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2, AlignJustify = 3 };
     enum ListTypeValue { NoList = 1, BulletList = 2, NumberedList = 4 };
-    enum FieldKindValue { FieldPlain = 0, FieldLink = 1, FieldInput = 8 };
+    enum FieldKindValue { FieldPlain = 0, FieldLink = 1, FieldLinkTarget = 4, FieldInput = 8 };
     enum ObjectKind { AnyObject = 0, WindowObject = 1, TextFrameObject = 2, PictureObject = 4 };
     enum ViewModeValue { NormalNoWrap = 0, PageView = 2, NormalWrap = 3 };
     // Header and footer kinds, summed in headerFooter().
@@ -198,7 +198,9 @@ public:
     int fieldAtInputPos() const;
     int fieldCurrent() const { return m_currentField; }
     void setFieldCurrent(int fieldId);
-    bool fieldInsert(const QString &fieldText); // at the selection; false for an empty text
+    // At the selection. An empty text inserts an invisible field (a link target); it is refused
+    // in an empty document and where the caret is in a field already.
+    bool fieldInsert(const QString &fieldText);
     bool fieldDelete();                         // the current field; its text stays
     QString fieldText() const;
     void setFieldText(const QString &fieldText);
@@ -211,6 +213,9 @@ public:
     int fieldSetting() const;
     void setFieldSetting(int setting);
     QList<int> fieldIds() const; // in text order
+    // Puts the caret on the first field of kind whose data is data and makes it the current
+    // field; false when there is none.
+    bool fieldGoTo(int kind, const QString &data);
 
     // Tables (TextTables.h); tableInsert is tables().insert.
     TextTables &tables() const { return *m_tables; }

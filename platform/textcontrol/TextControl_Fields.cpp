@@ -120,7 +120,8 @@ void TextControl::setFieldCurrent(int fieldId)
 
 bool TextControl::fieldInsert(const QString &fieldText)
 {
-    if (fieldText.isEmpty())
+    const bool anchor = fieldText.isEmpty();
+    if (anchor && (document()->isEmpty() || fieldAtInputPos() != 0))
         return false;
     QTextCursor cursor = textCursor();
     QTextCharFormat format = withoutField(cursor.charFormat());
@@ -129,7 +130,9 @@ bool TextControl::fieldInsert(const QString &fieldText)
     format.setProperty(TextProperty::FieldKind, int(FieldPlain));
     format.setProperty(TextProperty::FieldData, QString());
     format.setProperty(TextProperty::FieldSetting, 0);
-    cursor.insertText(TextProperty::singleParagraph(fieldText), format);
+    cursor.insertText(anchor ? QString(QChar(TextProperty::AnchorMark))
+                             : TextProperty::singleParagraph(fieldText),
+                      format);
     setTextCursor(cursor);
     m_currentField = id;
     adjustTypingFormat(); // typing goes on behind the field, not in it
@@ -261,6 +264,26 @@ QList<int> TextControl::fieldIds() const
         }
     }
     return ids;
+}
+
+bool TextControl::fieldGoTo(int kind, const QString &data)
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            const int id = format.intProperty(TextProperty::FieldId);
+            if (id == 0 || format.intProperty(TextProperty::FieldKind) != kind
+                || format.stringProperty(TextProperty::FieldData) != data)
+                continue;
+            QTextCursor cursor(document());
+            cursor.setPosition(fieldRangeAt(it.fragment().position()).start);
+            setTextCursor(cursor);
+            ensureCursorVisible();
+            m_currentField = id;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TextControl::lockedEditAllowed(int from, int to, bool inserts, FieldRange *field) const

@@ -86,6 +86,7 @@ QStringList imageNames(const QTextDocument &document)
 QString withoutPictures(QString text)
 {
     text.remove(QChar::ObjectReplacementCharacter);
+    text.remove(QChar(TextProperty::AnchorMark));
     return text;
 }
 
@@ -135,6 +136,7 @@ QString htmlOf(const QTextDocument &document, const QHash<QString, QByteArray> &
                                                        QString::fromLatin1(it.value().toBase64()));
         html.replace(u"src=\""_s + it.key() + u'"', u"src=\""_s + uri + u'"');
     }
+    html.remove(QChar(TextProperty::AnchorMark));
     return html;
 }
 

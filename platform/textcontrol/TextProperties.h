@@ -38,6 +38,10 @@ inline constexpr int ListAttributeCount = 16;
 // The object type of a character that shows an embedded window (an input field).
 inline constexpr int EmbeddedObjectType = QTextFormat::UserObject + 1;
 
+// The one character that carries a field inserted without text (a link target): invisible and
+// of no width, and left out of every export.
+inline constexpr char16_t AnchorMark = u'\u2060';
+
 // A field lives inside one paragraph: line breaks in its text become soft line breaks.
 inline QString singleParagraph(QString text)
 {

@@ -221,13 +221,15 @@ TEST(HandOverSender, ArgumentOverTheBufferIsRefusedNotCut)
     FormXtend track;
     track.FormExtender_Start(&window);
     ASSERT_EQ(ModSubClass::ExtendedWindow(), &window);
-    // 254 bytes would fit; two-byte characters count twice. Each refusal is told.
+    // 65,535 bytes would fit; two-byte characters count twice. Each refusal is told.
     test::MsgBoxAnswers answers;
     answers.answer(1).answer(1);
-    EXPECT_FALSE(ModSubClass::SendToRunningInstance(QString(128, u'ü')));
-    EXPECT_FALSE(ModSubClass::SendToRunningInstance(QString(255, u'x')));
+    EXPECT_FALSE(ModSubClass::SendToRunningInstance(QString(32768, u'ü')));
+    EXPECT_FALSE(ModSubClass::SendToRunningInstance(QString(70000, u'x')));
     ASSERT_EQ(answers.shown().size(), 2);
     EXPECT_EQ(answers.shown()[0].title, u"Quillbox is already running."_s);
+    EXPECT_TRUE(answers.shown()[1].prompt.contains(u"at most 65535 bytes"_s));
+    EXPECT_LT(answers.shown()[1].prompt.size(), 1000); // the box shows the argument's beginning
     track.FormExtender_Stop();
     EXPECT_EQ(ModSubClass::ExtendedWindow(), nullptr);
 }

@@ -64,7 +64,6 @@ const Unset unsetInTheProgram[] = {
         {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
         {"CommandOwner::DocumentImport", Expect::Waiting, "new memos from document files"},
         {"CommandOwner::Pictures", Expect::Waiting, "the picture commands of text memos"},
-        {"CommandOwner::MemoLinks", Expect::Waiting, "memo links and bookmarks"},
         {"CommandOwner::Templates", Expect::Waiting, "memo templates"},
         {"DatabaseMessages::ShowHook", Expect::TestOnly},
         {"TapperMessageHook", Expect::TestOnly},

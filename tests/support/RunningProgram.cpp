@@ -111,6 +111,8 @@ RunningProgram::RunningProgram(Start start,
 void RunningProgram::launch()
 {
     Global::ResetState();
+    // A new program run has no server session number yet.
+    SqlSessionNumber = 0;
     // The standard end (through the main window's close), not ending yet.
     Global::SetProgramEndHandler({});
     Global::SetProgramFolder(m_programFolder);

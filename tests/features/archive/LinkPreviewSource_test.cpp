@@ -3,8 +3,8 @@
 // for a deleted element, a moved file, a database password, a memo password, a missing server
 // connection and an id that is no id.
 #include <database/ADOZeugs.h>
-#include <database/admin/ServerAdmin.h>
 #include <database/MemoSchema.h>
+#include <database/admin/ServerAdmin.h>
 #include <features/archive/LinkPreviewSource.h>
 #include <memosession/MemoCommands.h>
 #include <memosession/MemoSession.h>
@@ -35,9 +35,11 @@ void execute(platform::ado::Connection &db, const QString &sql, const QVariantLi
 {
     platform::ado::Command cmd(db, sql);
     for (const QVariant &v : values)
-        cmd.Parameters(cmd.Append(v.typeId() == QMetaType::QByteArray ? platform::ado::adLongVarBinary
-                                                                       : platform::ado::adVarWChar))
-                .Value = v;
+        cmd.Parameters(cmd.Append(v.typeId() == QMetaType::QByteArray
+                                          ? platform::ado::adLongVarBinary
+                                          : platform::ado::adVarWChar))
+                .Value
+                = v;
     cmd.Execute();
 }
 
@@ -49,11 +51,18 @@ struct PreviewDatabase
         platform::ado::Connection &db = file.conn();
         execute(db, u"UPDATE Konfig SET DBID=?"_s, {DbId});
         for (const QString &id : {TextId, CodeId})
-            test::insertTextMemo(db, u"Memos"_s, id, MemoSchema::RootID, u"Grüße"_s,
-                                 QDateTime::currentDateTime(), u"{CA1C0000-0000-4000-8000-0000000000FF}"_s);
-        execute(db, u"INSERT INTO Memos_Texte (MemoID, RTF) VALUES (?,?)"_s,
+            test::insertTextMemo(db,
+                                 u"Memos"_s,
+                                 id,
+                                 MemoSchema::RootID,
+                                 u"Grüße"_s,
+                                 QDateTime::currentDateTime(),
+                                 u"{CA1C0000-0000-4000-8000-0000000000FF}"_s);
+        execute(db,
+                u"INSERT INTO Memos_Texte (MemoID, RTF) VALUES (?,?)"_s,
                 {TextId, QByteArray("Inhalt f\xc3\xbcr O'Neil")});
-        execute(db, u"INSERT INTO Memos_Raw (MemoID, Raw) VALUES (?,?)"_s,
+        execute(db,
+                u"INSERT INTO Memos_Raw (MemoID, Raw) VALUES (?,?)"_s,
                 {CodeId, u"Kopf|21¿int main() { return 0; }"_s});
         session.DB = &db;
         session.MemoTable = u"Memos"_s;
@@ -122,17 +131,32 @@ TEST_F(LinkPreviewSourceTest, WhatCannotBeShownGivesItsNotice)
             {"a deleted element", {}, link(u'M', GoneId), true, Notice::QXDelted},
             {"a deleted element in another file", {}, link(u'M', GoneId), false, Notice::QXDelted},
             {"an element without content", {}, link(u'M', CodeId), true, Notice::QXDelted},
-            {"a moved database file", {}, link(u'M', TextId, u"/nirgends/Müller.qxr"_s), false,
+            {"a moved database file",
+             {},
+             link(u'M', TextId, u"/nirgends/Müller.qxr"_s),
+             false,
              Notice::DBDelted},
             {"a database password",
-             [](auto &t) { execute(t.file.conn(), u"UPDATE Konfig SET PassProt=?"_s, {u"$argon2id$x"_s}); },
-             link(u'M', TextId), false, Notice::IsPW},
+             [](auto &t) {
+                 execute(t.file.conn(), u"UPDATE Konfig SET PassProt=?"_s, {u"$argon2id$x"_s});
+             },
+             link(u'M', TextId),
+             false,
+             Notice::IsPW},
             {"a memo password",
              [](auto &t) {
-                 execute(t.file.conn(), u"UPDATE Memos SET MPW=? WHERE ID=?"_s, {u"$argon2id$y"_s, TextId});
+                 execute(t.file.conn(),
+                         u"UPDATE Memos SET MPW=? WHERE ID=?"_s,
+                         {u"$argon2id$y"_s, TextId});
              },
-             link(u'M', TextId), true, Notice::Error},
-            {"no server connection", {}, u"L|M|12|"_s + TextId + u"||"_s, false, Notice::NoSQLConnect},
+             link(u'M', TextId),
+             true,
+             Notice::Error},
+            {"no server connection",
+             {},
+             u"L|M|12|"_s + TextId + u"||"_s,
+             false,
+             Notice::NoSQLConnect},
             {"an element id that is no id", {}, link(u'M', u"1' OR '1'='1"_s), true, Notice::Error},
     };
     ASSERT_FALSE(ADOZeugs::Connection);
@@ -143,8 +167,10 @@ TEST_F(LinkPreviewSourceTest, WhatCannotBeShownGivesItsNotice)
             c.before(t);
         QString l = c.link;
         l.replace(file.path(), t.file.path());
-        const LinkPreview p = LinkPreviewSource::Load(l, c.openWindow ? QList<MemoSession *>{&t.session}
-                                                                      : QList<MemoSession *>{});
+        const LinkPreview p = LinkPreviewSource::Load(l,
+                                                      c.openWindow
+                                                              ? QList<MemoSession *>{&t.session}
+                                                              : QList<MemoSession *>{});
         EXPECT_EQ(p.notice, c.expected);
     }
 }
@@ -174,16 +200,43 @@ TEST(LinkPreviewOnAServer, OnlyADatabaseTheUserMayOpenWithoutAPasswordIsShown)
     foreign.title = u"Fremd"_s;
     const int foreignId = admin.AddCatalogueEntry(foreign);
     const QString table = MemoSchema::FamilyBaseName(openId);
-    test::insertTextMemo(server.conn(), table, TextId, MemoSchema::RootID, u"Grüße"_s,
-                         QDateTime::currentDateTime(), annaId);
-    execute(server.conn(), u"INSERT INTO %1_Texte (MemoID, RTF) VALUES (?,?)"_s.arg(table),
+    test::insertTextMemo(server.conn(),
+                         table,
+                         TextId,
+                         MemoSchema::RootID,
+                         u"Grüße"_s,
+                         QDateTime::currentDateTime(),
+                         annaId);
+    execute(server.conn(),
+            u"INSERT INTO %1_Texte (MemoID, RTF) VALUES (?,?)"_s.arg(table),
             {TextId, QByteArray("Inhalt auf dem Server")});
+    // A memo of the same database that only its author, another user, may read.
+    admin::UserSpec bert;
+    bert.winUsr = u"bert"_s;
+    const QString bertId = admin.AddUser(bert);
+    admin.AddMember(bertId, team);
+    test::insertTextMemo(server.conn(),
+                         table,
+                         GoneId,
+                         MemoSchema::RootID,
+                         u"Bert privat"_s,
+                         QDateTime::currentDateTime(),
+                         bertId);
+    execute(server.conn(),
+            u"INSERT INTO %1_Texte (MemoID, RTF) VALUES (?,?)"_s.arg(table),
+            {GoneId, QByteArray("Nur f\xc3\xbcr Bert")});
+    execute(server.conn(),
+            u"INSERT INTO %1_Rechte (MemoID,GrpID,UserID,rEdit,rRead,rDel,rExp,rChg) "
+            "VALUES (?,NULL,?,1,1,1,1,1)"_s.arg(table),
+            {GoneId, bertId});
 
     // The test's connection stands in for the central one of a network start.
     ADOZeugs::Connection.reset(&server.conn());
     ADOZeugs::CurrentUserID = annaId;
     ADOZeugs::UserGroups = {team};
-    const auto linkTo = [](int id) { return u"L|M|"_s + QString::number(id) + u"|"_s + TextId + u"||"_s; };
+    const auto linkTo = [](int id) {
+        return u"L|M|"_s + QString::number(id) + u"|"_s + TextId + u"||"_s;
+    };
     const struct
     {
         const char *name;
@@ -193,7 +246,12 @@ TEST(LinkPreviewOnAServer, OnlyADatabaseTheUserMayOpenWithoutAPasswordIsShown)
             {"a database of the user's group", linkTo(openId), Notice::None},
             {"a database with a password", linkTo(guardedId), Notice::IsPW},
             {"a database the user may not open", linkTo(foreignId), Notice::Error},
-            {"a database number that is no number", u"L|M|1 OR 1=1|"_s + TextId + u"||"_s, Notice::Error},
+            {"a memo the user may not read",
+             u"L|M|"_s + QString::number(openId) + u"|"_s + GoneId + u"||"_s,
+             Notice::Error},
+            {"a database number that is no number",
+             u"L|M|1 OR 1=1|"_s + TextId + u"||"_s,
+             Notice::Error},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,8 +259,10 @@ TEST(LinkPreviewOnAServer, OnlyADatabaseTheUserMayOpenWithoutAPasswordIsShown)
         EXPECT_EQ(p.notice, c.expected);
         if (c.expected == Notice::None) {
             EXPECT_EQ(p.content, QByteArray("Inhalt auf dem Server"));
+        } else {
+            EXPECT_TRUE(p.content.isEmpty());
         }
     }
-    (void)ADOZeugs::Connection.release();
+    (void) ADOZeugs::Connection.release();
     ADOZeugs::ResetState();
 }

@@ -15,6 +15,7 @@ TEST(CopyDataFrame, RoundTripsNumberDataAndActivation)
             {3, "C:/Daten/Notes.qxr", false},
             {5, QByteArray(), true},
             {0xFFFFFFFFu, QByteArray(255, 'x'), false},
+            {3, QByteArray(MaxCopyDataBytes, 'y'), true},
             {3, QByteArray("a\0b", 3), true},
     };
     for (const auto &c : cases) {
@@ -38,15 +39,22 @@ TEST(CopyDataFrame, PartialFramesWaitForTheRest)
     }
 }
 
-TEST(CopyDataFrame, ForeignOrOversizedFramesAreMalformed)
+TEST(CopyDataFrame, AFrameAnnouncingMoreThanItCarriesIsNeverComplete)
 {
-    QByteArray oversized = EncodeCopyData({3, QByteArray(10, 'x'), false});
-    oversized[10] = char(0x01); // announces 266 bytes, one more than either side's buffer
-    oversized[11] = char(0x0A);
+    QByteArray overstated = EncodeCopyData({3, QByteArray(10, 'x'), false});
+    overstated[10] = char(0x01); // announces 266 bytes
+    overstated[11] = char(0x0A);
+    CopyData decoded;
+    EXPECT_EQ(DecodeCopyData(overstated, decoded), DecodeStatus::Incomplete);
+    EXPECT_TRUE(decoded.data.isEmpty());
+}
+
+TEST(CopyDataFrame, ForeignFramesAreMalformed)
+{
     QByteArray foreign("GET / HTTP/1.1\r\n");
     QByteArray badVersion = EncodeCopyData({3, "x", false});
     badVersion[4] = char(9);
-    for (QByteArray *buffer : {&oversized, &foreign, &badVersion}) {
+    for (QByteArray *buffer : {&foreign, &badVersion}) {
         CopyData decoded;
         EXPECT_EQ(DecodeCopyData(*buffer, decoded), DecodeStatus::Malformed);
     }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QWidget>
 
 #include <atomic>
@@ -178,8 +179,62 @@ TEST_F(CopyDataWindowTest, NothingIsSentWithoutAMatchingWindowOrWithTooMuchData)
     int calls = 0;
     CopyDataWindow reachable(&window, [&](quint32, const QByteArray &) { ++calls; });
     EXPECT_FALSE(sendAndServe(u"LEDGERLY_TRAY"_s, {3, "LD:-1x", false}));
-    EXPECT_FALSE(sendAndServe(Prefix, {3, QByteArray(256, 'x'), false}));
+    EXPECT_FALSE(sendAndServe(Prefix, {3, QByteArray(MaxCopyDataBytes + 1, 'x'), false}));
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(CopyDataWindowTest, AWholeFrameOfTheLargestSizeArrives)
+{
+    QWidget window;
+    window.setWindowTitle(Prefix);
+    QByteArray received;
+    CopyDataWindow reachable(&window, [&](quint32, const QByteArray &data) { received = data; });
+    const QByteArray data(MaxCopyDataBytes, 'z');
+    EXPECT_TRUE(sendAndServe(Prefix, {3, data, false}));
+    EXPECT_EQ(received, data);
+}
+
+// Another program writes a frame whose length field does not match what follows it.
+TEST_F(CopyDataWindowTest, AFrameWhoseLengthFieldLiesIsRefused)
+{
+    QWidget window;
+    window.setWindowTitle(Prefix);
+    int calls = 0;
+    CopyDataWindow reachable(&window, [&](quint32, const QByteArray &) { ++calls; });
+    const ListedWindow listed = FindWindowByCaptionPrefix(Prefix);
+    ASSERT_FALSE(listed.channel.isEmpty());
+    QByteArray understated = EncodeCopyData({3, "L|/x.qxr|1|", false});
+    understated[11] = char(3); // says 3 bytes, 8 more follow
+    QByteArray overstated = EncodeCopyData({3, "L|/x.qxr|1|", false});
+    overstated[11] = char(200); // says 200 bytes, the sender ends after 11
+    const struct
+    {
+        const char *what;
+        QByteArray frame;
+    } cases[] = {{"shorter than its data", understated}, {"longer than its data", overstated}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<bool> receipt{false};
+        std::atomic<bool> done{false};
+        std::thread sender([&] {
+            QLocalSocket socket;
+            socket.connectToServer(listed.channel);
+            if (!socket.waitForConnected(5000))
+                return;
+            socket.write(c.frame);
+            socket.waitForBytesWritten(5000);
+            receipt = socket.waitForReadyRead(300) && socket.bytesAvailable() > 0;
+            socket.disconnectFromServer();
+            done = true;
+        });
+        QDeadlineTimer deadline(5000);
+        while (!done.load() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        sender.join();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(receipt);
+        EXPECT_EQ(calls, 0);
+    }
 }
 
 TEST_F(CopyDataWindowTest, StaleEntryOfAVanishedWindowIsSkippedAndRemoved)

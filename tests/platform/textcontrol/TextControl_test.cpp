@@ -378,6 +378,64 @@ TEST_F(TextControlTest, FieldKeepsItsRunAndTypingBehindALinkStaysOutside)
     EXPECT_EQ(control.fieldStart(), 0);
 }
 
+// A link target: a field without text that the memo keeps and a link finds again.
+TEST_F(TextControlTest, AnEmptyFieldIsAnInvisibleTargetThatSurvivesStorageAndStaysOutOfExports)
+{
+    const QString name = u"0123456789ABCDEF0123456789ABCDEF"_s;
+    control.setText(u"First line\nSecond line\nThird"_s);
+    control.setSelStart(14); // in "Second"
+    ASSERT_TRUE(control.fieldInsert(QString()));
+    control.setFieldKind(TextControl::FieldLinkTarget);
+    control.setFieldSetting(TextControl::FieldLinkTarget);
+    control.setFieldData(name);
+    EXPECT_EQ(control.fieldText().size(), 1);
+    QTextCursor before(control.document());
+    before.setPosition(14);
+    QTextCursor behind(control.document());
+    behind.setPosition(15);
+    EXPECT_EQ(control.cursorRect(before).x(), control.cursorRect(behind).x()); // no width
+
+    const QByteArray stored = control.saveToMemory(TextControl::FormatOwn);
+    TextControl reopened;
+    reopened.loadFromMemory(stored, TextControl::FormatOwn);
+    reopened.setSelStart(0);
+    ASSERT_TRUE(reopened.fieldGoTo(TextControl::FieldLinkTarget, name));
+    EXPECT_EQ(reopened.selStart(), 14);
+    EXPECT_EQ(reopened.fieldKind(), TextControl::FieldLinkTarget);
+    EXPECT_EQ(reopened.fieldSetting(), 4);
+    EXPECT_EQ(reopened.fieldData(), name);
+    EXPECT_FALSE(reopened.fieldGoTo(TextControl::FieldLinkTarget, u"FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"_s));
+    EXPECT_FALSE(reopened.fieldGoTo(TextControl::FieldLink, name));
+
+    const struct
+    {
+        const char *format;
+        int number;
+    } exports[] = {{"plain text", TextControl::FormatText},
+                   {"HTML", TextControl::FormatHtml},
+                   {"RTF", TextControl::FormatRtf}};
+    for (const auto &e : exports) {
+        SCOPED_TRACE(e.format);
+        const QString exported = QString::fromUtf8(reopened.saveToMemory(e.number));
+        EXPECT_FALSE(exported.contains(QChar(TextProperty::AnchorMark)));
+        EXPECT_FALSE(exported.contains(u"\\u8288"_s));
+        EXPECT_TRUE(exported.contains(u"ond line"_s));
+    }
+    EXPECT_EQ(reopened.plainTextExport(), u"First line\nSecond line\nThird"_s);
+}
+
+TEST_F(TextControlTest, AnEmptyFieldIsRefusedInAnEmptyTextAndInsideAField)
+{
+    EXPECT_FALSE(control.fieldInsert(QString()));
+    control.setText(u"Siehe "_s);
+    control.setSelStart(6);
+    ASSERT_TRUE(control.fieldInsert(u"Seite"_s));
+    control.setSelStart(8);
+    EXPECT_FALSE(control.fieldInsert(QString()));
+    EXPECT_EQ(control.text(), u"Siehe Seite"_s);
+    EXPECT_EQ(control.fieldIds().size(), 1);
+}
+
 TEST_F(TextControlTest, ClickOnALinkReportsFieldAndTarget)
 {
     control.setText(u"Hier: "_s);
