@@ -366,13 +366,16 @@ void TWXInfoPanel::raiseMouse(QEvent::Type type,
 bool TWXInfoPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtTip) {
-        // The box never keeps the focus: it gives it away and takes input again afterwards.
+        // The box never keeps the focus: disabled, it hands the focus on, then takes input
+        // again.
         if (event->type() == QEvent::FocusIn)
             QMetaObject::invokeMethod(
-                    txtTip, [this] { txtTip->setEnabled(false); }, Qt::QueuedConnection);
-        else if (event->type() == QEvent::FocusOut)
-            QMetaObject::invokeMethod(
-                    txtTip, [this] { txtTip->setEnabled(true); }, Qt::QueuedConnection);
+                    txtTip,
+                    [this] {
+                        txtTip->setEnabled(false);
+                        txtTip->setEnabled(true);
+                    },
+                    Qt::QueuedConnection);
         return false;
     }
     const QEvent::Type type = event->type();

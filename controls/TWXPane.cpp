@@ -120,6 +120,7 @@ TWXPane::TWXPane(QWidget *parent)
     setObjectName(u"TWXPane"_s);
     setSurfaceBackColor(DefaultBackColor);
     setFocusPolicy(Qt::ClickFocus);
+    InitProperties();
 }
 
 TWXPane::~TWXPane() = default;
@@ -132,6 +133,8 @@ void TWXPane::InitProperties()
     m_GradientAngle = 130;
     m_BackColor2 = 0x000000FF;
     setSurfaceBackColor(ContainerBackColor());
+    // Like a back colour set on the surface, the new colour clears it.
+    Cls();
 }
 
 void TWXPane::ReadProperties(const platform::PropertyBag &PropBag)
