@@ -100,6 +100,7 @@ void SprSel::SetPosition(int L, int T, int lW, int lH, bool bIsFullSel)
     m_shp[0].Bounds = QRect(L, T, InnerWidth, InnerHeight);
     m_shp[1].Bounds = QRect(OuterLeft, OuterTop, OuterWidth, outerHeight);
     NixShow = false;
+    m_position = QRect(L, T, lW, lH);
     update();
 }
 

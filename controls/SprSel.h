@@ -53,6 +53,8 @@ public:
     // an overflow error, the geometry updated up to that step, the outlines unmoved.
     void SetPosition(int L, int T, int lW, int lH, bool bIsFullSel);
 
+    // The block rectangle last given to SetPosition, in twips.
+    QRect position() const { return m_position; }
     const Shape &Shp(int index) const { return m_shp.at(index); }
     qint16 Phase() const { return m_Phase; }
     // The 200 ms tick: the outlines change places.
@@ -77,6 +79,7 @@ private:
     int OuterWidth = 885;
     bool FullSelection = false;
     qint16 m_Phase = 0;
+    QRect m_position;
 };
 
 } // namespace qx

@@ -2,7 +2,7 @@
 
 #include <editors/calc/CalcCellCommands.h>
 #include <editors/calc/CalcMemoEditor.h>
-#include <editors/calc/SelectionFrame.h>
+#include <controls/SprSel.h>
 #include <platform/grid/SpreadGrid.h>
 
 namespace qx {

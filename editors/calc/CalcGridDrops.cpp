@@ -2,7 +2,7 @@
 
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
-#include "SelectionFrame.h"
+#include <controls/SprSel.h>
 #include "clsSpread.h"
 
 #include <core/Global.h>

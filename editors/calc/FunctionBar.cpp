@@ -3,7 +3,7 @@
 
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
-#include "SelectionFrame.h"
+#include <controls/SprSel.h>
 #include "clsSpread.h"
 
 #include <controls/OleColor.h>

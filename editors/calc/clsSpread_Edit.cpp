@@ -6,7 +6,7 @@
 #include "LinkCell.h"
 #include "CalcMemoHost.h"
 #include "DateTexts.h"
-#include "SelectionFrame.h"
+#include <controls/SprSel.h>
 
 #include <core/Global.h>
 #include <core/LinkTexts.h>

@@ -3,7 +3,7 @@
 // opening again with the memo's named cells.
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/calc/FunctionBar.h>
-#include <editors/calc/SelectionFrame.h>
+#include <controls/SprSel.h>
 #include <editors/calc/clsSpread.h>
 #include <mainwindow/frmMDI.h>
 #include <memosession/MemoContent.h>
