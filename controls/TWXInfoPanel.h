@@ -3,6 +3,7 @@
 // the host, saying which part was hit.
 #pragma once
 
+#include "StdFont.h"
 #include "StdPicture.h"
 #include "TwxControl.h"
 
@@ -15,8 +16,6 @@ class QPlainTextEdit;
 QT_END_NAMESPACE
 
 namespace qx {
-
-class StdFont;
 
 class TWXInfoPanel final : public TwxControl
 {

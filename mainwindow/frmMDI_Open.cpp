@@ -4,6 +4,7 @@
 
 #include "DatabaseFileCommands.h"
 
+#include <controls/TWXInfoPanel.h>
 #include <core/Global.h>
 #include <database/CompactMemoDB.h>
 #include <database/RecentDatabases.h>
@@ -62,7 +63,9 @@ void frmMDI::PinMenuAktion(const QString &sAktion)
     actions.activateOpenWindow = [this](const QString &entry, std::optional<int> id) {
         return activateMemoWindowOf(entry, id);
     };
-    actions.openFile = [this](const QString &path) { OeffneMemo(path); };
+    actions.openFile = [this](const QString &path) {
+        OeffneMemo(path);
+    };
     actions.openServer = [this](int id) {
         if (OpenSQLMemoDBHook)
             OpenSQLMemoDBHook(QString::number(id), /*AufrufAusMRUList*/ true);
@@ -78,23 +81,26 @@ void frmMDI::PinMenuUpdate(const QString &entry, bool remove)
 void frmMDI::showCompactNotice(bool on)
 {
     if (!pnlCompact) {
-        pnlCompact = new QLabel(u"<b>Please wait...</b><br>Database will be compressed and repaired..."_s, this);
+        pnlCompact = new TWXInfoPanel(this);
         pnlCompact->setObjectName(u"pnlCompact"_s);
-        static_cast<QLabel *>(pnlCompact)->setAlignment(Qt::AlignCenter);
-        pnlCompact->setAutoFillBackground(true);
         pnlCompact->resize(platform::twipsToPixels(4455), platform::twipsToPixels(690));
+        pnlCompact->setCaption(u"Please wait..."_s);
+        pnlCompact->setText(u"Database will be compressed and repaired..."_s);
+        pnlCompact->hide();
     }
     pnlCompact->move(width() / 2 - platform::twipsToPixels(2225), height() / 2);
     pnlCompact->setVisible(on);
     pnlCompact->raise();
     setEnabled(!on);
     if (on)
-        pnlCompact->repaint();
+        pnlCompact->Refresh();
 }
 
 DatabaseFileServices frmMDI::withMemoFileServices(DatabaseFileServices services)
 {
-    services.PinMenuUpdate = [this](const QString &path, bool remove) { PinMenuUpdate(path, remove); };
+    services.PinMenuUpdate = [this](const QString &path, bool remove) {
+        PinMenuUpdate(path, remove);
+    };
     services.PasswortInit = [](const QString &WhatDo, const QString &sDBTitel, const QString &sPWD) {
         frmPasswort::Init(WhatDo, sDBTitel, sPWD);
     };
@@ -118,10 +124,18 @@ void frmMDI::installMemoFileHandling()
     auto *host = new QWidgetAction(menu);
     host->setDefaultWidget(pop);
     menu->addAction(host);
-    pop->openEntry = [this](const QString &entry) { PinMenuAktion(entry); };
-    pop->openDialog = [this] { Dock->Execute(Dock->tool(u"OpenPinMenu"_s)); };
-    pop->closePopup = [menu] { menu->hide(); };
-    pop->saveList = [this] { PinMenuAktion(u"Save"_s); };
+    pop->openEntry = [this](const QString &entry) {
+        PinMenuAktion(entry);
+    };
+    pop->openDialog = [this] {
+        Dock->Execute(Dock->tool(u"OpenPinMenu"_s));
+    };
+    pop->closePopup = [menu] {
+        menu->hide();
+    };
+    pop->saveList = [this] {
+        PinMenuAktion(u"Save"_s);
+    };
     // The list changes with every database opened: it is read again each time it opens.
     connect(menu, &QMenu::aboutToShow, pop, &popOpenPinMenu::FillLists);
     action->setMenu(menu);

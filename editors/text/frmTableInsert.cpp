@@ -2,6 +2,7 @@
 #include "TableInsertion.h"
 #include "TableStyles.h"
 
+#include <controls/TWXProgress.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
 #include <core/GlobalText.h>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -101,9 +101,9 @@ void frmTableInsert::createControls()
     txSample->setFont(QFont(u"Arial"_s));
     // Room for the preview's page and the editor's frame and margins.
     txSample->setMinimumSize(platform::twipsToPixels(PreviewPageWidth) + 40, 150);
-    Progress = new QProgressBar(this);
+    Progress = new TWXProgress(this);
     Progress->setObjectName(u"Progress"_s);
-    Progress->setTextVisible(false);
+    Progress->setFixedHeight(platform::twipsToPixels(TWXProgress::BarHeight));
     Progress->hide();
     lblInf5 = new QLabel(u"Table is being generated…"_s, this);
     lblInf5->setObjectName(u"lblInf5"_s);
@@ -159,7 +159,8 @@ void frmTableInsert::createControls()
 void frmTableInsert::Form_Load()
 {
     // Each step on its own: one that fails leaves the others done.
-    platform::IgnoreErrors([&] { Global::PlaceOnMonitor(*this, /*center*/ true, /*restoreSize*/ false); });
+    platform::IgnoreErrors(
+            [&] { Global::PlaceOnMonitor(*this, /*center*/ true, /*restoreSize*/ false); });
     Global::FillListFromString(cboCols, numbersUpTo(35).join(u'|'));
     Global::FillListFromString(cboRows, numbersUpTo(100).join(u'|'));
     cboCols->setCurrentIndex(1);
@@ -199,9 +200,15 @@ void frmTableInsert::drawPreview()
         txSample->setBulkUpdate(false);
         txSample->show();
     });
-    txSample->tables().setCellAttribute(m_previewTable, 0, 0, TextTables::CellBorders,
+    txSample->tables().setCellAttribute(m_previewTable,
+                                        0,
+                                        0,
+                                        TextTables::CellBorders,
                                         chkTableBorder->isChecked() ? 1 : 0);
-    TableStyles::ApplyTableStyle(*txSample, m_previewTable, PreviewSize, PreviewSize,
+    TableStyles::ApplyTableStyle(*txSample,
+                                 m_previewTable,
+                                 PreviewSize,
+                                 PreviewSize,
                                  lstStil->currentItem() ? lstStil->currentItem()->text() : QString(),
                                  TableStyles::LabelingOf(cboHeaders->currentText()),
                                  QDate::currentDate());
@@ -225,10 +232,12 @@ void frmTableInsert::checkLimit(QComboBox &box)
     if (leadingNumber(box.currentText()) <= limit)
         return;
     if (columns)
-        Global::ShowMsg(u"You can create up to %1 columns."_s.arg(limit), ExclamationOk,
+        Global::ShowMsg(u"You can create up to %1 columns."_s.arg(limit),
+                        ExclamationOk,
                         u"Limit of Columns exceeded."_s);
     else
-        Global::ShowMsg(u"You can create up to %1 rows."_s.arg(limit), ExclamationOk,
+        Global::ShowMsg(u"You can create up to %1 rows."_s.arg(limit),
+                        ExclamationOk,
                         u"Limit of Lines exceeded."_s);
     box.setCurrentText(QString::number(limit));
 }
@@ -243,13 +252,17 @@ QByteArray frmTableInsert::buildTable(int rows, int cols)
     if (chkTableBorder->isChecked())
         require(scratch->tables().setCellAttribute(id, 0, 0, TextTables::CellBorders, 1));
     if (rows > 1 && cols > 1) {
-        Progress->setMaximum(rows + cols);
-        Progress->setValue(1);
-        TableStyles::ApplyTableStyle(*scratch, id, rows, cols,
-                                     lstStil->currentItem() ? lstStil->currentItem()->text() : QString(),
+        Progress->setMaxValue(rows + cols);
+        Progress->UpdateTo(1);
+        TableStyles::ApplyTableStyle(*scratch,
+                                     id,
+                                     rows,
+                                     cols,
+                                     lstStil->currentItem() ? lstStil->currentItem()->text()
+                                                            : QString(),
                                      TableStyles::LabelingOf(cboHeaders->currentText()),
                                      QDate::currentDate(),
-                                     [this](int done) { Progress->setValue(done); });
+                                     [this](int done) { Progress->UpdateTo(done); });
     }
     scratch->setBulkUpdate(false);
     return scratch->saveToMemory(TextControl::FormatOwn);
@@ -268,9 +281,10 @@ void frmTableInsert::cmdApply_Click()
 {
     const int rows = leadingNumber(cboRows->currentText());
     const int cols = leadingNumber(cboCols->currentText());
-    Progress->setValue(0);
+    Progress->UpdateTo(0);
     if (rows < 1 || cols < 1) {
-        Global::ShowMsg(u"Wrong number of Rows or Columns."_s, ExclamationOk,
+        Global::ShowMsg(u"Wrong number of Rows or Columns."_s,
+                        ExclamationOk,
                         u"Table can not be generated."_s);
         return;
     }
@@ -295,7 +309,8 @@ void frmTableInsert::cmdApply_Click()
         insertIntoTarget(table, rows, cols);
     } catch (const platform::ComError &) {
         hide();
-        Global::ShowMsg(u"Table could not be generated completely."_s, ExclamationOk,
+        Global::ShowMsg(u"Table could not be generated completely."_s,
+                        ExclamationOk,
                         u"Error while constructing table "_s);
     }
     accept();

@@ -6,6 +6,8 @@
 #include <editors/text/TableStyles.h>
 #include <editors/text/frmTableInsert.h>
 
+#include <controls/TWXProgress.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -37,7 +39,8 @@ protected:
     {
         answers.answerWith([choice](QDialog &d) {
             auto &dialog = dynamic_cast<frmTableInsert &>(d);
-            dialog.lstStil->setCurrentItem(dialog.lstStil->findItems(choice.style, Qt::MatchExactly).value(0));
+            dialog.lstStil->setCurrentItem(
+                    dialog.lstStil->findItems(choice.style, Qt::MatchExactly).value(0));
             dialog.cboHeaders->setCurrentText(choice.labeling);
             dialog.cboRows->setCurrentText(QString::number(choice.rows));
             dialog.cboCols->setCurrentText(QString::number(choice.cols));
@@ -169,6 +172,38 @@ TEST_F(TableInsertDialogTest, TheTableComesInAsOneUndoStepWithTheCaretInTheFirst
     }
 }
 
+TEST_F(TableInsertDialogTest, ALargeTableMovesTheProgressBarAsItsLabelsAreWritten)
+{
+    const struct
+    {
+        const char *name;
+        int rows, cols;
+        bool barShown;
+        QString caption; // the last label written: rows + cols - 1 of rows + cols
+    } cases[] = {{"30 rows", 30, 3, true, u"97%"_s}, {"a small table", 4, 4, false, u"88%"_s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        editor().setText({});
+        bool shown = false;
+        int maxValue = 0;
+        QString caption;
+        answers.answerWith([&](QDialog &d) {
+            auto &dialog = dynamic_cast<frmTableInsert &>(d);
+            dialog.cboRows->setCurrentText(QString::number(c.rows));
+            dialog.cboCols->setCurrentText(QString::number(c.cols));
+            dialog.cmdAction[0]->click();
+            shown = !dialog.Progress->isHidden();
+            maxValue = dialog.Progress->MaxValue();
+            caption = dialog.Progress->caption();
+        });
+        run(u"MakeTable"_s);
+        EXPECT_EQ(shown, c.barShown);
+        EXPECT_EQ(maxValue, c.rows + c.cols);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_NE(onlyTable(), 0);
+    }
+}
+
 TEST_F(TableInsertDialogTest, AOneRowOrOneColumnTableIsInsertedPlain)
 {
     const struct
@@ -196,20 +231,20 @@ TEST_F(TableInsertDialogTest, AOneRowOrOneColumnTableIsInsertedPlain)
 TEST_F(TableInsertDialogTest, TheSizeBoxesKeepToTheirLimitsAndApplyRefusesNoSize)
 {
     answers.answerWith([](QDialog &d) {
-                auto &dialog = dynamic_cast<frmTableInsert &>(d);
-                dialog.cboCols->setCurrentText(u"60"_s);
-                QFocusEvent leftCols(QEvent::FocusOut);
-                QApplication::sendEvent(dialog.cboCols->lineEdit(), &leftCols);
-                EXPECT_EQ(dialog.cboCols->currentText(), u"50"_s);
-                dialog.cboRows->setCurrentText(u"600"_s);
-                QFocusEvent leftRows(QEvent::FocusOut);
-                QApplication::sendEvent(dialog.cboRows->lineEdit(), &leftRows);
-                EXPECT_EQ(dialog.cboRows->currentText(), u"500"_s);
-                dialog.cboRows->setCurrentText(u"0"_s);
-                dialog.cmdAction[0]->click();
-                EXPECT_EQ(dialog.result(), QDialog::Rejected); // still open
-                dialog.cmdAction[1]->click();
-            })
+               auto &dialog = dynamic_cast<frmTableInsert &>(d);
+               dialog.cboCols->setCurrentText(u"60"_s);
+               QFocusEvent leftCols(QEvent::FocusOut);
+               QApplication::sendEvent(dialog.cboCols->lineEdit(), &leftCols);
+               EXPECT_EQ(dialog.cboCols->currentText(), u"50"_s);
+               dialog.cboRows->setCurrentText(u"600"_s);
+               QFocusEvent leftRows(QEvent::FocusOut);
+               QApplication::sendEvent(dialog.cboRows->lineEdit(), &leftRows);
+               EXPECT_EQ(dialog.cboRows->currentText(), u"500"_s);
+               dialog.cboRows->setCurrentText(u"0"_s);
+               dialog.cmdAction[0]->click();
+               EXPECT_EQ(dialog.result(), QDialog::Rejected); // still open
+               dialog.cmdAction[1]->click();
+           })
             .answer(1)
             .answer(1)
             .answer(1);
