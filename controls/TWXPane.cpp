@@ -9,6 +9,7 @@
 #include <platform/runtime/WindowHandle.h>
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -300,6 +301,11 @@ void TWXPane::ChangeColors(quint32 lBackColor1, quint32 lBackColor2)
     changed(u"BackColor"_s);
     changed(u"BackColor2"_s);
     PaintPane();
+}
+
+QSize TWXPane::sizeHint() const
+{
+    return layout() ? layout()->sizeHint() : TwxControl::sizeHint();
 }
 
 void TWXPane::placeChild(QWidget *child, double left, double top, double width, double height)

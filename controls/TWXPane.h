@@ -1,6 +1,7 @@
 // TWXPane: a container panel with a plain or gradient background and one decoration (a
 // rectangle border, corner crosses or etched head lines). Children sit in its scale, which a
-// decorated repaint rewrites to the inside of the border.
+// decorated repaint rewrites to the inside of the border. A form's bar may derive from it to
+// be the pane that holds its controls.
 #pragma once
 
 #include "ControlScale.h"
@@ -23,7 +24,7 @@ struct PaneLine
     friend bool operator==(const PaneLine &, const PaneLine &) = default;
 };
 
-class TWXPane final : public TwxControl
+class TWXPane : public TwxControl
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TWXPane)
@@ -93,6 +94,9 @@ public:
     // Both background colours at once, with one repaint.
     void ChangeColors(quint32 lBackColor1, quint32 lBackColor2);
 
+    // A pane that lays its children out asks as much room as they need.
+    QSize sizeHint() const override;
+
     // The current scale, and a child placed or read in it.
     const ControlScale &scale() const { return m_scale; }
     void placeChild(QWidget *child, double left, double top, double width, double height);
@@ -113,7 +117,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void surfaceResized() override { PaintPane(); }
+    void surfaceResized() final { PaintPane(); }
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

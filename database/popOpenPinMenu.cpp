@@ -3,6 +3,7 @@
 #include "RecentDatabases.h"
 
 #include <controls/TWXLineHover.h>
+#include <controls/TWXPane.h>
 #include <core/Global.h>
 #include <platform/icons/Icons.h>
 #include <platform/runtime/DataText.h>
@@ -52,10 +53,10 @@ void popOpenPinMenu::createControls()
 {
     resize(sizeHint());
     setAutoFillBackground(true);
-    auto *panInf = new QFrame(this);
+    auto *panInf = new TWXPane(this);
     panInf->setObjectName(u"panInf"_s);
-    panInf->setFrameShape(QFrame::StyledPanel);
     panInf->setGeometry(-3, 6, width() + 6, 22);
+    panInf->setBorderStyle(TWXPane::HeadLines);
     lblInf = new QLabel(u"Recent Databases"_s, panInf);
     lblInf->setObjectName(u"lblInf"_s);
     lblInf->move(10, 3);
@@ -81,7 +82,9 @@ void popOpenPinMenu::createControls()
     lblNoData->setAlignment(Qt::AlignCenter);
     lblNoData->hide();
     // Scrolling one list scrolls the other: item n of both shows slot n.
-    connect(lstMenu->verticalScrollBar(), &QScrollBar::valueChanged, lstMenuLay->verticalScrollBar(),
+    connect(lstMenu->verticalScrollBar(),
+            &QScrollBar::valueChanged,
+            lstMenuLay->verticalScrollBar(),
             &QScrollBar::setValue);
     connect(lstMenu, &QListWidget::itemClicked, this, &popOpenPinMenu::lstMenu_Click);
     connect(lstMenuLay, &QListWidget::itemClicked, this, &popOpenPinMenu::lstMenuLay_Click);
@@ -97,7 +100,10 @@ void popOpenPinMenu::placeControls()
     const int pinWidth = platform::twipsToPixels(PinColumnTwips);
     // The pin column sits at the right end, so long names end before it.
     lstMenu->setGeometry(7, 30, width() - 14 - pinWidth, height() - 36);
-    lstMenuLay->setGeometry(lstMenu->x() + lstMenu->width(), lstMenu->y(), pinWidth, lstMenu->height());
+    lstMenuLay->setGeometry(lstMenu->x() + lstMenu->width(),
+                            lstMenu->y(),
+                            pinWidth,
+                            lstMenu->height());
     lblNoData->setGeometry(7, 30, width() - 14, 40);
 }
 

@@ -3,8 +3,8 @@
 
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
-#include <controls/SprSel.h>
 #include "clsSpread.h"
+#include <controls/SprSel.h>
 
 #include <controls/OleColor.h>
 #include <core/Global.h>
@@ -105,7 +105,7 @@ TWXHoverPic *pictureButton(QWidget *parent,
 } // namespace
 
 FunctionBar::FunctionBar(CalcMemoEditor &editor, QWidget *parent)
-    : QWidget(parent)
+    : TWXPane(parent)
     , m_editor(editor)
 {
     setObjectName(u"panFunc"_s);
@@ -141,7 +141,7 @@ void FunctionBar::createControls()
     layout->setSpacing(4);
 
     createDockFunc();
-    panGoTo = new QWidget(this);
+    panGoTo = new TWXPane(this);
     panGoTo->setObjectName(u"panGoTo"_s);
     auto *goToLayout = new QHBoxLayout(panGoTo);
     goToLayout->setContentsMargins(0, 0, 0, 0);
@@ -303,7 +303,7 @@ bool FunctionBar::eventFilter(QObject *watched, QEvent *event)
         cboGoTo_KeyPress(ascii);
         return ascii == 0;
     }
-    return QWidget::eventFilter(watched, event);
+    return TWXPane::eventFilter(watched, event);
 }
 
 // --- the go-to box ---------------------------------------------------------------------------
