@@ -6,6 +6,7 @@
 #include <support/QtGtest.h>
 
 #include <controls/TWXLineHover.h>
+#include <controls/TWXPane.h>
 
 #include <QColor>
 #include <QLabel>
@@ -14,8 +15,8 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-using qx::Global::MRUList;
 using qx::popOpenPinMenu;
+using qx::Global::MRUList;
 
 namespace {
 
@@ -34,11 +35,19 @@ protected:
         MRUList[0] = {u"/daten/Work.qxr"_s, 1};
         MRUList[1] = {u"SQL:12:Projects"_s, 2};
         MRUList[2] = {u"/daten/O'Neil <neu>.qxr"_s, 1};
-        MRUList[4] = {u"/daten/hinter der Lücke.qxr"_s, 1};   // after the first empty slot
-        pop.openEntry = [this](const QString &entry) { events.append(u"open "_s + entry); };
-        pop.openDialog = [this] { events.append(u"dialog"_s); };
-        pop.closePopup = [this] { events.append(u"close"_s); };
-        pop.saveList = [this] { events.append(u"save"_s); };
+        MRUList[4] = {u"/daten/hinter der Lücke.qxr"_s, 1}; // after the first empty slot
+        pop.openEntry = [this](const QString &entry) {
+            events.append(u"open "_s + entry);
+        };
+        pop.openDialog = [this] {
+            events.append(u"dialog"_s);
+        };
+        pop.closePopup = [this] {
+            events.append(u"close"_s);
+        };
+        pop.saveList = [this] {
+            events.append(u"save"_s);
+        };
         pop.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&pop));
     }
@@ -46,7 +55,10 @@ protected:
 
     void click(QListWidget *list, int row)
     {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(list->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          list->visualItemRect(list->item(row)).center());
     }
 
     popOpenPinMenu pop;
@@ -58,12 +70,28 @@ TEST_F(RecentPopup, ShowsTheEntriesUpToTheFirstEmptySlot)
     ASSERT_EQ(pop.lstMenu->count(), 3);
     EXPECT_EQ(pop.lstMenu->item(0)->text(), u"Work"_s);
     EXPECT_EQ(pop.lstMenu->item(1)->text(), u"Projects"_s);
-    EXPECT_FALSE(pop.lstMenu->item(1)->icon().isNull());   // the server picture
+    EXPECT_FALSE(pop.lstMenu->item(1)->icon().isNull()); // the server picture
     EXPECT_EQ(pop.lstMenu->item(1)->toolTip(), u"Projects (SQL-Server)"_s);
     EXPECT_EQ(pop.lstMenu->item(2)->text(), u"O'Neil <neu>"_s);
     EXPECT_EQ(pop.lstMenuLay->count(), 3);
     EXPECT_FALSE(pop.lblNoData->isVisible());
     EXPECT_EQ(pop.lblInf->text(), u"Recent Databases"_s);
+}
+
+TEST_F(RecentPopup, TheHeaderBandIsAnEtchedPaneWithTheLinkAtItsRightEnd)
+{
+    auto *band = pop.findChild<qx::TWXPane *>(u"panInf"_s);
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->BorderStyle(), qx::TWXPane::HeadLines);
+    EXPECT_EQ(band->geometry(), QRect(-3, 6, pop.width() + 6, 22));
+    EXPECT_EQ(pop.lblInf->parentWidget(), band);
+    EXPECT_EQ(pop.hovOpen->parentWidget(), band);
+    EXPECT_EQ(pop.hovOpen->geometry().right(), band->width() - 10 - 1);
+    // The grey line of the etched pair runs through the middle of the band: (330 − 8) / 2 − 15
+    // twips is pixel 9, the white one below it.
+    const QImage surface = band->surface().toImage();
+    EXPECT_EQ(surface.pixelColor(band->width() / 2, 9), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(surface.pixelColor(band->width() / 2, 10), QColor(Qt::white));
 }
 
 TEST_F(RecentPopup, RowClickClosesAndOpensPinClickTogglesAndStaysOpen)
@@ -79,7 +107,7 @@ TEST_F(RecentPopup, RowClickClosesAndOpensPinClickTogglesAndStaysOpen)
     click(pop.lstMenuLay, 1);
     EXPECT_EQ(MRUList[1].Pin, 1);
     EXPECT_EQ(events, (QStringList{u"save"_s, u"save"_s}));
-    EXPECT_EQ(MRUList[0].Pfad, u"/daten/Work.qxr"_s);   // the order stays
+    EXPECT_EQ(MRUList[0].Pfad, u"/daten/Work.qxr"_s); // the order stays
 
     events.clear();
     QTest::mouseClick(pop.hovOpen, Qt::LeftButton, {}, QPoint(5, 5));
