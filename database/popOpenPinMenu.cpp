@@ -82,9 +82,7 @@ void popOpenPinMenu::createControls()
     lblNoData->setAlignment(Qt::AlignCenter);
     lblNoData->hide();
     // Scrolling one list scrolls the other: item n of both shows slot n.
-    connect(lstMenu->verticalScrollBar(),
-            &QScrollBar::valueChanged,
-            lstMenuLay->verticalScrollBar(),
+    connect(lstMenu->verticalScrollBar(), &QScrollBar::valueChanged, lstMenuLay->verticalScrollBar(),
             &QScrollBar::setValue);
     connect(lstMenu, &QListWidget::itemClicked, this, &popOpenPinMenu::lstMenu_Click);
     connect(lstMenuLay, &QListWidget::itemClicked, this, &popOpenPinMenu::lstMenuLay_Click);
@@ -100,10 +98,7 @@ void popOpenPinMenu::placeControls()
     const int pinWidth = platform::twipsToPixels(PinColumnTwips);
     // The pin column sits at the right end, so long names end before it.
     lstMenu->setGeometry(7, 30, width() - 14 - pinWidth, height() - 36);
-    lstMenuLay->setGeometry(lstMenu->x() + lstMenu->width(),
-                            lstMenu->y(),
-                            pinWidth,
-                            lstMenu->height());
+    lstMenuLay->setGeometry(lstMenu->x() + lstMenu->width(), lstMenu->y(), pinWidth, lstMenu->height());
     lblNoData->setGeometry(7, 30, width() - 14, 40);
 }
 

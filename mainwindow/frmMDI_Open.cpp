@@ -63,9 +63,7 @@ void frmMDI::PinMenuAktion(const QString &sAktion)
     actions.activateOpenWindow = [this](const QString &entry, std::optional<int> id) {
         return activateMemoWindowOf(entry, id);
     };
-    actions.openFile = [this](const QString &path) {
-        OeffneMemo(path);
-    };
+    actions.openFile = [this](const QString &path) { OeffneMemo(path); };
     actions.openServer = [this](int id) {
         if (OpenSQLMemoDBHook)
             OpenSQLMemoDBHook(QString::number(id), /*AufrufAusMRUList*/ true);
@@ -98,9 +96,7 @@ void frmMDI::showCompactNotice(bool on)
 
 DatabaseFileServices frmMDI::withMemoFileServices(DatabaseFileServices services)
 {
-    services.PinMenuUpdate = [this](const QString &path, bool remove) {
-        PinMenuUpdate(path, remove);
-    };
+    services.PinMenuUpdate = [this](const QString &path, bool remove) { PinMenuUpdate(path, remove); };
     services.PasswortInit = [](const QString &WhatDo, const QString &sDBTitel, const QString &sPWD) {
         frmPasswort::Init(WhatDo, sDBTitel, sPWD);
     };
@@ -124,18 +120,10 @@ void frmMDI::installMemoFileHandling()
     auto *host = new QWidgetAction(menu);
     host->setDefaultWidget(pop);
     menu->addAction(host);
-    pop->openEntry = [this](const QString &entry) {
-        PinMenuAktion(entry);
-    };
-    pop->openDialog = [this] {
-        Dock->Execute(Dock->tool(u"OpenPinMenu"_s));
-    };
-    pop->closePopup = [menu] {
-        menu->hide();
-    };
-    pop->saveList = [this] {
-        PinMenuAktion(u"Save"_s);
-    };
+    pop->openEntry = [this](const QString &entry) { PinMenuAktion(entry); };
+    pop->openDialog = [this] { Dock->Execute(Dock->tool(u"OpenPinMenu"_s)); };
+    pop->closePopup = [menu] { menu->hide(); };
+    pop->saveList = [this] { PinMenuAktion(u"Save"_s); };
     // The list changes with every database opened: it is read again each time it opens.
     connect(menu, &QMenu::aboutToShow, pop, &popOpenPinMenu::FillLists);
     action->setMenu(menu);

@@ -8,12 +8,12 @@
 #include "CalcMemoHost.h"
 #include "CalcPrinting.h"
 #include "CellFormatCommands.h"
-#include <controls/SprSel.h>
 #include "frmDlgRowColIns.h"
 #include "frmDlgRowColSize.h"
 #include "frmReplaceGrd.h"
 #include "clsSpread.h"
 
+#include <controls/SprSel.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/MSubclass.h>

@@ -12,8 +12,8 @@
 #include "GoToList.h"
 #include "clsSpread.h"
 #include "frmSprFormatVorlage.h"
-#include <controls/SprSel.h>
 
+#include <controls/SprSel.h>
 #include <core/FormatPainterData.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
@@ -122,32 +122,16 @@ void CalcMemoEditor::connectGridEvents()
         IgnoreErrors([&] { m_mouse->MouseMove(x, y); });
     });
     connect(sprGrid, &Grid::DblClick, this, [this](int c, int r) {
-        Global::Trap(u"clsSpread.Spr_DblClick"_s,
-                     [&] { CalcCellCommands::ShowPicture(*this, c, r); });
+        Global::Trap(u"clsSpread.Spr_DblClick"_s, [&] { CalcCellCommands::ShowPicture(*this, c, r); });
     });
     connect(sprGrid, &Grid::MouseUp, this, [this](int button, int, double, double) {
         Global::Trap(u"frmMemo.sprGrid_MouseUp"_s, [&] { sprGrid_MouseUp(button); });
     });
-    connect(sprGrid,
-            &Grid::DragDropBlock,
-            this,
-            [this](int c,
-                   int r,
-                   int c2,
-                   int r2,
-                   int nc,
-                   int nr,
-                   int nc2,
-                   int nr2,
-                   bool overwrite,
-                   int &action,
-                   bool,
-                   bool &cancel) {
+    connect(sprGrid, &Grid::DragDropBlock, this,
+            [this](int c, int r, int c2, int r2, int nc, int nr, int nc2, int nr2, bool overwrite,
+                   int &action, bool, bool &cancel) {
                 cancel = !Global::Trap(u"frmMemo.sprGrid_DragDropBlock"_s, [&] {
-                    sprGrid_DragDropBlock({c, r, c2, r2},
-                                          {nc, nr, nc2, nr2},
-                                          overwrite,
-                                          action,
+                    sprGrid_DragDropBlock({c, r, c2, r2}, {nc, nr, nc2, nr2}, overwrite, action,
                                           cancel);
                 }) || cancel;
             });
@@ -217,12 +201,8 @@ void CalcMemoEditor::sprGrid_DragDropBlock(const G::CellRange &source,
     // A copy leaves its source alone: only the target comes back on Undo.
     constexpr int NoSource = -6;
     const bool move = Action == G::SpreadGrid::BlockMove;
-    if (!m_spread->AddUndoDragDrop(target.row,
-                                   target.col,
-                                   target.row2,
-                                   target.col2,
-                                   move ? source.row : NoSource,
-                                   move ? source.col : NoSource,
+    if (!m_spread->AddUndoDragDrop(target.row, target.col, target.row2, target.col2,
+                                   move ? source.row : NoSource, move ? source.col : NoSource,
                                    move ? source.row2 : NoSource,
                                    move ? source.col2 : NoSource)) {
         Cancel = true;
@@ -373,15 +353,8 @@ void CalcMemoEditor::showCellFormat(platform::CommandBars &bar)
     const G::Sheet &sheet = sprGrid->sheet();
     const G::CellFormat f = sheet.format(std::max(p.col, 0), std::max(p.row, 0));
     // keep-in-sync: number-format-commands (the split button's list)
-    static const char16_t *const Formats[] = {u"fUni",
-                                              u"fDez0",
-                                              u"fDezTPunkt",
-                                              u"fGeld",
-                                              u"fProz",
-                                              u"fDat",
-                                              u"fZeit",
-                                              u"fURL",
-                                              u"fChk",
+    static const char16_t *const Formats[] = {u"fUni", u"fDez0", u"fDezTPunkt", u"fGeld",
+                                              u"fProz", u"fDat", u"fZeit", u"fURL", u"fChk",
                                               u"fStatic"};
     int position = 1;
     switch (f.type) {
@@ -393,7 +366,8 @@ void CalcMemoEditor::showCellFormat(platform::CommandBars &bar)
         position = f.showSeparator ? 3 : 2;
         break;
     case G::CellType::StaticText:
-        position = sheet.formula(p.col, p.row).startsWith(u"url("_s, Qt::CaseInsensitive) ? 8 : 10;
+        position = sheet.formula(p.col, p.row).startsWith(u"url("_s, Qt::CaseInsensitive) ? 8
+                                                                                          : 10;
         break;
     case G::CellType::Time:
         position = 7;

@@ -4,9 +4,9 @@
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
 #include "clsSpread.h"
-#include <controls/SprSel.h>
 
 #include <controls/OleColor.h>
+#include <controls/SprSel.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <memosession/MemoSession.h>

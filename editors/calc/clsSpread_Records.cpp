@@ -5,8 +5,8 @@
 #include "CalcMemoHost.h"
 #include "FunctionBar.h"
 #include "PageBreakLines.h"
-#include <controls/SprSel.h>
 
+#include <controls/SprSel.h>
 #include <platform/grid/SpreadGrid.h>
 
 #include <QApplication>

@@ -159,8 +159,7 @@ void frmTableInsert::createControls()
 void frmTableInsert::Form_Load()
 {
     // Each step on its own: one that fails leaves the others done.
-    platform::IgnoreErrors(
-            [&] { Global::PlaceOnMonitor(*this, /*center*/ true, /*restoreSize*/ false); });
+    platform::IgnoreErrors([&] { Global::PlaceOnMonitor(*this, /*center*/ true, /*restoreSize*/ false); });
     Global::FillListFromString(cboCols, numbersUpTo(35).join(u'|'));
     Global::FillListFromString(cboRows, numbersUpTo(100).join(u'|'));
     cboCols->setCurrentIndex(1);
@@ -200,15 +199,9 @@ void frmTableInsert::drawPreview()
         txSample->setBulkUpdate(false);
         txSample->show();
     });
-    txSample->tables().setCellAttribute(m_previewTable,
-                                        0,
-                                        0,
-                                        TextTables::CellBorders,
+    txSample->tables().setCellAttribute(m_previewTable, 0, 0, TextTables::CellBorders,
                                         chkTableBorder->isChecked() ? 1 : 0);
-    TableStyles::ApplyTableStyle(*txSample,
-                                 m_previewTable,
-                                 PreviewSize,
-                                 PreviewSize,
+    TableStyles::ApplyTableStyle(*txSample, m_previewTable, PreviewSize, PreviewSize,
                                  lstStil->currentItem() ? lstStil->currentItem()->text() : QString(),
                                  TableStyles::LabelingOf(cboHeaders->currentText()),
                                  QDate::currentDate());
@@ -232,12 +225,10 @@ void frmTableInsert::checkLimit(QComboBox &box)
     if (leadingNumber(box.currentText()) <= limit)
         return;
     if (columns)
-        Global::ShowMsg(u"You can create up to %1 columns."_s.arg(limit),
-                        ExclamationOk,
+        Global::ShowMsg(u"You can create up to %1 columns."_s.arg(limit), ExclamationOk,
                         u"Limit of Columns exceeded."_s);
     else
-        Global::ShowMsg(u"You can create up to %1 rows."_s.arg(limit),
-                        ExclamationOk,
+        Global::ShowMsg(u"You can create up to %1 rows."_s.arg(limit), ExclamationOk,
                         u"Limit of Lines exceeded."_s);
     box.setCurrentText(QString::number(limit));
 }
@@ -254,12 +245,8 @@ QByteArray frmTableInsert::buildTable(int rows, int cols)
     if (rows > 1 && cols > 1) {
         Progress->setMaxValue(rows + cols);
         Progress->UpdateTo(1);
-        TableStyles::ApplyTableStyle(*scratch,
-                                     id,
-                                     rows,
-                                     cols,
-                                     lstStil->currentItem() ? lstStil->currentItem()->text()
-                                                            : QString(),
+        TableStyles::ApplyTableStyle(*scratch, id, rows, cols,
+                                     lstStil->currentItem() ? lstStil->currentItem()->text() : QString(),
                                      TableStyles::LabelingOf(cboHeaders->currentText()),
                                      QDate::currentDate(),
                                      [this](int done) { Progress->UpdateTo(done); });
@@ -283,8 +270,7 @@ void frmTableInsert::cmdApply_Click()
     const int cols = leadingNumber(cboCols->currentText());
     Progress->UpdateTo(0);
     if (rows < 1 || cols < 1) {
-        Global::ShowMsg(u"Wrong number of Rows or Columns."_s,
-                        ExclamationOk,
+        Global::ShowMsg(u"Wrong number of Rows or Columns."_s, ExclamationOk,
                         u"Table can not be generated."_s);
         return;
     }
@@ -309,8 +295,7 @@ void frmTableInsert::cmdApply_Click()
         insertIntoTarget(table, rows, cols);
     } catch (const platform::ComError &) {
         hide();
-        Global::ShowMsg(u"Table could not be generated completely."_s,
-                        ExclamationOk,
+        Global::ShowMsg(u"Table could not be generated completely."_s, ExclamationOk,
                         u"Error while constructing table "_s);
     }
     accept();

@@ -15,8 +15,8 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-using qx::popOpenPinMenu;
 using qx::Global::MRUList;
+using qx::popOpenPinMenu;
 
 namespace {
 
@@ -35,19 +35,11 @@ protected:
         MRUList[0] = {u"/daten/Work.qxr"_s, 1};
         MRUList[1] = {u"SQL:12:Projects"_s, 2};
         MRUList[2] = {u"/daten/O'Neil <neu>.qxr"_s, 1};
-        MRUList[4] = {u"/daten/hinter der Lücke.qxr"_s, 1}; // after the first empty slot
-        pop.openEntry = [this](const QString &entry) {
-            events.append(u"open "_s + entry);
-        };
-        pop.openDialog = [this] {
-            events.append(u"dialog"_s);
-        };
-        pop.closePopup = [this] {
-            events.append(u"close"_s);
-        };
-        pop.saveList = [this] {
-            events.append(u"save"_s);
-        };
+        MRUList[4] = {u"/daten/hinter der Lücke.qxr"_s, 1};   // after the first empty slot
+        pop.openEntry = [this](const QString &entry) { events.append(u"open "_s + entry); };
+        pop.openDialog = [this] { events.append(u"dialog"_s); };
+        pop.closePopup = [this] { events.append(u"close"_s); };
+        pop.saveList = [this] { events.append(u"save"_s); };
         pop.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&pop));
     }
@@ -55,10 +47,7 @@ protected:
 
     void click(QListWidget *list, int row)
     {
-        QTest::mouseClick(list->viewport(),
-                          Qt::LeftButton,
-                          {},
-                          list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
 
     popOpenPinMenu pop;
@@ -70,7 +59,7 @@ TEST_F(RecentPopup, ShowsTheEntriesUpToTheFirstEmptySlot)
     ASSERT_EQ(pop.lstMenu->count(), 3);
     EXPECT_EQ(pop.lstMenu->item(0)->text(), u"Work"_s);
     EXPECT_EQ(pop.lstMenu->item(1)->text(), u"Projects"_s);
-    EXPECT_FALSE(pop.lstMenu->item(1)->icon().isNull()); // the server picture
+    EXPECT_FALSE(pop.lstMenu->item(1)->icon().isNull());   // the server picture
     EXPECT_EQ(pop.lstMenu->item(1)->toolTip(), u"Projects (SQL-Server)"_s);
     EXPECT_EQ(pop.lstMenu->item(2)->text(), u"O'Neil <neu>"_s);
     EXPECT_EQ(pop.lstMenuLay->count(), 3);
@@ -107,7 +96,7 @@ TEST_F(RecentPopup, RowClickClosesAndOpensPinClickTogglesAndStaysOpen)
     click(pop.lstMenuLay, 1);
     EXPECT_EQ(MRUList[1].Pin, 1);
     EXPECT_EQ(events, (QStringList{u"save"_s, u"save"_s}));
-    EXPECT_EQ(MRUList[0].Pfad, u"/daten/Work.qxr"_s); // the order stays
+    EXPECT_EQ(MRUList[0].Pfad, u"/daten/Work.qxr"_s);   // the order stays
 
     events.clear();
     QTest::mouseClick(pop.hovOpen, Qt::LeftButton, {}, QPoint(5, 5));

@@ -39,8 +39,7 @@ protected:
     {
         answers.answerWith([choice](QDialog &d) {
             auto &dialog = dynamic_cast<frmTableInsert &>(d);
-            dialog.lstStil->setCurrentItem(
-                    dialog.lstStil->findItems(choice.style, Qt::MatchExactly).value(0));
+            dialog.lstStil->setCurrentItem(dialog.lstStil->findItems(choice.style, Qt::MatchExactly).value(0));
             dialog.cboHeaders->setCurrentText(choice.labeling);
             dialog.cboRows->setCurrentText(QString::number(choice.rows));
             dialog.cboCols->setCurrentText(QString::number(choice.cols));
@@ -231,20 +230,20 @@ TEST_F(TableInsertDialogTest, AOneRowOrOneColumnTableIsInsertedPlain)
 TEST_F(TableInsertDialogTest, TheSizeBoxesKeepToTheirLimitsAndApplyRefusesNoSize)
 {
     answers.answerWith([](QDialog &d) {
-               auto &dialog = dynamic_cast<frmTableInsert &>(d);
-               dialog.cboCols->setCurrentText(u"60"_s);
-               QFocusEvent leftCols(QEvent::FocusOut);
-               QApplication::sendEvent(dialog.cboCols->lineEdit(), &leftCols);
-               EXPECT_EQ(dialog.cboCols->currentText(), u"50"_s);
-               dialog.cboRows->setCurrentText(u"600"_s);
-               QFocusEvent leftRows(QEvent::FocusOut);
-               QApplication::sendEvent(dialog.cboRows->lineEdit(), &leftRows);
-               EXPECT_EQ(dialog.cboRows->currentText(), u"500"_s);
-               dialog.cboRows->setCurrentText(u"0"_s);
-               dialog.cmdAction[0]->click();
-               EXPECT_EQ(dialog.result(), QDialog::Rejected); // still open
-               dialog.cmdAction[1]->click();
-           })
+                auto &dialog = dynamic_cast<frmTableInsert &>(d);
+                dialog.cboCols->setCurrentText(u"60"_s);
+                QFocusEvent leftCols(QEvent::FocusOut);
+                QApplication::sendEvent(dialog.cboCols->lineEdit(), &leftCols);
+                EXPECT_EQ(dialog.cboCols->currentText(), u"50"_s);
+                dialog.cboRows->setCurrentText(u"600"_s);
+                QFocusEvent leftRows(QEvent::FocusOut);
+                QApplication::sendEvent(dialog.cboRows->lineEdit(), &leftRows);
+                EXPECT_EQ(dialog.cboRows->currentText(), u"500"_s);
+                dialog.cboRows->setCurrentText(u"0"_s);
+                dialog.cmdAction[0]->click();
+                EXPECT_EQ(dialog.result(), QDialog::Rejected); // still open
+                dialog.cmdAction[1]->click();
+            })
             .answer(1)
             .answer(1)
             .answer(1);
