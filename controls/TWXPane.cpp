@@ -374,6 +374,8 @@ void TWXPane::keyPressEvent(QKeyEvent *event)
         qint16 ascii = qint16(text.at(0).unicode());
         Q_EMIT KeyPress(ascii);
     }
+    // The pane only reports keys: the window's shortcuts still see them.
+    TwxControl::keyPressEvent(event);
 }
 
 void TWXPane::keyReleaseEvent(QKeyEvent *event)
@@ -381,6 +383,7 @@ void TWXPane::keyReleaseEvent(QKeyEvent *event)
     qint16 shift = qint16(VK::shiftState(event->modifiers()));
     if (qint16 code = qint16(VK::fromQtKey(event->key())))
         Q_EMIT KeyUp(code, shift);
+    TwxControl::keyReleaseEvent(event);
 }
 
 void TWXPane::mousePressEvent(QMouseEvent *event)

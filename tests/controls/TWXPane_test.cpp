@@ -3,6 +3,7 @@
 #include <platform/runtime/PropertyBag.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
 
@@ -314,4 +315,20 @@ TEST_F(PaneTest, BagKeepsFourteenKeysInOrderAndLeavesDefaultsOut)
     EXPECT_EQ(copy.BackColor2(), 0x00336699u);
     // The repaint after loading puts the Frame's scale over the stored one.
     EXPECT_EQ(copy.ScaleLeft(), 23);
+}
+
+TEST_F(PaneTest, KeysAreReportedAndPassedOnToTheWindow)
+{
+    QList<int> downs, presses;
+    QObject::connect(pane, &TWXPane::KeyDown, [&](qint16 &code, qint16 &) { downs << code; });
+    QObject::connect(pane, &TWXPane::KeyPress, [&](qint16 &ascii) { presses << ascii; });
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(pane, &f5);
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, u"a"_s);
+    QApplication::sendEvent(pane, &a);
+    EXPECT_EQ(downs, (QList<int>{116, 65}));
+    EXPECT_EQ(presses, QList<int>{'a'});
+    // Not taken: the key goes on to the pane's window, whose shortcuts see it.
+    EXPECT_FALSE(f5.isAccepted());
+    EXPECT_FALSE(a.isAccepted());
 }
