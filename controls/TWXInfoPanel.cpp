@@ -80,10 +80,8 @@ TWXInfoPanel::TWXInfoPanel(QWidget *parent)
     txtTip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtTip->setReadOnly(true);
     txtTip->hide();
-    for (QObject *part : {static_cast<QObject *>(imgPicture),
-                          static_cast<QObject *>(lblHead),
-                          static_cast<QObject *>(lblTip),
-                          static_cast<QObject *>(txtTip->viewport())})
+    QWidget *const parts[] = {imgPicture, lblHead, lblTip, txtTip->viewport()};
+    for (QWidget *part : parts)
         part->installEventFilter(this);
     txtTip->installEventFilter(this);
     m_ownFont = new StdFont(AmbientFont(), this);

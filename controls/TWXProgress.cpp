@@ -43,6 +43,19 @@ Rgb rgbOf(quint32 plain)
     return {double(plain & 0xFF), double((plain >> 8) & 0xFF), double((plain >> 16) & 0xFF)};
 }
 
+// Band i darkens each component by its weight × i × PiPrime / 256.
+QList<quint32> shades(quint32 colour, Rgb weight)
+{
+    const Rgb c = rgbOf(colour);
+    QList<quint32> bands;
+    bands.reserve(Bands);
+    for (int i = 0; i < Bands; ++i) {
+        const double step = i * PiPrime / Bands;
+        bands.append(compose(c.r - weight.r * step, c.g - weight.g * step, c.b - weight.b * step));
+    }
+    return bands;
+}
+
 QColor colorOf(quint32 plain)
 {
     return OleColor::TranslateColor(plain);
@@ -248,26 +261,12 @@ void TWXProgress::setCaptionColor(quint32 value)
 
 QList<quint32> TWXProgress::TroughShades(quint32 base)
 {
-    const Rgb c = rgbOf(base);
-    QList<quint32> shades;
-    shades.reserve(Bands);
-    for (int i = 0; i < Bands; ++i) {
-        const double step = i * PiPrime / Bands;
-        shades.append(compose(c.r - 16 * step, c.g - 16 * step, c.b - 32 * step));
-    }
-    return shades;
+    return shades(base, {16, 16, 32});
 }
 
 QList<quint32> TWXProgress::FillShades(quint32 fill)
 {
-    const Rgb c = rgbOf(fill);
-    QList<quint32> shades;
-    shades.reserve(Bands);
-    for (int i = 0; i < Bands; ++i) {
-        const double step = i * PiPrime / Bands;
-        shades.append(compose(c.r - 24 * step, c.g - 16 * step, c.b - 16 * step));
-    }
-    return shades;
+    return shades(fill, {24, 16, 16});
 }
 
 quint32 TWXProgress::DarkestFill(quint32 fill)
@@ -324,12 +323,8 @@ void TWXProgress::Dither(quint32 BackgColor, quint32 ProgressColor, quint32 Capt
         ellipse(*head, picPnt->unitTwips(), 50, 130, 155, 3, colorOf(light));
         m_highlight = light;
     });
-    for (QWidget *w : {static_cast<QWidget *>(PICBar),
-                       static_cast<QWidget *>(picPnt),
-                       static_cast<QWidget *>(PICProg),
-                       static_cast<QWidget *>(ShpR),
-                       static_cast<QWidget *>(ShpBack1),
-                       static_cast<QWidget *>(ShpBack2)})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{PICBar, picPnt, PICProg, ShpR, ShpBack1, ShpBack2})
         w->update();
 }
 
