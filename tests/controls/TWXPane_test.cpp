@@ -332,3 +332,27 @@ TEST_F(PaneTest, KeysAreReportedAndPassedOnToTheWindow)
     EXPECT_FALSE(f5.isAccepted());
     EXPECT_FALSE(a.isAccepted());
 }
+
+TEST(PaneScale, MapsPixelsAndUserUnitsBothWays)
+{
+    const QSize pixels(100, 50);
+    const struct
+    {
+        const char *name;
+        ControlScale scale;
+        QPointF pixel, user;
+    } cases[] = {
+            {"twips", ControlScale::twips(pixels), {10, 5}, {150, 75}},
+            {"inset", {8, 8, 1488, 738}, {0, 0}, {8, 8}},
+            {"negative origin", {-100, -50, 200, 100}, {50, 25}, {0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.scale.fromPixels(c.pixel, pixels), c.user);
+        EXPECT_EQ(c.scale.toPixels(c.user, pixels), c.pixel);
+    }
+    // A zero extent maps onto the origin rather than dividing by zero.
+    const ControlScale flat{3, 4, 0, 0};
+    EXPECT_EQ(flat.toPixels(QPointF(10, 10), pixels), QPointF(0, 0));
+    EXPECT_EQ(flat.fromPixels(QPointF(10, 10), QSize(0, 0)), QPointF(3, 4));
+}
