@@ -4,6 +4,7 @@
 #include "GlobalDBPassword.h"
 #include "wizNewDB.h"
 
+#include <controls/TWXPane.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
@@ -104,10 +105,11 @@ void frmOpenSQLDB::createControls()
     m_pages->addWidget(rctDB);
     m_pages->addWidget(fraDetails);
 
-    auto *panLine = new QFrame;
+    auto *panLine = new TWXPane(this);
     panLine->setObjectName(u"panLine"_s);
-    panLine->setFrameShape(QFrame::HLine);
-    panLine->setFrameShadow(QFrame::Sunken);
+    // An etched separator: the head lines across the middle of a low pane.
+    panLine->setFixedHeight(10);
+    panLine->setBorderStyle(TWXPane::HeadLines);
     auto *buttons = createButtons();
 
     auto *layout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "RecentDatabases.h"
 
 #include <controls/TWXLineHover.h>
+#include <controls/TWXPane.h>
 #include <core/Global.h>
 #include <core/MainWindowServices.h>
 #include <platform/icons/Icons.h>
@@ -79,10 +80,10 @@ void popOpenPinMenu::createControls()
 {
     resize(sizeHint());
     setAutoFillBackground(true);
-    auto *panInf = new QFrame(this);
+    auto *panInf = new TWXPane(this);
     panInf->setObjectName(u"panInf"_s);
-    panInf->setFrameShape(QFrame::StyledPanel);
     panInf->setGeometry(-3, 6, width() + 6, 22);
+    panInf->setBorderStyle(TWXPane::HeadLines);
     lblInf = new QLabel(u"Recent Databases"_s, panInf);
     lblInf->setObjectName(u"lblInf"_s);
     lblInf->move(10, 3);

@@ -1,8 +1,8 @@
 #include "CalcEditorMenuState.h"
 
+#include <controls/SprSel.h>
 #include <editors/calc/CalcCellCommands.h>
 #include <editors/calc/CalcMemoEditor.h>
-#include <editors/calc/SelectionFrame.h>
 #include <platform/grid/SpreadGrid.h>
 
 namespace qx {

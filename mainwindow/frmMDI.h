@@ -49,6 +49,7 @@ class DatabaseFileCommands;
 class QuickSearch;
 class ShortcutKeyFilter;
 class TableSizeChooser;
+class TWXInfoPanel;
 class cTooltips;
 class modMouseOut;
 class TrayIcon;
@@ -257,7 +258,7 @@ private:
     void Dock_DocumentRemoved();
 
     MainWindowSettings m_settings;
-    QWidget *pnlCompact = nullptr;
+    TWXInfoPanel *pnlCompact = nullptr;
     CommandOwners m_owners;
     MemoWindowAccess m_memoWindows;
     std::unique_ptr<MemoWindowAdapters> m_memoAdapters;

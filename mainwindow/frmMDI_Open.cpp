@@ -5,6 +5,7 @@
 #include "DatabaseFileCommands.h"
 
 #include <controls/OleColor.h>
+#include <controls/TWXInfoPanel.h>
 #include <core/Global.h>
 #include <database/CompactMemoDB.h>
 #include <database/RecentDatabases.h>
@@ -79,18 +80,19 @@ void frmMDI::PinMenuUpdate(const QString &entry, bool remove)
 void frmMDI::showCompactNotice(bool on)
 {
     if (!pnlCompact) {
-        pnlCompact = new QLabel(u"<b>Please wait...</b><br>Database will be compressed and repaired..."_s, this);
+        pnlCompact = new TWXInfoPanel(this);
         pnlCompact->setObjectName(u"pnlCompact"_s);
-        static_cast<QLabel *>(pnlCompact)->setAlignment(Qt::AlignCenter);
-        pnlCompact->setAutoFillBackground(true);
         pnlCompact->resize(platform::twipsToPixels(4455), platform::twipsToPixels(690));
+        pnlCompact->setCaption(u"Please wait..."_s);
+        pnlCompact->setText(u"Database will be compressed and repaired..."_s);
+        pnlCompact->hide();
     }
     pnlCompact->move(width() / 2 - platform::twipsToPixels(2225), height() / 2);
     pnlCompact->setVisible(on);
     pnlCompact->raise();
     setEnabled(!on);
     if (on)
-        pnlCompact->repaint();
+        pnlCompact->Refresh();
 }
 
 DatabaseFileServices frmMDI::withMemoFileServices(DatabaseFileServices services)

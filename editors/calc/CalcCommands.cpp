@@ -8,12 +8,12 @@
 #include "CalcMemoHost.h"
 #include "CalcPrinting.h"
 #include "CellFormatCommands.h"
-#include "SelectionFrame.h"
 #include "frmDlgRowColIns.h"
 #include "frmDlgRowColSize.h"
 #include "frmReplaceGrd.h"
 #include "clsSpread.h"
 
+#include <controls/SprSel.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/MSubclass.h>
@@ -193,7 +193,7 @@ CalcCommands::PasteSource CalcCommands::pasteSource(const QString &key) const
         return PasteSource::Nothing;
     if (is(key, {u"InsertText"}))
         return PasteSource::Clipboard;
-    const SelectionFrame &frame = *m_editor.SprSel;
+    const SprSel &frame = *m_editor.SprSel;
     if (frame.isVisible() && frame.Color() == CopyGreen)
         return PasteSource::GlobalCopy;
     if (frame.isVisible() && frame.Color() == CutRed)
@@ -245,7 +245,7 @@ void CalcCommands::copy(bool cut)
     if (cut ? !s.rEdit : !(s.rEdit || (s.rRead && s.rExp)))
         return;
     m_editor.GridSelBorder(cut ? CutRed : CopyGreen);
-    const SelectionFrame &f = *m_editor.SprSel;
+    const SprSel &f = *m_editor.SprSel;
     m_editor.spread().GlobalMerken(f.Row, f.Col, f.Row2, f.Col2);
 }
 

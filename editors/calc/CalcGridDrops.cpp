@@ -2,9 +2,9 @@
 
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
-#include "SelectionFrame.h"
 #include "clsSpread.h"
 
+#include <controls/SprSel.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <memosession/AttachmentLinks.h>

@@ -10,10 +10,10 @@
 #include "CellMouse.h"
 #include "FunctionBar.h"
 #include "GoToList.h"
-#include "SelectionFrame.h"
 #include "clsSpread.h"
 #include "frmSprFormatVorlage.h"
 
+#include <controls/SprSel.h>
 #include <core/FormatPainterData.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
@@ -91,7 +91,8 @@ void CalcMemoEditor::createWidgets(QWidget *pageParent)
     sprGrid = new G::SpreadGrid(m_page);
     sprGrid->setObjectName(u"sprGrid"_s);
     layout->addWidget(sprGrid, 1);
-    SprSel = new SelectionFrame(m_page);
+    SprSel = new qx::SprSel(m_page);
+    SprSel->hide(); // until a block is marked
 }
 
 void CalcMemoEditor::connectGridEvents()

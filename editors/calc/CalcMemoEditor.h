@@ -30,7 +30,7 @@ class CalcMemoFind;
 class CalcMemoHost;
 class CellMouse;
 class FunctionBar;
-class SelectionFrame;
+class SprSel;
 class clsSpread;
 
 // Where the user was in a calculation memo.
@@ -59,7 +59,7 @@ public:
     QWidget *page() const { return m_page; }
     platform::grid::SpreadGrid *sprGrid = nullptr;
     FunctionBar *panFunc = nullptr;
-    SelectionFrame *SprSel = nullptr;
+    qx::SprSel *SprSel = nullptr;
     platform::grid::Workbook &SprU() { return *m_undoGrid; }
     clsSpread &spread() { return *m_spread; }
     CalcCommands &commands() { return *m_commands; }

@@ -3,10 +3,10 @@
 
 #include "CalcMemoEditor.h"
 #include "CalcMemoHost.h"
-#include "SelectionFrame.h"
 #include "clsSpread.h"
 
 #include <controls/OleColor.h>
+#include <controls/SprSel.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalStyling.h>
@@ -93,7 +93,7 @@ TWXHoverPic *pictureButton(QWidget *parent,
 } // namespace
 
 FunctionBar::FunctionBar(CalcMemoEditor &editor, QWidget *parent)
-    : QWidget(parent)
+    : TWXPane(parent)
     , m_editor(editor)
 {
     setObjectName(u"panFunc"_s);
@@ -126,7 +126,7 @@ void FunctionBar::createControls()
     layout->setSpacing(4);
 
     createDockFunc();
-    panGoTo = new QWidget(this);
+    panGoTo = new TWXPane(this);
     panGoTo->setObjectName(u"panGoTo"_s);
     auto *goToLayout = new QHBoxLayout(panGoTo);
     goToLayout->setContentsMargins(0, 0, 0, 0);
@@ -288,7 +288,7 @@ bool FunctionBar::eventFilter(QObject *watched, QEvent *event)
         cboGoTo_KeyPress(ascii);
         return ascii == 0;
     }
-    return QWidget::eventFilter(watched, event);
+    return TWXPane::eventFilter(watched, event);
 }
 
 // --- the go-to box ---------------------------------------------------------------------------

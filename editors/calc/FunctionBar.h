@@ -6,6 +6,7 @@
 #include "GoToList.h"
 
 #include <controls/TWXHoverPic.h>
+#include <controls/TWXPane.h>
 
 #include <QWidget>
 
@@ -23,7 +24,7 @@ namespace qx {
 
 class CalcMemoEditor;
 
-class FunctionBar final : public QWidget
+class FunctionBar final : public TWXPane
 {
     Q_OBJECT
     Q_DISABLE_COPY(FunctionBar)
@@ -33,7 +34,7 @@ public:
     ~FunctionBar() override;
 
     platform::CommandBars *DockFunc = nullptr;
-    QWidget *panGoTo = nullptr;
+    TWXPane *panGoTo = nullptr;
     QWidget *picFunc = nullptr;
     QLabel *lblFunc = nullptr;
     // 0 Cancel, 1 Apply, 2 Insert Function.

@@ -7,8 +7,8 @@
 #include "FunctionBar.h"
 #include "GoToList.h"
 #include "PageBreakLines.h"
-#include "SelectionFrame.h"
 
+#include <controls/SprSel.h>
 #include <core/FastStringCopyUndReplaceBin.h>
 #include <core/Global.h>
 #include <memosession/MemoSession.h>

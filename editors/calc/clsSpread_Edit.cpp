@@ -6,8 +6,8 @@
 #include "LinkCell.h"
 #include "CalcMemoHost.h"
 #include "DateTexts.h"
-#include "SelectionFrame.h"
 
+#include <controls/SprSel.h>
 #include <core/Global.h>
 #include <core/LinkTexts.h>
 #include <memosession/MemoSession.h>

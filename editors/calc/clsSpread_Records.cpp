@@ -5,8 +5,8 @@
 #include "CalcMemoHost.h"
 #include "FunctionBar.h"
 #include "PageBreakLines.h"
-#include "SelectionFrame.h"
 
+#include <controls/SprSel.h>
 #include <platform/grid/SpreadGrid.h>
 
 #include <QApplication>
@@ -630,7 +630,7 @@ void clsSpread::AddUndoBeforeGlobalInsert(bool MitClearRange)
     int col2 = col + buffer.maxColumns() - 1;
     if (!AddUndoData(row, col, row2, col2, MitClearRange ? 15 : 1))
         return;
-    const SelectionFrame &frame = *m_window.SprSel;
+    const SprSel &frame = *m_window.SprSel;
     m_journal->record().setValue(1,
                                  0,
                                  Value::text(QString::number(frame.Row) + u'|'
@@ -645,7 +645,7 @@ void clsSpread::AddUndoBeforeGlobalInsert(bool MitClearRange)
 
 void clsSpread::CopyMarkedBlockToSelection()
 {
-    const SelectionFrame &frame = *m_window.SprSel;
+    const SprSel &frame = *m_window.SprSel;
     const std::optional<QByteArray> block = saveMemoBlock(
             {frame.Col, frame.Row, frame.Col2, frame.Row2});
     if (!block)
@@ -664,7 +664,7 @@ void clsSpread::UndoGlobalInsert(const UndoHeader &h)
     const Value sourceText = m_journal->record().value(1, 0);
     const QStringList f = sourceText.asText().split(u'|');
     const int sourceRow = f.value(0).toInt(), sourceCol = f.value(1).toInt();
-    SelectionFrame &frame = *m_window.SprSel;
+    SprSel &frame = *m_window.SprSel;
     frame.Col = h.col;
     frame.Row = h.row;
     frame.Col2 = h.col2;

@@ -2,6 +2,7 @@
 #include "TableInsertion.h"
 #include "TableStyles.h"
 
+#include <controls/TWXProgress.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
 #include <core/GlobalText.h>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -101,9 +101,9 @@ void frmTableInsert::createControls()
     txSample->setFont(QFont(u"Arial"_s));
     // Room for the preview's page and the editor's frame and margins.
     txSample->setMinimumSize(platform::twipsToPixels(PreviewPageWidth) + 40, 150);
-    Progress = new QProgressBar(this);
+    Progress = new TWXProgress(this);
     Progress->setObjectName(u"Progress"_s);
-    Progress->setTextVisible(false);
+    Progress->setFixedHeight(platform::twipsToPixels(TWXProgress::BarHeight));
     Progress->hide();
     lblInf5 = new QLabel(u"Table is being generated…"_s, this);
     lblInf5->setObjectName(u"lblInf5"_s);
@@ -243,13 +243,13 @@ QByteArray frmTableInsert::buildTable(int rows, int cols)
     if (chkTableBorder->isChecked())
         require(scratch->tables().setCellAttribute(id, 0, 0, TextTables::CellBorders, 1));
     if (rows > 1 && cols > 1) {
-        Progress->setMaximum(rows + cols);
-        Progress->setValue(1);
+        Progress->setMaxValue(rows + cols);
+        Progress->UpdateTo(1);
         TableStyles::ApplyTableStyle(*scratch, id, rows, cols,
                                      lstStil->currentItem() ? lstStil->currentItem()->text() : QString(),
                                      TableStyles::LabelingOf(cboHeaders->currentText()),
                                      QDate::currentDate(),
-                                     [this](int done) { Progress->setValue(done); });
+                                     [this](int done) { Progress->UpdateTo(done); });
     }
     scratch->setBulkUpdate(false);
     return scratch->saveToMemory(TextControl::FormatOwn);
@@ -268,7 +268,7 @@ void frmTableInsert::cmdApply_Click()
 {
     const int rows = leadingNumber(cboRows->currentText());
     const int cols = leadingNumber(cboCols->currentText());
-    Progress->setValue(0);
+    Progress->UpdateTo(0);
     if (rows < 1 || cols < 1) {
         Global::ShowMsg(u"Wrong number of Rows or Columns."_s, ExclamationOk,
                         u"Table can not be generated."_s);

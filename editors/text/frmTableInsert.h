@@ -13,7 +13,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
-class QProgressBar;
 class QPushButton;
 QT_END_NAMESPACE
 
@@ -22,6 +21,8 @@ class TextControl;
 }
 
 namespace qx {
+
+class TWXProgress;
 
 class frmTableInsert final : public QDialog
 {
@@ -46,7 +47,7 @@ public:
     QComboBox *cboRows = nullptr;
     QCheckBox *chkTableBorder = nullptr;
     platform::TextControl *txSample = nullptr;
-    QProgressBar *Progress = nullptr;
+    TWXProgress *Progress = nullptr;
     QLabel *lblInf5 = nullptr;
     std::array<QPushButton *, 2> cmdAction{};
 

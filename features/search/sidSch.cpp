@@ -5,6 +5,8 @@
 #include "HitList.h"
 #include "SearchPanelHost.h"
 
+#include <controls/OleColor.h>
+#include <controls/TWXPane.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
@@ -47,6 +49,7 @@ namespace {
 const QColor ListColour(255, 255, 240);
 const QColor HotRowColour(246, 247, 191);
 const QColor DisabledBoxColour(239, 237, 225); // the colour value 14806511
+const QColor PanelColour(239, 237, 225);
 const QString Caption = u"Memo Search Result List"_s;
 constexpr int MatchPaneId = 1;
 constexpr int DefaultMatchPaneHeight = 153; // pixels
@@ -140,10 +143,10 @@ void sidSch::createControls()
     m_hitPage->addWidget(m_searchingNotice);
     PaneF->setCentralWidget(m_hitPage);
 
-    tabHit = new QWidget;
+    tabHit = new TWXPane;
     tabHit->setObjectName(u"tabHit"_s);
-    tabHit->setAutoFillBackground(true);
     tabHit->setPalette(palette());
+    tabHit->setBackColor(OleColor::fromColor(PanelColour));
     tabHit->setMinimumHeight(MinimumMatchPaneHeight);
     lblHit = new QLabel(u"Content:"_s, tabHit);
     lblHit->setObjectName(u"lblHit"_s);

@@ -44,6 +44,7 @@ namespace qx {
 
 class BackgroundSearch;
 class SearchPanelHost;
+class TWXPane;
 
 class sidSch final : public QWidget
 {
@@ -158,7 +159,7 @@ public:
     QMainWindow *PaneF = nullptr;
     platform::PaneHost *Panes = nullptr;
     platform::ReportList *rctRep = nullptr;
-    QWidget *tabHit = nullptr;
+    TWXPane *tabHit = nullptr;
     QLabel *lblHit = nullptr;
     QLineEdit *txtHit = nullptr;
     QLabel *lblHitTreffer = nullptr;

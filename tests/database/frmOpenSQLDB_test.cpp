@@ -3,6 +3,7 @@
 #include "ServerInstallation.h"
 
 #include <controls/TWXFrame.h>
+#include <controls/TWXPane.h>
 #include <core/GlobalSettings.h>
 #include <core/MainWindowServices.h>
 #include <core/modMouseOut.h>
@@ -130,6 +131,9 @@ TEST_F(CatalogueDialog, ListsTheUsersDatabasesGroupedAndOpensTheFocusedOne)
     EXPECT_TRUE(personal->text(6).isEmpty());
     EXPECT_EQ(label(*dialog, u"lblInfo(1)"_s)->text(),
               u"Which Memo database would you like to open?"_s);
+    // An etched line parts the list from the buttons.
+    ASSERT_TRUE(dialog->findChild<qx::TWXPane *>(u"panLine"_s));
+    EXPECT_EQ(dialog->findChild<qx::TWXPane *>(u"panLine"_s)->BorderStyle(), qx::TWXPane::HeadLines);
 
     // a group heading opens nothing
     rctDB->setCurrentItem(rctDB->topLevelItem(1));

@@ -7,6 +7,7 @@
 #include <support/QtGtest.h>
 
 #include <controls/TWXLineHover.h>
+#include <controls/TWXPane.h>
 
 #include <QColor>
 #include <QLabel>
@@ -65,6 +66,22 @@ TEST_F(RecentPopup, ShowsTheEntriesUpToTheFirstEmptySlot)
     EXPECT_EQ(pop.lstMenuLay->count(), 3);
     EXPECT_FALSE(pop.lblNoData->isVisible());
     EXPECT_EQ(pop.lblInf->text(), u"Recent Databases"_s);
+}
+
+TEST_F(RecentPopup, TheHeaderBandIsAnEtchedPaneWithTheLinkAtItsRightEnd)
+{
+    auto *band = pop.findChild<qx::TWXPane *>(u"panInf"_s);
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->BorderStyle(), qx::TWXPane::HeadLines);
+    EXPECT_EQ(band->geometry(), QRect(-3, 6, pop.width() + 6, 22));
+    EXPECT_EQ(pop.lblInf->parentWidget(), band);
+    EXPECT_EQ(pop.hovOpen->parentWidget(), band);
+    EXPECT_EQ(pop.hovOpen->geometry().right(), band->width() - 10 - 1);
+    // The grey line of the etched pair runs through the middle of the band: (330 − 8) / 2 − 15
+    // twips is pixel 9, the white one below it.
+    const QImage surface = band->surface().toImage();
+    EXPECT_EQ(surface.pixelColor(band->width() / 2, 9), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(surface.pixelColor(band->width() / 2, 10), QColor(Qt::white));
 }
 
 TEST_F(RecentPopup, RowClickClosesAndOpensPinClickTogglesAndStaysOpen)

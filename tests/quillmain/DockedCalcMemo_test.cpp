@@ -1,9 +1,9 @@
 // Calculation memos in the running program, worked as a user works them: a new calculation memo
 // from the menu, typing into cells, Undo and Redo from the menus and the toolbar, saving and
 // opening again with the memo's named cells.
+#include <controls/SprSel.h>
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/calc/FunctionBar.h>
-#include <editors/calc/SelectionFrame.h>
 #include <editors/calc/clsSpread.h>
 #include <mainwindow/frmMDI.h>
 #include <memosession/MemoContent.h>

@@ -82,7 +82,7 @@ TEST(CalcGridDrops, ADraggedTextIsFramedWhereItWouldLandAndLeavingTakesOnlyThatF
     w.show();
     const auto text = test::textData(u"x"_s);
     test::dragOverCell(w.grid(), 3, 4, *text);
-    const SelectionFrame &frame = *w.editor->SprSel;
+    const SprSel &frame = *w.editor->SprSel;
     ASSERT_TRUE(frame.isVisible());
     EXPECT_EQ(frame.Color(), DropTargetColor);
     EXPECT_EQ(std::make_pair(frame.Col, frame.Row), std::make_pair(3, 4));

@@ -3,10 +3,10 @@
 // the rights.
 #pragma once
 
+#include <controls/SprSel.h>
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/calc/CalcMemoHost.h>
 #include <editors/calc/FunctionBar.h>
-#include <editors/calc/SelectionFrame.h>
 #include <editors/calc/clsSpread.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoSession.h>

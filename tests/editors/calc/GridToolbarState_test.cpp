@@ -144,7 +144,7 @@ TEST(GridToolbarState, AFrameRunningAboveTheViewStartsAtMinus30AndOneBelowIsPark
 {
     test::StandInCalcWindow w;
     w.show();
-    SelectionFrame &frame = *w.editor->SprSel;
+    SprSel &frame = *w.editor->SprSel;
     w.grid().setSelection({2, 2, 3, 40});
     w.editor->GridSelBorder(0x6400);
     ASSERT_TRUE(frame.isVisible());
@@ -175,7 +175,7 @@ TEST(GridToolbarState, AFrameOnlyBlinksOverItsOwnSheet)
     w.grid().workbook().insertSheets(2, 1);
     w.grid().setSelection({2, 2, 3, 3});
     w.editor->GridSelBorder(0x6400);
-    SelectionFrame &frame = *w.editor->SprSel;
+    SprSel &frame = *w.editor->SprSel;
     const QRect placed = frame.position();
     ASSERT_TRUE(frame.isBlinking());
     w.grid().workbook().setActiveSheet(2);

@@ -94,7 +94,7 @@ void markAndKeep(test::StandInCalcWindow &w, int colour)
 {
     w.grid().setSelection({2, 2, 3, 3});
     w.editor->GridSelBorder(colour);
-    const SelectionFrame &f = *w.editor->SprSel;
+    const SprSel &f = *w.editor->SprSel;
     w.spread().GlobalMerken(f.Row, f.Col, f.Row2, f.Col2);
 }
 

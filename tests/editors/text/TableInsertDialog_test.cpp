@@ -6,6 +6,8 @@
 #include <editors/text/TableStyles.h>
 #include <editors/text/frmTableInsert.h>
 
+#include <controls/TWXProgress.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -166,6 +168,38 @@ TEST_F(TableInsertDialogTest, TheTableComesInAsOneUndoStepWithTheCaretInTheFirst
         editor().undo(); // the table
         EXPECT_EQ(editor().text(), u"Vorher"_s);
         EXPECT_TRUE(tables().ids().isEmpty());
+    }
+}
+
+TEST_F(TableInsertDialogTest, ALargeTableMovesTheProgressBarAsItsLabelsAreWritten)
+{
+    const struct
+    {
+        const char *name;
+        int rows, cols;
+        bool barShown;
+        QString caption; // the last label written: rows + cols - 1 of rows + cols
+    } cases[] = {{"30 rows", 30, 3, true, u"97%"_s}, {"a small table", 4, 4, false, u"88%"_s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        editor().setText({});
+        bool shown = false;
+        int maxValue = 0;
+        QString caption;
+        answers.answerWith([&](QDialog &d) {
+            auto &dialog = dynamic_cast<frmTableInsert &>(d);
+            dialog.cboRows->setCurrentText(QString::number(c.rows));
+            dialog.cboCols->setCurrentText(QString::number(c.cols));
+            dialog.cmdAction[0]->click();
+            shown = !dialog.Progress->isHidden();
+            maxValue = dialog.Progress->MaxValue();
+            caption = dialog.Progress->caption();
+        });
+        run(u"MakeTable"_s);
+        EXPECT_EQ(shown, c.barShown);
+        EXPECT_EQ(maxValue, c.rows + c.cols);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_NE(onlyTable(), 0);
     }
 }
 
