@@ -6,6 +6,7 @@
 #include "MemoTagsPanel.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
+#include "WritingAidCommands.h"
 #include "frmMDI.h"
 #include "mdXpThemeSupport.h"
 
@@ -484,6 +485,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
     });
     owners.setEntryPoint(CommandOwner::VatCalculator, [window](CommandTool &) {
         VatCalculatorCommand::Run(Global::CurrentMemoWindow, window);
+    });
+    owners.setEntryPoint(CommandOwner::WritingAids, [window](CommandTool &tool) {
+        WritingAidCommands::Run(tool.key(), Global::CurrentMemoWindow, window);
     });
     const QPointer<ClipboardWatch> clipboardWatch(&ClipboardWatch::ForMainWindow(mdi));
     owners.setEntryPoint(CommandOwner::ClipboardWatch, [clipboardWatch](CommandTool &tool) {
