@@ -36,7 +36,9 @@ QString languageOf(const QString &locale)
 
 SpellDictionary::SpellDictionary(const QString &locale, const QStringList &folders)
 {
-    const QString wanted = locale.isEmpty() ? QLocale::system().name() : locale;
+    QString wanted = locale.isEmpty() ? QLocale::system().name() : locale;
+    if (wanted == u"C" || wanted == u"POSIX")
+        wanted = u"en_US"_s; // the plain locale speaks English
     QList<QFileInfo> dictionaries;
     for (const QString &folder : folders)
         dictionaries += QDir(folder).entryInfoList({u"*.aff"_s}, QDir::Files, QDir::Name);
