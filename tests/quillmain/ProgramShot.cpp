@@ -3,7 +3,8 @@
 // formatted with the format bar, which shows the format at the caret (program-formatted.png),
 // the save question when that memo is left with changes (program-msgbox.png) and the page setup
 // dialog (program-pagesetup.png), the print preview (program-preview.png), the PDF security
-// settings (program-pdfoptions.png), the thesaurus dialog (program-thesaurus.png), and a new
+// settings (program-pdfoptions.png), the thesaurus dialog (program-thesaurus.png), the spell
+// check at the memo's first misspelt word (program-spellcheck.png), and a new
 // code memo typed with its colouring (codememo.png); then a memo of a few pages in page view
 // with rulers, its header (program-pageview.png) and its footer (program-pagefooter.png) opened
 // for editing, and in the normal view (program-rulers.png); Ctrl+A in the search box, which
@@ -22,6 +23,7 @@
 #include <database/MemoSchema.h>
 #include <features/exchange/frmPDFOptions.h>
 #include <mainwindow/MainWindowStart.h>
+#include <mainwindow/WritingAidCommands.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBar.h>
@@ -78,7 +80,9 @@ void formatWithTheBar(frmMemo &memo)
         editor.setSelStart(start);
         editor.setSelLength(length);
     };
-    const auto click = [&](const QString &key) { bar.Execute(bar.tool(key)); };
+    const auto click = [&](const QString &key) {
+        bar.Execute(bar.tool(key));
+    };
     editor.moveCursor(QTextCursor::End);
     const int heading = editor.textLength() + 1;
     editor.insertPlainText(u"\nFormatted with the bar\nfirst point\nsecond point\nthird point\n"
@@ -123,7 +127,8 @@ void makeCodeMemo(frmMDI &window, frmMemo &memo)
         typeInto(label, u"Kunden mit offenen Rechnungen"_s);
         QTest::keyClick(label, Qt::Key_Return);
     }
-    auto *scheme = memo.findChild<QToolBar *>(u"FormatCD"_s)->findChild<QComboBox *>(u"cboCodeSyntax"_s);
+    auto *scheme = memo.findChild<QToolBar *>(u"FormatCD"_s)
+                           ->findChild<QComboBox *>(u"cboCodeSyntax"_s);
     scheme->setFocus();
     while (scheme->currentText() != u"SQL" && scheme->currentIndex() < scheme->count() - 1)
         QTest::keyClick(scheme, Qt::Key_Down);
@@ -153,9 +158,12 @@ void writeMemo(TextControl &editor)
     for (int column = 1; column <= 4; ++column) {
         tables.setCellText(table, 1, column, head.at(column - 1));
         for (int row = 2; row <= 4; ++row)
-            tables.setCellText(table, row, column,
-                               column == 1 ? QStringList{u"North"_s, u"South"_s, u"East"_s}.at(row - 2)
-                                           : QString::number(row * 1000 + column * 37));
+            tables.setCellText(table,
+                               row,
+                               column,
+                               column == 1
+                                       ? QStringList{u"North"_s, u"South"_s, u"East"_s}.at(row - 2)
+                                       : QString::number(row * 1000 + column * 37));
     }
     tables.setCellAttribute(table, 1, 0, platform::TextTables::CellBackColor, 0xF0E0C8);
     end.movePosition(QTextCursor::End);
@@ -164,9 +172,9 @@ void writeMemo(TextControl &editor)
     qx::test::fillFormDocument(editor);
     editor.setSelText(u"\n"_s);
     for (int i = 1; i <= 60; ++i)
-        editor.setSelText(u"Paragraph %1 of the notes: the meeting agreed on the next steps, "
-                          "the offer goes out on Monday and the figures are checked again.\n"_s
-                                  .arg(i));
+        editor.setSelText(
+                u"Paragraph %1 of the notes: the meeting agreed on the next steps, "
+                "the offer goes out on Monday and the figures are checked again.\n"_s.arg(i));
     editor.headerDocument(true)->setPlainText(u"Example Database – Welcome"_s);
     editor.footerDocument(true)->setPlainText(u"Quillbox notes"_s);
     editor.setSelStart(0);
@@ -300,6 +308,12 @@ int main(int argc, char *argv[])
                 platform::CommandTool *thesaurus = start.window()->Dock->tool(u"Thesaurus"_s);
                 thesaurus->setParameter(u"house"_s);
                 memo->EditRTF(*thesaurus);
+            });
+            shootModal(out + u"/program-spellcheck.png"_s, [&start, memo] {
+                platform::TextControl &editor = *memo->rtfText;
+                editor.setSelStart(0);
+                editor.insertPlainText(u"A hous with a mistaek (or two).\n"_s);
+                WritingAidCommands::Run(u"SpellCheck"_s, memo, start.window());
             });
             // The changes are let go; a code memo of the database comes next.
             memo->SaveButtonStatus(false);
