@@ -80,9 +80,7 @@ void formatWithTheBar(frmMemo &memo)
         editor.setSelStart(start);
         editor.setSelLength(length);
     };
-    const auto click = [&](const QString &key) {
-        bar.Execute(bar.tool(key));
-    };
+    const auto click = [&](const QString &key) { bar.Execute(bar.tool(key)); };
     editor.moveCursor(QTextCursor::End);
     const int heading = editor.textLength() + 1;
     editor.insertPlainText(u"\nFormatted with the bar\nfirst point\nsecond point\nthird point\n"
@@ -127,8 +125,7 @@ void makeCodeMemo(frmMDI &window, frmMemo &memo)
         typeInto(label, u"Kunden mit offenen Rechnungen"_s);
         QTest::keyClick(label, Qt::Key_Return);
     }
-    auto *scheme = memo.findChild<QToolBar *>(u"FormatCD"_s)
-                           ->findChild<QComboBox *>(u"cboCodeSyntax"_s);
+    auto *scheme = memo.findChild<QToolBar *>(u"FormatCD"_s)->findChild<QComboBox *>(u"cboCodeSyntax"_s);
     scheme->setFocus();
     while (scheme->currentText() != u"SQL" && scheme->currentIndex() < scheme->count() - 1)
         QTest::keyClick(scheme, Qt::Key_Down);
@@ -158,12 +155,9 @@ void writeMemo(TextControl &editor)
     for (int column = 1; column <= 4; ++column) {
         tables.setCellText(table, 1, column, head.at(column - 1));
         for (int row = 2; row <= 4; ++row)
-            tables.setCellText(table,
-                               row,
-                               column,
-                               column == 1
-                                       ? QStringList{u"North"_s, u"South"_s, u"East"_s}.at(row - 2)
-                                       : QString::number(row * 1000 + column * 37));
+            tables.setCellText(table, row, column,
+                               column == 1 ? QStringList{u"North"_s, u"South"_s, u"East"_s}.at(row - 2)
+                                           : QString::number(row * 1000 + column * 37));
     }
     tables.setCellAttribute(table, 1, 0, platform::TextTables::CellBackColor, 0xF0E0C8);
     end.movePosition(QTextCursor::End);
@@ -172,9 +166,9 @@ void writeMemo(TextControl &editor)
     qx::test::fillFormDocument(editor);
     editor.setSelText(u"\n"_s);
     for (int i = 1; i <= 60; ++i)
-        editor.setSelText(
-                u"Paragraph %1 of the notes: the meeting agreed on the next steps, "
-                "the offer goes out on Monday and the figures are checked again.\n"_s.arg(i));
+        editor.setSelText(u"Paragraph %1 of the notes: the meeting agreed on the next steps, "
+                          "the offer goes out on Monday and the figures are checked again.\n"_s
+                                  .arg(i));
     editor.headerDocument(true)->setPlainText(u"Example Database – Welcome"_s);
     editor.footerDocument(true)->setPlainText(u"Quillbox notes"_s);
     editor.setSelStart(0);
