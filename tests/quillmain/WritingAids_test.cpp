@@ -108,6 +108,31 @@ TEST(WritingAids, TheSpellCheckFromTheContextMenuStopsWhenTheMemoCloses)
     EXPECT_EQ(program.storedText(id), u"The catt sat"_s);
 }
 
+TEST(WritingAids, TheSpellCheckOfALockedMemoChangesNothing)
+{
+    test::SpellFolder dictionaries;
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Teh cat"_s);
+    program.click(program.memoBars(), u"Save"_s);
+    program.click(program.mainBars(), u"DokLock"_s);
+    ASSERT_NE(program.editor().editMode(), TextControl::Editable);
+    program.answers().answerWith([&](QDialog &d) {
+        auto &dialog = static_cast<frmSpellCheck &>(d);
+        ASSERT_TRUE(waitForWord(dialog));
+        EXPECT_FALSE(dialog.cmdChange[0]->isEnabled());
+        EXPECT_FALSE(dialog.cmdChange[1]->isEnabled());
+        dialog.cmdIgnore[0]->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isHidden(); }, 5000));
+    });
+    program.answers().answer(AnswerOk);
+    program.clickMenuItem(program.mainBars(), u"mnuExtras"_s, u"SpellCheck"_s);
+    EXPECT_EQ(program.answers().shown().size(), 2);
+    EXPECT_EQ(program.editor().text(), u"Teh cat"_s);
+    EXPECT_FALSE(program.saveEnabled());
+    EXPECT_EQ(program.storedText(id), u"Teh cat"_s);
+}
+
 TEST(WritingAids, TheWordCountShowsTheMemoAndThenOnlyTheSelection)
 {
     test::RunningProgram program;
