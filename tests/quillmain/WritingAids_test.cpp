@@ -57,6 +57,9 @@ TEST(WritingAids, TheSpellCheckFromTheToolsMenuChangesAllEqualWordsAndTheMemoIsS
     test::RunningProgram program;
     const QString id = program.newTextMemo();
     program.typeText(u"Teh cat sat. Teh Tehran Müller café, CATT.\nTeh"_s);
+    // Saved first: the check's changes alone must make the memo one to save.
+    program.click(program.memoBars(), u"Save"_s);
+    ASSERT_FALSE(program.saveEnabled());
     QString selected;
     QString wrong;
     program.answers().answerWith([&](QDialog &d) {
