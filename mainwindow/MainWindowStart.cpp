@@ -8,6 +8,7 @@
 #include "MemoTagsPanel.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
+#include "WritingAidCommands.h"
 #include "frmMDI.h"
 #include "mdXpThemeSupport.h"
 
@@ -504,6 +505,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
     // Memo links of the current element, as desktop shortcuts.
     owners.setEntryPoint(CommandOwner::MemoLinks, [](CommandTool &tool) {
         MemoLinkMaking::Command(Global::CurrentMemoWindow, tool);
+    });
+    owners.setEntryPoint(CommandOwner::WritingAids, [window](CommandTool &tool) {
+        WritingAidCommands::Run(tool.key(), Global::CurrentMemoWindow, window);
     });
     const QPointer<ClipboardWatch> clipboardWatch(&ClipboardWatch::ForMainWindow(mdi));
     owners.setEntryPoint(CommandOwner::ClipboardWatch, [clipboardWatch](CommandTool &tool) {

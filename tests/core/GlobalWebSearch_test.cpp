@@ -66,6 +66,9 @@ TEST_F(WebSearch, EachWordIsPercentEncodedForTheKindsService)
             {u"WikiSuche"_s, u"https://en.wikipedia.org/wiki/a%3Fb%3Dc%23d+%26%25"_s},
             {u"GoogleSuche"_s, u"https://www.google.com/search?q=a%3Fb%3Dc%23d+%26%25"_s},
             {u"WoertbSuche"_s, u"https://www.thesaurus.com/browse/a%3Fb%3Dc%23d+%26%25"_s},
+            // Any other kind is the online thesaurus.
+            {u"Thesaurus"_s, u"https://www.thesaurus.com/browse/a%3Fb%3Dc%23d+%26%25"_s},
+            {QString(), u"https://www.thesaurus.com/browse/a%3Fb%3Dc%23d+%26%25"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind.toStdString());
@@ -87,6 +90,15 @@ TEST_F(WebSearch, OnlyAWebAddressOfTheServiceIsOpened)
     Global::WriteSetting(u"GoogleSucheURL"_s, u"http://suche.example.org/?q="_s);
     Global::WebSearch(u"Haus Boot"_s, u"GoogleSuche"_s);
     EXPECT_EQ(opened, QStringList{u"http://suche.example.org/?q=Haus+Boot"_s});
+}
+
+TEST_F(WebSearch, AnUnknownKindOpensTheOnlineThesaurusOfItsSetting)
+{
+    Global::WriteSetting(u"WoertbSucheURL"_s, u"https://woerter.example.org/synonym/"_s);
+    Global::WebSearch(u"Grüße aus Köln"_s, u"Lexikon"_s);
+    EXPECT_EQ(opened,
+              QStringList{u"https://woerter.example.org/synonym/Gr%C3%BC%C3%9Fe+aus+K%C3%B6ln"_s});
+    EXPECT_TRUE(answers.shown().isEmpty());
 }
 
 TEST_F(WebSearch, AnEmptyOrTooLongTextIsRefusedWithItsMessage)

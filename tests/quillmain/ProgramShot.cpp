@@ -3,7 +3,8 @@
 // formatted with the format bar, which shows the format at the caret (program-formatted.png),
 // the save question when that memo is left with changes (program-msgbox.png) and the page setup
 // dialog (program-pagesetup.png), the print preview (program-preview.png), the PDF security
-// settings (program-pdfoptions.png), the thesaurus dialog (program-thesaurus.png), and a new
+// settings (program-pdfoptions.png), the thesaurus dialog (program-thesaurus.png), the spell
+// check at the memo's first misspelt word (program-spellcheck.png), and a new
 // code memo typed with its colouring (codememo.png); then a memo of a few pages in page view
 // with rulers, its header (program-pageview.png) and its footer (program-pagefooter.png) opened
 // for editing, and in the normal view (program-rulers.png); Ctrl+A in the search box, which
@@ -22,6 +23,7 @@
 #include <database/MemoSchema.h>
 #include <features/exchange/frmPDFOptions.h>
 #include <mainwindow/MainWindowStart.h>
+#include <mainwindow/WritingAidCommands.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBar.h>
@@ -300,6 +302,12 @@ int main(int argc, char *argv[])
                 platform::CommandTool *thesaurus = start.window()->Dock->tool(u"Thesaurus"_s);
                 thesaurus->setParameter(u"house"_s);
                 memo->EditRTF(*thesaurus);
+            });
+            shootModal(out + u"/program-spellcheck.png"_s, [&start, memo] {
+                platform::TextControl &editor = *memo->rtfText;
+                editor.setSelStart(0);
+                editor.insertPlainText(u"A hous with a mistaek (or two).\n"_s);
+                WritingAidCommands::Run(u"SpellCheck"_s, memo, start.window());
             });
             // The changes are let go; a code memo of the database comes next.
             memo->SaveButtonStatus(false);

@@ -53,7 +53,6 @@ const Unset unsetInTheProgram[] = {
         {"PopupServices::templateMenu", Expect::Waiting, "memo templates"},
         {"CommandOwner::Options", Expect::Waiting, "the options dialog and the about box"},
         {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
-        {"CommandOwner::WritingAids", Expect::Waiting, "word count and spell check"},
         {"CommandOwner::Dialling",
          Expect::Waiting,
          "dialling through the contact-management program"},

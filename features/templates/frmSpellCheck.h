@@ -1,0 +1,87 @@
+// The spell check dialog: shows each misspelt word of the memo's text with the dictionary's
+// suggestions and applies the user's decision (change, change all, ignore once or all, cancel).
+// It is application-modal and ends by itself when the memo or its window changes.
+//
+//   frmSpellCheck::Init({editor, stillTheSame, mayChange}, Global::MainWindow());
+#pragma once
+
+#include "SpellCheckRun.h"
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+QT_END_NAMESPACE
+
+namespace qx::platform::spell {
+class SpellDictionary;
+}
+
+namespace qx {
+
+struct SpellCheckTarget
+{
+    platform::TextControl *editor = nullptr;
+    SpellCheckRun::StillTheSame stillTheSame;
+    bool mayChange = true; // false: locked or read-only, nothing is changed
+};
+
+class frmSpellCheck final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(frmSpellCheck)
+
+public:
+    frmSpellCheck(const SpellCheckTarget &target,
+                  std::unique_ptr<platform::spell::SpellDictionary> dictionary,
+                  QWidget *parent = nullptr);
+    ~frmSpellCheck() override;
+
+    // Opens the dictionary, runs the check in the dialog and says when it is complete.
+    static void Init(const SpellCheckTarget &target, QWidget *parent = nullptr);
+
+    SpellCheckRun::State state() const { return m_run.state(); }
+
+    // The controls, named as the tests find them.
+    QGroupBox *fraCheck = nullptr;
+    QLineEdit *txtWrongWord = nullptr;
+    QGroupBox *fraSuggestion = nullptr;
+    QListWidget *lstSuggestions = nullptr;
+    QLabel *lblInfo = nullptr;
+    QLineEdit *txtNewWord = nullptr;
+    // 0 Change, 1 Change All; 0 Ignore Once, 1 Ignore All.
+    std::array<QPushButton *, 2> cmdChange{};
+    std::array<QPushButton *, 2> cmdIgnore{};
+    QPushButton *cmdAbort = nullptr;
+    QProgressBar *Progress = nullptr;
+
+public Q_SLOTS:
+    void reject() override;
+
+private:
+    void createControls();
+    void CheckText();
+    void ShowWrongWord();
+    void finish();
+    void cmdChange_Click(int index);
+    void cmdIgnore_Click(int index);
+    void lstSuggestions_Click();
+    void txtNewWord_Change();
+    void watchTarget();
+
+    std::unique_ptr<platform::spell::SpellDictionary> m_dictionary;
+    SpellCheckRun m_run;
+    QTimer *m_tmrScan = nullptr;
+    QTimer *m_tmrWatch = nullptr;
+};
+
+} // namespace qx

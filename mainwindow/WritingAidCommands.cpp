@@ -1,0 +1,48 @@
+#include "WritingAidCommands.h"
+
+#include <core/Global.h>
+#include <features/templates/frmSpellCheck.h>
+#include <features/templates/frmWordCount.h>
+#include <memosession/MemoContent.h>
+#include <memowindow/frmMemo.h>
+#include <platform/textcontrol/TextControl.h>
+
+#include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::WritingAidCommands {
+
+namespace {
+
+void spellCheck(frmMemo &memo, QWidget *parent)
+{
+    platform::TextControl &editor = *memo.rtfText;
+    const QPointer<frmMemo> window(&memo);
+    const QString key = memo.aktNode.Key;
+    SpellCheckTarget target;
+    target.editor = &editor;
+    // Another memo in the window, or another window in front: the check ends.
+    target.stillTheSame = [window, key] {
+        return window && Global::CurrentMemoWindow == window && window->aktNode.Key == key;
+    };
+    target.mayChange = memo.rEdit && !memo.isReadOnly()
+                       && editor.editMode() == platform::TextControl::Editable;
+    frmSpellCheck::Init(target, parent);
+}
+
+} // namespace
+
+void Run(const QString &key, frmMemo *memo, QWidget *parent)
+{
+    if (!memo || !memo->rtfText || memo->aktNode.Picture != MemoContent::TextMemo)
+        return;
+    if (key == u"WordCount") {
+        frmWordCount dialog(*memo->rtfText, parent);
+        dialog.Init();
+    } else if (key == u"SpellCheck") {
+        spellCheck(*memo, parent);
+    }
+}
+
+} // namespace qx::WritingAidCommands
