@@ -1,5 +1,6 @@
 #include "frmSpellCheck.h"
 
+#include <controls/TWXProgress.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
 #include <core/MSubclass.h>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -106,9 +106,8 @@ void frmSpellCheck::createControls()
     cmdIgnore[0] = button(u"&Ignore Once"_s, u"cmdIgnore0"_s);
     cmdIgnore[1] = button(u"I&gnore All"_s, u"cmdIgnore1"_s);
     cmdAbort = button(u"Cancel"_s, u"cmdAbort"_s);
-    Progress = new QProgressBar(this);
+    Progress = new TWXProgress(this);
     Progress->setObjectName(u"Progress"_s);
-    Progress->setTextVisible(false);
 
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {cmdChange[0], cmdChange[1], cmdIgnore[0], cmdIgnore[1]})
@@ -171,9 +170,9 @@ void frmSpellCheck::Init(const SpellCheckTarget &target, QWidget *parent)
 
 void frmSpellCheck::CheckText()
 {
-    Progress->setMaximum(std::max(1, m_run.pieceCount()));
+    Progress->setMaxValue(std::max(1, m_run.pieceCount()));
     const SpellCheckRun::State state = m_run.scan(PiecesPerSlice);
-    Progress->setValue(m_run.piecesDone());
+    Progress->UpdateTo(m_run.piecesDone());
     if (state == SpellCheckRun::State::Scanning)
         return;
     m_tmrScan->stop();

@@ -17,7 +17,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QProgressBar;
 class QPushButton;
 class QTimer;
 QT_END_NAMESPACE
@@ -27,6 +26,8 @@ class SpellDictionary;
 }
 
 namespace qx {
+
+class TWXProgress;
 
 struct SpellCheckTarget
 {
@@ -62,7 +63,7 @@ public:
     std::array<QPushButton *, 2> cmdChange{};
     std::array<QPushButton *, 2> cmdIgnore{};
     QPushButton *cmdAbort = nullptr;
-    QProgressBar *Progress = nullptr;
+    TWXProgress *Progress = nullptr;
 
 public Q_SLOTS:
     void reject() override;
