@@ -1,5 +1,7 @@
 #include "DocumentHost.h"
 
+#include "DocumentTabBar.h"
+
 #include <platform/runtime/DataText.h>
 
 #include <QApplication>
@@ -57,9 +59,20 @@ DocumentHost::~DocumentHost()
     m_groups.clear();
 }
 
+namespace {
+
+// QTabWidget takes another bar only through its protected setter.
+class DocumentGroup final : public QTabWidget
+{
+public:
+    DocumentGroup() { setTabBar(new DocumentTabBar(this)); }
+};
+
+} // namespace
+
 QTabWidget *DocumentHost::makeGroup()
 {
-    auto *group = new QTabWidget;
+    auto *group = new DocumentGroup;
     group->setDocumentMode(true);
     group->setTabsClosable(true);
     group->setMovable(true);

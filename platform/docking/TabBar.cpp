@@ -104,15 +104,8 @@ void TabBar::tabLayoutChange()
 void TabBar::nameCloseButtons()
 {
     for (int i = 0; i < count(); ++i) {
-        if (!isTabClosable(i))
-            continue;
-        QString caption = readableCaption(tabText(i));
-        if (caption.isEmpty())
-            caption = accessibleTabName(i);
-        QWidget *button = tabButton(i, closeSide());
-        const QString name = caption.isEmpty() ? button->toolTip() : tr("Close %1").arg(caption);
-        if (button->accessibleName() != name)
-            button->setAccessibleName(name);
+        if (QWidget *button = isTabClosable(i) ? tabButton(i, closeSide()) : nullptr)
+            NameCloseButton(*this, i, *button);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "TabBarAccessible.h"
 
+#include "DocumentTabBar.h"
 #include "TabBar.h"
 
 #include <platform/runtime/DataText.h>
@@ -26,7 +27,7 @@ class TabAccessible final
     , public QAccessibleActionInterface
 {
 public:
-    TabAccessible(TabBar *bar, int index)
+    TabAccessible(QTabBar *bar, int index)
         : m_bar(bar)
         , m_index(index)
     {}
@@ -99,20 +100,25 @@ public:
     }
     void doAction(const QString &actionName) override
     {
-        if (actionNames().contains(actionName))
-            m_bar->chooseTab(m_index);
+        if (!actionNames().contains(actionName))
+            return;
+        // The program's bar may ask before it switches; a plain bar switches as a click does.
+        if (auto *ours = qobject_cast<TabBar *>(m_bar.data()))
+            ours->chooseTab(m_index);
+        else
+            m_bar->setCurrentIndex(m_index);
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
-    QPointer<TabBar> m_bar;
+    QPointer<QTabBar> m_bar;
     int m_index;
 };
 
 class TabBarAccessible final : public QAccessibleWidget
 {
 public:
-    explicit TabBarAccessible(TabBar *bar)
+    explicit TabBarAccessible(QTabBar *bar)
         : QAccessibleWidget(bar, QAccessible::PageTabList)
     {}
 
@@ -147,7 +153,7 @@ public:
     }
 
 private:
-    TabBar *bar() const { return static_cast<TabBar *>(widget()); }
+    QTabBar *bar() const { return static_cast<QTabBar *>(widget()); }
 
     // The bar's own widgets: the buttons on its tabs and its scroll arrows.
     QList<QWidget *> buttons() const
@@ -167,15 +173,30 @@ private:
     mutable QHash<int, QAccessible::Id> m_tabs;
 };
 
+// The program's two bars; other tab bars keep what Qt gives them (Qt answers for a plain QTabBar
+// before any factory of ours is asked).
 QAccessibleInterface *tabBarFactory(const QString &className, QObject *object)
 {
-    auto *bar = qobject_cast<TabBar *>(object);
-    if (!bar || className != QLatin1String(TabBar::staticMetaObject.className()))
+    auto *bar = qobject_cast<QTabBar *>(object);
+    if (!bar
+        || (className != QLatin1String(TabBar::staticMetaObject.className())
+            && className != QLatin1String(DocumentTabBar::staticMetaObject.className())))
         return nullptr;
     return new TabBarAccessible(bar);
 }
 
 } // namespace
+
+void NameCloseButton(const QTabBar &bar, int index, QWidget &button)
+{
+    QString caption = readableCaption(bar.tabText(index));
+    if (caption.isEmpty())
+        caption = bar.accessibleTabName(index);
+    const QString name = caption.isEmpty() ? button.toolTip()
+                                           : QTabBar::tr("Close %1").arg(caption);
+    if (button.accessibleName() != name)
+        button.setAccessibleName(name);
+}
 
 void UseTabBarAccessible()
 {

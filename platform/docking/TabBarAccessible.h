@@ -3,9 +3,16 @@
 // interface leaves the tabs' buttons out.
 #pragma once
 
+#include <QTabBar>
+
 namespace qx::platform {
 
-// The bars of class TabBar get that interface. Cheap to repeat: each bar's constructor calls it.
+// The bars of class TabBar and DocumentTabBar get that interface. Cheap to repeat: each bar's
+// constructor calls it.
 void UseTabBarAccessible();
+
+// Names a tab's close button "Close <caption>", or after its tool tip when the tab has no
+// caption. The bars call it for each close button whenever their tabs change.
+void NameCloseButton(const QTabBar &bar, int index, QWidget &button);
 
 } // namespace qx::platform

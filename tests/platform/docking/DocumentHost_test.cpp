@@ -1,10 +1,13 @@
 #include <platform/docking/DocumentHost.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <support/QtGtest.h>
 
@@ -109,6 +112,44 @@ TEST(DocumentHost, TabCloseButtonAsksLikeACloseRequest)
     log.refuse.clear();
     Q_EMIT host.tabs()->tabCloseRequested(0);
     EXPECT_EQ(host.count(), 0);
+}
+
+// A screen reader reaches each document's close button by the document's caption, and pressing
+// it closes through the same question as a click.
+TEST(DocumentHost, CloseButtonsAreOnTheAccessibleTreeNamedByTheirDocument)
+{
+    DocumentHost host;
+    host.addDocument(u"f1"_s, new QLabel, u"Notes"_s);
+    host.addDocument(u"f2"_s, new QLabel, u"Grüße & <b>Co</b>"_s);
+    host.show();
+    QTabBar *bar = host.tabs()->tabBar();
+    QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_NE(tree, nullptr);
+
+    auto childNamed = [tree](const QString &name) -> QAccessibleInterface * {
+        for (int i = 0; i < tree->childCount(); ++i) {
+            if (QAccessibleInterface *child = tree->child(i);
+                child && child->text(QAccessible::Name) == name)
+                return child;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(childNamed(u"Close Notes"_s), nullptr);
+    QAccessibleInterface *second = childNamed(u"Close Grüße & <b>Co</b>"_s);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->parent(), tree);
+
+    host.setCaption(u"f1"_s, u"Shopping"_s);
+    EXPECT_EQ(childNamed(u"Close Notes"_s), nullptr);
+    QAccessibleInterface *renamed = childNamed(u"Close Shopping"_s);
+    ASSERT_NE(renamed, nullptr);
+
+    EventLog log(host);
+    // Qt's button presses itself a moment later, as a click that is seen.
+    renamed->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.count() == 1; }, 2000));
+    EXPECT_EQ(log.events.value(0), u"closing f1"_s);
+    EXPECT_EQ(host.keys(), QStringList{u"f2"_s});
 }
 
 TEST(DocumentHost, NewTabGroupMovesTheActiveDocumentBesideItsGroup)
