@@ -52,6 +52,7 @@
 #include <features/details/sidFav.h>
 #include <features/archive/frmHyperlink.h>
 #include <features/archive/frmLinkToolTip.h>
+#include <features/archive/sidAnhang.h>
 #include <editors/text/TextMemoHooks.h>
 #include <features/printing/TextPrintExport.h>
 #include <features/printing/frmPageDlg.h>
@@ -293,6 +294,13 @@ void MainWindowStart::Connect(frmMDI &mdi)
     MemoWindowHooks::CreateDetailsPanel = [](frmMemo &memo) -> QWidget * {
         return new sidDetails(memo.detailsHost());
     };
+    MemoWindowHooks::CreateAttachmentPanel = [](frmMemo &memo) -> QWidget * {
+        return new sidAnhang(memo);
+    };
+    MemoWindowHooks::ViewFolder = [](frmMemo &memo) {
+        if (sidAnhang *pane = AttachmentPane::Of(memo))
+            pane->ViewFolder();
+    };
     MemoWindowHooks::CreateSidePanel = [window](frmMemo &memo, int tab) -> QWidget * {
         switch (tab) {
         case MemoWindowPanes::SearchTab:
@@ -470,6 +478,25 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             FavouriteCommands::Add2Favoriten(*memo, window);
     });
+    // File attachments: new links from the open dialog, and the pane's commands on its
+    // focused entry.
+    owners.setEntryPoint(CommandOwner::Attachments, [](CommandTool &) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            Global::Trap(u"Attach"_s, [&] { AttachmentPane::Attach(*memo); });
+    });
+    owners.setEntryPoint(CommandOwner::AttachmentPane, [](CommandTool &tool) {
+        sidAnhang *pane = Global::CurrentMemoWindow ? AttachmentPane::Of(*Global::CurrentMemoWindow)
+                                                    : nullptr;
+        if (!pane)
+            return;
+        const QString key = tool.key();
+        if (key == u"AttachOpen" || key == u"AttachOpenLocation")
+            pane->AnhangOeffnen(key == u"AttachOpenLocation");
+        else if (key == u"AttachDel")
+            pane->AnhangEntfernen();
+        else if (key == u"AttachComment")
+            pane->AnhangKommentar();
+    });
     owners.setEntryPoint(CommandOwner::ElementDetails, [window](CommandTool &) {
         if (frmMemo *memo = Global::CurrentMemoWindow)
             frmVerfall::Show(*memo, window);
@@ -514,6 +541,8 @@ void MainWindowStart::Disconnect()
     TextMemoHooks::Tables = {};
     MemoWindowHooks::RegUnregDragDrop = {};
     MemoWindowHooks::CreateDetailsPanel = {};
+    MemoWindowHooks::CreateAttachmentPanel = {};
+    MemoWindowHooks::ViewFolder = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
     MemoKeyboardHooks::FocusQuickSearch = {};
