@@ -30,6 +30,7 @@
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QUrl>
+#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -127,6 +128,9 @@ sidAnhang::sidAnhang(frmMemo &parent)
     rctAnhang->setMultipleSelection(true);
     rctAnhang->setAllowEdit(false);
     rctAnhang->setOLEDropMode(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(rctAnhang);
     createColumns();
     // Icon 0 stands for a file that could not be reached.
     m_icons.append(QIcon::fromTheme(u"dialog-warning"_s));
@@ -413,13 +417,13 @@ bool sidAnhang::CheckArchivGridRow(const ReportRow &row)
                         u"Therefore, the selection list will be updated."_s,
                         InformationOk,
                         u"For your information!"_s);
-        ViewFolder();
+        Parent.ViewFolder();
         return false;
     }
     // Another workstation checked it in or out since the list was filled.
     const bool shownOut = !itemText(row, ItemCheckOut).isEmpty();
     if (itemText(row, ItemLocation) != holder || shownOut == checkedIn)
-        ViewFolder();
+        Parent.ViewFolder();
     const bool mine = holder == ADOZeugs::CurrentUserID;
     setStates(true, !checkedIn, checkedIn, !checkedIn && mine);
     return true;
@@ -441,7 +445,7 @@ void sidAnhang::AnhangEntfernen()
                          u"DELETE FROM %1_Links WHERE ID=?"_s.arg(familyOf(Parent)),
                          {itemText(row, ItemId)});
     });
-    ViewFolder();
+    Parent.ViewFolder();
 }
 
 void sidAnhang::AnhangKommentar()
@@ -473,7 +477,7 @@ void sidAnhang::AnhangKommentar()
                               itemText(row, ItemId)});
         }
     });
-    ViewFolder();
+    Parent.ViewFolder();
 }
 
 void sidAnhang::AddDroppedFiles(const QStringList &paths)
@@ -492,7 +496,7 @@ void sidAnhang::AddDroppedFiles(const QStringList &paths)
                      [&] { AttachmentLinks::AddFileLinks(Parent, Parent.aktNode.DataKey, paths); });
     }
     QApplication::processEvents();
-    ViewFolder();
+    Parent.ViewFolder();
 }
 
 // --- what the user does on the list ------------------------------------------------------------
@@ -570,7 +574,6 @@ void sidAnhang::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     platform::IgnoreErrors([&] {
-        rctAnhang->setGeometry(0, 0, width(), height());
         if (height() == m_previousHeight || !rctAnhang->isVisible())
             return;
         if (m_previousHeight == 0) {
