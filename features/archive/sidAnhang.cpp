@@ -27,10 +27,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLocale>
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <array>
+#include <ctime>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -79,12 +83,28 @@ void setToolVisible(const QString &key, bool on)
             tool->setVisible(on);
 }
 
+// The list's date format is a C one ("%d.%m.%y %H:%M").
 QString shownDate(const QDateTime &date)
 {
     if (!date.isValid())
         return {};
-    return Global::CDateTimeFormat.isEmpty() ? QLocale().toString(date, QLocale::ShortFormat)
-                                             : platform::vb::Format(date, Global::CDateTimeFormat);
+    if (Global::CDateTimeFormat.isEmpty())
+        return QLocale().toString(date, QLocale::ShortFormat);
+    const QDate d = date.date();
+    const QTime t = date.time();
+    std::tm parts{};
+    parts.tm_year = d.year() - 1900;
+    parts.tm_mon = d.month() - 1;
+    parts.tm_mday = d.day();
+    parts.tm_hour = t.hour();
+    parts.tm_min = t.minute();
+    parts.tm_sec = t.second();
+    parts.tm_wday = d.dayOfWeek() % 7;
+    parts.tm_yday = d.dayOfYear() - 1;
+    std::array<char, 128> text{};
+    const QByteArray format = Global::CDateTimeFormat.toLocal8Bit();
+    const std::size_t length = std::strftime(text.data(), text.size(), format.constData(), &parts);
+    return QString::fromLocal8Bit(text.data(), qsizetype(length));
 }
 
 void setDateItem(platform::ReportItem &item, const QDateTime &date)
