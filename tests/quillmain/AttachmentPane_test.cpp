@@ -16,6 +16,7 @@
 #include <platform/docking/PaneHost.h>
 #include <platform/reportlist/ReportList.h>
 
+#include <support/GridDropEvents.h>
 #include <support/OpenedAddresses.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
@@ -432,4 +433,16 @@ TEST_F(AttachmentPane, ACommentIsStoredOnlyWhenItChanged)
         EXPECT_NE(shown(0, sidAnhang::ItemType), u"<deleted or moved>"_s)
                 << "still found in the database folder";
     }
+}
+
+TEST_F(AttachmentPane, FilesDroppedOnACalculationMemoShowInItsPane)
+{
+    program.newCalcMemo(u"Kosten"_s);
+    EXPECT_FALSE(paneOpen());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file(u"Beleg.pdf"_s))});
+    test::dropOnCell(program.grid(), 2, 2, data);
+    EXPECT_TRUE(paneOpen());
+    ASSERT_EQ(list().recordCount(), 1);
+    EXPECT_EQ(shown(0, sidAnhang::ItemFile), u"Beleg.pdf"_s);
 }
