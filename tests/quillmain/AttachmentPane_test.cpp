@@ -2,6 +2,8 @@
 // dialog and by drops, the context menu, the keys, opening, removing and commenting, and the
 // rights that guard them.
 #include <core/FileHandling.h>
+#include <core/Global.h>
+#include <core/GlobalSettings.h>
 #include <database/MemoSchema.h>
 #include <features/archive/sidAnhang.h>
 #include <features/details/LimitedTextEdit.h>
@@ -22,6 +24,7 @@
 #include <support/RunningProgram.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -445,4 +448,26 @@ TEST_F(AttachmentPane, FilesDroppedOnACalculationMemoShowInItsPane)
     EXPECT_TRUE(paneOpen());
     ASSERT_EQ(list().recordCount(), 1);
     EXPECT_EQ(shown(0, sidAnhang::ItemFile), u"Beleg.pdf"_s);
+}
+
+TEST_F(AttachmentPane, OnlyTheSplitterDragKeepsThePaneHeight)
+{
+    addLink(file(u"a.txt"_s));
+    reopen();
+    platform::Pane *p = memo().Panes->FindPane(MemoWindowPanes::AttachmentPaneId);
+    const int first = Global::AttH;
+    QWidget &main = *memo().window();
+    const auto resizeTo = [&](int height, const QPoint &mouse) {
+        QCursor::setPos(main.mapToGlobal(mouse));
+        memo().resizeDocks({p}, {height}, Qt::Vertical);
+        QApplication::processEvents();
+    };
+    // The window's bottom edge dragged: the mouse is at the edge.
+    resizeTo(first + 40, {main.width() / 2, main.height() - 2});
+    EXPECT_EQ(Global::AttH, first);
+    // The pane's splitter dragged, well above the edge.
+    resizeTo(first + 70, {main.width() / 2, main.height() / 2});
+    EXPECT_NE(Global::AttH, first);
+    EXPECT_EQ(Global::AttH, p->widget()->height());
+    EXPECT_EQ(Global::ReadSetting(u"AttH"_s, 0).toInt(), Global::AttH);
 }
