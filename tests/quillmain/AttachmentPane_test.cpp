@@ -8,6 +8,7 @@
 #include <features/archive/sidAnhang.h>
 #include <features/details/LimitedTextEdit.h>
 #include <features/details/frmKommentar.h>
+#include <mainwindow/frmMDI.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
@@ -293,6 +294,21 @@ TEST_F(AttachmentPane, TheContextMenuFollowsTheRowUnderTheMouse)
         EXPECT_TRUE(enabled(key)) << key.toStdString();
     EXPECT_EQ(list().selectedRows().size(), 1);
     linkMenu()->hide();
+
+    // The toolbar's drop-down reads the focused row as it opens.
+    const auto dropDown = [&] {
+        QMenu *menu = program.mainBars().popupMenu(u"SubAttach"_s);
+        menu->popup(program.mainWindow().mapToGlobal(QPoint(40, 40)));
+        QApplication::processEvents();
+        menu->hide();
+    };
+    list().setFocusedRow({});
+    dropDown();
+    EXPECT_FALSE(enabled(u"AttachOpen"_s));
+    list().setFocusedRow(list().row(0));
+    dropDown();
+    EXPECT_TRUE(enabled(u"AttachOpen"_s));
+    EXPECT_TRUE(enabled(u"AttachComment"_s));
 }
 
 TEST_F(AttachmentPane, EnterOpensTheFileAndAScriptAsksBeforeItRuns)
