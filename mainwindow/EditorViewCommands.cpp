@@ -5,7 +5,6 @@
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <memosession/UserSettingsRow.h>
-#include <memowindow/MemoWindowHooks.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
@@ -100,13 +99,8 @@ void TextWrap(frmMDI &mdi, frmMemo &M)
     UserSettingsRow::StoreTextWrap(M, M.TextWrap);
 }
 
-void AnhangSplitter(frmMDI &mdi, frmMemo &M, const CommandTool &tool)
+void AnhangSplitter(frmMDI &mdi, frmMemo &M)
 {
-    // An empty pane shows nothing: until the attachment list is there, the command says so.
-    if (!MemoWindowHooks::CreateAttachmentPanel) {
-        CommandOwners::NotAvailableYet(tool);
-        return;
-    }
     int state = 0;
     platform::IgnoreErrors([&] {
         platform::Pane *pane = M.Panes->FindPane(MemoWindowPanes::AttachmentPaneId);
@@ -185,7 +179,7 @@ void Run(frmMDI &mdi, CommandTool &Command)
     else if (key == u"TextWrap")
         TextWrap(mdi, M);
     else if (key == u"AnhangSplitter")
-        AnhangSplitter(mdi, M, Command);
+        AnhangSplitter(mdi, M);
     else if (key == u"PageColor")
         PageColor(M, Command);
 }

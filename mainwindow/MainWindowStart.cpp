@@ -38,6 +38,7 @@
 #include <features/archive/ArchiveFiles.h>
 #include <features/archive/frmHyperlink.h>
 #include <features/archive/frmLinkToolTip.h>
+#include <features/archive/sidAnhang.h>
 #include <features/details/DetailsHost.h>
 #include <features/details/FavouriteCommands.h>
 #include <features/details/frmKommentar.h>
@@ -307,6 +308,13 @@ void MainWindowStart::Connect(frmMDI &mdi)
     MemoWindowHooks::CreateDetailsPanel = [](frmMemo &memo) -> QWidget * {
         return new sidDetails(memo.detailsHost());
     };
+    MemoWindowHooks::CreateAttachmentPanel = [](frmMemo &memo) -> QWidget * {
+        return new sidAnhang(memo);
+    };
+    MemoWindowHooks::ViewFolder = [](frmMemo &memo) {
+        if (sidAnhang *pane = AttachmentPane::Of(memo))
+            pane->ViewFolder();
+    };
     MemoWindowHooks::CreateSidePanel = [window](frmMemo &memo, int tab) -> QWidget * {
         switch (tab) {
         case MemoWindowPanes::SearchTab:
@@ -484,6 +492,25 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (frmMemo *memo = Global::CurrentMemoWindow)
             FavouriteCommands::Add2Favoriten(*memo, window);
     });
+    // File attachments: new links from the open dialog, and the pane's commands on its
+    // focused entry.
+    owners.setEntryPoint(CommandOwner::Attachments, [](CommandTool &) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            Global::Trap(u"Attach"_s, [&] { AttachmentPane::Attach(*memo); });
+    });
+    owners.setEntryPoint(CommandOwner::AttachmentPane, [](CommandTool &tool) {
+        sidAnhang *pane = Global::CurrentMemoWindow ? AttachmentPane::Of(*Global::CurrentMemoWindow)
+                                                    : nullptr;
+        if (!pane)
+            return;
+        const QString key = tool.key();
+        if (key == u"AttachOpen" || key == u"AttachOpenLocation")
+            pane->AnhangOeffnen(key == u"AttachOpenLocation");
+        else if (key == u"AttachDel")
+            pane->AnhangEntfernen();
+        else if (key == u"AttachComment")
+            pane->AnhangKommentar();
+    });
     owners.setEntryPoint(CommandOwner::ElementDetails, [window](CommandTool &) {
         if (frmMemo *memo = Global::CurrentMemoWindow)
             frmVerfall::Show(*memo, window);
@@ -502,6 +529,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
     owners.setEntryPoint(CommandOwner::Archive, &ArchiveCommands::Run);
     // Deleting elements for good removes their archive containers once the deletion is in.
     MemoMaintenance::DeleteArchiveFilesHook = &ArchiveFiles::DeleteArchiveFiles;
+    // Files dropped on a server memo's attachment pane are checked into its archive.
+    AttachmentPane::ArchiveAdd = [](frmMemo &window, const QString &file) {
+        window.archAdd(file);
+    };
     // Memo links of the current element, as desktop shortcuts.
     owners.setEntryPoint(CommandOwner::MemoLinks, [](CommandTool &tool) {
         MemoLinkMaking::Command(Global::CurrentMemoWindow, tool);
@@ -539,6 +570,8 @@ void MainWindowStart::Disconnect()
     TextMemoHooks::Tables = {};
     MemoWindowHooks::RegUnregDragDrop = {};
     MemoWindowHooks::CreateDetailsPanel = {};
+    MemoWindowHooks::CreateAttachmentPanel = {};
+    MemoWindowHooks::ViewFolder = {};
     MemoKeyboardHooks::SystemTray = {};
     MemoKeyboardHooks::ShowMainHelp = {};
     MemoKeyboardHooks::FocusQuickSearch = {};

@@ -4,6 +4,7 @@
 #include "CodeEditorDropTarget.h"
 
 #include <editors/calc/CalcMemoEditor.h>
+#include <features/archive/sidAnhang.h>
 #include <memosession/MemoContent.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
@@ -12,6 +13,7 @@
 #include <platform/grid/SpreadGrid.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/reportlist/ReportList.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
@@ -28,6 +30,27 @@ using namespace Qt::Literals::StringLiterals;
 namespace qx {
 
 namespace {
+// The attachment pane's list at its focused row, as the drop-downs of the split buttons see it.
+class AttachmentPaneMenuState final : public AttachmentMenuState
+{
+public:
+    explicit AttachmentPaneMenuState(sidAnhang &pane)
+        : m_pane(&pane)
+    {}
+    void CheckAnhangGridRow() override
+    {
+        if (m_pane)
+            m_pane->CheckAnhangGridRow(m_pane->rctAnhang->focusedRow());
+    }
+    bool CheckArchivGridRow() override
+    {
+        return !m_pane || m_pane->CheckArchivGridRow(m_pane->rctAnhang->focusedRow());
+    }
+
+private:
+    QPointer<sidAnhang> m_pane;
+};
+
 platform::CommandTool *fontNameTool(frmMemo *window)
 {
     return window && window->DockFormat ? window->DockFormat->tool(u"FontName"_s) : nullptr;
@@ -141,6 +164,16 @@ bool MemoWindowAdapter::isAttachmentPaneClosed() const
                                          ? m_window->Panes->FindPane(MemoWindowPanes::AttachmentPaneId)
                                          : nullptr;
     return !pane || pane->IsClosed();
+}
+
+AttachmentMenuState *MemoWindowAdapter::attachmentMenuState()
+{
+    sidAnhang *pane = m_window ? AttachmentPane::Of(*m_window) : nullptr;
+    if (!pane)
+        return nullptr;
+    if (!m_attachmentMenuState)
+        m_attachmentMenuState = std::make_unique<AttachmentPaneMenuState>(*pane);
+    return m_attachmentMenuState.get();
 }
 
 TextMenuState *MemoWindowAdapter::textMenuState()

@@ -71,6 +71,7 @@ public:
     TextMenuState *textMenuState() override;
     CodeMenuState *codeMenuState() override;
     GridMenuState *gridMenuState() override;
+    AttachmentMenuState *attachmentMenuState() override;
 
 private:
     // The window goes with its document; a late call through a stale adapter finds nothing.
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<TextControlMenuState> m_textMenuState;
     std::unique_ptr<SyntaxEditMenuState> m_codeMenuState;
     std::unique_ptr<GridMenuState> m_gridMenuState;
+    std::unique_ptr<AttachmentMenuState> m_attachmentMenuState;
 };
 
 } // namespace qx

@@ -345,6 +345,8 @@ private:
     void Form_Load();
     void createControls();
     void createPanes();
+    // The attachment strip of an element whose content is not shown.
+    void closeAttachmentPane();
     void applyMainWindowTools();
     // frmMemo_Tree.cpp
     void createTree(QWidget *parent);

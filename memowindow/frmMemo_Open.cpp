@@ -183,6 +183,7 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
 
         if (Node.TagPicture == PasswordPicture || !rRead) {
             blocked = true;
+            closeAttachmentPane();
             showNotice(!rRead);
             return;
         }
@@ -213,11 +214,15 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
         }
         if (Node.Picture == MC::TextMemo) {
             LoadTextMemo(Node);
+            ViewFolder();
         } else if (Node.Picture == MC::CalcMemo) {
             LoadCalcMemo(Node, MemoVisible);
+            ViewFolder();
         } else if (Node.Picture == MC::CodeMemo) {
             LoadCodeMemo(Node);
+            ViewFolder();
         } else {
+            closeAttachmentPane();
             // No editor of ours shows this kind yet: nothing of the memo before stays visible.
             rtfText->setUndoRecording(false);
             rtfText->resetContents();

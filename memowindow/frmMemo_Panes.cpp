@@ -111,6 +111,15 @@ void frmMemo::ViewFolder()
         MemoWindowHooks::ViewFolder(*this);
 }
 
+void frmMemo::closeAttachmentPane()
+{
+    platform::IgnoreErrors([&] {
+        if (platform::Pane *attachments = Panes->FindPane(AttachmentPaneId);
+            attachments && !attachments->IsClosed())
+            attachments->Close();
+    });
+}
+
 void frmMemo::createPanes()
 {
     fAnhang = MemoWindowHooks::CreateAttachmentPanel ? MemoWindowHooks::CreateAttachmentPanel(*this)

@@ -12,6 +12,7 @@
 #include <platform/commandbars/CommandTool.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/reportlist/ReportList.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextRuler.h>
 
@@ -20,8 +21,7 @@
 #include <support/RunningProgram.h>
 
 #include <QApplication>
-#include <QLabel>
-#include <QScopeGuard>
+#include <QLayout>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -167,26 +167,24 @@ TEST(EditorViews, TheRulerStateLeavesAWindowWithAnUnusualRulerHeightAlone)
     EXPECT_TRUE(memo.pnlRuler->isVisible());
 }
 
-TEST(EditorViews, WithoutTheAttachmentListTheCommandSaysItIsNotAvailableYet)
+TEST(EditorViews, TheAttachmentCommandShowsTheEmptyPaneWithItsNotice)
 {
     test::RunningProgram program;
     program.newTextMemo();
     platform::Pane *pane = program.memoWindow().Panes->FindPane(MemoWindowPanes::AttachmentPaneId);
     ASSERT_NE(pane, nullptr);
-    program.answers().answer(/*OK*/ 1);
+    ASSERT_TRUE(pane->IsClosed()) << "a memo without attachments shows no pane";
     viewMenu(program, u"AnhangSplitter"_s);
-    ASSERT_EQ(program.answers().shown().size(), 1);
-    EXPECT_TRUE(program.answers().shown().first().prompt.contains(u"not available yet"_s));
-    EXPECT_TRUE(pane->IsClosed());
+    EXPECT_TRUE(program.answers().shown().isEmpty());
+    EXPECT_FALSE(pane->IsClosed());
+    const auto *list = pane->findChild<platform::ReportList *>(u"rctAnhang"_s);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->recordCount(), 0);
+    EXPECT_EQ(list->emptyText(), u"For this memo, there are no file attachments."_s);
 }
 
 TEST(EditorViews, TheAttachmentPaneOpensAtItsHeightAndClosesAgain)
 {
-    // An attachment list of the test's own in the pane.
-    const auto restore = qScopeGuard([] { MemoWindowHooks::CreateAttachmentPanel = {}; });
-    MemoWindowHooks::CreateAttachmentPanel = [](frmMemo &) -> QWidget * {
-        return new QLabel;
-    };
     test::RunningProgram program;
     program.newTextMemo();
     platform::Pane *pane = program.memoWindow().Panes->FindPane(MemoWindowPanes::AttachmentPaneId);
@@ -200,7 +198,8 @@ TEST(EditorViews, TheAttachmentPaneOpensAtItsHeightAndClosesAgain)
     EXPECT_EQ(pane->height(), EditorViewCommands::AttachmentPaneHeight);
     // The user's splitter is free again.
     EXPECT_LT(pane->minimumHeight(), EditorViewCommands::AttachmentPaneHeight);
-    EXPECT_EQ(pane->maximumHeight(), QWIDGETSIZE_MAX);
+    // (its list's layout caps the dock at the layouts' own maximum)
+    EXPECT_GE(pane->maximumHeight(), QLAYOUTSIZE_MAX);
     EXPECT_TRUE(program.editor().hasFocus());
 
     viewMenu(program, u"AnhangSplitter"_s);
@@ -253,8 +252,7 @@ TEST(EditorViews, HeadersAndFootersOpenInPageViewAndSwitchToTheirPartner)
         viewMenu(program, u"HeadFoot"_s);
         EXPECT_EQ(editor.viewMode(), TextControl::PageView);
         EXPECT_EQ(checked(program, u"PageLayout"_s), 1);
-        EXPECT_EQ(editor.headerFooter(),
-                  c.kindsBefore | TextControl::Header | TextControl::Footer);
+        EXPECT_EQ(editor.headerFooter(), c.kindsBefore | TextControl::Header | TextControl::Footer);
         EXPECT_EQ(editor.currentPage(), c.caretPage);
         EXPECT_EQ(editor.headerFooterActive(), c.opened);
 

@@ -1,0 +1,92 @@
+// The attachment pane of a memo window: the file links of the current element (memo files) or
+// its archived documents (server databases) in one list, with opening, removing, commenting,
+// the context menus, the keys and file drops.
+#pragma once
+
+#include <core/Hook.h>
+#include <platform/reportlist/ReportRow.h>
+
+#include <QIcon>
+#include <QList>
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+class QMimeData;
+QT_END_NAMESPACE
+
+namespace qx {
+
+class frmMemo;
+
+namespace platform {
+class CommandBars;
+class ReportList;
+} // namespace platform
+
+class sidAnhang final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(sidAnhang)
+
+public:
+    // Item positions of a record, which the archive commands read as well.
+    enum Item { ItemId = 0, ItemFile, ItemComment, ItemType, ItemDate, ItemLocation, ItemCheckOut };
+
+    explicit sidAnhang(frmMemo &parent);
+
+    frmMemo &Parent;
+    platform::ReportList *rctAnhang = nullptr;
+
+    // Refills the list for the window's current element, then opens or closes the pane.
+    void ViewFolder();
+
+    // True: the folder of the focused link's file; false: the focused entry itself.
+    void AnhangOeffnen(bool bNurSpeicherordner);
+    // The link commands' states for row (none: only "Attach" stays usable).
+    void CheckAnhangGridRow(const platform::ReportRow &row);
+    // The archive commands' states by the document's state read fresh; false when the
+    // document is gone (the list is refilled and no menu should show).
+    bool CheckArchivGridRow(const platform::ReportRow &row);
+    void AnhangEntfernen();
+    void AnhangKommentar();
+    // Files dropped on the list: one link each (memo files) or one check-in each (server).
+    void AddDroppedFiles(const QStringList &paths);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createColumns();
+    void addLinkRecord(const QString &id, const QString &storedValue);
+    void readLinks();
+    QString readArchiveEntries(const QString &reselect);
+    void showOrHidePane();
+    QString archiveContainerPath(const QString &id,
+                                 const QString &file,
+                                 const QDateTime &created) const;
+    int iconOf(const QString &path);
+    void runArchiveCommand(const QString &key);
+    bool canChange() const;
+
+    void onKeyDown(int &keyCode, int shift);
+    void onMouseUp(int button, const QPoint &position);
+    void onDragOver(const QMimeData *data, int &effect);
+    void onDrop(const QMimeData *data, int &effect);
+
+    QList<QIcon> m_icons;
+    int m_previousHeight = 0;
+};
+
+namespace AttachmentPane {
+
+// The archive's check-in of one file into the window's current element (frmMemo.archAdd);
+// while unset a drop on a server pane runs the command "archAdd" instead.
+inline Hook<void(frmMemo &window, const QString &file)> ArchiveAdd{"AttachmentPane::ArchiveAdd"};
+
+// The pane of a memo window; null before it is made (or where another stands in).
+sidAnhang *Of(const frmMemo &window);
+// "Attach": files chosen in the open dialog linked to the window's current element.
+void Attach(frmMemo &window);
+
+} // namespace AttachmentPane
+} // namespace qx
