@@ -26,8 +26,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -132,24 +130,10 @@ protected:
     // A file manager's drop on the list; the action the list took it with.
     Qt::DropAction drop(const QStringList &paths)
     {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString &path : paths)
-            urls << QUrl::fromLocalFile(path);
-        data.setUrls(urls);
         QWidget *viewport = list().view()->viewport();
-        const QPoint at(viewport->width() / 2, viewport->height() / 2);
-        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &enter);
-        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &move);
-        if (!move.isAccepted())
-            return Qt::IgnoreAction;
-        QDropEvent dropped(at, offered, &data, Qt::LeftButton, {});
-        dropped.setDropAction(move.dropAction());
-        QApplication::sendEvent(viewport, &dropped);
-        return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
+        return test::dropOnWidget(*viewport,
+                                  {viewport->width() / 2, viewport->height() / 2},
+                                  *test::filesData(paths));
     }
     bool enabled(const QString &key) { return program.mainBars().tool(key)->Enabled(); }
     QMenu *linkMenu() { return program.mainBars().popupMenu(u"ktxAnhangPopup"_s); }

@@ -9,12 +9,14 @@
 #include <core/GlobalSettings.h>
 #include <database/MemoSchema.h>
 #include <database/admin/ServerAdmin.h>
+#include <features/archive/sidAnhang.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
 #include <platform/grid/Sheet.h>
 #include <platform/grid/Workbook.h>
 #include <platform/office/OfficeConverter.h>
+#include <platform/reportlist/ReportList.h>
 #include <platform/treeview/TreeView.h>
 #include <platform/zip/ZipContainer.h>
 
@@ -156,6 +158,31 @@ TEST_F(DocumentArchive, FilesDroppedOnACalculationMemoAreCheckedInWithoutADialog
     // The dropped files stay where they were.
     EXPECT_TRUE(QFile::exists(first));
     EXPECT_TRUE(QFile::exists(second));
+    EXPECT_TRUE(program->answers().shown().isEmpty());
+}
+
+TEST_F(DocumentArchive, FilesDroppedOnATextMemosAttachmentPaneAreCheckedInAndListed)
+{
+    program->clickNode(memo);
+    frmMemo *window = Global::CurrentMemoWindow;
+    ASSERT_NE(window, nullptr);
+    sidAnhang *pane = AttachmentPane::Of(*window);
+    ASSERT_NE(pane, nullptr);
+    QWidget *viewport = pane->rctAnhang->view()->viewport();
+    const QString path = document(u"Lieferschein.txt"_s, "Lieferung 4711");
+
+    EXPECT_EQ(test::dropOnWidget(*viewport,
+                                 {viewport->width() / 2, viewport->height() / 2},
+                                 *test::filesData({path})),
+              Qt::CopyAction);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(entries(memo), QStringList{u"Lieferschein.txt"_s});
+    EXPECT_EQ(containers().size(), 1);
+    ASSERT_EQ(pane->rctAnhang->recordCount(), 1);
+    const platform::ReportItem &shown = pane->rctAnhang->record(0).item(sidAnhang::ItemFile);
+    EXPECT_EQ(shown.hasCaption() ? shown.caption().toPlainText() : shown.value().toString(),
+              u"Lieferschein.txt"_s);
     EXPECT_TRUE(program->answers().shown().isEmpty());
 }
 

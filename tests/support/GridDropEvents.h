@@ -57,6 +57,22 @@ inline Qt::DropAction dropOnCell(platform::grid::SpreadGrid &grid,
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
+// A drag entering a widget and dropped at a point of it, for widgets other than the grid: the
+// action the widget took the data with, IgnoreAction when it refused.
+inline Qt::DropAction dropOnWidget(QWidget &target, const QPoint &at, const QMimeData &data)
+{
+    QDragEnterEvent enter(at, OfferedActions, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&target, &enter);
+    QDragMoveEvent move(at, OfferedActions, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&target, &move);
+    if (!move.isAccepted())
+        return Qt::IgnoreAction;
+    QDropEvent drop(at, OfferedActions, &data, Qt::LeftButton, {});
+    drop.setDropAction(move.dropAction());
+    QApplication::sendEvent(&target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
 // Data of a file manager's drag of these files.
 inline std::unique_ptr<QMimeData> filesData(const QStringList &paths)
 {
