@@ -118,6 +118,15 @@ public: // the cases' set-ups work on the fixture too
 TEST_F(MemoLinkMakingTest, BuiltLinksReadBackAsFollowingReadsThem)
 {
     const QString longText = QString(300, u'w');
+    // A text memo with 300 characters typed at position 5 and selected.
+    const auto selectLongText = [longText](MemoLinkMakingTest &t) {
+        const QString id = t.textMemo();
+        t.program.editor().setSelStart(5);
+        t.program.editor().setSelText(longText);
+        t.program.editor().setSelStart(5);
+        t.program.editor().setSelLength(300);
+        return id;
+    };
     const struct
     {
         const char *name;
@@ -181,14 +190,7 @@ TEST_F(MemoLinkMakingTest, BuiltLinksReadBackAsFollowingReadsThem)
              [](MemoLinkMakingTest &t) { return t.memo().aktNode.Text; },
              u"anchor"_s},
             {"300 selected characters in the pane",
-             [longText](MemoLinkMakingTest &t) {
-                 const QString id = t.textMemo();
-                 t.program.editor().setSelStart(5);
-                 t.program.editor().setSelText(longText);
-                 t.program.editor().setSelStart(5);
-                 t.program.editor().setSelLength(300);
-                 return id;
-             },
+             selectLongText,
              false,
              false,
              u'M',
@@ -196,14 +198,7 @@ TEST_F(MemoLinkMakingTest, BuiltLinksReadBackAsFollowingReadsThem)
              [longText](MemoLinkMakingTest &) { return longText.left(252) + u"..."_s; },
              u"anchor"_s},
             {"300 selected characters as a file name",
-             [longText](MemoLinkMakingTest &t) {
-                 const QString id = t.textMemo();
-                 t.program.editor().setSelStart(5);
-                 t.program.editor().setSelText(longText);
-                 t.program.editor().setSelStart(5);
-                 t.program.editor().setSelLength(300);
-                 return id;
-             },
+             selectLongText,
              false,
              true,
              u'M',
