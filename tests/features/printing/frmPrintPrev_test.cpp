@@ -1,5 +1,6 @@
 // The text print preview and its printing: the pages of the stored document, the page range and
-// the selection chosen in the print dialog, on a printer that writes a PDF file.
+// the selection chosen in the print dialog, on a printer that writes a PDF file; the preview's
+// tools, its context menu and the tool and rulers it reopens with.
 #include <features/printing/frmPrintPrev.h>
 
 #include <core/FakeMainWindow.h>
@@ -7,6 +8,7 @@
 #include <platform/print/PreviewPane.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextRuler.h>
 
 #include "PdfPages.h"
 
@@ -15,11 +17,18 @@
 #include <support/QtGtest.h>
 #include <support/TestFiles.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsView>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -60,6 +69,15 @@ protected:
         });
     }
     QString pdfPath() const { return dir.filePath(u"printed.pdf"_s); }
+
+    static QWidget &pages(frmPrintPrev &form)
+    {
+        return *form.pane().view().findChild<QGraphicsView *>()->viewport();
+    }
+    static QAction &entry(frmPrintPrev &form, const QString &key)
+    {
+        return *form.ktxMenu().findChild<QAction *>(key);
+    }
 
     test::FakeMainWindow mainWindow;
     test::ProgramSettings settings;
@@ -124,10 +142,212 @@ TEST_F(TextPrintPreview, ThePreviewShowsThePagesOfTheStoredDocumentReadOnly)
         EXPECT_EQ(form.txDruck().selStart(), 5);
         EXPECT_EQ(form.txDruck().selLength(), 3);
         EXPECT_EQ(form.pane().view().pageCount(), form.txDruck().printedPageCount());
-        EXPECT_EQ(form.pane().pageText(),
-                  u"Page 1 of %1"_s.arg(form.txDruck().printedPageCount()));
+        EXPECT_EQ(form.pane().pageText(), u"Page 1 of %1"_s.arg(form.txDruck().printedPageCount()));
         dialog.reject();
     });
     frmPrintPrev::TXPrintOrPreview(bytes, false, 0xE5F1F3, 5, 3);
     EXPECT_EQ(answers.shown().size(), 1);
+}
+
+TEST_F(TextPrintPreview, TheBarHoldsTheToolsInTheirOrder)
+{
+    frmPrintPrev form;
+    QStringList keys;
+    for (const QAction *action : form.pane().toolBar().actions())
+        if (!action->objectName().isEmpty())
+            keys << action->objectName();
+    EXPECT_EQ(keys,
+              (QStringList{u"Printing"_s,
+                           u"Copy"_s,
+                           u"ToWord"_s,
+                           u"Search"_s,
+                           u"ModeText"_s,
+                           u"ModeHand"_s,
+                           u"ModeLupe"_s,
+                           u"ZoomOut"_s,
+                           u"ZoomIn"_s,
+                           u"Ruler"_s,
+                           u"Backw"_s,
+                           u"Forw"_s,
+                           u"Close"_s}));
+}
+
+TEST_F(TextPrintPreview, AFittedWidthStaysWithinTheLimitsAndTheZoomToolStepsToAHundred)
+{
+    const struct
+    {
+        const char *name;
+        int windowWidth;
+        int fittedPercent;
+        Qt::MouseButton click;
+    } cases[] = {
+            {"a narrow window fits below the smallest zoom", 120, 25, Qt::LeftButton},
+            {"a wide window fits above the largest zoom", 4000, 200, Qt::RightButton},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPrintPrev form;
+        form.setMinimumSize(0, 0);
+        form.resize(c.windowWidth, 700);
+        form.show();
+        form.load(bytes, 0xFFFFFF, 0, 0);
+        form.commandClick(u"ModeLupe"_s);
+        form.pane().applyZoom(u"Page Width"_s);
+        EXPECT_EQ(form.pane().zoomPercent(), c.fittedPercent);
+        EXPECT_FALSE(form.pane().command(u"ZoomIn"_s)->isEnabled());
+        EXPECT_FALSE(form.pane().command(u"ZoomOut"_s)->isEnabled());
+        QTest::mouseClick(&pages(form), c.click, {}, QPoint(30, 30));
+        EXPECT_EQ(form.pane().zoomEntry(), u"100%"_s);
+        EXPECT_EQ(form.pane().zoomPercent(), 100);
+    }
+}
+
+TEST_F(TextPrintPreview, TheRightButtonZoomsOutDoesNothingOrOpensTheMenuByTool)
+{
+    frmPrintPrev form;
+    form.resize(900, 700);
+    form.show();
+    form.load(bytes, 0xFFFFFF, 0, 0);
+
+    form.commandClick(u"ModeLupe"_s);
+    QTest::mouseClick(&pages(form), Qt::RightButton, {}, QPoint(30, 30));
+    EXPECT_EQ(form.pane().zoomEntry(), u"75%"_s);
+
+    form.commandClick(u"ModeHand"_s);
+    QTest::mouseClick(&pages(form), Qt::RightButton, {}, QPoint(30, 30));
+    EXPECT_EQ(form.pane().zoomEntry(), u"75%"_s);
+    EXPECT_FALSE(form.ktxMenu().isVisible());
+
+    form.commandClick(u"ModeText"_s);
+    EXPECT_TRUE(form.txDruck().isVisible());
+    EXPECT_EQ(form.txDruck().editMode(), TextControl::ReadAndSelect);
+    const struct
+    {
+        const char *name;
+        int selLength; // -1: the whole text
+        bool selectAll, selectionEntries;
+    } cases[] = {
+            {"nothing selected", 0, true, false},
+            {"a word selected", 5, true, true},
+            {"all selected", -1, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        form.txDruck().setSelStart(0);
+        form.txDruck().setSelLength(c.selLength < 0 ? form.txDruck().textLength() : c.selLength);
+        QTest::mouseClick(form.txDruck().viewport(), Qt::RightButton, {}, QPoint(40, 40));
+        ASSERT_TRUE(form.ktxMenu().isVisible());
+        EXPECT_EQ(entry(form, u"ktxAllSel"_s).isEnabled(), c.selectAll);
+        for (const QString &key : {u"ktxCopy"_s,
+                                   u"ktxDeSel"_s,
+                                   u"ktxGoogleSuche"_s,
+                                   u"ktxWikiSuche"_s,
+                                   u"ktxWoertbSuche"_s})
+            EXPECT_EQ(entry(form, key).isEnabled(), c.selectionEntries) << key.toStdString();
+        form.ktxMenu().hide();
+    }
+
+    entry(form, u"ktxDeSel"_s).trigger();
+    EXPECT_EQ(form.txDruck().selLength(), 0);
+    QTest::mouseClick(form.txDruck().viewport(), Qt::RightButton, {}, QPoint(40, 40));
+    entry(form, u"ktxAllSel"_s).trigger();
+    EXPECT_EQ(form.txDruck().selLength(), form.txDruck().textLength());
+}
+
+TEST_F(TextPrintPreview, CopyPutsTheWholeTextOnTheClipboardAndLeavesNoSelection)
+{
+    frmPrintPrev form;
+    form.load(bytes, 0xFFFFFF, 5, 3);
+    QApplication::clipboard()->clear();
+    form.pane().command(u"Copy"_s)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), source.text());
+    EXPECT_EQ(form.txDruck().selLength(), 0);
+    EXPECT_EQ(form.txDruck().editMode(), TextControl::ReadOnly);
+}
+
+TEST_F(TextPrintPreview, TheToolAndTheRulersReopenAsTheyWereLeft)
+{
+    const struct
+    {
+        const char *name;
+        QString tool;
+        int toolMode;
+        bool rulerClicked;
+    } cases[] = {
+            {"zoom tool, rulers hidden", u"ModeLupe"_s, frmPrintPrev::ModeLupe, true},
+            {"selection tool, rulers shown again", u"ModeText"_s, frmPrintPrev::ModeText, true},
+            {"hand tool, rulers as they were", u"ModeHand"_s, frmPrintPrev::ModeHand, false},
+    };
+    bool rulers = frmPrintPrev().rulersShown();
+    EXPECT_TRUE(rulers);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            frmPrintPrev form;
+            form.pane().command(c.tool)->trigger();
+            if (c.rulerClicked) {
+                form.pane().command(u"Ruler"_s)->trigger();
+                rulers = !rulers;
+            }
+        }
+        EXPECT_EQ(Global::ReadSetting(u"PrintVMode"_s, -1).toInt(), c.toolMode);
+        EXPECT_EQ(Global::ReadSetting(u"PrintLineal"_s, -1).toInt(), rulers ? 1 : 0);
+        frmPrintPrev reopened;
+        EXPECT_EQ(reopened.toolMode(), c.toolMode);
+        EXPECT_TRUE(reopened.pane().command(c.tool)->isChecked());
+        EXPECT_EQ(reopened.rulersShown(), rulers);
+        EXPECT_EQ(reopened.pane().command(u"Ruler"_s)->isChecked(), rulers);
+        const auto *ruler = reopened.findChild<platform::TextRuler *>(u"TXRuler"_s);
+        EXPECT_EQ(ruler->isEnabled(), rulers);
+    }
+}
+
+TEST_F(TextPrintPreview, ADirectPrintCancelledInItsDialogPrintsNothing)
+{
+    answers.answerWith([](QDialog &dialog) { dialog.reject(); });
+    frmPrintPrev::TXPrintOrPreview(bytes, true, 0xFFFFFF, 0, 0);
+    EXPECT_EQ(answers.shown().size(), 1);
+    EXPECT_FALSE(QFile::exists(pdfPath()));
+}
+
+TEST_F(TextPrintPreview, APrinterChosenOnceStaysForTheNextPrint)
+{
+    printInto(0, 0);
+    frmPrintPrev::TXPrintOrPreview(bytes, true, 0xFFFFFF, 0, 0);
+    ASSERT_TRUE(QFile::exists(pdfPath()));
+
+    QString offeredFile;
+    answers.answerWith([&](QDialog &dialog) {
+        offeredFile = static_cast<QPrintDialog &>(dialog).printer()->outputFileName();
+        dialog.reject();
+    });
+    frmPrintPrev::TXPrintOrPreview(bytes, true, 0xFFFFFF, 0, 0);
+    EXPECT_EQ(offeredFile, pdfPath());
+}
+
+TEST_F(TextPrintPreview, AFailingPrinterReportsTheWholeRangeOfAFivePageMemo)
+{
+    // Lines until the memo prints on five pages.
+    QString text;
+    TextControl five;
+    for (int line = 1; five.printedPageCount() < 5; ++line) {
+        text += u"Zeile %1\n"_s.arg(line);
+        five.setText(text);
+    }
+    ASSERT_EQ(five.printedPageCount(), 5);
+    const QByteArray fivePages = five.saveToMemory(TextControl::FormatStorageUnicode);
+
+    answers.answerWith([&](QDialog &dialog) {
+        QPrinter &printer = *static_cast<QPrintDialog &>(dialog).printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(u"no such folder/printed.pdf"_s));
+        dialog.done(QDialog::Accepted);
+    });
+    QString report;
+    answers.answerWith([&](QDialog &dialog) {
+        report = test::MsgBoxAnswers::promptOf(dialog);
+        test::MsgBoxAnswers::endHarmlessly(dialog);
+    });
+    frmPrintPrev::TXPrintOrPreview(fivePages, true, 0xFFFFFF, 0, 0);
+    EXPECT_TRUE(report.contains(u"Page from/to: 1-5"_s)) << report.toStdString();
 }
