@@ -130,12 +130,12 @@ void frmPrintPrev::addTools()
                     u"ToWord"_s,
                     u"Direct Transfer to Microsoft Word"_s,
                     u"x-office-document"_s);
-    m_pane->addTool(Place::AfterPrint, u"Search"_s, u"Search..."_s, u"edit-find"_s);
+    m_pane->addTool(Place::AfterPrint, u"Search"_s, u"Search..."_s, u"edit-find-replace"_s);
     auto *tools = new QActionGroup(this);
     for (const auto &[key, caption, icon] :
          {std::tuple{u"ModeText"_s, u"Selection Tool"_s, u"edit-select-all"_s},
           std::tuple{u"ModeHand"_s, u"Hand Tool"_s, u"list-drag-handle"_s},
-          std::tuple{u"ModeLupe"_s, u"Zoom Tool"_s, u"zoom-in"_s}})
+          std::tuple{u"ModeLupe"_s, u"Zoom Tool"_s, u"edit-find"_s}})
         tools->addAction(m_pane->addTool(Place::AfterPrint, key, caption, icon, true));
     m_pane->addTool(Place::AfterZoom, u"Ruler"_s, u"Ruler"_s, u"measure"_s, true);
     // Seventeen tools do not fit beside their captions: the captions become tips.
