@@ -5,6 +5,7 @@
 
 #include <core/FakeMainWindow.h>
 #include <core/Global.h>
+#include <core/GlobalSettings.h>
 #include <platform/print/PreviewPane.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/textcontrol/TextControl.h>
@@ -47,6 +48,9 @@ protected:
             text += u"Zeile %1\n"_s.arg(line);
         source.setText(text + u"Ende"_s);
         bytes = source.saveToMemory(TextControl::FormatStorageUnicode);
+        // Each case opens the preview as a first run does: hand tool, rulers shown.
+        Global::WriteSetting(u"PrintVMode"_s, u"1"_s, /*isNumber*/ true);
+        Global::WriteSetting(u"PrintLineal"_s, u"1"_s, /*isNumber*/ true);
     }
 
     // Answers the print dialog as a user who prints the range (0: all pages, -1: the
