@@ -14,6 +14,7 @@
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Trap.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextControlError.h>
 #include <platform/textcontrol/TextDialogs.h>
 #include <platform/textcontrol/TextRuler.h>
 
@@ -112,6 +113,17 @@ frmPrintPrev::frmPrintPrev(QWidget *parent)
     });
     connect(m_pane, &platform::print::PreviewPane::CommandClick, this, &frmPrintPrev::commandClick);
     connect(m_pane, &platform::print::PreviewPane::ZoomApplied, m_txDruck, &TextControl::setZoom);
+    connect(m_txDruck,
+            &TextControl::Error,
+            this,
+            [](int number, const QString &, bool &cancelDisplay) {
+                if (number != platform::TextControlError::SearchCompleted)
+                    return;
+                cancelDisplay = true;
+                Global::ShowMsg(u"The search is completed."_s,
+                                /*vbInformation*/ 64,
+                                QCoreApplication::applicationName());
+            });
     connect(m_txDruck, &TextControl::MouseUp, this, [this](int button, int, int, int) {
         if (button == 2 && m_toolMode == ModeText)
             openContextMenu(QCursor::pos());
@@ -303,7 +315,7 @@ void frmPrintPrev::commandClick(const QString &key)
             // Matches show as selections, which only the document's own view shows.
             if (m_toolMode != ModeText)
                 commandClick(u"ModeText"_s);
-            platform::TextDialogs::FindReplace(*m_txDruck);
+            platform::TextDialogs::FindReplace(*m_txDruck, platform::TextDialogs::SearchEnd::Report);
         } else if (key == u"ModeLupe" || key == u"ModeHand" || key == u"ModeText") {
             setToolMode(key == u"ModeLupe" ? ModeLupe : key == u"ModeHand" ? ModeHand : ModeText);
             Global::WriteSetting(ToolModeSetting, QString::number(m_toolMode), /*isNumber*/ true);

@@ -22,11 +22,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGraphicsView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -354,4 +356,49 @@ TEST_F(TextPrintPreview, AFailingPrinterReportsTheWholeRangeOfAFivePageMemo)
     });
     frmPrintPrev::TXPrintOrPreview(fivePages, true, 0xFFFFFF, 0, 0);
     EXPECT_TRUE(report.contains(u"Page from/to: 1-5"_s)) << report.toStdString();
+}
+
+TEST_F(TextPrintPreview, TheSearchFindsInTheShownTextAndSaysWhenItIsCompleted)
+{
+    frmPrintPrev form;
+    form.show();
+    form.load(bytes, 0xFFFFFF, 0, 0);
+    form.pane().command(u"Search"_s)->trigger();
+    // The matches show as selections, in the text's own view.
+    EXPECT_EQ(form.toolMode(), frmPrintPrev::ModeText);
+    EXPECT_TRUE(form.txDruck().isVisible());
+    auto *dialog = form.findChild<QDialog *>(u"dlgFindReplace"_s);
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit *>(u"txtFind"_s)->setText(u"Zeile 29"_s); // 29 and 290 to 299
+    auto *findNext = dialog->findChild<QPushButton *>(u"cmdFindNext"_s);
+
+    const struct
+    {
+        const char *name;
+        QString selected; // empty: the search ended
+    } steps[] = {
+            {"the first match", u"Zeile 29"_s},
+            {"the next match", u"Zeile 29"_s},
+            {"none left before the end", {}},
+    };
+    int lastStart = -1;
+    // From just before "Zeile 298" on, two matches are left: in "Zeile 298" and "Zeile 299".
+    form.txDruck().setSelStart(int(form.txDruck().text().indexOf(u"Zeile 298"_s)) - 1);
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        const qsizetype boxes = answers.shown().size();
+        if (step.selected.isEmpty())
+            answers.answer(1);
+        QTest::mouseClick(findNext, Qt::LeftButton);
+        if (step.selected.isEmpty()) {
+            ASSERT_EQ(answers.shown().size(), boxes + 1);
+            EXPECT_EQ(answers.shown().last().prompt, u"The search is completed."_s);
+            EXPECT_EQ(form.txDruck().selStart(), lastStart); // no start over at the top
+        } else {
+            EXPECT_EQ(form.txDruck().selText(), step.selected);
+            EXPECT_GT(form.txDruck().selStart(), lastStart);
+            lastStart = form.txDruck().selStart();
+        }
+    }
+    dialog->close();
 }
