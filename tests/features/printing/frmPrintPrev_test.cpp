@@ -402,3 +402,32 @@ TEST_F(TextPrintPreview, TheSearchFindsInTheShownTextAndSaysWhenItIsCompleted)
     }
     dialog->close();
 }
+
+TEST_F(TextPrintPreview, PrintingFromThePreviewPrintsItsOwnSelectionBeforeTheCallers)
+{
+    const QString all = source.text();
+    const int callers = int(all.indexOf(u"Zeile 42"_s));
+    const int own = int(all.indexOf(u"Zeile 77"_s));
+    const struct
+    {
+        const char *name;
+        int ownStart, ownLength;
+        QString printed;
+    } cases[] = {
+            {"a selection made in the preview", own, 8, u"Zeile 77"_s},
+            {"none made in the preview", 0, 0, u"Zeile 42"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPrintPrev form;
+        form.load(bytes, 0xFFFFFF, callers, 8);
+        form.txDruck().setSelStart(c.ownStart);
+        form.txDruck().setSelLength(c.ownLength);
+        QFile::remove(pdfPath());
+        printInto(-1, 0);
+        form.commandClick(u"Printing"_s);
+        EXPECT_TRUE(offeredSelection);
+        EXPECT_EQ(test::pdfText(pdfPath()).trimmed(), c.printed);
+        EXPECT_EQ(form.txDruck().selLength(), c.ownLength);
+    }
+}
