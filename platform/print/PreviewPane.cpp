@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -31,7 +32,8 @@ QCursor magnifier()
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
-    for (const auto &[colour, width] : {std::pair{QColor(Qt::white), 5.0}, {QColor(Qt::black), 2.5}}) {
+    for (const auto &[colour, width] :
+         {std::pair{QColor(Qt::white), 5.0}, {QColor(Qt::black), 2.5}}) {
         p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
         p.drawEllipse(QPointF(12, 12), 8, 8);
         p.drawLine(QPointF(18, 18), QPointF(28, 28));
@@ -56,8 +58,15 @@ PreviewPane::PreviewPane(QPrinter &printer, QWidget *parent)
     m_zoomIn = addCommand(u"ZoomIn"_s, u"Zoom In"_s, u"zoom-in"_s);
     m_zoom = new QComboBox(m_bar);
     m_zoom->setObjectName(u"Zoom"_s);
-    m_zoom->addItems({u"200%"_s, u"150%"_s, u"100%"_s, u"75%"_s, u"50%"_s, u"25%"_s, PageWidth,
-                      PageHeight, OriginalSize});
+    m_zoom->addItems({u"200%"_s,
+                      u"150%"_s,
+                      u"100%"_s,
+                      u"75%"_s,
+                      u"50%"_s,
+                      u"25%"_s,
+                      PageWidth,
+                      PageHeight,
+                      OriginalSize});
     m_zoom->setCurrentText(u"100%"_s);
     m_bar->addWidget(m_zoom);
     m_pagingGroup = m_bar->addSeparator();
@@ -66,7 +75,9 @@ PreviewPane::PreviewPane(QPrinter &printer, QWidget *parent)
     m_bar->addSeparator();
     addCommand(u"Close"_s, u"Close"_s, u"window-close"_s);
 
-    m_view = new QPrintPreviewWidget(&printer, this);
+    m_stack = new QStackedWidget(this);
+    m_view = new QPrintPreviewWidget(&printer, m_stack);
+    m_stack->addWidget(m_view);
     m_view->setObjectName(u"Pages"_s);
     m_page = new QLabel(u"Page 1 of 1"_s, this);
     m_page->setObjectName(u"Page"_s);
@@ -76,14 +87,16 @@ PreviewPane::PreviewPane(QPrinter &printer, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_bar);
-    layout->addWidget(m_view, 1);
+    layout->addWidget(m_stack, 1);
     layout->addWidget(m_page);
 
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, &PreviewPane::PaintRequested);
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &PreviewPane::showPageNumber);
     // Scrolling moves through the pages too.
     if (auto *pages = m_view->findChild<QGraphicsView *>()) {
-        connect(pages->verticalScrollBar(), &QScrollBar::valueChanged, this,
+        connect(pages->verticalScrollBar(),
+                &QScrollBar::valueChanged,
+                this,
                 &PreviewPane::showPageNumber);
         m_pages = pages->viewport();
         m_pages->installEventFilter(this);
@@ -157,6 +170,7 @@ void PreviewPane::applyZoom(const QString &entry)
     m_zoomIn->setEnabled(byPercent && zoomPercent() < MaxZoom);
     m_zoomOut->setEnabled(byPercent && zoomPercent() > MinZoom);
     showPageNumber();
+    Q_EMIT ZoomApplied(zoomPercent());
 }
 
 QString PreviewPane::NextZoomEntry(const QString &entry, bool zoomIn)
@@ -202,7 +216,19 @@ QString PreviewPane::zoomEntry() const
 void PreviewPane::setPointerTool(PointerTool tool)
 {
     m_tool = tool;
+    if (m_textPage)
+        m_stack->setCurrentWidget(tool == PointerTool::Select ? m_textPage : m_view);
     showPointer(false);
+}
+
+void PreviewPane::setTextPage(QWidget *page)
+{
+    if (m_textPage)
+        m_stack->removeWidget(m_textPage);
+    m_textPage = page;
+    if (page)
+        m_stack->addWidget(page);
+    setPointerTool(m_tool);
 }
 
 void PreviewPane::showPointer(bool grabbing)
@@ -211,6 +237,7 @@ void PreviewPane::showPointer(bool grabbing)
         return;
     switch (m_tool) {
     case PointerTool::Arrow:
+    case PointerTool::Select:
         m_pages->unsetCursor();
         break;
     case PointerTool::Zoom:
@@ -230,7 +257,8 @@ void PreviewPane::setSurroundColor(const QColor &color)
 
 bool PreviewPane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_pages && m_tool != PointerTool::Arrow && pointerEvent(event))
+    if (watched == m_pages && (m_tool == PointerTool::Zoom || m_tool == PointerTool::Hand)
+        && pointerEvent(event))
         return true;
     return QWidget::eventFilter(watched, event);
 }

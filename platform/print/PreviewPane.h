@@ -1,7 +1,8 @@
 // The pages of a print preview with their tool bar: print, zoom out and in, the zoom list,
 // previous and next page, close; and the page number below them ("Page 2 of 7"). The owner
 // paints the pages, may add tools of its own and answers the print, close and its own commands.
-// A pointer tool lets a click on the pages zoom, or a drag move them.
+// A pointer tool lets a click on the pages zoom, or a drag move them; the selection tool shows
+// the owner's text page instead of the painted pages.
 #pragma once
 
 #include <QPoint>
@@ -13,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QPrinter;
 class QPrintPreviewWidget;
+class QStackedWidget;
 class QToolBar;
 QT_END_NAMESPACE
 
@@ -31,8 +33,8 @@ public:
     // Where an owner's tool goes: after "Print", or after the zoom list.
     enum class ToolPlace { AfterPrint, AfterZoom };
     // What a press on the pages does: nothing, zoom in (left button) or out (other buttons),
-    // or grab the pages to move them.
-    enum class PointerTool { Arrow, Zoom, Hand };
+    // or grab the pages to move them; Select shows the text page.
+    enum class PointerTool { Arrow, Zoom, Hand, Select };
 
     explicit PreviewPane(QPrinter &printer, QWidget *parent = nullptr);
 
@@ -59,6 +61,8 @@ public:
 
     void setPointerTool(PointerTool tool);
     PointerTool pointerTool() const { return m_tool; }
+    // The owner's view of the text, where it can be selected; shown while the selection tool is.
+    void setTextPage(QWidget *page);
     // The colour around the pages.
     void setSurroundColor(const QColor &color);
 
@@ -70,6 +74,8 @@ Q_SIGNALS:
     void PaintRequested(QPrinter *printer);
     // "Printing", "Close" and the owner's tools; the pane does the others itself.
     void CommandClick(const QString &key);
+    // The zoom shown changed, in percent.
+    void ZoomApplied(int percent);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -86,6 +92,8 @@ private:
     QComboBox *m_zoom = nullptr;
     QLabel *m_page = nullptr;
     QPrintPreviewWidget *m_view = nullptr;
+    QStackedWidget *m_stack = nullptr; // the painted pages or the text page
+    QWidget *m_textPage = nullptr;
     QWidget *m_pages = nullptr; // the viewport the pages are drawn on
     QAction *m_zoomIn = nullptr;
     QAction *m_zoomOut = nullptr;

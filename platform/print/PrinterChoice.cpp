@@ -11,13 +11,52 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx::platform::print {
 
-bool ChoosePrinter(QPrinter &printer,
-                   int pages,
-                   bool offerSelection,
-                   PrintChoice &choice,
-                   QWidget *parent)
+namespace {
+
+// The choices of the print dialog that stay for the later prints of the run.
+struct KeptChoice
+{
+    bool Chosen = false;
+    QString PrinterName;
+    QString OutputFile;
+    int Copies = 1;
+    QPrinter::DuplexMode Duplex = QPrinter::DuplexNone;
+};
+
+KeptChoice &keptChoice()
+{
+    static KeptChoice kept;
+    return kept;
+}
+
+void presetKept(QPrinter &printer)
+{
+    const KeptChoice &kept = keptChoice();
+    if (!kept.Chosen)
+        return;
+    if (kept.OutputFile.isEmpty())
+        printer.setPrinterName(kept.PrinterName);
+    printer.setOutputFileName(kept.OutputFile);
+    printer.setCopyCount(kept.Copies);
+    printer.setDuplex(kept.Duplex);
+}
+
+void keep(const QPrinter &printer)
+{
+    keptChoice() = KeptChoice{true,
+                              printer.printerName(),
+                              printer.outputFileName(),
+                              printer.copyCount(),
+                              printer.duplex()};
+}
+
+} // namespace
+
+bool ChoosePrinter(
+        QPrinter &printer, int pages, bool offerSelection, PrintChoice &choice, QWidget *parent)
 {
     pages = std::max(1, pages);
+    presetKept(printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(u"comDlgPrint"_s);
     dialog.setWindowTitle(u"Print"_s);
@@ -31,6 +70,7 @@ bool ChoosePrinter(QPrinter &printer,
         return false;
 
     // The dialog leaves its choices in the printer.
+    keep(printer);
     choice = PrintChoice{1, pages, false};
     switch (printer.printRange()) {
     case QPrinter::Selection:

@@ -18,8 +18,10 @@ struct PrintChoice
 };
 
 // Shows the print dialog for a document of pages pages as a modal wait ("printdialog"); the
-// printer keeps what the user set in it (printer, copies, orientation). offerSelection enables
-// and preselects the choice of the selection. False when the user cancelled.
+// printer keeps what the user set in it (printer, copies, orientation). The printer, print file,
+// copies and duplex chosen last in this run come preset, since the program shares one printer.
+// offerSelection enables and preselects the choice of the selection. False when the user
+// cancelled.
 bool ChoosePrinter(QPrinter &printer,
                    int pages,
                    bool offerSelection,

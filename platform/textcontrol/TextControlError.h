@@ -4,6 +4,7 @@
 namespace qx::platform::TextControlError {
 
 enum : int {
+    SearchCompleted = 30104,   // the find dialog reached the end of the text
     InvalidDocument = 30501,   // bytes are no readable document of the format asked for
     NewerDocument = 30502,     // saved by a newer container version
     UnsupportedFormat = 30503, // a format number this control cannot read or write

@@ -21,8 +21,11 @@ bool TabStops(TextControl &control);
 bool Lists(TextControl &control);
 bool Paragraph(TextControl &control);
 bool Font(TextControl &control);
+// What the find does when no match is left before the end: start over at the other end, or
+// end there and report it as the control's error SearchCompleted.
+enum class SearchEnd { StartOver, Report };
 // Modeless: stays open beside the text; the dialog is returned and deletes itself on close.
-QDialog *FindReplace(TextControl &control);
+QDialog *FindReplace(TextControl &control, SearchEnd end = SearchEnd::StartOver);
 // False without a table at the caret.
 bool TableAttributes(TextControl &control);
 bool Styles(TextControl &control);

@@ -2,6 +2,7 @@
 #include "TextDialogs.h"
 
 #include "TextControl.h"
+#include "TextControlError.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -24,9 +25,10 @@ namespace {
 class FindReplaceDialog final : public QDialog
 {
 public:
-    FindReplaceDialog(TextControl &control, QWidget *parent)
+    FindReplaceDialog(TextControl &control, SearchEnd end, QWidget *parent)
         : QDialog(parent)
         , m_control(&control)
+        , m_end(end)
     {
         setObjectName(u"dlgFindReplace"_s);
         setWindowTitle(u"Find and Replace"_s);
@@ -102,6 +104,15 @@ private:
         QTextDocument *document = m_control->document();
         const bool backward = m_up->isChecked();
         QTextCursor found = document->find(m_find->text(), m_control->textCursor(), flags(backward));
+        if (found.isNull() && m_end == SearchEnd::Report) {
+            bool cancelDisplay = false;
+            Q_EMIT m_control->Error(TextControlError::SearchCompleted,
+                                    u"The search is completed."_s,
+                                    cancelDisplay);
+            if (!cancelDisplay)
+                m_status->setText(u"The search is completed."_s);
+            return false;
+        }
         if (found.isNull()) {
             QTextCursor start(document);
             if (backward)
@@ -155,6 +166,7 @@ private:
     }
 
     QPointer<TextControl> m_control;
+    SearchEnd m_end = SearchEnd::StartOver;
     QLineEdit *m_find = nullptr;
     QLineEdit *m_replace = nullptr;
     QCheckBox *m_case = nullptr;
@@ -165,9 +177,9 @@ private:
 
 } // namespace
 
-QDialog *FindReplace(TextControl &control)
+QDialog *FindReplace(TextControl &control, SearchEnd end)
 {
-    auto *dialog = new FindReplaceDialog(control, control.window());
+    auto *dialog = new FindReplaceDialog(control, end, control.window());
     dialog->show();
     return dialog;
 }
