@@ -8,6 +8,7 @@
 #include <core/GlobalWebSearch.h>
 #include <core/MainWindowHook.h>
 #include <memosession/MemoContent.h>
+#include <platform/icons/Icons.h>
 #include <platform/print/PreviewPane.h>
 #include <platform/print/PrinterChoice.h>
 #include <platform/runtime/ComError.h>
@@ -168,6 +169,9 @@ void frmPrintPrev::buildContextMenu()
         action->setObjectName(key);
         connect(action, &QAction::triggered, this, [this, key] { commandClick(key); });
     }
+    // The thesaurus look-up shows the picture the bars give it.
+    m_ktxMenu->findChild<QAction *>(u"ktxWoertbSuche"_s)
+            ->setIcon(platform::Icons::picture(u"ThesCom"_s));
 }
 
 // The document in its page view with a ruler above and one beside it.

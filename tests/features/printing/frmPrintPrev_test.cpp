@@ -6,6 +6,7 @@
 #include <core/FakeMainWindow.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <platform/icons/Icons.h>
 #include <platform/print/PreviewPane.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/textcontrol/TextControl.h>
@@ -24,11 +25,13 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -210,6 +213,11 @@ TEST_F(TextPrintPreview, AFittedWidthStaysWithinTheLimitsAndTheZoomToolStepsToAH
 
 TEST_F(TextPrintPreview, TheRightButtonZoomsOutDoesNothingOrOpensTheMenuByTool)
 {
+    // The main window registers the bars' pictures; here one stands in for them.
+    QPixmap thesaurus(16, 16);
+    thesaurus.fill(Qt::darkGreen);
+    platform::Icons::addPicture(u"ThesCom"_s, QIcon(thesaurus));
+    const auto forgetPictures = qScopeGuard([] { platform::Icons::reset(); });
     frmPrintPrev form;
     form.resize(900, 700);
     form.show();
@@ -252,6 +260,10 @@ TEST_F(TextPrintPreview, TheRightButtonZoomsOutDoesNothingOrOpensTheMenuByTool)
             EXPECT_EQ(entry(form, key).isEnabled(), c.selectionEntries) << key.toStdString();
         form.ktxMenu().hide();
     }
+
+    // Only the thesaurus look-up carries a picture, the bars' "ThesCom".
+    EXPECT_FALSE(entry(form, u"ktxWoertbSuche"_s).icon().isNull());
+    EXPECT_TRUE(entry(form, u"ktxGoogleSuche"_s).icon().isNull());
 
     entry(form, u"ktxDeSel"_s).trigger();
     EXPECT_EQ(form.txDruck().selLength(), 0);
