@@ -107,7 +107,9 @@ PreviewPane::PreviewPane(QPrinter &printer, QWidget *parent)
 
 QAction *PreviewPane::makeCommand(const QString &key, const QString &caption, const QString &icon)
 {
-    auto *action = new QAction(QIcon::fromTheme(icon), caption, m_bar);
+    // Themes such as Adwaita carry some pictures only in their symbolic form.
+    const QIcon picture = QIcon::fromTheme(icon, QIcon::fromTheme(icon + u"-symbolic"_s));
+    auto *action = new QAction(picture, caption, m_bar);
     action->setObjectName(key);
     connect(action, &QAction::triggered, this, [this, key] {
         if (key == u"ZoomIn" || key == u"ZoomOut")
