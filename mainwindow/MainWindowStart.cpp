@@ -502,7 +502,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
     owners.setEntryPoint(CommandOwner::Archive, &ArchiveCommands::Run);
     // Deleting elements for good removes their archive containers once the deletion is in.
     MemoMaintenance::DeleteArchiveFilesHook = &ArchiveFiles::DeleteArchiveFiles;
-    // Memo links of the current element, as desktop shortcuts.
+    // Memo links of the current element: the memo links pane, shortcuts, calendar items.
     owners.setEntryPoint(CommandOwner::MemoLinks, [](CommandTool &tool) {
         MemoLinkMaking::Command(Global::CurrentMemoWindow, tool);
     });
