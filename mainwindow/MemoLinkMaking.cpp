@@ -263,9 +263,11 @@ bool CreateOutlookItem(frmMemo &memo, bool IsTask, const QString &Kind)
         QFile linkFile(Global::TempFolder + Kind + u".qxkit"_s);
         if (linkFile.open(QIODevice::ReadOnly))
             item.attachment = {Kind + u".qxkit"_s, linkFile.read(MaxLinkFileBytes)};
-        const QString path = Global::UniqueTempFileName(IsTask ? u"-Task.ics"_s : u"-Appointment.ics"_s);
+        const QString path = Global::UniqueTempFileName(IsTask ? u"-Task.ics"_s
+                                                               : u"-Appointment.ics"_s);
         if (path.isEmpty() || !writeNewFile(path, platform::pim::CalendarText(item))) {
-            Global::ShowMsg(u"The calendar file could not be written."_s, Exclamation,
+            Global::ShowMsg(u"The calendar file could not be written."_s,
+                            Exclamation,
                             u"Action not executable."_s);
             return;
         }
