@@ -43,11 +43,11 @@ const std::array<KindIcon, 8> KindIcons{{
         {u"Folder", u"LnkOrdner", u"folder"},
         {u"Text Memo", u"LnkTextmemo", u"text-x-generic"},
         {u"Code Memo", u"LnkCode-Memo", u"text-x-script"},
-        {u"Text position", u"LnkTextstelle", u"format-text-direction-ltr"},
+        {u"Text position", u"LnkTextstelle", u"insert-text"},
         {u"Paragraph", u"LnkAbsatz", u"format-justify-left"},
         {u"Calculation Memo", u"LnkKalkulationsmemo", u"x-office-spreadsheet"},
-        {u"Single cell", u"LnkEinzelzelle", u"table"},
-        {u"Cell Range", u"LnkZellbereich", u"view-grid"},
+        {u"Single cell", u"LnkEinzelzelle", u"edit-select-symbolic"},
+        {u"Cell Range", u"LnkZellbereich", u"view-grid-symbolic"},
 }};
 
 struct ToolPicture
