@@ -14,7 +14,9 @@
 #include <platform/runtime/Trap.h>
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QToolBar>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -113,6 +115,7 @@ void sidMMLinks::createControls()
         if (m_host.toolHover)
             m_host.toolHover(tool);
     });
+    rctMMLinks->view()->installEventFilter(this);
     connect(rctMMLinks, &platform::ReportList::KeyDown, this, &sidMMLinks::rctMMLinks_KeyDown);
     connect(rctMMLinks,
             &platform::ReportList::RowDblClick,
@@ -263,6 +266,15 @@ bool sidMMLinks::eventFilter(QObject *watched, QEvent *event)
     // The pointer leaving the bar ends its tool's text in the status bar.
     if (watched == m_bar && event->type() == QEvent::Leave && m_host.toolHover)
         m_host.toolHover(nullptr);
+    // F1 in the list is the pane's help, not the main window's.
+    if (watched == rctMMLinks->view()
+        && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress && m_host.help)
+            m_host.help();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
