@@ -34,7 +34,8 @@ constexpr int Information = 64;
 constexpr int Exclamation = 48;
 constexpr int TextMemo = 10;
 constexpr int CalculationMemo = 15;
-constexpr int HelpTopic = 1200;
+// The form gives no topic of its own: the help opens at its start.
+constexpr int HelpTopic = 0;
 const QString PlacementSetting = u"QXLinkProps"_s;
 const QString PlacementDefault = u"1|0|1|30|30|180|300"_s;
 const QString NoticeSetting = u"MsgAgainInfoMLinks"_s;
@@ -100,9 +101,9 @@ sidMMLinks *makeForm(frmMDI &mdi, platform::Pane &pane)
         if (links)
             links->Close();
     };
-    host.toolHover = [window](const platform::CommandTool *tool) {
+    host.toolHover = [window](platform::CommandTool *tool) {
         if (window)
-            window->Dock_ToolHover(const_cast<platform::CommandTool *>(tool), tool ? 1 : 0);
+            window->Dock_ToolHover(tool, tool ? 1 : 0);
     };
     host.help = [] {
         HelpSystem::ShowHelp(HelpTopic, u"Main"_s);

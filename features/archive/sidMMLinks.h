@@ -29,7 +29,7 @@ struct MemoLinksPaneHost
     std::function<bool()> isPaneClosed;
     std::function<void()> closePane;
     // The main window's status text for a tool under the mouse (null: none).
-    std::function<void(const platform::CommandTool *tool)> toolHover;
+    std::function<void(platform::CommandTool *tool)> toolHover;
     std::function<void()> help;
 };
 
