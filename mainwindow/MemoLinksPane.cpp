@@ -90,6 +90,9 @@ sidMMLinks *makeForm(frmMDI &mdi, platform::Pane &pane)
     host.insert = [](const QString &link, const QString &title) {
         return InsertInto(Global::CurrentMemoWindow, link, title);
     };
+    host.focusTarget = [] {
+        FocusTarget(Global::CurrentMemoWindow);
+    };
     host.jump = [window](const QString &link) {
         if (window)
             jump(*window, link);
@@ -156,16 +159,12 @@ bool InsertInto(frmMemo *memo, const QString &sLink, const QString &sTitel)
              u"Please open a Text or Calculation Memo."_s);
         return false;
     }
-    QWidget *editor = nullptr;
     if (type == CalculationMemo) {
-        platform::grid::SpreadGrid &grid = *memo->calc().sprGrid;
+        const platform::grid::SpreadGrid &grid = *memo->calc().sprGrid;
         if (grid.activeCol() < 1 || grid.activeRow() < 0) {
             warn(u"Please select the desired Cell."_s, u"Execution is not possible."_s);
             return false;
         }
-        editor = &grid;
-    } else {
-        editor = memo->rtfText;
     }
     if (!memo->rEdit || (memo->NoAccess && !memo->NoAccess->isHidden())) {
         warn(u"You need write permissions for the Destination Memo."_s, u"Access denied!"_s);
@@ -181,9 +180,23 @@ bool InsertInto(frmMemo *memo, const QString &sLink, const QString &sTitel)
         return inserted;
     };
     frmHyperlink::Show(u"LinkQXkit"_s, sLink, sTitel, insert, Global::MainWindow());
-    if (editor && target)
-        editor->setFocus();
     return inserted;
+}
+
+void FocusTarget(frmMemo *memo)
+{
+    if (!memo || !memo->aktNode)
+        return;
+    QWidget *editor = nullptr;
+    if (memo->aktNode.Picture == CalculationMemo)
+        editor = memo->calc().sprGrid;
+    else if (memo->aktNode.Picture == TextMemo)
+        editor = memo->rtfText;
+    if (!editor)
+        return;
+    // A floating pane is a window of its own: the memo's window comes to the front first.
+    editor->window()->activateWindow();
+    editor->setFocus();
 }
 
 } // namespace qx::MemoLinksPane

@@ -26,6 +26,9 @@ sidMMLinks *Form(const frmMDI &mdi);
 // or a memo the user may not edit; false too when the dialog was cancelled.
 bool InsertInto(frmMemo *memo, const QString &sLink, const QString &sTitel);
 
+// The keyboard back to the text editor or grid of memo's current element.
+void FocusTarget(frmMemo *memo);
+
 } // namespace MemoLinksPane
 
 } // namespace qx

@@ -190,14 +190,16 @@ void sidMMLinks::insertFocused(Insertion how)
     const QString link = record.item(0).value().toString();
     const QString title = record.item(0).caption().toPlainText();
     // The entry goes only once the link is in: a cancelled dialog keeps it.
-    if (!m_host.insert(link, title) || how == Insertion::Keep)
-        return;
-    for (int i = 0; i < rctMMLinks->recordCount(); ++i) {
-        if (rctMMLinks->record(i).tag() == serial) {
-            removeRecord(i);
-            return;
+    if (m_host.insert(link, title) && how == Insertion::Remove) {
+        for (int i = 0; i < rctMMLinks->recordCount(); ++i) {
+            if (rctMMLinks->record(i).tag() == serial) {
+                removeRecord(i);
+                break;
+            }
         }
     }
+    if (m_host.focusTarget)
+        m_host.focusTarget();
 }
 
 void sidMMLinks::removeFocused()

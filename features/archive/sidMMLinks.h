@@ -25,6 +25,8 @@ struct MemoLinksPaneHost
 {
     // Inserts the link into the current memo; true when it went in (the dialog's OK).
     std::function<bool(const QString &sLink, const QString &sTitel)> insert;
+    // The keyboard back to the memo once inserting is over.
+    std::function<void()> focusTarget;
     std::function<void(const QString &sLink)> jump;
     std::function<bool()> isPaneClosed;
     std::function<void()> closePane;

@@ -13,6 +13,7 @@
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
 #include <platform/grid/GridView.h>
+#include <platform/grid/Sheet.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/reportlist/ReportRecord.h>
@@ -27,6 +28,7 @@
 #include <support/TestFiles.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -194,6 +196,24 @@ TEST_F(MemoLinksPaneTest, InsertTakesTheEntryOutOnlyAfterOkAndTheLastOneClosesTh
     EXPECT_EQ(onlyLinkTarget(program.editor()), link);
     program.pressKey(QKeySequence::Save);
     EXPECT_EQ(onlyLinkTarget(*program.storedDocument(target)), link);
+}
+
+TEST_F(MemoLinksPaneTest, ANotedLinkGoesIntoTheChosenCellOfACalculationMemo)
+{
+    program.newTextMemo();
+    const QString title = memo().aktNode.Text.trimmed();
+    reserveFromTree(/*expectNotice*/ true);
+    const QString link = form()->rctMMLinks->record(0).item(0).value().toString();
+    program.newCalcMemo();
+    program.clickCell(1, 2);
+    answerLinkDialog(/*ok*/ true);
+    focusEntry(0);
+    clickTool(u"Ins"_s);
+    EXPECT_EQ(program.grid().sheet().formula(1, 2),
+              u"url(\""_s + link + u"\",\""_s + title + u"\")"_s);
+    EXPECT_TRUE(titles().isEmpty());
+    EXPECT_TRUE(program.grid().hasFocus()
+                || program.grid().isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(MemoLinksPaneTest, InsertAndContinueKeepsTheEntryAndDeleteRemovesIt)
