@@ -533,7 +533,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
     AttachmentPane::ArchiveAdd = [](frmMemo &window, const QString &file) {
         window.archAdd(file);
     };
-    // Memo links of the current element, as desktop shortcuts.
+    // Memo links of the current element: the memo links pane, shortcuts, calendar items.
     owners.setEntryPoint(CommandOwner::MemoLinks, [](CommandTool &tool) {
         MemoLinkMaking::Command(Global::CurrentMemoWindow, tool);
     });

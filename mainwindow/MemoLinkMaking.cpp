@@ -1,7 +1,7 @@
 #include "MemoLinkMaking.h"
 
-#include "CommandOwners.h"
 #include "IMemoWindow.h"
+#include "frmMDI.h"
 
 #include <controls/cMyTools.h>
 #include <controls/msg.h>
@@ -12,13 +12,21 @@
 #include <core/GlobalSettings.h>
 #include <core/GlobalTempFolder.h>
 #include <core/IMainWindow.h>
+#include <core/MSubclass.h>
 #include <editors/calc/CalcMemoEditor.h>
 #include <features/archive/MemoLinkText.h>
 #include <memosession/MemoContent.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/grid/SpreadGrid.h>
+#include <platform/pim/CalendarItem.h>
+#include <platform/shell/Shell.h>
 #include <platform/textcontrol/TextControl.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,6 +40,22 @@ namespace LT = MemoLinkText;
 enum : int { Information = 64, Exclamation = 48 };
 
 const QString MailLinkSetting = u"MsgAgainInfoMSendLink"_s;
+// A link file is one line; anything larger is not ours.
+constexpr qint64 MaxLinkFileBytes = 64 * 1024;
+
+// Creates path (which must not exist yet) with content; a half-written file is removed.
+bool writeNewFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    if (file.write(content) != content.size() || !file.flush()) {
+        file.close();
+        file.remove();
+        return false;
+    }
+    return true;
+}
 
 struct Place
 {
@@ -183,13 +207,17 @@ bool SetBookmark(frmMemo *memo, bool IsNode, bool MakeFileLink, quint8 Aufgabe1O
     Global::Trap(u"Memo Element Linking"_s, [&] {
         if (!memo)
             return;
-        if (!MakeFileLink) {
-            CommandOwners::NotAvailableYet(u"The memo links pane"_s);
-            return;
-        }
         const std::optional<MadeLink> made = Build(*memo, IsNode, MakeFileLink);
         if (!made)
             return;
+        if (!MakeFileLink) {
+            auto *mdi = qobject_cast<frmMDI *>(Global::MainWindow());
+            if (!mdi)
+                return;
+            mdi->ReserveMemoLink(made->title, made->ZielArt, made->link);
+            delivered = true;
+            return;
+        }
         switch (Aufgabe1OderTermin2OderLink5) {
         case Shortcut:
             delivered = FileHandling::CreateShortcut(made->title,
@@ -205,12 +233,15 @@ bool SetBookmark(frmMemo *memo, bool IsNode, bool MakeFileLink, quint8 Aufgabe1O
             explainMailLink();
             return;
         case OutlookTask:
-        case OutlookAppointment:
-            if (!WriteLinkFile(*made))
+        case OutlookAppointment: {
+            const std::optional<QString> file = WriteLinkFile(*made);
+            if (!file)
                 return;
-            delivered = true;
-            CommandOwners::NotAvailableYet(u"Outlook tasks and appointments"_s);
+            delivered = CreateOutlookItem(*memo,
+                                          Aufgabe1OderTermin2OderLink5 == OutlookTask,
+                                          QFileInfo(*file).completeBaseName());
             return;
+        }
         default:
             return;
         }
@@ -218,13 +249,50 @@ bool SetBookmark(frmMemo *memo, bool IsNode, bool MakeFileLink, quint8 Aufgabe1O
     return delivered;
 }
 
+bool CreateOutlookItem(frmMemo &memo, bool IsTask, const QString &Kind)
+{
+    bool shown = false;
+    Global::Trap(u"Memo Element to Microsoft Outlook"_s, [&] {
+        MSubclass::Hourglass(true);
+        const auto hourglassOff = qScopeGuard([] { MSubclass::Hourglass(false); });
+        platform::pim::CalendarItem item;
+        item.isTask = IsTask;
+        item.summary = memo.aktNode.Text.trimmed();
+        item.uid = cMyTools().MakeGUIDPur() + u"@quillbox"_s;
+        item.created = QDateTime::currentDateTimeUtc();
+        QFile linkFile(Global::TempFolder + Kind + u".qxkit"_s);
+        if (linkFile.open(QIODevice::ReadOnly))
+            item.attachment = {Kind + u".qxkit"_s, linkFile.read(MaxLinkFileBytes)};
+        const QString path = Global::UniqueTempFileName(IsTask ? u"-Task.ics"_s
+                                                               : u"-Appointment.ics"_s);
+        if (path.isEmpty() || !writeNewFile(path, platform::pim::CalendarText(item))) {
+            Global::ShowMsg(u"The calendar file could not be written."_s,
+                            Exclamation,
+                            u"Action not executable."_s);
+            return;
+        }
+        shown = platform::shell::OpenFileOfType(path, u"text/calendar"_s);
+        if (!shown)
+            Global::ShowMsg(u"No calendar program is set up on this computer.\r\rTasks and "
+                            "Appointments can only be created for a calendar program that opens "
+                            "iCalendar files."_s,
+                            Exclamation,
+                            u"Action not executable."_s);
+    });
+    return shown;
+}
+
 void Command(frmMemo *memo, platform::CommandTool &tool)
 {
     const QString key = tool.key();
     if (key == u"SetBookmarkAsFile"_s || key == u"SetBookmarkAsFileKtx"_s)
         SetBookmark(memo, /*IsNode*/ key == u"SetBookmarkAsFile"_s, /*MakeFileLink*/ true, Shortcut);
-    else
-        CommandOwners::NotAvailableYet(tool);
+    else if (key == u"SetBookmark"_s || key == u"SetBookmarkKtx"_s)
+        SetBookmark(memo, /*IsNode*/ key == u"SetBookmark"_s, /*MakeFileLink*/ false, Shortcut);
+    else if (key == u"OLAufg"_s)
+        SetBookmark(memo, /*IsNode*/ true, /*MakeFileLink*/ true, OutlookTask);
+    else if (key == u"OLTerm"_s)
+        SetBookmark(memo, /*IsNode*/ true, /*MakeFileLink*/ true, OutlookAppointment);
 }
 
 } // namespace qx::MemoLinkMaking

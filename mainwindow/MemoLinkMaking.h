@@ -41,9 +41,14 @@ std::optional<QString> WriteLinkFile(const MadeLink &made);
 // written).
 bool SetBookmark(frmMemo *memo, bool IsNode, bool MakeFileLink, quint8 Aufgabe1OderTermin2OderLink5);
 
-// The memo link commands of the main window: "SetBookmarkAsFile" (the element) and
-// "SetBookmarkAsFileKtx" (with the place in it) make a shortcut; the memo links pane and
-// Outlook items are still to come.
+// frmMDI.CreateOutlookItem: a task or an appointment for the desktop's calendar, titled with
+// the element's title and carrying the link file Kind + ".qxkit" of the temp folder. True when
+// a calendar program took it; else the user was told why.
+bool CreateOutlookItem(frmMemo &memo, bool IsTask, const QString &Kind);
+
+// The memo link commands of the main window: "SetBookmark" (the element) and "SetBookmarkKtx"
+// (with the place in it) note the link in the memo links pane, "SetBookmarkAsFile" and
+// "SetBookmarkAsFileKtx" make a shortcut, "OLAufg" and "OLTerm" a calendar task or appointment.
 void Command(frmMemo *memo, platform::CommandTool &tool);
 
 } // namespace MemoLinkMaking

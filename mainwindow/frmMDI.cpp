@@ -4,6 +4,7 @@
 #include "CommandRouter.h"
 #include "DatabaseFileCommands.h"
 #include "MainWindowLayout.h"
+#include "MemoLinksPane.h"
 #include "QuickSearch.h"
 #include "ShortcutKeyFilter.h"
 #include "StartGeometry.h"
@@ -511,6 +512,11 @@ void frmMDI::resizeEvent(QResizeEvent *event)
     const QWidget *client = centralWidget();
     Panes_ClientAreaChanged(pixelsToTwips(client ? client->width() : width()),
                             pixelsToTwips(client ? client->height() : height()));
+}
+
+void frmMDI::ReserveMemoLink(const QString &sTitel, const QString &ZielArt, const QString &sLink)
+{
+    MemoLinksPane::ReserveMemoLink(*this, sTitel, ZielArt, sLink);
 }
 
 void frmMDI::Panes_Action(platform::PaneAction action,

@@ -168,6 +168,8 @@ public:
     // belong to their subsystems.
     Hook<int(const QString &MemoDB_ID, bool AufrufAusMRUList)> OpenSQLMemoDBHook{
             "frmMDI::OpenSQLMemoDBHook"};
+    // Notes a memo link in the memo links pane.
+    void ReserveMemoLink(const QString &sTitel, const QString &ZielArt, const QString &sLink);
     // fromOutside: the command line, a link file or a second start handed the link over.
     Hook<void(const QString &ZielGUID, bool fromOutside)> Jump2BookmarkHook{
             "frmMDI::Jump2BookmarkHook"};

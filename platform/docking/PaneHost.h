@@ -92,8 +92,8 @@ public:
     // The free client area between the docks, in the window's pixels.
     QRect ClientRect() const;
 
-    // Placement text, positions in twips: docked "0|autohide|value|left|300|right|4500",
-    // floating "1|0|value|left|top|right|bottom" of its frame window.
+    // Placement text: docked, positions in twips, "0|autohide|value|left|300|right|4500",
+    // floating "1|0|value|left|top|right|bottom" of its frame window in pixels.
     QString placement(const Pane &pane) const;
     // Applies a placement text; a malformed text changes nothing and returns false.
     bool restorePlacement(Pane &pane, const QString &text);

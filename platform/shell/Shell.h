@@ -16,4 +16,16 @@ bool OpenUrl(const QUrl &url);
 using UrlOpener = std::function<bool(const QUrl &url)>;
 void SetUrlOpener(UrlOpener opener);
 
+// The desktop entry of the default program for a file type ("text/calendar"), "" when there
+// is none.
+QString DefaultProgramFor(const QString &mimeType);
+
+// Opens a local file with the default program of its type. False when the desktop has no
+// program for that type or none took the file.
+bool OpenFileOfType(const QString &path, const QString &mimeType);
+
+// Test seam: answers DefaultProgramFor instead of the desktop. Empty: the desktop again.
+using DefaultProgramLookup = std::function<QString(const QString &mimeType)>;
+void SetDefaultProgramLookup(DefaultProgramLookup lookup);
+
 } // namespace qx::platform::shell

@@ -95,6 +95,11 @@ TEST(PaneHost, PlacementTextDescribesDockedAndFloatingPanes)
     ASSERT_EQ(floating.size(), 7);
     EXPECT_EQ(floating[0], u"1"_s);
     EXPECT_EQ(floating[1], u"0"_s);
+
+    // A floating frame is given and read back in pixels, border included.
+    ASSERT_TRUE(w.host.restorePlacement(*pane, u"1|0|1|30|30|180|300"_s));
+    EXPECT_EQ(pane->frameGeometry(), QRect(QPoint(30, 30), QPoint(179, 299)));
+    EXPECT_EQ(w.host.placement(*pane), u"1|0|1|30|30|180|300"_s);
 }
 
 TEST(PaneHost, MalformedPlacementChangesNothing)
