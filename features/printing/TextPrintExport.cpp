@@ -11,6 +11,7 @@
 #include <editors/text/TextMemoHost.h>
 #include <features/exchange/frmPDFOptions.h>
 #include <memosession/MemoContent.h>
+#include <memosession/MemoDocumentHooks.h>
 #include <memosession/MemoSession.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/Trap.h>
@@ -54,10 +55,14 @@ const std::array<ExportKind, 7> &exportKinds()
             {u"ExportWord"_s,
              TextControl::FormatDoc,
              u".doc"_s,
-             filterOf({u"Word 97-2003 Document (*.doc)"_s, u"*.doc"_s,
-                       u"Word Document (*.docx)"_s, u"*.docx"_s,
-                       u"Word 97-2003 Template (*.dot)"_s, u"*.dot"_s,
-                       u"Word Template (*.dotx)"_s, u"*.dotx"_s})},
+             filterOf({u"Word 97-2003 Document (*.doc)"_s,
+                       u"*.doc"_s,
+                       u"Word Document (*.docx)"_s,
+                       u"*.docx"_s,
+                       u"Word 97-2003 Template (*.dot)"_s,
+                       u"*.dot"_s,
+                       u"Word Template (*.dotx)"_s,
+                       u"*.dotx"_s})},
             {u"ExportRTF"_s,
              TextControl::FormatRtf,
              u".rtf"_s,
@@ -86,13 +91,13 @@ const std::array<ExportKind, 7> &exportKinds()
     return kinds;
 }
 
-const QString ProtectionDetails =
-        u"Per password, you may restrict access to an Adobe document in order to block certain "
-        u"functions (e.g. Print or Edit).<br><br>The PDF document can have two different "
-        u"passwords: one password to open, and one password for the printing and handling "
-        u"restriction.<br><br><b>Important:</b>If you have forgotten a password, there is no "
-        u"possibility to reset the exported PDF document. For more information about Acrobat "
-        u"Reader, please visit the website of the manufacturer"_s;
+const QString ProtectionDetails
+        = u"Per password, you may restrict access to an Adobe document in order to block certain "
+          u"functions (e.g. Print or Edit).<br><br>The PDF document can have two different "
+          u"passwords: one password to open, and one password for the printing and handling "
+          u"restriction.<br><br><b>Important:</b>If you have forgotten a password, there is no "
+          u"possibility to reset the exported PDF document. For more information about Acrobat "
+          u"Reader, please visit the website of the manufacturer"_s;
 const QString PdfReaderMakerAddress = u"https://www.adobe.com"_s;
 
 int storageFormat()
@@ -193,11 +198,6 @@ End exportDocument(TextMemoHost &host, const ExportKind &kind)
         return End::Common;
     TextControl &editor = host.rtfText();
     const bool isMemo = session.aktNode.Picture >= MemoPictures;
-    if (isMemo && kind.Format == MemoDocument) {
-        // Memo documents are written by the archive.
-        Global::NotAvailableYet(u"Export as Quillbox memo document"_s);
-        return End::Common;
-    }
     if (isMemo && isWordFormat(kind.Format) && officeMissing())
         return End::Common;
     const PasswordsOfOneExport passwords(editor);
@@ -217,6 +217,12 @@ End exportDocument(TextMemoHost &host, const ExportKind &kind)
                                                       false);
     if (path.size() < 5)
         return End::Common;
+    if (kind.Format == MemoDocument) {
+        // Memo documents are written by the archive, through the memo window.
+        if (MemoDocumentHooks::ExportCurrentMemo)
+            MemoDocumentHooks::ExportCurrentMemo(path);
+        return End::Common;
+    }
     Global::ExportTextDocument(editor, path, FormatForPath(kind.Format, path), false);
     return End::Common;
 }

@@ -47,7 +47,6 @@ struct Unset
 const Unset unsetInTheProgram[] = {
         {"MainWindowServices::AboutInit", Expect::Waiting, "the splash screen and about box"},
         {"MainWindowServices::AboutUnload", Expect::Waiting, "the splash screen and about box"},
-        {"MainWindowServices::ImportMemoDocument", Expect::Waiting, "importing memo documents"},
         {"MemoWindowHooks::CreateAttachmentPanel", Expect::Waiting, "the attachment panel"},
         {"MemoWindowHooks::ViewFolder", Expect::Waiting, "the attachment panel"},
         {"PopupServices::templateMenu", Expect::Waiting, "memo templates"},
@@ -61,7 +60,6 @@ const Unset unsetInTheProgram[] = {
         {"CommandOwner::Attachments", Expect::Waiting, "file attachments"},
         {"CommandOwner::AttachmentPane", Expect::Waiting, "the attachment pane"},
         {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
-        {"CommandOwner::DocumentImport", Expect::Waiting, "new memos from document files"},
         {"CommandOwner::Pictures", Expect::Waiting, "the picture commands of text memos"},
         {"CommandOwner::Templates", Expect::Waiting, "memo templates"},
         {"DatabaseMessages::ShowHook", Expect::TestOnly},
