@@ -55,14 +55,10 @@ const std::array<ExportKind, 7> &exportKinds()
             {u"ExportWord"_s,
              TextControl::FormatDoc,
              u".doc"_s,
-             filterOf({u"Word 97-2003 Document (*.doc)"_s,
-                       u"*.doc"_s,
-                       u"Word Document (*.docx)"_s,
-                       u"*.docx"_s,
-                       u"Word 97-2003 Template (*.dot)"_s,
-                       u"*.dot"_s,
-                       u"Word Template (*.dotx)"_s,
-                       u"*.dotx"_s})},
+             filterOf({u"Word 97-2003 Document (*.doc)"_s, u"*.doc"_s,
+                       u"Word Document (*.docx)"_s, u"*.docx"_s,
+                       u"Word 97-2003 Template (*.dot)"_s, u"*.dot"_s,
+                       u"Word Template (*.dotx)"_s, u"*.dotx"_s})},
             {u"ExportRTF"_s,
              TextControl::FormatRtf,
              u".rtf"_s,
@@ -91,13 +87,13 @@ const std::array<ExportKind, 7> &exportKinds()
     return kinds;
 }
 
-const QString ProtectionDetails
-        = u"Per password, you may restrict access to an Adobe document in order to block certain "
-          u"functions (e.g. Print or Edit).<br><br>The PDF document can have two different "
-          u"passwords: one password to open, and one password for the printing and handling "
-          u"restriction.<br><br><b>Important:</b>If you have forgotten a password, there is no "
-          u"possibility to reset the exported PDF document. For more information about Acrobat "
-          u"Reader, please visit the website of the manufacturer"_s;
+const QString ProtectionDetails =
+        u"Per password, you may restrict access to an Adobe document in order to block certain "
+        u"functions (e.g. Print or Edit).<br><br>The PDF document can have two different "
+        u"passwords: one password to open, and one password for the printing and handling "
+        u"restriction.<br><br><b>Important:</b>If you have forgotten a password, there is no "
+        u"possibility to reset the exported PDF document. For more information about Acrobat "
+        u"Reader, please visit the website of the manufacturer"_s;
 const QString PdfReaderMakerAddress = u"https://www.adobe.com"_s;
 
 int storageFormat()
