@@ -2,6 +2,8 @@
 // questions and messages on the way.
 #include <features/archive/MemoDocument.h>
 #include <memowindow/frmMemo.h>
+#include <platform/grid/Sheet.h>
+#include <platform/grid/SpreadGrid.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/zip/ZipContainer.h>
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -61,27 +64,81 @@ QByteArray textMemoContent(const QString &text)
 
 } // namespace
 
-TEST(MemoDocuments, ACodeMemoComesBackAsItsCopyAfterTheDuplicateQuestion)
+TEST(MemoDocuments, EachKindOfMemoComesBackAsItsCopyAfterTheDuplicateQuestion)
+{
+    const struct
+    {
+        const char *name;
+        std::function<QString(test::RunningProgram &)> make; // the memo, typed into and saved
+        QByteArray commentStart;
+        QString question;
+        std::function<QString(test::RunningProgram &)> shown; // what the copy shows
+        QString expected;
+    } cases[] = {
+            {"code memo",
+             [](test::RunningProgram &p) {
+                 const QString id = p.newCodeMemo(u"Übersicht €"_s);
+                 p.typeCode(u"int zähler = 1;"_s);
+                 return id;
+             },
+             "100210",
+             u"That Text Memo already exists"_s,
+             [](test::RunningProgram &p) { return p.codeEditor().text(); },
+             u"int zähler = 1;"_s},
+            {"calculation memo",
+             [](test::RunningProgram &p) {
+                 const QString id = p.newCalcMemo(u"Kassenbuch März"_s);
+                 p.typeIntoCell(1, 1, u"42"_s);
+                 return id;
+             },
+             "100150",
+             u"That Calculation Memo already exists"_s,
+             [](test::RunningProgram &p) { return p.grid().sheet().text(1, 1); },
+             u"42"_s},
+            {"text memo",
+             [](test::RunningProgram &p) {
+                 const QString id = p.newTextMemo();
+                 p.typeText(u"Grüße aus Köln"_s);
+                 return id;
+             },
+             "100100",
+             u"That Text Memo already exists"_s,
+             [](test::RunningProgram &p) { return p.editor().text().trimmed(); },
+             u"Grüße aus Köln"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        test::RunningProgram program;
+        const QString id = c.make(program);
+        program.click(program.memoBars(), u"Save"_s);
+        const QString title = program.memoWindow().aktNode.Text;
+        const QString file = dir.filePath(title + u".qxo"_s);
+        exportCurrentMemo(program, file);
+        ASSERT_TRUE(QFileInfo::exists(file));
+        EXPECT_TRUE(platform::zip::ArchiveComment(file).startsWith(c.commentStart));
+
+        importDocument(program, file, {AnswerYes});
+        EXPECT_EQ(program.answers().shown().last().title, c.question);
+        const MemoNode &made = program.memoWindow().aktNode;
+        EXPECT_NE(made.DataKey, id);
+        EXPECT_EQ(made.Text, title + u" (Copy)"_s);
+        EXPECT_EQ(c.shown(program), c.expected);
+        EXPECT_FALSE(program.saveEnabled()) << "stored before the import returns";
+    }
+}
+
+TEST(MemoDocuments, AStoredCodeCopyHoldsTheCode)
 {
     QTemporaryDir dir;
     test::RunningProgram program;
-    const QString id = program.newCodeMemo(u"Übersicht €"_s);
+    program.newCodeMemo(u"Übersicht €"_s);
     program.typeCode(u"int zähler = 1;"_s);
     program.click(program.memoBars(), u"Save"_s);
     const QString file = dir.filePath(u"Übersicht €.qxo"_s);
     exportCurrentMemo(program, file);
-    ASSERT_TRUE(QFileInfo::exists(file));
-    EXPECT_TRUE(platform::zip::ArchiveComment(file).startsWith("100210"));
-
     importDocument(program, file, {AnswerYes});
-    ASSERT_FALSE(program.answers().shown().isEmpty());
-    EXPECT_EQ(program.answers().shown().last().title, u"That Text Memo already exists"_s);
-    const MemoNode &made = program.memoWindow().aktNode;
-    EXPECT_NE(made.DataKey, id);
-    EXPECT_EQ(made.Text, u"Übersicht € (Copy)"_s);
-    EXPECT_EQ(program.codeEditor().text(), u"int zähler = 1;"_s);
-    EXPECT_EQ(program.storedText(made.DataKey), u"int zähler = 1;"_s);
-    EXPECT_FALSE(program.saveEnabled());
+    EXPECT_EQ(program.storedText(program.memoWindow().aktNode.DataKey), u"int zähler = 1;"_s);
 }
 
 TEST(MemoDocuments, AForeignDocumentKeepsOnlyAnIdThatIsAGuid)
