@@ -285,7 +285,9 @@ void Run(frmMemo *memo, platform::CommandTool &Command)
     memo->AllowUpdateToolbar = false;
     if (intoOpenMemo) {
         // The memo stays changed and unsaved, as after typing.
-        if (!insertAtCaret(*memo, document))
+        if (insertAtCaret(*memo, document))
+            memo->SaveButtonStatus(true);
+        else
             Global::ShowMsg(u"The document could not be inserted:\r"_s + path,
                             ExclamationOk,
                             u"Document Import"_s);
