@@ -145,7 +145,7 @@ void newCalcMemo(frmMemo &memo, const QString &path, const QString &title)
         return;
     }
     QString id;
-    if (!memo.memoTree().NeuesItem(u"Grid"_s, title, id, false, true, 0))
+    if (!memo.memoTree().NeuesItem(u"Grid"_s, title, id, true, true, 0))
         return;
     CalcMemoEditor &calc = memo.calc();
     platform::grid::Sheet &sheet = calc.sprGrid->sheet();
@@ -161,7 +161,6 @@ void newCalcMemo(frmMemo &memo, const QString &path, const QString &title)
             if (!rows->at(r).at(c).isEmpty())
                 sheet.setText(c + 1, r + 1, rows->at(r).at(c));
     calc.GridSuchergebnis(1, 1, true);
-    memo.MyNodeClick(memo.aktNode, true);
 }
 
 QString askFile(const QString &key, bool withPdf)

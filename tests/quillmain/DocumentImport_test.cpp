@@ -1,11 +1,15 @@
 // Outside documents into the memo database from the window: a new memo from the file menu's
 // import, and a document inserted into the open text memo.
 #include <memowindow/frmMemo.h>
+#include <platform/grid/Sheet.h>
+#include <platform/grid/SpreadGrid.h>
 #include <platform/textcontrol/TextControl.h>
 #include <support/MsgBoxAnswers.h>
+#include <support/OfficeSpreadsheet.h>
 #include <support/RunningProgram.h>
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -105,4 +109,88 @@ TEST(DocumentImport, APdfWithoutTextWarnsAndMakesNoMemo)
     program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
     EXPECT_EQ(program.answers().shown().last().title, u"PDF import is not possible."_s);
     EXPECT_EQ(program.memoWindow().aktNode.DataKey, current);
+}
+
+namespace {
+
+// An office document made from another by LibreOffice, as a user would have it.
+QByteArray converted(const QString &program,
+                     const QByteArray &source,
+                     const QString &from,
+                     const QString &fromFilter,
+                     const QString &to,
+                     const QString &toFilter)
+{
+    QTemporaryDir work;
+    const platform::office::ConversionResult made
+            = platform::office::Converter(program, work.path())
+                      .convert({source, from, fromFilter, to, toFilter});
+    EXPECT_TRUE(made.Ok) << made.Error.toStdString();
+    return made.Output;
+}
+
+} // namespace
+
+TEST(DocumentImport, AWordDocumentComesInWithItsBoldTextAndTable)
+{
+    QX_REQUIRE_OFFICE_SPREADSHEET(office);
+    QTemporaryDir dir;
+    const QByteArray docx
+            = converted(office,
+                        "<html><body><p>Umsatz <b>gestiegen</b></p>"
+                        "<table border=1><tr><td>Nord</td><td>12</td></tr></table></body></html>",
+                        u"html"_s,
+                        u"HTML (StarWriter)"_s,
+                        u"docx"_s,
+                        u"MS Word 2007 XML"_s);
+    test::RunningProgram program;
+    program.newTextMemo();
+    chooseFile(program, writeFile(dir, u"Report.docx"_s, docx));
+    program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
+    const MemoNode &made = program.memoWindow().aktNode;
+    EXPECT_EQ(made.Text, u"Report"_s);
+    const std::unique_ptr<platform::TextControl> stored = program.storedDocument(made.DataKey);
+    const QString html = QString::fromUtf8(stored->saveToMemory(platform::TextControl::FormatHtml));
+    EXPECT_TRUE(html.contains(u"gestiegen"_s));
+    EXPECT_TRUE(html.contains(u"<table"_s));
+    EXPECT_TRUE(html.contains(u"font-weight:700"_s) || html.contains(u"font-weight:600"_s)
+                || html.contains(u"<b>"_s));
+}
+
+TEST(DocumentImport, WorkbooksBecomeCalculationMemosWithTheirValues)
+{
+    QX_REQUIRE_OFFICE_SPREADSHEET(office);
+    const struct
+    {
+        const char *name;
+        QString file;
+        QString filter;
+    } cases[] = {
+            {"Excel 97-2003", u"Kasse.xls"_s, u"MS Excel 97"_s},
+            {"Excel 2007", u"Kasse.xlsx"_s, u"Calc MS Excel 2007 XML"_s},
+    };
+    QTemporaryDir dir;
+    test::RunningProgram program;
+    program.newTextMemo();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray workbook = converted(office,
+                                              "Posten,Betrag\nMiete,750\n",
+                                              u"csv"_s,
+                                              u"Text - txt - csv (StarCalc)"_s,
+                                              QFileInfo(c.file).suffix(),
+                                              c.filter);
+        const QString path = writeFile(dir, c.file, workbook);
+        chooseFile(program, path);
+        program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
+        const MemoNode &made = program.memoWindow().aktNode;
+        EXPECT_EQ(made.Text, u"Kasse"_s);
+        EXPECT_EQ(made.Picture, 15);
+        EXPECT_EQ(program.grid().sheet().text(1, 2), u"Miete"_s);
+        EXPECT_EQ(program.grid().sheet().text(2, 2), u"750"_s);
+        EXPECT_FALSE(program.saveEnabled()) << "stored with its values";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{c.file})
+                << "nothing converted beside the workbook";
+        QFile::remove(path);
+    }
 }
