@@ -2,6 +2,7 @@
 #include "ArchiveCommands.h"
 #include "ClipboardWatch.h"
 #include "CommandOwners.h"
+#include "DocumentImportCommands.h"
 #include "EditorViewCommands.h"
 #include "MemoLinkJump.h"
 #include "MemoLinkMaking.h"
@@ -50,6 +51,7 @@
 #include <features/printing/frmPrintPrevSpr.h>
 #include <features/templates/clsThesaurus.h>
 #include <features/templates/frmThesaurus.h>
+#include <memosession/MemoDocumentHooks.h>
 #include <memosession/MemoMaintenance.h>
 #include <memosession/MemoPageSetup.h>
 #include <memowindow/MemoKeyboard.h>
@@ -171,6 +173,11 @@ MainWindowServices coreServices(const std::function<frmMDI *()> &window)
             w->Jump2BookmarkHook(link, /*fromOutside*/ true);
     };
     s.ReadClientConfig = [] { Global::ReadClientConfig(); };
+    // A memo document goes into the current memo window as a new memo.
+    s.ImportMemoDocument = [](const QString &file) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            memo->ImportMemoDocument(file);
+    };
     s.ActivateMemoDocument = [window](frmMemo *memo) {
         frmMDI *w = window();
         if (!w || !memo)
@@ -527,6 +534,14 @@ void MainWindowStart::Connect(frmMDI &mdi)
         VatCalculatorCommand::Run(Global::CurrentMemoWindow, window);
     });
     owners.setEntryPoint(CommandOwner::Archive, &ArchiveCommands::Run);
+    // The editors' export of the current memo as a memo document.
+    MemoDocumentHooks::ExportCurrentMemo = [](const QString &path) {
+        frmMemo *memo = Global::CurrentMemoWindow;
+        return memo && memo->ExportMemoDocument(path);
+    };
+    owners.setEntryPoint(CommandOwner::DocumentImport, [](CommandTool &tool) {
+        DocumentImportCommands::Run(Global::CurrentMemoWindow, tool);
+    });
     // Deleting elements for good removes their archive containers once the deletion is in.
     MemoMaintenance::DeleteArchiveFilesHook = &ArchiveFiles::DeleteArchiveFiles;
     // Files dropped on a server memo's attachment pane are checked into its archive.

@@ -122,6 +122,24 @@ public:
     bool MemoChange(MemoNode &Node);
     // False (after repairing the view) when another workstation deleted the element.
     bool IsNodeStillExist(MemoNode &nod);
+
+    // frmMemo_MemoDocument.cpp: the current memo into a memo document (".qxo") and a memo
+    // document in as a new memo; false when nothing was written or made (the reason shown).
+    bool ExportMemoDocument(const QString &path);
+    bool ImportMemoDocument(const QString &path);
+    // The current element's content as a memo document carries it.
+    QByteArray MemoDocumentContent();
+    // A new memo of type iTyp (10, 15, 21; others make nothing) after the current element,
+    // filled from the content file and stored before it returns. An empty title or id gives
+    // the kind's default title or a new id. False when no memo was made or it was not stored.
+    bool NewMemoFromFile(int iTyp,
+                         const QString &sFileName,
+                         const QString &sTitel,
+                         const QString &sNewGUID);
+    bool NewMemoFromContent(int iTyp,
+                            const QByteArray &content,
+                            const QString &sTitel,
+                            const QString &sNewGUID);
     // The Save command's state is the window's flag for unsaved changes, once a cell still
     // being typed into and a suffix typed into the code toolbar have reached it.
     bool hasUnsavedChanges() const;

@@ -13,6 +13,7 @@
 #include <core/GlobalTempFolder.h>
 #include <core/IMainWindow.h>
 #include <core/MSubclass.h>
+#include <memosession/MemoDocumentHooks.h>
 #include <memosession/MemoSession.h>
 #include <platform/grid/Sheet.h>
 #include <platform/grid/SheetWriters.h>
@@ -142,6 +143,20 @@ void reportFailure(const QString &path, const QString &error)
                             + error.toHtmlEscaped().replace(u'\n', u"<br>"_s));
 }
 
+void exportMemoDocument(MemoSession &session)
+{
+    const QString answer = FileHandling::ShowFileDialog(false,
+                                                        u"<LastExpPfad>"_s,
+                                                        session.aktNode.Text,
+                                                        u"Memo Export"_s,
+                                                        u"Quillbox Format (*.qxo)|*.qxo"_s,
+                                                        1,
+                                                        false);
+    // Memo documents are written by the archive, through the memo window.
+    if (!answer.isEmpty() && MemoDocumentHooks::ExportCurrentMemo)
+        MemoDocumentHooks::ExportCurrentMemo(TargetPath(answer, u".qxo"_s));
+}
+
 } // namespace
 
 bool IsExportKey(const QString &key)
@@ -161,8 +176,7 @@ void SpreadExport(CalcMemoEditor &editor, const QString &sWas)
     if (!session.rExp)
         return;
     if (sWas == u"ExportMemo") {
-        // Memo documents are written by the archive.
-        Global::NotAvailableYet(u"Export as Quillbox memo document"_s);
+        exportMemoDocument(session);
         return;
     }
     const Format *format = findFormat(sWas);

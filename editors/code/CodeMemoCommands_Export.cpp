@@ -3,6 +3,7 @@
 
 #include "CodeMemoHost.h"
 
+#include <memosession/MemoDocumentHooks.h>
 #include <memosession/MemoSession.h>
 
 #include <core/FileHandlingDialogs.h>
@@ -39,8 +40,17 @@ void CodeMemoCommands::exportCode(bool asMemoDocument)
     if (!session.rExp)
         return;
     if (asMemoDocument) {
-        // Memo documents come with the archive.
-        Global::NotAvailableYet(u"Export as Quillbox memo document"_s);
+        const QString path = FileHandling::ShowFileDialog(false,
+                                                          u"<LastExpPfad>"_s,
+                                                          session.aktNode.Text,
+                                                          u"Memo Export"_s,
+                                                          u"Quillbox Format (*.qxo)|*.qxo"_s,
+                                                          1,
+                                                          false);
+        // Memo documents are written by the archive, through the memo window.
+        if (path.size() > 4 && MemoDocumentHooks::ExportCurrentMemo)
+            MemoDocumentHooks::ExportCurrentMemo(
+                    path.right(4).toLower() == u".qxo"_s ? path : path + u".qxo"_s);
         return;
     }
     const QString suffix = filterSuffix(m_host.DockFormat().tool(u"CodeSfx"_s)->Text());

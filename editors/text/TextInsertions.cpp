@@ -12,6 +12,7 @@
 #include <platform/textcontrol/TextControl.h>
 
 #include <QApplication>
+#include <QImageReader>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,6 +66,14 @@ void insertPicture(TextMemoHost &host)
                                                       /*multiSelect*/ false);
     if (path.size() < 2)
         return;
+    // A file no reader here knows (a Windows Metafile among them) is named as such, and the
+    // memo stays as it was.
+    if (!QImageReader(path).canRead()) {
+        Global::ShowMsg(u"The file could not be read as a picture:\r\r"_s + path,
+                        /*vbExclamation*/ 48,
+                        u"Insert Picture or Graphic"_s);
+        return;
+    }
     host.rtfText().imageInsert(path, -1, 100, 100);
 }
 

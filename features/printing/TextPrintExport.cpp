@@ -11,6 +11,7 @@
 #include <editors/text/TextMemoHost.h>
 #include <features/exchange/frmPDFOptions.h>
 #include <memosession/MemoContent.h>
+#include <memosession/MemoDocumentHooks.h>
 #include <memosession/MemoSession.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/Trap.h>
@@ -193,11 +194,6 @@ End exportDocument(TextMemoHost &host, const ExportKind &kind)
         return End::Common;
     TextControl &editor = host.rtfText();
     const bool isMemo = session.aktNode.Picture >= MemoPictures;
-    if (isMemo && kind.Format == MemoDocument) {
-        // Memo documents are written by the archive.
-        Global::NotAvailableYet(u"Export as Quillbox memo document"_s);
-        return End::Common;
-    }
     if (isMemo && isWordFormat(kind.Format) && officeMissing())
         return End::Common;
     const PasswordsOfOneExport passwords(editor);
@@ -217,6 +213,12 @@ End exportDocument(TextMemoHost &host, const ExportKind &kind)
                                                       false);
     if (path.size() < 5)
         return End::Common;
+    if (kind.Format == MemoDocument) {
+        // Memo documents are written by the archive, through the memo window.
+        if (MemoDocumentHooks::ExportCurrentMemo)
+            MemoDocumentHooks::ExportCurrentMemo(path);
+        return End::Common;
+    }
     Global::ExportTextDocument(editor, path, FormatForPath(kind.Format, path), false);
     return End::Common;
 }

@@ -65,21 +65,36 @@ Conversion RtfToHtml(const QByteArray &rtf)
     return {rtf, u"rtf"_s, RtfFilter, u"html"_s, u"HTML (StarWriter):EmbedImages"_s};
 }
 
+namespace {
+
+// LibreOffice's import filter of a word-processing document, by its extension (lower case).
+QString writerFilterOf(const QString &e)
+{
+    if (e == u"doc")
+        return u"MS Word 97"_s;
+    if (e == u"dot")
+        return u"MS Word 97 Vorlage"_s;
+    if (e == u"docx")
+        return u"MS Word 2007 XML"_s;
+    if (e == u"dotx")
+        return u"MS Word 2007 XML Template"_s;
+    if (e == u"rtf")
+        return RtfFilter;
+    return u"HTML (StarWriter)"_s;
+}
+
+} // namespace
+
 Conversion DocumentToText(const QByteArray &document, const QString &extension)
 {
     const QString e = extension.toLower();
-    QString filter = u"HTML (StarWriter)"_s;
-    if (e == u"doc")
-        filter = u"MS Word 97"_s;
-    else if (e == u"dot")
-        filter = u"MS Word 97 Vorlage"_s;
-    else if (e == u"docx")
-        filter = u"MS Word 2007 XML"_s;
-    else if (e == u"dotx")
-        filter = u"MS Word 2007 XML Template"_s;
-    else if (e == u"rtf")
-        filter = RtfFilter;
-    return {document, e, filter, u"txt"_s, u"Text (encoded):UTF8"_s};
+    return {document, e, writerFilterOf(e), u"txt"_s, u"Text (encoded):UTF8"_s};
+}
+
+Conversion DocumentToHtml(const QByteArray &document, const QString &extension)
+{
+    const QString e = extension.toLower();
+    return {document, e, writerFilterOf(e), u"html"_s, u"HTML (StarWriter):EmbedImages"_s};
 }
 
 Conversion WorkbookToCsv(const QByteArray &workbook, const QString &extension)

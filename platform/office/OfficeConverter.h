@@ -26,6 +26,8 @@ Conversion RtfToHtml(const QByteArray &rtf);
 // A word-processing document as plain UTF-8 text, by its kind: "doc", "dot", "docx", "dotx",
 // "rtf", "htm", "html" or "htx".
 Conversion DocumentToText(const QByteArray &document, const QString &extension);
+// A word-processing document of those kinds as HTML with its pictures, for the text control.
+Conversion DocumentToHtml(const QByteArray &document, const QString &extension);
 // The cells of a workbook's first sheet as comma-separated UTF-8 text, as they are shown;
 // extension "xls" or "xlsx".
 Conversion WorkbookToCsv(const QByteArray &workbook, const QString &extension);

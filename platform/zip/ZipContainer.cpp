@@ -209,6 +209,95 @@ bool ZipOneFile(const QString &containerPath,
     return true;
 }
 
+bool ZipFiles(const QString &containerPath,
+              const QStringList &sourcePaths,
+              const QByteArray &comment,
+              QString *error)
+{
+    const QFileInfo target(containerPath);
+    QTemporaryFile temp(target.absolutePath() + u"/."_s + target.fileName() + u".XXXXXX"_s);
+    if (!temp.open()) {
+        setError(error, temp.errorString());
+        return false;
+    }
+    temp.close();
+    const QString tempPath = temp.fileName();
+    int code = 0;
+    Archive archive(
+            zip_open(QFile::encodeName(tempPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!archive) {
+        setError(error, u"The file cannot be written."_s);
+        return false;
+    }
+    for (const QString &sourcePath : sourcePaths) {
+        const QFileInfo source(sourcePath);
+        if (!source.isFile() || !IsBareMemberName(source.fileName())) {
+            setError(error, u"The file to pack cannot be read."_s);
+            return false;
+        }
+        zip_source_t *data = zip_source_file(archive.get(),
+                                             QFile::encodeName(source.absoluteFilePath()).constData(),
+                                             0,
+                                             -1);
+        const zip_int64_t index = data ? zip_file_add(archive.get(),
+                                                      source.fileName().toUtf8().constData(),
+                                                      data,
+                                                      ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                                       : -1;
+        if (index < 0) {
+            if (data)
+                zip_source_free(data);
+            setError(error, libzipText(archive.get()));
+            return false;
+        }
+    }
+    if (!comment.isEmpty()
+        && zip_set_archive_comment(archive.get(), comment.constData(), zip_uint16_t(comment.size()))
+                   != 0) {
+        setError(error, libzipText(archive.get()));
+        return false;
+    }
+    if (zip_close(archive.get()) != 0) {
+        setError(error, libzipText(archive.get()));
+        return false;
+    }
+    archive.release(); // zip_close freed it
+    for (const QString &sourcePath : sourcePaths)
+        if (CRCCheck(tempPath, QFileInfo(sourcePath).fileName(), {}) != CrcIntact) {
+            setError(error, u"The packed file does not read back intact."_s);
+            return false;
+        }
+    if (!ReplaceContainer(tempPath, containerPath)) {
+        setError(error, u"The file cannot be replaced."_s);
+        return false;
+    }
+    temp.setAutoRemove(false);
+    return true;
+}
+
+QByteArray ArchiveComment(const QString &containerPath)
+{
+    const Archive archive = openForReading(containerPath);
+    if (!archive)
+        return {};
+    int length = 0;
+    const char *text = zip_get_archive_comment(archive.get(), &length, ZIP_FL_ENC_RAW);
+    return text ? QByteArray(text, length) : QByteArray();
+}
+
+QStringList MemberNames(const QString &containerPath)
+{
+    const Archive archive = openForReading(containerPath);
+    QStringList names;
+    if (!archive)
+        return names;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char *name = zip_get_name(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS))
+            names.append(QString::fromUtf8(name));
+    return names;
+}
+
 int CRCCheck(const QString &containerPath, const QString &memberName, const QString &password)
 {
     const Archive archive = openForReading(containerPath);

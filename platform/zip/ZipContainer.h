@@ -4,7 +4,9 @@
 // target's folder and renamed over the target only once it is complete and verified.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -60,6 +62,20 @@ int Extract(const QString &containerPath,
             qint64 maxSize = DefaultMaxMemberSize,
             const Progress &progress = {},
             QString *error = nullptr);
+
+// Packs the files under their bare names, unencrypted, with the archive comment, into a new zip
+// that replaces containerPath once it is complete and every member reads back intact. False,
+// with error set, when nothing was replaced (an existing file stays as it was).
+bool ZipFiles(const QString &containerPath,
+              const QStringList &sourcePaths,
+              const QByteArray &comment,
+              QString *error = nullptr);
+
+// The archive comment of a zip; empty for none or for no zip.
+QByteArray ArchiveComment(const QString &containerPath);
+
+// The names of a zip's members, in their order; empty for no zip.
+QStringList MemberNames(const QString &containerPath);
 
 // True for a bare file name that can be a container member: no folder part, not "." or "..".
 bool IsBareMemberName(const QString &name);

@@ -47,7 +47,6 @@ struct Unset
 const Unset unsetInTheProgram[] = {
         {"MainWindowServices::AboutInit", Expect::Waiting, "the splash screen and about box"},
         {"MainWindowServices::AboutUnload", Expect::Waiting, "the splash screen and about box"},
-        {"MainWindowServices::ImportMemoDocument", Expect::Waiting, "importing memo documents"},
         {"PopupServices::templateMenu", Expect::Waiting, "memo templates"},
         {"CommandOwner::Options", Expect::Waiting, "the options dialog and the about box"},
         {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
@@ -57,7 +56,6 @@ const Unset unsetInTheProgram[] = {
         {"CommandOwner::Printing", Expect::Waiting, "printing and exporting folders"},
         {"CommandOwner::MailSending", Expect::Waiting, "sending memos by e-mail"},
         {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
-        {"CommandOwner::DocumentImport", Expect::Waiting, "new memos from document files"},
         {"CommandOwner::Pictures", Expect::Waiting, "the picture commands of text memos"},
         {"CommandOwner::Templates", Expect::Waiting, "memo templates"},
         {"DatabaseMessages::ShowHook", Expect::TestOnly},

@@ -182,7 +182,7 @@ TEST(SecondStart, ADatabaseFileOpensInTheRunningWindowAndAnOpenOneBecomesCurrent
     EXPECT_TRUE(program.answers().shown().isEmpty());
 }
 
-TEST(SecondStart, AHandedOverLinkIsFollowedAndAMemoDocumentSaysItsFeatureIsNotBuiltYet)
+TEST(SecondStart, AHandedOverLinkIsFollowedAndAMissingMemoDocumentIsRefused)
 {
     const struct
     {
@@ -193,8 +193,7 @@ TEST(SecondStart, AHandedOverLinkIsFollowedAndAMemoDocumentSaysItsFeatureIsNotBu
             {u"L|M/home/zoë/Memos.qxr|{0A1B2C3D-0000-1111-2222-333344445555}|"
              u"{0A1B2C3D-0000-1111-2222-333344445556}|12"_s,
              u"The database to which this link refers, has been deleted or moved."_s},
-            {u"/home/zoë/Brief an O'Neil.qxo"_s,
-             u"\"Importing a memo document\" is not available yet in this version of Quillbox."_s},
+            {u"/home/zoë/Brief an O'Neil.qxo"_s, u"Unrecognizable document format."_s},
     };
     test::RunningProgram program;
     for (const auto &c : cases) {

@@ -7,6 +7,7 @@
 
 #include <core/Global.h>
 #include <editors/code/CodeMemoCommands.h>
+#include <memosession/MemoDocumentHooks.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/shell/ShellExecute.h>
 
@@ -315,10 +316,18 @@ TEST_F(CodeMemoExport, ASqlMemoExportedAsTextStaysSqlAndTheFileHoldsTheCode)
     EXPECT_EQ(QByteArray(w.editor->lexer()->language()), QByteArray("SQL"));
     EXPECT_TRUE(messages.isEmpty()); // "AskAfterExport" is 0: nothing follows
 
-    // Memo documents are not there yet: the user is told so.
+    // A memo document: the name chosen gets its extension and goes to the archive's writer.
+    QString written;
+    MemoDocumentHooks::ExportCurrentMemo = [&](const QString &path) {
+        written = path;
+        return true;
+    };
+    answerWith(u"Abfrage"_s);
     w.edit(u"ExportMemo"_s);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().contains(u"memo document"_s));
+    MemoDocumentHooks::ExportCurrentMemo = {};
+    EXPECT_EQ(offered, QStringList{u"Quillbox Format (*.qxo)"_s});
+    EXPECT_EQ(written, dir.filePath(u"Abfrage.qxo"_s));
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(CodeMemoExport, AnEmptySuffixOffersThePatternWithoutExtension)

@@ -1,0 +1,196 @@
+// Outside documents into the memo database from the window: a new memo from the file menu's
+// import, and a document inserted into the open text memo.
+#include <memowindow/frmMemo.h>
+#include <platform/grid/Sheet.h>
+#include <platform/grid/SpreadGrid.h>
+#include <platform/textcontrol/TextControl.h>
+#include <support/MsgBoxAnswers.h>
+#include <support/OfficeSpreadsheet.h>
+#include <support/RunningProgram.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+
+namespace {
+
+constexpr int AnswerOk = 1;
+constexpr int AnswerNo = 7;
+
+void chooseFile(test::RunningProgram &program, const QString &path)
+{
+    program.answers().answerWith([path](QDialog &dialog) {
+        auto &files = static_cast<QFileDialog &>(dialog);
+        files.setDirectory(QFileInfo(path).absolutePath());
+        files.selectFile(path);
+        if (auto *edit = files.findChild<QLineEdit *>(u"fileNameEdit"_s))
+            edit->setText(QFileInfo(path).fileName());
+        dialog.done(QDialog::Accepted);
+    });
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+}
+
+} // namespace
+
+TEST(DocumentImport, AFileBecomesANewMemoTitledByItsName)
+{
+    const struct
+    {
+        const char *name;
+        QString file;
+        QByteArray bytes;
+        QString title;
+        QString text;
+    } cases[] = {
+            {"plain text of any extension",
+             u"Notizen März.log"_s,
+             "Grüße aus Köln",
+             u"Notizen März"_s,
+             u"Grüße aus Köln"_s},
+            {"HTML page",
+             u"Seite.html"_s,
+             "<html><body><p>Zoë <b>fett</b></p></body></html>",
+             u"Seite"_s,
+             u"Zoë fett"_s},
+    };
+    QTemporaryDir dir;
+    test::RunningProgram program;
+    program.newTextMemo();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        chooseFile(program, writeFile(dir, c.file, c.bytes));
+        program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
+        const MemoNode &made = program.memoWindow().aktNode;
+        EXPECT_EQ(made.Text, c.title);
+        EXPECT_EQ(program.storedText(made.DataKey).trimmed(), c.text);
+        EXPECT_FALSE(program.saveEnabled());
+    }
+}
+
+TEST(DocumentImport, ADocumentInsertedIntoTheOpenMemoLeavesItChangedAndUnsaved)
+{
+    QTemporaryDir dir;
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Anfang "_s);
+    program.click(program.memoBars(), u"Save"_s);
+    chooseFile(program, writeFile(dir, u"Teil.htm"_s, "<p>eingefügt</p>"));
+    program.clickMenuItem(program.mainBars(), u"mnuInsert"_s, u"ImportMNU"_s);
+    EXPECT_EQ(program.memoWindow().aktNode.DataKey, id);
+    EXPECT_TRUE(program.editor().text().contains(u"eingefügt"_s));
+    EXPECT_TRUE(program.saveEnabled());
+    EXPECT_FALSE(program.storedText(id).contains(u"eingefügt"_s));
+    program.answers().answer(AnswerNo); // the closing asks to save the inserted document
+}
+
+TEST(DocumentImport, APdfWithoutTextWarnsAndMakesNoMemo)
+{
+    QTemporaryDir dir;
+    test::RunningProgram program;
+    const QString current = program.newTextMemo();
+    chooseFile(program, writeFile(dir, u"Scan.pdf"_s, "%PDF-1.4 no text in here"));
+    program.answers().answer(AnswerOk);
+    program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
+    EXPECT_EQ(program.answers().shown().last().title, u"PDF import is not possible."_s);
+    EXPECT_EQ(program.memoWindow().aktNode.DataKey, current);
+}
+
+namespace {
+
+// An office document made from another by LibreOffice, as a user would have it.
+QByteArray converted(const QString &program,
+                     const QByteArray &source,
+                     const QString &from,
+                     const QString &fromFilter,
+                     const QString &to,
+                     const QString &toFilter)
+{
+    QTemporaryDir work;
+    const platform::office::ConversionResult made
+            = platform::office::Converter(program, work.path())
+                      .convert({source, from, fromFilter, to, toFilter});
+    EXPECT_TRUE(made.Ok) << made.Error.toStdString();
+    return made.Output;
+}
+
+} // namespace
+
+TEST(DocumentImport, AWordDocumentComesInWithItsBoldTextAndTable)
+{
+    QX_REQUIRE_OFFICE_SPREADSHEET(office);
+    QTemporaryDir dir;
+    const QByteArray docx
+            = converted(office,
+                        "<html><body><p>Umsatz <b>gestiegen</b></p>"
+                        "<table border=1><tr><td>Nord</td><td>12</td></tr></table></body></html>",
+                        u"html"_s,
+                        u"HTML (StarWriter)"_s,
+                        u"docx"_s,
+                        u"MS Word 2007 XML"_s);
+    test::RunningProgram program;
+    program.newTextMemo();
+    chooseFile(program, writeFile(dir, u"Report.docx"_s, docx));
+    program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
+    const MemoNode &made = program.memoWindow().aktNode;
+    EXPECT_EQ(made.Text, u"Report"_s);
+    const std::unique_ptr<platform::TextControl> stored = program.storedDocument(made.DataKey);
+    const QString html = QString::fromUtf8(stored->saveToMemory(platform::TextControl::FormatHtml));
+    EXPECT_TRUE(html.contains(u"gestiegen"_s));
+    EXPECT_TRUE(html.contains(u"<table"_s));
+    EXPECT_TRUE(html.contains(u"font-weight:700"_s) || html.contains(u"font-weight:600"_s)
+                || html.contains(u"<b>"_s));
+}
+
+TEST(DocumentImport, WorkbooksBecomeCalculationMemosWithTheirValues)
+{
+    QX_REQUIRE_OFFICE_SPREADSHEET(office);
+    const struct
+    {
+        const char *name;
+        QString file;
+        QString filter;
+    } cases[] = {
+            {"Excel 97-2003", u"Kasse.xls"_s, u"MS Excel 97"_s},
+            {"Excel 2007", u"Kasse.xlsx"_s, u"Calc MS Excel 2007 XML"_s},
+    };
+    QTemporaryDir dir;
+    test::RunningProgram program;
+    program.newTextMemo();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray workbook = converted(office,
+                                              "Posten,Betrag\nMiete,750\n",
+                                              u"csv"_s,
+                                              u"Text - txt - csv (StarCalc)"_s,
+                                              QFileInfo(c.file).suffix(),
+                                              c.filter);
+        const QString path = writeFile(dir, c.file, workbook);
+        chooseFile(program, path);
+        program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
+        const MemoNode &made = program.memoWindow().aktNode;
+        EXPECT_EQ(made.Text, u"Kasse"_s);
+        EXPECT_EQ(made.Picture, 15);
+        EXPECT_EQ(program.grid().sheet().text(1, 2), u"Miete"_s);
+        EXPECT_EQ(program.grid().sheet().text(2, 2), u"750"_s);
+        EXPECT_FALSE(program.saveEnabled()) << "stored with its values";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{c.file})
+                << "nothing converted beside the workbook";
+        QFile::remove(path);
+    }
+}
