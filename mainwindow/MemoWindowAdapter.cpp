@@ -12,6 +12,7 @@
 #include <platform/grid/SpreadGrid.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/markup/MarkupLabel.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>

@@ -237,8 +237,10 @@ void frmMemo::saveDetailsPlacement()
 {
     // No setting is written once the settings object is gone (the program's very end).
     platform::Pane *details = Panes->FindPane(DetailsPaneId);
-    if (details && Global::Settings)
-        Global::WriteSetting(u"QXDetailsProps"_s, Panes->placement(*details));
+    if (!details || !Global::Settings)
+        return;
+    if (const QString placement = Panes->placement(*details); !placement.isEmpty())
+        Global::WriteSetting(u"QXDetailsProps"_s, placement);
 }
 
 // --- what the user does to the panes ------------------------------------------------------------

@@ -387,12 +387,15 @@ QString PaneHost::placement(const Pane &pane) const
 {
     const QString value = QString::number(pane.Id());
     if (pane.isFloating()) {
+        // Screen pixels, unchanged on any monitor; a frame that cannot be read gives nothing.
         const QRect frame = pane.frameGeometry();
+        if (!frame.isValid())
+            return {};
         return u"1|0|%1|%2|%3|%4|%5"_s.arg(value)
-                .arg(pixelsToTwips(frame.left()))
-                .arg(pixelsToTwips(frame.top()))
-                .arg(pixelsToTwips(frame.right() + 1))
-                .arg(pixelsToTwips(frame.bottom() + 1));
+                .arg(frame.left())
+                .arg(frame.top())
+                .arg(frame.right() + 1)
+                .arg(frame.bottom() + 1);
     }
     // An auto-hidden pane is where its form slides out to.
     const QRect docked = pane.m_autoHidden ? openRect(pane) : pane.geometry();
@@ -417,11 +420,19 @@ bool PaneHost::restorePlacement(Pane &pane, const QString &text)
     if (n[0] == 1) {
         if (!pane.features().testFlag(QDockWidget::DockWidgetFloatable))
             return false;
-        const QRect frame(QPoint(twipsToPixels(n[3]), twipsToPixels(n[4])),
-                          QPoint(twipsToPixels(n[5]) - 1, twipsToPixels(n[6]) - 1));
+        const QRect frame(QPoint(n[3], n[4]), QPoint(n[5] - 1, n[6] - 1));
         setAutoHide(pane, false);
         pane.setFloating(true);
         pane.setGeometry(frame.normalized());
+        // The numbers are the frame's: the window's own edges lie inside it.
+        const QRect outer = pane.frameGeometry();
+        const QRect inner = pane.geometry();
+        const QMargins edges(inner.left() - outer.left(),
+                             inner.top() - outer.top(),
+                             outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        if (!edges.isNull())
+            pane.setGeometry(frame.normalized() - edges);
         return true;
     }
     if (n[0] != 0 || (n[1] != 0 && n[1] != 1))

@@ -92,7 +92,7 @@ public:
     // The free client area between the docks, in the window's pixels.
     QRect ClientRect() const;
 
-    // Placement text, positions in twips: docked "0|autohide|value|left|300|right|4500",
+    // Placement text: docked "0|autohide|value|left|300|right|4500" in twips,
     // floating "1|0|value|left|top|right|bottom" of its frame window.
     QString placement(const Pane &pane) const;
     // Applies a placement text; a malformed text changes nothing and returns false.
