@@ -41,7 +41,9 @@ TEST(MarkupPanels, TheChoicePanelOffersEveryNewMemoAndItsLinksReachTheMainWindow
 
     QStringList reached;
     const auto real = MemoWindowHooks::MarkupClick.function();
-    MemoWindowHooks::MarkupClick = [&](const QString &tag) { reached << tag; };
+    MemoWindowHooks::MarkupClick = [&](const QString &tag) {
+        reached << tag;
+    };
     const QStringList tags{u"NeuMemo"_s, u"NeuMemoGrid"_s, u"NeuMemoCode"_s, u"NeuMemoAusDok"_s};
     for (const QString &tag : tags) {
         SCOPED_TRACE(tag.toStdString());
