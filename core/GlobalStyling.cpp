@@ -1,8 +1,10 @@
 #include "GlobalStyling.h"
 
 #include "Global.h"
+#include "GlobalSettings.h"
 #include "MainWindowHook.h"
 
+#include <platform/docking/PaneHost.h>
 #include <platform/reportlist/ReportFieldChooser.h>
 #include <platform/reportlist/ReportList.h>
 
@@ -90,6 +92,15 @@ void LoadSaveReportLayout(platform::ReportList &list,
         chooser->setEmptyText(FieldChooserEmptyText());
     applyReportLook(list);
     list.setLayoutMarker(-1);
+}
+
+void SavePanePlacement(const platform::PaneHost &host,
+                       const platform::Pane &pane,
+                       const QString &key)
+{
+    const QString placement = host.placement(pane);
+    if (!placement.isEmpty())
+        Global::WriteSetting(key, placement);
 }
 
 void PaintSidePanelBackground(QWidget &panel)

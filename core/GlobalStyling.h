@@ -21,6 +21,7 @@ class QWidget;
 namespace qx::platform {
 class CommandBars;
 class CommandTool;
+class Pane;
 class PaneHost;
 class ReportList;
 class TextControl;
@@ -142,6 +143,12 @@ void StyleTextRulers(platform::TextControl *editor,
                      platform::TextRuler *rulerV);
 // The measurement value of the regional settings: "1" for the US system, else "0".
 QString MeasurementSystemValue();
+
+// Writes where the pane stands under the setting key (floating: its frame in screen pixels;
+// docked: its edges in twips); a floating frame that cannot be read keeps the old value.
+void SavePanePlacement(const platform::PaneHost &host,
+                       const platform::Pane &pane,
+                       const QString &key);
 
 // The field chooser's text while it offers no column.
 QString FieldChooserEmptyText();

@@ -11,6 +11,7 @@
 
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <core/GlobalStyling.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
@@ -237,10 +238,8 @@ void frmMemo::saveDetailsPlacement()
 {
     // No setting is written once the settings object is gone (the program's very end).
     platform::Pane *details = Panes->FindPane(DetailsPaneId);
-    if (!details || !Global::Settings)
-        return;
-    if (const QString placement = Panes->placement(*details); !placement.isEmpty())
-        Global::WriteSetting(u"QXDetailsProps"_s, placement);
+    if (details && Global::Settings)
+        GlobalStyling::SavePanePlacement(*Panes, *details, u"QXDetailsProps"_s);
 }
 
 // --- what the user does to the panes ------------------------------------------------------------
