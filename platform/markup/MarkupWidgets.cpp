@@ -162,8 +162,14 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath path = roundedPath(area);
+        // A square border fills its whole rectangle, so that a one-pixel rule shows.
+        const bool square = m_radii == std::array<double, 4>{};
+        const QRectF area = square ? QRectF(rect()) : QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath path;
+        if (square)
+            path.addRect(area);
+        else
+            path = roundedPath(area);
         if (!m_stops.isEmpty()) {
             QLinearGradient gradient(area.left() + m_start.x() * area.width(),
                                      area.top() + m_start.y() * area.height(),
