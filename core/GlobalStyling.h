@@ -8,15 +8,24 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <array>
+#include <QIcon>
 
+#include <array>
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QTabBar;
 class QWidget;
 
 namespace qx::platform {
 class CommandBars;
 class CommandTool;
+class Pane;
 class PaneHost;
 class ReportList;
+class TextControl;
+class TextRuler;
 } // namespace qx::platform
 
 namespace qx::GlobalStyling {
@@ -64,6 +73,82 @@ void SetToolText(platform::CommandTool &tool, const QString &letter, const QStri
 void SetBarPopupTexts(platform::CommandBars &dock, const QString &barKey);
 // 1 for true, 0 for false: a tool's check state.
 int BoolToCheck(bool flag);
+
+// The memo window's colour set, written by each memo window load (StyleMemoWindow) and read
+// by its editors and the text print preview; 0 until the first load.
+inline quint32 MemoTabColor = 0;
+inline quint32 MemoTabColor2 = 0;
+inline quint32 TextColor1 = 0;
+inline quint32 TextColor2 = 0;
+inline quint32 RulerColor0 = 0;
+inline quint32 RulerColor1 = 0;
+inline quint32 RulerColor5 = 0;
+
+struct MemoWindowColours
+{
+    quint32 memoTab = 0;
+    quint32 memoTab2 = 0;
+    quint32 schemeGrid = 0;
+    quint32 text1 = 0;
+    quint32 text2 = 0;
+    quint32 ruler1 = 0;
+    quint32 ruler0 = 0;
+    quint32 ruler5 = 0;
+    bool operator==(const MemoWindowColours &) const = default;
+};
+// The colour set of a style (style 2: by the desktop theme's number); none above style 7.
+std::optional<MemoWindowColours> MemoWindowColoursFor(int style, int themeNumber);
+
+// The paint settings of a tab control (the navigation tabs, the memo tab bar): look, option and
+// size values, layout entries 1 to 3 and colour entries 1 to 9, each unset until a style writes it.
+struct TabPaintSettings
+{
+    std::optional<int> look;
+    std::optional<int> option;
+    int sizeDelta = 0;
+    std::array<std::optional<int>, 3> layout{};
+    std::array<std::optional<quint32>, 9> colours{};
+    std::optional<quint32> &colour(int n) { return colours[qBound(1, n, 9) - 1]; }
+    quint32 colourValue(int n) const { return colours[qBound(1, n, 9) - 1].value_or(0); }
+};
+
+// What the memo window's load hands StyleMemoWindow: its tabs, its format bar and the main
+// window's bars; any of them may be missing.
+struct MemoWindowParts
+{
+    QTabBar *tabNav = nullptr;
+    QTabBar *tabMemos = nullptr;
+    platform::CommandBars *dockFormat = nullptr;
+    platform::CommandBars *dock = nullptr;
+    platform::CommandBars *dockSuch = nullptr;
+    QAbstractButton *butSplitV = nullptr;
+    QAbstractButton *butSplitVR = nullptr;
+    // The main window's pictures by key ("tBaum") and its splitter pictures 0 and 1.
+    std::function<QIcon(const QString &)> picture;
+    std::function<QIcon(int)> splitPicture;
+    // The desktop theme object's colour by number (0x00BBGGRR).
+    std::function<quint32(int)> themeColor;
+};
+// The navigation tabs' and the memo tab bar's paint settings as the last StyleMemoWindow left them.
+inline TabPaintSettings NavigationTabPaint;
+inline TabPaintSettings MemoTabPaint;
+// Colours the memo window's tabs, splitter buttons and bars by the design style and sets the
+// colour set; the memo window calls it from its load after styling its format bar.
+void StyleMemoWindow(const MemoWindowParts &parts);
+
+// The text editor's and its rulers' colours from the colour set, and inches when the
+// measurement setting is exactly "1" (on Linux: the US system of LC_MEASUREMENT).
+void StyleTextRulers(platform::TextControl *editor,
+                     platform::TextRuler *ruler,
+                     platform::TextRuler *rulerV);
+// The measurement value of the regional settings: "1" for the US system, else "0".
+QString MeasurementSystemValue();
+
+// Writes where the pane stands under the setting key (floating: its frame in screen pixels;
+// docked: its edges in twips); a floating frame that cannot be read keeps the old value.
+void SavePanePlacement(const platform::PaneHost &host,
+                       const platform::Pane &pane,
+                       const QString &key);
 
 // The field chooser's text while it offers no column.
 QString FieldChooserEmptyText();

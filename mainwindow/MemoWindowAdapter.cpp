@@ -14,6 +14,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/reportlist/ReportList.h>
+#include <platform/markup/MarkupLabel.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>

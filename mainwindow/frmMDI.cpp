@@ -527,8 +527,10 @@ void frmMDI::Panes_Action(platform::PaneAction action,
     switch (action) {
     case platform::PaneAction::Closing:
         // The only place a pane that the user closes has its placement written.
-        if (pane && pane->Id() == LinksPaneId)
-            m_settings.write(u"QXLinkProps"_s, Panes->placement(*pane), /*isNumber*/ false);
+        if (pane && pane->Id() == LinksPaneId) {
+            if (const QString placement = Panes->placement(*pane); !placement.isEmpty())
+                m_settings.write(u"QXLinkProps"_s, placement, /*isNumber*/ false);
+        }
         break;
     case platform::PaneAction::Docking:
         // The links pane docks at a side or floats; tab groups, top and bottom are refused.

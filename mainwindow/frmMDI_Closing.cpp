@@ -87,8 +87,10 @@ void frmMDI::Form_QueryUnload(bool &Cancel)
     if (!borrowed)
         ADOZeugs::Connection.reset();
 
-    if (platform::Pane *links = Panes->FindPane(1); links && links->widget() && !links->IsClosed())
-        m_settings.write(u"QXLinkProps"_s, Panes->placement(*links), /*isNumber*/ false);
+    if (platform::Pane *links = Panes->FindPane(1); links && links->widget() && !links->IsClosed()) {
+        if (const QString placement = Panes->placement(*links); !placement.isEmpty())
+            m_settings.write(u"QXLinkProps"_s, placement, /*isNumber*/ false);
+    }
 
     releaseToolReferences();
     m_tableChooser.reset();

@@ -17,6 +17,7 @@
 #include <memosession/TextMemoFind.h>
 #include <memosession/UserSettingsRow.h>
 
+#include <controls/OleColor.h>
 #include <controls/cMyTools.h>
 #include <core/Global.h>
 #include <core/GlobalStyling.h>
@@ -38,8 +39,9 @@
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
 #include <platform/docking/TabBar.h>
+#include <platform/icons/Icons.h>
+#include <platform/markup/MarkupLabel.h>
 #include <platform/reportlist/ReportList.h>
-#include <platform/runtime/LinkLabel.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/ReaderNames.h>
 #include <platform/runtime/Twips.h>
@@ -223,11 +225,12 @@ void frmMemo::createControls()
     connectFolderList();
     fraRTF = new QFrame(m_editorStack);
     fraRTF->setObjectName(u"fraRTF"_s);
-    NoAccess = new platform::LinkLabel(m_editorStack);
+    NoAccess = new platform::MarkupLabel(m_editorStack);
     NoAccess->setObjectName(u"NoAccess"_s);
-    NoAccess->setAlignment(Qt::AlignCenter);
     NoAccess->setEnabled(false); // enabled only while it stands in for the content
-    NoAccess->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    NoAccess->setImageSource([](int number) {
+        return platform::Icons::markupPicture(number).pixmap(QSize(16, 16));
+    });
     // Its links belong to the main window's markup handler.
     connect(NoAccess, &QLabel::linkActivated, this, [](const QString &tag) {
         if (MemoWindowHooks::MarkupClick)
@@ -272,6 +275,26 @@ void frmMemo::Form_Load()
 
     step([&] { GlobalStyling::StyleDockBar(*DockFormat, GlobalStyling::DesignStyle); });
     step([&] { GlobalStyling::StyleDockingPanes(*Panes, 1060); });
+    step([&] {
+        QWidget *main = Global::MainWindow();
+        GlobalStyling::MemoWindowParts parts;
+        parts.tabNav = tabNav;
+        parts.tabMemos = tabMemos;
+        parts.dockFormat = DockFormat;
+        parts.dock = mainDock();
+        parts.dockSuch = main ? main->findChild<platform::CommandBars *>(u"DockSuch"_s) : nullptr;
+        parts.butSplitV = butSplitV;
+        parts.butSplitVR = butSplitVR;
+        parts.picture = [](const QString &key) { return platform::Icons::picture(key); };
+        parts.splitPicture = [](int number) {
+            return platform::Icons::picture(number == 0 ? u"Memo.SplitV"_s : u"Memo.SplitVR"_s);
+        };
+        parts.themeColor = [this](int number) {
+            return OleColor::fromColor(OleColor::SystemColor(number, palette()));
+        };
+        GlobalStyling::StyleMemoWindow(parts);
+    });
+    step([&] { GlobalStyling::StyleTextRulers(rtfText, TXRuler, TXRulerV); });
     step([&] {
         // The designed shortcuts give way to these.
         const struct

@@ -40,6 +40,7 @@ class CommandTool;
 class SyntaxEdit;
 class TextControl;
 class TextRuler;
+class MarkupLabel;
 class Pane;
 class PaneHost;
 class TabBar;
@@ -322,7 +323,7 @@ public:
     QWidget *PanTree = nullptr;
     QWidget *PaneF = nullptr;
     QFrame *fraRTF = nullptr;
-    QLabel *NoAccess = nullptr;
+    platform::MarkupLabel *NoAccess = nullptr;
     // Shown above the editor area while the memo database is open read-only, with the reason.
     QLabel *lblReadOnly = nullptr;
     platform::TextControl *rtfText = nullptr;

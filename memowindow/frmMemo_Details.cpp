@@ -9,6 +9,7 @@
 #include <features/details/DetailsHost.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/markup/MarkupLabel.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 

@@ -14,9 +14,11 @@
 #include <memosession/UserSettingsRow.h>
 
 #include <core/Global.h>
+#include <core/Langtexte.h>
 #include <database/MemoSchema.h>
 #include <platform/ado/Command.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/markup/MarkupLabel.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/runtime/VBFormat.h>
 #include <platform/runtime/WindowHandle.h>
@@ -42,14 +44,6 @@ constexpr int PasswordPicture = 8;
 const QString EmptyMemoText = u"<Empty Memo>"_s;
 const QString NewTextMemoText = u"<New Text Memo>"_s;
 constexpr int White = 0xFFFFFF;
-
-const QString AccessDeniedText
-        = u"<b>Access denied!</b><br><br>You were the access to the memo denied. "
-          u"For further details, please contact an access beneficiaries.<br><br>"
-          u"<a href=\"NoAcc\">All users with access rights</a>"_s;
-const QString PasswordText
-        = u"<b>Password Protection</b><br><br>This Memo is secured by a password.<br><br>"
-          u"<a href=\"Pass\">Please click here to enter the password</a>"_s;
 
 } // namespace
 
@@ -277,9 +271,9 @@ void frmMemo::showCaretPanes(int row, int column)
 void frmMemo::showNotice(bool noReadRight)
 {
     if (noReadRight) {
-        NoAccess->setText(AccessDeniedText);
+        NoAccess->setMarkup(Langtexte::GetLangText(u"per_Rechtevergabe_Zutritt_verweigert"_s));
     } else {
-        NoAccess->setText(PasswordText);
+        NoAccess->setMarkup(Langtexte::GetLangText(u"Passw_Schutz"_s));
         rEdit = rExp = rChg = false;
     }
     // The previous memo's content must not stay reachable under a blocked element.

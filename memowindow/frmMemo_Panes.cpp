@@ -11,6 +11,7 @@
 
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <core/GlobalStyling.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
@@ -247,7 +248,7 @@ void frmMemo::saveDetailsPlacement()
     // No setting is written once the settings object is gone (the program's very end).
     platform::Pane *details = Panes->FindPane(DetailsPaneId);
     if (details && Global::Settings)
-        Global::WriteSetting(u"QXDetailsProps"_s, Panes->placement(*details));
+        GlobalStyling::SavePanePlacement(*Panes, *details, u"QXDetailsProps"_s);
 }
 
 // --- what the user does to the panes ------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "MemoWindowHooks.h"
 #include "RightsCommandState.h"
 
+#include <platform/markup/MarkupLabel.h>
 #include <platform/runtime/Trap.h>
 #include <platform/treeview/TreeView.h>
 

@@ -8,12 +8,14 @@
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <core/Langtexte.h>
 #include <core/MSubclass.h>
 #include <database/MemoSchema.h>
 #include <memosession/MemoContent.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/TabBar.h>
 #include <platform/icons/Icons.h>
+#include <platform/markup/MarkupLabel.h>
 #include <platform/runtime/DataText.h>
 #include <platform/runtime/Trap.h>
 #include <platform/treeview/TreeView.h>
@@ -40,19 +42,6 @@ constexpr int TabBarHeight = 23;
 constexpr int PinButtonSize = 15;
 constexpr int PasswordPicture = 8;
 constexpr int MsgExclamation = 48;
-
-// The choice panel of an empty tab; its links are the main window's markup links.
-const QString TabChoiceMenuText
-        = u"<table align=\"center\" cellpadding=\"14\" style=\"background-color:#eff3fe; "
-          u"border:1px solid #799eda;\"><tr><td align=\"center\" "
-          u"style=\"background-color:#dde7fe; color:#636366; font-size:14px;\"><b>Please make "
-          u"your choice:</b></td></tr><tr><td style=\"padding-left:30px; padding-right:30px;\">"
-          u"<a href=\"NeuMemo\">New Text Memo</a><br><br>"
-          u"<a href=\"NeuMemoGrid\">New Calculation Memo</a><br><br>"
-          u"<a href=\"NeuMemoCode\">New Code Memo</a><br><br>"
-          u"<a href=\"NeuMemoAusDok\">New Memo from File</a></td></tr>"
-          u"<tr><td align=\"center\" style=\"color:#636366; font-size:14px;\"> ...or select a "
-          u"tree node!</td></tr></table>"_s;
 
 // The element id of a tab's tag; empty for the new-tab and the empty tab.
 QString elementOf(const QString &tag)
@@ -276,7 +265,7 @@ void frmMemo::newMemoTab()
     }
     // The element left is out of view: its changes were saved or let go just now.
     SaveButtonStatus(false);
-    NoAccess->setText(TabChoiceMenuText);
+    NoAccess->setMarkup(Langtexte::GetLangText(u"TabChoiceMenu"_s));
     showPage(NoAccess);
     NoAccess->raise();
     rEdit = false;

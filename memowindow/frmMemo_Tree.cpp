@@ -22,6 +22,7 @@
 #include <platform/docking/Pane.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/markup/MarkupLabel.h>
 #include <platform/runtime/WindowHandle.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>

@@ -4,6 +4,7 @@
 #include <core/GlobalExport.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
+#include <core/GlobalStyling.h>
 #include <core/GlobalTempFolder.h>
 #include <core/GlobalWebSearch.h>
 #include <core/MainWindowHook.h>
@@ -97,6 +98,8 @@ frmPrintPrev::frmPrintPrev(QWidget *parent)
     m_txDruck->setObjectName(u"txDruck"_s);
     m_txDruck->setEditMode(TextControl::ReadOnly);
     m_txDruck->hide();
+    // The preview has no rulers of its own; it takes the colours of the last memo window.
+    GlobalStyling::StyleTextRulers(m_txDruck, nullptr, nullptr);
     m_txDruckSelTxt = new TextControl(this);
     m_txDruckSelTxt->setObjectName(u"txDruckSelTxt"_s);
     m_txDruckSelTxt->hide();

@@ -387,8 +387,10 @@ QString PaneHost::placement(const Pane &pane) const
 {
     const QString value = QString::number(pane.Id());
     if (pane.isFloating()) {
+        // Screen pixels, unchanged on any monitor; a frame that cannot be read gives nothing.
         const QRect frame = pane.frameGeometry();
-        // A floating frame is kept in screen pixels, as the docking host places it.
+        if (!frame.isValid())
+            return {};
         return u"1|0|%1|%2|%3|%4|%5"_s.arg(value)
                 .arg(frame.left())
                 .arg(frame.top())
@@ -421,14 +423,16 @@ bool PaneHost::restorePlacement(Pane &pane, const QString &text)
         const QRect frame(QPoint(n[3], n[4]), QPoint(n[5] - 1, n[6] - 1));
         setAutoHide(pane, false);
         pane.setFloating(true);
-        // The rectangle is the frame's: the window's own border lies inside it.
+        pane.setGeometry(frame.normalized());
+        // The numbers are the frame's: the window's own edges lie inside it.
         const QRect outer = pane.frameGeometry();
         const QRect inner = pane.geometry();
-        const QMargins border(inner.left() - outer.left(),
-                              inner.top() - outer.top(),
-                              outer.right() - inner.right(),
-                              outer.bottom() - inner.bottom());
-        pane.setGeometry(frame.normalized().marginsRemoved(border));
+        const QMargins edges(inner.left() - outer.left(),
+                             inner.top() - outer.top(),
+                             outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        if (!edges.isNull())
+            pane.setGeometry(frame.normalized() - edges);
         return true;
     }
     if (n[0] != 0 || (n[1] != 0 && n[1] != 1))

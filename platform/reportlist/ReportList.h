@@ -31,8 +31,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -143,6 +145,21 @@ public:
     // --- look ------------------------------------------------------------------------------
     QString emptyText() const { return m_emptyText; }
     void setEmptyText(const QString &text);
+    // Set once the list's saved layout was loaded (-1); until then it is 0 and no layout of
+    // the list is saved over the file.
+    int layoutMarker() const { return m_layoutMarker; }
+    void setLayoutMarker(int marker) { m_layoutMarker = marker; }
+    // The standard look's record as the program's styles write it: look value, colour entries
+    // A to D (0x00BBGGRR, unset until written), three paint options and one option value.
+    struct Look
+    {
+        int value = 0;
+        std::array<std::optional<quint32>, 4> colours{};
+        std::array<bool, 3> options{};
+        int optionValue = 0;
+    };
+    Look &look() { return m_look; }
+    const Look &look() const { return m_look; }
     QString groupBoxText() const;
     void setGroupBoxText(const QString &text);
     bool isGroupBoxVisible() const;
@@ -281,6 +298,8 @@ private:
     ReportOrder m_groupOrder;
     QString m_filterText;
     QString m_emptyText;
+    int m_layoutMarker = 0;
+    Look m_look;
     RowPaintHook m_paintHook;
     QColor m_selectedBack;
     QColor m_selectedText;

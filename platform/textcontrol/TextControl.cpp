@@ -392,6 +392,18 @@ int TextControl::backColor() const
     return oleFromColor(palette().color(QPalette::Base));
 }
 
+void TextControl::setViewColor(int entry, int color)
+{
+    if (entry < 0 || entry >= int(m_viewColors.size()))
+        return;
+    m_viewColors[entry] = color;
+    if (entry == 0) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, colorFromOle(color));
+        setPalette(p);
+    }
+}
+
 void TextControl::setBackColor(int color)
 {
     QPalette p = palette();

@@ -16,6 +16,7 @@
 #include <QTextOption>
 
 #include <memory>
+#include <array>
 #include <optional>
 
 #include <QPageLayout>
@@ -298,6 +299,10 @@ public:
     void setPageColor(std::optional<int> color) { m_pageColor = color; }
     int backColor() const;
     void setBackColor(int color);
+    // The view's colour entries of the design style: 0 the area around the pages, 1 and 2
+    // its shades. 0 until set.
+    void setViewColor(int entry, int color);
+    int viewColor(int entry) const { return entry >= 0 && entry < 3 ? m_viewColors[entry] : 0; }
     // Header and footer texts of the printed page; created on first use with create.
     QTextDocument *headerDocument(bool create = false);
     QTextDocument *footerDocument(bool create = false);
@@ -551,6 +556,7 @@ private:
     mutable QHash<QString, QByteArray> m_images; // also filled by saves, see collectImages
     PageSettings m_page;
     std::optional<int> m_pageColor;
+    std::array<int, 3> m_viewColors{};
     QTextDocument *m_header = nullptr;
     QTextDocument *m_footer = nullptr;
     QTextDocument *m_firstHeader = nullptr;

@@ -24,30 +24,28 @@ constexpr qreal MarkerHalf = 4.5;
 // Margins never shrink the text below an inch.
 constexpr int MinTextTwips = 1440;
 
-const QColor MarginColor(0xC8, 0xCC, 0xD2);
-const QColor TextColor(0xFF, 0xFF, 0xFF);
-const QColor TickColor(0x50, 0x50, 0x50);
-const QColor MarkerColor(0x40, 0x48, 0x58);
-const QColor ColumnColor(0x98, 0x9C, 0xA4);
-
-bool usesCentimetres()
-{
-    return QLocale().measurementSystem() == QLocale::MetricSystem;
-}
-
-qreal unitTwips()
-{
-    return usesCentimetres() ? TwipsPerCentimetre : TwipsPerInch;
-}
-
 // Dragged positions snap to the small ticks: a quarter centimetre or an eighth of an inch.
-int snapped(qreal twips)
+int snapped(qreal twips, bool inches)
 {
-    const qreal step = usesCentimetres() ? TwipsPerCentimetre / 4 : TwipsPerInch / 8;
+    const qreal step = inches ? TwipsPerInch / 8 : TwipsPerCentimetre / 4;
     return int(std::lround(std::round(twips / step) * step));
 }
 
 } // namespace
+
+void TextRuler::setColour(int entry, const QColor &colour)
+{
+    if (entry < 0 || entry >= int(m_colours.size()) || !colour.isValid())
+        return;
+    m_colours[entry] = colour;
+    update();
+}
+
+void TextRuler::setInches(bool inches)
+{
+    m_inches = inches;
+    update();
+}
 
 TextRuler::TextRuler(Qt::Orientation orientation, QWidget *parent)
     : QWidget(parent)
@@ -131,13 +129,13 @@ void TextRuler::paintScale(QPainter &painter, const Scale &s) const
         return horizontal ? QRectF(from, inset, to - from, Thickness - 2 * inset)
                           : QRectF(inset, from, Thickness - 2 * inset, to - from);
     };
-    painter.fillRect(band(s.pageStart, s.pageEnd, 4), MarginColor);
-    painter.fillRect(band(s.textStart, s.textEnd, 4), TextColor);
-    painter.setPen(QPen(TickColor, 0));
+    painter.fillRect(band(s.pageStart, s.pageEnd, 4), colour(1));
+    painter.fillRect(band(s.textStart, s.textEnd, 4), colour(5));
+    painter.setPen(QPen(colour(0), 0));
     painter.drawRect(band(s.pageStart, s.pageEnd, 4));
 
-    const qreal unit = unitTwips();
-    const int subdivisions = usesCentimetres() ? 4 : 8;
+    const qreal unit = m_inches ? TwipsPerInch : TwipsPerCentimetre;
+    const int subdivisions = m_inches ? 8 : 4;
     const qreal step = unit / subdivisions * s.pixelsPerTwip;
     if (step < 1.5)
         return;
@@ -202,11 +200,11 @@ void TextRuler::paintMarkers(QPainter &painter, const Scale &s) const
     const QList<qreal> edges = m_control->tableColumnEdges();
     for (const qreal edge : edges) {
         const qreal at = toRuler(QPointF(edge, 0));
-        painter.fillRect(QRectF(at - 3, 4, 6, Thickness - 8), ColumnColor);
+        painter.fillRect(QRectF(at - 3, 4, 6, Thickness - 8), colour(2));
     }
 
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(MarkerColor, 1));
+    painter.setPen(QPen(colour(3), 1));
     painter.setBrush(QColor(0xF4, 0xF4, 0xF4));
     const auto triangle = [&](qreal at, bool pointingDown) {
         QPainterPath path;
@@ -224,7 +222,7 @@ void TextRuler::paintMarkers(QPainter &painter, const Scale &s) const
     triangle(right, false);
 
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(MarkerColor, 2));
+    painter.setPen(QPen(colour(3), 2));
     const QList<TextControl::TabStop> tabs = m_control->tabStops();
     for (int i = 0; i < tabs.size(); ++i) {
         qreal at = s.textStart + tabs.at(i).Position * ppt;
@@ -407,15 +405,15 @@ void TextRuler::finishDrag(bool apply)
         int &start = horizontal ? page.MarginLeft : page.MarginTop;
         int &end = horizontal ? page.MarginRight : page.MarginBottom;
         if (drag == Handle::MarginStart)
-            start = std::clamp(snapped((m_dragPosition - s.pageStart) / ppt), 0,
+            start = std::clamp(snapped((m_dragPosition - s.pageStart) / ppt, m_inches), 0,
                                std::max(0, length - end - MinTextTwips));
         else
-            end = std::clamp(snapped((s.pageEnd - m_dragPosition) / ppt), 0,
+            end = std::clamp(snapped((s.pageEnd - m_dragPosition) / ppt, m_inches), 0,
                              std::max(0, length - start - MinTextTwips));
         m_control->editPageSettings(page);
         return;
     }
-    const int at = snapped((m_dragPosition - s.textStart) / ppt);
+    const int at = snapped((m_dragPosition - s.textStart) / ppt, m_inches);
     TextControl::Indents indents = m_control->paragraphIndents();
     switch (drag) {
     case Handle::FirstLine:
@@ -429,7 +427,7 @@ void TextRuler::finishDrag(bool apply)
         indents.Left = at;
         break;
     case Handle::RightIndent:
-        indents.Right = snapped((s.textEnd - m_dragPosition) / ppt);
+        indents.Right = snapped((s.textEnd - m_dragPosition) / ppt, m_inches);
         break;
     case Handle::Tab:
     case Handle::NewTab: {

@@ -5,8 +5,11 @@
 // ruler removes it.
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
+
+#include <array>
 
 namespace qx::platform {
 
@@ -35,6 +38,17 @@ public:
     int textOffset() const;
 
     QSize sizeHint() const override;
+
+    // The numbered colours: 0 the scale's ticks and frame, 1 the page band, 2 the table
+    // columns, 3 the markers, 5 the text band.
+    void setColour(int entry, const QColor &colour);
+    QColor colour(int entry) const
+    {
+        return m_colours[qBound(0, entry, int(m_colours.size()) - 1)];
+    }
+    // The scale's unit: centimetres as designed, or inches.
+    void setInches(bool inches);
+    bool inches() const { return m_inches; }
 
 Q_SIGNALS:
     // Buttons 1 left, 2 right, 4 middle; Shift 1, Ctrl 2, Alt 4; twips from the ruler's
@@ -92,6 +106,13 @@ private:
     int m_dragTab = -1;
     qreal m_dragPosition = 0; // ruler pixels
     bool m_dragOff = false;   // a tab dragged off the ruler
+    bool m_inches = false;
+    std::array<QColor, 6> m_colours{QColor(0x50, 0x50, 0x50),
+                                    QColor(0xC8, 0xCC, 0xD2),
+                                    QColor(0x98, 0x9C, 0xA4),
+                                    QColor(0x40, 0x48, 0x58),
+                                    QColor(0xC8, 0xCC, 0xD2),
+                                    QColor(0xFF, 0xFF, 0xFF)};
 };
 
 } // namespace qx::platform

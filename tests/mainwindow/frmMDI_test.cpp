@@ -503,6 +503,18 @@ TEST_F(MainWindow, ClosingRemovesOnlyTheProgramsOwnTemporaryFolder)
     EXPECT_TRUE(QFileInfo::exists(linkTarget));
 }
 
+TEST_F(MainWindow, AFloatingLinksPaneIsWrittenInScreenPixelsWhenTheUserClosesIt)
+{
+    frmMDI &w = load();
+    w.show();
+    platform::Pane *links = w.Panes->FindPane(1);
+    links->attach(new QLabel(u"links"_s));
+    links->Select();
+    ASSERT_TRUE(w.Panes->restorePlacement(*links, u"1|0|1|30|30|180|300"_s));
+    links->close();
+    EXPECT_EQ(settings.values.value(u"QXLinkProps"_s).toString(), u"1|0|1|30|30|180|300"_s);
+}
+
 TEST_F(MainWindow, LinksPanePlacementIsWrittenOnceWhenTheUserClosesIt)
 {
     frmMDI &w = load();

@@ -11,8 +11,11 @@
 #include <memosession/MemoContent.h>
 #include <memosession/MemoPageSetup.h>
 #include <memosession/MemoStorage.h>
+#include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/markup/MarkupLabel.h>
+#include <platform/runtime/LinkLabel.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 
@@ -425,7 +428,7 @@ TEST_P(MemoWindowStorage, PasswordMemoShowsItsNoticeAndHidesThePreviousContent)
     w.MyNodeClick(node, true);
     const auto *stack = qobject_cast<QStackedWidget *>(w.NoAccess->parentWidget());
     EXPECT_EQ(stack->currentWidget(), w.NoAccess);
-    EXPECT_TRUE(w.NoAccess->text().contains(u"Password Protection"_s));
+    EXPECT_TRUE(w.NoAccess->plainText().contains(u"Password Protection"_s));
     EXPECT_TRUE(w.rRead);
     EXPECT_FALSE(w.rEdit);
     EXPECT_TRUE(w.rEditTestObOK);
@@ -457,7 +460,17 @@ TEST_P(MemoWindowStorage, RightsAreTheUnionOfTheUsersAndHisGroupsReadingRows)
         {MemoId, u"{FFFFFFFF-0000-4000-8000-000000000001}"_s});
     open(w, node);
     EXPECT_FALSE(w.rRead || w.rEdit || w.rDel || w.rExp || w.rChg);
-    EXPECT_TRUE(w.NoAccess->text().contains(u"Access denied!"_s));
+    EXPECT_TRUE(w.NoAccess->plainText().contains(u"Access denied!"_s));
+    // Its link asks the main window for the users with access rights.
+    QStringList reached;
+    const auto real = MemoWindowHooks::MarkupClick.function();
+    MemoWindowHooks::MarkupClick = [&](const QString &tag) {
+        reached << tag;
+    };
+    if (platform::LinkLabel *link = w.NoAccess->hyperlink(u"NoAcc"_s))
+        link->activateLink(u"NoAcc"_s);
+    MemoWindowHooks::MarkupClick = real;
+    EXPECT_EQ(reached, QStringList{u"NoAcc"_s});
 }
 
 QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(MemoWindowStorage);

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <platform/markup/MarkupLabel.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -388,9 +389,17 @@ TEST(AccessibleWindow, AChoicePanelLinkFollowedByAScreenReaderMakesThatMemo)
     QAccessibleInterface *panel = accessibleOf(program.memoWindow().NoAccess);
     ASSERT_NE(panel, nullptr);
     QAccessibleInterface *link = nullptr;
-    for (int i = 0; i < panel->childCount(); ++i) {
-        if (panel->child(i)->text(QAccessible::Name) == u"New Code Memo"_s)
-            link = panel->child(i);
+    QList<QAccessibleInterface *> open{panel};
+    while (!open.isEmpty() && !link) {
+        QAccessibleInterface *next = open.takeFirst();
+        for (int i = 0; i < next->childCount(); ++i) {
+            QAccessibleInterface *child = next->child(i);
+            if (child->role() == QAccessible::Link
+                && child->text(QAccessible::Name) == u"New Code Memo"_s)
+                link = child;
+            else
+                open.append(child);
+        }
     }
     ASSERT_NE(link, nullptr);
     ASSERT_NE(link->actionInterface(), nullptr);

@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <platform/markup/MarkupLabel.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -177,7 +178,7 @@ TEST(MemoTabBar, TheEmptyTabShowsTheChoicePanelUntilAnElementIsOpened)
     frmMemo &memo = m.memo();
     EXPECT_EQ(memo.tabMemos->tabText(memo.tabMemos->currentIndex()), u"<Undefined>"_s);
     EXPECT_TRUE(memo.NoAccess->isVisible());
-    EXPECT_TRUE(memo.NoAccess->text().contains(u"Please make your choice:"_s));
+    EXPECT_TRUE(memo.NoAccess->plainText().contains(u"Please make your choice:"_s));
     EXPECT_FALSE(memo.cmdDck->isEnabled());
     EXPECT_FALSE(memo.rEdit);
     for (const QString &bar : {u"Format"_s, u"Auswahl"_s, u"FormatCD"_s})

@@ -6,7 +6,9 @@
 #include <memowindow/FolderListRows.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/markup/MarkupLabel.h>
 #include <platform/reportlist/ReportList.h>
+#include <platform/runtime/LinkLabel.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
@@ -121,15 +123,18 @@ TEST(OpeningElements, AMemoWithAPasswordOpensThroughTheLinkOfItsNotice)
     // Opened again, the memo shows the notice instead of its text.
     program.clickNode(other);
     program.clickNode(secret);
-    QLabel *notice = program.memoWindow().NoAccess;
+    qx::platform::MarkupLabel *notice = program.memoWindow().NoAccess;
     ASSERT_TRUE(notice->isVisible());
-    EXPECT_TRUE(notice->text().contains(u"This Memo is secured by a password."_s));
+    EXPECT_TRUE(notice->plainText().contains(u"This Memo is secured by a password."_s));
     EXPECT_FALSE(program.editor().isVisible());
     EXPECT_FALSE(program.memoWindow().rEdit);
 
     // The notice's link asks for the password; the right one opens the memo.
     program.answers().answerWith(enterPassword(u"Abcd1234"_s, /*twice*/ false));
-    Q_EMIT notice->linkActivated(u"Pass"_s);
+    qx::platform::LinkLabel *link = notice->hyperlink(u"Pass"_s);
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(link->links().size(), 1);
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->links()[0].area.center());
     EXPECT_FALSE(notice->isVisible());
     EXPECT_TRUE(program.editor().isVisible());
     EXPECT_EQ(program.editor().text(), u"Geheimnis für Zoë"_s);

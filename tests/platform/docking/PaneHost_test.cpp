@@ -102,6 +102,46 @@ TEST(PaneHost, PlacementTextDescribesDockedAndFloatingPanes)
     EXPECT_EQ(w.host.placement(*pane), u"1|0|1|30|30|180|300"_s);
 }
 
+TEST(PaneHost, AFloatingPaneComesBackAtItsScreenPixels)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+    } cases[] = {
+            {"the links pane's first place", u"1|0|1|30|30|180|300"_s},
+            {"left of the primary screen", u"1|0|1|-1200|40|-900|400"_s},
+            {"far on a second monitor", u"1|0|1|2500|100|2800|500"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        Pane *pane = w.host.CreatePane(1, 180, 450, PaneDirection::Right);
+        pane->attach(new QLabel(u"links"_s));
+        w.window.resize(800, 600);
+        w.window.show();
+        ASSERT_TRUE(w.host.restorePlacement(*pane, c.text));
+        EXPECT_EQ(w.host.placement(*pane), c.text);
+    }
+}
+
+TEST(PaneHost, ADockedPlacementAlwaysCarriesTheFixedTopAndBottom)
+{
+    for (const int height : {100, 450, 900}) {
+        SCOPED_TRACE(height);
+        Window w;
+        Pane *pane = w.host.CreatePane(7, 180, height, PaneDirection::Right);
+        pane->attach(new QLabel(u"details"_s));
+        w.window.resize(800, 1000);
+        w.window.show();
+        const QStringList docked = w.host.placement(*pane).split(u'|');
+        ASSERT_EQ(docked.size(), 7);
+        EXPECT_EQ(docked[2], u"7"_s);
+        EXPECT_EQ(docked[4], u"300"_s);
+        EXPECT_EQ(docked[6], u"4500"_s);
+    }
+}
+
 TEST(PaneHost, MalformedPlacementChangesNothing)
 {
     Window w;

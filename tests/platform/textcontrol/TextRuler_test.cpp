@@ -26,6 +26,10 @@ struct RulerFixture
         editor = new TextControl;
         horizontal = new TextRuler(Qt::Horizontal);
         vertical = new TextRuler(Qt::Vertical);
+        // The cases that set a US locale read their scale in inches.
+        const bool inches = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
+        horizontal->setInches(inches);
+        vertical->setInches(inches);
         grid->addWidget(horizontal, 0, 1);
         grid->addWidget(vertical, 1, 0);
         grid->addWidget(editor, 1, 1);
