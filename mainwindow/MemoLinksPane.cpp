@@ -16,11 +16,11 @@
 #include <platform/docking/PaneHost.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/icons/Icons.h>
+#include <platform/markup/MarkupLabel.h>
 #include <platform/runtime/Trap.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
-#include <QLabel>
 #include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
