@@ -51,7 +51,6 @@ const Unset unsetInTheProgram[] = {
         {"MemoWindowHooks::CreateAttachmentPanel", Expect::Waiting, "the attachment panel"},
         {"MemoWindowHooks::ViewFolder", Expect::Waiting, "the attachment panel"},
         {"PopupServices::templateMenu", Expect::Waiting, "memo templates"},
-        {"CommandOwner::Options", Expect::Waiting, "the options dialog and the about box"},
         {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
         {"CommandOwner::Dialling",
          Expect::Waiting,
