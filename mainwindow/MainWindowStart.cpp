@@ -511,10 +511,8 @@ void MainWindowStart::Connect(frmMDI &mdi)
         WritingAidCommands::Run(tool.key(), Global::CurrentMemoWindow, window);
     });
     owners.setEntryPoint(CommandOwner::Options, [window](CommandTool &tool) {
-        if (window && tool.key() == u"Options")
-            OptionsCommand::Run(*window);
-        else
-            CommandOwners::NotAvailableYet(tool);
+        if (window)
+            OptionsCommand::Command(*window, tool);
     });
     const QPointer<ClipboardWatch> clipboardWatch(&ClipboardWatch::ForMainWindow(mdi));
     owners.setEntryPoint(CommandOwner::ClipboardWatch, [clipboardWatch](CommandTool &tool) {

@@ -1,5 +1,6 @@
 #include "OptionsCommand.h"
 
+#include "CommandOwners.h"
 #include "IMemoWindow.h"
 #include "MemoWindowAdapter.h"
 #include "frmMDI.h"
@@ -64,6 +65,14 @@ OptionsServices ServicesOf(frmMDI &mdi)
 void Run(frmMDI &mdi)
 {
     frmEinstellungen::Run(ServicesOf(mdi), &mdi);
+}
+
+void Command(frmMDI &mdi, platform::CommandTool &tool)
+{
+    if (tool.key() == u"Options")
+        Run(mdi);
+    else
+        CommandOwners::NotAvailableYet(tool);
 }
 
 } // namespace qx::OptionsCommand

@@ -12,6 +12,7 @@
 #include <core/MSubclass.h>
 #include <core/MemoWindowFacts.h>
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBFormat.h>
@@ -99,6 +100,7 @@ frmEinstellungen::frmEinstellungen(OptionsServices services, QWidget *parent)
     , m_services(std::move(services))
 {
     setObjectName(u"frmEinstellungen"_s);
+    setModal(true);
     setWindowTitle(u" Options"_s);
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
@@ -116,7 +118,7 @@ void frmEinstellungen::Run(const OptionsServices &services, QWidget *parent)
 {
     MSubclass::Hourglass(true);
     frmEinstellungen dialog(services, parent);
-    dialog.exec();
+    platform::ModalWait::Exec(dialog, u"frmEinstellungen"_s);
 }
 
 void frmEinstellungen::buildFrame()

@@ -1,5 +1,6 @@
 // The options dialog as a user reaches it in the running program: the Tools menu, the dialog
 // over two open memo windows, and what OK leaves in the settings and in both windows.
+#include <controls/TWXLineHover.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <features/options/frmEinstellungen.h>
@@ -44,7 +45,7 @@ TEST(OptionsDialogRoad, OkFromTheToolsMenuChangesTheExportFolderAndTreeLinesOfBo
     });
     program.clickMenuItem(program.mainBars(), u"mnuExtras"_s, u"Options"_s);
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(program.answers().shown().isEmpty()) << "no notice, no error";
+    EXPECT_EQ(program.answers().shown().size(), 1) << "the dialog alone, no notice or error";
     for (const frmMemo *memo : {&first, &second}) {
         EXPECT_EQ(memo->AktExpWizPfad, folder);
         EXPECT_EQ(memo->treMemo->MaxLines(), 8);

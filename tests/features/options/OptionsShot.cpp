@@ -1,5 +1,6 @@
 // Not a test: pictures of the options dialog's six pages for scripts/screenshot, written as
 // options-<page>.png into the folder given as the argument.
+#include <core/Global.h>
 #include <features/options/frmEinstellungen.h>
 
 #include <support/ProgramSettings.h>
@@ -19,6 +20,21 @@ int main(int argc, char **argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"."_s;
     qx::test::TestEnvironment environment;
     qx::test::ProgramSettings settings;
+    // What a start of the program would have loaded.
+    qx::Global::StdFontNames = {u"DejaVu Sans"_s, u"DejaVu Sans"_s, u"DejaVu Sans Mono"_s};
+    qx::Global::StdFontSizes = {10, 9, 10};
+    qx::Global::CodeSyntax = u"cpp"_s;
+    qx::Global::CodeSfx = u"cpp"_s;
+    qx::Global::DateFormat = u"dd.mm.yyyy"_s;
+    qx::Global::TimeFormat = u"hh:nn"_s;
+    qx::Global::DefTitles = {u"From Clipboard"_s,
+                             u"New Folder"_s,
+                             u"New Text Memo"_s,
+                             u"New Calculation"_s,
+                             u"New Code Memo"_s};
+    qx::Global::SettingPath = environment.configHome() + u"/Quillbox/"_s;
+    qx::Global::VorlPath = environment.dataHome() + u"/Quillbox/Templates/"_s;
+    qx::Global::ArchIndexing = 1;
     qx::frmEinstellungen dialog({});
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog))
