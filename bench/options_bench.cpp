@@ -8,6 +8,8 @@
 #include <support/ProgramSettings.h>
 #include <support/TestEnvironment.h>
 
+#include <QComboBox>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
