@@ -7,6 +7,7 @@
 #include "MemoLinkJump.h"
 #include "MemoLinkMaking.h"
 #include "MemoTagsPanel.h"
+#include "OptionsCommand.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
 #include "WritingAidCommands.h"
@@ -554,6 +555,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
     });
     owners.setEntryPoint(CommandOwner::WritingAids, [window](CommandTool &tool) {
         WritingAidCommands::Run(tool.key(), Global::CurrentMemoWindow, window);
+    });
+    owners.setEntryPoint(CommandOwner::Options, [window](CommandTool &tool) {
+        if (window)
+            OptionsCommand::Command(*window, tool);
     });
     const QPointer<ClipboardWatch> clipboardWatch(&ClipboardWatch::ForMainWindow(mdi));
     owners.setEntryPoint(CommandOwner::ClipboardWatch, [clipboardWatch](CommandTool &tool) {

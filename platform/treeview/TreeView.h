@@ -77,6 +77,13 @@ public:
     // 0: a click on the selected node starts a label edit; 1: it does not.
     int labelEditMode() const { return m_labelEditMode; }
     void setLabelEditMode(int mode) { m_labelEditMode = mode; }
+    // The most text lines a node's title takes.
+    int MaxLines() const { return m_maxLines; }
+    void setMaxLines(int lines)
+    {
+        m_maxLines = lines;
+        viewport()->update();
+    }
 
     // The node whose row holds the point, from its picture rightwards; invalid elsewhere.
     TreeNode nodeAt(double xTwips, double yTwips) const;
@@ -235,6 +242,7 @@ private:
     quint64 m_dropHighlight = 0;
     int m_labelEditMode = 0;
     QPointer<QLineEdit> m_labelEditor;
+    int m_maxLines = 1;
 
     TreePictureSource m_pictureSource;
     mutable QHash<int, QIcon> m_pictures;

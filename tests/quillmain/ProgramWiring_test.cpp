@@ -48,7 +48,6 @@ const Unset unsetInTheProgram[] = {
         {"MainWindowServices::AboutInit", Expect::Waiting, "the splash screen and about box"},
         {"MainWindowServices::AboutUnload", Expect::Waiting, "the splash screen and about box"},
         {"PopupServices::templateMenu", Expect::Waiting, "memo templates"},
-        {"CommandOwner::Options", Expect::Waiting, "the options dialog and the about box"},
         {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
         {"CommandOwner::Dialling",
          Expect::Waiting,
