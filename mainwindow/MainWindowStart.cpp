@@ -6,6 +6,7 @@
 #include "MemoLinkJump.h"
 #include "MemoLinkMaking.h"
 #include "MemoTagsPanel.h"
+#include "OptionsCommands.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
 #include "WritingAidCommands.h"
@@ -40,10 +41,13 @@
 #include <features/archive/frmLinkToolTip.h>
 #include <features/details/DetailsHost.h>
 #include <features/details/FavouriteCommands.h>
+#include <features/details/HotKeyPane.h>
 #include <features/details/frmKommentar.h>
 #include <features/details/frmVerfall.h>
 #include <features/details/sidDetails.h>
 #include <features/details/sidFav.h>
+#include <features/options/frmAbout.h>
+#include <features/options/frmColorPalette.h>
 #include <features/printing/TextPrintExport.h>
 #include <features/printing/frmPageDlg.h>
 #include <features/printing/frmPrintPrevSpr.h>
@@ -206,12 +210,20 @@ MainWindowStart::MainWindowStart()
     services.LoadMainWindow = [this](bool show) {
         load(show);
     };
+    services.AboutInit = [this](int mode) {
+        m_splash = std::make_unique<frmAbout>();
+        m_splash->Init(quint8(mode));
+    };
+    services.AboutUnload = [this] {
+        m_splash.reset();
+    };
     Global::SetMainWindowServices(std::move(services));
 }
 
 MainWindowStart::~MainWindowStart()
 {
     Global::SetMainWindowServices({});
+    m_splash.reset();
     m_track.reset();
     m_window.reset();
     Disconnect();
@@ -255,6 +267,10 @@ void MainWindowStart::Connect(frmMDI &mdi)
 
     // --- the memo windows: what they reach of the main window -----------------------------------
     frmMemo::InstallProviders();
+    ShowColourPaletteHook =
+            [](QWidget *owner, const QRect &box, int defaultColour, std::function<void(int)> apply) {
+                frmColorPalette::ShowPalette(owner, box, defaultColour, std::move(apply));
+            };
     MemoWindowHooks::MainCommandBars = [window]() -> platform::CommandBars * {
         return window ? window->Dock : nullptr;
     };
@@ -448,6 +464,8 @@ void MainWindowStart::Connect(frmMDI &mdi)
 
     // --- the command owners of the features that are built -----------------------------------
     CommandOwners &owners = mdi.commandOwners();
+    owners.setEntryPoint(CommandOwner::Options,
+                         [window](CommandTool &tool) { OptionsCommands::Run(window, tool); });
     owners.setEntryPoint(CommandOwner::ServerDatabases, [window](CommandTool &) {
         if (window)
             window->ShowServerCatalogue();

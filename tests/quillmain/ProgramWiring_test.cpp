@@ -45,13 +45,10 @@ struct Unset
 
 // keep-in-sync: the features still to come (README "What it does not do yet")
 const Unset unsetInTheProgram[] = {
-        {"MainWindowServices::AboutInit", Expect::Waiting, "the splash screen and about box"},
-        {"MainWindowServices::AboutUnload", Expect::Waiting, "the splash screen and about box"},
         {"MainWindowServices::ImportMemoDocument", Expect::Waiting, "importing memo documents"},
         {"MemoWindowHooks::CreateAttachmentPanel", Expect::Waiting, "the attachment panel"},
         {"MemoWindowHooks::ViewFolder", Expect::Waiting, "the attachment panel"},
         {"PopupServices::templateMenu", Expect::Waiting, "memo templates"},
-        {"CommandOwner::Options", Expect::Waiting, "the options dialog and the about box"},
         {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
         {"CommandOwner::Dialling",
          Expect::Waiting,
