@@ -48,6 +48,7 @@
 #include <features/details/sidFav.h>
 #include <features/options/frmAbout.h>
 #include <features/options/frmColorPalette.h>
+#include <features/options/frmHotkeyList.h>
 #include <features/printing/TextPrintExport.h>
 #include <features/printing/frmPageDlg.h>
 #include <features/printing/frmPrintPrevSpr.h>
@@ -59,6 +60,7 @@
 #include <memowindow/MemoSearchPanel.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/MemoWindowPanes.h>
+#include <memowindow/TreePictures.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
@@ -575,6 +577,8 @@ void MainWindowStart::Disconnect()
     CalcCellHooks::CommentDialog = {};
     CodeMemoCommands::ThesaurusDialog = {};
     MemoMaintenance::DeleteArchiveFilesHook = {};
+    ShowColourPaletteHook = {};
+    ShowHotkeyListHook = {};
 }
 
 } // namespace qx

@@ -3,7 +3,6 @@
 #include <core/GlobalStyling.h>
 #include <support/FakeScreens.h>
 #include <support/MsgBoxAnswers.h>
-#include <support/ProgramSettings.h>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +37,6 @@ protected:
         QTest::mouseRelease(palette, Qt::LeftButton, {}, releaseAt.isNull() ? at : releaseAt);
     }
 
-    test::ProgramSettings settings;
     QWidget owner;
     QPointer<frmColorPalette> palette;
     std::optional<int> applied;
