@@ -269,6 +269,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
 
     // --- the memo windows: what they reach of the main window -----------------------------------
     frmMemo::InstallProviders();
+    ShowHotkeyListHook = [](MemoSession &session, QWidget *owner) {
+        frmHotkeyList::Show(session, &TreePictures::picture, owner);
+    };
     ShowColourPaletteHook =
             [](QWidget *owner, const QRect &box, int defaultColour, std::function<void(int)> apply) {
                 frmColorPalette::ShowPalette(owner, box, defaultColour, std::move(apply));
