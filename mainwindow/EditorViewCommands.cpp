@@ -4,6 +4,7 @@
 
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <features/options/frmColorPalette.h>
 #include <memosession/UserSettingsRow.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
@@ -13,6 +14,7 @@
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/Screens.h>
 #include <platform/runtime/Trap.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextRuler.h>
@@ -131,19 +133,26 @@ void AnhangSplitter(frmMDI &mdi, frmMemo &M)
     });
 }
 
-void PageColor(frmMemo &M, const CommandTool &tool)
+// The page colour of the memo window in front when the colour is applied; none is nothing.
+void ApplyPageColor(int colour)
 {
-    // Without a colour from the palette (an empty parameter) the page keeps its colour; the
-    // palette itself is not there yet, and the command says so.
+    if (frmMemo *memo = Global::CurrentMemoWindow)
+        memo->rtfText->setBackColor(colour);
+}
+
+void PageColor(frmMDI &mdi, const CommandTool &tool)
+{
+    // Without a colour (an empty parameter) the palette drops down to choose one.
     if (tool.Parameter().isNull() || tool.Parameter().toString().isEmpty()) {
-        CommandOwners::NotAvailableYet(tool);
+        const QRect anchor(platform::CursorPos(), QSize(1, 1));
+        frmColorPalette::ShowPalette(&mdi, anchor, ColorPalette::White, ApplyPageColor);
         return;
     }
     bool isNumber = false;
     const int colour = tool.Parameter().toInt(&isNumber);
     if (!isNumber)
         throw Error(13, u"Type mismatch"_s, u"PageColor"_s);
-    M.rtfText->setBackColor(colour);
+    ApplyPageColor(colour);
 }
 
 // The part of a header or footer that belongs with it: header with footer, first-page header
@@ -169,6 +178,10 @@ int partnerOf(int kind)
 void Run(frmMDI &mdi, CommandTool &Command)
 {
     const QString key = Command.key();
+    if (key == u"PageColor") {
+        PageColor(mdi, Command);
+        return;
+    }
     frmMemo &M = currentMemoWindow();
     if (key == u"CtrlChars")
         CtrlChars(mdi, M);
@@ -180,8 +193,6 @@ void Run(frmMDI &mdi, CommandTool &Command)
         TextWrap(mdi, M);
     else if (key == u"AnhangSplitter")
         AnhangSplitter(mdi, M);
-    else if (key == u"PageColor")
-        PageColor(M, Command);
 }
 
 void HeaderFooterEdit(frmMDI &mdi, bool bSwitch)

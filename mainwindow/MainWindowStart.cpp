@@ -43,10 +43,14 @@
 #include <features/archive/sidAnhang.h>
 #include <features/details/DetailsHost.h>
 #include <features/details/FavouriteCommands.h>
+#include <features/details/HotKeyPane.h>
 #include <features/details/frmKommentar.h>
 #include <features/details/frmVerfall.h>
 #include <features/details/sidDetails.h>
 #include <features/details/sidFav.h>
+#include <features/options/frmAbout.h>
+#include <features/options/frmColorPalette.h>
+#include <features/options/frmHotkeyList.h>
 #include <features/printing/TextPrintExport.h>
 #include <features/printing/frmPageDlg.h>
 #include <features/printing/frmPrintPrevSpr.h>
@@ -59,6 +63,7 @@
 #include <memowindow/MemoSearchPanel.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/MemoWindowPanes.h>
+#include <memowindow/TreePictures.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
@@ -215,12 +220,20 @@ MainWindowStart::MainWindowStart()
     services.LoadMainWindow = [this](bool show) {
         load(show);
     };
+    services.AboutInit = [this](int mode) {
+        m_splash = std::make_unique<frmAbout>();
+        m_splash->Init(quint8(mode));
+    };
+    services.AboutUnload = [this] {
+        m_splash.reset();
+    };
     Global::SetMainWindowServices(std::move(services));
 }
 
 MainWindowStart::~MainWindowStart()
 {
     Global::SetMainWindowServices({});
+    m_splash.reset();
     m_track.reset();
     m_window.reset();
     Disconnect();
@@ -264,6 +277,13 @@ void MainWindowStart::Connect(frmMDI &mdi)
 
     // --- the memo windows: what they reach of the main window -----------------------------------
     frmMemo::InstallProviders();
+    ShowHotkeyListHook = [](MemoSession &session, QWidget *owner) {
+        frmHotkeyList::Show(session, &TreePictures::picture, owner);
+    };
+    ShowColourPaletteHook =
+            [](QWidget *owner, const QRect &box, int defaultColour, std::function<void(int)> apply) {
+                frmColorPalette::ShowPalette(owner, box, defaultColour, std::move(apply));
+            };
     MemoWindowHooks::MainCommandBars = [window]() -> platform::CommandBars * {
         return window ? window->Dock : nullptr;
     };
@@ -610,6 +630,8 @@ void MainWindowStart::Disconnect()
     CalcCellHooks::CommentDialog = {};
     CodeMemoCommands::ThesaurusDialog = {};
     MemoMaintenance::DeleteArchiveFilesHook = {};
+    ShowColourPaletteHook = {};
+    ShowHotkeyListHook = {};
 }
 
 } // namespace qx

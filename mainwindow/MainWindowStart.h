@@ -9,6 +9,7 @@
 namespace qx {
 
 class FormXtend;
+class frmAbout;
 class frmMDI;
 
 class MainWindowStart final
@@ -37,6 +38,8 @@ private:
 
     std::unique_ptr<frmMDI> m_window;
     std::unique_ptr<FormXtend> m_track;
+    // The splash screen while the program starts (kept off-screen when none is shown).
+    std::unique_ptr<frmAbout> m_splash;
 };
 
 } // namespace qx

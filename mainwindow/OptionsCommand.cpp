@@ -5,6 +5,7 @@
 #include "MemoWindowAdapter.h"
 #include "frmMDI.h"
 
+#include <features/options/frmAbout.h>
 #include <features/options/frmEinstellungen.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
@@ -69,10 +70,14 @@ void Run(frmMDI &mdi)
 
 void Command(frmMDI &mdi, platform::CommandTool &tool)
 {
-    if (tool.key() == u"Options")
+    if (tool.key() == u"Options") {
         Run(mdi);
-    else
+    } else if (tool.key() == u"About") {
+        frmAbout about(&mdi);
+        about.Init(frmAbout::AboutBox);
+    } else {
         CommandOwners::NotAvailableYet(tool);
+    }
 }
 
 } // namespace qx::OptionsCommand

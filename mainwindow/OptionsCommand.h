@@ -1,4 +1,5 @@
-// The command "Options": the options dialog over the main window and its open memo windows.
+// The options owner's commands: the options dialog over the main window and its open memo
+// windows, and the about box.
 #pragma once
 
 #include <features/options/OptionsServices.h>
@@ -18,8 +19,8 @@ OptionsServices ServicesOf(frmMDI &mdi);
 // Opens the options dialog modally over the main window.
 void Run(frmMDI &mdi);
 
-// The commands of the options owner: "Options" opens the dialog; the owner's other commands
-// (the about box, the start-up list's moves) are not built here and say so.
+// The commands of the options owner: "Options" opens the dialog, "About" the about box; the
+// start-up list's moves come with the start-up page and say so meanwhile.
 void Command(frmMDI &mdi, platform::CommandTool &tool);
 
 } // namespace OptionsCommand

@@ -9,6 +9,7 @@
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/text/TextFormatPainter.h>
 #include <editors/text/TextMemoEditor.h>
+#include <features/options/frmColorPalette.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoStorage.h>
 
@@ -16,6 +17,7 @@
 #include <core/GlobalMessages.h>
 #include <core/GlobalWindows.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/runtime/Screens.h>
 #include <platform/runtime/Twips.h>
 #include <platform/textcontrol/OleColor.h>
 #include <platform/textcontrol/TextControl.h>
@@ -204,22 +206,24 @@ void frmMemo::TextHost::MemoTabClose()
     m_w.memoTabCommand(u"MemoTabClose"_s);
 }
 
-void frmMemo::TextHost::ShowPalette(platform::CommandTool &Command, int)
+void frmMemo::TextHost::ShowPalette(platform::CommandTool &Command, int defaultColor)
 {
-    // The common colour dialog stands in for the palette. It opens once the drop-down list
-    // that asked for it has given way.
+    // The palette takes the place of the drop-down list that asked for it, once that has
+    // given way; it drops down where the tool was clicked.
     const QPointer<platform::CommandTool> tool(&Command);
-    QTimer::singleShot(0, &m_w, [this, tool] {
+    QTimer::singleShot(0, &m_w, [this, tool, defaultColor] {
         if (QMenu *menu = m_w.DockFormat->popupMenu(tool ? tool->key() : QString()))
             menu->hide();
         if (!tool)
             return;
-        const int color = Global::ShowColorDialog(&m_w, u"Memo"_s, tool->Tag().toInt());
-        if (color < 0 || !tool)
-            return;
-        tool->setTag(color);
-        m_w.paintColourTool(*tool);
-        m_w.DockFormat_CommandClick(tool);
+        const QRect anchor(platform::CursorPos(), QSize(1, 1));
+        frmColorPalette::ShowPalette(&m_w, anchor, defaultColor, [this, tool](int color) {
+            if (!tool)
+                return;
+            tool->setTag(color);
+            m_w.paintColourTool(*tool);
+            m_w.DockFormat_CommandClick(tool);
+        });
     });
 }
 void frmMemo::connectTextEditor()

@@ -4,11 +4,10 @@
 
 #include <QWidget>
 
-QT_BEGIN_NAMESPACE
-class QProgressBar;
-QT_END_NAMESPACE
-
 namespace qx {
+
+class TWXFrame;
+class TWXProgress;
 
 class ArchiveWaitNotice final : public QWidget
 {
@@ -20,13 +19,16 @@ public:
     static constexpr qint64 Threshold = 1'024'000;
     static bool IsNeededFor(qint64 bytes) { return bytes > Threshold; }
 
+    // Topmost and centred on the main window's monitor; it takes no input.
     explicit ArchiveWaitNotice(QWidget *parent = nullptr);
 
-    // Shows percent and lets the notice paint (user input waits meanwhile).
+    // Shows percent and lets the notice paint (user input waits meanwhile): the zip layer
+    // reports its progress from inside the blocking write, where no timer ticks.
     void setProgress(int percent);
+    int progress() const;
 
-private:
-    QProgressBar *m_bar = nullptr;
+    TWXFrame *fraInf = nullptr;
+    TWXProgress *prg = nullptr;
 };
 
 } // namespace qx

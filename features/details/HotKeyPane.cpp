@@ -2,14 +2,13 @@
 
 #include "HotKeys.h"
 
-#include <core/GlobalWindows.h>
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -197,12 +196,17 @@ void HotKeyPane::cboAuTxFormat_Click()
 
 void HotKeyPane::cmdTColor_Click()
 {
-    const int start = m_colour == AutomaticColour ? 0 : m_colour;
-    const int chosen = Global::ShowColorDialog(this, u"TP"_s, start);
-    if (chosen < 0 || chosen == m_colour)
+    if (!ShowColourPaletteHook)
         return;
-    setColour(chosen);
-    Q_EMIT Changed();
+    const QRect box(txtTColor->mapToGlobal(QPoint(0, 0)), txtTColor->size());
+    const QPointer<HotKeyPane> pane(this);
+    // The palette's top stands one pixel above the box's bottom edge.
+    ShowColourPaletteHook(this, box.adjusted(0, 0, 0, -1), AutomaticColour, [pane](int chosen) {
+        if (!pane || chosen == pane->m_colour)
+            return;
+        pane->setColour(chosen);
+        Q_EMIT pane->Changed();
+    });
 }
 
 void HotKeyPane::setColour(int colour)

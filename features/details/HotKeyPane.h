@@ -4,9 +4,12 @@
 
 #include "HotKeyStore.h"
 
+#include <core/Hook.h>
+
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 QT_BEGIN_NAMESPACE
@@ -17,6 +20,12 @@ class QPushButton;
 QT_END_NAMESPACE
 
 namespace qx {
+
+// Drops the colour palette down below a box (its desktop rectangle in pixels) and hands the
+// chosen colour to apply; the program's start-up sets it.
+inline Hook<void(
+        QWidget *owner, const QRect &box, int defaultColour, std::function<void(int colour)> apply)>
+        ShowColourPaletteHook{"HotKeyPane::ShowColourPaletteHook"};
 
 class HotKeyPane final : public QWidget
 {

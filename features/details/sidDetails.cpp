@@ -308,7 +308,9 @@ void sidDetails::Dock_CommandClick(CommandTool *Command)
         } else if (key == u"UndoTapper") {
             RefreshSideDaten();
         } else if (key == u"HotkeyList") {
-            Global::NotAvailableYet(u"The list of hot keys in use"_s);
+            if (ShowHotkeyListHook)
+                ShowHotkeyListHook(*oParent.session,
+                                   oParent.DialogOwner ? oParent.DialogOwner() : nullptr);
         }
     });
 }

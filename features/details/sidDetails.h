@@ -6,6 +6,8 @@
 
 #include "DetailsHost.h"
 
+#include <core/Hook.h>
+
 #include <QWidget>
 
 #include <memory>
@@ -28,6 +30,12 @@ namespace qx {
 class CommentStore;
 class HotKeyPane;
 class LimitedTextEdit;
+struct MemoSession;
+
+// Shows the list of the hot keys in use in the session's memo database, modally over owner;
+// the program's start-up sets it.
+inline Hook<void(MemoSession &session, QWidget *owner)> ShowHotkeyListHook{
+        "sidDetails::ShowHotkeyListHook"};
 
 class sidDetails final : public QWidget
 {

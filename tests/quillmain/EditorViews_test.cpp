@@ -2,6 +2,7 @@
 // page view, word wrap, control characters, rulers, the attachment pane, header and footer
 // editing; what the editor shows and what the user's row and the settings keep.
 #include <core/GlobalSettings.h>
+#include <features/options/frmColorPalette.h>
 #include <mainwindow/EditorViewCommands.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/MemoWindowHooks.h>
@@ -22,6 +23,9 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QTest>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -279,11 +283,15 @@ TEST(EditorViews, APageColourFromTheToolsParameterBecomesTheEditorsBackground)
 {
     test::RunningProgram program;
     program.newTextMemo();
-    // From the menu, without a colour: the palette is not there yet, and the command says so.
-    program.answers().answer(/*OK*/ 1);
+    // From the menu, without a colour: the palette drops down; a key closes it unchosen.
+    const int before = program.editor().backColor();
     program.clickMenuItem(program.mainBars(), u"mnuFormat"_s, u"PageColor"_s);
-    ASSERT_EQ(program.answers().shown().size(), 1);
-    EXPECT_TRUE(program.answers().shown().first().prompt.contains(u"not available yet"_s));
+    QCoreApplication::processEvents();
+    auto *palette = qobject_cast<frmColorPalette *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(palette);
+    QTest::keyClick(palette, Qt::Key_Escape);
+    EXPECT_EQ(program.editor().backColor(), before);
+    EXPECT_TRUE(program.answers().shown().isEmpty());
     platform::CommandTool *tool = program.mainBars().tool(u"PageColor"_s);
     tool->setParameter(0xCCEEFF);
     program.mainWindow().Dock_CommandClick(tool);

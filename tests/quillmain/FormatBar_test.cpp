@@ -2,6 +2,7 @@
 // keys, its boxes and drop-down menus, the state it shows for the caret, and the stored
 // document.
 #include <database/MemoSchema.h>
+#include <features/options/frmColorPalette.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
 #include <platform/commandbars/CommandBars.h>
@@ -11,7 +12,6 @@
 #include <support/RunningProgram.h>
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -196,18 +196,21 @@ TEST(FormatBar, TheColourToolsArrowChoosesTheColourThatTheToolThenGivesTheSelect
     program.typeText(u"blau"_s);
     TextControl &editor = program.editor();
     select(editor, 0, 4);
-    program.answers().answerWith([](QDialog &dialog) {
-        auto *colours = qobject_cast<QColorDialog *>(&dialog);
-        ASSERT_TRUE(colours);
-        colours->setCurrentColor(QColor(0, 0, 255));
-        colours->accept();
-    });
     QMenu *arrow = program.memoBars().popupMenu(u"FontColor"_s);
     ASSERT_TRUE(arrow);
     arrow->popup(program.memoWindow().mapToGlobal(QPoint(300, 40)));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(arrow->isVisible());
+    auto *palette = qobject_cast<frmColorPalette *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(palette);
+    // Blue stands in the third row, seventh column of the standard table.
+    const int blueCell = 28;
+    ASSERT_EQ(palette->CellColour(blueCell), 0xFF0000);
+    const QPoint at = palette->layout().cells[blueCell].center();
+    QTest::mousePress(palette, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(palette, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
     EXPECT_EQ(program.memoBars().tool(u"FontColor"_s)->Tag().toInt(), 0xFF0000);
     select(editor, 0, 4);
     EXPECT_EQ(editor.foreColor(), 0xFF0000);

@@ -9,6 +9,9 @@
 #include <features/details/frmVerfall.h>
 #include <features/details/sidDetails.h>
 #include <features/details/sidFav.h>
+#include <features/details/HotKeys.h>
+#include <features/options/frmColorPalette.h>
+#include <features/options/frmHotkeyList.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
 #include <controls/cRegSettings.h>
@@ -25,6 +28,7 @@
 
 #include <controls/TWXInfoPanelLight.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -361,6 +365,56 @@ TEST(MemoDetails, AHotKeyGivenOnItsTabIsStoredAndAnnouncedToTheRunningHotKeyTool
               (QStringList{u"TP:SetHotKey|"_s + id + u"|I|2|116"_s,
                            u"TP:SetHotKey|"_s + id + u"|D|0|0"_s}));
     EXPECT_TRUE(program.answers().shown().isEmpty());
+}
+
+TEST(MemoDetails, TheHotKeyListShowsTheKeysInUseByElementPath)
+{
+    test::RunningProgram program(withDetailsPane(), installTapper);
+    TapperTray tapper;
+    sidDetails &panel = details(program);
+    program.newTextMemo();
+    clickTab(panel.tabDetails, sidDetails::HotKeyTab);
+    HotKeyPane &pane = *panel.panTapper;
+    QTest::mouseClick(pane.cmdKeyA[1], Qt::LeftButton); // Ctrl
+    QTest::keyClick(pane.cboKeyB, Qt::Key_F5);
+    program.click(*panel.Dock, u"SaveTapper"_s);
+    QString shownPath;
+    program.answers().answerWith([&shownPath](QDialog &dialog) {
+        auto &list = static_cast<frmHotkeyList &>(dialog);
+        EXPECT_EQ(list.windowTitle(), u" Verwendete Tastenkombinationen"_s);
+        ASSERT_EQ(list.rctHKeys->recordCount(), 1);
+        shownPath = list.rctHKeys->record(0).item(1).value().toString();
+        QTest::mouseClick(list.cmdClose, Qt::LeftButton);
+    });
+    program.click(*panel.Dock, u"HotkeyList"_s);
+    const QString title = value(program,
+                                u"SELECT Titel FROM Memos WHERE ID=?"_s,
+                                program.memoWindow().aktNode.DataKey)
+                                  .toString();
+    EXPECT_TRUE(shownPath.endsWith(u"\\"_s + title)) << shownPath.toStdString();
+    EXPECT_EQ(program.answers().shown().size(), 1);
+}
+
+TEST(MemoDetails, TheHotKeysColourButtonDropsThePaletteDownBelowItsBox)
+{
+    test::RunningProgram program(withDetailsPane(), installTapper);
+    TapperTray tapper;
+    sidDetails &panel = details(program);
+    program.newTextMemo();
+    clickTab(panel.tabDetails, sidDetails::HotKeyTab);
+    HotKeyPane &pane = *panel.panTapper;
+    pane.cboAuTxFormat->setCurrentIndex(HotKeys::ColourFormat - 1);
+    QTest::mouseClick(pane.cmdTColor, Qt::LeftButton);
+    auto *palette = qobject_cast<frmColorPalette *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(palette->y(),
+              pane.txtTColor->mapToGlobal(QPoint(0, 0)).y() + pane.txtTColor->height() - 1);
+    const int blue = 28;
+    const QPoint at = palette->layout().cells[blue].center();
+    QTest::mousePress(palette, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(palette, Qt::LeftButton, {}, at);
+    EXPECT_EQ(pane.txtTColor->palette().color(QPalette::Base), QColor(0, 0, 255));
+    EXPECT_EQ(pane.Stored()->TColor, 0xFF0000);
 }
 
 TEST(MemoDetails, WithoutTheHotKeyToolItsTabIsNotOffered)

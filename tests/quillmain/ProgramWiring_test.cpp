@@ -45,8 +45,6 @@ struct Unset
 
 // keep-in-sync: the features still to come (README "What it does not do yet")
 const Unset unsetInTheProgram[] = {
-        {"MainWindowServices::AboutInit", Expect::Waiting, "the splash screen and about box"},
-        {"MainWindowServices::AboutUnload", Expect::Waiting, "the splash screen and about box"},
         {"PopupServices::templateMenu", Expect::Waiting, "memo templates"},
         {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
         {"CommandOwner::Dialling",

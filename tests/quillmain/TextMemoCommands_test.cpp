@@ -3,7 +3,9 @@
 // holds afterwards.
 #include "StoredForm.h"
 
+#include <core/Global.h>
 #include <database/MemoSchema.h>
+#include <features/options/frmColorPalette.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
@@ -283,4 +285,44 @@ TEST(TextMemoCommands, APressOnTheRulerOfAFormWarnsAndLeavesThePage)
               u"The page adjustment is not possible in the form mode."_s);
     EXPECT_EQ(program.editor().pageSettings().MarginLeft, before.MarginLeft);
     EXPECT_TRUE(memo.TXRuler->isEnabled());
+}
+
+TEST(TextMemoCommands, ThePageColourOfTheFormatMenuComesFromThePalette)
+{
+    test::RunningProgram program;
+    program.newTextMemo();
+    program.typeText(u"grün"_s);
+    program.clickMenuItem(program.mainBars(), u"mnuFormat"_s, u"PageColor"_s);
+    QCoreApplication::processEvents();
+    auto *palette = qobject_cast<frmColorPalette *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(palette);
+    // The light green of the first row, fifth column of the standard table.
+    const int lightGreen = 6;
+    ASSERT_EQ(palette->CellColour(lightGreen), 0xC0FFC0);
+    const QPoint at = palette->layout().cells[lightGreen].center();
+    QTest::mousePress(palette, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(palette, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(program.editor().backColor(), 0xC0FFC0);
+    program.click(program.memoBars(), u"Save"_s);
+}
+
+TEST(TextMemoCommands, APageColourChosenWithoutAMemoWindowChangesNothing)
+{
+    test::RunningProgram program;
+    program.newTextMemo();
+    program.clickMenuItem(program.mainBars(), u"mnuFormat"_s, u"PageColor"_s);
+    QCoreApplication::processEvents();
+    auto *palette = qobject_cast<frmColorPalette *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(palette);
+    const int before = program.editor().backColor();
+    // The memo window has gone by the time the colour is chosen.
+    frmMemo *memo = Global::CurrentMemoWindow;
+    Global::CurrentMemoWindow = nullptr;
+    const int lightRed = 3;
+    const QPoint at = palette->layout().cells[lightRed].center();
+    QTest::mousePress(palette, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(palette, Qt::LeftButton, {}, at);
+    Global::CurrentMemoWindow = memo;
+    EXPECT_EQ(program.editor().backColor(), before);
 }
