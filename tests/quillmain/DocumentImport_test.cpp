@@ -26,18 +26,6 @@ namespace {
 constexpr int AnswerOk = 1;
 constexpr int AnswerNo = 7;
 
-void chooseFile(test::RunningProgram &program, const QString &path)
-{
-    program.answers().answerWith([path](QDialog &dialog) {
-        auto &files = static_cast<QFileDialog &>(dialog);
-        files.setDirectory(QFileInfo(path).absolutePath());
-        files.selectFile(path);
-        if (auto *edit = files.findChild<QLineEdit *>(u"fileNameEdit"_s))
-            edit->setText(QFileInfo(path).fileName());
-        dialog.done(QDialog::Accepted);
-    });
-}
-
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     QFile file(dir.filePath(name));
@@ -74,7 +62,7 @@ TEST(DocumentImport, AFileBecomesANewMemoTitledByItsName)
     program.newTextMemo();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        chooseFile(program, writeFile(dir, c.file, c.bytes));
+        program.answers().chooseFile(writeFile(dir, c.file, c.bytes));
         program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
         const MemoNode &made = program.memoWindow().aktNode;
         EXPECT_EQ(made.Text, c.title);
@@ -90,7 +78,7 @@ TEST(DocumentImport, ADocumentInsertedIntoTheOpenMemoLeavesItChangedAndUnsaved)
     const QString id = program.newTextMemo();
     program.typeText(u"Anfang "_s);
     program.click(program.memoBars(), u"Save"_s);
-    chooseFile(program, writeFile(dir, u"Teil.htm"_s, "<p>eingefügt</p>"));
+    program.answers().chooseFile(writeFile(dir, u"Teil.htm"_s, "<p>eingefügt</p>"));
     program.clickMenuItem(program.mainBars(), u"mnuInsert"_s, u"ImportMNU"_s);
     EXPECT_EQ(program.memoWindow().aktNode.DataKey, id);
     EXPECT_TRUE(program.editor().text().contains(u"eingefügt"_s));
@@ -104,7 +92,7 @@ TEST(DocumentImport, APdfWithoutTextWarnsAndMakesNoMemo)
     QTemporaryDir dir;
     test::RunningProgram program;
     const QString current = program.newTextMemo();
-    chooseFile(program, writeFile(dir, u"Scan.pdf"_s, "%PDF-1.4 no text in here"));
+    program.answers().chooseFile(writeFile(dir, u"Scan.pdf"_s, "%PDF-1.4 no text in here"));
     program.answers().answer(AnswerOk);
     program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
     EXPECT_EQ(program.answers().shown().last().title, u"PDF import is not possible."_s);
@@ -145,7 +133,7 @@ TEST(DocumentImport, AWordDocumentComesInWithItsBoldTextAndTable)
                         u"MS Word 2007 XML"_s);
     test::RunningProgram program;
     program.newTextMemo();
-    chooseFile(program, writeFile(dir, u"Report.docx"_s, docx));
+    program.answers().chooseFile(writeFile(dir, u"Report.docx"_s, docx));
     program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
     const MemoNode &made = program.memoWindow().aktNode;
     EXPECT_EQ(made.Text, u"Report"_s);
@@ -181,7 +169,7 @@ TEST(DocumentImport, WorkbooksBecomeCalculationMemosWithTheirValues)
                                               QFileInfo(c.file).suffix(),
                                               c.filter);
         const QString path = writeFile(dir, c.file, workbook);
-        chooseFile(program, path);
+        program.answers().chooseFile(path);
         program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
         const MemoNode &made = program.memoWindow().aktNode;
         EXPECT_EQ(made.Text, u"Kasse"_s);

@@ -27,29 +27,16 @@ namespace {
 constexpr int AnswerYes = 6;
 constexpr int AnswerOk = 1;
 
-// Answers the next file dialog with path, as a user typing it and pressing Enter.
-void chooseFile(test::RunningProgram &program, const QString &path)
-{
-    program.answers().answerWith([path](QDialog &dialog) {
-        auto &files = static_cast<QFileDialog &>(dialog);
-        files.setDirectory(QFileInfo(path).absolutePath());
-        files.selectFile(path);
-        if (auto *edit = files.findChild<QLineEdit *>(u"fileNameEdit"_s))
-            edit->setText(QFileInfo(path).fileName());
-        dialog.done(QDialog::Accepted);
-    });
-}
-
 void exportCurrentMemo(test::RunningProgram &program, const QString &path)
 {
-    chooseFile(program, path);
+    program.answers().chooseFile(path);
     program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportMemo"_s);
 }
 
 // The boxes after the file dialog get the answers, in their order.
 void importDocument(test::RunningProgram &program, const QString &path, QList<int> answers = {})
 {
-    chooseFile(program, path);
+    program.answers().chooseFile(path);
     for (const int code : answers)
         program.answers().answer(code);
     program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);

@@ -41,14 +41,7 @@ TEST(PictureInsertion, AnUnreadablePictureIsNamedAndTheMemoStaysUnchanged)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.bytes);
         }
-        program.answers().answerWith([path](QDialog &dialog) {
-            auto &files = static_cast<QFileDialog &>(dialog);
-            files.setDirectory(QFileInfo(path).absolutePath());
-            files.selectFile(path);
-            if (auto *edit = files.findChild<QLineEdit *>(u"fileNameEdit"_s))
-                edit->setText(QFileInfo(path).fileName());
-            dialog.done(QDialog::Accepted);
-        });
+        program.answers().chooseFile(path);
         program.answers().answer(1);
         program.clickMenuItem(program.mainBars(), u"mnuInsert"_s, u"InsertImage"_s);
         EXPECT_EQ(program.answers().shown().last().prompt,

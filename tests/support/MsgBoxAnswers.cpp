@@ -7,6 +7,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QStringList>
 #include <QTimer>
@@ -52,6 +55,18 @@ MsgBoxAnswers &MsgBoxAnswers::answerWith(Action action)
 {
     m_answers.append(std::move(action));
     return *this;
+}
+
+MsgBoxAnswers &MsgBoxAnswers::chooseFile(const QString &path)
+{
+    return answerWith([path](QDialog &dialog) {
+        auto &files = static_cast<QFileDialog &>(dialog);
+        files.setDirectory(QFileInfo(path).absolutePath());
+        files.selectFile(path);
+        if (auto *edit = files.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            edit->setText(QFileInfo(path).fileName());
+        dialog.done(QDialog::Accepted);
+    });
 }
 
 MsgBoxAnswers &MsgBoxAnswers::runCountdown(int maxTicks)

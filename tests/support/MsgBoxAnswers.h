@@ -44,6 +44,8 @@ public:
     MsgBoxAnswers &answer(int code);
     // Works the box as the test likes: clicks, keys, or nothing at all.
     MsgBoxAnswers &answerWith(Action action);
+    // Answers a file dialog with path, as a user typing its name and pressing Enter.
+    MsgBoxAnswers &chooseFile(const QString &path);
     // Lets the box's countdown timer run out, tick by tick without waiting; fails the test when
     // the box is still open after maxTicks.
     MsgBoxAnswers &runCountdown(int maxTicks = 100);
