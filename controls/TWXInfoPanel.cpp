@@ -188,13 +188,7 @@ void TWXInfoPanel::setFont(StdFont *value)
     }
     lblTip->setFont(value->font());
     txtTip->setFont(value->font());
-    QFont head = lblHead->font();
-    head.setFamily(value->font().family());
-    if (value->font().pointSizeF() > 0)
-        head.setPointSizeF(value->font().pointSizeF());
-    else
-        head.setPixelSize(value->font().pixelSize());
-    head.setItalic(value->font().italic());
+    QFont head = headingFont(lblHead->font(), value->font());
     head.setBold(true);
     lblHead->setFont(head);
     notify(u"Font"_s);

@@ -122,13 +122,7 @@ void TWXInfoPanelLight::setFont(const std::optional<QFont> &value)
     if (!value)
         throw platform::ComError(380, u"Cannot set Font to Nothing"_s);
     m_Font = *value;
-    QFont f = lblHead->font();
-    f.setFamily(value->family());
-    if (value->pointSizeF() > 0)
-        f.setPointSizeF(value->pointSizeF());
-    else
-        f.setPixelSize(value->pixelSize());
-    f.setItalic(value->italic());
+    QFont f = headingFont(lblHead->font(), *value);
     f.setBold(value->bold());
     f.setUnderline(value->underline());
     lblHead->setFont(f);
@@ -256,20 +250,23 @@ void TWXInfoPanelLight::mouseMoveEvent(QMouseEvent *event)
     TrackMouseLeave();
     if (m_HotLink && !lblHead->font().underline())
         setHeadUnderline(true);
-    qint16 button = qint16(VK::buttonState(event->buttons())), shift = qint16(VK::shiftState(event->modifiers()));
+    qint16 button = qint16(VK::buttonState(event->buttons())),
+           shift = qint16(VK::shiftState(event->modifiers()));
     Q_EMIT MouseMove(button, shift);
 }
 
 void TWXInfoPanelLight::mousePressEvent(QMouseEvent *event)
 {
     m_pressedInside = true;
-    qint16 button = qint16(VK::buttonState(event->button())), shift = qint16(VK::shiftState(event->modifiers()));
+    qint16 button = qint16(VK::buttonState(event->button())),
+           shift = qint16(VK::shiftState(event->modifiers()));
     Q_EMIT MouseDown(button, shift);
 }
 
 void TWXInfoPanelLight::mouseReleaseEvent(QMouseEvent *event)
 {
-    qint16 button = qint16(VK::buttonState(event->button())), shift = qint16(VK::shiftState(event->modifiers()));
+    qint16 button = qint16(VK::buttonState(event->button())),
+           shift = qint16(VK::shiftState(event->modifiers()));
     Q_EMIT MouseUp(button, shift);
     const bool click = m_pressedInside && rect().contains(event->position().toPoint());
     m_pressedInside = false;

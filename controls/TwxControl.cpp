@@ -143,6 +143,18 @@ void TwxControl::drawRoundedBorder(QPainter &p, QSize size, const QColor &color)
     p.restore();
 }
 
+QFont TwxControl::headingFont(const QFont &heading, const QFont &given)
+{
+    QFont f = heading;
+    f.setFamily(given.family());
+    if (given.pointSizeF() > 0)
+        f.setPointSizeF(given.pointSizeF());
+    else
+        f.setPixelSize(given.pixelSize());
+    f.setItalic(given.italic());
+    return f;
+}
+
 QPixmap TwxControl::silhouette(const QIcon &icon, QSize size, const QColor &color)
 {
     QPixmap shape = icon.pixmap(size);

@@ -83,6 +83,9 @@ protected:
     static void drawRoundedBorder(QPainter &p, QSize size, const QColor &color);
     // The icon's shape filled with one colour.
     static QPixmap silhouette(const QIcon &icon, QSize size, const QColor &color);
+    // A panel heading's font in the face, size and slant of the given font; its weight and
+    // other marks stay as the caller sets them.
+    static QFont headingFont(const QFont &heading, const QFont &given);
 
     // Asks for one leave notice through the hook, as the next leave will give it.
     void TrackMouseLeave() { m_leaveRequested = true; }
