@@ -79,6 +79,8 @@ struct DroppedData
     bool hasRichText = false;
     bool hasBitmap = false;
     QStringList files; // local paths, in the order of the drop
+    // Whole RFC 822 messages (dropped ".eml" files or message/rfc822 data), in drop order.
+    QList<QByteArray> mails;
 };
 
 class frmMemo final
@@ -197,6 +199,9 @@ public:
     // Files dropped on the text editor, other than a memo database: files holds count paths
     // and one empty entry; x and y are the drop point in twips.
     void OnDropFiles(int hWnd, const QStringList &files, int count, int x, int y);
+    // Dropped mails: InsertAtPoint puts the first one into the open text memo at (X, Y), in
+    // twips of the editor; otherwise each becomes a new text memo after the current element.
+    void ImportOutlookMails(const QList<QByteArray> &mails, float X, float Y, bool InsertAtPoint);
     // The file drops of the text editor.
     clsDragDrop &textEditorDrops() { return *m_textDrops; }
     // The attachment list of the current element refilled.

@@ -556,4 +556,13 @@ void frmMemo::OnDropFiles(
             Qt::QueuedConnection);
 }
 
+void frmMemo::ImportOutlookMails(
+        const QList<QByteArray> & /*mails*/, float /*X*/, float /*Y*/, bool /*InsertAtPoint*/)
+{
+    QMetaObject::invokeMethod(
+            this,
+            [] { Global::NotAvailableYet(u"Importing dropped mails"_s); },
+            Qt::QueuedConnection);
+}
+
 } // namespace qx
