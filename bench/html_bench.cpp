@@ -1,6 +1,6 @@
 // A new document in the HTML view is cut into records, classified, repaired and linked into
-// its tree on every Text assignment: 32,000 characters with about 3,000 tags (paragraphs, bold and
-// linked words, font changes and a table). Target: under 30 ms per assignment.
+// its tree on every Text assignment: 32,000 characters with about 3,000 tags (paragraphs,
+// bold and linked words, font changes and tables). Target: under 30 ms per assignment.
 //   build/bench/html_bench
 #include <controls/html/HtmlEngine.h>
 
