@@ -202,3 +202,19 @@ TEST(MemoTemplates, EachKindOfTemplateMakesItsMemoAndAPdfTemplateNone)
     EXPECT_EQ(memo.aktNode.DataKey, query) << "and leaves the open memo as it was";
     EXPECT_FALSE(program.saveEnabled());
 }
+
+TEST(MemoTemplates, AnEntryThatLeadsOutOfTheTemplateFolderIsRefused)
+{
+    test::RunningProgram program;
+    writeFile(Global::VorlPath + u"Secret.qxv"_s, {});
+    const int memos = memoCount(program);
+    platform::CommandTool *entry = program.mainBars().addTool(u"VLM9_0"_s,
+                                                              platform::ToolKind::Button);
+    entry->setParameter(u"..|Templates/Secret|.qxv"_s);
+    program.answers().answer(1);
+    program.mainWindow().Dock_CommandClick(entry);
+    ASSERT_EQ(program.answers().shown().size(), 1);
+    EXPECT_TRUE(program.answers().shown().first().prompt.startsWith(
+            u"This template does not lie in the template folder"_s));
+    EXPECT_EQ(memoCount(program), memos);
+}
