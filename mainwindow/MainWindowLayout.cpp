@@ -507,8 +507,8 @@ void BuildQuickSearch(CommandBars &DockSuch)
     // Nothing to hand over until the box holds a text.
     DockSuch.tool(u"Hitlist"_s)->setEnabled(false);
     // keep-in-sync: quick-search-pictures (the finds set them after every run)
-    for (const auto &[key, picture] :
-         {std::pair{u"TextSucheNext"_s, u"SNxt"_s}, std::pair{u"TextSuchePrev"_s, u"SPrv"_s}})
+    for (const auto &[key, picture] : {std::pair{u"TextSucheNext"_s, u"SNxt"_s},
+                                       std::pair{u"TextSuchePrev"_s, u"SPrv"_s}})
         DockSuch.tool(key)->setPicture(picture, platform::Icons::picture(picture));
 }
 

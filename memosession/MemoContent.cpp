@@ -122,7 +122,8 @@ QString TextMemoPlainText(const platform::TextControl &editor)
 {
     bool form = false;
     // Input fields of the text first, then the embedded ones: a form has one kind or the other.
-    const QStringList fields = inputFieldTexts(*editor.document(), &form) + editor.embeddedTexts();
+    const QStringList fields = inputFieldTexts(*editor.document(), &form)
+                               + editor.embeddedTexts();
     if (form || !editor.embeddedWindowIds().isEmpty())
         return FormDocumentPlainText(fields);
     return editor.plainTextExport();
