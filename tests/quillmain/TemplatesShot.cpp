@@ -1,6 +1,7 @@
 // Runs the real program on a copy of the example database and pictures the new-memo menu with
-// its template groups open on the group "Letters" (templates-menu.png). scripts/screenshot runs
-// it on a virtual X server with a private home, so the first run has put the samples in place.
+// its template groups open on the group "Letters" (templates-menu.png), then the memo made from
+// the sample form (templates-form.png). scripts/screenshot runs it on a virtual X server with
+// a private home, so the first run has put the samples in place.
 #include "ShotStart.h"
 
 #include <core/Global.h>
@@ -31,20 +32,24 @@ void touch(const QString &path)
     file.open(QIODevice::WriteOnly);
 }
 
+QAction *actionOf(const QMenu &menu, const QString &item)
+{
+    for (QAction *action : menu.actions())
+        if (action->objectName() == item || action->text() == item)
+            return action;
+    return nullptr;
+}
+
 // Opens the sub-menu of an open menu's item with the arrow key, as a user does.
 QMenu *openSubMenu(QMenu *menu, const QString &item)
 {
-    if (!menu)
+    QAction *action = menu ? actionOf(*menu, item) : nullptr;
+    if (!action)
         return nullptr;
-    for (QAction *action : menu->actions()) {
-        if (action->objectName() == item || action->text() == item) {
-            menu->setActiveAction(action);
-            QTest::keyClick(menu, Qt::Key_Right);
-            QCoreApplication::processEvents();
-            return action->menu();
-        }
-    }
-    return nullptr;
+    menu->setActiveAction(action);
+    QTest::keyClick(menu, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    return action->menu();
 }
 
 } // namespace
@@ -73,10 +78,22 @@ int main(int argc, char *argv[])
         newMemo->popup(window.mapToGlobal(QPoint(60, 90)));
         QCoreApplication::processEvents();
         openSubMenu(openSubMenu(newMemo, u"SubVLNeuMemo"_s), u"Letters"_s);
-        QTimer::singleShot(500, [&] {
+        QTimer::singleShot(500, [&, newMemo] {
             QApplication::primaryScreen()->grabWindow(0).save(out + u"/templates-menu.png"_s);
-            start.window()->Documents->disconnect();
-            app.quit();
+            // The sample form from its entry: a new memo that opens as a form.
+            newMemo->hide();
+            newMemo->popup(window.mapToGlobal(QPoint(60, 90)));
+            QCoreApplication::processEvents();
+            QMenu *samples = openSubMenu(openSubMenu(newMemo, u"SubVLNeuMemo"_s), u"Samples"_s);
+            if (QAction *form = samples ? actionOf(*samples, u"Example for a Data Entry Form"_s)
+                                        : nullptr)
+                form->trigger();
+            newMemo->hide();
+            QTimer::singleShot(800, [&] {
+                QApplication::primaryScreen()->grabWindow(0).save(out + u"/templates-form.png"_s);
+                start.window()->Documents->disconnect();
+                app.quit();
+            });
         });
     });
     return app.exec();
