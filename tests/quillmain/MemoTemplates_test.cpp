@@ -218,3 +218,38 @@ TEST(MemoTemplates, AnEntryThatLeadsOutOfTheTemplateFolderIsRefused)
             u"This template does not lie in the template folder"_s));
     EXPECT_EQ(memoCount(program), memos);
 }
+
+TEST(MemoTemplates, AChangedMemoIsSavedFirstOrKeptWithItsTextAndNothingIsMade)
+{
+    for (const bool autoSave : {true, false}) {
+        SCOPED_TRACE(autoSave ? "AutoSave on" : "AutoSave off");
+        test::RunningProgram::Start start;
+        start.autoSave = autoSave;
+        test::RunningProgram program(start);
+        frmMemo &memo = program.memoWindow();
+        const QString typed = program.newTextMemo();
+        program.typeText(u"Grüße an Zoë"_s);
+        ASSERT_TRUE(program.saveEnabled());
+        const int memos = memoCount(program);
+        if (!autoSave)
+            program.answers().answer(1);
+
+        clickTemplate(program, u"Samples"_s, u"Example Template"_s);
+        if (autoSave) {
+            EXPECT_EQ(program.storedText(typed).trimmed(), u"Grüße an Zoë"_s) << "saved first";
+            EXPECT_EQ(memoCount(program), memos + 1);
+            EXPECT_NE(memo.aktNode.DataKey, typed);
+            EXPECT_FALSE(program.saveEnabled()) << "the new memo is stored at once";
+        } else {
+            ASSERT_EQ(program.answers().shown().size(), 1);
+            EXPECT_EQ(program.answers().shown().first().prompt,
+                      u"Save the open Memo first, then try again."_s);
+            EXPECT_EQ(memoCount(program), memos) << "nothing is made";
+            EXPECT_EQ(memo.aktNode.DataKey, typed);
+            EXPECT_EQ(program.editor().document()->toPlainText(), u"Grüße an Zoë"_s);
+            EXPECT_TRUE(program.saveEnabled()) << "the typed text is still to save";
+            // Closing asks about the typed text; the test keeps it.
+            program.answers().answer(6);
+        }
+    }
+}
