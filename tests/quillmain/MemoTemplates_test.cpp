@@ -136,6 +136,10 @@ TEST(MemoTemplates, TheFirstRunsSamplesOpenFromTheMenuTheFormLocked)
     EXPECT_GT(memo.nTextControls, 0) << "the form's input fields";
     EXPECT_EQ(memo.DokLockMode, 1) << "a template with input fields opens as a form";
     EXPECT_EQ(program.mainBars().tool(u"DokLock"_s)->Checked(), 1);
+    // Each field stands on its own line, below the one before it.
+    for (int i = 2; i <= memo.nTextControls; ++i)
+        EXPECT_GE(memo.txIns.at(i)->geometry().top(), memo.txIns.at(i - 1)->geometry().bottom())
+                << "field " << i;
     EXPECT_TRUE(program.storedDocument(form)->document()->toPlainText().contains(u"Data Entry Form"_s))
             << "stored at once";
     EXPECT_FALSE(program.saveEnabled());
