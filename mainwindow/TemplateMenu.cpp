@@ -16,6 +16,8 @@ namespace {
 using platform::CommandTool;
 using platform::ToolKind;
 
+const QString GroupKeyPrefix = u"SubVLO"_s;
+
 // Folder and file names are shown as they are: an "&" in them is no accelerator mark.
 QString captionOf(const QString &name)
 {
@@ -48,7 +50,8 @@ void fillGroups(platform::CommandBars &dock, CommandTool &menu, const QString &v
     QList<CommandTool *> groups;
     int number = 0;
     for (const QString &name : TemplateFiles::Groups(vorlPath)) {
-        CommandTool *group = dock.addTool(u"SubVLO"_s + QString::number(++number), ToolKind::Popup);
+        CommandTool *group = dock.addTool(GroupKeyPrefix + QString::number(++number),
+                                          ToolKind::Popup);
         group->setCaption(captionOf(name));
         // The folder name as it is; the caption may differ from it.
         group->setParameter(name);
@@ -61,7 +64,7 @@ void fillGroup(platform::CommandBars &dock, CommandTool &group, const QString &v
 {
     if (!group.items().isEmpty())
         return;
-    const QString groupNumber = group.key().mid(int(std::size(u"SubVLO")) - 1);
+    const QString groupNumber = group.key().mid(GroupKeyPrefix.size());
     const QString folder = group.Parameter().toString();
     QList<CommandTool *> entries;
     int number = 0;

@@ -19,7 +19,7 @@ const QString AllowedNameCharacters = u" abcdefghijklmnopqrstuvwxyzäöüß01234
 // The folder as the listing rules need it: with one "/" at its end, "\" taken as "/".
 QString folderOf(const QString &vorlPath)
 {
-    QString folder = QDir::fromNativeSeparators(QString(vorlPath).replace(u'\\', u'/'));
+    QString folder = QString(vorlPath).replace(u'\\', u'/');
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
     return folder;
