@@ -344,6 +344,9 @@ const Text Pictures[] = {
         {u"NeuMemoGrid", u"x-office-spreadsheet"},
         {u"NeuMemoCode", u"text-x-script"},
         {u"NeuMemoAusDok", u"document-open"},
+        // The template entries of the new-memo menus: text templates, and all others.
+        {u"Memo", u"accessories-text-editor"},
+        {u"MemoGrid", u"x-office-spreadsheet"},
         {u"Rename", u"insert-text"},
         {u"Delete", u"edit-delete"},
         {u"NodeMove", u"go-jump"},

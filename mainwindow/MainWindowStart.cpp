@@ -8,6 +8,8 @@
 #include "MemoLinkMaking.h"
 #include "MemoTagsPanel.h"
 #include "OptionsCommand.h"
+#include "TemplateCommands.h"
+#include "TemplateMenu.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
 #include "WritingAidCommands.h"
@@ -480,6 +482,11 @@ void MainWindowStart::Connect(frmMDI &mdi)
     popups.openThesaurus = []() -> std::unique_ptr<SynonymSource> {
         return std::make_unique<ThesaurusSynonyms>();
     };
+    // The template menus list the template folder as it is when they open.
+    popups.templateMenu = [window](CommandTool &popup, bool newMemoMenu) {
+        if (window && window->Dock)
+            TemplateMenu::FillTemplateMenu(*window->Dock, popup, newMemoMenu, Global::VorlPath);
+    };
     mdi.setPopupServices(std::move(popups));
 
     // --- the command owners of the features that are built -----------------------------------
@@ -560,6 +567,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
         frmMemo *memo = Global::CurrentMemoWindow;
         return memo && memo->ExportMemoDocument(path);
     };
+    owners.setEntryPoint(CommandOwner::Templates, [](CommandTool &tool) {
+        TemplateCommands::NewMemoFromTemplate(Global::CurrentMemoWindow, tool);
+    });
     owners.setEntryPoint(CommandOwner::DocumentImport, [](CommandTool &tool) {
         DocumentImportCommands::Run(Global::CurrentMemoWindow, tool);
     });

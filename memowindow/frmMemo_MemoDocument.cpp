@@ -69,13 +69,6 @@ private:
     frmMemo &m_memo;
 };
 
-// What follows the header of a code memo's content file; all of it without a header.
-QString codeTextOf(const QString &text)
-{
-    const qsizetype marker = text.indexOf(CodeTextMarker);
-    return marker < 0 ? text : text.mid(marker + 1);
-}
-
 } // namespace
 
 QByteArray frmMemo::MemoDocumentContent()
@@ -173,14 +166,11 @@ bool frmMemo::NewMemoFromContent(int iTyp,
         calc().LoadCalcMemo(content, true, PageSizeGrdList);
         calc().GridSuchergebnis(1, 1, false);
     } else {
-        const QString text = QString::fromUtf8(content);
-        const qsizetype marker = text.indexOf(CodeTextMarker);
-        synText->setText(codeTextOf(text));
-        if (marker >= 0) {
-            // Fields the file lacks stay as a new code memo has them.
-            if (const Result<MC::CodeMemoHeader> header = MC::ParseCodeMemoHeader(text.left(marker)))
-                CodeMemoSettings::Apply(*m_codeHost, *header);
-        }
+        const MC::CodeContentFile file = MC::ReadCodeContentFile(content);
+        synText->setText(file.Code);
+        // Fields the file lacks stay as a new code memo has them.
+        if (file.Header)
+            CodeMemoSettings::Apply(*m_codeHost, *file.Header);
     }
     AllowUpdateToolbar = true;
     const bool saved = MemoSave(false);

@@ -404,6 +404,9 @@ void TextControl::applyContent(DocumentContent &&content)
     if (m_viewScrollV && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded)
         setVerticalScrollBarPolicy(verticalScrollBar()->isVisible() ? Qt::ScrollBarAlwaysOn
                                                                     : Qt::ScrollBarAlwaysOff);
+    // The input fields' characters take their size from the handler: registered before the
+    // view lays the document out, or a visible editor lays them out with no size at all.
+    m_windows->attach(*next);
     setDocument(next);
     if (previous && previous->parent() == this)
         releaseDocument(previous.data());

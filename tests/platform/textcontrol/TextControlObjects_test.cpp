@@ -9,6 +9,7 @@
 #include <platform/textcontrol/TextProperties.h>
 #include <platform/textcontrol/TextTables.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
@@ -149,6 +150,12 @@ TEST(TextControlObjects, LoadedFormAsksItsOwnerForEveryInputFieldWindow)
         const QRect caret = owner.control.cursorRect(at);
         EXPECT_NEAR(field->geometry().left(), caret.left() - field->width(), 3);
         EXPECT_LE(field->geometry().top(), caret.bottom());
+        // A control already on screen lays the character out at the window's size, so that
+        // the windows of the following lines stand below it.
+        const QTextBlock line
+                = owner.control.document()->findBlock(objectPosition(owner.control, id));
+        EXPECT_GE(owner.control.document()->documentLayout()->blockBoundingRect(line).height(),
+                  field->height());
     }
     EXPECT_EQ(owner.control.embeddedTexts().value(1), u"Straße 1"_s);
 
