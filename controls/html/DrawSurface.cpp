@@ -4,7 +4,9 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 
+#include <optional>
 #include <utility>
 
 namespace qx::html {
@@ -22,7 +24,8 @@ QImage blankPicture(QSize size)
     return picture;
 }
 
-// The Qt metrics of the surface's resolution.
+// The Qt metrics of the surface's resolution. A page measures the same words in the same few
+// fonts again and again, and shaping them is the cost: the widths are kept per font.
 class QtTextMetrics final : public TextMetrics
 {
 public:
@@ -31,15 +34,46 @@ public:
     {}
     double width(const QString &text, const QFont &font) const override
     {
-        return QFontMetricsF(font, m_device).horizontalAdvance(text);
+        FontWidths &widths = widthsOf(font);
+        auto known = widths.widths.constFind(text);
+        if (known != widths.widths.cend())
+            return *known;
+        if (widths.widths.size() > MaxWidthsPerFont)
+            widths.widths.clear();
+        return *widths.widths.insert(text, widths.metrics.horizontalAdvance(text));
     }
     double height(const QString &, const QFont &font) const override
     {
-        return QFontMetricsF(font, m_device).height();
+        return widthsOf(font).metrics.height();
     }
 
 private:
+    struct FontWidths
+    {
+        QFont font;
+        QFontMetricsF metrics;
+        QHash<QString, double> widths;
+    };
+    static constexpr qsizetype MaxWidthsPerFont = 4096;
+    static constexpr qsizetype MaxFonts = 8;
+
+    FontWidths &widthsOf(const QFont &font) const
+    {
+        for (qsizetype i = 0; i < m_fonts.size(); ++i) {
+            if (m_fonts[i].font == font) {
+                if (i > 0)
+                    m_fonts.move(i, 0);
+                return m_fonts.first();
+            }
+        }
+        if (m_fonts.size() >= MaxFonts)
+            m_fonts.removeLast();
+        m_fonts.prepend({font, QFontMetricsF(font, m_device), {}});
+        return m_fonts.first();
+    }
+
     const QImage *m_device;
+    mutable QList<FontWidths> m_fonts;
 };
 
 } // namespace
@@ -60,6 +94,7 @@ void DrawSurface::resize(QSize size)
 {
     if (size.expandedTo({1, 1}) == m_image.size())
         return;
+    endPainting();
     QImage grown = blankPicture(size);
     grown.fill(colourOf(m_backColor));
     {
@@ -71,6 +106,28 @@ void DrawSurface::resize(QSize size)
     // The metrics keep measuring on a picture of the same resolution.
     if (dynamic_cast<const QtTextMetrics *>(m_metrics.get()))
         m_metrics = std::make_shared<QtTextMetrics>(m_image);
+}
+
+const QImage &DrawSurface::image() const
+{
+    endPainting();
+    return m_image;
+}
+
+QPainter &DrawSurface::painter()
+{
+    QImage &picture = target();
+    if (!m_painter || m_painted != &picture) {
+        endPainting();
+        m_painter = std::make_unique<QPainter>(&picture);
+        m_painted = &picture;
+    }
+    return *m_painter;
+}
+
+void DrawSurface::endPainting() const
+{
+    m_painter.reset();
 }
 
 QImage &DrawSurface::target()
@@ -89,6 +146,7 @@ QColor DrawSurface::colourOf(Colour colour) const
 
 void DrawSurface::Cls()
 {
+    endPainting();
     target().fill(colourOf(m_backColor));
     CurrentX = 0;
     CurrentY = 0;
@@ -96,7 +154,12 @@ void DrawSurface::Cls()
 
 bool DrawSurface::setFontName(const QString &name)
 {
-    if (name.isEmpty() || !QFontDatabase::hasFamily(name))
+    if (name.isEmpty())
+        return false;
+    auto known = m_knownFamilies.find(name);
+    if (known == m_knownFamilies.end())
+        known = m_knownFamilies.insert(name, QFontDatabase::hasFamily(name));
+    if (!*known)
         return false;
     m_font.setFamily(name);
     return true;
@@ -122,13 +185,10 @@ double DrawSurface::TextHeight(const QString &text) const
 
 void DrawSurface::Print(const QString &text)
 {
-    {
-        QPainter painter(&target());
-        painter.setFont(m_font);
-        painter.setPen(colourOf(m_foreColor));
-        const QFontMetricsF metrics(m_font, &target());
-        painter.drawText(QPointF(CurrentX, CurrentY + metrics.ascent()), text);
-    }
+    QPainter &p = painter();
+    p.setFont(m_font);
+    p.setPen(colourOf(m_foreColor));
+    p.drawText(QPointF(CurrentX, CurrentY + p.fontMetrics().ascent()), text);
     CurrentX += TextWidth(text);
 }
 
@@ -136,7 +196,7 @@ void DrawSurface::Line(int x1, int y1, int x2, int y2, Colour colour)
 {
     if (x1 == x2 && y1 == y2)
         return;
-    QPainter painter(&target());
+    QPainter &painter = this->painter();
     // The end pixel is left out.
     const auto span = [](int from, int to) {
         return from < to ? std::pair{from, to - 1} : std::pair{to + 1, from};
@@ -155,17 +215,15 @@ void DrawSurface::Line(int x1, int y1, int x2, int y2, Colour colour)
 
 void DrawSurface::FilledBox(int x1, int y1, int x2, int y2, Colour colour)
 {
-    QPainter painter(&target());
-    painter.fillRect(QRect(QPoint(qMin(x1, x2), qMin(y1, y2)), QPoint(qMax(x1, x2), qMax(y1, y2))),
-                     colourOf(colour));
+    painter().fillRect(QRect(QPoint(qMin(x1, x2), qMin(y1, y2)), QPoint(qMax(x1, x2), qMax(y1, y2))),
+                       colourOf(colour));
 }
 
 void DrawSurface::PaintPicture(const QImage &picture, int x, int y, int width, int height)
 {
     if (picture.isNull() || width <= 0 || height <= 0)
         return;
-    QPainter painter(&target());
-    painter.drawImage(QRect(x, y, width, height), picture);
+    painter().drawImage(QRect(x, y, width, height), picture);
 }
 
 } // namespace qx::html

@@ -6,6 +6,7 @@
 #include "HtmlElement.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -56,7 +57,8 @@ public:
     void resize(QSize size);
     int ScaleWidth() const { return m_image.width(); }
     int ScaleHeight() const { return m_image.height(); }
-    const QImage &image() const { return m_image; }
+    // The picture as drawn so far.
+    const QImage &image() const;
 
     // Retained: the picture is kept between passes. Unretained drawing goes to a scratch picture
     // that the next Cls replaces.
@@ -101,8 +103,7 @@ public:
     template<typename Paint>
     void paint(Paint &&painting)
     {
-        QPainter painter(&target());
-        painting(painter);
+        painting(painter());
     }
 
     // Pictures are measured in hundredths of a millimetre.
@@ -110,6 +111,10 @@ public:
 
 private:
     QImage &target();
+    // One painter stays open over the picture while drawing goes on: opening one per word
+    // would cost more than the drawing.
+    QPainter &painter();
+    void endPainting() const;
     QColor colourOf(Colour colour) const;
 
     QImage m_image;
@@ -118,6 +123,9 @@ private:
     Colour m_backColor = 0x8000000Fu;
     Colour m_foreColor = 0;
     std::shared_ptr<const TextMetrics> m_metrics;
+    mutable std::unique_ptr<QPainter> m_painter;
+    QImage *m_painted = nullptr;
+    mutable QHash<QString, bool> m_knownFamilies;
 };
 
 } // namespace qx::html
