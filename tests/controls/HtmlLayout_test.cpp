@@ -300,3 +300,68 @@ TEST(HtmlFrames, TilesReachPastTheEdgesAndTheHostIsAskedEachPass)
     EXPECT_EQ(surface.image().pixelColor(100, 90), QColor(Qt::blue)) << "row 3, column 2";
     EXPECT_EQ(surface.image().pixelColor(119, 99), QColor(Qt::red));
 }
+
+TEST_F(HtmlLayoutPass, BlanksAreMeasuredAsWrittenAndDrawnAsOne)
+{
+    // Eight blanks as the record holds them, past the normalisation of a Text assignment.
+    engine.restoreText(u"<HTML><BODY><P ALIGN=RIGHT>a        b</P></BODY></HTML>"_s);
+    engine.mTokenize();
+    engine.mClassifyElements();
+    engine.mAddMissingEndTags();
+    engine.mBuildHierarchy();
+    layout.mLayoutDocument(false);
+    // Measured: a, eight blanks, b = 70 pixels, placed to end at 387; drawn: "a b".
+    EXPECT_EQ(find(u"a        b"_s).lngRight, 387 - 70 + 21);
+}
+
+TEST_F(HtmlLayoutPass, AFontLateInARunRaisesTheLinesDrawnBeforeIt)
+{
+    // Heights that follow the point size: 13 pixels at 10 points.
+    class ScaledMetrics final : public TextMetrics
+    {
+    public:
+        double width(const QString &text, const QFont &) const override
+        {
+            return 7.0 * text.size();
+        }
+        double height(const QString &, const QFont &font) const override
+        {
+            return 13.0 * font.pointSizeF() / 10.0;
+        }
+    };
+    surface.setMetrics(std::make_shared<ScaledMetrics>());
+    // Three lines of four letters; SIZE=7 is 14.8 points: a line of round(19.24 + 4) = 23.
+    lay(u"<B>aaaa bbbb cccc<FONT SIZE=7>dd</FONT></B>"_s, 48);
+    EXPECT_EQ(find(u"<FONT SIZE=7>"_s).lngTop, 4 + 2 * 23);
+}
+
+TEST(HtmlSurface, FontsColoursLinesAndBoxes)
+{
+    DrawSurface surface({30, 20});
+    EXPECT_FALSE(surface.setFontName(u"No Such Font Family 4711"_s));
+    EXPECT_TRUE(surface.setFontName(u"DejaVu Sans"_s));
+    EXPECT_EQ(surface.FontName(), u"DejaVu Sans"_s);
+    EXPECT_FALSE(surface.setFontSize(0));
+    EXPECT_TRUE(surface.setFontSize(12));
+    surface.setBackColor(0xFFFFFFu);
+    surface.Cls();
+    EXPECT_EQ(surface.CurrentX, 0);
+    surface.FilledBox(2, 3, 5, 6, 0x0000FFu);
+    const QImage &picture = surface.image();
+    EXPECT_EQ(QColor(picture.pixel(5, 6)), QColor(Qt::red)) << "both corners are filled";
+    EXPECT_EQ(QColor(picture.pixel(6, 6)), QColor(Qt::white));
+    surface.Line(10, 2, 20, 2, 0);
+    EXPECT_EQ(QColor(surface.image().pixel(19, 2)), QColor(Qt::black));
+    EXPECT_EQ(QColor(surface.image().pixel(20, 2)), QColor(Qt::white)) << "no end pixel";
+    surface.CurrentX = 3;
+    surface.Print(u"W"_s);
+    EXPECT_NEAR(surface.CurrentX, 3 + surface.TextWidth(u"W"_s), 1e-9);
+    EXPECT_NEAR(DrawSurface::HimetricToPixels(2540), 96, 1e-9);
+
+    // Unretained drawing leaves the kept picture as it was.
+    surface.AutoRedraw = false;
+    surface.setBackColor(0x000000u);
+    surface.Cls();
+    surface.FilledBox(0, 0, 29, 19, 0x00FF00u);
+    EXPECT_EQ(QColor(surface.image().pixel(28, 18)), QColor(Qt::white));
+}
