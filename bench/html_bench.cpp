@@ -1,10 +1,13 @@
 // A new document in the HTML view is cut into records, classified, repaired and linked into
 // its tree on every Text assignment: 32,000 characters with about 3,000 tags (paragraphs,
 // bold and linked words, font changes and tables). Target: under 30 ms per assignment.
+// The layout pass lays out and draws the whole page again on every hover change: one pass
+// over the same page, 800 pixels wide. Target: under 40 ms per pass.
 //   build/bench/html_bench
-#include <controls/html/HtmlEngine.h>
+#include "QtBenchmarkMain.h"
 
-#include <benchmark/benchmark.h>
+#include <controls/html/HtmlEngine.h>
+#include <controls/html/HtmlLayout.h>
 
 #include <algorithm>
 
@@ -42,6 +45,27 @@ void BM_ParseDocument(benchmark::State &state)
 }
 BENCHMARK(BM_ParseDocument)->Unit(benchmark::kMillisecond);
 
+void BM_LayoutPage(benchmark::State &state)
+{
+    qx::html::HtmlEngine engine;
+    engine.DefaultFontName = u"DejaVu Sans"_s;
+    engine.EnableAnchors = true;
+    engine.setText(sampleDocument());
+    qx::html::DrawSurface surface({800, 1200});
+    qx::html::LayoutSettings settings;
+    settings.ViewPort = {800, 1200};
+    qx::html::HtmlLayout layout(engine, surface, settings);
+    for (auto _ : state) {
+        layout.mLayoutDocument(false);
+        benchmark::DoNotOptimize(layout.mlngDocHeight);
+    }
+    state.counters["height"] = layout.mlngDocHeight;
+}
+BENCHMARK(BM_LayoutPage)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return runQtBenchmarks(argc, argv);
+}

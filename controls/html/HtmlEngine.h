@@ -53,6 +53,7 @@ public:
     qint16 mintElemCount() const { return qint16(m_elements.size()); }
     qint16 mintBodyIdx() const { return m_bodyIndex; }
     QString mstrBackgroundSrc() const { return m_backgroundSource; }
+    void setBackgroundSource(const QString &source) { m_backgroundSource = source; }
     // BackColor, or the BODY tag's BGCOLOR.
     Colour mlngCurBackColor() const { return m_currentBackColor; }
     void setCurrentBackColor(Colour colour) { m_currentBackColor = colour; }
