@@ -8,6 +8,7 @@
 #include "MemoLinkMaking.h"
 #include "MemoTagsPanel.h"
 #include "OptionsCommand.h"
+#include "PictureCommands.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
 #include "WritingAidCommands.h"
@@ -572,6 +573,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
     // Memo links of the current element: the memo links pane, shortcuts, calendar items.
     owners.setEntryPoint(CommandOwner::MemoLinks, [](CommandTool &tool) {
         MemoLinkMaking::Command(Global::CurrentMemoWindow, tool);
+    });
+    owners.setEntryPoint(CommandOwner::Pictures, [](CommandTool &tool) {
+        PictureCommands::Run(Global::CurrentMemoWindow, tool);
     });
     owners.setEntryPoint(CommandOwner::WritingAids, [window](CommandTool &tool) {
         WritingAidCommands::Run(tool.key(), Global::CurrentMemoWindow, window);
