@@ -50,6 +50,33 @@ const ImageKind Kinds[] = {
 };
 const ImageKind &Bitmap = Kinds[7];
 
+// Where "PicSave" writes for a chosen path and how: by the path's last four characters in any
+// case; any other ending is a Windows bitmap and gets ".bmp" unless it already ends so.
+struct SaveTarget
+{
+    QString path;
+    QByteArray format; // the image writer's format name
+    QString kindName;  // as the save filter names the kind
+};
+
+SaveTarget SaveTargetFor(const QString &chosenPath)
+{
+    const QString ending = chosenPath.right(4).toLower();
+    for (const ImageKind &kind : Kinds) {
+        if (kind.extension == ending)
+            return {chosenPath, kind.format, kind.name};
+    }
+    return {chosenPath + Bitmap.extension, Bitmap.format, Bitmap.name};
+}
+
+QString SaveFilter()
+{
+    QStringList parts;
+    for (const ImageKind &kind : Kinds)
+        parts << u"%1 (*%2)"_s.arg(kind.name, kind.extension) << u"*"_s + kind.extension;
+    return parts.join(u'|');
+}
+
 // The selected picture of the memo's text, null when there is none or the memo may not give
 // its content away.
 QImage selectedPicture(frmMemo &memo)
@@ -114,24 +141,6 @@ void saveAs(frmMemo &memo, const QImage &picture)
 }
 
 } // namespace
-
-SaveTarget SaveTargetFor(const QString &chosenPath)
-{
-    const QString ending = chosenPath.right(4).toLower();
-    for (const ImageKind &kind : Kinds) {
-        if (kind.extension == ending)
-            return {chosenPath, kind.format, kind.name};
-    }
-    return {chosenPath + Bitmap.extension, Bitmap.format, Bitmap.name};
-}
-
-QString SaveFilter()
-{
-    QStringList parts;
-    for (const ImageKind &kind : Kinds)
-        parts << u"%1 (*%2)"_s.arg(kind.name, kind.extension) << u"*"_s + kind.extension;
-    return parts.join(u'|');
-}
 
 void Run(frmMemo *memo, platform::CommandTool &Command)
 {
