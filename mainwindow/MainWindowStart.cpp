@@ -10,6 +10,7 @@
 #include "OptionsCommand.h"
 #include "TemplateCommands.h"
 #include "TemplateMenu.h"
+#include "PictureCommands.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
 #include "WritingAidCommands.h"
@@ -582,6 +583,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
     // Memo links of the current element: the memo links pane, shortcuts, calendar items.
     owners.setEntryPoint(CommandOwner::MemoLinks, [](CommandTool &tool) {
         MemoLinkMaking::Command(Global::CurrentMemoWindow, tool);
+    });
+    owners.setEntryPoint(CommandOwner::Pictures, [](CommandTool &tool) {
+        PictureCommands::Run(Global::CurrentMemoWindow, tool);
     });
     owners.setEntryPoint(CommandOwner::WritingAids, [window](CommandTool &tool) {
         WritingAidCommands::Run(tool.key(), Global::CurrentMemoWindow, window);

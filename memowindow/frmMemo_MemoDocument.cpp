@@ -10,6 +10,7 @@
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <core/GlobalWindows.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Trap.h>
@@ -52,8 +53,13 @@ public:
     {
         m_memo.memoTree().Jump2TreeNode(elementId);
         m_memo.treMemo->Tag.clear();
-        if (QWidget *top = m_memo.window(); top && top->isMinimized())
-            top->showNormal();
+        // The question comes with the memo in view: its window in front and active.
+        Global::SetCurrentMemoWindow(&m_memo);
+        if (QWidget *top = m_memo.window()) {
+            if (top->isMinimized())
+                top->showNormal();
+            Global::SetTopmost(top, 1, true);
+        }
         const platform::TreeNode node = m_memo.treMemo->selectedNode();
         return node ? node.text() : QString();
     }

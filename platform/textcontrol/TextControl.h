@@ -233,6 +233,8 @@ public:
     int objectScaleX(int objectId) const;
     int objectScaleY(int objectId) const;
     bool setObjectScale(int objectId, int scaleX, int scaleY);
+    // The encoded bytes of a picture as the document stores them (empty for no such picture).
+    QByteArray objectPicture(int objectId) const;
     // The id of the selected object of a kind (0 none): a picture or window selected in the
     // text, or the text frame whose text has the focus.
     int objectSelected(int kind) const;

@@ -52,7 +52,6 @@ const Unset unsetInTheProgram[] = {
         {"CommandOwner::Printing", Expect::Waiting, "printing and exporting folders"},
         {"CommandOwner::MailSending", Expect::Waiting, "sending memos by e-mail"},
         {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
-        {"CommandOwner::Pictures", Expect::Waiting, "the picture commands of text memos"},
         {"DatabaseMessages::ShowHook", Expect::TestOnly},
         {"TapperMessageHook", Expect::TestOnly},
         {"MemoWindowHooks::MyNodeClick", Expect::TestOnly},

@@ -449,6 +449,23 @@ TEST(TextControlObjects, PicturesAreScaledAndRescaledInOneStep)
     EXPECT_FALSE(control.setObjectScale(4711, 10, 10));
 }
 
+TEST(TextControlObjects, APictureGivesBackItsBytesAlsoAfterLoadingAndOtherObjectsNone)
+{
+    TextControl control;
+    const QByteArray encoded = qx::test::samplePicture(30, 20, Qt::blue);
+    const int id = control.imageInsert(encoded);
+    EXPECT_EQ(control.objectPicture(id), encoded);
+
+    TextControl loaded;
+    loaded.loadFromMemory(control.saveToMemory(Ansi), Ansi);
+    const int loadedId = pictures(loaded).value(0).intProperty(TextProperty::ObjectId);
+    EXPECT_EQ(loaded.objectPicture(loadedId), encoded);
+
+    const int window = control.objectInsertAsWindow(new TextControl);
+    EXPECT_TRUE(control.objectPicture(window).isEmpty());
+    EXPECT_TRUE(control.objectPicture(4711).isEmpty());
+}
+
 TEST(TextControlObjects, TextFramesComeAndGoAsUndoStepsAndKeepTheirText)
 {
     TextControl control;
