@@ -18,6 +18,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -123,6 +124,15 @@ void frmArchHistory::setComment(const QString &comment)
 {
     hovInf->setCaption(comment.isEmpty() ? QString::fromUtf16(AttachmentRecords::NoComment)
                                          : comment);
+}
+
+void frmArchHistory::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QString frmArchHistory::SizeText(qint64 bytes)

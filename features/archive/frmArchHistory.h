@@ -56,6 +56,10 @@ public:
     // "1,023 Byte" below 1024 bytes, else whole KB ("1,024 KB").
     static QString SizeText(qint64 bytes);
 
+protected:
+    // Only "&OK" and the close box end the window; Esc is not bound.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     MemoSession &m_session;
     std::function<void()> m_refillList;

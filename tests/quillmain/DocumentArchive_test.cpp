@@ -13,6 +13,7 @@
 #include <core/GlobalSettings.h>
 #include <database/MemoSchema.h>
 #include <database/admin/ServerAdmin.h>
+#include <features/archive/clsCheckIO.h>
 #include <features/archive/frmArchHistory.h>
 #include <features/archive/sidAnhang.h>
 #include <memowindow/MemoWindowHooks.h>
@@ -391,6 +392,36 @@ TEST_F(DocumentArchive, AnArchivedDocumentIsOpenedCheckedOutAndInShownAndDeleted
               0);
     EXPECT_TRUE(containers().isEmpty());
     EXPECT_EQ(list().recordCount(), 0);
+}
+
+TEST_F(DocumentArchive, TheArchiveButtonsMenuSavesACopyAndHandsTheDocumentToTheMailComposer)
+{
+    program->clickNode(memo);
+    program->memoWindow().archAdd(document(u"Angebot.txt"_s, "Angebotstext"));
+    ASSERT_EQ(list().rowCount(), 1);
+    list().setFocusedRow(list().row(0));
+
+    QTemporaryDir target;
+    const QString copy = target.filePath(u"Angebot Kopie.txt"_s);
+    chooseFileNext(copy);
+    program->clickMenuItem(program->mainBars(), u"SubArchiv"_s, u"archSave"_s);
+    QFile saved(copy);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("Angebotstext"));
+
+    QStringList handed;
+    ArchiveMail::Compose = [&](const QString &subject, const QStringList &attachments) {
+        handed << subject << attachments;
+        return true;
+    };
+    program->clickMenuItem(program->mainBars(), u"SubArchiv"_s, u"archSendMail"_s);
+    ArchiveMail::Compose = {};
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_EQ(handed.at(0), QString());
+    EXPECT_EQ(handed.at(1), Global::TempFolder + u"Angebot.txt"_s);
+    // The file dialog was the only box.
+    ASSERT_EQ(program->answers().shown().size(), 1);
+    EXPECT_EQ(program->answers().shown().first().title, u"Save the Document as..."_s);
 }
 
 } // namespace
