@@ -269,6 +269,22 @@ TEST(ArchiveOpen, TheSilentExtractLeavesTheDocumentInTheTempFolderUnderItsName)
     EXPECT_EQ(contentOf(path), QByteArray("still"));
 }
 
+TEST(ArchiveOpen, OnlyADocumentRecordedAbove1024000BytesIsLoadedWithTheWaitNotice)
+{
+    QX_REQUIRE_PG(pg);
+    EntryFixture f(pg);
+    MsgBoxAnswers answers;
+    for (const qint64 size : {qint64(1'024'000), qint64(1'024'001)}) {
+        SCOPED_TRACE(size);
+        ado::ExecuteWith(f.server.conn(),
+                         u"UPDATE "_s + f.table + u"_Arch SET FileSize=?"_s,
+                         {QString::number(size)});
+        WaitNoticeWatch watch;
+        EXPECT_FALSE(f.checkIO.archOpen(false, f.row, true).isEmpty());
+        EXPECT_EQ(watch.shown, size > 1'024'000 ? 1 : 0);
+    }
+}
+
 TEST(ArchiveOpen, ACopyIsSavedWhereTheUserChoosesAndNothingStaysInTheTempFolder)
 {
     QX_REQUIRE_PG(pg);
