@@ -54,6 +54,14 @@ frmArchHistory::frmArchHistory(QWidget *owner,
     , m_refillList(std::move(refillList))
 {
     setObjectName(u"frmArchHistory"_s);
+    createControls();
+    connect(hovInf, &TWXLineHover::MouseDown, this, &frmArchHistory::hovInf_MouseDown);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    Global::PlaceOnMonitor(*this, true, false);
+}
+
+void frmArchHistory::createControls()
+{
     setWindowTitle(u"Properties of 1"_s);
     lblDB = valueLabel(this);
     lblDB->setObjectName(u"lblDB"_s);
@@ -101,7 +109,6 @@ frmArchHistory::frmArchHistory(QWidget *owner,
     cmdOK = new QPushButton(u"&OK"_s, this);
     cmdOK->setObjectName(u"cmdOK"_s);
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -113,11 +120,11 @@ frmArchHistory::frmArchHistory(QWidget *owner,
     layout->addWidget(fraInf[1], 1);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
 
-    connect(hovInf, &TWXLineHover::MouseDown, this, [this](qint16 &, qint16 &, float &, float &) {
-        editComment();
-    });
-    Global::PlaceOnMonitor(*this, true, false);
+void frmArchHistory::hovInf_MouseDown(qint16 &, qint16 &, float &, float &)
+{
+    editComment();
 }
 
 void frmArchHistory::setComment(const QString &comment)

@@ -61,6 +61,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void createControls();
+    // Any button edits the comment.
+    void hovInf_MouseDown(qint16 &Button, qint16 &Shift, float &X, float &Y);
+
     MemoSession &m_session;
     std::function<void()> m_refillList;
 };
