@@ -209,6 +209,16 @@ public:
     // A new archive entry for the current element from sFile, or from a file the user chooses
     // when it is empty; the attachment list is refilled when something was archived.
     void archAdd(const QString &sFile = {});
+    // The archive operations on the attachment pane's selected entry; the list is refilled
+    // where the archive changed.
+    void archOpen();
+    void archSave();
+    void archCheckIn();
+    void archCheckOut();
+    void archCheckCancel();
+    void archDel();
+    void archInfo();
+    void archSendMail();
     // The window's archive engine, bound to this window.
     clsCheckIO &checkIO();
     // The find in the current element's editor (the quick search bar's); null for elements
