@@ -144,8 +144,10 @@ int frmMemo::OLEDragDropAllround(const DroppedData &data, int Effect, int Shift,
     Global::OleDragOverText = false;
     if (shapeTextFrame)
         shapeTextFrame->hide();
+    // Pictures or rich text alone go nowhere: reported as taken, a move would let the source
+    // delete them.
     if (!data.hasText && data.files.isEmpty() && data.mails.isEmpty())
-        return Effect;
+        return EffectNone;
     const bool textMemo = aktNode.Picture == MC::TextMemo;
     // Only a memo the user may change takes a drop; the code editor is checked as the text
     // editor is.

@@ -60,8 +60,13 @@ DroppedData DroppedData::read(const QMimeData &mime, int shift)
 {
     DroppedData data;
     data.shift = shift;
-    data.hasText = mime.hasText();
-    data.text = mime.text();
+    // Qt counts a file list as text too; here text is what the source offers as text.
+    const QStringList formats = mime.formats();
+    data.hasText = std::any_of(formats.begin(), formats.end(), [](const QString &f) {
+        return f.startsWith(u"text/plain"_s);
+    });
+    if (data.hasText)
+        data.text = mime.text();
     for (const QString &format : RichTextFormats) {
         if (mime.hasFormat(format)) {
             data.hasRichText = true;

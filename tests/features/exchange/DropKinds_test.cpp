@@ -165,3 +165,13 @@ TEST(DroppedData, TheFormatsAreReadAsTheDropTestsThem)
     EXPECT_TRUE(DroppedData::read(picture).hasBitmap);
     EXPECT_TRUE(DroppedData::read(picture).memoDatabase().isEmpty());
 }
+
+TEST(DroppedData, AFileListAloneIsNoText)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(u"/tmp/a.txt"_s)});
+    const DroppedData data = DroppedData::read(mime);
+    EXPECT_FALSE(data.hasText);
+    EXPECT_TRUE(data.text.isEmpty());
+    EXPECT_EQ(data.files, QStringList{u"/tmp/a.txt"_s});
+}
