@@ -8,6 +8,7 @@
 #include <memowindow/clsDragDrop.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
+#include <platform/ado/Connection.h>
 #include <platform/ado/Recordset.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
@@ -17,6 +18,7 @@
 #include <support/RunningProgram.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -128,6 +130,19 @@ TEST_F(MemoEditorDrops, ExtensionsAreComparedInAnyCaseAndSpreadsheetsAndMemoDocu
     EXPECT_TRUE(shown[1].prompt.contains(u" Website"_s));
     EXPECT_TRUE(program.editor().text().contains(u"Netz"_s));
     EXPECT_EQ(linkedFiles(memoId), (QStringList{u"Tabelle.xlsx"_s, u"Memo.qxo"_s}));
+}
+
+TEST_F(MemoEditorDrops, AKeptFileWhoseLinkRowCannotBeWrittenIsReported)
+{
+    // Another program took the table away under the open window.
+    program.database().Execute(u"ALTER TABLE Memos_Links RENAME TO Memos_Links_away"_s);
+    program.answers().answerWith([](QDialog &box) { test::MsgBoxAnswers::endHarmlessly(box); });
+    test::dropOnWidget(textArea(), {40, 10}, *test::filesData({file(u"Foto.jpg"_s)}));
+    program.database().Execute(u"ALTER TABLE Memos_Links_away RENAME TO Memos_Links"_s);
+    ASSERT_EQ(program.answers().shown().size(), 1);
+    EXPECT_EQ(program.answers().shown().first().kind, u"msgbox"_s);
+    EXPECT_TRUE(linkedFiles(memoId).isEmpty());
+    EXPECT_EQ(program.editor().text(), QString());
 }
 
 TEST_F(MemoEditorDrops, AbortForTheFirstOfThreeFilesSkipsOnlyThatFile)
