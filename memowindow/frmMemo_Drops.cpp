@@ -16,10 +16,12 @@
 #include <memosession/MemoContent.h>
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/Twips.h>
+#include <platform/runtime/VirtualKeys.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QMimeData>
@@ -43,10 +45,72 @@ constexpr int EmbedAnswer = 30;
 constexpr int KeepAnswer = 20;
 constexpr int SkipBelow = 11;
 
+// The text area's frame takes the drags that its text editor cannot: while the editor is
+// switched off (the program in the background), a drag over it reaches the frame instead.
+// The points are passed on in the editor's own coordinates.
+class FrameDrops final : public QObject
+{
+public:
+    FrameDrops(QFrame &frame, platform::TextControl &editor)
+        : QObject(&frame)
+        , m_editor(editor)
+    {
+        frame.setAcceptDrops(true);
+        frame.installEventFilter(this);
+    }
+
+    std::function<void(const QMimeData *, int &, int, double, double, int)> dragOver;
+    std::function<void(const QMimeData *, int &, int, double, double)> drop;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::DragLeave) {
+            int effect = EffectNone;
+            dragOver(nullptr, effect, 0, 0, 0, DragLeave);
+            return true;
+        }
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return QObject::eventFilter(watched, event);
+        auto &drag = *static_cast<QDropEvent *>(event);
+        const QPoint at = m_editor.viewport()->mapFrom(static_cast<QWidget *>(watched),
+                                                       drag.position().toPoint());
+        const double x = platform::pixelsToTwips(at.x());
+        const double y = platform::pixelsToTwips(at.y());
+        const int shift = platform::VirtualKeys::shiftState(drag.modifiers());
+        int effect = int(type == QEvent::Drop ? drag.dropAction() : drag.possibleActions())
+                     & (EffectCopy | EffectMove | EffectLink);
+        if (type == QEvent::Drop)
+            drop(drag.mimeData(), effect, shift, x, y);
+        else
+            dragOver(drag.mimeData(), effect, shift, x, y, type == QEvent::DragEnter ? 0 : 2);
+        if (effect == EffectNone) {
+            drag.setDropAction(Qt::IgnoreAction);
+            drag.ignore();
+        } else {
+            drag.setDropAction(Qt::DropAction(effect));
+            drag.accept();
+        }
+        return true;
+    }
+
+private:
+    platform::TextControl &m_editor;
+};
+
 } // namespace
 
 void frmMemo::createTextDrops()
 {
+    auto *frame = new FrameDrops(*fraRTF, *rtfText);
+    frame->dragOver =
+            [this](const QMimeData *data, int &effect, int shift, double x, double y, int state) {
+                fraRTF_OLEDragOver(data, effect, shift, x, y, state);
+            };
+    frame->drop = [this](const QMimeData *data, int &effect, int shift, double x, double y) {
+        fraRTF_OLEDragDrop(data, effect, shift, x, y);
+    };
     rtfText->setOLEDropMode(1);
     shapeTextFrame = new QFrame(rtfText->viewport());
     shapeTextFrame->setObjectName(u"shapeTextFrame"_s);

@@ -208,6 +208,18 @@ TEST_F(MemoEditorDrops, ADropBelowTheLastLineLandsAtTheEnd)
     EXPECT_EQ(program.editor().text(), u"Erste Zeile und Schluss"_s);
 }
 
+TEST_F(MemoEditorDrops, WhileTheEditorIsSwitchedOffItsFrameTakesTheDropAndSwitchesItOn)
+{
+    // As while the program is in the background.
+    platform::TextControl &editor = program.editor();
+    editor.setEnabled(false);
+    QWidget &frame = *program.memoWindow().fraRTF;
+    const QPoint at = editor.viewport()->mapTo(&frame, QPoint(40, 10));
+    EXPECT_EQ(drop(frame, *test::textData(u"von außen"_s), at), Qt::MoveAction);
+    EXPECT_EQ(editor.text(), u"von außen"_s);
+    EXPECT_TRUE(editor.isEnabled());
+}
+
 TEST_F(MemoEditorDrops, UnderTheDocumentLockNoMarkerShowsAndNothingIsTaken)
 {
     program.typeText(u"Gesperrt"_s);
