@@ -24,6 +24,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QTextCursor>
 
@@ -238,7 +239,9 @@ int frmMemo::OLEDragDropAllround(const DroppedData &data, int Effect, int Shift,
     if (data.hasRichText) {
         if (textMemo) {
             // Rich text comes in as the document it is; when it cannot be read, its plain text.
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             const DocumentEmbedding::Loaded rtf = DocumentEmbedding::FromRtf(data.richText);
+            QGuiApplication::restoreOverrideCursor();
             inserted = DocumentEmbedding::InsertAtCaret(*rtfText, rtf);
             if (inserted)
                 SaveButtonStatus(true);
@@ -319,7 +322,9 @@ void frmMemo::embedDroppedFile(QString path, const EmbeddableKind &kind)
         }
         format = platform::TextControl::FormatText;
     }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const DocumentEmbedding::Loaded document = DocumentEmbedding::Read(path, format);
+    QGuiApplication::restoreOverrideCursor();
     if (!document.Error.isEmpty()) {
         Global::ShowMsg(document.Error, ExclamationOk, u"Document Import"_s);
         return;

@@ -69,10 +69,4 @@ int EditorDragOverEffect(int shift, int offered)
     return EditorDropEffect(shift, offered);
 }
 
-bool NamesMailSubject(const QString &text)
-{
-    return text.contains(u"Subject"_s, Qt::CaseInsensitive)
-           || text.contains(u"Betreff"_s, Qt::CaseInsensitive);
-}
-
 } // namespace qx::DropKinds

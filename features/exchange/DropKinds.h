@@ -41,7 +41,4 @@ int EditorDropEffect(int shift, int effect);
 // copy (offered 1).
 int EditorDragOverEffect(int shift, int offered);
 
-// Plain text that comes with dragged mails names a subject ("Subject" or "Betreff", any case).
-bool NamesMailSubject(const QString &text);
-
 } // namespace qx::DropKinds

@@ -2,6 +2,7 @@
 // documents become memos before the memo pointed at, in the order of the drop; a memo database
 // file opens; nothing is made while the open memo has unsaved changes, nor in the bin.
 #include <core/Global.h>
+#include <core/GlobalMessages.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/docking/DocumentHost.h>
@@ -144,6 +145,23 @@ TEST_F(TreeOutsideDrops, UnsavedChangesGiveTheMessageWhileAMemoDatabaseStillOpen
     EXPECT_EQ(dropOn(target, *test::filesData({file(u"Lager.qxr"_s), file(u"x.txt"_s)})),
               Qt::MoveAction);
     EXPECT_EQ(documents(), windows + 1);
+}
+
+TEST_F(TreeOutsideDrops, DroppedMailsGoToTheMailImportAsNewMemos)
+{
+    const QString target = program.newTextMemo();
+    const platform::TreeNode parent = program.tree().node(target).parent();
+    const int before = parent.children();
+    program.answers().answer(AnswerOk);
+    EXPECT_EQ(dropOn(target,
+                     *test::filesData({file(u"Anfrage.eml"_s, "Subject: Anfrage\r\n\r\nText")})),
+              Qt::CopyAction);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(program.answers().shown().size(), 1);
+    EXPECT_EQ(program.answers().shown().first().prompt,
+              Global::NotAvailableYetPrompt(u"Importing dropped mails"_s));
+    // The mail file is no document: no memo is made from it.
+    EXPECT_EQ(program.tree().node(target).parent().children(), before);
 }
 
 TEST_F(TreeOutsideDrops, TheRecycleBinTakesNothing)
