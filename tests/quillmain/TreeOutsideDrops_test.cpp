@@ -16,6 +16,7 @@
 #include <support/TestEnvironment.h>
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -27,6 +28,25 @@ using namespace qx;
 namespace {
 
 enum { AnswerOk = 1, AnswerNo = 7 };
+
+// Counts the progress bars that a window shows while it works.
+class ProgressWatch final : public QObject
+{
+public:
+    explicit ProgressWatch(QObject &window) { window.installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            const QObject *child = static_cast<QChildEvent *>(event)->child();
+            if (child && child->objectName() == u"Progress"_s)
+                ++shown;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class TreeOutsideDrops : public testing::Test
 {
@@ -100,7 +120,9 @@ TEST_F(TreeOutsideDrops, DocumentsDroppedOnAMemoBecomeMemosBeforeItInTheOrderOfT
     const QString targetTitle = program.tree().node(target).text();
     const auto data = test::filesData(
             {file(u"Angebot für Müller.txt"_s), file(u"Notiz.log"_s), file(u"O'Neil.txt"_s)});
+    ProgressWatch progress(program.memoWindow());
     EXPECT_EQ(dropOn(target, *data), Qt::CopyAction);
+    EXPECT_EQ(progress.shown, 1);
     EXPECT_TRUE(program.answers().shown().isEmpty());
     const platform::TreeNode firstNode = program.tree().node(first);
     ASSERT_TRUE(firstNode);
@@ -120,9 +142,21 @@ TEST_F(TreeOutsideDrops, ATextFileBeforeAMemoDocumentMakesOneMemoAndSkipsTheDocu
     const platform::TreeNode parent = program.tree().node(target).parent();
     const int before = parent.children();
     const auto data = test::filesData({file(u"Brief.txt"_s), file(u"Mappe.qxo"_s)});
+    ProgressWatch progress(program.memoWindow());
     EXPECT_EQ(dropOn(target, *data), Qt::CopyAction);
+    // Two files, one of them a document: the bar shows.
+    EXPECT_EQ(progress.shown, 1);
     EXPECT_EQ(program.tree().node(target).parent().children(), before + 1);
     EXPECT_EQ(program.memoWindow().aktNode.Text, u"Brief"_s);
+}
+
+TEST_F(TreeOutsideDrops, OneFileShowsNoProgressBar)
+{
+    const QString target = program.newTextMemo();
+    ProgressWatch progress(program.memoWindow());
+    EXPECT_EQ(dropOn(target, *test::filesData({file(u"Brief.txt"_s)})), Qt::CopyAction);
+    EXPECT_EQ(program.memoWindow().aktNode.Text, u"Brief"_s);
+    EXPECT_EQ(progress.shown, 0);
 }
 
 TEST_F(TreeOutsideDrops, UnsavedChangesGiveTheMessageWhileAMemoDatabaseStillOpens)
