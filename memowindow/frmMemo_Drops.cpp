@@ -231,8 +231,9 @@ int frmMemo::OLEDragDropAllround(const DroppedData &data, int Effect, int Shift,
     Effect = EditorDropEffect(Shift, Effect);
     if (textMemo) {
         const int at = textInsertionPoint(int(X), int(Y));
+        // Nothing goes in: a move reported would let the source delete its data.
         if (at < 0)
-            return Effect;
+            return EffectNone;
         rtfText->setSelStart(at);
     }
     bool inserted = false;
