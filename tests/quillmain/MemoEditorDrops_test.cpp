@@ -281,6 +281,26 @@ TEST_F(MemoEditorDrops, FilesDroppedOnACodeMemoAreLinkedWithoutAQuestion)
     EXPECT_EQ(program.codeEditor().text(), QString());
 }
 
+TEST_F(MemoEditorDrops, ACodeMemoWithoutTheEditRightTakesNoFilesAndNoText)
+{
+    const QString code = program.newCodeMemo(u"Abfrage"_s);
+    frmMemo &memo = program.memoWindow();
+    memo.rEdit = false;
+    program.codeEditor().setReadOnly(true);
+    QWidget &area = *program.codeEditor().viewport();
+    EXPECT_EQ(test::dropOnWidget(area, {20, 10}, *test::filesData({file(u"a.txt"_s)})),
+              Qt::IgnoreAction);
+    EXPECT_EQ(test::dropOnWidget(area, {20, 10}, *test::textData(u"DROP TABLE x;"_s)),
+              Qt::IgnoreAction);
+    // Also when a drop reaches the window past the editor's own refusal.
+    DroppedData data;
+    data.files = {file(u"b.txt"_s)};
+    EXPECT_EQ(memo.OLEDragDropAllround(data, Qt::MoveAction, 0), 0);
+    EXPECT_TRUE(linkedFiles(code).isEmpty());
+    EXPECT_EQ(program.codeEditor().text(), QString());
+    memo.rEdit = true;
+}
+
 TEST_F(MemoEditorDrops, ADroppedMailGoesToTheMailImport)
 {
     const QString mail = file(u"Anfrage.eml"_s, "Subject: Anfrage\r\n\r\nText\r\n");

@@ -8,7 +8,9 @@
 #include <platform/docking/DocumentHost.h>
 #include <platform/runtime/Twips.h>
 #include <platform/treeview/TreeView.h>
+#include <tree/MemoTree.h>
 #include <tree/MemoTreeNodes.h>
+#include <tree/NodeDragDrop.h>
 
 #include <support/GridDropEvents.h>
 #include <support/QtGtest.h>
@@ -196,6 +198,34 @@ TEST_F(TreeOutsideDrops, DroppedMailsGoToTheMailImportAsNewMemos)
               Global::NotAvailableYetPrompt(u"Importing dropped mails"_s));
     // The mail file is no document: no memo is made from it.
     EXPECT_EQ(program.tree().node(target).parent().children(), before);
+}
+
+TEST_F(TreeOutsideDrops, AFolderHeldUnderTheDragForMoreThan400MsOpens)
+{
+    const QString folder = program.newFolder();
+    program.newTextMemo();
+    program.tree().node(folder).setExpanded(false);
+    qint64 now = 1000;
+    program.memoWindow().memoTree().nodeDrag().setClock([&] { return now; });
+    const auto data = test::filesData({file(u"Brief.txt"_s)});
+    const QPoint at = pointOf(folder);
+    const auto over = [&] {
+        QDragMoveEvent move(at, test::OfferedActions, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(program.tree().viewport(), &move);
+        return move.isAccepted();
+    };
+    QDragEnterEvent enter(at, test::OfferedActions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(program.tree().viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    now += 300;
+    EXPECT_TRUE(over());
+    EXPECT_FALSE(program.tree().node(folder).expanded());
+    now += 200;
+    EXPECT_TRUE(over());
+    EXPECT_TRUE(program.tree().node(folder).expanded());
+    EXPECT_EQ(program.tree().dropHighlight().key(), program.tree().node(folder).key());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(program.tree().viewport(), &leave);
 }
 
 TEST_F(TreeOutsideDrops, TheRecycleBinTakesNothing)
