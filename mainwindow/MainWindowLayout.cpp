@@ -206,7 +206,7 @@ const QStringList TreeCategory = words(u"NeuOrdner NeuOrdnerKtx NeuMemoSplit Neu
 // Tools of the host that no bar and no pop-up of the design lists.
 const QStringList ToolsOutsideBars = words(
         u"NeuOrdnerKtx NeuMemoKtx TreC1 TreCMore VorlageInsertSplit HotKeyInsertKey HotKeyStrgTab "
-        u"HotKeyAltGrTab OpenDBFromDragDrop NeuMemoPDF");
+        u"HotKeyAltGrTab OpenDBFromDragDrop NeuAusDragDrop NeuMemoPDF");
 
 // The stored shortcut bindings; a command may carry several. Ctrl+A is moved between
 // "SelectAll" and "SelectNone" by the Edit menu while the program runs.

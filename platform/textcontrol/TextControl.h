@@ -116,6 +116,8 @@ public:
     int lineFromPosition(int position) const; // 1-based
     int lineStartPosition(int line) const;    // -1 past the last line
     int positionAtPoint(int xTwips, int yTwips) const; // viewport twips, as mouse events give
+    // The same, but -1 when the point lies on no line of text (beside or below the text).
+    int positionOnLineAt(int xTwips, int yTwips) const;
     // These hide QTextEdit's own, which do not know the page view and the zoom: viewport
     // coordinates.
     QRect cursorRect(const QTextCursor &cursor) const;
@@ -363,6 +365,10 @@ public:
 
     // Editing.
     int editMode() const { return m_editMode; }
+    // Drops from other programs: 1 raises OLEDragOver and OLEDragDrop and leaves the drop to
+    // their receiver, 0 takes them as a paste at the mouse.
+    int oleDropMode() const { return m_oleDropMode; }
+    void setOLEDropMode(int mode) { m_oleDropMode = mode; }
     void setEditMode(int mode);
     void clip(int action);
     bool canCopy() const;
@@ -407,6 +413,11 @@ Q_SIGNALS:
     // A failure the control met on its own (a paste it could not read); setting cancelDisplay
     // keeps it quiet, otherwise it goes to qWarning.
     void Error(int number, const QString &description, bool &cancelDisplay);
+    // Drops in OLE drop mode 1 (direct connections only): Effect brings the allowed effects (1
+    // copy, 2 move, 4 link, added up) and takes the one chosen, 0 refusing; Shift 1 Shift, 2
+    // Ctrl, 4 Alt; X, Y in viewport twips. State 0 entering, 1 leaving (Data null), 2 over.
+    void OLEDragOver(const QMimeData *Data, int &Effect, int Shift, double X, double Y, int State);
+    void OLEDragDrop(const QMimeData *Data, int &Effect, int Shift, double X, double Y);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -415,7 +426,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -447,6 +460,7 @@ private:
     std::unique_ptr<QTextDocument> printCopy() const;
     QByteArray pdfOf() const; // unprotected
     void renumberAfterLoad();
+    void oleDragOver(QDragMoveEvent &event, int state);
     // Every text the document is stored with: body, headers, footers, input fields, frames.
     QList<const QTextDocument *> storedParts() const;
     DocumentParts partsToSave(const QTextDocument *body, bool selectionOnly) const;
@@ -541,6 +555,7 @@ private:
     QHash<QString, QByteArray> collectImages() const;
 
     int m_editMode = Editable;
+    int m_oleDropMode = 0;
     bool m_formatSelection = false;
     bool m_bulkUpdate = false;
     bool m_loading = false;

@@ -24,6 +24,7 @@
 #include <platform/grid/Workbook.h>
 #include <platform/office/OfficeConverter.h>
 #include <platform/reportlist/ReportList.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 #include <platform/zip/ZipContainer.h>
 
@@ -249,6 +250,22 @@ TEST_F(DocumentArchive, FilesDroppedOnATextMemosAttachmentPaneAreCheckedInAndLis
     EXPECT_EQ(shown.hasCaption() ? shown.caption().toPlainText() : shown.value().toString(),
               u"Lieferschein.txt"_s);
     EXPECT_TRUE(program->answers().shown().isEmpty());
+}
+
+TEST_F(DocumentArchive, FilesDroppedOnATextMemoAreCheckedInWhenKept)
+{
+    program->clickNode(memo);
+    const QString letter = document(u"Brief an Zoë.txt"_s, "Sehr geehrte");
+    const QString photo = document(u"Foto.jpg"_s, "jpeg");
+    program->answers().answer(20); // "Add File into Archive"
+    test::dropOnWidget(*program->editor().viewport(), {40, 10}, *test::filesData({letter, photo}));
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(program->answers().shown().size(), 1);
+    EXPECT_EQ(program->answers().shown().first().title, u"Please select..."_s);
+    EXPECT_EQ(entries(memo), (QStringList{u"Brief an Zoë.txt"_s, u"Foto.jpg"_s}));
+    EXPECT_EQ(containers().size(), 2);
+    EXPECT_EQ(program->editor().text(), QString());
 }
 
 TEST_F(DocumentArchive, IndexingAWorkbookLeavesTheUsersCopiedCellsAlone)
