@@ -44,8 +44,25 @@ void applyPageDefaults(platform::grid::Sheet &sheet, const QStringList &standard
     namespace PS = MemoPageSetup;
     if (standard.isEmpty())
         return;
-    const PS::PrintOptions o = PS::ReadPrintOptions(PS::PageDialog::Calc, standard);
-    platform::grid::PrintSettings &print = sheet.printSettings();
+    applyPrintOptions(sheet.printSettings(), PS::ReadPrintOptions(PS::PageDialog::Calc, standard));
+}
+
+MemoPageSetup::PrintOptions PrintOptionsOf(const platform::grid::PrintSettings &print)
+{
+    MemoPageSetup::PrintOptions o;
+    o.MarginBottom = print.marginBottom;
+    o.MarginLeft = print.marginLeft;
+    o.MarginRight = print.marginRight;
+    o.MarginTop = print.marginTop;
+    o.Landscape = print.orientation == 2;
+    o.GridLines = print.gridLines;
+    o.ColumnHeaders = print.columnHeaders;
+    o.RowHeaders = print.rowHeaders;
+    return o;
+}
+
+void applyPrintOptions(platform::grid::PrintSettings &print, const MemoPageSetup::PrintOptions &o)
+{
     print.marginBottom = o.MarginBottom;
     print.marginLeft = o.MarginLeft;
     print.marginRight = o.MarginRight;
