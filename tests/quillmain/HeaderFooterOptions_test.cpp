@@ -48,6 +48,13 @@ void openFromTheToolbar(test::RunningProgram &program)
     program.click(program.mainBars(), u"HeadFootProp"_s);
 }
 
+// Saves what the test changed, so that closing asks nothing.
+void saveChanges(test::RunningProgram &program)
+{
+    if (program.saveEnabled())
+        program.click(program.memoBars(), u"Save"_s);
+}
+
 } // namespace
 
 TEST(HeaderFooterOptions, TheDistancesShowInMillimetresAndAreKeptWithTheMemo)
@@ -94,9 +101,11 @@ TEST(HeaderFooterOptions, OpenedOnAFirstPagePartTheFieldsShowAndSetTheFirstPageP
     openFromTheToolbar(program);
     EXPECT_EQ(header, u"10"_s);
     EXPECT_EQ(footer, u"20"_s);
-    EXPECT_EQ(editor.headerFooterDistance(TextControl::FirstFooter), 851); // 15 x 56.7
+    // 15 x 56.7 is 850.5, and halves go to the even number.
+    EXPECT_EQ(editor.headerFooterDistance(TextControl::FirstFooter), 850);
     EXPECT_EQ(editor.headerFooterDistance(TextControl::Footer),
               platform::HeaderFooterDistances::Standard);
+    saveChanges(program);
 }
 
 TEST(HeaderFooterOptions, FirstPageDifferentKeepsOrCreatesBothFirstPagePartsAndOkSwitchesTheOthersOn)
@@ -131,6 +140,7 @@ TEST(HeaderFooterOptions, FirstPageDifferentKeepsOrCreatesBothFirstPagePartsAndO
         EXPECT_EQ(editor.headerFooter(), c.kindsAfter);
         // Empty parts go without a question.
         EXPECT_EQ(program.answers().shown().size(), 1);
+        saveChanges(program);
     }
 }
 
@@ -158,6 +168,7 @@ TEST(HeaderFooterOptions, UntickingFirstPageDifferentAsksBeforeItRemovesTheirTex
         if (answer == No) {
             EXPECT_EQ(editor.firstHeaderDocument()->toPlainText(), u"Nur auf Seite eins"_s);
         }
+        saveChanges(program);
     }
 }
 

@@ -314,6 +314,7 @@ TEST(CalcPageSetup, OkChangesTheMemosPrintoutAndMarksItChangedWithoutTouchingThe
         EXPECT_TRUE(test::MsgBoxAnswers::clickResult(d, Rejected));
     });
     program.clickMenuItem(program.mainBars(), u"mnuDatei"_s, u"PrintSetting"_s);
+    program.click(program.memoBars(), u"Save"_s);
 }
 
 TEST(TextPageSetup, AStoredStandardOfSixFieldsGivesNewTextMemosAnA4PortraitPage)
@@ -357,4 +358,5 @@ TEST(TextPageSetup, ASquarePageIsStoredAsLandscape)
     ASSERT_EQ(stored.size(), 7);
     EXPECT_EQ(stored.mid(4), (QStringList{u"12000"_s, u"12000"_s, u"1"_s}));
     EXPECT_EQ(program.memoWindow().PageSizeList.value(6), u"1"_s);
+    program.click(program.memoBars(), u"Save"_s);
 }
