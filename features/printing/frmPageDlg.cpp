@@ -8,8 +8,10 @@
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/VBConvert.h>
 #include <platform/textcontrol/DocumentLimits.h>
+#include <platform/textcontrol/PageLayout.h>
 #include <platform/textcontrol/TextControl.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +25,9 @@
 #include <QPageSize>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -288,7 +293,6 @@ void frmPageDlg::load(const PageSettings &page)
     cboPaperSize->setCurrentIndex(entry);
     resizeSample(entry);
     optOrientation[page.PageWidth > page.PageHeight ? 2 : 1]->setChecked(true);
-    txTest->setText(sampleText());
     ValidateInput();
     // Without a text memo shown the dialog can only change the standard.
     if (!m_request.editorShown) {
@@ -396,11 +400,31 @@ void frmPageDlg::ApplyToPreview()
     }
     lblErr->setVisible(false);
     txTest->setPageSettings(page);
+    showFirstPageOnly();
     // The whole sheet in view.
     const int pagePixels = std::max(1, page.PageHeight / 15);
     txTest->setZoom(std::clamp(txTest->height() * 90 / pagePixels,
                                TextControl::MinZoom,
                                TextControl::MaxZoom));
+}
+
+void frmPageDlg::showFirstPageOnly()
+{
+    txTest->setText(sampleText());
+    QTextDocument &document = *txTest->document();
+    platform::PageLayout pages;
+    pages.update(document, txTest->pageSettings());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QRectF rect = document.documentLayout()->blockBoundingRect(block);
+        if (pages.pageOf(rect.top()) > 0) {
+            // From the end of the paragraph before: no empty paragraph is left behind.
+            QTextCursor rest(&document);
+            rest.setPosition(block.position() - 1);
+            rest.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            rest.removeSelectedText();
+            break;
+        }
+    }
 }
 
 PageSettings frmPageDlg::samplePage() const

@@ -87,6 +87,8 @@ private:
     void optOrientation_Click(int index);
     bool ValidateInput();
     void ApplyToPreview();
+    // The sample text, as much of it as the sample's first page holds.
+    void showFirstPageOnly();
     void btnOK_Click();
     platform::PageSettings fieldPage() const;
     void resizeSample(int entry);

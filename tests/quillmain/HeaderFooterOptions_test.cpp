@@ -60,7 +60,8 @@ void saveChanges(test::RunningProgram &program)
 TEST(HeaderFooterOptions, TheDistancesShowInMillimetresAndAreKeptWithTheMemo)
 {
     test::RunningProgram program;
-    TextControl &editor = editingPart(program, TextControl::Header | TextControl::Footer,
+    TextControl &editor = editingPart(program,
+                                      TextControl::Header | TextControl::Footer,
                                       TextControl::Header);
     const QString memoId = program.memoWindow().aktNode.DataKey;
     editor.setHeaderFooterDistance(TextControl::Header, 1134);
@@ -119,8 +120,12 @@ TEST(HeaderFooterOptions, FirstPageDifferentKeepsOrCreatesBothFirstPagePartsAndO
         bool tick;
         int kindsAfter;
     } cases[] = {
-            {"a first-page header only, kept ticked", TextControl::Header | TextControl::FirstHeader,
-             TextControl::FirstHeader, true, true, 15},
+            {"a first-page header only, kept ticked",
+             TextControl::Header | TextControl::FirstHeader,
+             TextControl::FirstHeader,
+             true,
+             true,
+             15},
             {"no first page, ticked", TextControl::Footer, TextControl::Footer, false, true, 15},
             {"a footer only, unticked", TextControl::Footer, TextControl::Footer, false, false, 5},
             {"empty first-page parts unticked", 15, TextControl::Header, true, false, 5},

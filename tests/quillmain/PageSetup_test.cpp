@@ -98,7 +98,9 @@ const Kind Kinds[] = {
                                     u"2"_s, u"True"_s, u"False"_s, u"False"_s}));
          },
          true,
-         [](test::RunningProgram &p) { return p.grid().sheet().printSettings().marginLeft; }},
+         [](test::RunningProgram &p) {
+             return p.grid().sheet().printSettings().marginLeft;
+         }},
         {"CodeMemo",
          [](test::RunningProgram &p) { return newMemoOfKind(p, u"NeuMemoCode"_s); },
          u"frmPageDlgCode"_s,
@@ -113,7 +115,9 @@ const Kind Kinds[] = {
                                     u"True"_s, u"True"_s, u"128"_s}));
          },
          true,
-         [](test::RunningProgram &p) { return p.codeEditor().PrintSettings().MarginLeft; }},
+         [](test::RunningProgram &p) {
+             return p.codeEditor().PrintSettings().MarginLeft;
+         }},
 };
 
 // The left margin of 30 mm in the kind's dialog (the text dialog's own fields, or Qt's page
@@ -321,8 +325,7 @@ TEST(TextPageSetup, AStoredStandardOfSixFieldsGivesNewTextMemosAnA4PortraitPage)
 {
     test::RunningProgram program;
     frmMemo &memo = program.memoWindow();
-    platform::ado::Command store(program.database(),
-                                 u"UPDATE Benutzer SET PageSize=? WHERE ID=?"_s);
+    platform::ado::Command store(program.database(), u"UPDATE Benutzer SET PageSize=? WHERE ID=?"_s);
     store.Parameters(store.Append(platform::ado::adVarChar, 255)).Value
             = u"1134|1418|1418|1418|11906|16838"_s;
     store.Parameters(store.Append(platform::ado::adGUID)).Value = memo.UserID;
