@@ -390,6 +390,8 @@ void frmMemo::DruckerEinrichtung()
         if (request.dialog == PS::PageDialog::Text && page != rtfText->pageSettings()) {
             rtfText->setPageSettings(page);
             changed = true;
+            if (aktNode.Picture == MC::TextMemo)
+                UpdateToolbar();
         }
         if (request.dialog == PS::PageDialog::Calc && request.editorShown) {
             platform::grid::PrintSettings &print = calc().sprGrid->sheet().printSettings();
