@@ -9,9 +9,14 @@
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,6 +51,26 @@ TextControl &editingPart(test::RunningProgram &program, int kinds, int active)
 void openFromTheToolbar(test::RunningProgram &program)
 {
     program.click(program.mainBars(), u"HeadFootProp"_s);
+}
+
+// The top of the word's box on the first printed page, in points from the sheet's top edge, as
+// pdftotext reads the PDF; -1 when the word is not on it.
+double printedTop(const TextControl &document, const QString &word)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"printed.pdf"_s);
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        EXPECT_TRUE(document.print(writer));
+    }
+    QProcess boxes;
+    boxes.start(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, u"-"_s});
+    EXPECT_TRUE(boxes.waitForFinished(10000));
+    const QString html = QString::fromUtf8(boxes.readAllStandardOutput());
+    const QRegularExpressionMatch match
+            = QRegularExpression(u"yMin=\"([0-9.]+)\"[^>]*>"_s + word + u"<"_s).match(html);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
 }
 
 // Saves what the test changed, so that closing asks nothing.
@@ -83,6 +108,8 @@ TEST(HeaderFooterOptions, TheDistancesShowInMillimetresAndAreKeptWithTheMemo)
     const std::unique_ptr<TextControl> stored = program.storedDocument(memoId);
     EXPECT_EQ(stored->headerFooterDistance(TextControl::Header), 567);
     EXPECT_EQ(stored->headerDocument()->toPlainText(), u"Kopf"_s);
+    // The printed header stands 10 mm (28.35 points) below the sheet's top edge.
+    EXPECT_NEAR(printedTop(*stored, u"Kopf"_s), 28.35, 3);
 }
 
 TEST(HeaderFooterOptions, OpenedOnAFirstPagePartTheFieldsShowAndSetTheFirstPagePair)
