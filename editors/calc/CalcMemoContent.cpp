@@ -54,7 +54,9 @@ MemoPageSetup::PrintOptions PrintOptionsOf(const platform::grid::PrintSettings &
     o.MarginLeft = print.marginLeft;
     o.MarginRight = print.marginRight;
     o.MarginTop = print.marginTop;
-    o.Landscape = print.orientation == 2;
+    // Only portrait (1) reads as portrait: an orientation the dialog does not know (0) becomes
+    // landscape on OK.
+    o.Landscape = print.orientation != 1;
     o.GridLines = print.gridLines;
     o.ColumnHeaders = print.columnHeaders;
     o.RowHeaders = print.rowHeaders;

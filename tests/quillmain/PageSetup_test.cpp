@@ -321,6 +321,20 @@ TEST(CalcPageSetup, OkChangesTheMemosPrintoutAndMarksItChangedWithoutTouchingThe
     program.click(program.memoBars(), u"Save"_s);
 }
 
+TEST(CalcPageSetup, AGridWithoutAKnownOrientationIsPrintedLandscapeAfterOk)
+{
+    test::RunningProgram program;
+    newMemoOfKind(program, u"NeuMemoGrid"_s);
+    program.grid().sheet().printSettings().orientation = 0;
+    program.answers().answerWith([](QDialog &d) {
+        EXPECT_FALSE(d.findChild<QRadioButton *>(u"portrait"_s)->isChecked());
+        EXPECT_TRUE(test::MsgBoxAnswers::clickResult(d, Accepted));
+    });
+    program.clickMenuItem(program.mainBars(), u"mnuDatei"_s, u"PrintSetting"_s);
+    EXPECT_EQ(program.grid().sheet().printSettings().orientation, 2);
+    program.click(program.memoBars(), u"Save"_s);
+}
+
 TEST(TextPageSetup, AStoredStandardOfSixFieldsGivesNewTextMemosAnA4PortraitPage)
 {
     test::RunningProgram program;
