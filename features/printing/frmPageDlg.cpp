@@ -282,7 +282,6 @@ void frmPageDlg::createControls()
 
 void frmPageDlg::load(const PageSettings &page)
 {
-    m_loading = true;
     txtLeftMargin->setText(lengthText(page.MarginLeft));
     txtTopMargin->setText(lengthText(page.MarginTop));
     txtRightMargin->setText(lengthText(page.MarginRight));
@@ -299,7 +298,6 @@ void frmPageDlg::load(const PageSettings &page)
         chkGlobalChange->setChecked(true);
         chkGlobalChange->setEnabled(false);
     }
-    m_loading = false;
 }
 
 QString frmPageDlg::sampleText() const

@@ -96,7 +96,6 @@ private:
     MemoSession &m_session;
     const MemoPageSetup::PageRequest m_request;
     int m_sampleHeight = 0; // as designed
-    bool m_loading = true;
 };
 
 } // namespace qx
