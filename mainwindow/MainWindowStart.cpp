@@ -54,8 +54,9 @@
 #include <features/options/frmAbout.h>
 #include <features/options/frmColorPalette.h>
 #include <features/options/frmHotkeyList.h>
+#include <features/printing/PageDialogs.h>
 #include <features/printing/TextPrintExport.h>
-#include <features/printing/frmPageDlg.h>
+#include <features/printing/frmHeaderFooterOptions.h>
 #include <features/printing/frmPrintPrevSpr.h>
 #include <features/templates/clsThesaurus.h>
 #include <features/templates/frmThesaurus.h>
@@ -410,10 +411,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
     TextMemoHooks::Printing = &TextPrintExport::Run;
     CalcPrinting::PrintOrPreview = &frmPrintPrevSpr::PrintOrPreview;
 
-    MemoPageSetup::ShowPageDialog = [](MemoSession &session,
-                                       const MemoPageSetup::PageRequest &request) {
-        return frmPageDlg::Run(session, request);
-    };
+    MemoPageSetup::ShowPageDialog = &PageDialogs::Run;
 
     // --- the text memo's writing aids --------------------------------------------------------
     TextMemoHooks::ThesaurusDialog = [](const QString &word) {
@@ -558,6 +556,14 @@ void MainWindowStart::Connect(frmMDI &mdi)
     owners.setEntryPoint(CommandOwner::HeaderFooter, [window](CommandTool &tool) {
         if (window)
             EditorViewCommands::HeaderFooterEdit(*window, tool.key() == u"HeadFootSwitch");
+    });
+    owners.setEntryPoint(CommandOwner::Printing, [window](CommandTool &) {
+        frmMemo *memo = Global::CurrentMemoWindow;
+        if (!memo || !memo->rtfText)
+            return;
+        // The headers and footers are stored with the memo: a change is one to save.
+        if (frmHeaderFooterOptions::Show(*memo->rtfText, window) && memo->rEdit)
+            memo->SaveButtonStatus(true);
     });
     owners.setEntryPoint(CommandOwner::VatCalculator, [window](CommandTool &) {
         VatCalculatorCommand::Run(Global::CurrentMemoWindow, window);

@@ -320,6 +320,10 @@ public:
     // Edits a header or footer in the page view (0 ends it); the kind being edited.
     bool activateHeaderFooter(int kind);
     int headerFooterActive() const { return m_activeHeaderFooter; }
+    // How far the part of kind (one HeaderFooterKind) stands from the sheet's edge, twips;
+    // kept with the document whether the part exists or not.
+    int headerFooterDistance(int kind) const;
+    void setHeaderFooterDistance(int kind, int twips);
 
     // View. Zoom in percent (MinZoom..MaxZoom); view mode ViewModeValue.
     int zoom() const { return m_zoom; }
@@ -593,6 +597,7 @@ private:
     int m_mousePointer = PointerDefault;
     bool m_showControlChars = false;
     int m_activeHeaderFooter = 0;
+    HeaderFooterDistances m_headerFooterDistances;
     QPointer<TextControl> m_headerFooterEditor;
     mutable std::unique_ptr<PageLayout> m_pages;
     mutable bool m_pagesValid = false;

@@ -232,6 +232,7 @@ DocumentParts TextControl::partsToSave(const QTextDocument *body, bool selection
     DocumentParts parts;
     parts.Body = body;
     parts.Page = m_page;
+    parts.Distances = m_headerFooterDistances;
     parts.PageColor = m_pageColor;
     parts.Styles = m_styles;
     if (!selectionOnly) {
@@ -265,6 +266,7 @@ PageParts TextControl::pageParts(const QTextDocument *body) const
     parts.FirstHeader = m_firstHeader;
     parts.FirstFooter = m_firstFooter;
     parts.Frames = m_frames->partsToPaint();
+    parts.Distances = m_headerFooterDistances;
     parts.Paper = palette().color(QPalette::Base);
     return parts;
 }
@@ -424,6 +426,7 @@ void TextControl::applyContent(DocumentContent &&content)
             TextPictures::attach(*part);
         }
     }
+    m_headerFooterDistances = content.Distances;
     m_pageColor = content.PageColor;
     m_images = std::move(content.Images);
     m_styles = std::move(content.Styles);

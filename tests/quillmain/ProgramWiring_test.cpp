@@ -49,7 +49,6 @@ const Unset unsetInTheProgram[] = {
         {"CommandOwner::Dialling",
          Expect::Waiting,
          "dialling through the contact-management program"},
-        {"CommandOwner::Printing", Expect::Waiting, "printing and exporting folders"},
         {"CommandOwner::MailSending", Expect::Waiting, "sending memos by e-mail"},
         {"ArchiveMail::Compose", Expect::Waiting, "sending memos by e-mail"},
         {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
