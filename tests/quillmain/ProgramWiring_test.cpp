@@ -52,6 +52,7 @@ const Unset unsetInTheProgram[] = {
          "dialling through the contact-management program"},
         {"CommandOwner::Printing", Expect::Waiting, "printing and exporting folders"},
         {"CommandOwner::MailSending", Expect::Waiting, "sending memos by e-mail"},
+        {"FolderContentHooks::SendAsMail", Expect::Waiting, "sending memos by e-mail"},
         {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
         {"CommandOwner::Pictures", Expect::Waiting, "the picture commands of text memos"},
         {"CommandOwner::Templates", Expect::Waiting, "memo templates"},
