@@ -221,6 +221,11 @@ TextCommandEnd Run(TextMemoHost &host, platform::CommandTool &Command)
         toWord(host);
         return End::Common;
     }
+    // The router brings only a folder's mail keys here; a memo goes to the mail senders.
+    if (key.startsWith(u"SendMemoAsMail"_s) && host.session().aktNode.Picture < MemoPictures) {
+        openFolderWindow(host, false, key, 0, {});
+        return End::Common;
+    }
     if (const ExportKind *kind = FindExportKind(key))
         return exportDocument(host, *kind);
     return End::Common;

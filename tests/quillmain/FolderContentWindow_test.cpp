@@ -175,3 +175,28 @@ TEST_F(FolderContentWindow, AFormalContentsPutsTheMemosBehindIt)
     EXPECT_TRUE(text.contains(u"Page 2 of 3"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Page 3 of 3"_s)) << text.toStdString();
 }
+
+TEST_F(FolderContentWindow, TheMailMenuOnAFolderSendsItsMemosAsOneDocument)
+{
+    QString format;
+    QString sent;
+    FolderContentHooks::SendAsMail = [&](platform::TextControl &document, const QString &f) {
+        format = f;
+        sent = document.text();
+        return true;
+    };
+    bool optionsHidden = false;
+    program.answers().answerWith([&](QDialog &dialog) {
+        auto &window = static_cast<frmPrintExpSel &>(dialog);
+        optionsHidden = window.chkPageNo->isHidden() && window.cboVerzeichnis->isHidden();
+        tickAllAndRun()(dialog);
+    });
+    program.clickMenuItem(program.mainBars(), u"SendMemoAsMailMSG"_s, u"SendMemoAsMailTXT"_s);
+    FolderContentHooks::SendAsMail = {};
+    EXPECT_EQ(caption, QChar(0x00A0) + u"Send Folder Contents..."_s);
+    EXPECT_EQ(action, u"&Send"_s);
+    EXPECT_TRUE(optionsHidden);
+    EXPECT_EQ(format, u"TXT"_s);
+    EXPECT_TRUE(sent.contains(u"Erster Brief"_s)) << sent.toStdString();
+    EXPECT_TRUE(sent.contains(u"Zweiter Brief"_s)) << sent.toStdString();
+}
