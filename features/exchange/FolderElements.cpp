@@ -27,6 +27,8 @@ QString exportFilter(const Source &source, const ElementRights::RightsHolder &ho
 
 QList<Element> ChildrenOf(const Source &source, const QString &parentId)
 {
+    if (!source.DB)
+        return {};
     const QString &T = source.MemoTable;
     const ElementRights::RightsHolder holder{source.UserID, source.UserGroups};
     QString sql = u"SELECT %1.ID,%1.Typ,%1.Titel,%1.Clr,%2 FROM %1 WHERE %1.Parent=? AND %1.MPW "

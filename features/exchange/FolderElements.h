@@ -34,7 +34,7 @@ struct Source
     QStringList UserGroups;
 };
 
-// The offered children of parentId. Raises DatabaseError.
+// The offered children of parentId (none without a connection). Raises DatabaseError.
 QList<Element> ChildrenOf(const Source &source, const QString &parentId);
 
 // Folders (types up to 9) are offered only when they hold any child row.
