@@ -135,6 +135,9 @@ void frmPrintExpSel::createControls()
     chkPageBreak = new QCheckBox(u" Page break after each Memo"_s, this);
     chkPageBreak->setObjectName(u"chkPageBreak"_s);
     chkPageBreak->setGeometry(px(3450), px(360), px(2775), px(225));
+    // The captions take what their font needs beyond the design's width.
+    for (QCheckBox *option : {chkPageNo, chkPageBreak})
+        option->resize(std::max(option->width(), option->sizeHint().width()), option->height());
 
     lblInf[0] = new QLabel(this);
     lblInf[0]->setObjectName(u"lblInf0"_s);
@@ -191,6 +194,7 @@ void frmPrintExpSel::createControls()
 
     rtfText = new TextControl(this);
     rtfText->setObjectName(u"rtfText"_s);
+    rtfText->setBackColor(0xFFFFFF); // the paper of the assembled document
     rtfText->hide();
 
     connect(treTree, &platform::TreeView::Expand, this, &frmPrintExpSel::treTree_Expand);
@@ -456,8 +460,9 @@ void frmPrintExpSel::resizeEvent(QResizeEvent *event)
         cmdAktion[0]->move(w - px(4485), h - px(555));
         cmdAktion[1]->move(w - px(3045), h - px(555));
         cmdAktion[2]->move(w - px(1605), h - px(555));
-        chkPageNo->move(w - px(2820), chkPageNo->y());
-        chkPageBreak->move(w - px(2820), chkPageBreak->y());
+        const int optionsLeft = std::min(w - px(2820), w - chkPageBreak->width() - px(120));
+        chkPageNo->move(optionsLeft, chkPageNo->y());
+        chkPageBreak->move(optionsLeft, chkPageBreak->y());
     });
 }
 

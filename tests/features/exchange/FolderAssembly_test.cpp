@@ -209,3 +209,25 @@ TEST_F(FolderAssemblyTest, TheFooterCountsThePages)
                 kinds << kind;
     EXPECT_EQ(kinds, (QList<int>{TextControl::FieldPageNumber, TextControl::FieldPageCount}));
 }
+
+TEST_F(FolderAssemblyTest, ContentsLinesFitOnOneLineAsPrinted)
+{
+    addMemo(u"One"_s, u"First text"_s);
+    items.append({u"{SUB}"_s, u"Folder"_s + Sep + u"Sub"_s, u"Sub"_s, 0, false});
+    addMemo(u"Two"_s, u"Second text"_s, u"Folder"_s + Sep + u"Sub"_s + Sep + u"Two"_s);
+    for (const int style :
+         {FolderAssembly::Formal, FolderAssembly::Classic, FolderAssembly::Elegant}) {
+        SCOPED_TRACE(style);
+        assemble(style, true);
+        // As the preview and the printer get it: through the stored bytes.
+        TextControl printed;
+        printed.loadFromMemory(document.saveToMemory(TextControl::FormatStorageUnicode),
+                               TextControl::FormatStorageUnicode);
+        printed.setViewMode(TextControl::PageView);
+        QTextBlock line = printed.document()->begin();
+        for (int i = 0; i < 4; ++i, line = line.next()) {
+            printed.document()->documentLayout()->blockBoundingRect(line);
+            EXPECT_EQ(line.layout()->lineCount(), 1) << line.text().toStdString();
+        }
+    }
+}
