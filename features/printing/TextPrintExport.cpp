@@ -223,7 +223,9 @@ TextCommandEnd Run(TextMemoHost &host, platform::CommandTool &Command)
     }
     // The router brings only a folder's mail keys here; a memo goes to the mail senders.
     if (key.startsWith(u"SendMemoAsMail"_s) && host.session().aktNode.Picture < MemoPictures) {
-        openFolderWindow(host, false, key, 0, {});
+        // Sending is an export: the right holds whatever state the menus show.
+        if (host.session().rExp)
+            openFolderWindow(host, false, key, 0, {});
         return End::Common;
     }
     if (const ExportKind *kind = FindExportKind(key))

@@ -276,6 +276,19 @@ TEST_F(TextExport, AFolderIsAskedNothingAndWithoutTheExportRightNothingHappens)
     EXPECT_FALSE(QFile::exists(dir.filePath(fileName)));
 }
 
+TEST_F(TextExport, AFoldersMailKeysOpenTheFolderWindowOnlyWithTheExportRight)
+{
+    host.session().aktNode.Picture = 2;
+    host.session().rExp = false;
+    run(u"SendMemoAsMailPDF"_s);
+    EXPECT_TRUE(prompts.isEmpty());
+
+    host.session().rExp = true;
+    run(u"SendMemoAsMailPDF"_s);
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts.first(), u"The folder contains no Memo elements that can be sent."_s);
+}
+
 TEST_F(TextExport, ThePreviewGetsTheSelectionAndALockedDocumentsPaperIsWhite)
 {
     editor().setBackColor(0xE5F1F3);
