@@ -37,6 +37,9 @@ struct Source
 // The offered children of parentId (none without a connection). Raises DatabaseError.
 QList<Element> ChildrenOf(const Source &source, const QString &parentId);
 
+// The colour of an element's title, when it has one. Raises DatabaseError.
+std::optional<int> ColourOf(const Source &source, const QString &id);
+
 // Folders (types up to 9) are offered only when they hold any child row.
 inline bool IsFolder(int typ)
 {

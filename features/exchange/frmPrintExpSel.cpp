@@ -323,6 +323,8 @@ bool frmPrintExpSel::setUp(bool Drucken,
                                             folder ? FolderPicture : m_folder.Picture + 1);
         if (folder)
             first.setExpandedPicture(OpenFolderPicture);
+        if (const std::optional<int> colour = FolderElements::ColourOf(source(), m_folder.Key))
+            first.setForeColor(*colour);
         first.setTagPicture(Unchecked);
         first.setExpandButtonMode(platform::TreeExpandButton::OnDemand);
         first.setExpanded(true);
@@ -354,14 +356,8 @@ void frmPrintExpSel::Init(bool Drucken,
 
 void frmPrintExpSel::LoadElements(const TreeNode &node)
 {
-    MemoSession &session = *m_folder.session;
     platform::Guard(u"Load elements"_s, [&] {
-        const FolderElements::Source source{session.DB,
-                                            session.MemoTable,
-                                            session.IsSQLDB,
-                                            session.UserID,
-                                            ADOZeugs::UserGroups};
-        for (const FolderElements::Element &e : FolderElements::ChildrenOf(source, node.key())) {
+        for (const FolderElements::Element &e : FolderElements::ChildrenOf(source(), node.key())) {
             const bool folder = FolderElements::IsFolder(e.Typ);
             const TreeNode child = treTree->add(node,
                                                 platform::TreeRelation::Child,
@@ -378,6 +374,12 @@ void frmPrintExpSel::LoadElements(const TreeNode &node)
                 child.setForeColor(*e.Clr);
         }
     });
+}
+
+FolderElements::Source frmPrintExpSel::source() const
+{
+    const MemoSession &session = *m_folder.session;
+    return {session.DB, session.MemoTable, session.IsSQLDB, session.UserID, ADOZeugs::UserGroups};
 }
 
 void frmPrintExpSel::treTree_Expand(const TreeNode &node)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FolderAssembly.h"
+#include "FolderElements.h"
 
 #include <core/Hook.h>
 #include <platform/treeview/TreeChecks.h>
@@ -97,6 +98,7 @@ private:
     // false: nothing to offer (the message was shown).
     bool setUp(bool Drucken, const QString &ExportDatei, int FilterFormat, const QString &Filter);
     void applyMode();
+    FolderElements::Source source() const;
     void LoadElements(const platform::TreeNode &node);
     void treTree_Expand(const platform::TreeNode &node);
     void treTree_MouseUp(int Button, int Shift, double X, double Y);

@@ -236,6 +236,20 @@ TEST_F(FolderContent, TickingAFolderTicksItsChildrenAndTheActionFollowsTheFirstN
     });
 }
 
+TEST_F(FolderContent, NodesShowTheirElementsColours)
+{
+    const QString red = db.add(MemoSchema::RootID, 1, TextMemo, u"Rot"_s);
+    db.add(MemoSchema::RootID, 2, TextMemo, u"Ohne Farbe"_s);
+    db.run(u"UPDATE %1 SET Clr=? WHERE ID=?"_s, {0x0000FF, red});
+    db.run(u"UPDATE %1 SET Clr=? WHERE ID=?"_s, {0x808000, MemoSchema::RootID});
+    preview([&](frmPrintExpSel &shown) {
+        EXPECT_EQ(shown.treTree->firstNode().foreColor(), 0x808000);
+        EXPECT_EQ(shown.treTree->node(red).foreColor(), 0x0000FF);
+        EXPECT_EQ(shown.treTree->firstNode().firstChild().next().foreColor(), -1);
+        shown.reject();
+    });
+}
+
 TEST_F(FolderContent, TheProgressBoxShowsFromFiveItems)
 {
     const struct
