@@ -1,6 +1,7 @@
 // Printing, previewing and exporting the memos of a folder as a user reaches them: the folder
 // selected in the tree, the command from the menus or toolbar, the folder content window
 // worked with keys and clicks, and what comes out.
+#include <core/GlobalExport.h>
 #include <database/MemoSchema.h>
 #include <features/exchange/frmPrintExpSel.h>
 #include <platform/textcontrol/TextControl.h>
@@ -199,4 +200,16 @@ TEST_F(FolderContentWindow, TheMailMenuOnAFolderSendsItsMemosAsOneDocument)
     EXPECT_EQ(format, u"TXT"_s);
     EXPECT_TRUE(sent.contains(u"Erster Brief"_s)) << sent.toStdString();
     EXPECT_TRUE(sent.contains(u"Zweiter Brief"_s)) << sent.toStdString();
+}
+
+TEST_F(FolderContentWindow, AWordExportNamedInCapitalDocxWritesTheNewerWordFormat)
+{
+    if (!Global::OfficeInstalled())
+        GTEST_SKIP() << "the Word formats are written by LibreOffice";
+    const QString file = dir.filePath(u"Bericht.DOCX"_s);
+    program.answers().answerWith(tickAllAndRun()).answerWith(saveAs(file));
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportWord"_s);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.read(2), QByteArray("PK")); // a zip package, not the older compound file
 }
