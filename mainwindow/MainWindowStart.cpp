@@ -51,12 +51,15 @@
 #include <features/details/frmVerfall.h>
 #include <features/details/sidDetails.h>
 #include <features/details/sidFav.h>
+#include <features/exchange/frmPrintExpSel.h>
 #include <features/options/frmAbout.h>
 #include <features/options/frmColorPalette.h>
 #include <features/options/frmHotkeyList.h>
 #include <features/printing/PageDialogs.h>
 #include <features/printing/TextPrintExport.h>
 #include <features/printing/frmHeaderFooterOptions.h>
+#include <features/printing/frmPageDlg.h>
+#include <features/printing/frmPrintPrev.h>
 #include <features/printing/frmPrintPrevSpr.h>
 #include <features/templates/clsThesaurus.h>
 #include <features/templates/frmThesaurus.h>
@@ -410,6 +413,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
     // --- the text memo editor's families ---------------------------------------------------------
     TextMemoHooks::Printing = &TextPrintExport::Run;
     CalcPrinting::PrintOrPreview = &frmPrintPrevSpr::PrintOrPreview;
+    FolderContentHooks::PrintOrPreview = [](const QByteArray &document, bool print, int paper) {
+        frmPrintPrev::TXPrintOrPreview(document, print, paper, 0, 0);
+    };
 
     MemoPageSetup::ShowPageDialog = &PageDialogs::Run;
 
@@ -645,6 +651,7 @@ void MainWindowStart::Disconnect()
     CalcLinkHooks::LinkDialog = {};
     CalcLinkHooks::LinkPreview = {};
     CalcPrinting::PrintOrPreview = {};
+    FolderContentHooks::PrintOrPreview = {};
     TextMemoHooks::ThesaurusDialog = {};
     CalcCellHooks::ThesaurusDialog = {};
     CalcCellHooks::CommentDialog = {};

@@ -24,7 +24,8 @@ const ExportKind *FindExportKind(const QString &key);
 // Word 2007 document whichever export was chosen.
 int FormatForPath(int format, const QString &path);
 
-// "Printing", "PrintPreview", the seven export keys and "WordDirekt".
+// "Printing", "PrintPreview", the seven export keys, "WordDirekt" and, on a folder, the mail
+// keys.
 TextCommandEnd Run(TextMemoHost &host, platform::CommandTool &Command);
 
 // The captions of the commands that write the Word formats, with a note when LibreOffice is

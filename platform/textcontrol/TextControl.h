@@ -79,7 +79,15 @@ public:
     enum AttributeState { AttributeOff = 0, AttributeOn = 1, AttributeMixed = 2 };
     enum ParagraphAlignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2, AlignJustify = 3 };
     enum ListTypeValue { NoList = 1, BulletList = 2, NumberedList = 4 };
-    enum FieldKindValue { FieldPlain = 0, FieldLink = 1, FieldLinkTarget = 4, FieldInput = 8 };
+    // Page number fields show, on each printed page, its number (3) or the page count (7).
+    enum FieldKindValue {
+        FieldPlain = 0,
+        FieldLink = 1,
+        FieldPageNumber = 3,
+        FieldLinkTarget = 4,
+        FieldPageCount = 7,
+        FieldInput = 8
+    };
     enum ObjectKind { AnyObject = 0, WindowObject = 1, TextFrameObject = 2, PictureObject = 4 };
     enum ViewModeValue { NormalNoWrap = 0, PageView = 2, NormalWrap = 3 };
     // Header and footer kinds, summed in headerFooter().

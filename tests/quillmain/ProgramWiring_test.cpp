@@ -51,6 +51,7 @@ const Unset unsetInTheProgram[] = {
          "dialling through the contact-management program"},
         {"CommandOwner::MailSending", Expect::Waiting, "sending memos by e-mail"},
         {"ArchiveMail::Compose", Expect::Waiting, "sending memos by e-mail"},
+        {"FolderContentHooks::SendAsMail", Expect::Waiting, "sending memos by e-mail"},
         {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
         {"DatabaseMessages::ShowHook", Expect::TestOnly},
         {"TapperMessageHook", Expect::TestOnly},
