@@ -20,6 +20,7 @@
 #include <platform/runtime/Twips.h>
 
 #include <QBuffer>
+#include <QFontMetricsF>
 
 #include <cmath>
 #include <QImage>
@@ -32,6 +33,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -62,6 +64,22 @@ void raiseWhenRefused(const QString &refusal)
     throw ComError(TextControlError::UnsupportedFormat,
                    u"The document format %1 cannot be used by the text editor."_s.arg(format),
                    u"TextControl"_s);
+}
+
+// Whether the document's text runs surely past height pixels: each paragraph and each row of a
+// table takes at least a line of the default font. Counting stops there.
+bool surelyTallerThan(const QTextDocument &document, qreal height)
+{
+    const qreal line = QFontMetricsF(document.defaultFont()).height();
+    if (line <= 0)
+        return false;
+    const qreal lines = height / line;
+    qreal counted = 0;
+    for (auto it = document.rootFrame()->begin(); !it.atEnd() && counted <= lines; ++it) {
+        const auto *table = qobject_cast<const QTextTable *>(it.currentFrame());
+        counted += table ? table->rows() : 1;
+    }
+    return counted > lines;
 }
 
 QByteArray encodePng(const QImage &image)
@@ -400,10 +418,13 @@ void TextControl::applyContent(DocumentContent &&content)
     m_page = content.Page;
     next->setPageSize(QSizeF(0, 0));
     // The scroll bar stays as it is until updateView() below: one that went with the
-    // document before and came back with this one would lay it out twice more.
-    if (m_viewScrollV && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded)
-        setVerticalScrollBarPolicy(verticalScrollBar()->isVisible() ? Qt::ScrollBarAlwaysOn
-                                                                    : Qt::ScrollBarAlwaysOff);
+    // document before and came back with this one would lay it out twice more. A document
+    // that surely needs it gets it before its layout, which then is the only one.
+    if (m_viewScrollV && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded) {
+        const bool needed = verticalScrollBar()->isVisible()
+                            || surelyTallerThan(*next, viewport()->height() / scale());
+        setVerticalScrollBarPolicy(needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    }
     setDocument(next);
     if (previous && previous->parent() == this)
         releaseDocument(previous.data());

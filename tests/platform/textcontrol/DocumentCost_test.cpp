@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -350,4 +351,67 @@ TEST(DocumentCost, MemoryOfLargeMemosComesBackWhenTheEditorLeavesThem)
     ASSERT_GT(before, 0);
     openAndLeave(20);
     EXPECT_LT(residentBytes() - before, 5 << 20);
+}
+
+namespace {
+
+// The documents that the viewport was resized under, one entry a resize.
+class ViewportResizes final : public QObject
+{
+public:
+    explicit ViewportResizes(TextControl &control)
+        : m_control(control)
+    {
+        control.viewport()->installEventFilter(this);
+    }
+
+    QList<const QTextDocument *> under;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            under.append(m_control.document());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TextControl &m_control;
+};
+
+} // namespace
+
+// A table lays out as a whole: a memo taller than the window opens with its scroll bar already
+// there, so that the width it is laid out at stays and it is laid out once.
+TEST(DocumentCost, AMemoTallerThanTheWindowIsLaidOutAtItsFinalWidthOnly)
+{
+    struct Memo
+    {
+        const char *what;
+        std::function<void(RawDocument &)> make;
+        bool scrolls;
+    };
+    const Memo memos[] = {
+            {"a table of 200 rows", [](RawDocument &d) { d.fullTable(200, 5, u"x"_s); }, true},
+            {"200 paragraphs",
+             [](RawDocument &d) {
+                 for (int i = 0; i < 200; ++i)
+                     d.block(u"x"_s);
+             },
+             true},
+            {"a short table", [](RawDocument &d) { d.fullTable(2, 5, u"x"_s); }, false},
+    };
+    for (const Memo &memo : memos) {
+        SCOPED_TRACE(memo.what);
+        RawDocument raw({bold()});
+        memo.make(raw);
+        TextControl control;
+        control.resize(900, 700);
+        control.show();
+        ViewportResizes resizes(control);
+        control.loadFromMemory(raw.bytes(), TextControl::FormatStorageAnsi);
+        paint(control);
+        EXPECT_EQ(control.verticalScrollBar()->isVisible(), memo.scrolls);
+        EXPECT_FALSE(resizes.under.contains(control.document()));
+    }
 }
