@@ -25,6 +25,7 @@
 
 #include <support/CpuClock.h>
 #include <support/QtGtest.h>
+#include <support/ViewportResizes.h>
 
 #include <functional>
 
@@ -353,34 +354,6 @@ TEST(DocumentCost, MemoryOfLargeMemosComesBackWhenTheEditorLeavesThem)
     EXPECT_LT(residentBytes() - before, 5 << 20);
 }
 
-namespace {
-
-// The documents that the viewport was resized under, one entry a resize.
-class ViewportResizes final : public QObject
-{
-public:
-    explicit ViewportResizes(TextControl &control)
-        : m_control(control)
-    {
-        control.viewport()->installEventFilter(this);
-    }
-
-    QList<const QTextDocument *> under;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize)
-            under.append(m_control.document());
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TextControl &m_control;
-};
-
-} // namespace
-
 // A table lays out as a whole: a memo taller than the window opens with its scroll bar already
 // there, so that the width it is laid out at stays and it is laid out once.
 TEST(DocumentCost, AMemoTallerThanTheWindowIsLaidOutAtItsFinalWidthOnly)
@@ -408,7 +381,7 @@ TEST(DocumentCost, AMemoTallerThanTheWindowIsLaidOutAtItsFinalWidthOnly)
         TextControl control;
         control.resize(900, 700);
         control.show();
-        ViewportResizes resizes(control);
+        qx::test::ViewportResizes resizes(control);
         control.loadFromMemory(raw.bytes(), TextControl::FormatStorageAnsi);
         paint(control);
         EXPECT_EQ(control.verticalScrollBar()->isVisible(), memo.scrolls);
