@@ -34,6 +34,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextTable>
+#include <QTimer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -230,10 +231,30 @@ TextControl &TextControl::memoControl() const
 bool TextControl::admits(const QTextCursor &at, const DocumentAddition &addition)
 {
     const QString refusal = budgetRefusal(at, addition);
-    if (refusal.isEmpty())
+    if (refusal.isEmpty()) {
+        showScrollBarAhead(addition);
         return true;
+    }
     reportRefusal(refusal);
     return false;
+}
+
+void TextControl::showScrollBarAhead(const DocumentAddition &addition)
+{
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded || verticalScrollBar()->isVisible())
+        return;
+    const qreal height = viewport()->height() / scale();
+    const qreal line = QFontMetricsF(document()->defaultFont()).height();
+    const bool taller = (addition.content && surelyTallerThan(*addition.content, height))
+                        || (!addition.growsTable && line > 0 && addition.tableRows > height / line);
+    if (!taller)
+        return;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Back to as needed once the edit is laid out, when the bar stays because it is needed.
+    QTimer::singleShot(0, this, [this] {
+        if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+            setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    });
 }
 
 void TextControl::reportRefusal(const QString &refusal)

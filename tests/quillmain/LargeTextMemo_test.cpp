@@ -87,6 +87,31 @@ TEST(LargeTextMemo, AMemoWithALargeTableOpensFromTheTreeLaidOutAtItsWidthOnly)
     TextControl &editor = program.editor();
     ASSERT_EQ(editor.tables().ids().size(), 1);
     EXPECT_TRUE(editor.verticalScrollBar()->isVisible());
-    EXPECT_FALSE(resizes.under.contains(editor.document()));
+    EXPECT_FALSE(resizes.changedUnder(*editor.document()));
     EXPECT_EQ(editor.tables().cellText(editor.tables().ids().first(), 1, 1), u"Zelle"_s);
+}
+
+// A table from the dialog that makes the memo taller than the window: the scroll bar is there
+// before Qt lays the table out, which then happens at the width it keeps.
+TEST(LargeTextMemo, ALargeTableFromTheDialogIsLaidOutAtTheWidthItKeeps)
+{
+    test::RunningProgram program;
+    program.newTextMemo();
+    TextControl &editor = program.editor();
+    ASSERT_FALSE(editor.verticalScrollBar()->isVisible());
+    test::ViewportResizes resizes(editor);
+    program.answers().answerWith([](QDialog &d) {
+        auto &dialog = dynamic_cast<frmTableInsert &>(d);
+        enterSize(*dialog.cboRows, 200);
+        enterSize(*dialog.cboCols, 20);
+        dialog.cmdAction[0]->click();
+    });
+    program.clickMenuItem(program.mainBars(), u"TableIns"_s, u"MakeTable"_s);
+    QApplication::processEvents();
+    ASSERT_EQ(editor.tables().ids().size(), 1);
+    EXPECT_EQ(editor.tables().rows(editor.tables().ids().first()), 200);
+    EXPECT_TRUE(editor.verticalScrollBar()->isVisible());
+    EXPECT_EQ(editor.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_FALSE(resizes.changedUnder(*editor.document()));
+    program.pressKey(QKeySequence::Save);
 }

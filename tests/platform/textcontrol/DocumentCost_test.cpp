@@ -385,6 +385,6 @@ TEST(DocumentCost, AMemoTallerThanTheWindowIsLaidOutAtItsFinalWidthOnly)
         control.loadFromMemory(raw.bytes(), TextControl::FormatStorageAnsi);
         paint(control);
         EXPECT_EQ(control.verticalScrollBar()->isVisible(), memo.scrolls);
-        EXPECT_FALSE(resizes.under.contains(control.document()));
+        EXPECT_FALSE(resizes.changedUnder(*control.document()));
     }
 }
