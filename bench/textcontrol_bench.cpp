@@ -136,6 +136,20 @@ void FirstScreenLargestTable(benchmark::State &state)
     }
 }
 
+// One letter typed into a cell of the largest table: Qt lays the table out again as a whole.
+void TypeInLargestTable(benchmark::State &state)
+{
+    TextControl target;
+    target.resize(1000, 800);
+    target.show();
+    target.loadFromMemory(tableMemo(500, 50, 1), TextControl::FormatStorageAnsi);
+    auto *table = qobject_cast<QTextTable *>(target.document()->rootFrame()->childFrames().first());
+    for (auto _ : state) {
+        table->cellAt(2, 3).firstCursorPosition().insertText(QStringLiteral("x"));
+        benchmark::DoNotOptimize(target.document()->documentLayout()->documentSize());
+    }
+}
+
 // The format the editor gives a new table (collapsed borders, a width of 100 %).
 QTextTableFormat editorTableFormat()
 {
@@ -219,6 +233,7 @@ BENCHMARK(LoadLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadNestedTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstScreenLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeInLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorTableLayout)
         ->Arg(25'000)
         ->Arg(50'000)
