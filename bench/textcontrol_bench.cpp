@@ -11,8 +11,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -150,6 +152,22 @@ void TypeInLargestTable(benchmark::State &state)
     }
 }
 
+// The first page of the largest table printed, as the print preview paints it: the print takes
+// a copy of the text and lays it out at the page's width.
+void PrintLargestTable(benchmark::State &state)
+{
+    TextControl target;
+    target.loadFromMemory(tableMemo(500, 50, 1), TextControl::FormatStorageAnsi);
+    TextControl::PrintOptions firstPage;
+    firstPage.LastPage = 1;
+    for (auto _ : state) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&pdf);
+        benchmark::DoNotOptimize(target.print(writer, firstPage));
+    }
+}
+
 // The format the editor gives a new table (collapsed borders, a width of 100 %).
 QTextTableFormat editorTableFormat()
 {
@@ -234,6 +252,7 @@ BENCHMARK(ReadLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadNestedTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstScreenLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeInLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorTableLayout)
         ->Arg(25'000)
         ->Arg(50'000)
