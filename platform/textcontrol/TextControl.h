@@ -562,6 +562,9 @@ private:
     TextControl &memoControl() const;
     // Says through the memo control's Error why an addition is refused.
     void reportRefusal(const QString &refusal);
+    // Shows the scroll bar before an addition that surely makes the text taller than the view
+    // is laid out, so that it is not laid out once more at the narrower width.
+    void showScrollBarAhead(const DocumentAddition &addition);
     // HTML or plain text of another program, as a paste or drop brings it.
     void insertForeign(const QMimeData &source, QTextCursor &cursor);
     QHash<QString, QByteArray> collectImages() const;
