@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,6 +31,12 @@ QString sparePath(const QString &target)
         if (!QFileInfo::exists(candidate))
             return candidate;
     }
+}
+
+// The system's rename: it replaces an existing target in one step.
+bool renamed(const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace
@@ -77,18 +85,21 @@ Failure MoveTemplate(const QString &from, const QString &to, bool replace)
         // Only the letter case differs, on a file system that ignores it: a detour through a
         // spare name changes the case, and the template is never deleted.
         const QString spare = sparePath(to);
-        if (!QFile::rename(from, spare))
+        if (!renamed(from, spare))
             return u"The template could not be renamed: "_s + from;
-        if (!QFile::rename(spare, to)) {
-            QFile::rename(spare, from);
+        if (!renamed(spare, to)) {
+            renamed(spare, from);
             return u"The template could not be renamed: "_s + to;
         }
+        // Two names of one file (a hard link) stay two after the rename: the detour goes.
+        if (QFileInfo::exists(spare) && IsSameFile(spare, to))
+            QFile::remove(spare);
         return {};
     }
     if (QFileInfo::exists(to) && !replace)
         return u"A template of this name already exists: "_s + to;
     // rename() replaces an existing target in one step, so neither file is lost on failure.
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    if (renamed(from, to))
         return {};
     // Another file system: copy, then remove the original only once the copy is complete.
     QFile source(from);

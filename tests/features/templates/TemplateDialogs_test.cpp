@@ -40,7 +40,10 @@ class SaveAsTemplate : public test::TemplatesTest
 protected:
     // Opens the dialog on the group, lets work() fill it in and click, and closes it if it
     // is still open. Whether OK was enabled before work() ran.
-    void run(const QString &group, const std::function<void(frmSaveVorlage &)> &work)
+    // Then answers the message boxes that the dialog shows with the codes of then.
+    void run(const QString &group,
+             const std::function<void(frmSaveVorlage &)> &work,
+             std::initializer_list<int> then = {})
     {
         frmSaveVorlage dialog(host);
         answers.answerWith([&](QDialog &d) {
@@ -51,6 +54,8 @@ protected:
             if (stayedOpen)
                 save.reject();
         });
+        for (const int code : then)
+            answers.answer(code);
         dialog.Init(&opener, group, {});
     }
     static void fill(frmSaveVorlage &d, const QString &title, const QString &group)
@@ -112,11 +117,12 @@ TEST_F(SaveAsTemplate, NamesOutsideTheRuleGiveTheirMessageAndWriteNothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        answers.answer(1);
-        run({}, [&](frmSaveVorlage &d) {
-            fill(d, c.title, c.group);
-            ok(d);
-        });
+        run({},
+            [&](frmSaveVorlage &d) {
+                fill(d, c.title, c.group);
+                ok(d);
+            },
+            {1});
         EXPECT_TRUE(stayedOpen);
         ASSERT_FALSE(answers.shown().isEmpty());
         EXPECT_EQ(answers.shown().last().title, c.messageTitle);
@@ -129,19 +135,21 @@ TEST_F(SaveAsTemplate, NamesOutsideTheRuleGiveTheirMessageAndWriteNothing)
 TEST_F(SaveAsTemplate, NoAtTheOverwriteQuestionKeepsTheFileAndYesReplacesIt)
 {
     write(u"Office/Letter.qxv"_s, "old");
-    answers.answer(7);
-    run(u"Office"_s, [](frmSaveVorlage &d) {
-        fill(d, u"Letter"_s, u"Office"_s);
-        ok(d);
-    });
+    run(u"Office"_s,
+        [](frmSaveVorlage &d) {
+            fill(d, u"Letter"_s, u"Office"_s);
+            ok(d);
+        },
+        {7});
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(answers.shown().last().title, u"Overwrite Template?"_s);
     EXPECT_EQ(read(u"Office/Letter.qxv"_s), "old");
-    answers.answer(6);
-    run(u"Office"_s, [](frmSaveVorlage &d) {
-        fill(d, u"Letter"_s, u"Office"_s);
-        ok(d);
-    });
+    run(u"Office"_s,
+        [](frmSaveVorlage &d) {
+            fill(d, u"Letter"_s, u"Office"_s);
+            ok(d);
+        },
+        {6});
     EXPECT_FALSE(stayedOpen);
     EXPECT_EQ(read(u"Office/Letter.qxv"_s), host.content);
 }
@@ -182,13 +190,16 @@ protected:
     int run(int type,
             const QString &title,
             const QString &group,
-            const std::function<void(frmVorlagenDetails &)> &work)
+            const std::function<void(frmVorlagenDetails &)> &work,
+            std::initializer_list<int> then = {})
     {
         frmVorlagenDetails dialog;
         answers.answerWith([&](QDialog &d) {
             auto &details = static_cast<frmVorlagenDetails &>(d);
             work(details);
         });
+        for (const int code : then)
+            answers.answer(code);
         dialog.Init(type, title, group);
         return dialog.WhatToDo;
     }
@@ -218,7 +229,7 @@ TEST_F(TemplateDetails, SaveIsOfferedOnlyAfterAChangeOfTitleOrGroup)
 
 TEST_F(TemplateDetails, RefusedNamesGiveTheirMessageAndLeaveTheFile)
 {
-    write(u"Office/Letter.qxv"_s, "content");
+    write(u"Office/Letter.qxv"_s, textTemplate(u"content"_s));
     const struct
     {
         const char *name;
@@ -234,51 +245,60 @@ TEST_F(TemplateDetails, RefusedNamesGiveTheirMessageAndLeaveTheFile)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        answers.answer(1);
-        const int outcome = run(MC::TextMemo, u"Letter"_s, u"Office"_s, [&](frmVorlagenDetails &d) {
-            d.txtBez->setText(c.title);
-            d.cboGruppe->setEditText(c.group);
-            save(d);
-        });
+        const int outcome = run(MC::TextMemo,
+                                u"Letter"_s,
+                                u"Office"_s,
+                                [&](frmVorlagenDetails &d) {
+                                    d.txtBez->setText(c.title);
+                                    d.cboGruppe->setEditText(c.group);
+                                    save(d);
+                                },
+                                {1});
         EXPECT_EQ(outcome, frmVorlagenDetails::Nothing);
         ASSERT_FALSE(answers.shown().isEmpty());
         EXPECT_EQ(answers.shown().last().title, c.messageTitle);
     }
-    EXPECT_EQ(read(u"Office/Letter.qxv"_s), "content");
+    EXPECT_EQ(read(u"Office/Letter.qxv"_s), textTemplate(u"content"_s));
 }
 
 TEST_F(TemplateDetails, MovingTheLastTemplateOutRemovesTheOldGroup)
 {
-    write(u"Office/Letter.qxv"_s, "content");
+    write(u"Office/Letter.qxv"_s, textTemplate(u"content"_s));
     const int outcome = run(MC::TextMemo, u"Letter"_s, u"Office"_s, [](frmVorlagenDetails &d) {
         d.cboGruppe->setEditText(u"Archiv 2026"_s);
         save(d);
     });
     EXPECT_EQ(outcome, frmVorlagenDetails::Moved);
-    EXPECT_EQ(read(u"Archiv 2026/Letter.qxv"_s), "content");
+    EXPECT_EQ(read(u"Archiv 2026/Letter.qxv"_s), textTemplate(u"content"_s));
     EXPECT_FALSE(exists(u"Office"_s));
 }
 
 TEST_F(TemplateDetails, ATakenNameIsReplacedOnlyAfterYes)
 {
-    write(u"Office/Letter.qxv"_s, "letter");
+    write(u"Office/Letter.qxv"_s, textTemplate(u"letter"_s));
     write(u"Office/Memo.qxv"_s, "memo");
-    answers.answer(7);
-    int outcome = run(MC::TextMemo, u"Letter"_s, u"Office"_s, [](frmVorlagenDetails &d) {
-        d.txtBez->setText(u"Memo"_s);
-        save(d);
-    });
+    int outcome = run(MC::TextMemo,
+                      u"Letter"_s,
+                      u"Office"_s,
+                      [](frmVorlagenDetails &d) {
+                          d.txtBez->setText(u"Memo"_s);
+                          save(d);
+                      },
+                      {7});
     EXPECT_EQ(outcome, frmVorlagenDetails::Nothing);
-    EXPECT_EQ(read(u"Office/Letter.qxv"_s), "letter");
+    EXPECT_EQ(read(u"Office/Letter.qxv"_s), textTemplate(u"letter"_s));
     EXPECT_EQ(read(u"Office/Memo.qxv"_s), "memo");
-    answers.answer(6);
-    outcome = run(MC::TextMemo, u"Letter"_s, u"Office"_s, [](frmVorlagenDetails &d) {
-        d.txtBez->setText(u"Memo"_s);
-        save(d);
-    });
+    outcome = run(MC::TextMemo,
+                  u"Letter"_s,
+                  u"Office"_s,
+                  [](frmVorlagenDetails &d) {
+                      d.txtBez->setText(u"Memo"_s);
+                      save(d);
+                  },
+                  {6});
     EXPECT_EQ(outcome, frmVorlagenDetails::Moved);
     EXPECT_FALSE(exists(u"Office/Letter.qxv"_s));
-    EXPECT_EQ(read(u"Office/Memo.qxv"_s), "letter");
+    EXPECT_EQ(read(u"Office/Memo.qxv"_s), textTemplate(u"letter"_s));
 }
 
 TEST_F(TemplateDetails, DeleteAndNewMemoAreHandedBackAndTheRightSwitchesNewMemoOff)

@@ -8,6 +8,7 @@
 #include <features/templates/TemplatesPanelHost.h>
 #include <memosession/MemoContent.h>
 #include <platform/runtime/Trap.h>
+#include <platform/textcontrol/TextControl.h>
 #include <support/MsgBoxAnswers.h>
 #include <support/ProgramSettings.h>
 
@@ -112,6 +113,13 @@ protected:
     {
         QFile file(path(relative));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A text template holding the text, as the text editor saves it.
+    static QByteArray textTemplate(const QString &text)
+    {
+        platform::TextControl editor;
+        editor.setText(text);
+        return editor.saveToMemory(platform::TextControl::FormatStorageUnicode);
     }
     bool exists(const QString &relative) const { return QFileInfo::exists(path(relative)); }
 

@@ -9,6 +9,7 @@
 #include <platform/commandbars/CommandTool.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/reportlist/ReportRecord.h>
+#include <platform/textcontrol/TextControl.h>
 
 #include <QTest>
 #include <QTreeView>
@@ -133,7 +134,9 @@ TEST_F(TemplatesPanel, EnterOnAGroupRowMakesNothingAndOnATemplateRowANewMemo)
 
 TEST_F(TemplatesPanel, InsertIsOfferedOnlyWhereTheOpenMemoCanTakeTheTemplate)
 {
-    write(u"Office/Letter.qxv"_s);
+    platform::TextControl letter;
+    letter.setText(u"Sehr geehrte Frau Groß"_s);
+    write(u"Office/Letter.qxv"_s, letter.saveToMemory(platform::TextControl::FormatStorageUnicode));
     write(u"Office/Sheet.mtv"_s);
     write(u"Office/Scan.mpv"_s);
     const struct
@@ -165,6 +168,10 @@ TEST_F(TemplatesPanel, InsertIsOfferedOnlyWhereTheOpenMemoCanTakeTheTemplate)
         host.insertedTexts.clear();
         click(*p, u"Insert"_s);
         EXPECT_EQ(!host.insertedDocuments.isEmpty() || !host.insertedTexts.isEmpty(), c.offered);
+        if (c.open == MC::CodeMemo && c.offered) {
+            EXPECT_EQ(host.insertedTexts.value(0).trimmed(), u"Sehr geehrte Frau Groß"_s)
+                    << "a text template goes into a code memo as its plain text";
+        }
     }
 }
 
