@@ -109,6 +109,8 @@ void frmVorlagenDetails::createControls()
     header->addWidget(groupLabel, 0, 1);
     header->addWidget(txtBez, 1, 0);
     header->addWidget(cboGruppe, 1, 1);
+    header->setColumnStretch(0, 1);
+    header->setColumnStretch(1, 1);
     connect(txtBez, &QLineEdit::textChanged, this, &frmVorlagenDetails::updateSave);
     connect(cboGruppe, &QComboBox::editTextChanged, this, &frmVorlagenDetails::updateSave);
 
