@@ -11,6 +11,7 @@
 #include <platform/reportlist/ReportRecord.h>
 #include <platform/textcontrol/TextControl.h>
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QTreeView>
 
@@ -217,4 +218,24 @@ TEST_F(TemplatesPanel, GroupingAndSortDirectionAreRememberedAndShownAtTheNextLoa
     auto again = panel();
     EXPECT_EQ(again->Dock->tool(u"cboGrpTyp"_s)->Text(), u"None"_s);
     EXPECT_TRUE(again->Dock->tool(u"SortUp"_s)->Visible());
+}
+
+TEST_F(TemplatesPanel, ADoubleClickMakesTheMemoOnReleaseAndOnAGroupRowNone)
+{
+    write(u"Office/Letter.qxv"_s);
+    auto p = panel();
+    QWidget *viewport = p->rctRep->view()->viewport();
+    const auto doubleClick = [&](int row) {
+        const QPoint at = viewport->mapFrom(p->rctRep,
+                                            p->rctRep->rowRect(p->rctRep->row(row)).center());
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(p->rctRep->row(0).isGroupRow());
+    doubleClick(0);
+    EXPECT_TRUE(host.newMemos.isEmpty());
+    doubleClick(1);
+    ASSERT_EQ(host.newMemos.size(), 1);
+    EXPECT_EQ(host.newMemos.first().second, path(u"Office/Letter.qxv"_s));
 }
