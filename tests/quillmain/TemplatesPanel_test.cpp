@@ -11,6 +11,8 @@
 #include <platform/ado/Recordset.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/grid/Sheet.h>
+#include <platform/grid/Workbook.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/reportlist/ReportRecord.h>
 #include <platform/textcontrol/TextControl.h>
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,4 +126,40 @@ TEST(TemplatesPanel, AMemoSavedAsTemplateIsInsertedMadeIntoAMemoRenamedAndDelete
     ASSERT_FALSE(program.answers().shown().isEmpty());
     EXPECT_EQ(program.answers().shown().last().title, u"Please confirm your deletion."_s);
     EXPECT_FALSE(QFileInfo::exists(Global::VorlPath + u"Büro"_s));
+}
+
+TEST(TemplatesPanel, CodeAndCalculationMemosAreSavedAsTemplatesInTheirLayout)
+{
+    test::RunningProgram program;
+    frmMemo &memo = program.memoWindow();
+    const auto saveAs = [&](const QString &title) {
+        sidVor *panel = openTemplatesTab(memo);
+        ASSERT_NE(panel, nullptr);
+        program.answers().answerWith([title](QDialog &dialog) {
+            auto &save = static_cast<frmSaveVorlage &>(dialog);
+            save.txtBez->setText(title);
+            save.cboGruppe->setEditText(u"Samples"_s);
+            QTest::keyClick(save.txtBez, Qt::Key_Return);
+        });
+        clickTool(*panel->Dock, u"Add"_s);
+    };
+    const auto read = [](const QString &relative) {
+        QFile file(Global::VorlPath + relative);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    program.newCodeMemo(u"Abfrage"_s);
+    program.typeCode(u"SELECT 'Grüße';"_s);
+    saveAs(u"Abfrage"_s);
+    const MemoContent::CodeContentFile code = MemoContent::ReadCodeContentFile(
+            read(u"Samples/Abfrage.mcv"_s));
+    EXPECT_EQ(code.Code, u"SELECT 'Grüße';\r\n"_s);
+    EXPECT_TRUE(code.Header.has_value()) << "the settings header stands before the code";
+
+    program.newCalcMemo(u"Kosten"_s);
+    program.typeIntoCell(2, 3, u"Summe €"_s);
+    saveAs(u"Kosten"_s);
+    platform::grid::Workbook book;
+    book.load(read(u"Samples/Kosten.mtv"_s));
+    EXPECT_EQ(book.sheet(1).text(2, 3), u"Summe €"_s);
 }
