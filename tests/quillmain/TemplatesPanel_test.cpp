@@ -15,6 +15,7 @@
 #include <platform/grid/Workbook.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/reportlist/ReportRecord.h>
+#include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <support/RunningProgram.h>
 
@@ -148,18 +149,21 @@ TEST(TemplatesPanel, CodeAndCalculationMemosAreSavedAsTemplatesInTheirLayout)
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
 
-    program.newCodeMemo(u"Abfrage"_s);
-    program.typeCode(u"SELECT 'Grüße';"_s);
-    saveAs(u"Abfrage"_s);
-    const MemoContent::CodeContentFile code = MemoContent::ReadCodeContentFile(
-            read(u"Samples/Abfrage.mcv"_s));
-    EXPECT_EQ(code.Code, u"SELECT 'Grüße';\r\n"_s);
-    EXPECT_TRUE(code.Header.has_value()) << "the settings header stands before the code";
-
     program.newCalcMemo(u"Kosten"_s);
     program.typeIntoCell(2, 3, u"Summe €"_s);
     saveAs(u"Kosten"_s);
     platform::grid::Workbook book;
     book.load(read(u"Samples/Kosten.mtv"_s));
     EXPECT_EQ(book.sheet(1).text(2, 3), u"Summe €"_s);
+
+    program.newCodeMemo(u"Abfrage"_s);
+    // The templates tab holds the focus now: the code goes in as a paste would.
+    program.codeEditor().setSelText(u"SELECT 'Grüße';"_s);
+    saveAs(u"Abfrage"_s);
+    const MemoContent::CodeContentFile code = MemoContent::ReadCodeContentFile(
+            read(u"Samples/Abfrage.mcv"_s));
+    EXPECT_EQ(code.Code, u"SELECT 'Grüße';\r\n"_s);
+    EXPECT_TRUE(code.Header.has_value()) << "the settings header stands before the code";
+    // Closing asks about the code typed; the test keeps it.
+    program.answers().answer(6);
 }
