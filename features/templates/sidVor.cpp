@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -220,6 +221,11 @@ void sidVor::Init(const QString &GemerkteZeile)
     Dock->setRedraw(true);
     for (QToolBar *bar : m_bars)
         bar->show();
+    // The panel is in front now: its activation follows once the switch has ended.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            Global::SyncPaneFocus();
+    });
 }
 
 void sidVor::setCaption(int count)
