@@ -41,6 +41,14 @@ bool renamed(const QString &from, const QString &to)
 
 } // namespace
 
+std::optional<QByteArray> ReadTemplate(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxTemplateBytes)
+        return std::nullopt;
+    return file.readAll();
+}
+
 bool EnsureGroupFolder(const QString &vorlPath, const QString &group)
 {
     const QString folder = groupFolder(vorlPath, group);

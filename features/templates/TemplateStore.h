@@ -5,10 +5,18 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace qx::TemplateStore {
 
 // What a change did: empty when it succeeded, else the reason for the user.
 using Failure = QString;
+
+// Templates past this size are no memo this program wrote: they are refused unread.
+inline constexpr qint64 MaxTemplateBytes = qint64(64) * 1024 * 1024;
+
+// The bytes of a template file; none when it cannot be read or is past MaxTemplateBytes.
+std::optional<QByteArray> ReadTemplate(const QString &path);
 
 // The group folder below the template folder, made with every missing level. False when it
 // still does not exist afterwards.

@@ -20,7 +20,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -44,8 +43,6 @@ namespace MC = MemoContent;
 
 constexpr int HelpTopic = 14;
 constexpr int PreviewBack = 0xF5F5F5;
-// Templates past this are no memo this program wrote: no preview is read.
-constexpr qint64 MaxTemplateBytes = qint64(64) * 1024 * 1024;
 
 QString typeWord(int type)
 {
@@ -174,10 +171,7 @@ void frmVorlagenDetails::Init(int iTyp,
 
 void frmVorlagenDetails::loadPreview(int type)
 {
-    QFile file(m_path);
-    QByteArray content;
-    if (file.open(QIODevice::ReadOnly) && file.size() <= MaxTemplateBytes)
-        content = file.readAll();
+    const QByteArray content = TemplateStore::ReadTemplate(m_path).value_or(QByteArray());
     if (type == MC::TextMemo) {
         rtfText->setBackColor(PreviewBack);
         rtfText->setEditMode(platform::TextControl::ReadOnly);

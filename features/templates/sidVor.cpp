@@ -24,7 +24,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -45,8 +44,6 @@ enum TemplateItem { TypeItem = 0, TitleItem = 1, ExtensionItem = 2 };
 
 const QColor ListBack(255, 255, 240);
 const QColor HotBack(246, 247, 191);
-// Templates past this are no memo this program wrote: refused before they are read.
-constexpr qint64 MaxTemplateBytes = qint64(64) * 1024 * 1024;
 
 // The tools of the panel's two bars; their texts come with the bar's text table.
 const struct
@@ -366,12 +363,12 @@ void sidVor::insertTemplate(const Selected &chosen)
                              || (open == MC::TextMemo && !m_host->documentLocked());
     if (!editorTakes || (chosen.type != MC::TextMemo && chosen.type != MC::CodeMemo))
         return;
-    QFile file(chosen.path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxTemplateBytes) {
+    const std::optional<QByteArray> read = TemplateStore::ReadTemplate(chosen.path);
+    if (!read) {
         FileFailed(u"Insert Template"_s, u"The template could not be read:\r"_s + chosen.path);
         return;
     }
-    const QByteArray content = file.readAll();
+    const QByteArray &content = *read;
     if (chosen.type == MC::CodeMemo) {
         m_host->insertPlainText(MC::ReadCodeContentFile(content).Code);
         return;
