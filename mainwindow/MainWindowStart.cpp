@@ -7,6 +7,7 @@
 #include "MemoLinkJump.h"
 #include "MemoLinkMaking.h"
 #include "MemoTagsPanel.h"
+#include "TemplatesPanel.h"
 #include "OptionsCommand.h"
 #include "TemplateCommands.h"
 #include "TemplateMenu.h"
@@ -358,8 +359,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
             return window ? MemoTagsPanel::Create(*window, memo) : nullptr;
         case MemoWindowPanes::FavouritesTab:
             return new sidFav(memo.detailsHost());
+        case MemoWindowPanes::TemplatesTab:
+            return TemplatesPanel::Create(window, memo);
         default:
-            // The panels still to come keep the notice that says so.
             return nullptr;
         }
     };

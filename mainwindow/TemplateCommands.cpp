@@ -41,8 +41,18 @@ void NewMemoFromTemplate(frmMemo *memo, const platform::CommandTool &Command)
                         u"New Memo from Template"_s);
         return;
     }
-    if (memo->NewMemoFromFile(type, path, {}, {}) && memo->nTextControls > 0)
-        memo->SetDockLockMode(DocumentLocked);
+    NewMemoFromTemplateFile(*memo, type, path);
+}
+
+bool NewMemoFromTemplateFile(frmMemo &memo, int type, const QString &path)
+{
+    if (type != MC::TextMemo && type != MC::CalcMemo && type != MC::CodeMemo)
+        return false;
+    if (!memo.NewMemoFromFile(type, path, {}, {}))
+        return false;
+    if (memo.nTextControls > 0)
+        memo.SetDockLockMode(DocumentLocked);
+    return true;
 }
 
 } // namespace qx::TemplateCommands

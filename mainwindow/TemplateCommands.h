@@ -2,6 +2,8 @@
 // window from the template file that the entry names.
 #pragma once
 
+#include <QString>
+
 namespace qx::platform {
 class CommandTool;
 }
@@ -16,6 +18,10 @@ namespace TemplateCommands {
 // make a memo after the current element; a text memo with input fields opens as a form in the
 // document lock. Other extensions make nothing.
 void NewMemoFromTemplate(frmMemo *memo, const platform::CommandTool &Command);
+
+// A new memo of the type from the template file at path; a text memo with input fields opens
+// as a form in the document lock. True once the memo is made.
+bool NewMemoFromTemplateFile(frmMemo &memo, int type, const QString &path);
 
 } // namespace TemplateCommands
 } // namespace qx

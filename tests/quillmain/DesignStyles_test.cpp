@@ -7,6 +7,7 @@
 #include <database/popOpenPinMenu.h>
 #include <features/printing/frmPrintPrev.h>
 #include <features/printing/frmPrintPrevSpr.h>
+#include <features/templates/frmVorlagenDetails.h>
 #include <mainwindow/frmMDI.h>
 #include <mainwindow/mdXpThemeSupport.h>
 #include <memowindow/MemoWindowPanes.h>
@@ -135,6 +136,17 @@ TEST(DesignStyles, EveryWindowStylesItsBarsAtItsLoadWithoutAReport)
                                       u"Dock"_s);
         ASSERT_NE(favBars, nullptr);
         EXPECT_EQ(favBars->tool(u"Add"_s)->Caption(), u"Add Current Element as Favorite"_s);
+        CommandBars *templateBars = barsOf(openSideTab(program.memoWindow(),
+                                                       MemoWindowPanes::TemplatesTab),
+                                           u"Dock"_s);
+        ASSERT_NE(templateBars, nullptr);
+        EXPECT_EQ(templateBars->tool(u"Add"_s)->Caption(), u"Add Current Memo as Template"_s);
+        EXPECT_EQ(templateBars->tool(u"Insert"_s)->Caption(), u"Use Template"_s);
+        EXPECT_EQ(templateBars->tool(u"cboGrpTyp"_s)->Label(), u"Sorting: "_s);
+        frmVorlagenDetails details;
+        EXPECT_EQ(details.Dock->tool(u"NeuAusVorlage"_s)->Caption(),
+                  u"New Memo from this Template"_s);
+        EXPECT_EQ(details.Dock->appearance().FrameColor, c.frame);
         EXPECT_TRUE(program.answers().shown().isEmpty());
     }
 }
