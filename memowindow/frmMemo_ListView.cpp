@@ -15,6 +15,7 @@
 #include <core/GlobalStyling.h>
 #include <core/IMainWindow.h>
 #include <database/MemoSchema.h>
+#include <features/exchange/MailImport.h>
 #include <platform/ado/Recordset.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
@@ -556,13 +557,12 @@ void frmMemo::OnDropFiles(
             Qt::QueuedConnection);
 }
 
-void frmMemo::ImportOutlookMails(
-        const QList<QByteArray> & /*mails*/, float /*X*/, float /*Y*/, bool /*InsertAtPoint*/)
+void frmMemo::ImportOutlookMails(const QList<QByteArray> &mails,
+                                 float X,
+                                 float Y,
+                                 bool InsertAtPoint)
 {
-    QMetaObject::invokeMethod(
-            this,
-            [] { Global::NotAvailableYet(u"Importing dropped mails"_s); },
-            Qt::QueuedConnection);
+    MailImport::ImportOutlookMails(*this, mails, X, Y, InsertAtPoint);
 }
 
 } // namespace qx
