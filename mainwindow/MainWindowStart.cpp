@@ -2,6 +2,7 @@
 #include "ArchiveCommands.h"
 #include "ClipboardWatch.h"
 #include "CommandOwners.h"
+#include "DiallingCommand.h"
 #include "DocumentImportCommands.h"
 #include "EditorViewCommands.h"
 #include "MemoLinkJump.h"
@@ -560,6 +561,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
         frmMemo *memo = Global::CurrentMemoWindow;
         return memo && memo->ExportMemoDocument(path);
     };
+    owners.setEntryPoint(CommandOwner::Dialling, [](CommandTool &) {
+        DiallingCommand::CRMDial(Global::CurrentMemoWindow);
+    });
     owners.setEntryPoint(CommandOwner::DocumentImport, [](CommandTool &tool) {
         DocumentImportCommands::Run(Global::CurrentMemoWindow, tool);
     });

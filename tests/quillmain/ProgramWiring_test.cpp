@@ -47,9 +47,6 @@ struct Unset
 const Unset unsetInTheProgram[] = {
         {"PopupServices::templateMenu", Expect::Waiting, "memo templates"},
         {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
-        {"CommandOwner::Dialling",
-         Expect::Waiting,
-         "dialling through the contact-management program"},
         {"CommandOwner::Printing", Expect::Waiting, "printing and exporting folders"},
         {"CommandOwner::MailSending", Expect::Waiting, "sending memos by e-mail"},
         {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
