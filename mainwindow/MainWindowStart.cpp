@@ -7,6 +7,7 @@
 #include "EditorViewCommands.h"
 #include "MemoLinkJump.h"
 #include "MemoLinkMaking.h"
+#include "MemoMailSending.h"
 #include "MemoTagsPanel.h"
 #include "OptionsCommand.h"
 #include "TrayIcon.h"
@@ -561,6 +562,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
         frmMemo *memo = Global::CurrentMemoWindow;
         return memo && memo->ExportMemoDocument(path);
     };
+    owners.setEntryPoint(CommandOwner::MailSending, [](CommandTool &tool) {
+        MemoMailSending::Run(Global::CurrentMemoWindow, tool.key());
+    });
     owners.setEntryPoint(CommandOwner::Dialling, [](CommandTool &) {
         DiallingCommand::CRMDial(Global::CurrentMemoWindow);
     });

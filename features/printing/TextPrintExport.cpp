@@ -146,25 +146,9 @@ private:
     TextControl &m_editor;
 };
 
-// The protection question: false when the export stops here.
 bool askForProtection(TextControl &editor)
 {
-    const int answer = Global::ShowMsg(
-            u"Would you like to protect the PDF document with an access protection?"_s,
-            YesNoCancelQuestionSecondDefault,
-            u"Would you like to create a secure PDF?"_s,
-            {},
-            0,
-            0,
-            ProtectionDetails + u" ("_s + PdfReaderMakerAddress + u")."_s,
-            false,
-            mainWindowPicture(u"PDFSec"_s));
-    if (answer == AnswerYes)
-        return frmPDFOptions::Init(editor);
-    if (answer != AnswerNo)
-        return false;
-    editor.setPdfSecurity({});
-    return true;
+    return AskForPdfProtection(editor, u"Would you like to create a secure PDF?"_s);
 }
 
 void folderNotAvailable()
@@ -279,6 +263,26 @@ TextCommandEnd Run(TextMemoHost &host, platform::CommandTool &Command)
 QString WordCommandCaption(const QString &caption, bool officeInstalled)
 {
     return officeInstalled ? caption : caption + u" (LibreOffice not installed)"_s;
+}
+
+bool AskForPdfProtection(TextControl &editor, const QString &title)
+{
+    const int answer = Global::ShowMsg(
+            u"Would you like to protect the PDF document with an access protection?"_s,
+            YesNoCancelQuestionSecondDefault,
+            title,
+            {},
+            0,
+            0,
+            ProtectionDetails + u" ("_s + PdfReaderMakerAddress + u")."_s,
+            false,
+            mainWindowPicture(u"PDFSec"_s));
+    if (answer == AnswerYes)
+        return frmPDFOptions::Init(editor);
+    if (answer != AnswerNo)
+        return false;
+    editor.setPdfSecurity({});
+    return true;
 }
 
 } // namespace qx::TextPrintExport

@@ -7,6 +7,10 @@
 
 #include <QString>
 
+namespace qx::platform {
+class TextControl;
+}
+
 namespace qx::TextPrintExport {
 
 // The export kinds in the order the handler tests them: the editor's format code (20: the
@@ -30,5 +34,9 @@ TextCommandEnd Run(TextMemoHost &host, platform::CommandTool &Command);
 // The captions of the commands that write the Word formats, with a note when LibreOffice is
 // not installed.
 QString WordCommandCaption(const QString &caption, bool officeInstalled);
+
+// The protection question of a PDF (title: the box's title): Yes shows the security dialog,
+// No clears the editor's protection. False when nothing is to be written.
+bool AskForPdfProtection(platform::TextControl &editor, const QString &title);
 
 } // namespace qx::TextPrintExport

@@ -48,7 +48,7 @@ const Unset unsetInTheProgram[] = {
         {"PopupServices::templateMenu", Expect::Waiting, "memo templates"},
         {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
         {"CommandOwner::Printing", Expect::Waiting, "printing and exporting folders"},
-        {"CommandOwner::MailSending", Expect::Waiting, "sending memos by e-mail"},
+        {"MemoMailSending::FolderMailWindow", Expect::Waiting, "the folder content window"},
         {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
         {"CommandOwner::Pictures", Expect::Waiting, "the picture commands of text memos"},
         {"CommandOwner::Templates", Expect::Waiting, "memo templates"},
