@@ -5,8 +5,13 @@
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <core/GlobalTempFolder.h>
+#include <core/ProgramFolder.h>
 #include <platform/mail/MailComposer.h>
-#include <platform/shell/ShellExecute.h>
+#include <platform/shell/Programs.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QScopeGuard>
 
@@ -67,4 +72,40 @@ TEST(MailRoute, TheDesktopMailProgramGetsEachValueAsOneArgument)
                            u"Zeile 1\nZeile 2"_s,
                            u"--attach"_s,
                            u"/tmp/a b.pdf"_s}));
+}
+
+TEST(MailRoute, TheOwnMailProgramGetsThePartsAsOneArgumentAndTheBodyInAFile)
+{
+    Global::Settings = new cRegSettings;
+    QTemporaryDir folder;
+    Global::SetProgramFolder(folder.path());
+    QList<QStringList> started;
+    platform::shell::SetProgramStarter(
+            [&](const QString &program, const QStringList &arguments, const QString &) {
+                started.append(QStringList{program} + arguments);
+                return true;
+            });
+    const auto restore = qScopeGuard([] {
+        platform::shell::SetProgramStarter({});
+        Global::SetProgramFolder({});
+        delete Global::Settings;
+        Global::Settings = nullptr;
+    });
+    ASSERT_TRUE(Global::WriteSetting(u"UseMAPI"_s, u"1"_s, /*isNumber*/ true));
+    QFile program(folder.filePath(u"SendMail"_s));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\n");
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(Global::EnsureTempFolder());
+
+    EXPECT_TRUE(MailRoute::Send({u"Plan ¿ \"2027\""_s, u"Zeile 1"_s, u"/tmp/q/Plan.pdf"_s}));
+    ASSERT_EQ(started.size(), 1);
+    const QString bodyFile = Global::TempFolder + u"~tm"_s;
+    EXPECT_EQ(started.at(0),
+              (QStringList{folder.filePath(u"SendMail"_s),
+                           u"~|¿¿/tmp/q/Plan.pdf¿Plan  \"2027\"¿"_s + bodyFile}));
+    QFile body(bodyFile);
+    ASSERT_TRUE(body.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(body.readAll().contains("Zeile 1"));
 }
