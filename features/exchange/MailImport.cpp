@@ -94,11 +94,15 @@ struct Body
     int format = TextControl::FormatText;
 };
 
-Body BodyOf(const MailMessage &mail)
+// The bodies to try, best first: a body the editor cannot take falls back to the next one.
+QList<Body> BodiesOf(const MailMessage &mail)
 {
+    QList<Body> bodies;
     if (!mail.htmlBody.isEmpty())
-        return {mail.htmlBody.toUtf8(), TextControl::FormatHtml};
-    return {mail.plainBody.toUtf8(), TextControl::FormatText};
+        bodies.append({mail.htmlBody.toUtf8(), TextControl::FormatHtml});
+    if (!mail.plainBody.isEmpty())
+        bodies.append({mail.plainBody.toUtf8(), TextControl::FormatText});
+    return bodies;
 }
 
 // Inserts at the caret as a paste of the own format does, read into a control of its own first.
@@ -113,23 +117,40 @@ bool insertAtCaret(TextControl &editor, const QByteArray &bytes, int format)
     return inserted;
 }
 
+bool writeBody(TextControl &editor, const MailMessage &mail, bool intoOpenMemo)
+{
+    const QList<Body> bodies = BodiesOf(mail);
+    if (bodies.isEmpty())
+        return true;
+    for (const Body &body : bodies) {
+        const bool in = intoOpenMemo ? insertAtCaret(editor, body.bytes, body.format)
+                                     : platform::Attempt([&] {
+                                           editor.loadFromMemory(body.bytes, body.format);
+                                       });
+        if (in)
+            return true;
+    }
+    return false;
+}
+
 // The header block first, then the body: both into the new memo, or at position into the
-// open one. False when the editor took neither.
+// open one. False when the editor took neither; a body it could not take is said.
 bool writeMail(TextControl &editor, const MailMessage &mail, int position, bool intoOpenMemo)
 {
-    const Body body = BodyOf(mail);
     editor.beginUndoGroup();
     const auto endGroup = qScopeGuard([&editor] { editor.endUndoGroup(); });
     editor.setSelStart(position);
-    bool bodyIn = false;
-    if (intoOpenMemo)
-        bodyIn = insertAtCaret(editor, body.bytes, body.format);
-    else
-        bodyIn = platform::Attempt([&] { editor.loadFromMemory(body.bytes, body.format); });
+    const bool bodyIn = writeBody(editor, mail, intoOpenMemo);
     editor.setSelStart(position);
     const bool headerIn = insertAtCaret(editor,
                                         MailHeaderBlock::Build(mail).toUtf8(),
                                         TextControl::FormatHtml);
+    if (!bodyIn)
+        Global::ShowMsg(u"The text of this e-mail is too large or cannot be read; only its header "
+                        "was taken over:\r\r>>> "_s
+                                + mail.subject,
+                        vbExclamation,
+                        u"E-mail import"_s);
     return bodyIn || headerIn;
 }
 

@@ -169,3 +169,31 @@ TEST(MailImport, WhatIsNoMailAsksAndTheTickedBoxSkipsTheRestSilently)
     window.ImportOutlookMails({"no mail", mail(u"Not kept"_s, "x")}, 1, 1, false);
     EXPECT_EQ(window.aktNode.Text, u"Kept"_s) << "Cancel ends the import";
 }
+
+TEST(MailImport, ABodyTooLargeForTheEditorFallsBackToThePlainTextOrIsSaid)
+{
+    QByteArray html;
+    while (html.size() < 4 * 1024 * 1024)
+        html += "<p>Zeile mit <b>fettem</b> Text und mehr Inhalt 0123456789</p>\r\n";
+    const QByteArray alternative = "From: a@example.org\r\nSubject: Gross\r\nMIME-Version: 1.0\r\n"
+                                   "Content-Type: multipart/alternative; boundary=\"A\"\r\n\r\n"
+                                   "--A\r\nContent-Type: text/plain\r\n\r\nKurzfassung\r\n"
+                                   "--A\r\nContent-Type: text/html\r\n\r\n"
+                                   + html + "\r\n--A--\r\n";
+    const QByteArray htmlOnly = "From: a@example.org\r\nSubject: Nur HTML\r\n"
+                                "Content-Type: text/html\r\n\r\n"
+                                + html;
+    test::RunningProgram program;
+    program.newTextMemo();
+    frmMemo &window = program.memoWindow();
+    window.ImportOutlookMails({alternative}, 1, 1, false);
+    EXPECT_TRUE(program.storedText(window.aktNode.DataKey).contains(u"Kurzfassung"_s));
+    EXPECT_TRUE(program.answers().shown().isEmpty());
+
+    program.answers().answer(AnswerOk);
+    window.ImportOutlookMails({htmlOnly}, 1, 1, false);
+    ASSERT_EQ(program.answers().shown().size(), 1);
+    EXPECT_EQ(program.answers().shown().at(0).title, u"E-mail import"_s);
+    EXPECT_TRUE(program.storedText(window.aktNode.DataKey).contains(u"Nur HTML"_s))
+            << "the header is kept";
+}
