@@ -135,3 +135,30 @@ TEST(MailSending, AttachmentsAreNamedAfterTheTitleOrDocument)
     EXPECT_EQ(QFileInfo(composer.last(u"--attach"_s)).fileName(), u"Document.rtf"_s);
     EXPECT_EQ(composer.last(u"--subject"_s), u"New Text Memo"_s);
 }
+
+TEST(MailSending, CalculationAndCodeMemosHaveTheirOwnMails)
+{
+    test::RunningProgram program;
+    ComposerCalls composer;
+    program.newCalcMemo(u"Zahlen"_s);
+    program.typeIntoCell(1, 1, u"Preisliste"_s);
+    program.clickMenuItem(program.mainBars(), MailMenu, u"SendMemoAsMailTXT"_s);
+    ASSERT_EQ(composer.calls.size(), 1);
+    const QString table = composer.last(u"--attach"_s);
+    EXPECT_EQ(table, Global::TempFolder + u"Zahlen.txt"_s) << "the grid as a web page";
+    QFile page(table);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("Preisliste"));
+
+    program.newCodeMemo(u"Skript"_s);
+    program.typeCode(u"print(42)"_s);
+    program.clickMenuItem(program.mainBars(), MailMenu, u"SendMemoAsMailTXT"_s);
+    ASSERT_EQ(composer.calls.size(), 2);
+    EXPECT_EQ(composer.last(u"--body"_s), u"print(42)"_s);
+    // The menu offers no PDF for code memos; the sender still makes one afresh.
+    EXPECT_TRUE(MemoMailSending::SendCodeMemoAsMail(program.memoWindow(), u"PDF"_s));
+    ASSERT_EQ(composer.calls.size(), 3);
+    EXPECT_EQ(fileStart(composer.last(u"--attach"_s)), QByteArray("%PDF-"))
+            << "made afresh from the code";
+    program.answers().answer(AnswerNo); // the closing's save question
+}
