@@ -20,6 +20,7 @@
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/VBFormat.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/treeview/TreeNode.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
@@ -263,6 +264,8 @@ public:
         const auto finish = qScopeGuard([&] {
             m_window.AllowUpdateToolbar = true;
             tree.setRedraw(true);
+            if (const platform::TreeNode node = tree.selectedNode())
+                node.ensureVisible();
             if (m_insertAtPoint)
                 m_editor.setFocus();
             m_window.ViewFolder();
