@@ -119,6 +119,12 @@ TEST(MailHeaderBlock, AnAddressWithASlashOrNoneLinksToTheName)
 
 TEST(MailHeaderBlock, TheBlockHasARowPerListThatHasAFirstAddress)
 {
+    const QLocale locale;
+    const QString format = Global::LongDateTimeFormat;
+    const auto restore = qScopeGuard([&] {
+        QLocale::setDefault(locale);
+        Global::LongDateTimeFormat = format;
+    });
     Global::LongDateTimeFormat = u"ddd, d. mmmm yy · hh:nn"_s;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     M::MailMessage mail;
@@ -136,7 +142,6 @@ TEST(MailHeaderBlock, TheBlockHasARowPerListThatHasAFirstAddress)
     EXPECT_TRUE(block.contains(RowStart + u"Bcc</b>"_s));
     EXPECT_TRUE(block.contains(u"Saturday, 19. December 2026 · 09:05"_s)) << block.toStdString();
     EXPECT_TRUE(block.endsWith(u"</td></tr></table><br></body></html>"_s));
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(MailImport, AttachmentNamesAreCleanedBaseNames)
