@@ -188,20 +188,25 @@ bool CGradient::Draw(const GradientSurface &picObj)
     const QWidget *window = platform::WindowOf(picObj.hWnd);
     if (!window)
         return false;
-    const int width = window->width();
-    const int height = window->height();
-    if (width <= 1 || height <= 1)
+    if (window->width() <= 1 || window->height() <= 1)
         return false;
     if (!picObj.hDC || !picObj.hDC->isActive()) {
         reportFailure(u"the surface has no device context"_s);
         return false;
     }
+    return Draw(*picObj.hDC, window->size());
+}
 
+bool CGradient::Draw(QPainter &painter, const QSize &size)
+{
+    const int width = size.width();
+    const int height = size.height();
+    if (width <= 1 || height <= 1)
+        return false;
     const QList<QPoint> points = PaintGradientLines(mAngle, width, height);
     QList<int> colours;
     BlendColors(mColor1, mColor2, roundHalfEven(points.size() / 2.0), colours);
 
-    QPainter &painter = *picObj.hDC;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     // A flat cap on a one-pixel pen leaves the end pixel out, as the sweep's lines expect.

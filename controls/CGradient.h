@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 QT_BEGIN_NAMESPACE
@@ -47,6 +48,8 @@ public:
     // than 2 pixels or the window is gone. A surface without a painter is a failure: it is
     // reported once per object in the log, never as a dialog, as Draw runs inside paints.
     bool Draw(const GradientSurface &picObj);
+    // The same on an active painter over an area of that size.
+    bool Draw(QPainter &painter, const QSize &size);
 
     // lSteps colours (at least 2) from lColor1 to lColor2, both ends exactly as passed. The
     // steps divide by the number of colours, so the last blended colour stands two steps

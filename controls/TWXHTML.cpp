@@ -1,10 +1,11 @@
 #include "TWXHTML.h"
 
+#include "OleColor.h"
+
 #include <platform/runtime/SafeResources.h>
 
 #include <QLinearGradient>
 #include <QPalette>
-#include <QRegularExpression>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -15,44 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
-namespace {
-
-QString normalisedMarkup(QString text)
-{
-    if (!text.contains(u"<BODY"_s, Qt::CaseInsensitive))
-        text = u"<BODY>"_s + text + u"</BODY>"_s;
-    if (!text.contains(u"<HTML>"_s, Qt::CaseInsensitive))
-        text = u"<HTML>"_s + text + u"</HTML>"_s;
-    static const std::pair<QString, QString> references[] = {
-            {u"&lt;"_s, u"&#060;"_s},
-            {u"&gt;"_s, u"&#062;"_s},
-            {u"&quot;"_s, u"&#034;"_s},
-            {u"&copy;"_s, u"&#169;"_s},
-            {u"&deg;"_s, u"&#176;"_s},
-            {u"&amp;"_s, u"&#038;"_s},
-            {u"&middot;"_s, u"&#183;"_s},
-            {u"&agrave;"_s, u"&#224;"_s},
-            {u"&aacute;"_s, u"&#225;"_s},
-            {u"&egrave;"_s, u"&#232;"_s},
-            {u"&eacute;"_s, u"&#233;"_s},
-            {u"&euml;"_s, u"&#235;"_s},
-            {u"&auml;"_s, u"ä"_s},
-            {u"&ouml;"_s, u"ö"_s},
-            {u"&uuml;"_s, u"ü"_s},
-            {u"&Auml;"_s, u"Ä"_s},
-            {u"&Ouml;"_s, u"Ö"_s},
-            {u"&Uuml;"_s, u"Ü"_s},
-    };
-    for (const auto &[named, replacement] : references)
-        text.replace(named, replacement);
-    text.replace(u'\t', u' ');
-    for (int pass = 0; pass < 3; ++pass)
-        text.replace(u"  "_s, u" "_s);
-    return text;
-}
-
-} // namespace
-
 TWXHTML::TWXHTML(QWidget *parent)
     : QTextBrowser(parent)
 {
@@ -60,8 +23,14 @@ TWXHTML::TWXHTML(QWidget *parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &TWXHTML::anchor_Clicked);
+    m_engine.restoreText(u"<HTML><BODY></BODY></HTML>"_s);
+    m_engine.PropertyChanged = [this](const QString &name) {
+        Q_EMIT PropertyChanged(name);
+    };
+    m_engine.Refresh = [this] {
+        setHtml(m_engine.Text());
+    };
     setDesign(m_design);
-    setHtml(m_Text);
 }
 
 QVariant TWXHTML::loadResource(int, const QUrl &name)
@@ -71,20 +40,7 @@ QVariant TWXHTML::loadResource(int, const QUrl &name)
 
 void TWXHTML::setText(const QString &markup)
 {
-    m_Text = normalisedMarkup(markup);
-    Q_EMIT PropertyChanged(u"Text"_s);
-    setHtml(m_Text);
-}
-
-QString TWXHTML::RawText() const
-{
-    static const QRegularExpression frameTags(u"</?(HTML|BODY)>"_s,
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression lineBreak(u"<BR>"_s, QRegularExpression::CaseInsensitiveOption);
-    QString raw = m_Text;
-    raw.remove(frameTags);
-    raw.replace(lineBreak, u"\r\n"_s);
-    return raw;
+    m_engine.setText(markup);
 }
 
 void TWXHTML::setDesign(const Design &design)
@@ -125,7 +81,12 @@ void TWXHTML::setDesign(const Design &design)
     document()->setDocumentMargin(design.DefaultPadding);
     document()->setDefaultStyleSheet(design.UnderlineLinks ? u"a { text-decoration: underline; }"_s
                                                            : u"a { text-decoration: none; }"_s);
-    setHtml(m_Text);
+    m_engine.DefaultFontName = design.DefaultFontName;
+    m_engine.DefaultFontSize = float(design.DefaultFontSize);
+    m_engine.DefaultTextColor = OleColor::fromColor(design.DefaultTextColor);
+    m_engine.BackColor = OleColor::fromColor(design.BackColor);
+    m_engine.EnableAnchors = design.EnableAnchors;
+    setHtml(m_engine.Text());
 }
 
 void TWXHTML::anchor_Clicked(const QUrl &url)

@@ -1,6 +1,9 @@
 // The HTML view control as far as the message box window needs it: markup in, raw text out,
-// clicked links reported. Built on QTextBrowser until the full control exists.
+// clicked links reported. The document goes through the view's own engine; it is shown on
+// QTextBrowser until the view lays it out itself.
 #pragma once
+
+#include "html/HtmlEngine.h"
 
 #include <QColor>
 #include <QString>
@@ -50,12 +53,16 @@ public:
     // The markup shown. Setting it wraps it in <HTML><BODY> where those are missing, turns
     // named references into numeric ones (umlauts into letters), tabs into blanks and runs
     // of blanks into one, then shows it.
-    QString Text() const { return m_Text; }
+    QString Text() const { return m_engine.Text(); }
     // "*HTMLCntrl*", always: the caption editor knows the view by it.
     QString Caption() const { return QStringLiteral("*HTMLCntrl*"); }
     void setText(const QString &markup);
     // The markup without the HTML and BODY tags and with every <BR> as a line break.
-    QString RawText() const;
+    QString RawText() const { return m_engine.RawText(); }
+    void setRawText(const QString &text) { m_engine.setRawText(text); }
+    QString DocumentTitle() const { return m_engine.DocumentTitle(); }
+    // The parsed document.
+    const html::HtmlEngine &engine() const { return m_engine; }
 
     const Design &design() const { return m_design; }
     void setDesign(const Design &design);
@@ -73,7 +80,7 @@ protected:
 private:
     void anchor_Clicked(const QUrl &url);
 
-    QString m_Text = QStringLiteral("<HTML><BODY></BODY></HTML>");
+    html::HtmlEngine m_engine;
     Design m_design;
 };
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,6 +50,12 @@ DOSOutputs::DOSOutputs(QObject *parent)
 QString DOSOutputs::PdfExtractor()
 {
     return extractorProgram();
+}
+
+bool DOSOutputs::PdfExtractorPresent()
+{
+    const QString program = PdfExtractor();
+    return QFileInfo(program).isExecutable() || !QStandardPaths::findExecutable(program).isEmpty();
 }
 
 void DOSOutputs::SetPdfExtractor(const QString &program)

@@ -41,6 +41,8 @@ public:
 
     // The extractor's program; "pdftotext" from the search path unless set.
     static QString PdfExtractor();
+    // Whether the extractor can be run: a PDF counts as a document only then.
+    static bool PdfExtractorPresent();
     static void SetPdfExtractor(const QString &program);
 
 Q_SIGNALS:

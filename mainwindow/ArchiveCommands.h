@@ -8,7 +8,7 @@ class CommandTool;
 namespace qx::ArchiveCommands {
 
 // "archAdd" and the "SubArchiv" button check a chosen file in for the current element; the
-// other archive commands come with the attachment pane's archive list and say so meanwhile.
+// other archive commands act on the entry selected in the attachment pane's archive list.
 void Run(platform::CommandTool &tool);
 
 } // namespace qx::ArchiveCommands

@@ -7,13 +7,13 @@
 #include <core/GlobalMessages.h>
 #include <core/GlobalTempFolder.h>
 #include <editors/calc/CalcMemoEditor.h>
+#include <features/exchange/DocumentEmbedding.h>
 #include <memosession/MemoContent.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/grid/Sheet.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/grid/WorkbookReader.h>
-#include <platform/office/OfficeConverter.h>
 #include <platform/runtime/Trap.h>
 #include <platform/textcontrol/TextControl.h>
 #include <tree/MemoTree.h>
@@ -22,7 +22,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScopeGuard>
-#include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,13 +29,10 @@ namespace qx::DocumentImportCommands {
 
 namespace {
 
-namespace office = platform::office;
 using platform::TextControl;
 
 constexpr int ExclamationOk = 48;
 constexpr int White = 0xFFFFFF;
-// Documents past this are refused before anything reads them.
-constexpr qint64 MaxDocumentBytes = qint64(256) * 1024 * 1024;
 
 QString nul(const QString &text)
 {
@@ -48,67 +44,12 @@ QString fileTitle(const QString &path)
     return QFileInfo(path).completeBaseName();
 }
 
-struct Loaded
-{
-    QByteArray Bytes;
-    int Format = TextControl::FormatText;
-    QString Error; // empty when loaded
-};
-
-// The document as the text control reads it: plain text and HTML as they are; RTF and Word
-// through LibreOffice as HTML with its pictures.
-Loaded textDocument(const QString &path, ImportMode mode)
-{
-    Loaded result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.Error = u"The file could not be read:\r"_s + path;
-        return result;
-    }
-    if (file.size() > MaxDocumentBytes) {
-        result.Error = u"The file is too large to be imported:\r"_s + path;
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (mode == PlainText || mode == Html) {
-        result.Bytes = bytes;
-        result.Format = mode == Html ? TextControl::FormatHtml : TextControl::FormatText;
-        return result;
-    }
-    const QString program = Global::OfficeProgram();
-    if (program.isEmpty() || !Global::EnsureTempFolder()) {
-        result.Error = u"Word and RTF documents are imported through LibreOffice, which is not "
-                       "installed on this system."_s;
-        return result;
-    }
-    const office::ConversionResult converted
-            = office::Converter(program, Global::TempFolder)
-                      .convert(office::DocumentToHtml(bytes, QFileInfo(path).suffix()));
-    if (!converted.Ok) {
-        result.Error = u"The document could not be converted:\r"_s + path + u"\r\r"_s
-                       + converted.Error;
-        return result;
-    }
-    result.Bytes = converted.Output;
-    result.Format = TextControl::FormatHtml;
-    return result;
-}
+using DocumentEmbedding::Loaded;
 
 void applyPageColour(TextControl &editor)
 {
     const std::optional<int> color = editor.pageColor();
     editor.setBackColor(color && *color >= 0 && *color <= 0xFFFFFE ? *color : White);
-}
-
-// Inserts the document at the caret: read into a control of its own first, so that it comes
-// in as a paste of the own format does.
-bool insertAtCaret(frmMemo &memo, const Loaded &document)
-{
-    TextControl scratch;
-    return platform::Attempt([&] {
-        scratch.loadFromMemory(document.Bytes, document.Format);
-        memo.rtfText->insertFromMemory(scratch.saveToMemory(TextControl::FormatStorageUnicode));
-    });
 }
 
 bool newTextMemo(frmMemo &memo, const Loaded &document, const QString &title, bool redraw)
@@ -174,12 +115,6 @@ QString askFile(const QString &key, bool withPdf)
                                         false);
 }
 
-bool pdfConverterPresent()
-{
-    const QString program = DOSOutputs::PdfExtractor();
-    return QFileInfo(program).isExecutable() || !QStandardPaths::findExecutable(program).isEmpty();
-}
-
 } // namespace
 
 ImportMode ImportModeOf(const QString &path)
@@ -239,7 +174,7 @@ void Run(frmMemo *memo, platform::CommandTool &Command)
         return;
     if (!intoOpenMemo && !memo->MemoChange(memo->aktNode))
         return;
-    const bool withPdf = pdfConverterPresent();
+    const bool withPdf = DOSOutputs::PdfExtractorPresent();
     QString path = key == u"NeuAusDragDrop" ? Command.Parameter().toString()
                                             : askFile(key, withPdf);
     if (path.size() <= 4)
@@ -271,7 +206,7 @@ void Run(frmMemo *memo, platform::CommandTool &Command)
         }
         mode = PlainText;
     }
-    const Loaded document = textDocument(path, mode);
+    const Loaded document = DocumentEmbedding::Read(path, mode);
     if (!document.Error.isEmpty()) {
         Global::ShowMsg(document.Error, ExclamationOk, u"Document Import"_s);
         return;
@@ -284,7 +219,7 @@ void Run(frmMemo *memo, platform::CommandTool &Command)
     memo->AllowUpdateToolbar = false;
     if (intoOpenMemo) {
         // The memo stays changed and unsaved, as after typing.
-        if (insertAtCaret(*memo, document))
+        if (DocumentEmbedding::InsertAtCaret(*memo->rtfText, document))
             memo->SaveButtonStatus(true);
         else
             Global::ShowMsg(u"The document could not be inserted:\r"_s + path,

@@ -206,7 +206,7 @@ const QStringList TreeCategory = words(u"NeuOrdner NeuOrdnerKtx NeuMemoSplit Neu
 // Tools of the host that no bar and no pop-up of the design lists.
 const QStringList ToolsOutsideBars = words(
         u"NeuOrdnerKtx NeuMemoKtx TreC1 TreCMore VorlageInsertSplit HotKeyInsertKey HotKeyStrgTab "
-        u"HotKeyAltGrTab OpenDBFromDragDrop NeuMemoPDF");
+        u"HotKeyAltGrTab OpenDBFromDragDrop NeuAusDragDrop NeuMemoPDF");
 
 // The stored shortcut bindings; a command may carry several. Ctrl+A is moved between
 // "SelectAll" and "SelectNone" by the Edit menu while the program runs.
@@ -344,6 +344,9 @@ const Text Pictures[] = {
         {u"NeuMemoGrid", u"x-office-spreadsheet"},
         {u"NeuMemoCode", u"text-x-script"},
         {u"NeuMemoAusDok", u"document-open"},
+        // The template entries of the new-memo menus: text templates, and all others.
+        {u"Memo", u"accessories-text-editor"},
+        {u"MemoGrid", u"x-office-spreadsheet"},
         {u"Rename", u"insert-text"},
         {u"Delete", u"edit-delete"},
         {u"NodeMove", u"go-jump"},

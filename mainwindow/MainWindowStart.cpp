@@ -10,6 +10,9 @@
 #include "MemoMailSending.h"
 #include "MemoTagsPanel.h"
 #include "OptionsCommand.h"
+#include "TemplateCommands.h"
+#include "TemplateMenu.h"
+#include "PictureCommands.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
 #include "WritingAidCommands.h"
@@ -40,6 +43,7 @@
 #include <editors/text/TextInsertions.h>
 #include <editors/text/TextMemoHooks.h>
 #include <features/archive/ArchiveFiles.h>
+#include <features/archive/clsCheckIO.h>
 #include <features/archive/frmHyperlink.h>
 #include <features/archive/frmLinkToolTip.h>
 #include <features/archive/sidAnhang.h>
@@ -53,9 +57,11 @@
 #include <features/options/frmAbout.h>
 #include <features/options/frmColorPalette.h>
 #include <features/options/frmHotkeyList.h>
+#include <features/printing/PageDialogs.h>
 #include <features/printing/TextPrintExport.h>
-#include <features/printing/frmPageDlg.h>
+#include <features/printing/frmHeaderFooterOptions.h>
 #include <features/printing/frmPrintPrevSpr.h>
+#include <features/templates/MailRoute.h>
 #include <features/templates/clsThesaurus.h>
 #include <features/templates/frmThesaurus.h>
 #include <memosession/MemoDocumentHooks.h>
@@ -409,10 +415,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
     TextMemoHooks::Printing = &TextPrintExport::Run;
     CalcPrinting::PrintOrPreview = &frmPrintPrevSpr::PrintOrPreview;
 
-    MemoPageSetup::ShowPageDialog = [](MemoSession &session,
-                                       const MemoPageSetup::PageRequest &request) {
-        return frmPageDlg::Run(session, request);
-    };
+    MemoPageSetup::ShowPageDialog = &PageDialogs::Run;
 
     // --- the text memo's writing aids --------------------------------------------------------
     TextMemoHooks::ThesaurusDialog = [](const QString &word) {
@@ -481,6 +484,11 @@ void MainWindowStart::Connect(frmMDI &mdi)
     PopupServices popups;
     popups.openThesaurus = []() -> std::unique_ptr<SynonymSource> {
         return std::make_unique<ThesaurusSynonyms>();
+    };
+    // The template menus list the template folder as it is when they open.
+    popups.templateMenu = [window](CommandTool &popup, bool newMemoMenu) {
+        if (window && window->Dock)
+            TemplateMenu::FillTemplateMenu(*window->Dock, popup, newMemoMenu, Global::VorlPath);
     };
     mdi.setPopupServices(std::move(popups));
 
@@ -553,6 +561,14 @@ void MainWindowStart::Connect(frmMDI &mdi)
         if (window)
             EditorViewCommands::HeaderFooterEdit(*window, tool.key() == u"HeadFootSwitch");
     });
+    owners.setEntryPoint(CommandOwner::Printing, [window](CommandTool &) {
+        frmMemo *memo = Global::CurrentMemoWindow;
+        if (!memo || !memo->rtfText)
+            return;
+        // The headers and footers are stored with the memo: a change is one to save.
+        if (frmHeaderFooterOptions::Show(*memo->rtfText, window) && memo->rEdit)
+            memo->SaveButtonStatus(true);
+    });
     owners.setEntryPoint(CommandOwner::VatCalculator, [window](CommandTool &) {
         VatCalculatorCommand::Run(Global::CurrentMemoWindow, window);
     });
@@ -565,8 +581,15 @@ void MainWindowStart::Connect(frmMDI &mdi)
     owners.setEntryPoint(CommandOwner::MailSending, [](CommandTool &tool) {
         MemoMailSending::Run(Global::CurrentMemoWindow, tool.key());
     });
+    // The archive's mail command goes the way of every mail.
+    ArchiveMail::Compose = [](const QString &subject, const QStringList &attachments) {
+        return MailRoute::Send({subject, {}, attachments.value(0)});
+    };
     owners.setEntryPoint(CommandOwner::Dialling, [](CommandTool &) {
         DiallingCommand::CRMDial(Global::CurrentMemoWindow);
+    });
+    owners.setEntryPoint(CommandOwner::Templates, [](CommandTool &tool) {
+        TemplateCommands::NewMemoFromTemplate(Global::CurrentMemoWindow, tool);
     });
     owners.setEntryPoint(CommandOwner::DocumentImport, [](CommandTool &tool) {
         DocumentImportCommands::Run(Global::CurrentMemoWindow, tool);
@@ -580,6 +603,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
     // Memo links of the current element: the memo links pane, shortcuts, calendar items.
     owners.setEntryPoint(CommandOwner::MemoLinks, [](CommandTool &tool) {
         MemoLinkMaking::Command(Global::CurrentMemoWindow, tool);
+    });
+    owners.setEntryPoint(CommandOwner::Pictures, [](CommandTool &tool) {
+        PictureCommands::Run(Global::CurrentMemoWindow, tool);
     });
     owners.setEntryPoint(CommandOwner::WritingAids, [window](CommandTool &tool) {
         WritingAidCommands::Run(tool.key(), Global::CurrentMemoWindow, window);

@@ -8,13 +8,14 @@
 #include <memosession/MemoContent.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/commandbars/CommandTool.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
 #include <platform/grid/SpreadGrid.h>
-#include <platform/commandbars/CommandBars.h>
-#include <platform/commandbars/CommandTool.h>
-#include <platform/reportlist/ReportList.h>
 #include <platform/markup/MarkupLabel.h>
+#include <platform/reportlist/ReportList.h>
+#include <platform/runtime/Twips.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
@@ -332,17 +333,15 @@ void MemoWindowAdapter::OLEDragDropAllround(QDropEvent &event, int shift)
 {
     if (!m_window || !event.mimeData())
         return;
-    const QMimeData &mime = *event.mimeData();
-    DroppedData data;
-    data.hasText = mime.hasText();
-    data.text = mime.text();
-    data.hasRichText = hasRichText(mime);
-    data.hasBitmap = mime.hasImage();
-    for (const QUrl &url : mime.urls())
-        if (url.isLocalFile())
-            data.files.append(url.toLocalFile());
+    const DroppedData data = DroppedData::read(*event.mimeData(), shift);
     const int offered = int(event.dropAction());
-    const int effect = m_window->OLEDragDropAllround(data, offered, shift);
+    // The code editor's own point is only handed on, as twips of its widget.
+    const QPointF at = event.position() * platform::TwipsPerPixel;
+    const int effect = m_window->OLEDragDropAllround(data,
+                                                     offered,
+                                                     shift,
+                                                     float(at.x()),
+                                                     float(at.y()));
     if (effect == 0) {
         event.setDropAction(Qt::IgnoreAction);
         event.ignore();

@@ -1,17 +1,21 @@
 #include "OptionsCommand.h"
 
 #include "CommandOwners.h"
+#include "FontNameTool.h"
 #include "IMemoWindow.h"
 #include "MemoWindowAdapter.h"
 #include "frmMDI.h"
 
+#include <core/Global.h>
 #include <features/options/frmAbout.h>
 #include <features/options/frmEinstellungen.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/shell/SystemIntegration.h>
 #include <platform/treeview/TreeView.h>
 
+#include <QApplication>
 #include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,6 +45,12 @@ OptionsMemoWindow optionsWindowOf(frmMemo &memo)
         if (platform::CommandTool *search = window->DockFormat->tool(u"cboSuch"_s))
             search->setComboItems({});
     };
+    options.refillFonts = [window] {
+        if (!window || !window->DockFormat)
+            return;
+        if (platform::CommandTool *fonts = window->DockFormat->tool(u"FontName"_s))
+            FontNameTool::Fill(*fonts, /*emptyFirst*/ true);
+    };
     return options;
 }
 
@@ -60,6 +70,25 @@ OptionsServices ServicesOf(frmMDI &mdi)
         }
         return windows;
     };
+    services.currentDatabase = []() -> std::optional<OptionsCurrentDatabase> {
+        const frmMemo *memo = Global::CurrentMemoWindow;
+        if (!memo)
+            return std::nullopt;
+        return OptionsCurrentDatabase{memo->IsSQLDB,
+                                      memo->aktDBID,
+                                      memo->windowTitle(),
+                                      memo->DBPfad};
+    };
+    services.showStartupPopup = [main](bool upEnabled, bool downEnabled, const QPoint &at) {
+        if (!main || !main->Dock)
+            return;
+        if (platform::CommandTool *up = main->Dock->tool(u"AutostartUp"_s))
+            up->setEnabled(upEnabled);
+        if (platform::CommandTool *down = main->Dock->tool(u"AutostartDwn"_s))
+            down->setEnabled(downEnabled);
+        main->Dock->ShowPopup(u"ktxAutostartDB"_s, at);
+    };
+    services.desktop = platform::shell::MakeDesktopIntegration();
     return services;
 }
 
@@ -75,6 +104,10 @@ void Command(frmMDI &mdi, platform::CommandTool &tool)
     } else if (tool.key() == u"About") {
         frmAbout about(&mdi);
         about.Init(frmAbout::AboutBox);
+    } else if (tool.key() == u"AutostartUp" || tool.key() == u"AutostartDwn") {
+        // The popup of the dialog's start-up list: the dialog is the open modal window.
+        if (auto *dialog = qobject_cast<frmEinstellungen *>(QApplication::activeModalWidget()))
+            dialog->MoveStartupEntry(tool.key() == u"AutostartUp" ? -1 : 1);
     } else {
         CommandOwners::NotAvailableYet(tool);
     }

@@ -2,6 +2,7 @@
 // memo databases opened when the window loads.
 #include "frmMDI.h"
 
+#include "FontNameTool.h"
 #include "StartDatabases.h"
 
 #include <core/FileHandling.h>
@@ -28,14 +29,6 @@ constexpr int MsgExclamation = 48;
 constexpr int MsgYesNoCancel = 3;
 constexpr int AnswerCancel = 2;
 constexpr int AnswerYes = 6;
-
-// The FontName box's list as the font list helper fills a list.
-struct FontItems
-{
-    QStringList items;
-    void clear() { items.clear(); }
-    void addItem(const QString &item) { items.append(item); }
-};
 
 } // namespace
 
@@ -97,9 +90,7 @@ bool frmMDI::DockMemoWindow(frmMemo *f)
     }
     if (CommandTool *fonts = f->DockFormat->tool(u"FontName"_s)) {
         // Every screen font, or the user's own font file ("UseAllFonts").
-        FontItems list{fonts->ComboItems()};
-        Global::FillFontList(list);
-        fonts->setComboItems(list.items);
+        FontNameTool::Fill(*fonts, /*emptyFirst*/ false);
     }
     const QString key = platform::DocumentHost::documentKey(u' '
                                                             + QString::number(f->WindowHandle()));

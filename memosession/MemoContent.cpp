@@ -1,6 +1,7 @@
 #include "MemoContent.h"
 
 #include <platform/runtime/VBConvert.h>
+#include <platform/runtime/Win1252.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextProperties.h>
 
@@ -18,6 +19,7 @@ namespace qx::MemoContent {
 namespace {
 
 const QString FieldSeparator = u"¿"_s;
+const QString CodeTextSeparator = u"¬"_s;
 
 // Input-field texts in text order; empty when the document has no input fields.
 QStringList inputFieldTexts(const QTextDocument &document, bool *hasInputFields)
@@ -195,6 +197,19 @@ Result<CodeMemoHeader> ReadCodeMemoHeader(const QByteArray &stored)
     if (decode.hasError())
         return DamagedHeader;
     return ParseCodeMemoHeader(text);
+}
+
+CodeContentFile ReadCodeContentFile(const QByteArray &bytes)
+{
+    const QString text = platform::FromUtf8OrWin1252(bytes);
+    const qsizetype marker = text.indexOf(CodeTextSeparator);
+    if (marker < 0)
+        return {std::nullopt, text};
+    CodeContentFile file;
+    file.Code = text.mid(marker + 1);
+    if (Result<CodeMemoHeader> header = ParseCodeMemoHeader(text.left(marker)))
+        file.Header = *header;
+    return file;
 }
 
 } // namespace qx::MemoContent

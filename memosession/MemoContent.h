@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qx::platform {
 class TextControl;
 }
@@ -88,5 +90,16 @@ inline constexpr qsizetype MaxCodeMemoHeaderLength = 4096;
 inline constexpr qsizetype MaxCodeMemoKeyLength = 255;
 Result<CodeMemoHeader> ParseCodeMemoHeader(const QString &text);
 Result<CodeMemoHeader> ReadCodeMemoHeader(const QByteArray &stored);
+
+// A code memo's content as a file holds it (a code template, the content of a memo document):
+// the header, "¬", the code. Read as UTF-8 behind a byte-order mark, UTF-8, or the Windows code
+// page, whichever the bytes are. Only the first "¬" ends the header; a file without one is all
+// code. A header that cannot be read is left out, so the code still comes in.
+struct CodeContentFile
+{
+    std::optional<CodeMemoHeader> Header;
+    QString Code;
+};
+CodeContentFile ReadCodeContentFile(const QByteArray &bytes);
 
 } // namespace qx::MemoContent

@@ -147,6 +147,11 @@ void clsDragDrop::dropFiles(int hWnd, int hDrop, bool &Cancel)
     const platform::DroppedFiles *drop = platform::DroppedFilesOf(hDrop);
     if (!drop)
         return;
+    // Mails go to the editor's own drop handling, which hands them to the mail import.
+    if (std::any_of(drop->Paths.begin(), drop->Paths.end(), [](const QString &path) {
+            return path.endsWith(u".eml"_s, Qt::CaseInsensitive);
+        }))
+        return;
     const QPoint twips = PixelsToTwips(drop->Point);
     const QStringList files = DropList(drop->Paths);
     const int count = int(drop->Paths.size());

@@ -7,6 +7,7 @@
 
 #include <core/modMouseOut.h>
 #include <database/ElementRights.h>
+#include <features/exchange/DroppedData.h>
 #include <memosession/MemoSession.h>
 #include <memosession/MemoStorage.h>
 #include <memosession/OpenedMemoDatabase.h>
@@ -71,17 +72,9 @@ class MemoTree;
 struct ForeignChange;
 struct PasswordTarget;
 
-// What a drop on the code editor offers.
-struct DroppedData
-{
-    bool hasText = false;
-    QString text;
-    bool hasRichText = false;
-    bool hasBitmap = false;
-    QStringList files; // local paths, in the order of the drop
-    // Whole RFC 822 messages (dropped ".eml" files or message/rfc822 data), in drop order.
-    QList<QByteArray> mails;
-};
+namespace DropKinds {
+struct EmbeddableKind;
+}
 
 class frmMemo final
     : public QMainWindow
@@ -188,8 +181,9 @@ public:
     void EditCode(platform::CommandTool &Command);
     void CodeDockClick(platform::CommandTool &Command);
     void UpdateCodeTB();
-    // A drop on the code editor; returns the drop effect (0 none, 1 copy, 2 move, 4 link).
-    int OLEDragDropAllround(const DroppedData &data, int Effect, int Shift);
+    // A drop on the text or the code editor at (X, Y), twips of the text editor; returns the
+    // drop effect (0 none, 1 copy, 2 move, 4 link).
+    int OLEDragDropAllround(const DroppedData &data, int Effect, int Shift, float X = 0, float Y = 0);
     // A memo database file dropped on one of the window's views (the first file of the drop, a
     // regular file ending in ".qxr"): the main window opens it once the drop has ended. Effect
     // 0 when none opens.
@@ -209,6 +203,16 @@ public:
     // A new archive entry for the current element from sFile, or from a file the user chooses
     // when it is empty; the attachment list is refilled when something was archived.
     void archAdd(const QString &sFile = {});
+    // The archive operations on the attachment pane's selected entry; the list is refilled
+    // where the archive changed.
+    void archOpen();
+    void archSave();
+    void archCheckIn();
+    void archCheckOut();
+    void archCheckCancel();
+    void archDel();
+    void archInfo();
+    void archSendMail();
     // The window's archive engine, bound to this window.
     clsCheckIO &checkIO();
     // The find in the current element's editor (the quick search bar's); null for elements
@@ -328,6 +332,8 @@ public:
     QWidget *PanTree = nullptr;
     QWidget *PaneF = nullptr;
     QFrame *fraRTF = nullptr;
+    // The drop marker: a red outline at the character under a drag over the text editor.
+    QFrame *shapeTextFrame = nullptr;
     platform::MarkupLabel *NoAccess = nullptr;
     // Shown above the editor area while the memo database is open read-only, with the reason.
     QLabel *lblReadOnly = nullptr;
@@ -505,6 +511,25 @@ private:
         int Row2 = 0;
     };
     void createTextEditor();
+    void createTextDrops();
+    void createTreeDrops();
+    void treMemo_OLEDragOver(const QMimeData *Data, int &Effect, double X, double Y, int State);
+    void treMemo_OLEDragDrop(const DroppedData &data, int &Effect);
+    // The user may make elements in place (the edit right there, never inside the bin).
+    bool mayCreateIn(const platform::TreeNode &place);
+    // Each document file a new memo through the main window's "NeuAusDragDrop", in order.
+    void newMemosFromFiles(const QStringList &files);
+    bool textTakesDrops() const;
+    void fraRTF_OLEDragOver(
+            const QMimeData *Data, int &Effect, int Shift, double X, double Y, int State);
+    void fraRTF_OLEDragDrop(const QMimeData *Data, int &Effect, int Shift, double X, double Y);
+    void showDropMarker(int X, int Y);
+    // Where a drop at (X, Y) goes in: the position on the line there, the end of the text
+    // below the last line, else the first position straight above; -1 when none is.
+    int textInsertionPoint(int X, int Y) const;
+    int askForDroppedFile(const QString &path, const QString &kindName);
+    bool keepDroppedFile(const QString &path);
+    void embedDroppedFile(QString path, const DropKinds::EmbeddableKind &kind);
     // A tool of the main window's command host (its view tools show this window's state).
     static platform::CommandTool *mainWindowTool(const QString &key);
     // frmMemo_TextView.cpp

@@ -1,8 +1,20 @@
 #include "frmMemo.h"
 
+#include <core/MSubclass.h>
 #include <features/archive/clsCheckIO.h>
+#include <features/archive/sidAnhang.h>
 
 namespace qx {
+
+namespace {
+
+std::optional<ArchiveRecord> selectedEntry(const frmMemo &window)
+{
+    const sidAnhang *pane = window.IsSQLDB ? AttachmentPane::Of(window) : nullptr;
+    return pane ? pane->SelectedArchiveRecord() : std::nullopt;
+}
+
+} // namespace
 
 clsCheckIO &frmMemo::checkIO()
 {
@@ -20,6 +32,65 @@ void frmMemo::archAdd(const QString &sFile)
         return;
     if (checkIO().archCheckIn(aktNode.Key, nullptr, sFile))
         ViewFolder();
+}
+
+void frmMemo::archOpen()
+{
+    if (const std::optional<ArchiveRecord> entry = selectedEntry(*this)) {
+        MSubclass::Hourglass(true);
+        checkIO().archOpen(false, *entry, false);
+        MSubclass::Hourglass(false);
+    }
+}
+
+void frmMemo::archSave()
+{
+    if (const std::optional<ArchiveRecord> entry = selectedEntry(*this))
+        checkIO().archOpen(true, *entry, false);
+}
+
+void frmMemo::archCheckIn()
+{
+    if (!rEditTestObOK)
+        return;
+    if (const std::optional<ArchiveRecord> entry = selectedEntry(*this))
+        if (checkIO().archCheckIn({}, &*entry, {}))
+            ViewFolder();
+}
+
+void frmMemo::archCheckOut()
+{
+    if (const std::optional<ArchiveRecord> entry = selectedEntry(*this))
+        if (checkIO().archCheckOut(*entry))
+            ViewFolder();
+}
+
+void frmMemo::archCheckCancel()
+{
+    if (const std::optional<ArchiveRecord> entry = selectedEntry(*this)) {
+        checkIO().archCheckCancel(*entry);
+        ViewFolder();
+    }
+}
+
+void frmMemo::archDel()
+{
+    if (const std::optional<ArchiveRecord> entry = selectedEntry(*this)) {
+        checkIO().archDel(*entry);
+        ViewFolder();
+    }
+}
+
+void frmMemo::archInfo()
+{
+    if (const std::optional<ArchiveRecord> entry = selectedEntry(*this))
+        checkIO().archInfo(*entry);
+}
+
+void frmMemo::archSendMail()
+{
+    if (const std::optional<ArchiveRecord> entry = selectedEntry(*this))
+        checkIO().archSendMail(*entry);
 }
 
 } // namespace qx

@@ -35,7 +35,6 @@ namespace {
 enum : int { ExclamationOk = 48 };
 
 const QString EmptyMemoText = u"<Empty Memo>"_s;
-enum DropEffect : int { EffectNone = 0, EffectCopy = 1, EffectMove = 2, EffectLink = 4 };
 
 } // namespace
 
@@ -179,55 +178,6 @@ void frmMemo::LoadCodeMemo(const MemoNode &node)
     m_code->settingsStored();
     if (damaged)
         Global::ShowMsg(damaged->title, ExclamationOk, aktNode.Text, {}, 0, 0, damaged->detail);
-}
-
-int frmMemo::OLEDragDropAllround(const DroppedData &data, int Effect, int Shift)
-{
-    if (!data.hasText && data.files.isEmpty())
-        return Effect;
-    rtfText->setEnabled(true);
-    if (!data.files.isEmpty() && data.files.first().toUpper().endsWith(u".QXR"_s)) {
-        platform::CommandBars *main = MemoWindowHooks::MainCommandBars
-                                              ? MemoWindowHooks::MainCommandBars()
-                                              : nullptr;
-        if (platform::CommandTool *open = main ? main->tool(u"OpenDBFromDragDrop"_s) : nullptr) {
-            open->setParameter(data.files.first());
-            if (MemoWindowHooks::MainCommandClick)
-                MemoWindowHooks::MainCommandClick(open);
-        }
-        return Effect;
-    }
-    // Only a memo the user may change takes the dropped text.
-    if (aktNode.Picture != MC::CodeMemo || !rEdit || synText->isReadOnly())
-        return EffectNone;
-    switch (Shift) {
-    case 0:
-    case 1:
-        Effect = EffectMove;
-        break;
-    case 2:
-        Effect = EffectCopy;
-        break;
-    case 3:
-        Effect = EffectLink;
-        break;
-    default:
-        break;
-    }
-    if (data.hasRichText && data.hasText) {
-        // Rich text goes in as its plain text behind the code.
-        synText->append(data.text);
-    } else if (data.hasBitmap) {
-        Effect = EffectNone;
-    } else if (data.hasText) {
-        synText->setSelText(data.text);
-    } else {
-        Effect = EffectNone;
-        Global::NotAvailableYet(u"Importing dropped files"_s);
-    }
-    LastDragDrop = int(QDateTime::currentMSecsSinceEpoch() & 0x7FFFFFFF);
-    synText->setFocus(Qt::OtherFocusReason);
-    return Effect;
 }
 
 } // namespace qx

@@ -546,17 +546,6 @@ bool frmMemo::openDroppedMemoDatabase(const QString &path)
     return true;
 }
 
-void frmMemo::OnDropFiles(
-        int /*hWnd*/, const QStringList & /*files*/, int /*count*/, int /*x*/, int /*y*/)
-{
-    // Embedding, archiving or attaching dropped documents is not built yet; said once the drop
-    // has ended, not inside the drag's own events.
-    QMetaObject::invokeMethod(
-            this,
-            [] { Global::NotAvailableYet(u"Importing dropped files"_s); },
-            Qt::QueuedConnection);
-}
-
 void frmMemo::ImportOutlookMails(const QList<QByteArray> &mails,
                                  float X,
                                  float Y,

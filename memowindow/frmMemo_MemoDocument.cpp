@@ -10,6 +10,7 @@
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <core/GlobalWindows.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Trap.h>
@@ -52,8 +53,13 @@ public:
     {
         m_memo.memoTree().Jump2TreeNode(elementId);
         m_memo.treMemo->Tag.clear();
-        if (QWidget *top = m_memo.window(); top && top->isMinimized())
-            top->showNormal();
+        // The question comes with the memo in view: its window in front and active.
+        Global::SetCurrentMemoWindow(&m_memo);
+        if (QWidget *top = m_memo.window()) {
+            if (top->isMinimized())
+                top->showNormal();
+            Global::SetTopmost(top, 1, true);
+        }
         const platform::TreeNode node = m_memo.treMemo->selectedNode();
         return node ? node.text() : QString();
     }
@@ -68,13 +74,6 @@ public:
 private:
     frmMemo &m_memo;
 };
-
-// What follows the header of a code memo's content file; all of it without a header.
-QString codeTextOf(const QString &text)
-{
-    const qsizetype marker = text.indexOf(CodeTextMarker);
-    return marker < 0 ? text : text.mid(marker + 1);
-}
 
 } // namespace
 
@@ -173,14 +172,11 @@ bool frmMemo::NewMemoFromContent(int iTyp,
         calc().LoadCalcMemo(content, true, PageSizeGrdList);
         calc().GridSuchergebnis(1, 1, false);
     } else {
-        const QString text = QString::fromUtf8(content);
-        const qsizetype marker = text.indexOf(CodeTextMarker);
-        synText->setText(codeTextOf(text));
-        if (marker >= 0) {
-            // Fields the file lacks stay as a new code memo has them.
-            if (const Result<MC::CodeMemoHeader> header = MC::ParseCodeMemoHeader(text.left(marker)))
-                CodeMemoSettings::Apply(*m_codeHost, *header);
-        }
+        const MC::CodeContentFile file = MC::ReadCodeContentFile(content);
+        synText->setText(file.Code);
+        // Fields the file lacks stay as a new code memo has them.
+        if (file.Header)
+            CodeMemoSettings::Apply(*m_codeHost, *file.Header);
     }
     AllowUpdateToolbar = true;
     const bool saved = MemoSave(false);

@@ -54,6 +54,7 @@ void frmMemo::createTextEditor()
     rtfText->setAccessibleName(u"Memo Text"_s);
     createRulers(fraRTF);
     m_textFind = std::make_unique<TextMemoFind>(*rtfText);
+    createTextDrops();
     m_textDrops = new clsDragDrop(this);
     m_textDrops->Attach(*this, platform::WindowHandle(rtfText->viewport()));
     connect(m_textDrops,

@@ -1,12 +1,15 @@
 // Saving the current element and what the user is told when someone else changed or deleted it.
 #include "frmMemo.h"
 
+#include <editors/calc/CalcMemoContent.h>
 #include <editors/calc/CalcMemoEditor.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoPageSetup.h>
 #include <memosession/MemoRecoveryFile.h>
 #include <memosession/MemoStorage.h>
 #include <memosession/SessionCheck.h>
+#include <platform/grid/Sheet.h>
+#include <platform/grid/SpreadGrid.h>
 
 #include <editors/code/CodeMemoCommands.h>
 #include <editors/code/CodeMemoSettings.h>
@@ -352,39 +355,60 @@ void frmMemo::DruckerEinrichtung()
         request.dialog = PS::PageDialogFor(aktNode.Picture);
         platform::PageSettings page = rtfText->pageSettings();
         request.textPage = &page;
-        // The grid comes with its memo kind: until then its dialog changes only the standard,
-        // as the text dialog does on a folder. The code dialog starts from the open memo's
-        // print settings.
-        request.editorShown = (aktNode.Picture == MC::TextMemo || aktNode.Picture == MC::CodeMemo)
+        // On any other element (a folder) the dialog changes only the standard.
+        request.editorShown = (aktNode.Picture == MC::TextMemo || aktNode.Picture == MC::CalcMemo
+                               || aktNode.Picture == MC::CodeMemo)
                               && !isNoAccessShown();
-        const bool codeShown = request.dialog == PS::PageDialog::Code && request.editorShown;
-        request.standard = request.dialog == PS::PageDialog::Calc ? PageSizeGrdList
-                           : codeShown ? PS::PrintOptionFields(PS::PageDialog::Code,
+        // The calculation and code dialogs start from the open memo's print settings.
+        switch (request.dialog) {
+        case PS::PageDialog::Text:
+            request.standard = PageSizeList;
+            break;
+        case PS::PageDialog::Calc:
+            request.standard = request.editorShown
+                                       ? PS::PrintOptionFields(PS::PageDialog::Calc,
+                                                               CalcMemoContent::PrintOptionsOf(
+                                                                       calc().sprGrid->sheet()
+                                                                               .printSettings()))
+                                       : PageSizeGrdList;
+            break;
+        case PS::PageDialog::Code:
+            request.standard = request.editorShown
+                                       ? PS::PrintOptionFields(PS::PageDialog::Code,
                                                                CodeMemoSettings::PrintOptionsOf(
                                                                        synText->PrintSettings()))
-                           : request.dialog == PS::PageDialog::Code ? PageSizeCodeList
-                                                                    : PageSizeList;
+                                       : PageSizeCodeList;
+            break;
+        }
         if (!PS::ShowPageDialog)
             return;
         const PS::PageResult result = PS::ShowPageDialog(*this, request);
         if (!result.accepted)
             return;
+        // The page and print settings are stored with the memo: a change is one to save.
+        bool changed = false;
         if (request.dialog == PS::PageDialog::Text && page != rtfText->pageSettings()) {
             rtfText->setPageSettings(page);
-            // The page is part of the document: the memo has a change to save.
-            if (request.editorShown && rEdit)
-                SaveButtonStatus(true);
+            changed = true;
+            if (aktNode.Picture == MC::TextMemo)
+                UpdateToolbar();
+        }
+        if (request.dialog == PS::PageDialog::Calc && request.editorShown) {
+            platform::grid::PrintSettings &print = calc().sprGrid->sheet().printSettings();
+            const platform::grid::PrintSettings before = print;
+            CalcMemoContent::applyPrintOptions(print, result.options);
+            changed = print != before;
         }
         if (request.dialog == PS::PageDialog::Code && request.editorShown) {
             const platform::CodePrintSettings chosen
                     = CodeMemoSettings::PrintSettingsOf(result.options).bounded();
             if (chosen != synText->PrintSettings()) {
                 synText->setPrintSettings(chosen);
-                // The print settings are stored with the memo: it has a change to save.
-                if (rEdit)
-                    SaveButtonStatus(true);
+                changed = true;
             }
         }
+        if (changed && request.editorShown && rEdit)
+            SaveButtonStatus(true);
         if (!result.GlobalSettingsChanged)
             return;
         switch (request.dialog) {
@@ -394,16 +418,9 @@ void frmMemo::DruckerEinrichtung()
         case PS::PageDialog::Calc:
             PageSizeGrdList = PS::PrintOptionFields(PS::PageDialog::Calc, result.options);
             break;
-        case PS::PageDialog::Code: {
-            // The colour print setting and the contrast reach new code memos at the next start.
-            const QStringList fields = PS::PrintOptionFields(PS::PageDialog::Code, result.options);
-            for (int i = 0; i <= 4; ++i) {
-                while (PageSizeCodeList.size() <= i)
-                    PageSizeCodeList.append(QString());
-                PageSizeCodeList[i] = fields.at(i);
-            }
+        case PS::PageDialog::Code:
+            PageSizeCodeList = PS::PrintOptionFields(PS::PageDialog::Code, result.options);
             break;
-        }
         }
     });
 }

@@ -56,6 +56,7 @@ void frmMemo::createTree(QWidget *parent)
         MemoWindowHooks::LoadTreePics(*treMemo);
     m_memoTree = std::make_unique<MemoTree>(*this, *treMemo);
     setTreeHooks();
+    createTreeDrops();
 }
 
 void frmMemo::setTreeHooks()

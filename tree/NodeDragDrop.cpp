@@ -415,6 +415,22 @@ void NodeDragDrop::treMemo_DragOver(platform::TreeView * /*Source*/, double X, d
     });
 }
 
+void NodeDragDrop::showOutsideDropTarget(const TreeNode &target, double Y)
+{
+    PassOver([&] { showInsertionLine(target, Y); });
+    PassOver([&] {
+        holdFolder(target);
+        m_tree.setDropHighlight(target);
+        scrollAt(target);
+    });
+}
+
+void NodeDragDrop::clearDropTarget()
+{
+    m_tree.setDropHighlight({});
+    DragDropLinePos(ParkedLine);
+}
+
 // ---- drop ----
 
 NodeDragDrop::DropPlace NodeDragDrop::dropPlace(const TreeNode &target)

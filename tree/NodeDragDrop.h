@@ -60,6 +60,11 @@ public:
     // The drop on the highlighted node: a move within this tree, or a copy from another memo
     // window's tree. The rights are checked again at the drop, and a failed check refuses.
     void treMemo_DragDrop(platform::TreeView *Source, double X, double Y);
+    // A drag of outside data over target at Y twips, the same feedback as for a node: the
+    // insertion line, a folder held open, the drop highlight and scrolling at the ends.
+    void showOutsideDropTarget(const platform::TreeNode &target, double Y);
+    // No target: the drop highlight cleared and the insertion line parked.
+    void clearDropTarget();
     // Places the insertion line with its upper edge at Y twips; ParkedLine hides it.
     void DragDropLinePos(double Y);
     // The mouse-up's end of a pending drag: the line's timer stops.

@@ -319,7 +319,7 @@ QString CommentOfNote(const QString &note)
     return comment;
 }
 
-QString PictureFileName(const QString &elementTitle)
+QString PictureNameStem(const QString &elementTitle)
 {
     QString title;
     for (const QChar ch : elementTitle) {
@@ -327,7 +327,12 @@ QString PictureFileName(const QString &elementTitle)
             title += ch;
     }
     title = FileHandling::CleanFileName(title, /*strict*/ true).left(MostTitleCharacters);
-    return u"Cut of "_s + title + u".bmp"_s;
+    return u"Cut of "_s + title;
+}
+
+QString PictureFileName(const QString &elementTitle)
+{
+    return PictureNameStem(elementTitle) + u".bmp"_s;
 }
 
 void ShowPicture(CalcMemoEditor &editor, int col, int row)

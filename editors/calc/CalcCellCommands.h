@@ -55,8 +55,9 @@ bool Run(CalcMemoEditor &editor, const QString &key, platform::CommandTool &Comm
 // whole note when it names no author.
 QString CommentOfNote(const QString &note);
 
-// The picture file a picture cell of the element is shown from: "Cut of " and the title, made
-// safe as a file name, with ".bmp".
+// The name of a picture taken from the element: "Cut of " and the title, made safe as a file
+// name; PictureFileName adds ".bmp", the file a picture cell is shown from.
+QString PictureNameStem(const QString &elementTitle);
 QString PictureFileName(const QString &elementTitle);
 
 // The double click on a cell: a picture cell's picture is saved as a bitmap in the private

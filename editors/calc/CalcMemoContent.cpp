@@ -44,8 +44,27 @@ void applyPageDefaults(platform::grid::Sheet &sheet, const QStringList &standard
     namespace PS = MemoPageSetup;
     if (standard.isEmpty())
         return;
-    const PS::PrintOptions o = PS::ReadPrintOptions(PS::PageDialog::Calc, standard);
-    platform::grid::PrintSettings &print = sheet.printSettings();
+    applyPrintOptions(sheet.printSettings(), PS::ReadPrintOptions(PS::PageDialog::Calc, standard));
+}
+
+MemoPageSetup::PrintOptions PrintOptionsOf(const platform::grid::PrintSettings &print)
+{
+    MemoPageSetup::PrintOptions o;
+    o.MarginBottom = print.marginBottom;
+    o.MarginLeft = print.marginLeft;
+    o.MarginRight = print.marginRight;
+    o.MarginTop = print.marginTop;
+    // Only portrait (1) reads as portrait: an orientation the dialog does not know (0) becomes
+    // landscape on OK.
+    o.Landscape = print.orientation != 1;
+    o.GridLines = print.gridLines;
+    o.ColumnHeaders = print.columnHeaders;
+    o.RowHeaders = print.rowHeaders;
+    return o;
+}
+
+void applyPrintOptions(platform::grid::PrintSettings &print, const MemoPageSetup::PrintOptions &o)
+{
     print.marginBottom = o.MarginBottom;
     print.marginLeft = o.MarginLeft;
     print.marginRight = o.MarginRight;

@@ -3,12 +3,15 @@
 // memo starts with.
 #pragma once
 
+#include <memosession/MemoPageSetup.h>
+
 #include <QString>
 #include <QStringList>
 
 namespace qx::platform::grid {
 class Sheet;
-}
+struct PrintSettings;
+} // namespace qx::platform::grid
 
 namespace qx::CalcMemoContent {
 
@@ -23,5 +26,11 @@ QString plainText(const platform::grid::Sheet &sheet);
 // The calculation page standard (bottom, left, right, top margin, orientation, grid lines,
 // column headers, row headers) as the print settings of a new memo.
 void applyPageDefaults(platform::grid::Sheet &sheet, const QStringList &standard);
+
+// The sheet's print settings as the page dialog and the standard hold them, and back (the
+// settings the dialog does not show keep their values).
+MemoPageSetup::PrintOptions PrintOptionsOf(const platform::grid::PrintSettings &print);
+void applyPrintOptions(platform::grid::PrintSettings &print,
+                       const MemoPageSetup::PrintOptions &options);
 
 } // namespace qx::CalcMemoContent

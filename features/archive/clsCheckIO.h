@@ -3,8 +3,11 @@
 // (<T>_Arch), its check-ins and check-outs (<T>_ArchHis) and its indexed text (<T>_ArchRaw).
 #pragma once
 
+#include <core/Hook.h>
+
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -55,6 +58,23 @@ public:
     // sFile empty lets the user choose the file. True when something was archived.
     bool archCheckIn(const QString &MemoID, const ArchiveRecord *Rows, const QString &sFile);
 
+    // Checks the entry out for the current user when it is checked in at this moment; true
+    // when the check-out row is written (the list is then to be refilled).
+    bool archCheckOut(const ArchiveRecord &Rows);
+    // Undoes the current user's own check-out after asking; reports what stands in the way.
+    void archCheckCancel(const ArchiveRecord &Rows);
+    // MitSpeichern: saves a copy where the user chooses; otherwise IsSilent extracts the
+    // document into the private temp folder, and without it a read-only copy opens for
+    // viewing. Returns the extracted or saved file, "" when there is none.
+    QString archOpen(bool MitSpeichern, const ArchiveRecord &Rows, bool IsSilent);
+    // Deletes the entry with its history and indexed text after asking (the right to delete
+    // is needed, another user's check-out refuses), then its container.
+    void archDel(const ArchiveRecord &Rows);
+    // The entry window with the document's facts and history; nothing without history rows.
+    void archInfo(const ArchiveRecord &Rows);
+    // A new mail with the document attached, through ArchiveMail::Compose.
+    void archSendMail(const ArchiveRecord &Rows);
+
     // The container of an entry of the bound database.
     QString containerPathOf(const QString &entryId,
                             const QString &datei,
@@ -69,12 +89,33 @@ private:
                        const QString &ErrZusatz);
     std::optional<QString> indexedText(const QString &source, const QString &extension);
     void closeWaitNotice();
+    // Fills HisID ... HisUserName from the entry's newest history row; false when it has none
+    // (or it could not be read).
+    bool archLastState(const QString &ArchID);
+    QString extractTo(const QString &container,
+                      const QString &Name,
+                      qint64 size,
+                      const QString &folder);
 
     MemoSession *m_session = nullptr;
     QString MemoTable;
     QString aktDBID;
     std::unique_ptr<platform::ado::Command> cmdArchInsert;
     std::unique_ptr<ArchiveWaitNotice> m_waitNotice;
+    QString HisID;
+    bool HisChkState = false;
+    QDateTime HisDatum;
+    QString HisUserID;
+    QString HisUserName;
 };
+
+namespace ArchiveMail {
+
+// Opens a new mail for the user to complete, with the subject and the files attached (each
+// its own argument); false when no mail program could take it.
+inline Hook<bool(const QString &subject, const QStringList &attachments)> Compose{
+        "ArchiveMail::Compose"};
+
+} // namespace ArchiveMail
 
 } // namespace qx

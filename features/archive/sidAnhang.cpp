@@ -1,6 +1,9 @@
 #include "sidAnhang.h"
 
+#include "ArchiveContainer.h"
+#include "ArchiveHistory.h"
 #include "AttachmentRecords.h"
+#include "clsCheckIO.h"
 
 #include <core/FileHandling.h>
 #include <core/FileHandlingDialogs.h>
@@ -276,21 +279,6 @@ void sidAnhang::addLinkRecord(const QString &id, const QString &storedValue)
     });
 }
 
-QString sidAnhang::archiveContainerPath(const QString &id,
-                                        const QString &file,
-                                        const QDateTime &created) const
-{
-    if (Global::ArchNetPath.isEmpty())
-        return {};
-    QString id32 = id.mid(1, 36);
-    id32.remove(u'-');
-    const QString folder = FileHandling::AddPathSeparator(Global::ArchNetPath);
-    // Containers are written with a lower-case extension under "/" separated folders.
-    return folder + u"%1/"_s.arg(Parent.aktDBID.toInt(), 5, 10, QChar(u'0'))
-           + created.toString(u"yyMM"_s) + u'/' + id32
-           + FileHandling::FileExtensionFromPath(file).toLower();
-}
-
 QString sidAnhang::readArchiveEntries(const QString &reselect)
 {
     const QString T = familyOf(Parent);
@@ -301,7 +289,8 @@ QString sidAnhang::readArchiveEntries(const QString &reselect)
                  u"%1_ArchHis.Datum, Benutzer.Fullname, %1_ArchHis.ChkState, %1_ArchHis.UserID "
                  u"FROM %1_Arch INNER JOIN (Benutzer RIGHT JOIN %1_ArchHis "
                  u"ON Benutzer.ID = %1_ArchHis.UserID) ON %1_Arch.ID = %1_ArchHis.ArchID "
-                 u"WHERE %1_Arch.MemoID=? ORDER BY %1_Arch.ID, %1_ArchHis.Datum DESC"_s.arg(T),
+                 u"WHERE %1_Arch.MemoID=? ORDER BY %1_Arch.ID, %1_ArchHis.Datum DESC, "
+                 u"%1_ArchHis.Seq DESC"_s.arg(T),
                  {Parent.aktNode.DataKey});
          !rs.IsEOF();
          rs.MoveNext()) {
@@ -316,7 +305,11 @@ QString sidAnhang::readArchiveEntries(const QString &reselect)
     }
     QString found;
     for (const AttachmentRecords::ArchiveEntry &entry : AttachmentRecords::FoldHistory(rows)) {
-        const QString container = archiveContainerPath(entry.id, entry.file, entry.created);
+        const QString container = ArchiveContainer::containerPath(Global::ArchNetPath,
+                                                                  Parent.aktDBID,
+                                                                  entry.created,
+                                                                  entry.id,
+                                                                  entry.file);
         const int icon = iconOf(container);
         platform::ReportRecord &record = rctAnhang->addRecord();
         record.addItem(entry.id);
@@ -420,17 +413,14 @@ bool sidAnhang::CheckArchivGridRow(const ReportRow &row)
     bool checkedIn = true;
     QString holder;
     Global::Trap(u"CheckArchivGridRow"_s, [&] {
-        const ado::Recordset rs = ado::ExecuteWith(
-                *Parent.DB,
-                u"SELECT ChkState,UserID FROM %1_ArchHis WHERE ArchID=? ORDER BY Datum DESC "
-                u"LIMIT 1"_s.arg(familyOf(Parent)),
-                {itemText(row, ItemId)});
-        if (rs.IsEOF()) {
+        const std::optional<ArchiveHistory::State> newest
+                = ArchiveHistory::Newest(*Parent.DB, familyOf(Parent), itemText(row, ItemId));
+        if (!newest) {
             exists = false;
             return;
         }
-        checkedIn = rs.Value(0).toInt() != 0;
-        holder = rs.Value(1).toString();
+        checkedIn = newest->checkedIn;
+        holder = newest->userId;
     });
     if (!exists) {
         Global::ShowMsg(u"The document has since been removed from the archive.\r\r"
@@ -447,6 +437,26 @@ bool sidAnhang::CheckArchivGridRow(const ReportRow &row)
     const bool mine = holder == ADOZeugs::CurrentUserID;
     setStates(true, !checkedIn, checkedIn, !checkedIn && mine);
     return true;
+}
+
+std::optional<ArchiveRecord> sidAnhang::SelectedArchiveRecord() const
+{
+    const QList<ReportRow> selected = rctAnhang->selectedRows();
+    const ReportRow row = selected.isEmpty() ? rctAnhang->focusedRow() : selected.first();
+    const platform::ReportRecord *record = row.isValid() ? row.record() : nullptr;
+    if (!record)
+        return std::nullopt;
+    ArchiveRecord entry;
+    entry.ID = record->item(ItemId).value().toString();
+    entry.Datei = record->item(ItemFile).value().toString();
+    entry.Typ = record->item(ItemType).value().toString();
+    entry.HolderUserID = record->item(ItemLocation).value().toString();
+    if (record->itemCount() > ItemCheckOut) {
+        const platform::ReportItem &holder = record->item(ItemCheckOut);
+        entry.CheckOutDate = holder.value().toDateTime();
+        entry.HolderName = holder.hasCaption() ? holder.caption().toPlainText() : QString();
+    }
+    return entry;
 }
 
 void sidAnhang::AnhangEntfernen()

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 QT_BEGIN_NAMESPACE
 class QMimeData;
 QT_END_NAMESPACE
@@ -17,6 +19,7 @@ QT_END_NAMESPACE
 namespace qx {
 
 class frmMemo;
+struct ArchiveRecord;
 
 namespace platform {
 class CommandBars;
@@ -47,6 +50,8 @@ public:
     // The archive commands' states by the document's state read fresh; false when the
     // document is gone (the list is refilled and no menu should show).
     bool CheckArchivGridRow(const platform::ReportRow &row);
+    // The first selected archive entry (else the focused one) by the items the archive reads.
+    std::optional<ArchiveRecord> SelectedArchiveRecord() const;
     void AnhangEntfernen();
     void AnhangKommentar();
     // Files dropped on the list: one link each (memo files) or one check-in each (server).
@@ -61,9 +66,6 @@ private:
     void readLinks();
     QString readArchiveEntries(const QString &reselect);
     void showOrHidePane();
-    QString archiveContainerPath(const QString &id,
-                                 const QString &file,
-                                 const QDateTime &created) const;
     int iconOf(const QString &path);
     void runArchiveCommand(const QString &key);
     bool canChange() const;

@@ -3,10 +3,17 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
+
+namespace qx::platform::shell {
+class SystemIntegration;
+}
 
 namespace qx {
 
@@ -17,6 +24,16 @@ struct OptionsMemoWindow
     std::function<int()> treeMaxLines;                          // treMemo.MaxLines
     std::function<void(int lines)> setTreeMaxLines;             // and refreshes the tree
     std::function<void()> clearSearchHistory;                   // the list of "cboSuch"
+    std::function<void()> refillFonts;                          // the format bar's "FontName"
+};
+
+// The memo database of the current memo window, as "Add Current Database" adds it.
+struct OptionsCurrentDatabase
+{
+    bool isServer = false;
+    QString id;      // aktDBID of a server database
+    QString caption; // the window's caption
+    QString path;    // DBPfad of a memo file
 };
 
 struct OptionsServices
@@ -29,6 +46,16 @@ struct OptionsServices
     std::function<int()> monitorCount;
     // The screen fonts for the font boxes; the font database's families when unset.
     std::function<QStringList()> screenFonts;
+    // The current memo window's database; nothing without a memo window.
+    std::function<std::optional<OptionsCurrentDatabase>()> currentDatabase;
+    // The main window's popup "ktxAutostartDB" at a screen position, its two moves enabled as
+    // given; they come back through the command router.
+    std::function<void(bool upEnabled, bool downEnabled, const QPoint &at)> showStartupPopup;
+    // The desktop's file types and login entries; the real desktop when unset.
+    std::shared_ptr<platform::shell::SystemIntegration> desktop;
+    // The program file the file types and the login entry start; the running program's when
+    // empty.
+    QString programPath;
 };
 
 } // namespace qx

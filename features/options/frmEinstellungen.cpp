@@ -8,6 +8,7 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
+#include <core/GlobalWindows.h>
 #include <core/HelpSystem.h>
 #include <core/MSubclass.h>
 #include <core/MemoWindowFacts.h>
@@ -15,6 +16,7 @@
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/Twips.h>
+#include <platform/runtime/VBConvert.h>
 #include <platform/runtime/VBFormat.h>
 
 #include <QCheckBox>
@@ -208,6 +210,10 @@ void frmEinstellungen::buildFrame()
             &QComboBox::currentTextChanged,
             this,
             &frmEinstellungen::showFormatPreviews);
+    connect(chkDateizuordnung,
+            &QCheckBox::toggled,
+            this,
+            &frmEinstellungen::chkDateizuordnung_Changed);
     connect(txtImpTypen, &QLineEdit::editingFinished, this, [this] {
         txtImpTypen->setText(Rules::CleanImportTypes(txtImpTypen->text()));
     });
@@ -240,14 +246,19 @@ void frmEinstellungen::Form_Load()
         // 4. and 5.
         fillChoiceLists();
         showSettings();
+        // 6.
+        loadStartupList();
     });
     // 7. to 12.: a failing step leaves its controls as they are
     platform::IgnoreErrors([this] {
+        if (!m_services.screenFonts && Global::ScreenFonts().isEmpty())
+            Global::EnumScreenFonts();
         const QStringList fonts = m_services.screenFonts ? m_services.screenFonts()
-                                                         : QFontDatabase::families();
+                                                         : Global::ScreenFonts();
         for (QComboBox *box :
              {cboTreeFontName, cboStdFontName, cboStdFontNameGrd, cboStdFontNameCode})
             box->addItems(fonts);
+        loadFavouriteFonts(fonts);
     });
     platform::IgnoreErrors([this] { lblDMInfo->setVisible(isNumberFormatWithDM()); });
     platform::IgnoreErrors([this] {
@@ -267,6 +278,11 @@ void frmEinstellungen::Form_Load()
         showFormatPreviews();
     });
     // 13. showing the values counts as no change of the favourites
+    Global::Trap(u"Load Settings"_s, [this] {
+        chkUseAllFonts->setChecked(platform::vb::Val(settingText(u"UseAllFonts"_s, u"1"_s)) == 1);
+        lstFonts->setEnabled(!chkUseAllFonts->isChecked());
+        loadTapperState();
+    });
     FontsChanged = false;
     m_loading = false;
     MSubclass::Hourglass(false);
@@ -310,7 +326,7 @@ void frmEinstellungen::showSettings()
     chkUseTrash->setChecked(Global::UseTrash);
     showSetting(*chkTxTextStyles, u"TxTextStyles"_s, 1);
     showSetting(*chkUseMAPI, u"UseMAPI"_s, 0);
-    m_fileAssociationAtLoad = chkDateizuordnung->isChecked();
+    loadDesktopState();
     showSetting(*chkAppStartOnMousePos, u"AppStartOnMousePos"_s, 0);
     enableMousePosBox();
     showSetting(*chkMemoMailInfo, u"MemoMailInfText"_s, 1);
@@ -483,6 +499,8 @@ bool frmEinstellungen::leaveTaxField()
 
 bool frmEinstellungen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (lstFonts && (watched == lstFonts || watched == lstFonts->viewport()))
+        return fontListEvent(watched, event) || QDialog::eventFilter(watched, event);
     if (watched == lstMenu && event->type() == QEvent::FocusIn) {
         tabOption->setFocus();
         return false;
@@ -578,6 +596,10 @@ bool frmEinstellungen::SaveSettings()
         txtImpTypen->setText(Rules::CleanImportTypes(txtImpTypen->text()));
         writeSettings();
         updateMemoWindows();
+        // 14. and 15.
+        if (chkDateizuordnung->isChecked() != m_fileAssociationAtLoad)
+            RegisterFileTypes();
+        saveTapperStart();
     });
 }
 
@@ -666,9 +688,16 @@ void frmEinstellungen::writeSettings()
     // 8.
     writeText(u"CalcProz"_s, txtMwSt->text());
     writeText(u"TxtImpTypen"_s, txtImpTypen->text());
+    // 9.
+    saveLoginStart();
+    // 10.
+    if (FontsChanged)
+        writeText(u"UseAllFonts"_s, QString::number(SaveFavouriteFonts()));
     // 11.
     Global::MaxMRUs = chkMRU->isChecked() ? quint8(cboMRU->currentText().toInt()) : 0;
     writeNumber(u"MaxMRUs"_s, Global::MaxMRUs);
+    // 12.
+    saveStartupList();
 }
 
 void frmEinstellungen::updateMemoWindows()
@@ -682,6 +711,8 @@ void frmEinstellungen::updateMemoWindows()
             window.setExportFolder(exportFolder);
         if (window.setTreeMaxLines && (!window.treeMaxLines || window.treeMaxLines() != lines))
             window.setTreeMaxLines(lines);
+        if (FontsChanged && window.refillFonts)
+            window.refillFonts();
     }
 }
 

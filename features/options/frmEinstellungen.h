@@ -3,6 +3,7 @@
 #pragma once
 
 #include "OptionsServices.h"
+#include "StartupList.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -28,6 +29,9 @@ QT_END_NAMESPACE
 namespace qx {
 
 class TWXLineHover;
+namespace platform {
+class ReportList;
+}
 
 class frmEinstellungen final : public QDialog
 {
@@ -76,6 +80,10 @@ public:
     QCheckBox *chkMiniStart = nullptr;
     QCheckBox *chkSplash = nullptr;
     QCheckBox *chkAppStartOnMousePos = nullptr;
+    platform::ReportList *rctAStart = nullptr;
+    // 0 "Search and Add...", 1 "Add Current Database", 2 "Remove from Startup"
+    std::array<QPushButton *, 3> cmdAStart{};
+    std::array<QPushButton *, 2> cmdAUpDwn{}; // 0 up, 1 down
 
     // "Save": hovPfad(0) default location, (1) import, (2) export, (3) templates, (4) settings.
     std::array<TWXLineHover *, 5> hovPfad{};
@@ -113,6 +121,8 @@ public:
     std::array<QComboBox *, 5> cboVorgabeTitel{};
     std::array<QCheckBox *, 4> chkMerkCursor{};
     QCheckBox *chkTxTextStyles = nullptr;
+    QListWidget *lstFonts = nullptr;
+    QCheckBox *chkUseAllFonts = nullptr;
 
     QString LengthFormat;
     bool FontsChanged = false;
@@ -124,6 +134,12 @@ public:
     // OK: checks every field, then writes every setting and updates the open memo windows.
     // False, with the error reported and nothing written, when a field holds a bad value.
     bool SaveSettings();
+
+    // The start-up list in its order.
+    QList<StartupEntry> startupEntries() const { return m_startup; }
+    // The router's "AutostartUp" (-1) and "AutostartDwn" (+1): the focused entry changes
+    // places with its neighbour and keeps the focus.
+    void MoveStartupEntry(int direction);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -163,10 +179,43 @@ private:
     void writeSettings();
     void updateMemoWindows();
 
+    // The start-up list.
+    void loadStartupList();
+    void saveStartupList();
+    void showStartupList(int focusRow);
+    int focusedStartupRow() const;
+    void AddStartupEntry(const QString &text, const QString &id);
+    void addStartupFile(const QString &path);
+    bool startupListFull();
+    void cmdAStart_Click(int index);
+    void cmdAUpDwn_Click(int index);
+    void exchangeStartupEntries(int row, int other);
+    void rctAStart_KeyUp(int keyCode, int shift);
+    void rctAStart_MouseUp(int button, const QPoint &position);
+
+    // The favourite fonts.
+    void loadFavouriteFonts(const QStringList &fonts);
+    int SaveFavouriteFonts();
+    void lstFonts_KeyPress(QKeyEvent &event);
+    bool fontListEvent(QObject *watched, QEvent *event);
+    void chkUseAllFonts_Changed();
+
+    // The file types and the starts at login.
+    platform::shell::SystemIntegration &desktop();
+    QString programPath() const;
+    void loadDesktopState();
+    void loadTapperState();
+    void saveLoginStart();
+    void RegisterFileTypes();
+    void saveTapperStart();
+    void chkDateizuordnung_Changed();
+
     OptionsServices m_services;
     bool m_inches = false;
     bool m_loading = true;
     bool m_fileAssociationAtLoad = false;
+    bool m_tapperStartAtLoad = false;
+    QList<StartupEntry> m_startup;
 };
 
 } // namespace qx

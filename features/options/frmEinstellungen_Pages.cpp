@@ -2,6 +2,8 @@
 #include "frmEinstellungen.h"
 
 #include <controls/TWXLineHover.h>
+#include <platform/reportlist/ReportList.h>
+#include <platform/runtime/Twips.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,8 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -153,7 +157,59 @@ QWidget *frmEinstellungen::buildStartupPage()
     bold.setBold(true);
     heading->setFont(bold);
     layout->addWidget(heading);
-    layout->addStretch();
+
+    auto *listRow = new QHBoxLayout;
+    rctAStart = new platform::ReportList;
+    rctAStart->setObjectName(u"rctAStart"_s);
+    rctAStart->addColumn(0, u"Memo Database Path"_s, 320, true);
+    rctAStart->addColumn(1, u"Database Name"_s, 160, true);
+    rctAStart->addColumn(2, u"SQLDBListID"_s, 0, false)->setVisible(false);
+    rctAStart->setMultipleSelection(true);
+    rctAStart->setEmptyText(u"No Memo database selected"_s);
+    listRow->addWidget(rctAStart, 1);
+    auto *moves = new QVBoxLayout;
+    const QStyle::StandardPixmap arrows[] = {QStyle::SP_ArrowUp, QStyle::SP_ArrowDown};
+    const QString moveTips[] = {u"Move Up One Position in Startup"_s,
+                                u"Move Down One Position in Startup"_s};
+    for (int i = 0; i < 2; ++i) {
+        cmdAUpDwn[i] = new QPushButton(style()->standardIcon(arrows[i]), QString());
+        cmdAUpDwn[i]->setObjectName(u"cmdAUpDwn%1"_s.arg(i));
+        cmdAUpDwn[i]->setToolTip(moveTips[i]);
+        cmdAUpDwn[i]->setAutoDefault(false);
+        moves->addWidget(cmdAUpDwn[i]);
+        connect(cmdAUpDwn[i], &QPushButton::clicked, this, [this, i] { cmdAUpDwn_Click(i); });
+    }
+    moves->addStretch();
+    listRow->addLayout(moves);
+    layout->addLayout(listRow, 1);
+
+    auto *buttons = new QHBoxLayout;
+    const QString captions[] = {u"Search and Add..."_s,
+                                u"Add Current Database"_s,
+                                u"Remove from Startup"_s};
+    for (int i = 0; i < 3; ++i) {
+        cmdAStart[i] = new QPushButton(captions[i]);
+        cmdAStart[i]->setObjectName(u"cmdAStart%1"_s.arg(i));
+        cmdAStart[i]->setAutoDefault(false);
+        buttons->addWidget(cmdAStart[i]);
+        connect(cmdAStart[i], &QPushButton::clicked, this, [this, i] { cmdAStart_Click(i); });
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    connect(rctAStart, &platform::ReportList::SelectionChanged, this, [this] {
+        if (!rctAStart->selectedRows().isEmpty())
+            cmdAStart[2]->setEnabled(true);
+    });
+    connect(rctAStart, &platform::ReportList::KeyUp, this, [this](int &keyCode, int shift) {
+        rctAStart_KeyUp(keyCode, shift);
+    });
+    connect(rctAStart,
+            &platform::ReportList::MouseUp,
+            this,
+            [this](int button, int /*shift*/, const QPoint &position) {
+                rctAStart_MouseUp(button, position);
+            });
     return page;
 }
 
@@ -399,11 +455,18 @@ QWidget *frmEinstellungen::buildMemoEditorPage()
 
     auto *fonts = new QGroupBox(u"Favorite Fonts"_s);
     auto *fontRows = new QVBoxLayout(fonts);
+    lstFonts = new QListWidget;
+    lstFonts->setObjectName(u"lstFonts"_s);
+    lstFonts->installEventFilter(this);
+    lstFonts->viewport()->installEventFilter(this);
+    fontRows->addWidget(lstFonts);
+    chkUseAllFonts = checkBox(*fontRows, u"chkUseAllFonts"_s, u"All Fonts"_s);
     chkTxTextStyles = checkBox(*fontRows,
                                u"chkTxTextStyles"_s,
                                u"Use format styles for Text Memos"_s);
-    layout->addWidget(fonts);
-    layout->addStretch();
+    connect(lstFonts, &QListWidget::itemChanged, this, [this] { FontsChanged = true; });
+    connect(chkUseAllFonts, &QCheckBox::toggled, this, &frmEinstellungen::chkUseAllFonts_Changed);
+    layout->addWidget(fonts, 1);
     return page;
 }
 

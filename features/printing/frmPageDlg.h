@@ -1,65 +1,101 @@
-// The page setup dialogs of the memo window's command "PrintSetting", on Qt's page setup
-// dialog: for text memos the paper, orientation and margins of the text page (frmPageDlg); for
-// calculation and code memos the print margins, orientation and print options (frmPageDlgGrd,
-// frmPageDlgCode). Its tick box makes the values the user's standard for new memos of the
-// kind, stored in the user's settings row.
+// " Page Setup for Text Memos": paper size, orientation and margins of the open text memo,
+// with a sample page laid out as the fields say. Its tick box makes the page the user's
+// standard for new text memos, stored in the user's settings row before the dialog closes.
 #pragma once
 
 #include <memosession/MemoPageSetup.h>
 
-#include <QObject>
+#include <platform/textcontrol/PageSettings.h>
 
-#include <memory>
+#include <QDialog>
+#include <QString>
+
+#include <array>
 
 QT_BEGIN_NAMESPACE
 class QCheckBox;
-class QPageSetupDialog;
-class QPrinter;
-class QSpinBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 QT_END_NAMESPACE
 
 namespace qx {
 
-class frmPageDlg final : public QObject
+namespace platform {
+class TextControl;
+}
+
+class frmPageDlg final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY(frmPageDlg)
 
 public:
-    // The dialog of request.dialog, filled from the request: the text page, or the kind's
-    // standard (the calculation and code editors keep no print settings of their own yet).
-    explicit frmPageDlg(const MemoPageSetup::PageRequest &request, QWidget *parent = nullptr);
+    // The paper list's entries, in twips, portrait.
+    struct Paper
+    {
+        QString name;
+        int width;
+        int height;
+        int sampleGrowth; // pixels the sample page grows by (shrinks when negative)
+    };
+    static const std::array<Paper, 7> &PaperList();
+    // The list entry of a page of width x height twips: each side within 9 twips of an entry,
+    // upright first, then turned (but Legal); any other size is "Legal".
+    static int SelectPaperEntry(int width, int height);
+    // A margin text as the user left it, cleaned up: the listed signs and letters removed, a
+    // number of 0 or below or of 40 cm and more made zero, two decimals (three for inches).
+    static QString CleanMarginText(const QString &text);
+
+    // The dialog for request.textPage (unchanged here) and the session's standard.
+    frmPageDlg(MemoSession &session, const MemoPageSetup::PageRequest &request, QWidget *parent);
     ~frmPageDlg() override;
 
-    // Shows the dialog modally for the memo session; see MemoPageSetup::ShowPageDialog.
+    // Shows the dialog modally; see MemoPageSetup::ShowPageDialog.
     static MemoPageSetup::PageResult Run(MemoSession &session,
                                          const MemoPageSetup::PageRequest &request);
 
-    QPageSetupDialog &dialog() const { return *m_dialog; }
-    // "Save as standard for new Text Memos" (or Calculation, Code Memos).
-    QCheckBox *chkGlobalChange = nullptr;
-    // Calculation memos: "Print Grid Lines", "Print Column Headers", "Print Line Numbers".
-    QCheckBox *chkXLSPrintGrid = nullptr;
-    QCheckBox *chkXLSPrintCols = nullptr;
-    QCheckBox *chkXLSPrintRows = nullptr;
-    // Code memos: "Print in color" and "Contrast:".
-    QCheckBox *chkCodeColorPrint = nullptr;
-    QSpinBox *txtCodeContrast = nullptr;
+    // The page the sample shows, as OK takes it.
+    platform::PageSettings samplePage() const;
 
-    // What the dialog's fields show now, in twips.
-    platform::PageSettings shownPage() const;
-    MemoPageSetup::PrintOptions shownOptions() const;
+    QComboBox *cboPaperSize = nullptr;
+    QLineEdit *txtPaperWidth = nullptr; // hidden; twips
+    QLineEdit *txtPaperHeight = nullptr;
+    QLineEdit *txtLeftMargin = nullptr;
+    QLineEdit *txtTopMargin = nullptr;
+    QLineEdit *txtRightMargin = nullptr;
+    QLineEdit *txtBottomMargin = nullptr;
+    std::array<QRadioButton *, 3> optOrientation{}; // 1 portrait, 2 landscape
+    platform::TextControl *txTest = nullptr;
+    QLabel *lblErr = nullptr;
+    QCheckBox *chkGlobalChange = nullptr;
+    QPushButton *btnOK = nullptr;
+    std::array<QPushButton *, 2> cmdAction{}; // Cancel, Help
+    // True once OK stored the standard.
+    bool GlobalSettingsChanged = false;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void createOptions();
-    void validateInput();
+    void createControls();
+    void load(const platform::PageSettings &page);
+    QString sampleText() const;
+    void cboPaperSize_Click();
+    void optOrientation_Click(int index);
+    bool ValidateInput();
+    void ApplyToPreview();
+    // The sample text, as much of it as the sample's first page holds.
+    void showFirstPageOnly();
+    void btnOK_Click();
+    platform::PageSettings fieldPage() const;
+    void resizeSample(int entry);
 
-    MemoPageSetup::PageRequest m_request;
-    std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<QPageSetupDialog> m_dialog;
+    MemoSession &m_session;
+    const MemoPageSetup::PageRequest m_request;
+    int m_sampleHeight = 0; // as designed
 };
 
 } // namespace qx

@@ -9,6 +9,7 @@
 #include <core/GlobalWebSearch.h>
 #include <core/MainWindowHook.h>
 #include <memosession/MemoContent.h>
+#include <platform/commandbars/CommandBars.h>
 #include <platform/icons/Icons.h>
 #include <platform/print/PreviewPane.h>
 #include <platform/print/PrinterChoice.h>
@@ -136,6 +137,7 @@ frmPrintPrev::frmPrintPrev(QWidget *parent)
     const int mode = Global::ReadSetting(ToolModeSetting, int(ModeHand)).toInt();
     setToolMode(mode == ModeLupe || mode == ModeText ? mode : int(ModeHand));
     showRulers(Global::ReadSetting(RulerSetting, 1).toInt() == 1);
+    GlobalStyling::StyleDockBar(m_pane->commands(), GlobalStyling::DesignStyle);
 }
 
 void frmPrintPrev::addTools()
@@ -168,9 +170,7 @@ void frmPrintPrev::buildContextMenu()
                                        {u"ktxGoogleSuche"_s, u"Search in Google..."_s},
                                        {u"ktxWikiSuche"_s, u"Search in Wikipedia..."_s},
                                        {u"ktxWoertbSuche"_s, u"Search in Thesaurus.com..."_s}}) {
-        QAction *action = m_ktxMenu->addAction(caption);
-        action->setObjectName(key);
-        connect(action, &QAction::triggered, this, [this, key] { commandClick(key); });
+        m_pane->addMenuItem(*m_ktxMenu, key, caption);
     }
     // The thesaurus look-up shows the picture the bars give it.
     m_ktxMenu->findChild<QAction *>(u"ktxWoertbSuche"_s)

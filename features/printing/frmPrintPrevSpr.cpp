@@ -2,7 +2,9 @@
 
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <core/GlobalStyling.h>
 #include <core/MainWindowHook.h>
+#include <platform/commandbars/CommandBars.h>
 #include <platform/grid/GridPrinter.h>
 #include <platform/grid/GridUnits.h>
 #include <platform/grid/SpreadGrid.h>
@@ -102,9 +104,12 @@ frmPrintPrevSpr::frmPrintPrevSpr(G::SpreadGrid &grid,
     m_pane->setObjectName(u"Dock"_s);
     using Place = PreviewPane::ToolPlace;
     m_pane->addTool(Place::AfterPrint, u"Copy"_s, u"Copy to Clipboard"_s, u"edit-copy"_s);
+    // Without a spreadsheet program the transfer has no button; its tool still takes its text.
     if (m_toSpreadsheet)
         m_pane->addTool(Place::AfterPrint, u"ToExcel"_s, u"Direct Transfer to Microsoft Excel"_s,
                         u"x-office-spreadsheet"_s);
+    else
+        m_pane->commands().addTool(u"ToExcel"_s, platform::ToolKind::Button)->setVisible(false);
     m_pane->addTool(Place::AfterPrint, u"ModeLupe"_s, u"Zoom Tool"_s, u"edit-find"_s, true);
     m_pane->addTool(Place::AfterPrint, u"ModeHand"_s, u"Hand Tool"_s, u"list-drag-handle"_s, true);
     // The switches start as the grid prints now.
@@ -135,6 +140,7 @@ frmPrintPrevSpr::frmPrintPrevSpr(G::SpreadGrid &grid,
             G::GridPrinter(BoundGrid->sheet()).print(*printer);
     });
     connect(m_pane, &PreviewPane::CommandClick, this, &frmPrintPrevSpr::commandClick);
+    GlobalStyling::StyleDockBar(m_pane->commands(), GlobalStyling::DesignStyle);
     m_pane->updatePreview();
 }
 

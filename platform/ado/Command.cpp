@@ -56,14 +56,17 @@ Recordset Command::Execute(int *recordsAffected)
     return m_statement->execute(m_parameters, recordsAffected);
 }
 
-Recordset ExecuteWith(Connection &connection, const QString &commandText, const QVariantList &values)
+Recordset ExecuteWith(Connection &connection,
+                      const QString &commandText,
+                      const QVariantList &values,
+                      int *recordsAffected)
 {
     Command command(connection, commandText);
     for (const QVariant &value : values)
         command.Parameters(command.Append(value.typeId() == QMetaType::Int ? adInteger : adVarWChar))
                 .Value
                 = value;
-    return command.Execute();
+    return command.Execute(recordsAffected);
 }
 
 } // namespace qx::platform::ado

@@ -52,9 +52,10 @@ private:
 };
 
 // Runs a statement once with its values bound to its "?" in order: integers as integers,
-// everything else as text. Raises DatabaseError.
+// everything else as text. recordsAffected as for Command::Execute. Raises DatabaseError.
 Recordset ExecuteWith(Connection &connection,
                       const QString &commandText,
-                      const QVariantList &values);
+                      const QVariantList &values,
+                      int *recordsAffected = nullptr);
 
 } // namespace qx::platform::ado

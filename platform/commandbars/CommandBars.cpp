@@ -289,6 +289,14 @@ void CommandBars::appearanceChanged()
         m_appearancePending = true;
 }
 
+void CommandBars::addStyledWidget(QWidget *widget)
+{
+    if (!widget || m_barWidgets.contains(widget))
+        return;
+    m_barWidgets.append(widget);
+    applyAppearance(*widget);
+}
+
 void CommandBars::applyAppearance()
 {
     for (const QPointer<QWidget> &widget : std::as_const(m_barWidgets)) {
@@ -387,10 +395,7 @@ void CommandBars::apply(CommandEntry *entry)
     const bool visible = entry->isEffectivelyVisible();
     const bool enabled = entry->isEffectivelyEnabled();
     const QString caption = entry->effectiveCaption();
-    // A written tooltip doubles "&" as captions do; it shows the single one.
-    const QString toolTip = plainToolTip(
-            tool->ToolTip().isEmpty() ? WithoutMnemonicMarks(caption)
-                                      : QString(tool->ToolTip()).replace(u"&&"_s, u"&"_s));
+    const QString toolTip = ShownToolTip(*tool, caption);
     if (r.separator)
         r.separator->setVisible(visible);
     if (QAction *action = r.action) {

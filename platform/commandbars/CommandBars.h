@@ -70,6 +70,9 @@ public:
     BarAppearance &appearance() { return m_appearance; }
     const BarAppearance &appearance() const { return m_appearance; }
     void appearanceChanged();
+    // A bar or menu that its window made itself and that shows the appearance as the host's
+    // own bars do; not owned. Adding it again changes nothing.
+    void addStyledWidget(QWidget *widget);
 
     // The windows docked in the host, found by key like its tools; not owned.
     void addDockedWindow(const QString &key, QWidget *window);

@@ -2,6 +2,8 @@
 #include "CommandEntry.h"
 #include "FindByKey.h"
 
+#include <platform/runtime/DataText.h>
+
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -15,6 +17,14 @@ QString WithoutMnemonicMarks(QString caption)
     static const QRegularExpression mark(u"&(?!&)"_s);
     caption.remove(mark);
     return caption;
+}
+
+QString ShownToolTip(const CommandTool &tool, const QString &caption)
+{
+    // A written tooltip doubles "&" as captions do; it shows the single one.
+    return plainToolTip(tool.ToolTip().isEmpty()
+                                ? WithoutMnemonicMarks(caption)
+                                : QString(tool.ToolTip()).replace(u"&&"_s, u"&"_s));
 }
 
 CommandTool::CommandTool(const QString &key, ToolKind kind, QObject *parent)

@@ -165,5 +165,8 @@ private:
 
 // The caption without its mnemonic marks: each "&" that no other "&" follows goes.
 QString WithoutMnemonicMarks(QString caption);
+// The tip a bar shows for the tool with a caption: its written tooltip, where "&&" stands for
+// one "&", or else the caption without its marks; as plain text.
+QString ShownToolTip(const CommandTool &tool, const QString &caption);
 
 } // namespace qx::platform

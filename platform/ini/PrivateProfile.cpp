@@ -72,25 +72,12 @@ QString entryValue(const Line &line)
     return value;
 }
 
-QString decode(const QByteArray &bytes)
-{
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(data);
-    if (!utf8.hasError())
-        return text;
-    // Files written by older programs are in the ANSI code page.
-    return FromWin1252(data);
-}
-
 std::optional<Document> load(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QString text = decode(file.readAll());
+    const QString text = FromUtf8OrWin1252(file.readAll());
     Document doc;
     doc.crlf = text.contains(u"\r\n"_s);
     QStringList raw = text.split(u'\n');

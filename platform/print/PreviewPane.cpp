@@ -1,9 +1,12 @@
 #include "PreviewPane.h"
 
+#include <platform/commandbars/CommandBars.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -44,13 +47,24 @@ QCursor magnifier()
     return QCursor(picture, 12, 12);
 }
 
+// The button or item shows the tool's texts, as the bars of a command host show them.
+void showTexts(const CommandTool &tool, QAction &action)
+{
+    action.setText(tool.Caption());
+    action.setToolTip(ShownToolTip(tool, tool.Caption()));
+    action.setStatusTip(tool.Description());
+}
+
 } // namespace
 
 PreviewPane::PreviewPane(QPrinter &printer, QWidget *parent)
     : QWidget(parent)
 {
+    m_commands = new CommandBars(this);
+    m_commands->setObjectName(u"Dock"_s);
     m_bar = new QToolBar(this);
     m_bar->setObjectName(u"ToolBar"_s);
+    m_commands->addStyledWidget(m_bar);
     m_bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addCommand(u"Printing"_s, u"Print"_s, u"document-print"_s);
     m_zoomGroup = m_bar->addSeparator();
@@ -69,6 +83,16 @@ PreviewPane::PreviewPane(QPrinter &printer, QWidget *parent)
                       OriginalSize});
     m_zoom->setCurrentText(u"100%"_s);
     m_bar->addWidget(m_zoom);
+    CommandTool *zoomList = m_commands->addTool(u"Zoom"_s, ToolKind::Combo);
+    QStringList entries;
+    for (int i = 0; i < m_zoom->count(); ++i)
+        entries.append(m_zoom->itemText(i));
+    zoomList->setComboItems(entries);
+    connect(zoomList, &CommandTool::changed, m_zoom, [this, zoomList] {
+        const QStringList items = zoomList->ComboItems();
+        for (int i = 0; i < std::min(int(items.size()), m_zoom->count()); ++i)
+            m_zoom->setItemText(i, items.at(i));
+    });
     m_pagingGroup = m_bar->addSeparator();
     m_back = addCommand(u"Backw"_s, u"Previous Page"_s, u"go-previous"_s);
     m_forward = addCommand(u"Forw"_s, u"Next Page"_s, u"go-next"_s);
@@ -82,6 +106,8 @@ PreviewPane::PreviewPane(QPrinter &printer, QWidget *parent)
     m_page = new QLabel(u"Page 1 of 1"_s, this);
     m_page->setObjectName(u"Page"_s);
     m_page->setContentsMargins(6, 2, 6, 2);
+    // The number is the pane's own: the tool only carries the text its table gives.
+    m_commands->addTool(u"Page"_s, ToolKind::Label)->setText(m_page->text());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -105,12 +131,19 @@ PreviewPane::PreviewPane(QPrinter &printer, QWidget *parent)
     applyZoom(m_zoom->currentText());
 }
 
-QAction *PreviewPane::makeCommand(const QString &key, const QString &caption, const QString &icon)
+QAction *PreviewPane::makeCommand(const QString &key,
+                                  const QString &caption,
+                                  const QString &icon,
+                                  QObject *owner)
 {
     // Themes such as Adwaita carry some pictures only in their symbolic form.
     const QIcon picture = QIcon::fromTheme(icon, QIcon::fromTheme(icon + u"-symbolic"_s));
-    auto *action = new QAction(picture, caption, m_bar);
+    auto *action = new QAction(picture, caption, owner);
     action->setObjectName(key);
+    CommandTool *tool = m_commands->addTool(key, ToolKind::Button);
+    tool->setCaption(caption);
+    showTexts(*tool, *action);
+    connect(tool, &CommandTool::changed, action, [tool, action] { showTexts(*tool, *action); });
     connect(action, &QAction::triggered, this, [this, key] {
         if (key == u"ZoomIn" || key == u"ZoomOut")
             zoomStep(key == u"ZoomIn");
@@ -125,7 +158,7 @@ QAction *PreviewPane::makeCommand(const QString &key, const QString &caption, co
 
 QAction *PreviewPane::addCommand(const QString &key, const QString &caption, const QString &icon)
 {
-    QAction *action = makeCommand(key, caption, icon);
+    QAction *action = makeCommand(key, caption, icon, m_bar);
     m_bar->addAction(action);
     return action;
 }
@@ -136,9 +169,17 @@ QAction *PreviewPane::addTool(ToolPlace place,
                               const QString &icon,
                               bool checkable)
 {
-    QAction *action = makeCommand(key, caption, icon);
+    QAction *action = makeCommand(key, caption, icon, m_bar);
     action->setCheckable(checkable);
     m_bar->insertAction(place == ToolPlace::AfterPrint ? m_zoomGroup : m_pagingGroup, action);
+    return action;
+}
+
+QAction *PreviewPane::addMenuItem(QMenu &menu, const QString &key, const QString &caption)
+{
+    QAction *action = makeCommand(key, caption, {}, &menu);
+    menu.addAction(action);
+    m_commands->addStyledWidget(&menu);
     return action;
 }
 

@@ -2,7 +2,9 @@
 // previous and next page, close; and the page number below them ("Page 2 of 7"). The owner
 // paints the pages, may add tools of its own and answers the print, close and its own commands.
 // A pointer tool lets a click on the pages zoom, or a drag move them; the selection tool shows
-// the owner's text page instead of the painted pages.
+// the owner's text page instead of the painted pages. Every command is a tool of the pane's
+// command host, whose texts the buttons show and whose appearance the bar takes, as the
+// program's other bars do.
 #pragma once
 
 #include <QPoint>
@@ -12,11 +14,17 @@ QT_BEGIN_NAMESPACE
 class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPrinter;
 class QPrintPreviewWidget;
 class QStackedWidget;
 class QToolBar;
 QT_END_NAMESPACE
+
+namespace qx::platform {
+class CommandBars;
+class CommandTool;
+} // namespace qx::platform
 
 namespace qx::platform::print {
 
@@ -40,6 +48,9 @@ public:
 
     QPrintPreviewWidget &view() const { return *m_view; }
     QToolBar &toolBar() const { return *m_bar; }
+    // The command host ("Dock"): a tool by each key of the bar, the zoom list "Zoom" and the
+    // page number "Page", and the items of the owner's menus.
+    CommandBars &commands() const { return *m_commands; }
     // A tool by its key ("ZoomIn", "Forw", an owner's tool ...), or null.
     QAction *command(const QString &key) const;
     // A button of the owner's; its clicks come as CommandClick.
@@ -48,6 +59,9 @@ public:
                      const QString &caption,
                      const QString &icon,
                      bool checkable = false);
+    // An item of an owner's menu, which then takes the bar's appearance; its clicks come as
+    // CommandClick.
+    QAction *addMenuItem(QMenu &menu, const QString &key, const QString &caption);
 
     // The entries of the zoom list: "200%" ... "25%", "Page Width", "Page Height", "Original
     // Size" (100 percent). A fitted entry disables both zoom commands.
@@ -82,12 +96,16 @@ protected:
 
 private:
     QAction *addCommand(const QString &key, const QString &caption, const QString &icon);
-    QAction *makeCommand(const QString &key, const QString &caption, const QString &icon);
+    QAction *makeCommand(const QString &key,
+                         const QString &caption,
+                         const QString &icon,
+                         QObject *owner);
     bool pointerEvent(QEvent *event);
     void dragPages(const QPoint &at);
     void showPointer(bool grabbing);
     void showPageNumber();
 
+    CommandBars *m_commands = nullptr;
     QToolBar *m_bar = nullptr;
     QComboBox *m_zoom = nullptr;
     QLabel *m_page = nullptr;

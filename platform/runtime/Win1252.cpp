@@ -1,5 +1,9 @@
 #include "Win1252.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
+
 namespace qx::platform {
 
 namespace {
@@ -49,6 +53,27 @@ QString FromWin1252(const QByteArray &bytes)
     for (char b : bytes)
         out.append(Win1252Char(uchar(b)));
     return out;
+}
+
+QString FromUtf8OrWin1252(const QByteArray &bytes)
+{
+    const QByteArrayView data = bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3)
+                                                                 : QByteArrayView(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(data);
+    if (!utf8.hasError())
+        return text;
+    return FromWin1252(data.toByteArray());
+}
+
+QByteArray ToWin1252OrUtf8(const QString &text)
+{
+    const bool fits = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'?' || Win1252Code(c) != '?';
+    });
+    if (fits)
+        return ToWin1252(text);
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 } // namespace qx::platform

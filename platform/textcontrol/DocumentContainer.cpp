@@ -761,6 +761,28 @@ void readStyles(QDataStream &in, bool utf16, DocumentContent &content)
     }
 }
 
+// Behind the styles, so that a reader that knows no distances stops before them.
+void writeDistances(QDataStream &out, const HeaderFooterDistances &distances)
+{
+    for (const int twips :
+         {distances.Header, distances.FirstHeader, distances.Footer, distances.FirstFooter})
+        out << qint32(std::clamp(twips, 0, DocumentLimits::MaxPageTwips));
+}
+
+HeaderFooterDistances readDistances(QDataStream &in)
+{
+    HeaderFooterDistances distances;
+    for (int *twips :
+         {&distances.Header, &distances.FirstHeader, &distances.Footer, &distances.FirstFooter}) {
+        qint32 value = 0;
+        in >> value;
+        if (in.status() != QDataStream::Ok || value < 0 || value > DocumentLimits::MaxPageTwips)
+            raiseInvalid(u"the header and footer distances are damaged"_s);
+        *twips = value;
+    }
+    return distances;
+}
+
 // The part of a container behind its header (and, from version 2 on, behind the body's
 // length and compression).
 DocumentContent readBody(const QByteArray &body, bool utf16, bool withExtraParts)
@@ -812,6 +834,9 @@ DocumentContent readBody(const QByteArray &body, bool utf16, bool withExtraParts
         readStyles(in, utf16, content);
         if (in.status() != QDataStream::Ok)
             raiseInvalid(u"it ends early"_s);
+        // Documents saved before the distances were kept end here and get the standard ones.
+        if (!in.atEnd())
+            content.Distances = readDistances(in);
     }
     std::vector<QTextDocument *> parts{content.Body.get(),
                                        content.Header.get(),
@@ -894,6 +919,7 @@ QByteArray DocumentContainer::save(const DocumentParts &content,
             writeText(out, style.Name.left(MaxStyleName), utf16);
             out << characters << paragraph;
         }
+        writeDistances(out, content.Distances);
     }
 
     QByteArray body;

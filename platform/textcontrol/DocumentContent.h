@@ -73,6 +73,7 @@ struct DocumentContent
     std::vector<StoredTextFrame> Frames;
     QList<TextStyle> Styles;
     PageSettings Page;
+    HeaderFooterDistances Distances;
     std::optional<int> PageColor; // Windows colour 0x00BBGGRR; none: the editor's own
     // Picture bytes as inserted (PNG, JPEG, ...) by the image resource name used in the text.
     QHash<QString, QByteArray> Images;
@@ -97,6 +98,7 @@ struct DocumentParts
     QList<Frame> Frames;
     QList<TextStyle> Styles;
     PageSettings Page;
+    HeaderFooterDistances Distances;
     std::optional<int> PageColor;
     QHash<QString, QByteArray> Images;
 };

@@ -10,9 +10,14 @@ namespace qx::platform {
 namespace {
 
 constexpr double TwipsPerPixel = 15;
-// Headers and footers stand half an inch from the sheet's edge, or halfway into a narrower
-// margin.
-constexpr double EdgeDistance = 48;
+
+// A header or footer stands at its distance from the sheet's edge; one that would stand at or
+// beyond the text area stands halfway into the margin, so that it stays visible.
+qreal edgeDistance(int twips, qreal margin)
+{
+    const qreal distance = std::max(0, twips) / TwipsPerPixel;
+    return distance < margin ? distance : margin / 2;
+}
 
 } // namespace
 
@@ -33,18 +38,22 @@ QTextDocument *PagePainter::footerOf(int index) const
 
 QRectF PagePainter::headerRect(int index) const
 {
-    Q_UNUSED(index);
     const QMarginsF margins = m_layout.margins();
-    const qreal top = std::min(EdgeDistance, margins.top() / 2);
+    const bool first = index == 0 && m_parts.FirstHeader;
+    const qreal top = edgeDistance(first ? m_parts.Distances.FirstHeader : m_parts.Distances.Header,
+                                   margins.top());
     return QRectF(margins.left(), top, m_layout.textWidth(), std::max(0.0, margins.top() - top));
 }
 
 QRectF PagePainter::footerRect(int index) const
 {
-    Q_UNUSED(index);
     const QMarginsF margins = m_layout.margins();
     const QSizeF page = m_layout.pageSize();
-    const qreal bottom = page.height() - std::min(EdgeDistance, margins.bottom() / 2);
+    const bool first = index == 0 && m_parts.FirstFooter;
+    const qreal bottom = page.height()
+                         - edgeDistance(first ? m_parts.Distances.FirstFooter
+                                              : m_parts.Distances.Footer,
+                                        margins.bottom());
     const qreal top = page.height() - margins.bottom();
     return QRectF(margins.left(), top, m_layout.textWidth(), std::max(0.0, bottom - top));
 }

@@ -31,6 +31,7 @@ struct PageParts
     QTextDocument *FirstHeader = nullptr;
     QTextDocument *FirstFooter = nullptr;
     QList<Frame> Frames;
+    HeaderFooterDistances Distances;
     QColor Paper = Qt::white;
 };
 

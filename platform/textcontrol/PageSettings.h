@@ -1,4 +1,5 @@
-// Page size, margins and orientation of a text document, in twips as the program keeps them.
+// Page size, margins and orientation of a text document, and where its headers and footers
+// stand, in twips as the program keeps them.
 #pragma once
 
 namespace qx::platform {
@@ -15,6 +16,20 @@ struct PageSettings
     int Orientation = 0; // 0 portrait, 1 landscape
 
     friend bool operator==(const PageSettings &, const PageSettings &) = default;
+};
+
+// How far each header stands from the sheet's top edge and each footer from its bottom edge,
+// in twips.
+struct HeaderFooterDistances
+{
+    static constexpr int Standard = 720; // half an inch
+
+    int Header = Standard;
+    int FirstHeader = Standard;
+    int Footer = Standard;
+    int FirstFooter = Standard;
+
+    friend bool operator==(const HeaderFooterDistances &, const HeaderFooterDistances &) = default;
 };
 
 } // namespace qx::platform

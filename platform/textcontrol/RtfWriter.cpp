@@ -600,7 +600,9 @@ QByteArray Writer::document()
     const bool firstPageOwn = m_parts.FirstHeader || m_parts.FirstFooter;
     if (firstPageOwn)
         body += u"\\titlepg"_s;
-    body += u"\\sectd\n"_s;
+    // One distance per section: the first page's parts stand where the others do.
+    body += u"\\sectd\\headery%1\\footery%2\n"_s.arg(m_parts.Distances.Header)
+                    .arg(m_parts.Distances.Footer);
     writePart(body, u"\\header", m_parts.Header);
     writePart(body, u"\\footer", m_parts.Footer);
     if (firstPageOwn) {

@@ -28,6 +28,11 @@ namespace qx::platform {
 
 namespace {
 
+constexpr int OleEffects = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+constexpr int OleDragEnter = 0;
+constexpr int OleDragLeave = 1;
+constexpr int OleDragOverState = 2;
+
 QString withLineFeeds(QString text)
 {
     for (QChar &c : text) {
@@ -271,6 +276,16 @@ int TextControl::currentColumn() const
 int TextControl::positionAtPoint(int xTwips, int yTwips) const
 {
     return cursorForPosition(QPoint(twipsToPixels(xTwips), twipsToPixels(yTwips))).position();
+}
+
+int TextControl::positionOnLineAt(int xTwips, int yTwips) const
+{
+    const QPoint pos(twipsToPixels(xTwips), twipsToPixels(yTwips));
+    const QTextCursor cursor = cursorForPosition(pos);
+    const QRect caret = cursorRect(cursor);
+    if (pos.y() < caret.top() || pos.y() > caret.bottom())
+        return -1;
+    return cursor.position();
 }
 
 int TextControl::tableInsert(int rows, int columns, int position)
@@ -686,8 +701,45 @@ void TextControl::mouseDoubleClickEvent(QMouseEvent *event)
     event->setAccepted(mapped.isAccepted());
 }
 
+void TextControl::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_oleDropMode != 1)
+        return QTextEdit::dragEnterEvent(event);
+    oleDragOver(*event, OleDragEnter);
+}
+
+void TextControl::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    if (m_oleDropMode != 1)
+        return QTextEdit::dragLeaveEvent(event);
+    int effect = 0;
+    Q_EMIT OLEDragOver(nullptr, effect, 0, 0, 0, OleDragLeave);
+    event->accept();
+}
+
+void TextControl::oleDragOver(QDragMoveEvent &event, int state)
+{
+    int effect = int(event.possibleActions()) & OleEffects;
+    const QPointF at = event.position();
+    Q_EMIT OLEDragOver(event.mimeData(),
+                       effect,
+                       VirtualKeys::shiftState(event.modifiers()),
+                       at.x() * TwipsPerPixel,
+                       at.y() * TwipsPerPixel,
+                       state);
+    effect &= OleEffects;
+    if (effect == 0) {
+        event.ignore();
+        return;
+    }
+    event.setDropAction(Qt::DropAction(effect));
+    event.accept();
+}
+
 void TextControl::dragMoveEvent(QDragMoveEvent *event)
 {
+    if (m_oleDropMode == 1)
+        return oleDragOver(*event, OleDragOverState);
     if (!customView())
         return QTextEdit::dragMoveEvent(event);
     // Drops land where the mouse is; in the custom view QTextEdit must be told that place.
@@ -703,6 +755,25 @@ void TextControl::dragMoveEvent(QDragMoveEvent *event)
 
 void TextControl::dropEvent(QDropEvent *event)
 {
+    if (m_oleDropMode == 1) {
+        // The receiver decides, also on the edit mode.
+        int effect = int(event->dropAction()) & OleEffects;
+        const QPointF at = event->position();
+        Q_EMIT OLEDragDrop(event->mimeData(),
+                           effect,
+                           VirtualKeys::shiftState(event->modifiers()),
+                           at.x() * TwipsPerPixel,
+                           at.y() * TwipsPerPixel);
+        effect &= OleEffects;
+        if (effect == 0) {
+            event->setDropAction(Qt::IgnoreAction);
+            event->ignore();
+            return;
+        }
+        event->setDropAction(Qt::DropAction(effect));
+        event->accept();
+        return;
+    }
     if (m_editMode != Editable) {
         event->ignore();
         return;

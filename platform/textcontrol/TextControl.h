@@ -116,6 +116,8 @@ public:
     int lineFromPosition(int position) const; // 1-based
     int lineStartPosition(int line) const;    // -1 past the last line
     int positionAtPoint(int xTwips, int yTwips) const; // viewport twips, as mouse events give
+    // The same, but -1 when the point lies on no line of text (beside or below the text).
+    int positionOnLineAt(int xTwips, int yTwips) const;
     // These hide QTextEdit's own, which do not know the page view and the zoom: viewport
     // coordinates.
     QRect cursorRect(const QTextCursor &cursor) const;
@@ -233,6 +235,8 @@ public:
     int objectScaleX(int objectId) const;
     int objectScaleY(int objectId) const;
     bool setObjectScale(int objectId, int scaleX, int scaleY);
+    // The encoded bytes of a picture as the document stores them (empty for no such picture).
+    QByteArray objectPicture(int objectId) const;
     // The id of the selected object of a kind (0 none): a picture or window selected in the
     // text, or the text frame whose text has the focus.
     int objectSelected(int kind) const;
@@ -316,6 +320,10 @@ public:
     // Edits a header or footer in the page view (0 ends it); the kind being edited.
     bool activateHeaderFooter(int kind);
     int headerFooterActive() const { return m_activeHeaderFooter; }
+    // How far the part of kind (one HeaderFooterKind) stands from the sheet's edge, twips;
+    // kept with the document whether the part exists or not.
+    int headerFooterDistance(int kind) const;
+    void setHeaderFooterDistance(int kind, int twips);
 
     // View. Zoom in percent (MinZoom..MaxZoom); view mode ViewModeValue.
     int zoom() const { return m_zoom; }
@@ -361,6 +369,10 @@ public:
 
     // Editing.
     int editMode() const { return m_editMode; }
+    // Drops from other programs: 1 raises OLEDragOver and OLEDragDrop and leaves the drop to
+    // their receiver, 0 takes them as a paste at the mouse.
+    int oleDropMode() const { return m_oleDropMode; }
+    void setOLEDropMode(int mode) { m_oleDropMode = mode; }
     void setEditMode(int mode);
     void clip(int action);
     bool canCopy() const;
@@ -405,6 +417,11 @@ Q_SIGNALS:
     // A failure the control met on its own (a paste it could not read); setting cancelDisplay
     // keeps it quiet, otherwise it goes to qWarning.
     void Error(int number, const QString &description, bool &cancelDisplay);
+    // Drops in OLE drop mode 1 (direct connections only): Effect brings the allowed effects (1
+    // copy, 2 move, 4 link, added up) and takes the one chosen, 0 refusing; Shift 1 Shift, 2
+    // Ctrl, 4 Alt; X, Y in viewport twips. State 0 entering, 1 leaving (Data null), 2 over.
+    void OLEDragOver(const QMimeData *Data, int &Effect, int Shift, double X, double Y, int State);
+    void OLEDragDrop(const QMimeData *Data, int &Effect, int Shift, double X, double Y);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -413,7 +430,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -445,6 +464,7 @@ private:
     std::unique_ptr<QTextDocument> printCopy() const;
     QByteArray pdfOf() const; // unprotected
     void renumberAfterLoad();
+    void oleDragOver(QDragMoveEvent &event, int state);
     // Every text the document is stored with: body, headers, footers, input fields, frames.
     QList<const QTextDocument *> storedParts() const;
     DocumentParts partsToSave(const QTextDocument *body, bool selectionOnly) const;
@@ -539,6 +559,7 @@ private:
     QHash<QString, QByteArray> collectImages() const;
 
     int m_editMode = Editable;
+    int m_oleDropMode = 0;
     bool m_formatSelection = false;
     bool m_bulkUpdate = false;
     bool m_loading = false;
@@ -576,6 +597,7 @@ private:
     int m_mousePointer = PointerDefault;
     bool m_showControlChars = false;
     int m_activeHeaderFooter = 0;
+    HeaderFooterDistances m_headerFooterDistances;
     QPointer<TextControl> m_headerFooterEditor;
     mutable std::unique_ptr<PageLayout> m_pages;
     mutable bool m_pagesValid = false;

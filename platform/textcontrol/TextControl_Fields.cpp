@@ -437,6 +437,16 @@ int TextControl::objectScaleY(int objectId) const
                    : 100;
 }
 
+QByteArray TextControl::objectPicture(int objectId) const
+{
+    const int at = objectPosition(*document(), objectId);
+    const QTextCharFormat format = charFormatAt(at);
+    if (at < 0 || !format.isImageFormat())
+        return {};
+    // Pictures that came in through Qt's own paths get their bytes here.
+    return collectImages().value(format.toImageFormat().name());
+}
+
 bool TextControl::setObjectScale(int objectId, int scaleX, int scaleY)
 {
     const int at = objectPosition(*document(), objectId);

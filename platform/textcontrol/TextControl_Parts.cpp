@@ -133,6 +133,44 @@ void TextControl::setHeaderFooter(int kinds)
     viewport()->update();
 }
 
+namespace {
+
+// The distance of a part, of a const or a changeable set; null for no part.
+template<typename Distances>
+auto distanceOf(Distances &distances, int kind) -> decltype(&distances.Header)
+{
+    switch (kind) {
+    case TextControl::Header:
+        return &distances.Header;
+    case TextControl::FirstHeader:
+        return &distances.FirstHeader;
+    case TextControl::Footer:
+        return &distances.Footer;
+    case TextControl::FirstFooter:
+        return &distances.FirstFooter;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+int TextControl::headerFooterDistance(int kind) const
+{
+    const int *distance = distanceOf(m_headerFooterDistances, kind);
+    return distance ? *distance : 0;
+}
+
+void TextControl::setHeaderFooterDistance(int kind, int twips)
+{
+    int *distance = distanceOf(m_headerFooterDistances, kind);
+    if (!distance)
+        return;
+    *distance = std::clamp(twips, 0, DocumentLimits::MaxPageTwips);
+    placeHeaderFooterEditor();
+    viewport()->update();
+}
+
 bool TextControl::activateHeaderFooter(int kind)
 {
     QTextDocument *part = kind == Header        ? m_header

@@ -232,6 +232,7 @@ DocumentParts TextControl::partsToSave(const QTextDocument *body, bool selection
     DocumentParts parts;
     parts.Body = body;
     parts.Page = m_page;
+    parts.Distances = m_headerFooterDistances;
     parts.PageColor = m_pageColor;
     parts.Styles = m_styles;
     if (!selectionOnly) {
@@ -265,6 +266,7 @@ PageParts TextControl::pageParts(const QTextDocument *body) const
     parts.FirstHeader = m_firstHeader;
     parts.FirstFooter = m_firstFooter;
     parts.Frames = m_frames->partsToPaint();
+    parts.Distances = m_headerFooterDistances;
     parts.Paper = palette().color(QPalette::Base);
     return parts;
 }
@@ -404,6 +406,9 @@ void TextControl::applyContent(DocumentContent &&content)
     if (m_viewScrollV && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded)
         setVerticalScrollBarPolicy(verticalScrollBar()->isVisible() ? Qt::ScrollBarAlwaysOn
                                                                     : Qt::ScrollBarAlwaysOff);
+    // The input fields' characters take their size from the handler: registered before the
+    // view lays the document out, or a visible editor lays them out with no size at all.
+    m_windows->attach(*next);
     setDocument(next);
     if (previous && previous->parent() == this)
         releaseDocument(previous.data());
@@ -421,6 +426,7 @@ void TextControl::applyContent(DocumentContent &&content)
             TextPictures::attach(*part);
         }
     }
+    m_headerFooterDistances = content.Distances;
     m_pageColor = content.PageColor;
     m_images = std::move(content.Images);
     m_styles = std::move(content.Styles);

@@ -2,7 +2,7 @@
 // "bin" with elements in the recycle bin, "asking" while the deletion question is open,
 // "movecopy" with the copy dialog open over two databases, "drag" while a memo is dragged over
 // another one, "menu" with the context menu of a memo, "tags" with coloured and tagged nodes
-// and the tag menu open.
+// and the tag menu open, "filedrag" while documents from a file manager are dragged over a memo.
 // scripts/screenshot runs it on a virtual X server.
 #include <core/Global.h>
 #include <database/MemoSchema.h>
@@ -24,9 +24,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDragMoveEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -146,6 +149,27 @@ int main(int argc, char *argv[])
                 send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
                 send(QEvent::MouseMove, to + QPointF(2, 0), Qt::NoButton, Qt::LeftButton);
             }
+            // Before the line's timer takes it away (200 ms after the last move).
+            QTimer::singleShot(100, &window, [&] {
+                window.screen()->grabWindow(0).save(out);
+                app.exit(0);
+            });
+        });
+    }
+    QMimeData documents;
+    if (mode == "filedrag") {
+        QTimer::singleShot(900, &window, [&] {
+            documents.setUrls({QUrl::fromLocalFile(u"/tmp/Angebot für Müller.docx"_s),
+                               QUrl::fromLocalFile(u"/tmp/Notiz.txt"_s)});
+            QPoint at;
+            for (QTreeWidgetItem *item :
+                 tree.findItems(tree.node(script).text(), Qt::MatchExactly | Qt::MatchRecursive))
+                at = tree.visualItemRect(item).center();
+            const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+            QDragEnterEvent enter(at, offered, &documents, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(tree.viewport(), &enter);
+            QDragMoveEvent move(at + QPoint(2, 0), offered, &documents, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(tree.viewport(), &move);
             // Before the line's timer takes it away (200 ms after the last move).
             QTimer::singleShot(100, &window, [&] {
                 window.screen()->grabWindow(0).save(out);

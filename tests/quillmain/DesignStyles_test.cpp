@@ -5,18 +5,24 @@
 #include <core/GlobalSettings.h>
 #include <core/GlobalStyling.h>
 #include <database/popOpenPinMenu.h>
+#include <features/printing/frmPrintPrev.h>
+#include <features/printing/frmPrintPrevSpr.h>
 #include <mainwindow/frmMDI.h>
 #include <mainwindow/mdXpThemeSupport.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/PaneHost.h>
+#include <platform/print/PreviewPane.h>
 
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
+#include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
@@ -130,6 +136,55 @@ TEST(DesignStyles, EveryWindowStylesItsBarsAtItsLoadWithoutAReport)
         ASSERT_NE(favBars, nullptr);
         EXPECT_EQ(favBars->tool(u"Add"_s)->Caption(), u"Add Current Element as Favorite"_s);
         EXPECT_TRUE(program.answers().shown().isEmpty());
+    }
+}
+
+TEST(DesignStyles, BothPrintPreviewsTakeTheTextsAndColoursOfTheirBars)
+{
+    for (const int style : {6, 7}) {
+        SCOPED_TRACE(style);
+        test::RunningProgram program({true, {{u"DesignStyle"_s, style}}, {}, {}});
+        const platform::BarAppearance &main = program.mainWindow().Dock->appearance();
+        ASSERT_TRUE(main.BarA(1) && main.BarD(1));
+        // What a user sees on a preview's bar and in its menus, with the Zoom list's entries.
+        const auto expectStyled = [&](platform::print::PreviewPane &pane, QMenu *menu) {
+            EXPECT_EQ(pane.commands().appearance().FrameColor, main.FrameColor);
+            EXPECT_EQ(pane.toolBar().palette().color(QPalette::Window), fromOle(*main.BarA(1)));
+            if (menu) {
+                EXPECT_EQ(menu->palette().color(QPalette::Window), fromOle(*main.BarD(1)));
+            }
+            EXPECT_EQ(pane.commands().tool(u"Zoom"_s)->ComboItems().mid(6),
+                      (QStringList{u"Page Width"_s, u"Page Height"_s, u"Original Size"_s}));
+            EXPECT_EQ(pane.command(u"Backw"_s)->text(), u"Previous Page"_s);
+            EXPECT_TRUE(pane.commands().Redraw());
+            pane.command(u"Close"_s)->trigger();
+        };
+
+        // Typing first: once a preview has closed, no window of this run has the focus.
+        const QString text = program.newTextMemo();
+        program.typeText(u"Vorschau"_s);
+        program.newCalcMemo(u"Kosten"_s);
+        program.typeIntoCell(1, 1, u"42"_s);
+        bool calcPreview = false;
+        program.answers().answerWith([&](QDialog &dialog) {
+            calcPreview = true;
+            expectStyled(static_cast<frmPrintPrevSpr &>(dialog).pane(), nullptr);
+        });
+        program.click(program.mainBars(), u"PrintPreview"_s);
+        EXPECT_TRUE(calcPreview);
+
+        program.clickNode(text);
+        bool textPreview = false;
+        program.answers().answerWith([&](QDialog &dialog) {
+            auto &preview = static_cast<frmPrintPrev &>(dialog);
+            textPreview = true;
+            expectStyled(preview.pane(), &preview.ktxMenu());
+        });
+        program.click(program.mainBars(), u"PrintPreview"_s);
+        EXPECT_TRUE(textPreview);
+        for (const test::ShownBox &box : program.answers().shown())
+            EXPECT_NE(box.kind, u"msgbox"_s)
+                    << box.title.toStdString() << " " << box.prompt.toStdString();
     }
 }
 

@@ -347,6 +347,8 @@ TEST_F(DockedCodeMemo, TextDroppedOnTheEditorGoesInAtTheMouseAndADatabaseFileOpe
     frmMDI &main = program->mainWindow();
     const int before = main.Documents->count();
     drop(database, {});
+    // The database opens once the drop has ended.
+    QCoreApplication::processEvents();
     EXPECT_EQ(main.Documents->count(), before + 1);
     // The program's end asks about the code memo of the first database.
     program->answers().answer(AnswerNo);

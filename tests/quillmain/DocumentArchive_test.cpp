@@ -1,22 +1,30 @@
 // The document archive of a server memo database, driven in the real program: files checked in
-// from the menu and dropped on a calculation memo land in their containers and rows, and an
-// element deleted for good takes its containers along.
+// from the menu and dropped on a calculation memo land in their containers and rows, an
+// element deleted for good takes its containers along, and an archived document is opened,
+// checked out and in, cancelled, shown and deleted from the archive list with another user
+// at work.
 #include <support/GridDropEvents.h>
 #include <support/NetworkInstallation.h>
+#include <support/OpenedAddresses.h>
 #include <support/RunningProgram.h>
 
+#include <controls/TWXLineHover.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <database/MemoSchema.h>
 #include <database/admin/ServerAdmin.h>
+#include <features/archive/clsCheckIO.h>
+#include <features/archive/frmArchHistory.h>
 #include <features/archive/sidAnhang.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
+#include <platform/commandbars/CommandBars.h>
 #include <platform/grid/Sheet.h>
 #include <platform/grid/Workbook.h>
 #include <platform/office/OfficeConverter.h>
 #include <platform/reportlist/ReportList.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 #include <platform/zip/ZipContainer.h>
 
@@ -25,7 +33,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,6 +112,61 @@ protected:
         for (; !rs.IsEOF(); rs.MoveNext())
             names << rs.Fields(0).Value.toString();
         return names;
+    }
+
+    // The archive list of the window's current element.
+    platform::ReportList &list() { return *AttachmentPane::Of(program->memoWindow())->rctAnhang; }
+    QPoint rowCentre(int index)
+    {
+        return list().view()->viewport()->mapFrom(&list(),
+                                                  list().rowRect(list().row(index)).center());
+    }
+    // The item of the archive list's context menu on the first row, as the user clicks it.
+    void contextCommand(const QString &key)
+    {
+        QTest::mouseClick(list().view()->viewport(), Qt::RightButton, {}, rowCentre(0));
+        QMenu *menu = program->mainBars().popupMenu(u"ktxArchivPopup"_s);
+        ASSERT_TRUE(menu && menu->isVisible()) << key.toStdString();
+        QAction *item = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->objectName() == key)
+                item = action;
+        if (!item || !item->isVisible()) {
+            menu->hide();
+            FAIL() << "the archive menu offers no " << key.toStdString();
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QCoreApplication::processEvents();
+    }
+    bool offered(const QString &key)
+    {
+        QTest::mouseClick(list().view()->viewport(), Qt::RightButton, {}, rowCentre(0));
+        QMenu *menu = program->mainBars().popupMenu(u"ktxArchivPopup"_s);
+        bool shown = false;
+        for (QAction *action : menu->actions())
+            if (action->objectName() == key)
+                shown = action->isVisible();
+        menu->hide();
+        return shown;
+    }
+    // "user|state" of each history row, newest first.
+    QStringList history()
+    {
+        QStringList rows;
+        ado::Recordset rs = server->conn().Execute(
+                u"SELECT Benutzer.Fullname, Memos12_ArchHis.ChkState FROM Memos12_ArchHis LEFT "
+                u"JOIN Benutzer ON Benutzer.ID=Memos12_ArchHis.UserID "
+                u"ORDER BY Memos12_ArchHis.Datum DESC, Memos12_ArchHis.Seq DESC"_s);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            rows << rs.Fields(0).Value.toString() + u'|' + rs.Fields(1).Value.toString();
+        return rows;
+    }
+    void chooseFileNext(const QString &path)
+    {
+        program->answers().answerWith([path](QDialog &d) {
+            d.findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(path);
+            d.done(QDialog::Accepted);
+        });
     }
 
     QTemporaryDir root;
@@ -186,6 +252,22 @@ TEST_F(DocumentArchive, FilesDroppedOnATextMemosAttachmentPaneAreCheckedInAndLis
     EXPECT_TRUE(program->answers().shown().isEmpty());
 }
 
+TEST_F(DocumentArchive, FilesDroppedOnATextMemoAreCheckedInWhenKept)
+{
+    program->clickNode(memo);
+    const QString letter = document(u"Brief an Zoë.txt"_s, "Sehr geehrte");
+    const QString photo = document(u"Foto.jpg"_s, "jpeg");
+    program->answers().answer(20); // "Add File into Archive"
+    test::dropOnWidget(*program->editor().viewport(), {40, 10}, *test::filesData({letter, photo}));
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(program->answers().shown().size(), 1);
+    EXPECT_EQ(program->answers().shown().first().title, u"Please select..."_s);
+    EXPECT_EQ(entries(memo), (QStringList{u"Brief an Zoë.txt"_s, u"Foto.jpg"_s}));
+    EXPECT_EQ(containers().size(), 2);
+    EXPECT_EQ(program->editor().text(), QString());
+}
+
 TEST_F(DocumentArchive, IndexingAWorkbookLeavesTheUsersCopiedCellsAlone)
 {
     const QString office = platform::office::FindProgram();
@@ -255,6 +337,129 @@ TEST_F(DocumentArchive, AttachmentsOfADroppedMailAreArchivedUnderTheirBaseNames)
     EXPECT_EQ(entries(window.aktNode.Key), (QStringList{u"Liste.txt"_s, u"x"_s}));
     EXPECT_EQ(containers().size(), 2);
     EXPECT_FALSE(QFile::exists(QDir(Global::TempFolder).absoluteFilePath(u"../../x"_s)));
+}
+
+TEST_F(DocumentArchive, AnArchivedDocumentIsOpenedCheckedOutAndInShownAndDeletedFromItsList)
+{
+    const QString otto = server->admin().AddUser(
+            {server->newLogin(u"otto"_s), u"Otto Other"_s, 3, 3, false, true});
+    program->clickNode(memo);
+    program->memoWindow().archAdd(document(u"Vertrag.txt"_s, "Vertragstext erste Fassung"));
+    ASSERT_EQ(list().rowCount(), 1);
+    test::OpenedAddresses desktop;
+
+    // Enter on the entry opens a read-only copy with the desktop's program.
+    list().setFocusedRow(list().row(0));
+    list().setRowSelected(list().row(0), true);
+    list().view()->setFocus();
+    QTest::keyClick(list().view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_TRUE(desktop.opened.first().endsWith(u"/Archiv-View/Vertrag.txt"_s));
+
+    // Checked out and checked in again with a new version of the same name.
+    contextCommand(u"archCheckOut"_s);
+    EXPECT_EQ(history(), (QStringList{u"Greta|0"_s, u"Greta|1"_s}));
+    EXPECT_FALSE(offered(u"archCheckOut"_s));
+    EXPECT_TRUE(offered(u"archCheckCancel"_s));
+    const QString second = files.filePath(u"zwei/Vertrag.txt"_s);
+    QDir().mkpath(files.filePath(u"zwei"_s));
+    {
+        QFile file(second);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Vertragstext zweite Fassung");
+    }
+    chooseFileNext(second);
+    contextCommand(u"archCheckIn"_s);
+    EXPECT_EQ(history(), (QStringList{u"Greta|1"_s, u"Greta|0"_s, u"Greta|1"_s}));
+
+    // The user's own check-out is cancelled after the question.
+    contextCommand(u"archCheckOut"_s);
+    program->answers().answer(6);
+    contextCommand(u"archCheckCancel"_s);
+    EXPECT_EQ(history(), (QStringList{u"Greta|1"_s, u"Greta|0"_s, u"Greta|1"_s}));
+
+    // Another user's check-out: no cancel is offered, the window names him, deletion is refused.
+    ado::ExecuteWith(server->conn(),
+                     u"INSERT INTO Memos12_ArchHis(ID,ArchID,UserID,ChkState,Datum) SELECT ?, ID, "
+                     u"?, 0, LOCALTIMESTAMP + interval '1 minute' FROM Memos12_Arch"_s,
+                     {MemoSchema::NewGuid(), otto});
+    EXPECT_FALSE(offered(u"archCheckCancel"_s));
+    QStringList shownHistory;
+    QString status;
+    program->answers().answerWith([&](QDialog &d) {
+        auto &window = dynamic_cast<frmArchHistory &>(d);
+        status = window.lblStatus->text();
+        for (int i = 0; i < window.rctRep->recordCount(); ++i)
+            shownHistory << window.rctRep->record(i).item(1).value().toString() + u'|'
+                                    + window.rctRep->record(i).item(2).value().toString();
+        window.cmdOK->click();
+    });
+    contextCommand(u"archInfo"_s);
+    EXPECT_EQ(status, u"Checked-Out"_s);
+    EXPECT_EQ(shownHistory,
+              (QStringList{u"Otto Other|Checked-Out"_s,
+                           u"Greta|Checked-In"_s,
+                           u"Greta|Checked-Out"_s,
+                           u"Greta|Archived"_s}));
+    program->answers().answer(6).answer(1);
+    contextCommand(u"archDel"_s);
+    EXPECT_TRUE(program->answers().shown().last().prompt.startsWith(
+            u"The document is checked out by 'Otto Other'"_s));
+    EXPECT_EQ(entries(memo), QStringList{u"Vertrag.txt"_s});
+
+    // Checked in by him: deleted with its history, its indexed text and its container.
+    ado::ExecuteWith(server->conn(),
+                     u"INSERT INTO Memos12_ArchHis(ID,ArchID,UserID,ChkState,Datum) SELECT ?, ID, "
+                     u"?, 1, LOCALTIMESTAMP + interval '2 minutes' FROM Memos12_Arch"_s,
+                     {MemoSchema::NewGuid(), otto});
+    ASSERT_EQ(server->conn()
+                      .Execute(u"SELECT COUNT(*) FROM Memos12_ArchRaw"_s)
+                      .Fields(0)
+                      .Value.toInt(),
+              1);
+    program->answers().answer(6);
+    contextCommand(u"archDel"_s);
+    EXPECT_TRUE(entries(memo).isEmpty());
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_EQ(server->conn()
+                      .Execute(
+                              u"SELECT COUNT(*) FROM Memos12_ArchRaw WHERE ARaw LIKE '%vertragstext%'"_s)
+                      .Fields(0)
+                      .Value.toInt(),
+              0);
+    EXPECT_TRUE(containers().isEmpty());
+    EXPECT_EQ(list().recordCount(), 0);
+}
+
+TEST_F(DocumentArchive, TheArchiveButtonsMenuSavesACopyAndHandsTheDocumentToTheMailComposer)
+{
+    program->clickNode(memo);
+    program->memoWindow().archAdd(document(u"Angebot.txt"_s, "Angebotstext"));
+    ASSERT_EQ(list().rowCount(), 1);
+    list().setFocusedRow(list().row(0));
+
+    QTemporaryDir target;
+    const QString copy = target.filePath(u"Angebot Kopie.txt"_s);
+    chooseFileNext(copy);
+    program->clickMenuItem(program->mainBars(), u"SubArchiv"_s, u"archSave"_s);
+    QFile saved(copy);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("Angebotstext"));
+
+    QStringList handed;
+    ArchiveMail::Compose = [&](const QString &subject, const QStringList &attachments) {
+        handed << subject << attachments;
+        return true;
+    };
+    program->clickMenuItem(program->mainBars(), u"SubArchiv"_s, u"archSendMail"_s);
+    ArchiveMail::Compose = {};
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_EQ(handed.at(0), QString());
+    EXPECT_EQ(handed.at(1), Global::TempFolder + u"Angebot.txt"_s);
+    // The file dialog was the only box.
+    ASSERT_EQ(program->answers().shown().size(), 1);
+    EXPECT_EQ(program->answers().shown().first().title, u"Save the Document as..."_s);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // Memo documents (".qxo") from the window: the editors' export, the file menu's import, and the
 // questions and messages on the way.
+#include <core/Global.h>
+#include <database/MemoSchema.h>
 #include <features/archive/MemoDocument.h>
+#include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/grid/Sheet.h>
 #include <platform/grid/SpreadGrid.h>
@@ -10,6 +13,7 @@
 #include <support/MsgBoxAnswers.h>
 #include <support/RunningProgram.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +30,7 @@ namespace {
 
 constexpr int AnswerYes = 6;
 constexpr int AnswerOk = 1;
+constexpr int AnswerNo = 7;
 
 void exportCurrentMemo(test::RunningProgram &program, const QString &path)
 {
@@ -41,6 +46,19 @@ void importDocument(test::RunningProgram &program, const QString &path, QList<in
         program.answers().answer(code);
     program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
 }
+
+// How often a window became the active one.
+struct ActivationCount final : QObject
+{
+    explicit ActivationCount(QWidget &window) { window.installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
 
 QByteArray textMemoContent(const QString &text)
 {
@@ -113,6 +131,39 @@ TEST(MemoDocuments, EachKindOfMemoComesBackAsItsCopyAfterTheDuplicateQuestion)
         EXPECT_EQ(c.shown(program), c.expected);
         EXPECT_FALSE(program.saveEnabled()) << "stored before the import returns";
     }
+}
+
+TEST(MemoDocuments, TheDuplicateQuestionComesWithTheWindowOfTheMemoRestoredAndInFront)
+{
+    QTemporaryDir dir;
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Einmal"_s);
+    program.click(program.memoBars(), u"Save"_s);
+    const QString file = dir.filePath(u"Einmal.qxo"_s);
+    exportCurrentMemo(program, file);
+    program.clickNode(MemoSchema::RootID);
+    program.mainWindow().showMinimized();
+    QCoreApplication::processEvents();
+    ActivationCount activations(program.mainWindow());
+
+    bool restored = false;
+    int activatedBeforeTheBox = 0;
+    QString selected;
+    program.answers().chooseFile(file);
+    program.answers().answerWith([&](QDialog &dialog) {
+        restored = !program.mainWindow().isMinimized() && program.mainWindow().isVisible();
+        activatedBeforeTheBox = activations.count;
+        selected = program.memoWindow().aktNode.DataKey;
+        test::MsgBoxAnswers::clickResult(dialog, AnswerNo);
+    });
+    program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
+    EXPECT_EQ(program.answers().shown().last().prompt,
+              u"Would you like to create a duplicate in the same folder now?"_s);
+    EXPECT_TRUE(restored);
+    EXPECT_GE(activatedBeforeTheBox, 1);
+    EXPECT_EQ(selected, id) << "the existing memo is shown with the question";
+    EXPECT_EQ(Global::CurrentMemoWindow, &program.memoWindow());
 }
 
 TEST(MemoDocuments, AStoredCodeCopyHoldsTheCode)

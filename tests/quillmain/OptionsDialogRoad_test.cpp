@@ -6,17 +6,27 @@
 #include <features/options/frmEinstellungen.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/commandbars/CommandTool.h>
+#include <platform/docking/DocumentHost.h>
+#include <platform/reportlist/ReportList.h>
 #include <platform/treeview/TreeView.h>
 
 #include <support/MemoDatabaseFixture.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
+#include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -68,4 +78,81 @@ TEST(OptionsDialogRoad, EscapeClosesTheDialogWithoutWriting)
     program.clickMenuItem(program.mainBars(), u"mnuExtras"_s, u"Options"_s);
     ASSERT_TRUE(shown);
     EXPECT_FALSE(Global::ReadSetting(u"SplashScrn"_s, {}).isValid());
+}
+
+// The "Startup" page and the favourite fonts as a user sets them, and what the next start of
+// the program makes of them.
+TEST(OptionsDialogRoad, TheNextStartOpensTheListedDatabasesAndOffersTheFavouriteFonts)
+{
+    test::TempMemoFile first;
+    test::TempMemoFile second;
+    test::RunningProgram program(test::RunningProgram::Start{true, {}, u"-"_s, {}});
+    ASSERT_FALSE(program.hasMemoWindow());
+    bool shown = false;
+    program.answers().answerWith([&](QDialog &d) {
+        auto &dialog = dynamic_cast<frmEinstellungen &>(d);
+        shown = true;
+        QTest::mouseClick(dialog.lstMenu->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          dialog.lstMenu->visualItemRect(dialog.lstMenu->item(1)).center());
+        ASSERT_EQ(dialog.tabOption->currentIndex(), 1);
+        EXPECT_FALSE(dialog.cmdAStart[1]->isEnabled()) << "no memo window to add";
+        for (const QString &path : {first.path(), second.path()}) {
+            program.answers().chooseFile(path);
+            QTest::mouseClick(dialog.cmdAStart[0], Qt::LeftButton);
+        }
+        // The list's context menu moves the first entry down.
+        QTreeView *view = dialog.rctAStart->view();
+        QTest::mouseClick(view->viewport(),
+                          Qt::RightButton,
+                          {},
+                          view->visualRect(view->model()->index(0, 0)).center());
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu) << "the popup \"ktxAutostartDB\"";
+        QAction *down = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text().remove(u'&') == u"Move Down One Position in Startup"_s)
+                down = action;
+            if (action->text().remove(u'&') == u"Move Up One Position in Startup"_s) {
+                EXPECT_FALSE(action->isEnabled()) << "the first entry cannot move up";
+            }
+        }
+        ASSERT_TRUE(down && down->isEnabled());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(down).center());
+        EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return dialog.startupEntries().value(0).path() == second.path(); }));
+
+        dialog.tabOption->setCurrentIndex(5);
+        dialog.chkUseAllFonts->setChecked(false);
+        QListWidgetItem *font = dialog.lstFonts->findItems(u"DejaVu Sans"_s, Qt::MatchExactly)
+                                        .value(0);
+        ASSERT_TRUE(font);
+        const QRect name = dialog.lstFonts->visualItemRect(font);
+        dialog.lstFonts->scrollToItem(font);
+        QTest::mouseClick(dialog.lstFonts->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          QPoint(name.right() - 4,
+                                 dialog.lstFonts->visualItemRect(font).center().y()));
+        EXPECT_EQ(font->checkState(), Qt::Checked);
+        QTest::mouseClick(dialog.cmdAktion[0], Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isHidden(); }, 5000));
+    });
+    program.clickMenuItem(program.mainBars(), u"mnuExtras"_s, u"Options"_s);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Global::ReadSetting(u"AStartE1"_s, {}).toString(), second.path());
+    EXPECT_EQ(Global::ReadSetting(u"AStartE2"_s, {}).toString(), first.path());
+    EXPECT_EQ(Global::ReadSetting(u"UseAllFonts"_s, {}).toString(), u"0"_s);
+
+    program.restart();
+    ASSERT_TRUE(program.hasMemoWindow());
+    QStringList opened;
+    const platform::DocumentHost &documents = *program.mainWindow().Documents;
+    for (const QString &key : documents.keys()) {
+        if (auto *memo = qobject_cast<frmMemo *>(documents.document(key)))
+            opened << memo->DBPfad;
+    }
+    EXPECT_EQ(opened, (QStringList{second.path(), first.path()}));
+    EXPECT_EQ(program.memoBars().tool(u"FontName"_s)->ComboItems(), QStringList{u"DejaVu Sans"_s});
 }

@@ -6,10 +6,11 @@
 // settings (program-pdfoptions.png), the thesaurus dialog (program-thesaurus.png), the spell
 // check at the memo's first misspelt word (program-spellcheck.png), and a new
 // code memo typed with its colouring (codememo.png); then a memo of a few pages in page view
-// with rulers, its header (program-pageview.png) and its footer (program-pagefooter.png) opened
-// for editing, and in the normal view (program-rulers.png); Ctrl+A in the search box, which
-// selects the box's text (program-searchbox.png), and the Standard bar's drop-down of the recent
-// databases (program-recent.png).
+// with rulers, its header (program-pageview.png) with its distances dialog
+// (program-headerfooter.png) and its footer (program-pagefooter.png) opened for editing, and in
+// the normal view (program-rulers.png); Ctrl+A in the search box, which selects the box's text
+// (program-searchbox.png), and the Standard bar's drop-down of the recent databases
+// (program-recent.png).
 // scripts/screenshot runs it on a virtual X server with a private home.
 #include <platform/textcontrol/SampleDocument.h>
 
@@ -201,6 +202,8 @@ void shootTextViews(frmMDI &window,
     memo.rtfText->setFocus();
     QTimer::singleShot(600, [&window, &memo, out, done] {
         saveScreen(out + u"/program-pageview.png"_s);
+        shootModal(out + u"/program-headerfooter.png"_s,
+                   [&window] { window.Dock_CommandClick(window.Dock->tool(u"HeadFootProp"_s)); });
         window.Dock_CommandClick(window.Dock->tool(u"HeadFootSwitch"_s));
         QTimer::singleShot(600, [&window, &memo, out, done] {
             saveScreen(out + u"/program-pagefooter.png"_s);

@@ -45,13 +45,10 @@ struct Unset
 
 // keep-in-sync: the features still to come (README "What it does not do yet")
 const Unset unsetInTheProgram[] = {
-        {"PopupServices::templateMenu", Expect::Waiting, "memo templates"},
         {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
         {"CommandOwner::Printing", Expect::Waiting, "printing and exporting folders"},
         {"MemoMailSending::FolderMailWindow", Expect::Waiting, "the folder content window"},
         {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
-        {"CommandOwner::Pictures", Expect::Waiting, "the picture commands of text memos"},
-        {"CommandOwner::Templates", Expect::Waiting, "memo templates"},
         {"DatabaseMessages::ShowHook", Expect::TestOnly},
         {"TapperMessageHook", Expect::TestOnly},
         {"MemoWindowHooks::MyNodeClick", Expect::TestOnly},
@@ -165,8 +162,8 @@ TEST(ProgramWiring, EachFaultOfTheWiringIsNamed)
              with(real, u"CommandOwner::Calendar"_s, false),
              u"CommandOwner::Calendar is left unset by the program"_s},
             {"a waiting hook that is set now",
-             with(real, u"PopupServices::templateMenu"_s, true),
-             u"PopupServices::templateMenu is set now: it waits no longer for memo templates"_s},
+             with(real, u"CommandOwner::UpdateCheck"_s, true),
+             u"CommandOwner::UpdateCheck is set now: it waits no longer for the update check"_s},
             {"a test seam that the program sets",
              with(real, u"DatabaseMessages::ShowHook"_s, true),
              u"DatabaseMessages::ShowHook is a test seam and must stay unset"_s},

@@ -118,18 +118,18 @@ TEST_F(TextEditorFileDrops, AMemoDatabaseDroppedOnTheEditorOpensIt)
 TEST_F(TextEditorFileDrops, OtherFilesGoToTheMemoWindowWithCountListAndPointInTwips)
 {
     const QStringList paths{file(u"a.txt"_s), file(u"b.pdf"_s), file(u"c.docx"_s)};
-    program.answers().answer(1);
+    // Each file of a kind the editor embeds is asked for; "Abort process" skips it.
+    program.answers().answer(10).answer(10).answer(10);
     EXPECT_TRUE(drop(paths, {100, 50}));
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].count, 3);
     EXPECT_EQ(handed[0].files, paths + QStringList{QString()});
     EXPECT_EQ(handed[0].twips, QPoint(1500, 750));
     EXPECT_EQ(program.editor().text(), QString());
-    // Importing them is not built yet, and the window says so.
     QCoreApplication::processEvents();
-    ASSERT_EQ(program.answers().shown().size(), 1);
-    EXPECT_EQ(program.answers().shown().first().prompt,
-              Global::NotAvailableYetPrompt(u"Importing dropped files"_s));
+    ASSERT_EQ(program.answers().shown().size(), 3);
+    for (const test::ShownBox &box : program.answers().shown())
+        EXPECT_EQ(box.title, u"Please select..."_s);
 }
 
 TEST_F(TextEditorFileDrops, ADropIsNotTakenWithoutTheEditRight)
@@ -151,10 +151,12 @@ TEST_F(TextEditorFileDrops, ADropRightAfterTheWindowsOwnDropHandlingIsLeftToTheE
     const int before = documents();
     memo->LastDragDrop = clsDragDrop::DragDropClock() - 100;
     drop({file(u"Kunden.qxr"_s)});
-    EXPECT_EQ(documents(), before);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(handed.empty());
-    // The editor's own handling took it as text: the changed memo is not saved on leaving.
-    program.answers().answer(7);
+    // The editor's own drop handling opens the memo database just the same, and the memo
+    // stays unchanged.
+    EXPECT_EQ(documents(), before + 1);
+    EXPECT_TRUE(program.answers().shown().isEmpty());
 }
 
 TEST(clsDragDrop, PointsAndLists)

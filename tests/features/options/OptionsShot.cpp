@@ -35,6 +35,9 @@ int main(int argc, char **argv)
     qx::Global::SettingPath = environment.configHome() + u"/Quillbox/"_s;
     qx::Global::VorlPath = environment.dataHome() + u"/Quillbox/Templates/"_s;
     qx::Global::ArchIndexing = 1;
+    // Two databases opened at start: a memo file and a server database.
+    qx::Global::WriteSetting(u"AStartE1"_s, u"/home/anna/Memos/Projects.qxr"_s);
+    qx::Global::WriteSetting(u"AStartE2"_s, u"12|Team Office"_s);
     qx::frmEinstellungen dialog({});
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog))

@@ -1,4 +1,4 @@
-#include <features/options/frmEinstellungen.h>
+#include "OptionsDialogFixture.h"
 
 #include <controls/TWXLineHover.h>
 #include <core/Global.h>
@@ -27,90 +27,11 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
 namespace reg = qx::platform::registry;
-
-namespace {
-
-const QString ProductKey = u"SOFTWARE\\Tarnwell\\Quillbox4"_s;
-enum { AnswerYes = 6, AnswerNo = 7 };
-
-// What OK and the history button did to one open memo window.
-struct FakeMemoWindow
-{
-    QString exportFolder;
-    int maxLines = 1;
-    int lineChanges = 0;
-    bool historyCleared = false;
-};
-
-class OptionsDialog : public testing::Test
-{
-protected:
-    OptionsDialog()
-    {
-        Global::UseTrash = true;
-        Global::ArchIndexing = 2;
-        Global::StorageFormat = 3;
-        Global::MaxMRUs = 4;
-        Global::StdFontNames = {u"Arial"_s, u"Tahoma"_s, u"Courier New"_s};
-        Global::StdFontSizes = {10, 9, 10};
-        Global::CodeSyntax = u"py"_s;
-        Global::CodeSfx = u"pyw"_s;
-        Global::DefTitles = {u"From Clipboard"_s,
-                             u"New Folder"_s,
-                             u"New Text Memo"_s,
-                             u"New Calculation"_s,
-                             u"New Code Memo"_s};
-        Global::DateFormat = u"dd.mm.yyyy"_s;
-        Global::TimeFormat = u"hh:nn"_s;
-        Global::VorlPath = folders.path() + u"/templates/"_s;
-        Global::SettingPath = folders.path() + u"/settings/"_s;
-        platform::SetErrorReporter([this](const QString &context) { reports << context; });
-        services.memoWindows = [this] {
-            QList<OptionsMemoWindow> list;
-            for (FakeMemoWindow &window : windows) {
-                FakeMemoWindow *w = &window;
-                list.append({[w](const QString &folder) { w->exportFolder = folder; },
-                             [w] { return w->maxLines; },
-                             [w](int lines) {
-                                 w->maxLines = lines;
-                                 ++w->lineChanges;
-                             },
-                             [w] {
-                                 w->historyCleared = true;
-                             }});
-            }
-            return list;
-        };
-        services.monitorCount = [] {
-            return 1;
-        };
-    }
-    ~OptionsDialog() override
-    {
-        platform::SetErrorReporter({});
-        MemoWindowFacts::setProvider({});
-    }
-
-    static reg::Value stored(const QString &name)
-    {
-        return reg::readValue(reg::CurrentUser, ProductKey, name).value;
-    }
-    static bool isStored(const QString &name)
-    {
-        return reg::readValue(reg::CurrentUser, ProductKey, name).ok();
-    }
-    static QString text(const QString &name) { return stored(name).text; }
-    static quint64 number(const QString &name) { return stored(name).number; }
-
-    test::TestEnvironment env;
-    test::ProgramSettings settings;
-    QTemporaryDir folders;
-    QList<FakeMemoWindow> windows{FakeMemoWindow{}, FakeMemoWindow{{}, 8}};
-    OptionsServices services;
-    QStringList reports;
-};
-
-} // namespace
+using qx::test::AnswerNo;
+using qx::test::AnswerYes;
+using qx::test::FakeMemoWindow;
+using qx::test::OptionsDialog;
+using qx::test::ProductKey;
 
 TEST_F(OptionsDialog, TheFrameHasItsCaptionSixCategoriesAndTheirPages)
 {

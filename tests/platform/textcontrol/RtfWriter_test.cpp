@@ -57,6 +57,17 @@ TEST(RtfWriter, TheSampleDocumentIsSevenBitRtfWithItsFormatsTableAndPicture)
     EXPECT_TRUE(rtf.contains("Zelle \\u228?")) << rtf.left(400).toStdString();
 }
 
+TEST(RtfWriter, TheHeaderAndFooterStandAtTheirDistancesFromTheEdge)
+{
+    TextControl control;
+    control.setText(u"eins"_s);
+    control.setHeaderFooter(TextControl::Header | TextControl::Footer);
+    control.setHeaderFooterDistance(TextControl::Header, 567);
+    control.setHeaderFooterDistance(TextControl::Footer, 851);
+    const QByteArray rtf = control.saveToMemory(TextControl::FormatRtf);
+    EXPECT_TRUE(rtf.contains("\\sectd\\headery567\\footery851")) << rtf.left(400).toStdString();
+}
+
 TEST(RtfWriter, CharactersWithAMeaningInRtfAreEscaped)
 {
     const struct

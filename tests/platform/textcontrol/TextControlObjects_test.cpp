@@ -9,6 +9,7 @@
 #include <platform/textcontrol/TextProperties.h>
 #include <platform/textcontrol/TextTables.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
@@ -149,6 +150,12 @@ TEST(TextControlObjects, LoadedFormAsksItsOwnerForEveryInputFieldWindow)
         const QRect caret = owner.control.cursorRect(at);
         EXPECT_NEAR(field->geometry().left(), caret.left() - field->width(), 3);
         EXPECT_LE(field->geometry().top(), caret.bottom());
+        // A control already on screen lays the character out at the window's size, so that
+        // the windows of the following lines stand below it.
+        const QTextBlock line
+                = owner.control.document()->findBlock(objectPosition(owner.control, id));
+        EXPECT_GE(owner.control.document()->documentLayout()->blockBoundingRect(line).height(),
+                  field->height());
     }
     EXPECT_EQ(owner.control.embeddedTexts().value(1), u"Straße 1"_s);
 
@@ -440,6 +447,23 @@ TEST(TextControlObjects, PicturesAreScaledAndRescaledInOneStep)
     EXPECT_DOUBLE_EQ(pictures(control).value(0).width(), 40);
     EXPECT_EQ(control.objectScaleX(4711), 0);
     EXPECT_FALSE(control.setObjectScale(4711, 10, 10));
+}
+
+TEST(TextControlObjects, APictureGivesBackItsBytesAlsoAfterLoadingAndOtherObjectsNone)
+{
+    TextControl control;
+    const QByteArray encoded = qx::test::samplePicture(30, 20, Qt::blue);
+    const int id = control.imageInsert(encoded);
+    EXPECT_EQ(control.objectPicture(id), encoded);
+
+    TextControl loaded;
+    loaded.loadFromMemory(control.saveToMemory(Ansi), Ansi);
+    const int loadedId = pictures(loaded).value(0).intProperty(TextProperty::ObjectId);
+    EXPECT_EQ(loaded.objectPicture(loadedId), encoded);
+
+    const int window = control.objectInsertAsWindow(new TextControl);
+    EXPECT_TRUE(control.objectPicture(window).isEmpty());
+    EXPECT_TRUE(control.objectPicture(4711).isEmpty());
 }
 
 TEST(TextControlObjects, TextFramesComeAndGoAsUndoStepsAndKeepTheirText)

@@ -275,3 +275,52 @@ TEST(TextControlStorage, FormatsWithoutAConverterRaiseUnsupportedFormat)
     EXPECT_THROW((void) control.saveToMemory(TextControl::FormatPdf, true), ComError);
     EXPECT_TRUE(control.saveToMemory(TextControl::FormatPdf).startsWith("%PDF-"));
 }
+
+TEST(TextControlStorage, HeaderAndFooterDistancesAreKeptWithTheDocument)
+{
+    TextControl original;
+    original.setText(u"eins"_s);
+    original.setHeaderFooter(TextControl::Header | TextControl::FirstFooter);
+    original.setHeaderFooterDistance(TextControl::Header, 567);
+    original.setHeaderFooterDistance(TextControl::FirstFooter, 1134);
+    TextControl loaded;
+    loaded.loadFromMemory(original.saveToMemory(TextControl::FormatOwn), TextControl::FormatOwn);
+    EXPECT_EQ(loaded.headerFooterDistance(TextControl::Header), 567);
+    EXPECT_EQ(loaded.headerFooterDistance(TextControl::FirstFooter), 1134);
+    EXPECT_EQ(loaded.headerFooterDistance(TextControl::Footer), HeaderFooterDistances::Standard);
+
+    // A new memo starts with the standard distances again.
+    loaded.resetContents();
+    EXPECT_EQ(loaded.headerFooterDistance(TextControl::Header), HeaderFooterDistances::Standard);
+}
+
+TEST(TextControlStorage, ADocumentSavedWithoutDistancesLoadsWithTheStandardOnes)
+{
+    TextControl control;
+    control.setText(u"eins"_s);
+    DocumentParts parts;
+    parts.Body = control.document();
+    parts.Distances.Header = 567;
+    QByteArray bytes = DocumentContainer::save(parts,
+                                               TextControl::FormatStorageUnicode,
+                                               DocumentContainer::Compression::Stored);
+    // What a program without distances wrote: the same bytes up to the styles.
+    constexpr int Header = 8;
+    constexpr int DistanceBytes = 4 * 4;
+    bytes.chop(DistanceBytes);
+    const quint32 bodySize = quint32(bytes.size() - Header - 5);
+    for (int i = 0; i < 4; ++i)
+        bytes[Header + 1 + i] = char((bodySize >> (8 * i)) & 0xff);
+    const DocumentContent content = DocumentContainer::load(bytes);
+    EXPECT_EQ(content.Body->toPlainText(), u"eins"_s);
+    EXPECT_EQ(content.Distances, HeaderFooterDistances{});
+
+    // Distances outside the page limits are damage, not a page.
+    parts.Distances.Header = 567;
+    QByteArray damaged = DocumentContainer::save(parts,
+                                                 TextControl::FormatStorageUnicode,
+                                                 DocumentContainer::Compression::Stored);
+    for (int i = 0; i < 4; ++i)
+        damaged[damaged.size() - DistanceBytes + i] = char(0xff);
+    EXPECT_THROW(DocumentContainer::load(damaged), ComError);
+}

@@ -242,3 +242,33 @@ TEST(TextControlView, AHeaderOrFooterOpenedForEditingIsBroughtIntoView)
         EXPECT_LE(editor->geometry().bottom(), shown.bottom());
     }
 }
+
+TEST(TextControlView, AHeaderStandsAtItsDistanceFromTheSheetsTopEdge)
+{
+    // The first inked row of the header, in pixels below the sheet's top edge.
+    const auto headerInkRow = [](int distance) {
+        TextControl control;
+        control.resize(1000, 800);
+        control.setViewMode(TextControl::PageView);
+        control.setHeaderFooter(TextControl::Header);
+        control.headerDocument()->setPlainText(u"Kopfzeile Kopfzeile"_s);
+        control.setHeaderFooterDistance(TextControl::Header, distance);
+        control.show();
+        const QRectF sheet = control.pageRect(0);
+        const QRectF text = control.textArea(0);
+        const QImage image = control.viewport()->grab().toImage();
+        for (int y = int(sheet.top()) + 1; y < int(text.top()); ++y) {
+            for (int x = int(text.left()); x < int(text.right()) && x < image.width(); ++x)
+                if (image.pixelColor(x, y).lightness() < 160)
+                    return y - sheet.top();
+        }
+        return -1.0;
+    };
+    const qreal near = headerInkRow(567);
+    const qreal far = headerInkRow(1134);
+    ASSERT_GT(near, 0);
+    ASSERT_GT(far, 0);
+    // 15 twips to the pixel at 100 %.
+    EXPECT_NEAR(far - near, (1134 - 567) / 15.0, 1.5);
+    EXPECT_NEAR(near, 567 / 15.0, 8);
+}

@@ -1,0 +1,71 @@
+// A new document in the HTML view is cut into records, classified, repaired and linked into
+// its tree on every Text assignment: 32,000 characters with about 3,000 tags (paragraphs,
+// bold and linked words, font changes and tables). Target: under 30 ms per assignment.
+// The layout pass lays out and draws the whole page again on every hover change: one pass
+// over the same page, 800 pixels wide. Target: under 40 ms per pass.
+//   build/bench/html_bench
+#include "QtBenchmarkMain.h"
+
+#include <controls/html/HtmlEngine.h>
+#include <controls/html/HtmlLayout.h>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString sampleDocument()
+{
+    QString text = u"<HTML><HEAD><TITLE>Notes</TITLE></HEAD><BODY BGCOLOR=#FFFFF0>"_s;
+    for (int row = 0; text.size() < 32000; ++row) {
+        text += u"<P>Meeting %1 with <B>Anna</B> &amp; <A HREF=\"memo:%1\">minutes</A>, "
+                u"<FONT COLOR=navy SIZE=+1>budget</FONT> <I>now</I><BR>"_s.arg(row);
+        if (row % 10 == 0)
+            text += u"<TABLE BORDER=1 WIDTH=80%><TR><TD>a<TD WIDTH=50%>b</TABLE>"_s;
+    }
+    text += u"</BODY></HTML>"_s;
+    return text;
+}
+
+void BM_ParseDocument(benchmark::State &state)
+{
+    const QString document = sampleDocument();
+    qx::html::HtmlEngine engine;
+    engine.EnableAnchors = true;
+    for (auto _ : state) {
+        engine.setText(document);
+        benchmark::DoNotOptimize(engine.mintElemCount());
+    }
+    state.counters["records"] = engine.mintElemCount();
+    state.counters["tags"] = double(std::count_if(engine.mElements().cbegin(),
+                                                  engine.mElements().cend(),
+                                                  [](const auto &rec) { return rec.blnIsTag; }));
+    state.counters["characters"] = double(document.size());
+}
+BENCHMARK(BM_ParseDocument)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutPage(benchmark::State &state)
+{
+    qx::html::HtmlEngine engine;
+    engine.DefaultFontName = u"DejaVu Sans"_s;
+    engine.EnableAnchors = true;
+    engine.setText(sampleDocument());
+    qx::html::DrawSurface surface({800, 1200});
+    qx::html::LayoutSettings settings;
+    settings.ViewPort = {800, 1200};
+    qx::html::HtmlLayout layout(engine, surface, settings);
+    for (auto _ : state) {
+        layout.mLayoutDocument(false);
+        benchmark::DoNotOptimize(layout.mlngDocHeight);
+    }
+    state.counters["height"] = layout.mlngDocHeight;
+}
+BENCHMARK(BM_LayoutPage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runQtBenchmarks(argc, argv);
+}

@@ -1,0 +1,110 @@
+#include "DroppedData.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <QMimeData>
+#include <QUrl>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx {
+
+namespace {
+
+const QStringList RichTextFormats{u"text/rtf"_s, u"application/rtf"_s, u"text/richtext"_s};
+const QStringList MetafileFormats{u"image/x-wmf"_s,
+                                  u"image/wmf"_s,
+                                  u"image/x-emf"_s,
+                                  u"image/emf"_s,
+                                  u"application/x-msmetafile"_s};
+const QString MailFormat = u"message/rfc822"_s;
+
+bool hasAny(const QMimeData &mime, const QStringList &formats)
+{
+    return std::any_of(formats.begin(), formats.end(), [&](const QString &f) {
+        return mime.hasFormat(f);
+    });
+}
+
+bool offersBitmap(const QMimeData &mime)
+{
+    if (mime.hasImage())
+        return true;
+    const QStringList formats = mime.formats();
+    return std::any_of(formats.begin(), formats.end(), [](const QString &f) {
+        return f.startsWith(u"image/"_s) && !MetafileFormats.contains(f);
+    });
+}
+
+// The whole message, or nothing when the file is no regular file, cannot be read or passes
+// the bound.
+std::optional<QByteArray> mailFile(const QString &path, qint64 room)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > std::min(DroppedData::MaxMailBytes, room))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(DroppedData::MaxMailBytes + 1);
+    if (bytes.size() > DroppedData::MaxMailBytes)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+DroppedData DroppedData::read(const QMimeData &mime, int shift)
+{
+    DroppedData data;
+    data.shift = shift;
+    // Qt counts a file list as text too; here text is what the source offers as text.
+    const QStringList formats = mime.formats();
+    data.hasText = std::any_of(formats.begin(), formats.end(), [](const QString &f) {
+        return f.startsWith(u"text/plain"_s);
+    });
+    if (data.hasText)
+        data.text = mime.text();
+    for (const QString &format : RichTextFormats) {
+        if (mime.hasFormat(format)) {
+            data.hasRichText = true;
+            data.richText = mime.data(format);
+            break;
+        }
+    }
+    data.hasMetafile = hasAny(mime, MetafileFormats);
+    data.hasBitmap = offersBitmap(mime);
+    qint64 room = MaxMailsBytes;
+    if (mime.hasFormat(MailFormat)) {
+        const QByteArray mail = mime.data(MailFormat);
+        if (!mail.isEmpty() && mail.size() <= MaxMailBytes) {
+            data.mails.append(mail);
+            room -= mail.size();
+        }
+    }
+    for (const QUrl &url : mime.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (path.endsWith(u".eml"_s, Qt::CaseInsensitive)) {
+            if (const std::optional<QByteArray> mail = mailFile(path, room)) {
+                data.mails.append(*mail);
+                room -= mail->size();
+                continue;
+            }
+        }
+        data.files.append(path);
+    }
+    return data;
+}
+
+QString DroppedData::memoDatabase() const
+{
+    if (files.isEmpty() || !files.first().toUpper().endsWith(u".QXR"_s))
+        return {};
+    return files.first();
+}
+
+} // namespace qx
