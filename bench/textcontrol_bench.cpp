@@ -2,7 +2,8 @@
 // reader on the same documents for comparison. Targets: a 10 KB memo saves in under 5 ms; a
 // 1 MB memo with a table and two pictures saves in under 100 ms and loads in under 50 ms, and
 // its first screen shows in under 60 ms; the largest table a memo holds and tables nested at
-// the depth limit load and lay out in well under a second.
+// the depth limit load and lay out in well under a second. Qt's own layout of larger tables and
+// deeper nesting in the editor's table format shows what bounds those limits.
 #include <platform/textcontrol/DocumentContainer.h>
 #include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/SampleDocument.h>
@@ -10,8 +11,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -119,6 +122,96 @@ void LoadNestedTables(benchmark::State &state)
     loadAndLayOut(state, tableMemo(1, 1, qx::platform::DocumentLimits::MaxTableNesting));
 }
 
+// The largest table a memo holds, loaded into a shown editor and its first screen painted, as
+// opening it in the memo window does.
+void FirstScreenLargestTable(benchmark::State &state)
+{
+    const QByteArray bytes = tableMemo(500, 50, 1);
+    TextControl target;
+    target.resize(1000, 800);
+    target.show();
+    QImage screen(target.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        target.loadFromMemory(bytes, TextControl::FormatStorageAnsi);
+        QPainter painter(&screen);
+        target.viewport()->render(&painter);
+    }
+}
+
+// One letter typed into a cell of the largest table: Qt lays the table out again as a whole.
+void TypeInLargestTable(benchmark::State &state)
+{
+    TextControl target;
+    target.resize(1000, 800);
+    target.show();
+    target.loadFromMemory(tableMemo(500, 50, 1), TextControl::FormatStorageAnsi);
+    auto *table = qobject_cast<QTextTable *>(target.document()->rootFrame()->childFrames().first());
+    for (auto _ : state) {
+        table->cellAt(2, 3).firstCursorPosition().insertText(QStringLiteral("x"));
+        benchmark::DoNotOptimize(target.document()->documentLayout()->documentSize());
+    }
+}
+
+// The first page of the largest table printed, as the print preview paints it: the print takes
+// a copy of the text and lays it out at the page's width.
+void PrintLargestTable(benchmark::State &state)
+{
+    TextControl target;
+    target.loadFromMemory(tableMemo(500, 50, 1), TextControl::FormatStorageAnsi);
+    TextControl::PrintOptions firstPage;
+    firstPage.LastPage = 1;
+    for (auto _ : state) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&pdf);
+        benchmark::DoNotOptimize(target.print(writer, firstPage));
+    }
+}
+
+// The format the editor gives a new table (collapsed borders, a width of 100 %).
+QTextTableFormat editorTableFormat()
+{
+    TextControl control;
+    control.tableInsert(1, 1);
+    return qobject_cast<QTextTable *>(control.document()->rootFrame()->childFrames().first())
+            ->format();
+}
+
+// Qt's layout of a table in the editor's format, of more cells than a memo may hold (the reader
+// refuses such a memo): state.range(0) cells in 50 columns, laid out and its first screen
+// painted at the editor's width.
+void EditorTableLayout(benchmark::State &state)
+{
+    const QTextTableFormat format = editorTableFormat();
+    const int rows = int(state.range(0) / 50);
+    QImage screen(1000, 800, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QTextDocument document;
+        QTextCursor(&document).insertTable(rows, 50, format);
+        document.setTextWidth(1000);
+        QPainter painter(&screen);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(screen.rect());
+        document.documentLayout()->draw(&painter, context);
+    }
+    state.counters["cells"] = double(rows) * 50;
+}
+
+// Tables of one cell in the editor's format inside each other, state.range(0) deep: Qt lays out
+// a table's cells twice, so each level doubles the cost.
+void EditorNestedTableLayout(benchmark::State &state)
+{
+    const QTextTableFormat format = editorTableFormat();
+    for (auto _ : state) {
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        for (int level = 0; level < state.range(0); ++level)
+            cursor.insertTable(1, 1, format);
+        document.setTextWidth(1000);
+        benchmark::DoNotOptimize(document.documentLayout()->documentSize());
+    }
+}
+
 // Qt's own layout of one table of state.range(0) cells in 50 columns, built in memory: what
 // bounds the cells a memo may hold.
 void QtTableLayout(benchmark::State &state)
@@ -157,6 +250,18 @@ BENCHMARK(FirstScreen)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadNestedTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstScreenLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeInLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorTableLayout)
+        ->Arg(25'000)
+        ->Arg(50'000)
+        ->Arg(100'000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+BENCHMARK(EditorNestedTableLayout)
+        ->DenseRange(qx::platform::DocumentLimits::MaxTableNesting, 16)
+        ->Unit(benchmark::kMillisecond);
 BENCHMARK(QtTableLayout)
         ->Arg(25'000)
         ->Arg(50'000)

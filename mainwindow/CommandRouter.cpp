@@ -150,6 +150,12 @@ CommandOwner CommandRouter::editorOf(int elementType)
     }
 }
 
+CommandOwner CommandRouter::mailOwnerOf(int elementType)
+{
+    return elementType > 0 && elementType <= 9 ? CommandOwner::TextEditor
+                                                : CommandOwner::MailSending;
+}
+
 bool CommandRouter::isTemplateKey(const QString &key)
 {
     return key.startsWith(u"VLM"_s);
@@ -184,9 +190,11 @@ CommandRouter::Choice CommandRouter::choose(const platform::CommandTool &Command
 std::optional<CommandOwner> CommandRouter::ownerOf(const platform::CommandTool &Command) const
 {
     const Choice choice = choose(Command);
+    IMemoWindow *memo = m_memoWindows.currentWindow();
+    if (choice.owner == CommandOwner::MailSending)
+        return memo ? mailOwnerOf(memo->elementType()) : choice.owner;
     if (!choice.byElementType)
         return choice.owner;
-    IMemoWindow *memo = m_memoWindows.currentWindow();
     if (!memo)
         return std::nullopt;
     return editorOf(memo->elementType());
@@ -212,6 +220,10 @@ void CommandRouter::dispatch(platform::CommandTool &Command) const
     const Choice choice = choose(Command);
     const auto run = [&] {
         CommandOwner owner = choice.owner;
+        if (owner == CommandOwner::MailSending) {
+            if (IMemoWindow *memo = m_memoWindows.currentWindow())
+                owner = mailOwnerOf(memo->elementType());
+        }
         if (choice.onMemoWindow) {
             IMemoWindow &memo = RequireMemoWindow(m_memoWindows);
             if (choice.byElementType)

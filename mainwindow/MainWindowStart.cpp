@@ -54,12 +54,15 @@
 #include <features/details/frmVerfall.h>
 #include <features/details/sidDetails.h>
 #include <features/details/sidFav.h>
+#include <features/exchange/frmPrintExpSel.h>
 #include <features/options/frmAbout.h>
 #include <features/options/frmColorPalette.h>
 #include <features/options/frmHotkeyList.h>
 #include <features/printing/PageDialogs.h>
 #include <features/printing/TextPrintExport.h>
 #include <features/printing/frmHeaderFooterOptions.h>
+#include <features/printing/frmPageDlg.h>
+#include <features/printing/frmPrintPrev.h>
 #include <features/printing/frmPrintPrevSpr.h>
 #include <features/templates/MailRoute.h>
 #include <features/templates/clsThesaurus.h>
@@ -414,6 +417,19 @@ void MainWindowStart::Connect(frmMDI &mdi)
     // --- the text memo editor's families ---------------------------------------------------------
     TextMemoHooks::Printing = &TextPrintExport::Run;
     CalcPrinting::PrintOrPreview = &frmPrintPrevSpr::PrintOrPreview;
+    FolderContentHooks::PrintOrPreview = [](const QByteArray &document, bool print, int paper) {
+        frmPrintPrev::TXPrintOrPreview(document, print, paper, 0, 0);
+    };
+    // The folder content window's Send, and the mail commands on a folder that open it.
+    FolderContentHooks::SendAsMail = [](platform::TextControl &document, const QString &format) {
+        frmMemo *memo = Global::CurrentMemoWindow;
+        return memo && MemoMailSending::SendAssembledDocument(*memo, format, document);
+    };
+    MemoMailSending::FolderMailWindow = [](frmMemo &memo, const QString &key) {
+        frmPrintExpSel window({&memo, memo.aktNode.Key, memo.aktNode.Text, memo.aktNode.Picture},
+                              QApplication::activeWindow());
+        window.Init(false, key, 0, {});
+    };
 
     MemoPageSetup::ShowPageDialog = &PageDialogs::Run;
 
@@ -659,6 +675,10 @@ void MainWindowStart::Disconnect()
     CalcLinkHooks::LinkDialog = {};
     CalcLinkHooks::LinkPreview = {};
     CalcPrinting::PrintOrPreview = {};
+    FolderContentHooks::PrintOrPreview = {};
+    FolderContentHooks::SendAsMail = {};
+    MemoMailSending::FolderMailWindow = {};
+    ArchiveMail::Compose = {};
     TextMemoHooks::ThesaurusDialog = {};
     CalcCellHooks::ThesaurusDialog = {};
     CalcCellHooks::CommentDialog = {};

@@ -10,7 +10,7 @@
 #include <core/Langtexte.h>
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/calc/CalcWorkbookFile.h>
-#include <features/printing/TextPrintExport.h>
+#include <features/exchange/ExportQuestions.h>
 #include <features/templates/MailRoute.h>
 #include <memosession/MemoContent.h>
 #include <memowindow/frmMemo.h>
@@ -97,30 +97,6 @@ bool send(const std::optional<MailRoute::Mail> &mail)
     return mail && MailRoute::Send(*mail);
 }
 
-// The passwords of one PDF live in the controls only until the mail is made.
-class PdfPasswordsOfOneMail final
-{
-public:
-    PdfPasswordsOfOneMail(TextControl &editor, TextControl &TX)
-        : m_editor(editor)
-        , m_TX(TX)
-    {}
-    ~PdfPasswordsOfOneMail()
-    {
-        for (TextControl *control : {&m_editor, &m_TX}) {
-            TextControl::PdfSecurity security = control->pdfSecurity();
-            security.forgetPasswords();
-            control->setPdfSecurity(security);
-        }
-    }
-    PdfPasswordsOfOneMail(const PdfPasswordsOfOneMail &) = delete;
-    PdfPasswordsOfOneMail &operator=(const PdfPasswordsOfOneMail &) = delete;
-
-private:
-    TextControl &m_editor;
-    TextControl &m_TX;
-};
-
 std::optional<MailRoute::Mail> textDocumentMail(frmMemo &memo,
                                                 const QString &format,
                                                 TextControl &TX,
@@ -130,11 +106,12 @@ std::optional<MailRoute::Mail> textDocumentMail(frmMemo &memo,
     const int textFormat = format == u"DOC"   ? TextControl::FormatDoc
                            : format == u"RTF" ? TextControl::FormatRtf
                                               : TextControl::FormatPdf;
-    std::optional<PdfPasswordsOfOneMail> passwords;
+    // The passwords of one PDF live in the controls only until the mail is made.
+    const ExportQuestions::PasswordsOfOneExport editorPasswords(*memo.rtfText);
+    const ExportQuestions::PasswordsOfOneExport documentPasswords(TX);
     if (textFormat == TextControl::FormatPdf) {
-        passwords.emplace(*memo.rtfText, TX);
-        if (!TextPrintExport::AskForPdfProtection(*memo.rtfText,
-                                                  u"Would you like to send a secure PDF?"_s))
+        if (!ExportQuestions::AskForProtection(*memo.rtfText,
+                                               u"Would you like to send a secure PDF?"_s))
             return std::nullopt;
         if (&TX != memo.rtfText)
             TX.setPdfSecurity(memo.rtfText->pdfSecurity());

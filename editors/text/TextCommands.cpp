@@ -97,6 +97,8 @@ const TextCommands::Row *TextCommands::findRow(const QString &key)
              Match::Exact,
              nullptr,
              &H::Printing},
+            // A folder's mail keys: its chosen memos, sent as one document.
+            {u"SendMemoAsMail", Match::Prefix, nullptr, &H::Printing},
             {u"SelectAll SelectNone", Match::Exact, &T::toggleSelection},
             {u"Chars", Match::Exact, &T::fontDialog},
             {u"TextReplace", Match::Exact, &T::findReplaceDialog},

@@ -9,7 +9,8 @@
 #include <core/GlobalTempFolder.h>
 #include <core/IMainWindow.h>
 #include <editors/text/TextMemoHost.h>
-#include <features/exchange/frmPDFOptions.h>
+#include <features/exchange/ExportQuestions.h>
+#include <features/exchange/frmPrintExpSel.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoDocumentHooks.h>
 #include <memosession/MemoSession.h>
@@ -17,6 +18,7 @@
 #include <platform/runtime/Trap.h>
 #include <platform/textcontrol/TextControl.h>
 
+#include <QApplication>
 #include <QFile>
 
 #include <array>
@@ -32,9 +34,6 @@ using platform::TextControl;
 
 enum : int {
     ExclamationOk = 48,
-    YesNoCancelQuestionSecondDefault = 291,
-    AnswerYes = 6,
-    AnswerNo = 7,
     TextMemoPicture = 10,
     MemoPictures = 10,
     White = 0xFFFFFF,
@@ -87,15 +86,6 @@ const std::array<ExportKind, 7> &exportKinds()
     return kinds;
 }
 
-const QString ProtectionDetails =
-        u"Per password, you may restrict access to an Adobe document in order to block certain "
-        u"functions (e.g. Print or Edit).<br><br>The PDF document can have two different "
-        u"passwords: one password to open, and one password for the printing and handling "
-        u"restriction.<br><br><b>Important:</b>If you have forgotten a password, there is no "
-        u"possibility to reset the exported PDF document. For more information about Acrobat "
-        u"Reader, please visit the website of the manufacturer"_s;
-const QString PdfReaderMakerAddress = u"https://www.adobe.com"_s;
-
 int storageFormat()
 {
     return MemoContent::TextStorageFormat(Global::StorageFormat);
@@ -118,49 +108,26 @@ bool officeMissing()
     return true;
 }
 
-QPixmap mainWindowPicture(const QString &key)
+// A folder, or an element the commands do not handle as a single memo: its memos go to the
+// folder content window.
+void openFolderWindow(TextMemoHost &host,
+                      bool print,
+                      const QString &exportFile,
+                      int format,
+                      const QString &filter)
 {
-    IMainWindow *main = Global::MainWindowInterface();
-    return main ? main->img32x32(key) : QPixmap();
-}
-
-// The passwords of one export live in the editor only until the export is over.
-class PasswordsOfOneExport final
-{
-public:
-    explicit PasswordsOfOneExport(TextControl &editor)
-        : m_editor(editor)
-    {}
-    ~PasswordsOfOneExport()
-    {
-        platform::IgnoreErrors([&] {
-            TextControl::PdfSecurity security = m_editor.pdfSecurity();
-            security.forgetPasswords();
-            m_editor.setPdfSecurity(security);
-        });
-    }
-    PasswordsOfOneExport(const PasswordsOfOneExport &) = delete;
-    PasswordsOfOneExport &operator=(const PasswordsOfOneExport &) = delete;
-
-private:
-    TextControl &m_editor;
-};
-
-bool askForProtection(TextControl &editor)
-{
-    return AskForPdfProtection(editor, u"Would you like to create a secure PDF?"_s);
-}
-
-void folderNotAvailable()
-{
-    Global::NotAvailableYet(u"Printing and exporting the memos of a folder"_s);
+    MemoSession &session = host.session();
+    frmPrintExpSel window({&session, session.aktNode.Key, session.aktNode.Text,
+                           session.aktNode.Picture},
+                          QApplication::activeWindow());
+    window.Init(print, exportFile, format, filter);
 }
 
 void printOrPreview(TextMemoHost &host, bool print)
 {
     MemoSession &session = host.session();
     if (session.aktNode.Picture != TextMemoPicture) {
-        platform::IgnoreErrors(folderNotAvailable);
+        openFolderWindow(host, print, {}, 0, {});
         return;
     }
     TextControl &editor = host.rtfText();
@@ -178,16 +145,16 @@ End exportDocument(TextMemoHost &host, const ExportKind &kind)
         return End::Common;
     TextControl &editor = host.rtfText();
     const bool isMemo = session.aktNode.Picture >= MemoPictures;
-    if (isMemo && isWordFormat(kind.Format) && officeMissing())
+    if (isWordFormat(kind.Format) && officeMissing())
         return End::Common;
-    const PasswordsOfOneExport passwords(editor);
-    if (kind.Format == TextControl::FormatPdf && session.aktNode.Picture == TextMemoPicture
-        && !askForProtection(editor))
-        return End::Direct;
     if (!isMemo) {
-        platform::IgnoreErrors(folderNotAvailable);
+        openFolderWindow(host, false, kind.Extension, kind.Format, kind.Filter);
         return End::Common;
     }
+    const ExportQuestions::PasswordsOfOneExport passwords(editor);
+    if (kind.Format == TextControl::FormatPdf && session.aktNode.Picture == TextMemoPicture
+        && !ExportQuestions::AskForProtection(editor))
+        return End::Direct;
     const QString path = FileHandling::ShowFileDialog(false,
                                                       u"<LastExpPfad>"_s,
                                                       session.aktNode.Text,
@@ -210,12 +177,9 @@ End exportDocument(TextMemoHost &host, const ExportKind &kind)
 void toWord(TextMemoHost &host)
 {
     MemoSession &session = host.session();
-    if (session.aktNode.Picture != TextMemoPicture) {
-        platform::IgnoreErrors(folderNotAvailable);
-        return;
-    }
     if (officeMissing())
         return;
+    const bool folder = session.aktNode.Picture != TextMemoPicture;
     platform::IgnoreErrors([&] {
         // A name nobody can guess, in the user's private folder, which goes at shutdown: the
         // word processor opens it as a template, for a new document.
@@ -224,7 +188,10 @@ void toWord(TextMemoHost &host)
         const QString file = Global::UniqueTempFileName(u".dot"_s);
         if (file.isEmpty())
             return;
-        Global::ExportTextDocument(host.rtfText(), file, TextControl::FormatDoc, true);
+        if (folder)
+            openFolderWindow(host, false, file, 0, {});
+        else
+            Global::ExportTextDocument(host.rtfText(), file, TextControl::FormatDoc, true);
     });
 }
 
@@ -240,8 +207,7 @@ const ExportKind *FindExportKind(const QString &key)
 
 int FormatForPath(int format, const QString &path)
 {
-    const QString ending = path.right(5).toLower();
-    return ending == u".docx" || ending == u".dotx" ? int(TextControl::FormatDocx) : format;
+    return ExportQuestions::FormatForPath(format, path);
 }
 
 TextCommandEnd Run(TextMemoHost &host, platform::CommandTool &Command)
@@ -255,6 +221,13 @@ TextCommandEnd Run(TextMemoHost &host, platform::CommandTool &Command)
         toWord(host);
         return End::Common;
     }
+    // The router brings only a folder's mail keys here; a memo goes to the mail senders.
+    if (key.startsWith(u"SendMemoAsMail"_s) && host.session().aktNode.Picture < MemoPictures) {
+        // Sending is an export: the right holds whatever state the menus show.
+        if (host.session().rExp)
+            openFolderWindow(host, false, key, 0, {});
+        return End::Common;
+    }
     if (const ExportKind *kind = FindExportKind(key))
         return exportDocument(host, *kind);
     return End::Common;
@@ -263,26 +236,6 @@ TextCommandEnd Run(TextMemoHost &host, platform::CommandTool &Command)
 QString WordCommandCaption(const QString &caption, bool officeInstalled)
 {
     return officeInstalled ? caption : caption + u" (LibreOffice not installed)"_s;
-}
-
-bool AskForPdfProtection(TextControl &editor, const QString &title)
-{
-    const int answer = Global::ShowMsg(
-            u"Would you like to protect the PDF document with an access protection?"_s,
-            YesNoCancelQuestionSecondDefault,
-            title,
-            {},
-            0,
-            0,
-            ProtectionDetails + u" ("_s + PdfReaderMakerAddress + u")."_s,
-            false,
-            mainWindowPicture(u"PDFSec"_s));
-    if (answer == AnswerYes)
-        return frmPDFOptions::Init(editor);
-    if (answer != AnswerNo)
-        return false;
-    editor.setPdfSecurity({});
-    return true;
 }
 
 } // namespace qx::TextPrintExport

@@ -7,10 +7,6 @@
 
 #include <QString>
 
-namespace qx::platform {
-class TextControl;
-}
-
 namespace qx::TextPrintExport {
 
 // The export kinds in the order the handler tests them: the editor's format code (20: the
@@ -28,15 +24,12 @@ const ExportKind *FindExportKind(const QString &key);
 // Word 2007 document whichever export was chosen.
 int FormatForPath(int format, const QString &path);
 
-// "Printing", "PrintPreview", the seven export keys and "WordDirekt".
+// "Printing", "PrintPreview", the seven export keys, "WordDirekt" and, on a folder, the mail
+// keys.
 TextCommandEnd Run(TextMemoHost &host, platform::CommandTool &Command);
 
 // The captions of the commands that write the Word formats, with a note when LibreOffice is
 // not installed.
 QString WordCommandCaption(const QString &caption, bool officeInstalled);
-
-// The protection question of a PDF (title: the box's title): Yes shows the security dialog,
-// No clears the editor's protection. False when nothing is to be written.
-bool AskForPdfProtection(platform::TextControl &editor, const QString &title);
 
 } // namespace qx::TextPrintExport

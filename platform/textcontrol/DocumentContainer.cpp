@@ -95,6 +95,49 @@ QString spendParagraph(LayoutBudget &budget, qint64 length)
     return {};
 }
 
+// Tab stops are kept in a text property of their own while stored.
+void storeTabs(QTextFormat &format)
+{
+    if (!format.isBlockFormat() || !format.hasProperty(QTextFormat::TabPositions))
+        return;
+    QStringList stops;
+    for (const QTextOption::Tab &tab : format.toBlockFormat().tabPositions()) {
+        if (stops.size() == DocumentLimits::MaxListedValues)
+            break;
+        const double position = std::clamp(tab.position, 0.0, DocumentLimits::MaxLength);
+        stops << QString::number(position, 'g', 10) + u' ' + QString::number(int(tab.type));
+    }
+    format.clearProperty(QTextFormat::TabPositions);
+    if (!stops.isEmpty())
+        format.setProperty(TextProperty::TabStops, stops.join(u';'));
+}
+
+void restoreTabs(QTextFormat &format)
+{
+    if (!format.isBlockFormat() || !format.hasProperty(TextProperty::TabStops))
+        return;
+    const QStringList stops = format.stringProperty(TextProperty::TabStops).split(u';');
+    format.clearProperty(TextProperty::TabStops);
+    if (stops.size() > DocumentLimits::MaxListedValues)
+        raiseInvalid(u"a paragraph holds too many tab stops"_s);
+    QList<QTextOption::Tab> tabs;
+    for (const QString &stop : stops) {
+        const QStringList parts = stop.split(u' ');
+        bool positionOk = false;
+        bool typeOk = false;
+        const double position = parts.value(0).toDouble(&positionOk);
+        const int type = parts.value(1).toInt(&typeOk);
+        if (parts.size() != 2 || !positionOk || !typeOk || type < QTextOption::LeftTab
+            || type > QTextOption::DelimiterTab || !(position >= 0)
+            || position > DocumentLimits::MaxLength)
+            raiseInvalid(u"a tab stop is damaged"_s);
+        tabs.append(QTextOption::Tab(position, QTextOption::TabType(type)));
+    }
+    QTextBlockFormat block = format.toBlockFormat();
+    block.setTabPositions(tabs);
+    format = block;
+}
+
 bool isEmbeddedObject(const QTextFormat &format)
 {
     return format.objectType() == TextProperty::EmbeddedObjectType;
@@ -218,6 +261,7 @@ private:
             return *it;
         QTextFormat format = m_allFormats.value(documentIndex);
         format.clearProperty(QTextFormat::ObjectIndex);
+        storeTabs(format);
         DocumentLimits::Clamp(format);
         if (format.isImageFormat())
             m_imageNames.insert(format.toImageFormat().name());
@@ -448,7 +492,12 @@ private:
         return font;
     }
 
-    QTextFormat readFormat() { return readStoredFormat(m_in); }
+    QTextFormat readFormat()
+    {
+        QTextFormat format = readStoredFormat(m_in);
+        restoreTabs(format);
+        return format;
+    }
 
     quint32 readCount()
     {

@@ -1,9 +1,14 @@
 #include "PagePainter.h"
 
+#include "TextProperties.h"
+
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <memory>
 
 namespace qx::platform {
 
@@ -17,6 +22,48 @@ qreal edgeDistance(int twips, qreal margin)
 {
     const qreal distance = std::max(0, twips) / TwipsPerPixel;
     return distance < margin ? distance : margin / 2;
+}
+
+// Field kinds that show the page being painted and the number of pages.
+constexpr int PageNumberField = 3;
+constexpr int PageCountField = 7;
+
+struct FieldRun
+{
+    int start = 0;
+    int length = 0;
+    int kind = 0;
+};
+
+QList<FieldRun> pageFieldRuns(const QTextDocument &part)
+{
+    QList<FieldRun> runs;
+    for (QTextBlock block = part.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int kind = fragment.charFormat().intProperty(TextProperty::FieldKind);
+            if (kind == PageNumberField || kind == PageCountField)
+                runs.append({fragment.position(), fragment.length(), kind});
+        }
+    }
+    return runs;
+}
+
+// A copy of part whose page fields show this page's numbers; null when it has none.
+std::unique_ptr<QTextDocument> withPageNumbers(const QTextDocument &part, int page, int pages)
+{
+    const QList<FieldRun> runs = pageFieldRuns(part);
+    if (runs.isEmpty())
+        return nullptr;
+    std::unique_ptr<QTextDocument> copy(part.clone());
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        QTextCursor cursor(copy.get());
+        cursor.setPosition(run->start);
+        cursor.setPosition(run->start + run->length, QTextCursor::KeepAnchor);
+        const QTextCharFormat format = cursor.charFormat();
+        cursor.insertText(QString::number(run->kind == PageNumberField ? page : pages), format);
+    }
+    return copy;
 }
 
 } // namespace
@@ -58,10 +105,16 @@ QRectF PagePainter::footerRect(int index) const
     return QRectF(margins.left(), top, m_layout.textWidth(), std::max(0.0, bottom - top));
 }
 
-void PagePainter::paintPart(QPainter &painter, QTextDocument *part, const QRectF &rect) const
+void PagePainter::paintPart(QPainter &painter,
+                            QTextDocument *shown,
+                            const QRectF &rect,
+                            int index) const
 {
-    if (!part || rect.isEmpty())
+    if (!shown || rect.isEmpty())
         return;
+    const std::unique_ptr<QTextDocument> numbered
+            = withPageNumbers(*shown, index + 1, m_layout.pageCount());
+    QTextDocument *part = numbered ? numbered.get() : shown;
     const qreal margin = part->documentMargin();
     if (part->textWidth() != rect.width() + 2 * margin)
         part->setTextWidth(rect.width() + 2 * margin);
@@ -132,8 +185,8 @@ void PagePainter::paint(QPainter &painter,
     painter.save();
     painter.fillRect(visible, m_parts.Paper);
 
-    paintPart(painter, headerOf(index), headerRect(index));
-    paintPart(painter, footerOf(index), footerRect(index));
+    paintPart(painter, headerOf(index), headerRect(index), index);
+    paintPart(painter, footerOf(index), footerRect(index), index);
 
     const PageLayout::Slice slice = m_layout.slices().at(index);
     const QMarginsF margins = m_layout.margins();

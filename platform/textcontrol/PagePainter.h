@@ -62,7 +62,8 @@ public:
     static void PaintFrame(QPainter &painter, const QRectF &rect, const PageParts::Frame &frame);
 
 private:
-    void paintPart(QPainter &painter, QTextDocument *part, const QRectF &rect) const;
+    // Page fields of the part show page index + 1 and the page count.
+    void paintPart(QPainter &painter, QTextDocument *shown, const QRectF &rect, int index) const;
 
     const PageLayout &m_layout;
     const PageParts &m_parts;

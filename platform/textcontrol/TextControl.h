@@ -79,7 +79,15 @@ public:
     enum AttributeState { AttributeOff = 0, AttributeOn = 1, AttributeMixed = 2 };
     enum ParagraphAlignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2, AlignJustify = 3 };
     enum ListTypeValue { NoList = 1, BulletList = 2, NumberedList = 4 };
-    enum FieldKindValue { FieldPlain = 0, FieldLink = 1, FieldLinkTarget = 4, FieldInput = 8 };
+    // Page number fields show, on each printed page, its number (3) or the page count (7).
+    enum FieldKindValue {
+        FieldPlain = 0,
+        FieldLink = 1,
+        FieldPageNumber = 3,
+        FieldLinkTarget = 4,
+        FieldPageCount = 7,
+        FieldInput = 8
+    };
     enum ObjectKind { AnyObject = 0, WindowObject = 1, TextFrameObject = 2, PictureObject = 4 };
     enum ViewModeValue { NormalNoWrap = 0, PageView = 2, NormalWrap = 3 };
     // Header and footer kinds, summed in headerFooter().
@@ -554,6 +562,9 @@ private:
     TextControl &memoControl() const;
     // Says through the memo control's Error why an addition is refused.
     void reportRefusal(const QString &refusal);
+    // Shows the scroll bar before an addition that surely makes the text taller than the view
+    // is laid out, so that it is not laid out once more at the narrower width.
+    void showScrollBarAhead(const DocumentAddition &addition);
     // HTML or plain text of another program, as a paste or drop brings it.
     void insertForeign(const QMimeData &source, QTextCursor &cursor);
     QHash<QString, QByteArray> collectImages() const;

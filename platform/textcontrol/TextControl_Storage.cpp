@@ -20,6 +20,7 @@
 #include <platform/runtime/Twips.h>
 
 #include <QBuffer>
+#include <QFontMetricsF>
 
 #include <cmath>
 #include <QImage>
@@ -32,6 +33,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextTable>
+#include <QTimer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -62,6 +65,22 @@ void raiseWhenRefused(const QString &refusal)
     throw ComError(TextControlError::UnsupportedFormat,
                    u"The document format %1 cannot be used by the text editor."_s.arg(format),
                    u"TextControl"_s);
+}
+
+// Whether the document's text runs surely past height pixels: each paragraph and each row of a
+// table takes at least a line of the default font. Counting stops there.
+bool surelyTallerThan(const QTextDocument &document, qreal height)
+{
+    const qreal line = QFontMetricsF(document.defaultFont()).height();
+    if (line <= 0)
+        return false;
+    const qreal lines = height / line;
+    qreal counted = 0;
+    for (auto it = document.rootFrame()->begin(); !it.atEnd() && counted <= lines; ++it) {
+        const auto *table = qobject_cast<const QTextTable *>(it.currentFrame());
+        counted += table ? table->rows() : 1;
+    }
+    return counted > lines;
 }
 
 QByteArray encodePng(const QImage &image)
@@ -212,10 +231,30 @@ TextControl &TextControl::memoControl() const
 bool TextControl::admits(const QTextCursor &at, const DocumentAddition &addition)
 {
     const QString refusal = budgetRefusal(at, addition);
-    if (refusal.isEmpty())
+    if (refusal.isEmpty()) {
+        showScrollBarAhead(addition);
         return true;
+    }
     reportRefusal(refusal);
     return false;
+}
+
+void TextControl::showScrollBarAhead(const DocumentAddition &addition)
+{
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded || verticalScrollBar()->isVisible())
+        return;
+    const qreal height = viewport()->height() / scale();
+    const qreal line = QFontMetricsF(document()->defaultFont()).height();
+    const bool taller = (addition.content && surelyTallerThan(*addition.content, height))
+                        || (!addition.growsTable && line > 0 && addition.tableRows > height / line);
+    if (!taller)
+        return;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Back to as needed once the edit is laid out, when the bar stays because it is needed.
+    QTimer::singleShot(0, this, [this] {
+        if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+            setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    });
 }
 
 void TextControl::reportRefusal(const QString &refusal)
@@ -402,10 +441,13 @@ void TextControl::applyContent(DocumentContent &&content)
     m_page = content.Page;
     next->setPageSize(QSizeF(0, 0));
     // The scroll bar stays as it is until updateView() below: one that went with the
-    // document before and came back with this one would lay it out twice more.
-    if (m_viewScrollV && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded)
-        setVerticalScrollBarPolicy(verticalScrollBar()->isVisible() ? Qt::ScrollBarAlwaysOn
-                                                                    : Qt::ScrollBarAlwaysOff);
+    // document before and came back with this one would lay it out twice more. A document
+    // that surely needs it gets it before its layout, which then is the only one.
+    if (m_viewScrollV && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded) {
+        const bool needed = verticalScrollBar()->isVisible()
+                            || surelyTallerThan(*next, viewport()->height() / scale());
+        setVerticalScrollBarPolicy(needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    }
     // The input fields' characters take their size from the handler: registered before the
     // view lays the document out, or a visible editor lays them out with no size at all.
     m_windows->attach(*next);

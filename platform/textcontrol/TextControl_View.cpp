@@ -626,13 +626,14 @@ void TextControl::setMousePointer(int pointer)
 std::unique_ptr<QTextDocument> TextControl::printCopy() const
 {
     // Laid out at the page's text width at 96 dpi, so that the pages break exactly as the page
-    // view shows them; the painter scales it to the device.
+    // view shows them; the painter scales it to the device. The width comes before anything
+    // asks for the layout, which would otherwise first lay the copy out at the view's width.
     std::unique_ptr<QTextDocument> copy(document()->clone());
+    copy->setTextWidth(PageLayout::TextWidthOf(m_page) + 2 * copy->documentMargin());
     for (auto it = m_images.cbegin(); it != m_images.cend(); ++it)
         copy->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
     refuseOtherPictures(*copy, m_images.keys());
     m_windows->attach(*copy);
-    copy->setTextWidth(PageLayout::TextWidthOf(m_page) + 2 * copy->documentMargin());
     return copy;
 }
 

@@ -24,6 +24,8 @@ enum : int {
     // Paragraph settings kept for the program: a frame value and a style name.
     ParagraphFrame = QTextFormat::UserProperty + 20,
     StyleName = QTextFormat::UserProperty + 21,
+    // A paragraph's tab stops, which Qt cannot store: "position type" pairs joined by ";".
+    TabStops = QTextFormat::UserProperty + 22,
     // A table's id (QTextTableFormat) and the width set for a cell (QTextTableCellFormat),
     // twips.
     TableId = QTextFormat::UserProperty + 30,

@@ -183,6 +183,29 @@ TEST_F(Router, KeysOutsideTheTableGoToTheEditorOfTheElementOrToTemplates)
     }
 }
 
+TEST_F(Router, AFoldersMailKeysGoToTheFolderContentWindowOfTheTextEditor)
+{
+    const struct
+    {
+        QString key;
+        int type;
+        O owner;
+    } cases[] = {
+            {u"SendMemoAsMailPDF"_s, 2, O::TextEditor},
+            {u"SendMemoAsMailMSG"_s, 1, O::TextEditor},
+            {u"SendMemoAsMailPDF"_s, 10, O::MailSending},
+            {u"SendMemoAsMailXLS"_s, 15, O::MailSending},
+            {u"SendMemoAsMailTXT"_s, 21, O::MailSending},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.key + u' ' + QString::number(c.type)).toStdString());
+        memo.type = c.type;
+        click(c.key);
+        EXPECT_EQ(ownerReached(), c.owner);
+        EXPECT_EQ(router.ownerOf(tool(c.key)), c.owner);
+    }
+}
+
 TEST_F(Router, FormatPainterIsUncheckedByEveryCommandButItselfAndTheAttachmentSplitter)
 {
     const struct

@@ -1,17 +1,19 @@
 // A large text memo as a user makes it in the real window: a table of the dialog's largest
-// size is saved, opened again and the same.
+// size is saved, opened again and the same, and opening it lays it out once.
 #include <editors/text/frmTableInsert.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextTables.h>
 
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
+#include <support/ViewportResizes.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -67,4 +69,49 @@ TEST(LargeTextMemo, ATableOf400By50CellsFromTheDialogIsSavedAndOpenedAgainAsItWa
     EXPECT_EQ(program.editor().tables().columns(shown), 50);
     EXPECT_EQ(program.editor().text(), made);
     EXPECT_FALSE(program.saveEnabled());
+}
+
+// Qt lays out a table as a whole, which for the largest tables takes seconds: opening the memo
+// from the tree lays it out at the width the window shows it at, not once more after that.
+TEST(LargeTextMemo, AMemoWithALargeTableOpensFromTheTreeLaidOutAtItsWidthOnly)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    ASSERT_TRUE(program.editor().tableInsert(200, 20));
+    program.typeText(u"Zelle"_s);
+    program.pressKey(QKeySequence::Save);
+    program.newTextMemo();
+
+    test::ViewportResizes resizes(program.editor());
+    program.clickNode(id);
+    TextControl &editor = program.editor();
+    ASSERT_EQ(editor.tables().ids().size(), 1);
+    EXPECT_TRUE(editor.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(resizes.changedUnder(*editor.document()));
+    EXPECT_EQ(editor.tables().cellText(editor.tables().ids().first(), 1, 1), u"Zelle"_s);
+}
+
+// A table from the dialog that makes the memo taller than the window: the scroll bar is there
+// before Qt lays the table out, which then happens at the width it keeps.
+TEST(LargeTextMemo, ALargeTableFromTheDialogIsLaidOutAtTheWidthItKeeps)
+{
+    test::RunningProgram program;
+    program.newTextMemo();
+    TextControl &editor = program.editor();
+    ASSERT_FALSE(editor.verticalScrollBar()->isVisible());
+    test::ViewportResizes resizes(editor);
+    program.answers().answerWith([](QDialog &d) {
+        auto &dialog = dynamic_cast<frmTableInsert &>(d);
+        enterSize(*dialog.cboRows, 200);
+        enterSize(*dialog.cboCols, 20);
+        dialog.cmdAction[0]->click();
+    });
+    program.clickMenuItem(program.mainBars(), u"TableIns"_s, u"MakeTable"_s);
+    QApplication::processEvents();
+    ASSERT_EQ(editor.tables().ids().size(), 1);
+    EXPECT_EQ(editor.tables().rows(editor.tables().ids().first()), 200);
+    EXPECT_TRUE(editor.verticalScrollBar()->isVisible());
+    EXPECT_EQ(editor.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_FALSE(resizes.changedUnder(*editor.document()));
+    program.pressKey(QKeySequence::Save);
 }

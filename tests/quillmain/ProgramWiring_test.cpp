@@ -46,8 +46,6 @@ struct Unset
 // keep-in-sync: the features still to come (README "What it does not do yet")
 const Unset unsetInTheProgram[] = {
         {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
-        {"CommandOwner::Printing", Expect::Waiting, "printing and exporting folders"},
-        {"MemoMailSending::FolderMailWindow", Expect::Waiting, "the folder content window"},
         {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
         {"DatabaseMessages::ShowHook", Expect::TestOnly},
         {"TapperMessageHook", Expect::TestOnly},

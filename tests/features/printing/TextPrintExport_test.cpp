@@ -262,8 +262,9 @@ TEST_F(TextExport, AFolderIsAskedNothingAndWithoutTheExportRightNothingHappens)
     host.session().aktNode.Picture = 1;
     fileName = u"ordner.pdf"_s;
     run(u"ExportPDF"_s);
+    // The folder content window comes first; this folder offers it nothing.
     ASSERT_EQ(prompts.size(), 1);
-    EXPECT_NE(prompts.first(), ProtectionQuestion);
+    EXPECT_EQ(prompts.first(), u"The folder contains no Memo elements that can be exported."_s);
     EXPECT_TRUE(offered.isEmpty());
 
     prompts.clear();
@@ -273,6 +274,19 @@ TEST_F(TextExport, AFolderIsAskedNothingAndWithoutTheExportRightNothingHappens)
     EXPECT_TRUE(prompts.isEmpty());
     EXPECT_TRUE(offered.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(fileName)));
+}
+
+TEST_F(TextExport, AFoldersMailKeysOpenTheFolderWindowOnlyWithTheExportRight)
+{
+    host.session().aktNode.Picture = 2;
+    host.session().rExp = false;
+    run(u"SendMemoAsMailPDF"_s);
+    EXPECT_TRUE(prompts.isEmpty());
+
+    host.session().rExp = true;
+    run(u"SendMemoAsMailPDF"_s);
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts.first(), u"The folder contains no Memo elements that can be sent."_s);
 }
 
 TEST_F(TextExport, ThePreviewGetsTheSelectionAndALockedDocumentsPaperIsWhite)

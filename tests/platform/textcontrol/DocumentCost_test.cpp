@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,6 +25,7 @@
 
 #include <support/CpuClock.h>
 #include <support/QtGtest.h>
+#include <support/ViewportResizes.h>
 
 #include <functional>
 
@@ -350,4 +352,39 @@ TEST(DocumentCost, MemoryOfLargeMemosComesBackWhenTheEditorLeavesThem)
     ASSERT_GT(before, 0);
     openAndLeave(20);
     EXPECT_LT(residentBytes() - before, 5 << 20);
+}
+
+// A table lays out as a whole: a memo taller than the window opens with its scroll bar already
+// there, so that the width it is laid out at stays and it is laid out once.
+TEST(DocumentCost, AMemoTallerThanTheWindowIsLaidOutAtItsFinalWidthOnly)
+{
+    struct Memo
+    {
+        const char *what;
+        std::function<void(RawDocument &)> make;
+        bool scrolls;
+    };
+    const Memo memos[] = {
+            {"a table of 200 rows", [](RawDocument &d) { d.fullTable(200, 5, u"x"_s); }, true},
+            {"200 paragraphs",
+             [](RawDocument &d) {
+                 for (int i = 0; i < 200; ++i)
+                     d.block(u"x"_s);
+             },
+             true},
+            {"a short table", [](RawDocument &d) { d.fullTable(2, 5, u"x"_s); }, false},
+    };
+    for (const Memo &memo : memos) {
+        SCOPED_TRACE(memo.what);
+        RawDocument raw({bold()});
+        memo.make(raw);
+        TextControl control;
+        control.resize(900, 700);
+        control.show();
+        qx::test::ViewportResizes resizes(control);
+        control.loadFromMemory(raw.bytes(), TextControl::FormatStorageAnsi);
+        paint(control);
+        EXPECT_EQ(control.verticalScrollBar()->isVisible(), memo.scrolls);
+        EXPECT_FALSE(resizes.changedUnder(*control.document()));
+    }
 }

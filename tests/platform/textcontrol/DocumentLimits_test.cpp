@@ -455,7 +455,8 @@ TEST(DocumentLimits, WriterKeepsPastedExtremesInsideTheLimits)
                 <tr><td style="padding:99999px">x</td></tr></table>
                 <img src="none.png" width="9999999" height="9999999">)"_s);
     QTextBlockFormat tabs;
-    tabs.setTabPositions({QTextOption::Tab(100, QTextOption::LeftTab)});
+    tabs.setTabPositions({QTextOption::Tab(100, QTextOption::LeftTab),
+                          QTextOption::Tab(9e9, QTextOption::RightTab)});
     QTextCursor(control.document()).mergeBlockFormat(tabs);
     const QByteArray bytes = control.saveToMemory(TextControl::FormatStorageAnsi);
     const Outcome outcome = loadAndLayOut(bytes);
@@ -470,7 +471,8 @@ TEST(DocumentLimits, WriterKeepsPastedExtremesInsideTheLimits)
         if (format.isTableFormat()) {
             EXPECT_LE(format.toTableFormat().cellSpacing(), DocumentLimits::MaxLength);
         }
-        EXPECT_FALSE(format.hasProperty(QTextFormat::TabPositions)) << "tabs cannot be stored";
+        for (const QTextOption::Tab &tab : format.toBlockFormat().tabPositions())
+            EXPECT_LE(tab.position, DocumentLimits::MaxLength);
     }
     EXPECT_EQ(content.Body->toPlainText().trimmed().left(6), u"riesig"_s);
 }

@@ -105,6 +105,23 @@ INSTANTIATE_TEST_SUITE_P(StorageFormats,
                                          TextControl::FormatOwn,
                                          TextControl::FormatStorageUnicode));
 
+TEST(TextControlStorage, TabStopsOfAParagraphSurviveStorage)
+{
+    TextControl editor;
+    editor.setText(u"\tTitle\t 12"_s);
+    const QList<TextControl::TabStop> tabs{{15, QTextOption::LeftTab},
+                                           {9000, QTextOption::RightTab},
+                                           {4500, QTextOption::CenterTab}};
+    editor.setTabStops(tabs);
+    TextControl loaded;
+    loaded.loadFromMemory(editor.saveToMemory(TextControl::FormatStorageUnicode),
+                          TextControl::FormatStorageUnicode);
+    const QList<TextControl::TabStop> expected{{15, QTextOption::LeftTab},
+                                               {4500, QTextOption::CenterTab},
+                                               {9000, QTextOption::RightTab}};
+    EXPECT_EQ(loaded.tabStops(), expected);
+}
+
 TEST(TextControlStorage, DocumentLoadsUnderTheOtherStorageFormatNumber)
 {
     TextControl source;
