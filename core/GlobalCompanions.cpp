@@ -86,8 +86,14 @@ bool SendToCompanion(const QString &prefix, const QString &text, bool activate, 
     // The companions read a code-page text with its terminating zero in a 255-byte buffer; a
     // longer text is not cut into another command.
     const QByteArray bytes = platform::ToWin1252(text);
-    if (bytes.size() >= CompanionBufferBytes)
+    if (bytes.size() >= CompanionBufferBytes) {
+        ShowMsg(u"The text is too long to be handed to the program: it takes %1 characters, "
+                "at most %2 fit."_s.arg(bytes.size())
+                        .arg(CompanionBufferBytes - 1),
+                /*vbExclamation*/ 48,
+                u"Action not executable."_s);
         return false;
+    }
     // The companions answer once they have acted on the text; they are given the time they
     // always had, so that a slow one is not started a second time.
     if (platform::ipc::SendCopyData(prefix, {3, bytes, activate}, CompanionAnswerWaitMs))
@@ -103,9 +109,9 @@ void SendToTapper(const QString &command, const QString &text, bool startIfAbsen
     SendToCompanion(u"QXTAPPER_TRAY"_s, u"TP:"_s + command + u'|' + text, false, startIfAbsent);
 }
 
-void SendToLedgerly(const QString &text)
+bool SendToLedgerly(const QString &text)
 {
-    SendToCompanion(u"LEDGERLY_TRAY"_s, u"LD:-1"_s + text, false, true);
+    return SendToCompanion(u"LEDGERLY_TRAY"_s, u"LD:-1"_s + text, false, true);
 }
 
 void StartUpdateCheck()

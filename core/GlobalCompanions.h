@@ -7,10 +7,11 @@
 namespace qx::Global {
 
 // Sends text to the companion whose tray window's caption begins with prefix (upper case),
-// or starts the companion with the text as its argument. True when sent or started.
+// or starts the companion with the text as its argument. True when sent or started; a missing
+// companion and a text too long for its buffer are said.
 bool SendToCompanion(const QString &prefix, const QString &text, bool activate, bool startIfAbsent);
 void SendToTapper(const QString &command, const QString &text, bool startIfAbsent);
-void SendToLedgerly(const QString &text);
+bool SendToLedgerly(const QString &text);
 // The companion's program file as its registry entries name it; "" when none does.
 QString CompanionProgramFile(const QString &prefix);
 

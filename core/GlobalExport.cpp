@@ -79,6 +79,19 @@ bool OfficeInstalled()
 
 bool ExportTextDocument(TextControl &editor, const QString &path, int format, bool ToWord)
 {
+    if (!WriteTextDocument(editor, path, format))
+        return false;
+    // The file for the word processor is a temporary one: the desktop's answer comes later,
+    // and a desktop that cannot open it is said then.
+    if (ToWord)
+        FileHandling::ShellRunTemporaryFile(path);
+    else if (ReadSetting(u"AskAfterExport"_s, 0).toInt() != 0)
+        OfferToOpenExport(path);
+    return true;
+}
+
+bool WriteTextDocument(TextControl &editor, const QString &path, int format)
+{
     MSubclass::Hourglass(true);
     QString error;
     const QByteArray bytes = documentBytes(editor, format, error);
@@ -95,12 +108,6 @@ bool ExportTextDocument(TextControl &editor, const QString &path, int format, bo
                         + error.toHtmlEscaped().replace(u'\n', u"<br>"_s));
         return false;
     }
-    // The file for the word processor is a temporary one: the desktop's answer comes later,
-    // and a desktop that cannot open it is said then.
-    if (ToWord)
-        FileHandling::ShellRunTemporaryFile(path);
-    else if (ReadSetting(u"AskAfterExport"_s, 0).toInt() != 0)
-        OfferToOpenExport(path);
     return true;
 }
 

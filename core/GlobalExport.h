@@ -26,6 +26,9 @@ bool ExportTextDocument(platform::TextControl &editor,
                         int format,
                         bool ToWord);
 
+// The writing part of ExportTextDocument: the file, or the failure shown and false.
+bool WriteTextDocument(platform::TextControl &editor, const QString &path, int format);
+
 // The whole file or none: a failed write leaves what was there before, and says why in error.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString &error);
 

@@ -150,10 +150,12 @@ CommandOwner CommandRouter::editorOf(int elementType)
     }
 }
 
-CommandOwner CommandRouter::mailOwnerOf(int elementType)
+CommandOwner CommandRouter::mailOwnerOf(int elementType, const QString &key)
 {
-    return elementType > 0 && elementType <= 9 ? CommandOwner::TextEditor
-                                                : CommandOwner::MailSending;
+    // A memo link is sent for a folder too; its other mail keys choose memos in the folder.
+    const bool folder = elementType > 0 && elementType <= 9;
+    return folder && key != u"SendMemoAsMailQXL" ? CommandOwner::TextEditor
+                                                 : CommandOwner::MailSending;
 }
 
 bool CommandRouter::isTemplateKey(const QString &key)
@@ -192,7 +194,7 @@ std::optional<CommandOwner> CommandRouter::ownerOf(const platform::CommandTool &
     const Choice choice = choose(Command);
     IMemoWindow *memo = m_memoWindows.currentWindow();
     if (choice.owner == CommandOwner::MailSending)
-        return memo ? mailOwnerOf(memo->elementType()) : choice.owner;
+        return memo ? mailOwnerOf(memo->elementType(), Command.key()) : choice.owner;
     if (!choice.byElementType)
         return choice.owner;
     if (!memo)
@@ -222,7 +224,7 @@ void CommandRouter::dispatch(platform::CommandTool &Command) const
         CommandOwner owner = choice.owner;
         if (owner == CommandOwner::MailSending) {
             if (IMemoWindow *memo = m_memoWindows.currentWindow())
-                owner = mailOwnerOf(memo->elementType());
+                owner = mailOwnerOf(memo->elementType(), key);
         }
         if (choice.onMemoWindow) {
             IMemoWindow &memo = RequireMemoWindow(m_memoWindows);

@@ -38,8 +38,9 @@ public:
     // The editor whose command handler takes the keys outside the table, by element type.
     static CommandOwner editorOf(int elementType);
     // The mail keys send a folder's chosen memos through the folder content window, which the
-    // text editor's handler opens; a single memo goes to the mail senders.
-    static CommandOwner mailOwnerOf(int elementType);
+    // text editor's handler opens; a single memo, and a folder's memo link, go to the mail
+    // senders.
+    static CommandOwner mailOwnerOf(int elementType, const QString &key);
     static bool isTemplateKey(const QString &key);
     // The entries of the history buttons' drop-down lists ("his_B|" or "his_F|" and a position).
     static bool isHistoryKey(const QString &key);

@@ -2,10 +2,12 @@
 #include "ArchiveCommands.h"
 #include "ClipboardWatch.h"
 #include "CommandOwners.h"
+#include "DiallingCommand.h"
 #include "DocumentImportCommands.h"
 #include "EditorViewCommands.h"
 #include "MemoLinkJump.h"
 #include "MemoLinkMaking.h"
+#include "MemoMailSending.h"
 #include "MemoTagsPanel.h"
 #include "TemplatesPanel.h"
 #include "OptionsCommand.h"
@@ -42,6 +44,7 @@
 #include <editors/text/TextInsertions.h>
 #include <editors/text/TextMemoHooks.h>
 #include <features/archive/ArchiveFiles.h>
+#include <features/archive/clsCheckIO.h>
 #include <features/archive/frmHyperlink.h>
 #include <features/archive/frmLinkToolTip.h>
 #include <features/archive/sidAnhang.h>
@@ -62,6 +65,7 @@
 #include <features/printing/frmPageDlg.h>
 #include <features/printing/frmPrintPrev.h>
 #include <features/printing/frmPrintPrevSpr.h>
+#include <features/templates/MailRoute.h>
 #include <features/templates/clsThesaurus.h>
 #include <features/templates/frmThesaurus.h>
 #include <memosession/MemoDocumentHooks.h>
@@ -418,6 +422,16 @@ void MainWindowStart::Connect(frmMDI &mdi)
     FolderContentHooks::PrintOrPreview = [](const QByteArray &document, bool print, int paper) {
         frmPrintPrev::TXPrintOrPreview(document, print, paper, 0, 0);
     };
+    // The folder content window's Send, and the mail commands on a folder that open it.
+    FolderContentHooks::SendAsMail = [](platform::TextControl &document, const QString &format) {
+        frmMemo *memo = Global::CurrentMemoWindow;
+        return memo && MemoMailSending::SendAssembledDocument(*memo, format, document);
+    };
+    MemoMailSending::FolderMailWindow = [](frmMemo &memo, const QString &key) {
+        frmPrintExpSel window({&memo, memo.aktNode.Key, memo.aktNode.Text, memo.aktNode.Picture},
+                              QApplication::activeWindow());
+        window.Init(false, key, 0, {});
+    };
 
     MemoPageSetup::ShowPageDialog = &PageDialogs::Run;
 
@@ -582,6 +596,16 @@ void MainWindowStart::Connect(frmMDI &mdi)
         frmMemo *memo = Global::CurrentMemoWindow;
         return memo && memo->ExportMemoDocument(path);
     };
+    owners.setEntryPoint(CommandOwner::MailSending, [](CommandTool &tool) {
+        MemoMailSending::Run(Global::CurrentMemoWindow, tool.key());
+    });
+    // The archive's mail command goes the way of every mail.
+    ArchiveMail::Compose = [](const QString &subject, const QStringList &attachments) {
+        return MailRoute::Send({subject, {}, attachments.value(0)});
+    };
+    owners.setEntryPoint(CommandOwner::Dialling, [](CommandTool &) {
+        DiallingCommand::CRMDial(Global::CurrentMemoWindow);
+    });
     owners.setEntryPoint(CommandOwner::Templates, [](CommandTool &tool) {
         TemplateCommands::NewMemoFromTemplate(Global::CurrentMemoWindow, tool);
     });
@@ -654,6 +678,9 @@ void MainWindowStart::Disconnect()
     CalcLinkHooks::LinkPreview = {};
     CalcPrinting::PrintOrPreview = {};
     FolderContentHooks::PrintOrPreview = {};
+    FolderContentHooks::SendAsMail = {};
+    MemoMailSending::FolderMailWindow = {};
+    ArchiveMail::Compose = {};
     TextMemoHooks::ThesaurusDialog = {};
     CalcCellHooks::ThesaurusDialog = {};
     CalcCellHooks::CommentDialog = {};

@@ -15,6 +15,7 @@
 #include <core/GlobalStyling.h>
 #include <core/IMainWindow.h>
 #include <database/MemoSchema.h>
+#include <features/exchange/MailImport.h>
 #include <platform/ado/Recordset.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
@@ -545,13 +546,12 @@ bool frmMemo::openDroppedMemoDatabase(const QString &path)
     return true;
 }
 
-void frmMemo::ImportOutlookMails(
-        const QList<QByteArray> & /*mails*/, float /*X*/, float /*Y*/, bool /*InsertAtPoint*/)
+void frmMemo::ImportOutlookMails(const QList<QByteArray> &mails,
+                                 float X,
+                                 float Y,
+                                 bool InsertAtPoint)
 {
-    QMetaObject::invokeMethod(
-            this,
-            [] { Global::NotAvailableYet(u"Importing dropped mails"_s); },
-            Qt::QueuedConnection);
+    MailImport::ImportOutlookMails(*this, mails, X, Y, InsertAtPoint);
 }
 
 } // namespace qx

@@ -41,10 +41,15 @@ QPixmap mainWindowPicture(const QString &key)
 
 bool AskForProtection(TextControl &editor)
 {
+    return AskForProtection(editor, u"Would you like to create a secure PDF?"_s);
+}
+
+bool AskForProtection(TextControl &editor, const QString &title)
+{
     const int answer = Global::ShowMsg(
             u"Would you like to protect the PDF document with an access protection?"_s,
             YesNoCancelQuestionSecondDefault,
-            u"Would you like to create a secure PDF?"_s,
+            title,
             {},
             0,
             0,

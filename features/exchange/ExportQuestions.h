@@ -11,9 +11,11 @@ class TextControl;
 
 namespace qx::ExportQuestions {
 
-// "Would you like to create a secure PDF?": Yes opens the PDF options for editor, No writes
-// the PDF unprotected. False when the export stops here (Cancel, or the options cancelled).
+// "Would you like to create a secure PDF?" (or another title): Yes opens the PDF options for
+// editor, No writes the PDF unprotected. False when the export stops here (Cancel, or the
+// options cancelled).
 bool AskForProtection(platform::TextControl &editor);
+bool AskForProtection(platform::TextControl &editor, const QString &title);
 
 // A name ending in ".docx" or ".dotx", whatever the case, is a Word 2007 document whichever
 // export was chosen.

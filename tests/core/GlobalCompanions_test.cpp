@@ -71,6 +71,17 @@ TEST_F(CompanionTest, AbsentTrayWindowStartsTheCompanionWithTheTextAsItsArgument
               (QStringList{ledgerly + u"LedgerlyTray.exe"_s, u"LD:-14711"_s}));
 }
 
+TEST_F(CompanionTest, ATextTooLongForTheCompanionIsSaidAndNotSent)
+{
+    registerLedgerly(12, ledgerly);
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
+    EXPECT_FALSE(Global::SendToLedgerly(QString(250, u'1')));
+    EXPECT_TRUE(startedPrograms.isEmpty());
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_TRUE(answers.shown().at(0).prompt.contains(u"too long"_s));
+}
+
 TEST_F(CompanionTest, RunningTrayWindowGetsTheCommandText)
 {
     Global::WriteRegValue(Global::HKEY_LOCAL_MACHINE,

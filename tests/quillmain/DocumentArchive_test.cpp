@@ -318,6 +318,27 @@ TEST_F(DocumentArchive, AnElementDeletedForGoodTakesItsContainersAndRows)
               0);
 }
 
+TEST_F(DocumentArchive, AttachmentsOfADroppedMailAreArchivedUnderTheirBaseNames)
+{
+    ASSERT_TRUE(Global::WriteSetting(u"OLMailAttArch"_s, u"1"_s, /*isNumber*/ true));
+    program->clickNode(memo);
+    const QByteArray mail
+            = "From: a@example.org\r\nSubject: Belege\r\nDate: Fri, 18 Dec 2026 09:00:00 +0000\r\n"
+              "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"B\"\r\n\r\n"
+              "--B\r\nContent-Type: text/plain\r\n\r\nAnbei.\r\n"
+              "--B\r\nContent-Type: text/plain\r\n"
+              "Content-Disposition: attachment; filename=\"../../x\"\r\n\r\nerster\r\n"
+              "--B\r\nContent-Type: text/plain\r\n"
+              "Content-Disposition: attachment; filename=\"Liste.txt\"\r\n\r\nzweiter\r\n"
+              "--B--\r\n";
+    frmMemo &window = program->memoWindow();
+    window.ImportOutlookMails({mail}, 1, 1, false);
+    EXPECT_EQ(window.aktNode.Text, u"Belege"_s);
+    EXPECT_EQ(entries(window.aktNode.Key), (QStringList{u"Liste.txt"_s, u"x"_s}));
+    EXPECT_EQ(containers().size(), 2);
+    EXPECT_FALSE(QFile::exists(QDir(Global::TempFolder).absoluteFilePath(u"../../x"_s)));
+}
+
 TEST_F(DocumentArchive, AnArchivedDocumentIsOpenedCheckedOutAndInShownAndDeletedFromItsList)
 {
     const QString otto = server->admin().AddUser(

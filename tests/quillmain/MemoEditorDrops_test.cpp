@@ -303,13 +303,14 @@ TEST_F(MemoEditorDrops, ACodeMemoWithoutTheEditRightTakesNoFilesAndNoText)
 
 TEST_F(MemoEditorDrops, ADroppedMailGoesToTheMailImport)
 {
-    const QString mail = file(u"Anfrage.eml"_s, "Subject: Anfrage\r\n\r\nText\r\n");
-    program.answers().answer(AnswerOk);
+    const QString mail = file(u"Anfrage.eml"_s, "Subject: Anfrage\r\n\r\nText der Mail\r\n");
     test::dropOnWidget(textArea(), {40, 10}, *test::filesData({mail}));
     QCoreApplication::processEvents();
-    ASSERT_EQ(program.answers().shown().size(), 1);
-    EXPECT_EQ(program.answers().shown().first().prompt,
-              Global::NotAvailableYetPrompt(u"Importing dropped mails"_s));
+    EXPECT_TRUE(program.answers().shown().isEmpty());
+    const QString text = program.editor().text();
+    EXPECT_TRUE(text.contains(u"Anfrage"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Text der Mail"_s)) << text.toStdString();
+    EXPECT_TRUE(program.saveEnabled()) << "the mail went into the open memo, left to be saved";
     EXPECT_TRUE(linkedFiles(memoId).isEmpty());
 }
 

@@ -46,12 +46,6 @@ struct Unset
 // keep-in-sync: the features still to come (README "What it does not do yet")
 const Unset unsetInTheProgram[] = {
         {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
-        {"CommandOwner::Dialling",
-         Expect::Waiting,
-         "dialling through the contact-management program"},
-        {"CommandOwner::MailSending", Expect::Waiting, "sending memos by e-mail"},
-        {"ArchiveMail::Compose", Expect::Waiting, "sending memos by e-mail"},
-        {"FolderContentHooks::SendAsMail", Expect::Waiting, "sending memos by e-mail"},
         {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
         {"DatabaseMessages::ShowHook", Expect::TestOnly},
         {"TapperMessageHook", Expect::TestOnly},

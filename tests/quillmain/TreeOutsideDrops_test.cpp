@@ -188,16 +188,15 @@ TEST_F(TreeOutsideDrops, DroppedMailsGoToTheMailImportAsNewMemos)
     const QString target = program.newTextMemo();
     const platform::TreeNode parent = program.tree().node(target).parent();
     const int before = parent.children();
-    program.answers().answer(AnswerOk);
     EXPECT_EQ(dropOn(target,
                      *test::filesData({file(u"Anfrage.eml"_s, "Subject: Anfrage\r\n\r\nText")})),
               Qt::CopyAction);
     QCoreApplication::processEvents();
-    ASSERT_EQ(program.answers().shown().size(), 1);
-    EXPECT_EQ(program.answers().shown().first().prompt,
-              Global::NotAvailableYetPrompt(u"Importing dropped mails"_s));
-    // The mail file is no document: no memo is made from it.
-    EXPECT_EQ(program.tree().node(target).parent().children(), before);
+    EXPECT_TRUE(program.answers().shown().isEmpty());
+    // One new text memo for the mail, none for the file as a document.
+    EXPECT_EQ(program.tree().node(target).parent().children(), before + 1);
+    EXPECT_EQ(program.memoWindow().aktNode.Text, u"Anfrage"_s);
+    EXPECT_TRUE(program.storedText(program.memoWindow().aktNode.DataKey).contains(u"Text"_s));
 }
 
 TEST_F(TreeOutsideDrops, AFolderHeldUnderTheDragForMoreThan400MsOpens)
