@@ -2,7 +2,9 @@
 // its tree on every Text assignment: 32,000 characters with about 3,000 tags (paragraphs,
 // bold and linked words, font changes and tables). Target: under 30 ms per assignment.
 // The layout pass lays out and draws the whole page again on every hover change: one pass
-// over the same page, 800 pixels wide. Target: under 40 ms per pass.
+// over the same page, 800 pixels wide. Target: under 40 ms per pass. Tables take a measuring
+// and a painting pass: both over a page of five tables of 20 rows by 17 cells. Target: under
+// 30 ms for the two.
 //   build/bench/html_bench
 #include "QtBenchmarkMain.h"
 
@@ -62,6 +64,35 @@ void BM_LayoutPage(benchmark::State &state)
     state.counters["height"] = layout.mlngDocHeight;
 }
 BENCHMARK(BM_LayoutPage)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutTables(benchmark::State &state)
+{
+    QString page;
+    for (int table = 0; table < 5; ++table) {
+        page += u"<P>Table %1</P><TABLE BORDER=1 BGCOLOR=#F0F0F0>"_s.arg(table + 1);
+        for (int row = 0; row < 20; ++row) {
+            page += u"<TR>"_s;
+            for (int cell = 0; cell < 17; ++cell)
+                page += u"<TD>%1</TD>"_s.arg(row * 17 + cell);
+            page += u"</TR>"_s;
+        }
+        page += u"</TABLE>"_s;
+    }
+    qx::html::HtmlEngine engine;
+    engine.DefaultFontName = u"DejaVu Sans"_s;
+    engine.setText(page);
+    qx::html::DrawSurface surface({800, 1200});
+    qx::html::LayoutSettings settings;
+    settings.ViewPort = {800, 1200};
+    qx::html::HtmlLayout layout(engine, surface, settings);
+    for (auto _ : state) {
+        layout.mLayoutDocument(false);
+        layout.mLayoutDocument(true);
+        benchmark::DoNotOptimize(layout.mlngDocHeight);
+    }
+    state.counters["height"] = layout.mlngDocHeight;
+}
+BENCHMARK(BM_LayoutTables)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

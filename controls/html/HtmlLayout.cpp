@@ -115,9 +115,25 @@ bool HtmlLayout::listItem(tHtmlElement &rec, PenState &pen)
     return true;
 }
 
-bool HtmlLayout::applyTag(tHtmlElement &rec, PenState &pen)
+bool HtmlLayout::applyTag(tHtmlElement &rec, PenState &pen, bool secondPass)
 {
     switch (rec.lngTagCode) {
+    case Table:
+    case TableEnd:
+    case Row:
+    case RowEnd:
+    case Cell:
+    case CellEnd:
+        return tableTag(rec, pen, secondPass);
+    case Anchor:
+        anchorTag(rec, pen);
+        break;
+    case AnchorEnd:
+        anchorEnd(pen);
+        break;
+    case Image:
+        image(rec, pen, secondPass);
+        break;
     case Bold:
     case BoldEnd:
         m_surface.setBold(rec.lngTagCode == Bold);
@@ -262,9 +278,7 @@ bool HtmlLayout::applyTag(tHtmlElement &rec, PenState &pen)
         pen.HideText = false;
         break;
     default:
-        // Tables, links and pictures are laid out by their own rules; everything else draws
-        // nothing.
-        break;
+        break; // draws nothing
     }
     return true;
 }
@@ -320,15 +334,17 @@ void HtmlLayout::mLayoutDocument(bool SecondPass)
                 ++pen.Index;
             } else {
                 rec.lngIndent = pen.Indent;
+                // In a cell the text keeps half the cell spacing off both edges.
+                const qint32 half = pen.InTable && pen.TableDepth > 0 ? pen.table().Spacing / 2 : 0;
                 mLayoutTextRun(pen,
                                pen.AlignRight,
                                pen.AlignCenter,
                                pen.RightEdge,
-                               pen.LeftEdge,
-                               m_settings.DefaultSpacing);
+                               pen.LeftEdge + half,
+                               pen.InTable ? half : m_settings.DefaultSpacing);
             }
         } else {
-            if (!applyTag(rec, pen))
+            if (!applyTag(rec, pen, SecondPass))
                 return; // what was drawn stays
             if (rec.lngTagCode != CommentOpen) {
                 rec.lngBottom = pen.Y + pen.LineHeight + m_settings.DefaultSpacing;

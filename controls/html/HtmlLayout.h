@@ -30,9 +30,38 @@ struct LayoutSettings
     QSize ViewPort{1, 1};
 };
 
+// One open table of a pass.
+struct tTableState
+{
+    static constexpr int MaxCells = 17;
+    struct tCellSpan
+    {
+        qint32 X1 = 0;
+        qint32 X2 = 0;
+    };
+
+    bool Center = false;
+    qint16 Border = 0;
+    qint32 Left = 0;
+    qint32 Top = 0;
+    qint32 Width = 0;
+    qint32 Height = 0;
+    qint32 RowTop = 0;
+    qint32 RowHeight = 0;
+    qint32 CellOffset = 0;
+    qint32 CellRight = 0;
+    qint16 CellCount = 0;
+    std::array<tCellSpan, MaxCells> Cells{};
+    qint16 Padding = 0;
+    qint16 Spacing = 0;
+    qint16 ElementIndex = 0;
+};
+
 // The pen and the block state of one pass; a text run works on the same state.
 struct PenState
 {
+    static constexpr int MaxTables = 16;
+
     static constexpr int ListLevels = 17; // levels 0 to 16
 
     qint16 Index = 0;
@@ -56,6 +85,10 @@ struct PenState
     // Per level: numbered, and the number of the last item.
     std::array<std::array<qint16, 2>, ListLevels> aintLists{};
     bool InTable = false;
+    qint16 TableDepth = 0;
+    std::array<tTableState, MaxTables> atTables{};
+    // The innermost open table; only while TableDepth is above 0.
+    tTableState &table() { return atTables[size_t(TableDepth - 1)]; }
 };
 
 class HtmlLayout
@@ -70,6 +103,15 @@ public:
     void mLayoutDocument(bool SecondPass);
     qint32 mlngDocWidth = 0;
     qint32 mlngDocHeight = 0;
+    // The pictures the host gave, by the slot of their IMG record; slot 0 stays empty. A new
+    // text starts the list again.
+    QList<QImage> mImages{QImage()};
+    void resetImages() { mImages = {QImage()}; }
+
+    // --- tables ----------------------------------------------------------------------------
+    // The width of every cell of the table's rows from one template row; the table may grow.
+    // False (the pass ends) past the 17th column.
+    bool mCalcColumnWidths(tHtmlElement &table);
 
     // --- text runs -------------------------------------------------------------------------
     static bool mblnIsInlineTag(qint32 tagCode);
@@ -92,8 +134,20 @@ public:
 
 private:
     struct Line;
+    // The table tags; false ends the pass (a limit of the table stack, or a tag outside a
+    // table).
+    bool tableTag(tHtmlElement &rec, PenState &pen, bool secondPass);
+    bool openTable(tHtmlElement &rec, PenState &pen, bool secondPass);
+    bool closeTable(PenState &pen, bool secondPass);
+    bool openCell(tHtmlElement &cell, PenState &pen, bool secondPass);
+    bool closeCell(tHtmlElement &closer, PenState &pen, bool secondPass);
+    void closeRow(tHtmlElement &closer, PenState &pen, bool secondPass);
+    // The A, closing A and IMG tags met by the loop itself.
+    void anchorTag(tHtmlElement &rec, PenState &pen);
+    void anchorEnd(PenState &pen);
+    void image(tHtmlElement &rec, PenState &pen, bool secondPass);
     // One tag's action; false ends the pass (a list level out of range).
-    bool applyTag(tHtmlElement &rec, PenState &pen);
+    bool applyTag(tHtmlElement &rec, PenState &pen, bool secondPass);
     void resetLineHeight(PenState &pen);
     void resetIndentUnit(PenState &pen);
     void lineBreak(PenState &pen);
