@@ -136,15 +136,13 @@ bool HtmlLayout::applyTag(tHtmlElement &rec, PenState &pen, bool secondPass)
         break;
     case Bold:
     case BoldEnd:
-        m_surface.setBold(rec.lngTagCode == Bold);
-        break;
     case Italic:
     case ItalicEnd:
-        m_surface.setItalic(rec.lngTagCode == Italic);
-        break;
     case Underline:
     case UnderlineEnd:
-        m_surface.setUnderline(rec.lngTagCode == Underline);
+    case Big:
+    case Small:
+        mApplyInlineTag(rec.intIndex, pen); // the same as inside a run
         break;
     case Paragraph:
     case Div:
@@ -259,10 +257,6 @@ bool HtmlLayout::applyTag(tHtmlElement &rec, PenState &pen, bool secondPass)
         m_surface.setBold(false);
         resetLineHeight(pen);
         resetIndentUnit(pen);
-        break;
-    case Big:
-    case Small:
-        m_surface.setFontSize(rec.sngFontSize);
         break;
     case Center:
     case CenterEnd:

@@ -10,6 +10,7 @@
 #include <core/GlobalSettings.h>
 #include <core/GlobalStyling.h>
 #include <core/GlobalWindows.h>
+#include <core/SidePaneBars.h>
 #include <memosession/MemoSession.h>
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
@@ -41,13 +42,7 @@ const QColor HotBack(246, 247, 191);
 
 // The tools of the panel's two bars: the favourites' own commands, then the order of the list.
 // Their texts come with the bar's text table.
-const struct
-{
-    const char16_t *key;
-    platform::ToolKind kind;
-    const char16_t *themeIcon;
-    bool orderBar;
-} Tools[] = {
+const SidePaneBars::Tool Tools[] = {
         {u"Add", platform::ToolKind::Button, u"bookmark-new", false},
         {u"Delete", platform::ToolKind::Button, u"edit-delete", false},
         {u"Rename", platform::ToolKind::Button, u"accessories-text-editor", false},
@@ -73,36 +68,15 @@ void sidFav::createTools()
 {
     Dock = new platform::CommandBars(this);
     Dock->setObjectName(u"Dock"_s);
-    // Two bars: a narrow side pane shows every tool without an overflow menu.
-    platform::CommandBar *commands = Dock->addBar(u"sidFavDock"_s, platform::BarKind::ToolBar);
-    platform::CommandBar *order = Dock->addBar(u"sidFavOrder"_s, platform::BarKind::ToolBar);
-    for (const auto &t : Tools) {
-        const QString key = QString::fromUtf16(t.key);
-        CommandTool *tool = Dock->addTool(key, t.kind);
-        if (*t.themeIcon) {
-            platform::Icons::mapToTheme(u"Fav."_s + key, QString::fromUtf16(t.themeIcon));
-            tool->setPicture(u"Fav."_s + key, platform::Icons::picture(u"Fav."_s + key));
-        }
-        (t.orderBar ? order : commands)->addEntry(tool);
-    }
-    CommandTool *grouping = Dock->tool(u"cboGrpTyp"_s);
-    grouping->setComboItems(Groupings);
-    grouping->setComboEditable(false);
-    for (const QString &key : {u"sidFavDock"_s, u"sidFavOrder"_s}) {
-        QToolBar *bar = Dock->createToolBar(key, this);
-        bar->setObjectName(key);
-        bar->setIconSize(QSize(16, 16));
-        bar->installEventFilter(this);
-        m_bars.append(bar);
-    }
-    if (auto *box = qobject_cast<QComboBox *>(Dock->widgetOf(order->entry(u"cboGrpTyp"_s)))) {
-        box->setMinimumContentsLength(8);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    }
+    m_bars = SidePaneBars::Build(*this,
+                                 *Dock,
+                                 u"Fav."_s,
+                                 u"sidFavDock"_s,
+                                 u"sidFavOrder"_s,
+                                 Tools,
+                                 Groupings,
+                                 this);
     connect(Dock, &platform::CommandBars::CommandClick, this, &sidFav::Dock_CommandClick);
-    connect(Dock, &platform::CommandBars::ToolHover, this, [this](CommandTool *tool) {
-        Global::ShowToolHintInPaneTitle(tool, this, 1);
-    });
 }
 
 void sidFav::Form_Load()
@@ -391,7 +365,8 @@ void sidFav::rctRep_ValueChanged(const ReportRow &row)
     const QString before = m_nameBeforeEdit;
     // The list is still ending its edit: the name is stored once the edit is over.
     QMetaObject::invokeMethod(
-            this, [this, memoId, typed, before] { storeName(memoId, typed, before); },
+            this,
+            [this, memoId, typed, before] { storeName(memoId, typed, before); },
             Qt::QueuedConnection);
 }
 
@@ -401,8 +376,8 @@ void sidFav::storeName(const QString &memoId, const QString &typed, const QStrin
     const QString name = FavouriteStore::CleanName(typed);
     bool stored = false;
     const bool ran = name.isEmpty() || Global::Trap(u"Favorites Menu"_s, [&] {
-        stored = FavouriteStore(*oParent.session).Rename(memoId, name);
-    });
+                         stored = FavouriteStore(*oParent.session).Rename(memoId, name);
+                     });
     if (ran && !stored && !name.isEmpty())
         Global::ShowMsg(u"The favorite could not be renamed: it no longer exists."_s,
                         vbExclamation,

@@ -13,6 +13,7 @@
 #include <core/GlobalSettings.h>
 #include <core/GlobalStyling.h>
 #include <core/GlobalWindows.h>
+#include <core/SidePaneBars.h>
 #include <memosession/MemoContent.h>
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
@@ -46,13 +47,7 @@ const QColor ListBack(255, 255, 240);
 const QColor HotBack(246, 247, 191);
 
 // The tools of the panel's two bars; their texts come with the bar's text table.
-const struct
-{
-    const char16_t *key;
-    platform::ToolKind kind;
-    const char16_t *themeIcon;
-    bool orderBar;
-} Tools[] = {
+const SidePaneBars::Tool Tools[] = {
         {u"NeuAusVorl", platform::ToolKind::Button, u"document-new", false},
         {u"Insert", platform::ToolKind::Button, u"insert-text", false},
         {u"Add", platform::ToolKind::Button, u"document-save-as", false},
@@ -101,35 +96,15 @@ void sidVor::createTools()
 {
     Dock = new platform::CommandBars(this);
     Dock->setObjectName(u"Dock"_s);
-    platform::CommandBar *commands = Dock->addBar(u"MenuTop"_s, platform::BarKind::ToolBar);
-    platform::CommandBar *order = Dock->addBar(u"MenuBot"_s, platform::BarKind::ToolBar);
-    for (const auto &t : Tools) {
-        const QString key = QString::fromUtf16(t.key);
-        CommandTool *tool = Dock->addTool(key, t.kind);
-        if (*t.themeIcon) {
-            platform::Icons::mapToTheme(u"Vor."_s + key, QString::fromUtf16(t.themeIcon));
-            tool->setPicture(u"Vor."_s + key, platform::Icons::picture(u"Vor."_s + key));
-        }
-        (t.orderBar ? order : commands)->addEntry(tool);
-    }
-    CommandTool *grouping = Dock->tool(u"cboGrpTyp"_s);
-    grouping->setComboItems(Groupings);
-    grouping->setComboEditable(false);
-    for (const QString &key : {u"MenuTop"_s, u"MenuBot"_s}) {
-        QToolBar *bar = Dock->createToolBar(key, this);
-        bar->setObjectName(key);
-        bar->setIconSize(QSize(16, 16));
-        bar->installEventFilter(this);
-        m_bars.append(bar);
-    }
-    if (auto *box = qobject_cast<QComboBox *>(Dock->widgetOf(order->entry(u"cboGrpTyp"_s)))) {
-        box->setMinimumContentsLength(8);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    }
+    m_bars = SidePaneBars::Build(*this,
+                                 *Dock,
+                                 u"Vor."_s,
+                                 u"MenuTop"_s,
+                                 u"MenuBot"_s,
+                                 Tools,
+                                 Groupings,
+                                 this);
     connect(Dock, &platform::CommandBars::CommandClick, this, &sidVor::Dock_CommandClick);
-    connect(Dock, &platform::CommandBars::ToolHover, this, [this](CommandTool *tool) {
-        Global::ShowToolHintInPaneTitle(tool, this, 1);
-    });
 }
 
 void sidVor::Form_Load()
