@@ -6,6 +6,7 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
+#include <core/MainWindowHook.h>
 #include <database/DatabaseMessages.h>
 #include <features/details/frmKommentar.h>
 #include <memosession/MemoSession.h>
@@ -99,6 +100,12 @@ void frmArchHistory::createControls()
     rctRep->setEmptyText(u"There are no Documents."_s);
     rctRep->setBackColour(ListColour);
     rctRep->setAllowEdit(false);
+    // The program's common look of report lists: the main window's font, the themed style.
+    if (QWidget *main = Global::MainWindow()) {
+        if (const auto *picture = main->findChild<QWidget *>(u"picTmp"_s))
+            rctRep->setFont(picture->font());
+    }
+    rctRep->look().value = Global::ThemesActive ? 2 : 0;
     rctRep->addColumn(0, u"Date"_s, platform::TwipsPerPixel == 15 ? 130 : 150, false);
     rctRep->addColumn(1, u"User"_s, 120, true);
     rctRep->addColumn(2, u"Action"_s, 75, false);
