@@ -2,8 +2,8 @@
 #include <platform/markup/MarkupDelegate.h>
 #include <platform/markup/MarkupNode.h>
 
-#include <QElapsedTimer>
 
+#include <support/CpuClock.h>
 #include <support/QtGtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -74,8 +74,8 @@ TEST(MarkupParser, DeepOrLongInputIsReadWithinASecond)
         attributes += u" a"_s + QString::number(i) + u"='1'"_s;
     attributes += u"/>"_s;
     for (const QString &markup : {deep, attributes}) {
-        QElapsedTimer clock;
-        clock.start();
+        // Processor time: what the reading costs, whatever else keeps the machine busy.
+        qx::test::CpuClock clock;
         const MarkupNode root = ParseMarkup(markup);
         EXPECT_LT(clock.elapsed(), 1000);
         (void) qx::platform::MarkupToRichText(markup);

@@ -9,9 +9,9 @@
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextControlError.h>
 
-#include <QElapsedTimer>
 #include <QTextDocument>
 
+#include <support/CpuClock.h>
 #include <support/QtGtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,8 +44,7 @@ void expectRefusedQuickly(const QByteArray &bytes)
 {
     TextControl control;
     control.setText(u"bleibt"_s);
-    QElapsedTimer clock;
-    clock.start();
+    qx::test::CpuClock clock;
     try {
         control.loadFromMemory(bytes, TextControl::FormatStorageAnsi);
         ADD_FAILURE() << "loaded";
