@@ -30,7 +30,7 @@ TEST(MessageDetails, AnErrorReportShowsItsDetailsAndCopiesThemAsLines)
         auto &box = dynamic_cast<frmMsgBoxIe &>(d);
         QTest::mouseClick(box.cmdDetail(), Qt::LeftButton);
         EXPECT_TRUE(box.txtDetail()->isVisible());
-        shownDetails = box.txtDetail()->toPlainText();
+        shownDetails = box.txtDetail()->shownText();
         documentTitle = box.txtDetail()->DocumentTitle();
         ASSERT_TRUE(box.cmdCopier()->isVisible());
         QTest::mouseClick(box.cmdCopier(), Qt::LeftButton);
