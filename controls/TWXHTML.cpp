@@ -126,7 +126,10 @@ void TWXHTML::WriteProperties(platform::PropertyBag &PropBag) const
     PropBag.WriteProperty(u"GradientAngle"_s, m_settings.GradientAngle);
     PropBag.WriteProperty(u"BackColor2"_s, qint32(m_settings.BackColor2));
     PropBag.WriteProperty(u"Text"_s, m_engine.Text());
-    writePicture(PropBag, u"BackgroundImage"_s, surfaceBackPicture());
+    if (surfaceBackPicture().isNull())
+        PropBag.WriteProperty(u"BackgroundImage"_s, QByteArray()); // no picture, still named
+    else
+        writePicture(PropBag, u"BackgroundImage"_s, surfaceBackPicture());
     PropBag.WriteProperty(u"DefaultTextColor"_s, qint32(m_engine.DefaultTextColor));
     PropBag.WriteProperty(u"LinkColor"_s, qint32(m_settings.LinkColor));
     PropBag.WriteProperty(u"LinkHoverColor"_s, qint32(m_settings.LinkHoverColor));

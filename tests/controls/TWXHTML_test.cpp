@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -176,17 +177,17 @@ TEST(TWXHTML, SavingWritesEveryDesignValueAndReadsItBack)
     view.setDefaultFontName(u"Tahoma"_s);
     qx::platform::PropertyBag bag;
     view.WriteProperties(bag);
-    QStringList expected = {u"Appearance"_s,       u"BorderStyle"_s,     u"BackColor"_s,
-                            u"EnableAnchors"_s,    u"EnableScroll"_s,    u"EnableTooltips"_s,
-                            u"DefaultFontName"_s,  u"DefaultFontSize"_s, u"UnderlineLinks"_s,
-                            u"DefaultPadding"_s,   u"DefaultSpacing"_s,  u"Gradient"_s,
-                            u"GradientAngle"_s,    u"BackColor2"_s,      u"Text"_s,
-                            u"DefaultTextColor"_s, u"LinkColor"_s,       u"LinkHoverColor"_s,
-                            u"HoverEnabled"_s,     u"Enabled"_s,         u"PageMover"_s,
-                            u"FreezeUpdates"_s};
+    QStringList expected = {u"Appearance"_s,      u"BorderStyle"_s,      u"BackColor"_s,
+                            u"EnableAnchors"_s,   u"EnableScroll"_s,     u"EnableTooltips"_s,
+                            u"DefaultFontName"_s, u"DefaultFontSize"_s,  u"UnderlineLinks"_s,
+                            u"DefaultPadding"_s,  u"DefaultSpacing"_s,   u"Gradient"_s,
+                            u"GradientAngle"_s,   u"BackColor2"_s,       u"Text"_s,
+                            u"BackgroundImage"_s, u"DefaultTextColor"_s, u"LinkColor"_s,
+                            u"LinkHoverColor"_s,  u"HoverEnabled"_s,     u"Enabled"_s,
+                            u"PageMover"_s,       u"FreezeUpdates"_s};
     for (const QString &name : expected)
         EXPECT_TRUE(bag.contains(name)) << name.toStdString();
-    EXPECT_FALSE(bag.contains(u"BackgroundImage"_s)) << "no picture, nothing stored";
+    EXPECT_EQ(expected.size(), 23);
 
     TWXHTML loaded;
     loaded.ReadProperties(bag);
@@ -198,6 +199,40 @@ TEST(TWXHTML, SavingWritesEveryDesignValueAndReadsItBack)
     EXPECT_EQ(loaded.DefaultFontName(), u"Tahoma"_s);
     EXPECT_FALSE(loaded.Enabled());
     EXPECT_FALSE(loaded.EnableTooltips());
+    EXPECT_TRUE(loaded.BackgroundImage().isNull());
+
+    QPixmap tile(4, 4);
+    tile.fill(Qt::blue);
+    view.setBackgroundImage(tile);
+    qx::platform::PropertyBag withPicture;
+    view.WriteProperties(withPicture);
+    TWXHTML pictured;
+    pictured.ReadProperties(withPicture);
+    EXPECT_EQ(pictured.BackgroundImage().size(), QSize(4, 4));
+}
+
+TEST_F(HtmlView, WithoutScrollBarsTheViewPortFillsTheViewAndNoKeyScrolls)
+{
+    view->setEnableScroll(TWXHTML::Keine);
+    view->resize(300, 40);
+    view->setText(lines(12));
+    EXPECT_EQ(view->picViewPort()->geometry(), view->rect());
+    EXPECT_FALSE(view->panV()->isVisible());
+    EXPECT_FALSE(view->panH()->isVisible());
+    view->picViewPort()->setFocus();
+    press(Qt::Key_PageDown);
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view->vscScroll()->value(), 0);
+}
+
+TEST(TWXHTML, InTheDesignerTheViewPortTakesNoInput)
+{
+    TWXHTML view;
+    view.setUserMode(false);
+    view.setEnabled(true);
+    view.resize(100, 40);
+    view.show();
+    EXPECT_FALSE(view.picViewPort()->isEnabled());
 }
 
 TEST(TWXHTML, EnableScrollSetsTheBands)
