@@ -154,6 +154,8 @@ void TWXHTML::ReadProperties(const platform::PropertyBag &PropBag)
     m_settings.GradientAngle = number(u"GradientAngle"_s, 270.0f).toFloat();
     m_settings.BackColor2 = colour(u"BackColor2"_s, 255);
     setSurfaceBackPicture(readPicture(PropBag, u"BackgroundImage"_s));
+    if (!surfaceBackPicture().isNull())
+        m_surface.setPicture(surfaceBackPicture().toImage());
     m_engine.DefaultTextColor = colour(u"DefaultTextColor"_s, 0);
     m_settings.LinkColor = colour(u"LinkColor"_s, Blue);
     m_settings.LinkHoverColor = colour(u"LinkHoverColor"_s, Purple);
@@ -271,6 +273,7 @@ void TWXHTML::setBackgroundImage(const QPixmap &picture)
 {
     setSurfaceBackPicture(picture);
     notify(u"BackgroundImage"_s);
+    m_surface.setPicture(picture.toImage());
     redraw();
 }
 

@@ -482,6 +482,20 @@ TEST_F(HtmlView, BackColorGivesWayToNothingButRepaintsTheBody)
     EXPECT_EQ(view->picHTML().pixelColor(50, 20), QColor(255, 0, 0));
 }
 
+TEST_F(HtmlView, TheBackgroundImageLiesUnderThePage)
+{
+    view->resize(100, 40);
+    view->setBackColor(0xFFFFFFu);
+    view->setText(u"x"_s);
+    QPixmap corner(3, 3);
+    corner.fill(Qt::blue);
+    view->setBackgroundImage(corner);
+    EXPECT_EQ(view->picHTML().pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(view->picHTML().pixelColor(50, 30), QColor(Qt::white));
+    view->setBackgroundImage(QPixmap());
+    EXPECT_EQ(view->picHTML().pixelColor(1, 1), QColor(Qt::white));
+}
+
 TEST_F(HtmlView, ACellBackgroundStaysAfterRefresh)
 {
     view->resize(300, 100);
