@@ -60,7 +60,8 @@ void HtmlViewPort::keyPressEvent(QKeyEvent *event)
 {
     namespace keys = platform::VirtualKeys;
     const int code = keys::fromQtKey(event->key());
-    if (code == 0) {
+    // Only the scrolling keys stay here: Escape, Return and the rest go on to the host window.
+    if (code < keys::KeyPageUp || code > keys::KeyDown) {
         QWidget::keyPressEvent(event);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
@@ -313,6 +314,20 @@ TEST_F(HtmlView, KeysScrollTheVerticalBarWithinItsRange)
         press(c.key, c.modifiers);
         EXPECT_EQ(view->vscScroll()->value(), c.expected);
     }
+}
+
+TEST_F(HtmlView, KeysOtherThanTheScrollingOnesGoOnToTheHost)
+{
+    view->setText(u"x"_s);
+    for (const int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_A}) {
+        SCOPED_TRACE(key);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(view->picViewPort(), &event);
+        EXPECT_FALSE(event.isAccepted());
+    }
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(view->picViewPort(), &down);
+    EXPECT_TRUE(down.isAccepted());
 }
 
 TEST_F(HtmlView, AShownBarCopiesTheWindowAtItsPosition)
