@@ -5,9 +5,12 @@
 // over the same page, 800 pixels wide. Target: under 40 ms per pass. Tables take a measuring
 // and a painting pass: both over a page of five tables of 20 rows by 17 cells. Target: under
 // 30 ms for the two.
+// The view itself takes a new text with its whole Refresh (parse, three passes, scroll bars)
+// in an 800 x 600 view with both bars. Target: under 150 ms.
 //   build/bench/html_bench
 #include "QtBenchmarkMain.h"
 
+#include <controls/TWXHTML.h>
 #include <controls/html/HtmlEngine.h>
 #include <controls/html/HtmlLayout.h>
 
@@ -93,6 +96,23 @@ void BM_LayoutTables(benchmark::State &state)
     state.counters["height"] = layout.mlngDocHeight;
 }
 BENCHMARK(BM_LayoutTables)->Unit(benchmark::kMillisecond);
+
+void BM_ViewTextAndRefresh(benchmark::State &state)
+{
+    const QString document = sampleDocument();
+    qx::TWXHTML view;
+    view.setDefaultFontName(u"DejaVu Sans"_s);
+    view.setEnableAnchors(true);
+    view.setEnableScroll(qx::TWXHTML::Beide);
+    view.resize(800, 600);
+    for (auto _ : state) {
+        view.setText(document);
+        benchmark::DoNotOptimize(view.mlngDocHeight());
+    }
+    state.counters["height"] = view.mlngDocHeight();
+    state.counters["characters"] = double(document.size());
+}
+BENCHMARK(BM_ViewTextAndRefresh)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,21 +1,28 @@
-// The HTML view control as far as the message box window needs it: markup in, raw text out,
-// clicked links reported. The document goes through the view's own engine; it is shown on
-// QTextBrowser until the view lays it out itself.
+// The HTML view control: the document laid out on an off-screen page surface, a view port that
+// shows a window of it, two scroll bars in docked panes, keyboard scrolling, and the design
+// values kept in the host's property bag.
 #pragma once
 
+#include "TwxControl.h"
+#include "html/DrawSurface.h"
 #include "html/HtmlEngine.h"
+#include "html/HtmlLayout.h"
 
-#include <QColor>
+#include <QImage>
+#include <QPixmap>
 #include <QString>
-#include <QTextBrowser>
 
 QT_BEGIN_NAMESPACE
-class QUrl;
+class QPushButton;
+class QScrollBar;
+class QTimer;
 QT_END_NAMESPACE
 
 namespace qx {
 
-class TWXHTML final : public QTextBrowser
+class HtmlViewPort;
+
+class TWXHTML final : public TwxControl
 {
     Q_OBJECT
     Q_DISABLE_COPY(TWXHTML)
@@ -24,64 +31,173 @@ class TWXHTML final : public QTextBrowser
     Q_PROPERTY(QString Text READ Text WRITE setText)
 
 public:
-    // The design values a host window sets on its view.
-    struct Design
-    {
-        int Appearance = 0;  // Flat 0
-        int BorderStyle = 1; // Fest 1: a fixed single border
-        QColor BackColor = Qt::white;
-        QColor BackColor2 = Qt::white;
-        bool Gradient = false;
-        int GradientAngle = 0; // degrees
-        QString DefaultFontName = QStringLiteral("Tahoma");
-        int DefaultFontSize = 8;
-        QColor DefaultTextColor = Qt::black;
-        QColor LinkColor = Qt::blue;
-        QColor LinkHoverColor = QColor(128, 0, 128);
-        bool UnderlineLinks = true;
-        bool HoverEnabled = true;
-        bool EnableAnchors = true;
-        bool EnableTooltips = false;
-        int EnableScroll = 3; // Beide 3: both scroll bars
-        int DefaultPadding = 4;
-        int DefaultSpacing = 0;
-        bool PageMover = true;
-    };
+    enum htmlBorder { kein = 0, Fest = 1 };
+    enum htmScrollBars { Keine = 0, Vertikal = 1, horizontal = 2, Beide = 3 };
+    enum htmlAppearance { Flat = 0, Frame = 1 };
+
+    // The arrow keys' and arrow buttons' step, in pixels.
+    static constexpr int SmallStep = 16;
+    // The thickness of a shown scroll-bar pane.
+    static constexpr int PaneTwips = 255;
 
     explicit TWXHTML(QWidget *parent = nullptr);
+    ~TWXHTML() override;
 
-    // The markup shown. Setting it wraps it in <HTML><BODY> where those are missing, turns
-    // named references into numeric ones (umlauts into letters), tabs into blanks and runs
-    // of blanks into one, then shows it.
+    void InitProperties() override;
+    void ReadProperties(const platform::PropertyBag &PropBag) override;
+    void WriteProperties(platform::PropertyBag &PropBag) const override;
+
+    // --- document ----------------------------------------------------------------------
+    // Wraps the markup in <HTML><BODY> where those are missing, turns named references into
+    // numeric ones (umlauts into letters), tabs into blanks and runs of blanks into one, then
+    // parses and shows it.
     QString Text() const { return m_engine.Text(); }
-    // "*HTMLCntrl*", always: the caption editor knows the view by it.
-    QString Caption() const { return QStringLiteral("*HTMLCntrl*"); }
     void setText(const QString &markup);
     // The markup without the HTML and BODY tags and with every <BR> as a line break.
     QString RawText() const { return m_engine.RawText(); }
     void setRawText(const QString &text) { m_engine.setRawText(text); }
-    QString DocumentTitle() const { return m_engine.DocumentTitle(); }
-    // The parsed document.
-    const html::HtmlEngine &engine() const { return m_engine; }
+    QString DocumentTitle() const;
+    // "*HTMLCntrl*", always: the caption editor knows the view by it.
+    QString Caption() const { return QStringLiteral("*HTMLCntrl*"); }
 
-    const Design &design() const { return m_design; }
-    void setDesign(const Design &design);
+    // --- design values -------------------------------------------------------------------
+    QString DefaultFontName() const { return m_engine.DefaultFontName; }
+    void setDefaultFontName(const QString &name);
+    float DefaultFontSize() const { return m_engine.DefaultFontSize; }
+    void setDefaultFontSize(float points);
+    quint32 BackColor() const { return m_engine.BackColor; }
+    void setBackColor(quint32 colour);
+    int Appearance() const { return m_appearance; }
+    void setAppearance(int appearance);
+    int BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int style);
+    bool EnableTooltips() const { return m_enableTooltips; }
+    void setEnableTooltips(bool on) { m_enableTooltips = on; }
+    qint32 EnableScroll() const { return m_settings.EnableScroll; }
+    void setEnableScroll(qint32 bars);
+    bool EnableAnchors() const { return m_engine.EnableAnchors; }
+    void setEnableAnchors(bool on) { m_engine.EnableAnchors = on; }
+    bool UnderlineLinks() const { return m_settings.UnderlineLinks; }
+    void setUnderlineLinks(bool on) { m_settings.UnderlineLinks = on; }
+    qint16 DefaultPadding() const { return m_settings.DefaultPadding; }
+    void setDefaultPadding(qint16 pixels);
+    qint16 DefaultSpacing() const { return m_settings.DefaultSpacing; }
+    void setDefaultSpacing(qint16 pixels);
+    QPixmap BackgroundImage() const { return surfaceBackPicture(); }
+    void setBackgroundImage(const QPixmap &picture);
+    bool Gradient() const { return m_settings.Gradient; }
+    void setGradient(bool on);
+    float GradientAngle() const { return m_settings.GradientAngle; }
+    void setGradientAngle(float degrees);
+    quint32 BackColor2() const { return m_settings.BackColor2; }
+    void setBackColor2(quint32 colour);
+    quint32 DefaultTextColor() const { return m_engine.DefaultTextColor; }
+    quint32 LinkColor() const { return m_settings.LinkColor; }
+    quint32 LinkHoverColor() const { return m_settings.LinkHoverColor; }
+    void setLinkColor(quint32 colour);
+    void setLinkHoverColor(quint32 colour) { m_settings.LinkHoverColor = colour; }
+    void setDefaultTextColor(quint32 colour);
+    bool HoverEnabled() const { return m_hoverEnabled; }
+    void setHoverEnabled(bool on);
+    bool Enabled() const { return m_enabled; }
+    void setEnabled(bool on);
+    bool PageMover() const { return m_pageMover; }
+    void setPageMover(bool on);
+    bool FreezeUpdates() const { return m_freezeUpdates; }
+    void setFreezeUpdates(bool on);
+
+    // Lays the document out again and shows it; PaintOnly keeps the view port's arrangement.
+    void Refresh(bool PaintOnly);
+    QString mstrTagID(const QString &strTag) const { return html::HtmlEngine::mstrTagID(strTag); }
+    qint16 mintExtractTagAttributes(const QString &strTag)
+    {
+        return m_engine.mintExtractTagAttributes(strTag);
+    }
+    void mBuildHierarchy() { m_engine.mBuildHierarchy(); }
+
+    // --- parts ---------------------------------------------------------------------------
+    const html::HtmlEngine &engine() const { return m_engine; }
+    // The page as drawn last, and its laid-out size.
+    const QImage &picHTML() const { return m_surface.image(); }
+    qint32 mlngDocWidth() const { return m_layout.mlngDocWidth; }
+    qint32 mlngDocHeight() const { return m_layout.mlngDocHeight; }
+    QWidget *picViewPort() const;
+    QScrollBar *vscScroll() const { return m_vscScroll; }
+    QScrollBar *hscScroll() const { return m_hscScroll; }
+    QWidget *panV() const { return m_panV; }
+    QWidget *panH() const { return m_panH; }
+    // A pane's band: "255" shown, "0" not needed, "-1" switched off.
+    QString bandV() const { return m_bandV; }
+    QString bandH() const { return m_bandH; }
+    QPushButton *FocusWeg() const { return m_focusWeg; }
+    // The text runs as shown, one line per run of words; for readers that cannot see pixels.
+    QString shownText() const;
+    // Measures text in fixed cells instead of the desktop's fonts.
+    void setTextMetrics(std::shared_ptr<const html::TextMetrics> metrics);
 
 Q_SIGNALS:
-    // A link was clicked; sID is the link's id (empty where the view knows none).
+    void DblClick();
+    // A link was clicked; sID is the link's id (empty where it has none).
     void HyperlinkClick(const QString &sID, const QString &Href);
+    // The layout asks the host for a picture; the host may leave it empty.
+    void LoadImage(QString &Source, QImage &Image);
     // The container's change notice.
     void PropertyChanged(const QString &name);
 
 protected:
-    // Markup shown here loads nothing from files or the network.
-    QVariant loadResource(int type, const QUrl &name) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mSubClass_NewMessage(int &uMsg, int &wParam, int &lParam, bool &Cancel) override;
 
 private:
-    void anchor_Clicked(const QUrl &url);
+    friend class HtmlViewPort;
+
+    void notify(const QString &name);
+    void redraw() { Refresh(true); }
+    void fullRefresh() { Refresh(false); }
+    void showBands();
+    int borderWidth() const;
+    void mArrangeViewPort();
+    // False when a pane's visibility changed and the page must be laid out again.
+    bool updateScrollBars();
+    void paintViewPort();
+    void picViewPort_Paint(QPainter &painter) const;
+    void picViewPort_KeyDown(int KeyCode, int Shift);
+    void picViewPort_Press(QPoint at);
+    void picViewPort_Release(QPoint at);
+    void picViewPort_DoubleClick(QPoint at);
+    // The A record under a view port point, or -1.
+    int linkAt(QPoint at) const;
+    void tmrHyperlinkClick_Timer();
 
     html::HtmlEngine m_engine;
-    Design m_design;
+    html::DrawSurface m_surface;
+    html::LayoutSettings m_settings;
+    html::HtmlLayout m_layout{m_engine, m_surface, m_settings};
+
+    HtmlViewPort *m_viewPort = nullptr;
+    QWidget *m_panV = nullptr;
+    QWidget *m_panH = nullptr;
+    QScrollBar *m_vscScroll = nullptr;
+    QScrollBar *m_hscScroll = nullptr;
+    QPushButton *m_focusWeg = nullptr;
+    QTimer *m_tmrHyperlinkClick = nullptr;
+    QString m_bandV = QStringLiteral("-1");
+    QString m_bandH = QStringLiteral("-1");
+
+    int m_appearance = Flat;
+    int m_borderStyle = kein;
+    bool m_enableTooltips = false;
+    bool m_hoverEnabled = true;
+    bool m_enabled = false;
+    bool m_pageMover = false;
+    bool m_freezeUpdates = false;
+    bool m_loadedTextUnparsed = false;
+    int m_pressedLink = -1;
+    QString mstrClickHref;
+    QString mstrClickID;
 };
 
 } // namespace qx

@@ -148,6 +148,10 @@ void DrawSurface::Cls()
 {
     endPainting();
     target().fill(colourOf(m_backColor));
+    if (!m_picture.isNull()) {
+        QPainter painter(&target());
+        painter.drawImage(0, 0, m_picture);
+    }
     CurrentX = 0;
     CurrentY = 0;
 }

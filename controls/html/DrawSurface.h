@@ -64,8 +64,10 @@ public:
     // that the next Cls replaces.
     bool AutoRedraw = true;
 
-    // Fills the picture with the background colour and puts the pen at (0, 0).
+    // Fills the picture with the background colour, draws the surface's own picture at its top
+    // left when it has one, and puts the pen at (0, 0).
     void Cls();
+    void setPicture(const QImage &picture) { m_picture = picture; }
     Colour BackColor() const { return m_backColor; }
     void setBackColor(Colour colour) { m_backColor = colour; }
     Colour ForeColor() const { return m_foreColor; }
@@ -119,6 +121,7 @@ private:
 
     QImage m_image;
     QImage m_scratch;
+    QImage m_picture;
     QFont m_font;
     Colour m_backColor = 0x8000000Fu;
     Colour m_foreColor = 0;

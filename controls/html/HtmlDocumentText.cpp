@@ -49,12 +49,17 @@ void HtmlEngine::setText(const QString &value)
         text = u"<BODY>"_s + text + u"</BODY>"_s;
     if (!text.toUpper().contains(u"<HTML>"_s))
         text = u"<HTML>"_s + text + u"</HTML>"_s;
-    m_currentBackColor = BackColor;
     for (int row = 0; row < ReplacementRows; ++row)
         text.replace(replacement(row).first, replacement(row).second);
     mstrText = text;
     if (PropertyChanged)
         PropertyChanged(u"Text"_s);
+    parse();
+}
+
+void HtmlEngine::parse()
+{
+    m_currentBackColor = BackColor;
     mTokenize();
     m_bodyIndex = 0;
     m_backgroundSource.clear();

@@ -46,6 +46,9 @@ public:
     QString DocumentTitle() const;
     // Stores a stored document as it stands, without parsing it (a loaded view before Show).
     void restoreText(const QString &text) { mstrText = text; }
+    // Parses the stored text as it stands and asks for a refresh: showing a view again must
+    // not halve its runs of blanks once more.
+    void parse();
 
     // --- the records -----------------------------------------------------------------------
     const QList<tHtmlElement> &mElements() const { return m_elements; }

@@ -572,6 +572,30 @@ TEST_F(MsgBoxEx, DetailLinksOpenOnlyWebAndMailAddresses)
               (QList<QUrl>{QUrl(u"https://example.org/x"_s), QUrl(u"mailto:a@example.org"_s)}));
 }
 
+TEST_F(MsgBoxEx, AClickOnADetailLinkOpensIt)
+{
+    MsgBoxAnswers answers;
+    answers.answerWith([&](QDialog &d) {
+        QTest::mouseClick(form(d).cmdDetail(), Qt::LeftButton);
+        qx::TWXHTML *pane = form(d).txtDetail();
+        QPoint inside;
+        for (const auto &rec : pane->engine().mElements())
+            if (rec.lngTagCode == qx::html::Anchor)
+                inside = QPoint((rec.lngLeft + rec.lngRight) / 2, (rec.lngTop + rec.lngBottom) / 2);
+        QTest::mouseClick(pane->picViewPort(), Qt::LeftButton, {}, inside);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 1000);
+        d.done(1);
+    });
+    m->MsgBoxEx(u"Links"_s,
+                0,
+                u"T"_s,
+                {},
+                0,
+                0,
+                u"See <a href='https://example.org/x'>the help page</a>."_s);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://example.org/x"_s)});
+}
+
 TEST_F(MsgBoxEx, PlacementKeepsTheBoxOnTheScreen)
 {
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();

@@ -40,7 +40,7 @@ SeenBox look(QDialog &dialog)
     seen.title = box.windowTitle();
     seen.prompt = box.lblMsg()->text();
     seen.details = box.txtDetail()->Text();
-    seen.detailsText = box.txtDetail()->toPlainText();
+    seen.detailsText = box.txtDetail()->shownText();
     seen.icon = box.ImIco()->pixmap();
     seen.copySendShown = !box.cmdCopier()->isHidden();
     seen.geometry = box.frameGeometry();

@@ -3,10 +3,12 @@
 //   msgbox-tall  a message taller than the screen, which scrolls inside the box
 //   readonly  the example database opened read-only, a text memo of it open
 //   clipboard the clipboard monitor's question when it is switched on
+//   details   an error report with its details open: gradient, a table and a link
 // scripts/screenshot runs it on a virtual X server.
 #include <mainwindow/frmMDI.h>
 
 #include <controls/cRegSettings.h>
+#include <controls/frmMsgBoxIe.h>
 #include <controls/msg.h>
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -53,6 +56,30 @@ void showLongMessage(qx::frmMDI &window)
             {},
             0,
             qx::msg::exCenterOwner);
+}
+
+void showDetails(qx::frmMDI &window)
+{
+    QTimer::singleShot(400, &window, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<qx::frmMsgBoxIe *>(widget); box && box->isVisible())
+                box->cmdDetail()->click();
+    });
+    QString rows;
+    for (int i = 1; i <= 4; ++i)
+        rows += u"<TR><TD BGCOLOR=#FFF4C0>Step %1</TD><TD>frmMemo.SaveMemo line %2</TD></TR>"_s
+                        .arg(i)
+                        .arg(i * 10);
+    window.msg().MsgBoxEx(u"The memo could not be saved."_s,
+                          16,
+                          u"Error"_s,
+                          {},
+                          0,
+                          qx::msg::exCenterOwner,
+                          u"<B>Error -2147217885</B>: Row &lt;handle&gt; deleted<BR>Help: "
+                          u"<A HREF=\"https://example.org/help\">example.org/help</A><BR>"
+                          u"<TABLE BORDER=1>"_s
+                                  + rows + u"</TABLE>Line one<BR>Line two<BR>Line three"_s);
 }
 
 void showClipboardQuestion()
@@ -141,6 +168,8 @@ int main(int argc, char *argv[])
         QTimer::singleShot(300, &window, [&] { showLongMessage(window); });
     if (mode == "msgbox-tall")
         QTimer::singleShot(300, &window, [&] { showTallMessage(window); });
+    if (mode == "details")
+        QTimer::singleShot(300, &window, [&] { showDetails(window); });
     if (mode == "clipboard")
         QTimer::singleShot(300, &window, [&] { showClipboardQuestion(); });
     if (mode == "readonly")

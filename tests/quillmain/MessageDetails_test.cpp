@@ -8,9 +8,11 @@
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,23 +28,41 @@ TEST(MessageDetails, AnErrorReportShowsItsDetailsAndCopiesThemAsLines)
     });
     QString shownDetails;
     QString documentTitle;
+    int scrollRange = 0;
+    int scrolledToEnd = -1;
+    int scrolledBack = -1;
     program.answers().answerWith([&](QDialog &d) {
         auto &box = dynamic_cast<frmMsgBoxIe &>(d);
         QTest::mouseClick(box.cmdDetail(), Qt::LeftButton);
         EXPECT_TRUE(box.txtDetail()->isVisible());
-        shownDetails = box.txtDetail()->toPlainText();
+        shownDetails = box.txtDetail()->shownText();
+        TWXHTML *pane = box.txtDetail();
+        QWidget *port = pane->picViewPort();
+        QTest::mouseClick(port, Qt::LeftButton, {}, QPoint(port->width() - 2, 2));
+        EXPECT_TRUE(port->hasFocus());
+        scrollRange = pane->vscScroll()->maximum();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        scrolledToEnd = pane->vscScroll()->value();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+        scrolledBack = pane->vscScroll()->value();
         documentTitle = box.txtDetail()->DocumentTitle();
         ASSERT_TRUE(box.cmdCopier()->isVisible());
         QTest::mouseClick(box.cmdCopier(), Qt::LeftButton);
         d.done(1);
     });
     const bool ran = Global::Trap(u"frmMemo.SaveMemo"_s, [] {
-        throw platform::ComError(int(0x80040E23u), u"Row <handle> deleted"_s);
+        // Long enough that the details need their vertical bar.
+        throw platform::ComError(int(0x80040E23u),
+                                 u"Row <handle> deleted: "_s
+                                         + u"another session changed the row. "_s.repeated(40));
     });
     platform::shell::SetUrlOpener({});
     EXPECT_FALSE(ran);
     EXPECT_TRUE(shownDetails.contains(u"Row <handle> deleted"_s)) << shownDetails.toStdString();
     EXPECT_EQ(documentTitle, u"Unknown"_s);
+    EXPECT_GT(scrollRange, 0) << "the report is longer than the pane";
+    EXPECT_EQ(scrolledToEnd, scrollRange);
+    EXPECT_EQ(scrolledBack, 0);
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.startsWith(u"!> Error -2147217885"_s)) << copied.toStdString();
     EXPECT_TRUE(copied.contains(u"\r\n"_s));
