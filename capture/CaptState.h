@@ -5,9 +5,8 @@
 #include <platform/com/GlimpserTypes.h>
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
-
-#include <memory>
 
 namespace qx::capture {
 
@@ -21,7 +20,8 @@ struct CaptState
     int CaptHeight = 0;
     QString CaptWatermark;
     QImage CaptPicture;
-    std::unique_ptr<frmCapt> CaptForm;
+    // Made on first use; a top-level window that the application ends with the others.
+    QPointer<frmCapt> CaptForm;
 
     CaptState();
     ~CaptState();

@@ -63,7 +63,7 @@ int clsScrCapt::capture(QWidget *AppForm, int actionType, bool bIsEnglisch, bool
     CaptState &state = Capt();
     state.CaptEnglish = bIsEnglisch;
     if (!state.CaptForm)
-        state.CaptForm = std::make_unique<frmCapt>();
+        state.CaptForm = new frmCapt;
     frmCapt &form = *state.CaptForm;
     form.setScreenSource(m_source);
     // The window's end, by any road, ends the wait; the host stays responsive meanwhile.
