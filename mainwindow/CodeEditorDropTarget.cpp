@@ -3,6 +3,8 @@
 #include "IMemoWindow.h"
 
 #include <memosession/MemoContent.h>
+#include <platform/com/ComObjects.h>
+#include <platform/runtime/Trap.h>
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -58,21 +60,54 @@ bool hasFileList(const QMimeData &data)
     return std::any_of(urls.begin(), urls.end(), [](const QUrl &u) { return u.isLocalFile(); });
 }
 
+std::unique_ptr<QObject> CreateOLEDropTarget(const QString &programFolder)
+{
+    std::unique_ptr<QObject> object;
+    platform::Attempt([&] {
+        platform::com::_OLEDropTarget *target = nullptr;
+        object = platform::com::CreateObjectAs(QString::fromLatin1(
+                                                       platform::com::OLEDropTargetProgId),
+                                               programFolder,
+                                               target);
+    });
+    return object;
+}
+
 CodeEditorDropTarget::CodeEditorDropTarget(QObject *parent)
     : QObject(parent)
 {}
+
+CodeEditorDropTarget::CodeEditorDropTarget(std::unique_ptr<QObject> library, QObject *parent)
+    : QObject(parent)
+    , m_libraryObject(std::move(library))
+    , m_library(qobject_cast<platform::com::_OLEDropTarget *>(m_libraryObject.get()))
+{
+    if (m_library)
+        m_library->setEvents(this);
+}
+
+CodeEditorDropTarget::~CodeEditorDropTarget()
+{
+    if (m_library)
+        m_library->setEvents(nullptr);
+}
 
 void CodeEditorDropTarget::RegUnregDragDrop(QWidget *editor, IMemoWindow *owner, bool bRegister)
 {
     if (!editor)
         return;
     if (bRegister && owner) {
+        if (m_library && !m_owners.contains(editor))
+            m_library->RegisterDropTarget(editor);
         m_owners.insert(editor, owner);
         editor->setAcceptDrops(true);
+        // Installed after the module's: this one sees each event first and notes its editor.
         editor->installEventFilter(this);
         connect(editor, &QObject::destroyed, this, [this](QObject *gone) { m_owners.remove(gone); });
         return;
     }
+    if (m_library && m_owners.contains(editor))
+        m_library->RevokeDropTarget(editor);
     m_owners.remove(editor);
     editor->removeEventFilter(this);
     editor->setAcceptDrops(false);
@@ -89,6 +124,18 @@ bool CodeEditorDropTarget::eventFilter(QObject *watched, QEvent *event)
     if (!owner)
         return QObject::eventFilter(watched, event);
     auto *editor = static_cast<QWidget *>(watched);
+    if (m_library) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            m_pending = {editor, owner, static_cast<QDropEvent *>(event)};
+            break;
+        default:
+            break;
+        }
+        return false; // the module's filter turns it into its events
+    }
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
@@ -104,6 +151,44 @@ bool CodeEditorDropTarget::eventFilter(QObject *watched, QEvent *event)
     default:
         return QObject::eventFilter(watched, event);
     }
+}
+
+namespace {
+
+int effectOf(const QDropEvent &event)
+{
+    return event.isAccepted() ? int(event.dropAction()) : DropEffectNone;
+}
+
+} // namespace
+
+void CodeEditorDropTarget::OLEDragOver(const std::shared_ptr<platform::com::_DataObject> &,
+                                       int &Effect,
+                                       int,
+                                       int,
+                                       float,
+                                       float,
+                                       int State)
+{
+    const PendingEvent pending = std::exchange(m_pending, {});
+    if (State == platform::com::DragLeave || !pending.event)
+        return;
+    OLEDragOver(*pending.editor, *pending.owner, *pending.event);
+    Effect = effectOf(*pending.event);
+}
+
+void CodeEditorDropTarget::OLEDragDrop(const std::shared_ptr<platform::com::_DataObject> &,
+                                       int &Effect,
+                                       int,
+                                       int Shift,
+                                       float,
+                                       float)
+{
+    const PendingEvent pending = std::exchange(m_pending, {});
+    if (!pending.event)
+        return;
+    pending.owner->OLEDragDropAllround(*pending.event, Shift);
+    Effect = effectOf(*pending.event);
 }
 
 void CodeEditorDropTarget::OLEDragOver(QWidget &editor, IMemoWindow &owner, QDropEvent &event)

@@ -2,11 +2,14 @@
 // drop effect of a drag over a registered editor and hands a drop to the editor's memo window.
 #pragma once
 
+#include <platform/com/DragDropTypes.h>
 #include <platform/runtime/VirtualKeys.h>
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+
+#include <memory>
 
 QT_BEGIN_NAMESPACE
 class QDropEvent;
@@ -53,12 +56,23 @@ DragOverDecision DecideDragOver(const DragOverInput &input);
 bool hasRichText(const QMimeData &data);
 bool hasFileList(const QMimeData &data);
 
-class CodeEditorDropTarget final : public QObject
+// The drop-target object of the drag-and-drop module ("DragDrop.OLEDropTarget") from the
+// program folder; null when it cannot be created (Err() holds why).
+std::unique_ptr<QObject> CreateOLEDropTarget(const QString &programFolder);
+
+// With the module's drop-target object the registered editors' drags run through its events;
+// without it the editors' drag events are read directly.
+class CodeEditorDropTarget final
+    : public QObject
+    , private platform::com::__OLEDropTarget
 {
     Q_OBJECT
 
 public:
     explicit CodeEditorDropTarget(QObject *parent = nullptr);
+    CodeEditorDropTarget(std::unique_ptr<QObject> library, QObject *parent);
+    ~CodeEditorDropTarget() override;
+    bool runsThroughTheLibrary() const { return m_library != nullptr; }
 
     // A memo window registers its code editor at set-up and revokes it when it closes; drops go
     // to the window that registered the editor.
@@ -70,8 +84,32 @@ protected:
 
 private:
     void OLEDragOver(QWidget &editor, IMemoWindow &owner, QDropEvent &event);
+    void OLEDragDrop(const std::shared_ptr<platform::com::_DataObject> &Data,
+                     int &Effect,
+                     int Button,
+                     int Shift,
+                     float X,
+                     float Y) override;
+    void OLEDragOver(const std::shared_ptr<platform::com::_DataObject> &Data,
+                     int &Effect,
+                     int Button,
+                     int Shift,
+                     float X,
+                     float Y,
+                     int State) override;
+
+    // The editor event that the module's events of this moment stand for.
+    struct PendingEvent
+    {
+        QWidget *editor = nullptr;
+        IMemoWindow *owner = nullptr;
+        QDropEvent *event = nullptr;
+    };
 
     QHash<const QObject *, IMemoWindow *> m_owners;
+    std::unique_ptr<QObject> m_libraryObject;
+    platform::com::_OLEDropTarget *m_library = nullptr;
+    PendingEvent m_pending;
 };
 
 } // namespace qx

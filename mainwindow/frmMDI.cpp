@@ -20,6 +20,7 @@
 #include <core/MainWindowHook.h>
 #include <core/cTooltips.h>
 #include <core/modMouseOut.h>
+#include <core/ProgramFolder.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
@@ -96,7 +97,7 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     m_globalCopyGrid->sheet(1).setMaxRows(0);
     m_globalCopyGrid->sheet(1).setMaxColumns(0);
     createControls();
-    m_oDropTarget = new CodeEditorDropTarget(this);
+    m_oDropTarget = new CodeEditorDropTarget(CreateOLEDropTarget(Global::ProgramFolder()), this);
     Global::SetMainWindow(this);
 
     m_commandRouter = std::make_unique<CommandRouter>(m_owners, m_memoWindows);

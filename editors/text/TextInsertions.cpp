@@ -5,14 +5,21 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
+#include <core/ProgramFolder.h>
 #include <core/TimeStampLine.h>
 #include <memosession/MemoSession.h>
+#include <platform/com/ComObjects.h>
+#include <platform/com/GlimpserTypes.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/runtime/ComError.h>
+#include <platform/runtime/Trap.h>
 #include <platform/runtime/VBFormat.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <QApplication>
 #include <QImageReader>
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -77,6 +84,32 @@ void insertPicture(TextMemoHost &host)
     host.rtfText().imageInsert(path, -1, 100, 100);
 }
 
+void screenCapture(TextMemoHost &host)
+{
+    using namespace platform::com;
+    TextControl &editor = host.rtfText();
+    _clsScrCapt *capture = nullptr;
+    const std::unique_ptr<QObject> object = CreateObjectAs(QString::fromLatin1(ScrCaptProgId),
+                                                           Global::ProgramFolder(),
+                                                           capture);
+    QImage picture;
+    const int status = capture->Capture2Picture(editor.window(), picture, /*bIsEnglisch*/ true);
+    if (status != CaptDone) {
+        if (capture->FehlerID() != 0)
+            Global::ShowMsg(capture->FehlerText(),
+                            /*vbExclamation*/ 48,
+                            u"Error: "_s + QString::number(capture->FehlerID()));
+        return;
+    }
+    const platform::PageSettings &page = editor.pageSettings();
+    const int scale = ScreenCaptureScale(page.PageWidth - page.MarginLeft - page.MarginRight,
+                                         capture->PicWidth());
+    const QString file = Global::TempFolder + u"imgClp"_s;
+    if (!picture.save(file, "BMP"))
+        throw Error(75, u"Path/File access error"_s, file);
+    editor.imageInsert(file, -1, scale, scale);
+}
+
 void horizontalLine(TextMemoHost &host)
 {
     MemoSession &s = host.session();
@@ -106,6 +139,14 @@ QString DateOrTimeText(const QString &key, const QDateTime &now)
     const QString time = platform::vb::Format(
             now, Global::ReadSetting(u"FormatTime"_s, Global::TimeFormat).toString());
     return key == u"InsertDate" ? date : time;
+}
+
+int ScreenCaptureScale(int textWidth, int pictureWidth)
+{
+    if (pictureWidth <= textWidth)
+        return 100;
+    const double hundredth = std::nearbyint(pictureWidth / 100.0);
+    return int(std::nearbyint(textWidth / hundredth));
 }
 
 QString PictureFilter()
@@ -146,8 +187,7 @@ TextCommandEnd Run(TextMemoHost &host, platform::CommandTool &Command)
     else if (key == u"InsertLine")
         horizontalLine(host);
     else if (key == u"ScrCapt")
-        // The screen-capture library is not part of this version yet.
-        Global::NotAvailableYet(Command.commandName());
+        platform::Guard(u"ScrCapt"_s, [&host] { screenCapture(host); });
     return End::Common;
 }
 

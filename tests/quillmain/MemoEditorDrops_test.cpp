@@ -5,6 +5,8 @@
 #include <core/Global.h>
 #include <core/GlobalExport.h>
 #include <core/GlobalMessages.h>
+#include <mainwindow/CodeEditorDropTarget.h>
+#include <mainwindow/frmMDI.h>
 #include <memowindow/clsDragDrop.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
@@ -281,6 +283,18 @@ TEST_F(MemoEditorDrops, FilesDroppedOnACodeMemoAreLinkedWithoutAQuestion)
     EXPECT_EQ(program.codeEditor().text(), QString());
 }
 
+TEST_F(MemoEditorDrops, ATextDropOnACodeMemoRunsThroughTheDropTargetModule)
+{
+    program.newCodeMemo(u"Abfrage"_s);
+    EXPECT_TRUE(program.mainWindow().dropTarget().runsThroughTheLibrary());
+    EXPECT_NE(test::dropOnWidget(*program.codeEditor().viewport(),
+                                 {20, 10},
+                                 *test::textData(u"SELECT 1;"_s)),
+              Qt::IgnoreAction);
+    EXPECT_TRUE(program.codeEditor().text().contains(u"SELECT 1;"_s));
+    EXPECT_TRUE(program.answers().shown().isEmpty());
+}
+
 TEST_F(MemoEditorDrops, ACodeMemoWithoutTheEditRightTakesNoFilesAndNoText)
 {
     const QString code = program.newCodeMemo(u"Abfrage"_s);
@@ -315,3 +329,23 @@ TEST_F(MemoEditorDrops, ADroppedMailGoesToTheMailImport)
 }
 
 } // namespace
+
+TEST(CodeMemoWithoutDropTargetModule, TheCodeEditorStillTakesTypingAndDrops)
+{
+    QTemporaryDir programFolder;
+    test::RunningProgram::Start start;
+    start.programFolder = programFolder.path();
+    test::RunningProgram program(start, [&](const QString &) {
+        QFile::remove(programFolder.filePath(u"libcarrywell.so"_s));
+    });
+    program.newCodeMemo(u"Abfrage"_s);
+    EXPECT_FALSE(program.mainWindow().dropTarget().runsThroughTheLibrary());
+    program.typeCode(u"SELECT 2;"_s);
+    EXPECT_EQ(program.codeEditor().text(), u"SELECT 2;"_s);
+    EXPECT_NE(test::dropOnWidget(*program.codeEditor().viewport(),
+                                 {20, 10},
+                                 *test::textData(u"SELECT 1;"_s)),
+              Qt::IgnoreAction);
+    EXPECT_TRUE(program.codeEditor().text().contains(u"SELECT 1;"_s));
+    program.click(program.memoBars(), u"Save"_s);
+}

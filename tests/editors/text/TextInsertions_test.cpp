@@ -1,8 +1,12 @@
 // What the text command handler puts into the memo: the time stamp with its line breaks, the
 // date and time in the user's patterns and into the focused editor, the start of a text frame,
-// pictures from the picture dialog and the horizontal line.
+// pictures from the picture dialog, the horizontal line and the screen clipping without its
+// module.
 #include "TextFamiliesFixture.h"
 
+#include <core/ProgramFolder.h>
+#include <editors/text/TextInsertions.h>
+#include <platform/runtime/ComError.h>
 #include <platform/runtime/ModalWait.h>
 
 #include <QFileDialog>
@@ -198,10 +202,38 @@ TEST_F(TextInsertionsTest, AHorizontalLineEndsTheParagraphUnlessItHasOneAlready)
     EXPECT_EQ(editor().paragraphFrame(), 0);
 }
 
-TEST_F(TextInsertionsTest, TheScreenClippingIsNotAvailableYet)
+TEST_F(TextInsertionsTest, AScreenClippingWithoutTheCaptureModuleIsAClassThatCannotBeCreated)
 {
-    answers.answer(1);
+    QTemporaryDir programFolder; // no capture module in it
+    Global::SetProgramFolder(programFolder.path());
+    editor().setText(u"Titel"_s);
     run(u"ScrCapt"_s);
-    ASSERT_EQ(answers.shown().size(), 1);
-    EXPECT_EQ(answers.shown().first().title, u"Not available yet"_s);
+    Global::SetProgramFolder({});
+    EXPECT_EQ(platform::Err().Number, 429);
+    EXPECT_EQ(editor().text(), u"Titel"_s);
+    editor().setSelStart(5);
+    editor().setSelText(u"!"_s);
+    EXPECT_EQ(editor().text(), u"Titel!"_s) << "the editor still takes typing";
+}
+
+TEST(ScreenCaptureScale, AClippingWiderThanThePageTextShrinksToItsWidth)
+{
+    struct Case
+    {
+        const char *name;
+        int textWidth;
+        int pictureWidth;
+        int scale;
+    };
+    const Case cases[] = {
+            {"narrower", 9404, 1800, 100},
+            {"as wide", 9404, 9404, 100},
+            {"wider", 9404, 20000, 47},             // 9404 / 200 = 47.02
+            {"rounded hundredth", 9404, 12060, 78}, // 9404 / 121 = 77.7
+            {"half to even", 250, 10000, 2},        // 250 / 100 = 2.5
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextInsertions::ScreenCaptureScale(c.textWidth, c.pictureWidth), c.scale);
+    }
 }
