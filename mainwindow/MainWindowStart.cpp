@@ -9,11 +9,11 @@
 #include "MemoLinkMaking.h"
 #include "MemoMailSending.h"
 #include "MemoTagsPanel.h"
-#include "TemplatesPanel.h"
 #include "OptionsCommand.h"
+#include "PictureCommands.h"
 #include "TemplateCommands.h"
 #include "TemplateMenu.h"
-#include "PictureCommands.h"
+#include "TemplatesPanel.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
 #include "WritingAidCommands.h"
@@ -56,6 +56,7 @@
 #include <features/details/sidDetails.h>
 #include <features/details/sidFav.h>
 #include <features/exchange/frmPrintExpSel.h>
+#include <features/exchange/wizExport.h>
 #include <features/options/frmAbout.h>
 #include <features/options/frmColorPalette.h>
 #include <features/options/frmHotkeyList.h>
@@ -190,7 +191,9 @@ MainWindowServices coreServices(const std::function<frmMDI *()> &window)
         if (frmMDI *w = window(); w && w->Jump2BookmarkHook)
             w->Jump2BookmarkHook(link, /*fromOutside*/ true);
     };
-    s.ReadClientConfig = [] { Global::ReadClientConfig(); };
+    s.ReadClientConfig = [] {
+        Global::ReadClientConfig();
+    };
     // A memo document goes into the current memo window as a new memo.
     s.ImportMemoDocument = [](const QString &file) {
         if (frmMemo *memo = Global::CurrentMemoWindow)
@@ -218,7 +221,8 @@ MainWindowServices coreServices(const std::function<frmMDI *()> &window)
     };
     s.SetSidePaneTitle = [](const QString &title) {
         frmMemo *memo = Global::CurrentMemoWindow;
-        if (platform::Pane *pane = memo ? memo->Panes->FindPane(MemoWindowPanes::SidePaneId) : nullptr)
+        if (platform::Pane *pane = memo ? memo->Panes->FindPane(MemoWindowPanes::SidePaneId)
+                                        : nullptr)
             pane->setTitle(title);
     };
     return s;
@@ -334,7 +338,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
             window->LoadTreePics(tree);
     };
     MemoWindowHooks::TagName = [window](int tag) {
-        return TreeTags::TagName(Global::TagsBag.get(), window ? window->TreePicsProps.get() : nullptr, tag);
+        return TreeTags::TagName(Global::TagsBag.get(),
+                                 window ? window->TreePicsProps.get() : nullptr,
+                                 tag);
     };
     // The format bar's commands go to the current element's editor by its kind.
     MemoWindowHooks::FormatBarClick = [](frmMemo &memo, CommandTool &tool) {
@@ -398,7 +404,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
             return std::nullopt;
         return memo->passwordTarget();
     };
-    frmPasswort::HelpHook = [](int topic) { HelpSystem::ShowHelp(topic, u"Main"_s); };
+    frmPasswort::HelpHook = [](int topic) {
+        HelpSystem::ShowHelp(topic, u"Main"_s);
+    };
     // Compaction closes the active document (which may ask to save) and opens the file again.
     ADOZeugs::CompactHost.closeActiveMemoWindow = [window] {
         if (!window)
@@ -443,17 +451,20 @@ void MainWindowStart::Connect(frmMDI &mdi)
     CalcCellHooks::ThesaurusDialog = TextMemoHooks::ThesaurusDialog;
     CodeMemoCommands::ThesaurusDialog = TextMemoHooks::ThesaurusDialog;
     CalcCellHooks::CommentDialog = [](const QString &caption, const QString &comment) {
-        const frmKommentar::Answer answer = frmKommentar::Edit(Global::MainWindow(), caption, comment);
+        const frmKommentar::Answer answer = frmKommentar::Edit(Global::MainWindow(),
+                                                               caption,
+                                                               comment);
         return CalcCellHooks::CommentAnswer{answer.tag, answer.text};
     };
 
     // --- memo links: the Create Link dialog and the link preview --------------------------------
     // The dialog's OK inserts into the current memo window's element, text or cell.
     const auto linkDialog = [](const QString &kind, const QString &address, const QString &title) {
-        const auto insert = [](const QString &sTyp, const QString &sLink, const QString &sBez, bool isMemoLink) {
-            frmMemo *memo = Global::CurrentMemoWindow;
-            return memo && memo->LinkInsert(sTyp, sLink, sBez, isMemoLink);
-        };
+        const auto insert =
+                [](const QString &sTyp, const QString &sLink, const QString &sBez, bool isMemoLink) {
+                    frmMemo *memo = Global::CurrentMemoWindow;
+                    return memo && memo->LinkInsert(sTyp, sLink, sBez, isMemoLink);
+                };
         frmHyperlink::Show(kind, address, title, insert, Global::MainWindow());
     };
     TextMemoHooks::LinkDialog = linkDialog;
@@ -608,6 +619,14 @@ void MainWindowStart::Connect(frmMDI &mdi)
     });
     owners.setEntryPoint(CommandOwner::Templates, [](CommandTool &tool) {
         TemplateCommands::NewMemoFromTemplate(Global::CurrentMemoWindow, tool);
+    });
+    // The export wizard on the current folder (or the root) of the memo window.
+    owners.setEntryPoint(CommandOwner::ImportExport, [window](CommandTool &tool) {
+        frmMemo *memo = Global::CurrentMemoWindow;
+        if (tool.key() != u"ExportAssist")
+            CommandOwners::NotAvailableYet(tool);
+        else if (memo)
+            wizExport::Run({memo, memo->aktNode.Key, memo->aktNode.Text}, window);
     });
     owners.setEntryPoint(CommandOwner::DocumentImport, [](CommandTool &tool) {
         DocumentImportCommands::Run(Global::CurrentMemoWindow, tool);
