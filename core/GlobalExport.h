@@ -21,7 +21,10 @@ bool OfficeInstalled();
 // only by a complete document. ToWord then opens it with the desktop's program for it; without,
 // the setting "AskAfterExport" offers to open the folder or the file. A failure is shown to
 // the user and gives false.
-bool ExportTextDocument(platform::TextControl &editor, const QString &path, int format, bool ToWord);
+bool ExportTextDocument(platform::TextControl &editor,
+                        const QString &path,
+                        int format,
+                        bool ToWord);
 
 // The editor's document in one of those formats; "" with the reason in error. Shows nothing.
 QByteArray TextDocumentBytes(platform::TextControl &editor, int format, QString &error);

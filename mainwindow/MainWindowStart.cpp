@@ -9,11 +9,11 @@
 #include "MemoLinkMaking.h"
 #include "MemoMailSending.h"
 #include "MemoTagsPanel.h"
+#include "TemplatesPanel.h"
 #include "OptionsCommand.h"
-#include "PictureCommands.h"
 #include "TemplateCommands.h"
 #include "TemplateMenu.h"
-#include "TemplatesPanel.h"
+#include "PictureCommands.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
 #include "WritingAidCommands.h"
@@ -191,9 +191,7 @@ MainWindowServices coreServices(const std::function<frmMDI *()> &window)
         if (frmMDI *w = window(); w && w->Jump2BookmarkHook)
             w->Jump2BookmarkHook(link, /*fromOutside*/ true);
     };
-    s.ReadClientConfig = [] {
-        Global::ReadClientConfig();
-    };
+    s.ReadClientConfig = [] { Global::ReadClientConfig(); };
     // A memo document goes into the current memo window as a new memo.
     s.ImportMemoDocument = [](const QString &file) {
         if (frmMemo *memo = Global::CurrentMemoWindow)
@@ -221,8 +219,7 @@ MainWindowServices coreServices(const std::function<frmMDI *()> &window)
     };
     s.SetSidePaneTitle = [](const QString &title) {
         frmMemo *memo = Global::CurrentMemoWindow;
-        if (platform::Pane *pane = memo ? memo->Panes->FindPane(MemoWindowPanes::SidePaneId)
-                                        : nullptr)
+        if (platform::Pane *pane = memo ? memo->Panes->FindPane(MemoWindowPanes::SidePaneId) : nullptr)
             pane->setTitle(title);
     };
     return s;
@@ -338,9 +335,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
             window->LoadTreePics(tree);
     };
     MemoWindowHooks::TagName = [window](int tag) {
-        return TreeTags::TagName(Global::TagsBag.get(),
-                                 window ? window->TreePicsProps.get() : nullptr,
-                                 tag);
+        return TreeTags::TagName(Global::TagsBag.get(), window ? window->TreePicsProps.get() : nullptr, tag);
     };
     // The format bar's commands go to the current element's editor by its kind.
     MemoWindowHooks::FormatBarClick = [](frmMemo &memo, CommandTool &tool) {
@@ -404,9 +399,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
             return std::nullopt;
         return memo->passwordTarget();
     };
-    frmPasswort::HelpHook = [](int topic) {
-        HelpSystem::ShowHelp(topic, u"Main"_s);
-    };
+    frmPasswort::HelpHook = [](int topic) { HelpSystem::ShowHelp(topic, u"Main"_s); };
     // Compaction closes the active document (which may ask to save) and opens the file again.
     ADOZeugs::CompactHost.closeActiveMemoWindow = [window] {
         if (!window)
@@ -451,20 +444,17 @@ void MainWindowStart::Connect(frmMDI &mdi)
     CalcCellHooks::ThesaurusDialog = TextMemoHooks::ThesaurusDialog;
     CodeMemoCommands::ThesaurusDialog = TextMemoHooks::ThesaurusDialog;
     CalcCellHooks::CommentDialog = [](const QString &caption, const QString &comment) {
-        const frmKommentar::Answer answer = frmKommentar::Edit(Global::MainWindow(),
-                                                               caption,
-                                                               comment);
+        const frmKommentar::Answer answer = frmKommentar::Edit(Global::MainWindow(), caption, comment);
         return CalcCellHooks::CommentAnswer{answer.tag, answer.text};
     };
 
     // --- memo links: the Create Link dialog and the link preview --------------------------------
     // The dialog's OK inserts into the current memo window's element, text or cell.
     const auto linkDialog = [](const QString &kind, const QString &address, const QString &title) {
-        const auto insert =
-                [](const QString &sTyp, const QString &sLink, const QString &sBez, bool isMemoLink) {
-                    frmMemo *memo = Global::CurrentMemoWindow;
-                    return memo && memo->LinkInsert(sTyp, sLink, sBez, isMemoLink);
-                };
+        const auto insert = [](const QString &sTyp, const QString &sLink, const QString &sBez, bool isMemoLink) {
+            frmMemo *memo = Global::CurrentMemoWindow;
+            return memo && memo->LinkInsert(sTyp, sLink, sBez, isMemoLink);
+        };
         frmHyperlink::Show(kind, address, title, insert, Global::MainWindow());
     };
     TextMemoHooks::LinkDialog = linkDialog;

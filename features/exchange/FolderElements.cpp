@@ -67,8 +67,7 @@ std::optional<int> ColourOf(const Source &source, const QString &id)
 {
     if (!source.DB)
         return std::nullopt;
-    platform::ado::Command query(*source.DB,
-                                 u"SELECT Clr FROM %1 WHERE ID=?"_s.arg(source.MemoTable));
+    platform::ado::Command query(*source.DB, u"SELECT Clr FROM %1 WHERE ID=?"_s.arg(source.MemoTable));
     query.Parameters(query.Append(platform::ado::adGUID)).Value = id;
     platform::ado::Recordset rs = query.Execute();
     if (rs.IsEOF() || rs.Value(0).isNull())
