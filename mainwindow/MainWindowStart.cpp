@@ -5,6 +5,7 @@
 #include "DiallingCommand.h"
 #include "DocumentImportCommands.h"
 #include "EditorViewCommands.h"
+#include "ImportExportCommands.h"
 #include "MemoLinkJump.h"
 #include "MemoLinkMaking.h"
 #include "MemoMailSending.h"
@@ -56,7 +57,6 @@
 #include <features/details/sidDetails.h>
 #include <features/details/sidFav.h>
 #include <features/exchange/frmPrintExpSel.h>
-#include <features/exchange/wizExport.h>
 #include <features/options/frmAbout.h>
 #include <features/options/frmColorPalette.h>
 #include <features/options/frmHotkeyList.h>
@@ -610,13 +610,8 @@ void MainWindowStart::Connect(frmMDI &mdi)
     owners.setEntryPoint(CommandOwner::Templates, [](CommandTool &tool) {
         TemplateCommands::NewMemoFromTemplate(Global::CurrentMemoWindow, tool);
     });
-    // The export wizard on the current folder (or the root) of the memo window.
     owners.setEntryPoint(CommandOwner::ImportExport, [window](CommandTool &tool) {
-        frmMemo *memo = Global::CurrentMemoWindow;
-        if (tool.key() != u"ExportAssist")
-            CommandOwners::NotAvailableYet(tool);
-        else if (memo)
-            wizExport::Run({memo, memo->aktNode.Key, memo->aktNode.Text}, window);
+        ImportExportCommands::Run(Global::CurrentMemoWindow, tool, window);
     });
     owners.setEntryPoint(CommandOwner::DocumentImport, [](CommandTool &tool) {
         DocumentImportCommands::Run(Global::CurrentMemoWindow, tool);

@@ -72,8 +72,8 @@ protected:
     QStringList filesBelow() const
     {
         QStringList found;
-        for (const QString &f : QDir(dir.path()).entryList(QDir::Files | QDir::Dirs
-                                                           | QDir::NoDotAndDotDot))
+        for (const QString &f :
+             QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
             found << f;
         return found;
     }
@@ -147,8 +147,7 @@ TEST_F(StructuredExportRun, AGridWebPageHasGreyCellLinesAndNoHeaders)
 TEST_F(StructuredExportRun, PdfMemosAreWrittenAsStored)
 {
     stored.insert(u"{pdf}"_s, QByteArray("%PDF-1.4 bytes"));
-    run({{u"{root}"_s, u"Root"_s, u"Root"_s, 0, 2},
-         {u"{pdf}"_s, u"Root/Scan"_s, u"Scan"_s, 0, 18}});
+    run({{u"{root}"_s, u"Root"_s, u"Root"_s, 0, 2}, {u"{pdf}"_s, u"Root/Scan"_s, u"Scan"_s, 0, 18}});
     EXPECT_EQ(file(u"Root/Scan.pdf"_s), "%PDF-1.4 bytes");
 }
 
