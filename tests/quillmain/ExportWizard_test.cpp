@@ -151,3 +151,94 @@ TEST_F(ExportWizard, CancelAtThePdfQuestionSavesNothing)
     program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
     EXPECT_FALSE(QFile::exists(report));
 }
+
+namespace {
+
+class ExportWizardTree : public ::testing::Test
+{
+protected:
+    QString memoIn(const QString &folder, const QString &text)
+    {
+        program.clickNode(folder);
+        const QString id = program.newTextMemo();
+        program.typeText(text);
+        program.click(program.memoBars(), u"Save"_s);
+        return id;
+    }
+
+    QTemporaryDir dir;
+    test::RunningProgram program{startWith(dir.path())};
+};
+
+} // namespace
+
+TEST_F(ExportWizardTree, AnUncheckedFolderIsLeftOutAndAPartlyCheckedOneHoldsOnlyItsTickedMemos)
+{
+    program.clickNode(MemoSchema::RootID);
+    const QString kept = program.newFolder();
+    memoIn(kept, u"ticked memo"_s);
+    const QString unticked = memoIn(kept, u"unticked memo"_s);
+    program.clickNode(MemoSchema::RootID);
+    const QString left = program.newFolder();
+    memoIn(left, u"left out"_s);
+    program.clickNode(MemoSchema::RootID);
+
+    program.answers().answerWith([&](QDialog &dialog) {
+        auto &wizard = static_cast<wizExport &>(dialog);
+        wizard.show();
+        wizard.optTyp[1]->click();
+        wizard.cmdAction[2]->click();
+        platform::TreeView &tree = *wizard.treTree;
+        tree.setFocus();
+        QTest::keyClick(&tree, Qt::Key_Space); // the root, and all below it
+        tree.node(kept).setExpanded(true);
+        for (const QString &key : {left, unticked}) {
+            tree.setSelectedNode(tree.node(key));
+            QTest::keyClick(&tree, Qt::Key_Space);
+        }
+        wizard.cmdAction[2]->click();
+        wizard.optTX[1]->click();
+        wizard.cmdAction[2]->click();
+        wizard.cmdAction[3]->click();
+    });
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
+
+    QStringList files;
+    QByteArray written;
+    QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files << path;
+        written += contentOf(path);
+    }
+    ASSERT_EQ(files.size(), 1) << files.join(u'|').toStdString();
+    EXPECT_TRUE(written.contains("ticked memo"));
+    // The folder of the left-out memo is not created either: one folder below the root's.
+    QDirIterator folders(dir.path(),
+                         QDir::Dirs | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    int count = 0;
+    while (folders.hasNext()) {
+        folders.next();
+        ++count;
+    }
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(ExportWizardTree, AnEmptyRootEndsTheWizardWithItsMessage)
+{
+    bool closed = false;
+    program.clickNode(MemoSchema::RootID);
+    program.answers()
+            .answerWith([&](QDialog &dialog) {
+                auto &wizard = static_cast<wizExport &>(dialog);
+                wizard.show();
+                wizard.optTyp[1]->click();
+                wizard.cmdAction[2]->click();
+                closed = !wizard.isVisible();
+            })
+            .answer(1);
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
