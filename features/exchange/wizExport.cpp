@@ -760,32 +760,37 @@ void wizExport::RunReportExport()
     options.PageBreak = chkPageBreak->isChecked();
     int errors = 0;
     QString log;
-    const bool assembled = platform::Attempt([&] {
-        const FolderAssembly::Assembled done = FolderAssembly::Prepare(*txText,
-                                                                       printItems,
-                                                                       options,
-                                                                       read,
-                                                                       [this](int index) {
-                                                                           prgs->UpdateTo(index);
-                                                                       });
-        if (chkPageNo->isChecked())
-            FolderAssembly::AddPageNumberFooter(*txText, done.ContentsPages > 0);
-    });
-    if (!assembled) {
+    const auto logFailure = [&] {
         ++errors;
-        log = platform::Err().Description + u"\r\n\r\n"_s;
-    }
+        log += platform::Err().Description + u"\r\n\r\n"_s;
+    };
+    // A failure ends the assembly there; what was assembled is still saved.
+    if (!platform::Attempt([&] {
+            FolderAssembly::Prepare(*txText, printItems, options, read, [this](int index) {
+                prgs->UpdateTo(index);
+            });
+        }))
+        logFailure();
+    // With a table of contents the first page (the contents' first) shows no number.
+    if (chkPageNo->isChecked() && !platform::Attempt([&] {
+            FolderAssembly::AddPageNumberFooter(*txText, options.Contents > 0);
+        }))
+        logFailure();
     MSubclass::Hourglass(false);
     const QString path = hovPfad->Caption();
     const int format = ExportQuestions::FormatForPath(textFormat(), path);
     const ExportQuestions::PasswordsOfOneExport passwords(*txText);
-    if (errors == 0) {
-        hide();
-        if (format != TextControl::FormatPdf || ExportQuestions::AskForProtection(*txText)) {
-            // A failed save has shown its error; there is nothing more to ask.
-            Global::ExportTextDocument(*txText, path, format, false);
-        }
+    if (format == TextControl::FormatPdf && !ExportQuestions::AskForProtection(*txText)) {
+        // Cancelled: nothing is saved, and only a run with errors stays to show them.
+        endOfRun(errors, 0, log);
+        return;
     }
+    QApplication::processEvents();
+    session.AktExpWizPfad = FileHandling::PathFromPathAndFileName(path);
+    if (errors == 0)
+        hide();
+    // A failed save has shown its error; there is nothing more to ask.
+    Global::ExportTextDocument(*txText, path, format, false);
     endOfRun(errors, 0, log);
 }
 

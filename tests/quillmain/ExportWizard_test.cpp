@@ -141,6 +141,31 @@ TEST_F(ExportWizard, AReportExportAsPdfSavesOneDocumentAndNoAtTheQuestionLeavesI
     EXPECT_FALSE(contentOf(report).contains("/Encrypt"));
 }
 
+TEST_F(ExportWizard, AReportFileEndingInCapitalDOCXChoosesTheWordFormat)
+{
+    const QString report = dir.filePath(u"Bericht.DOCX"_s);
+    bool wordChosen = false;
+    QString shown;
+    program.answers()
+            .answerWith([&](QDialog &dialog) {
+                auto &wizard = static_cast<wizExport &>(dialog);
+                wizard.show();
+                wizard.optTyp[0]->click();
+                wizard.cmdAction[2]->click();
+                wizard.treTree->setFocus();
+                QTest::keyClick(wizard.treTree, Qt::Key_Space);
+                wizard.cmdAction[2]->click();
+                QTest::mouseClick(wizard.hovPfad, Qt::LeftButton);
+                wordChosen = wizard.optTX[5]->isChecked();
+                shown = wizard.hovPfad->Caption();
+                wizard.reject();
+            })
+            .answerWith(saveAs(report));
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
+    EXPECT_TRUE(wordChosen);
+    EXPECT_EQ(shown, report);
+}
+
 TEST_F(ExportWizard, CancelAtThePdfQuestionSavesNothing)
 {
     const QString report = dir.filePath(u"Bericht.pdf"_s);
