@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -74,40 +75,66 @@ private:
         const std::optional<QByteArray> stored = m_contents.Stored(item.Key);
         if (!stored)
             return; // a memo without content has nothing to write
-        QByteArray bytes;
-        QString extension;
-        switch (item.Typ) {
-        case TextMemo:
-            m_document.loadFromMemory(*stored,
-                                      MemoContent::TextStorageFormat(Global::StorageFormat));
-            bytes = Global::TextDocumentBytes(m_document, m_formats.TextFormat, error);
-            extension = m_formats.TextExtension;
-            break;
-        case CodeMemo:
-            extension = CodeSuffix(*stored);
-            bytes = m_contents.CodeText(item.Key).value_or(QString()).toUtf8();
-            break;
-        case CalcMemo:
-            bytes = CalcExport::StoredMemoFile(*stored, m_formats.CalcFormat, error);
-            extension = m_formats.CalcFormat;
-            break;
-        case PdfMemo:
-            bytes = *stored;
-            extension = m_formats.PdfExtension;
-            break;
-        default:
+        const QString extension = extensionOf(item.Typ, *stored);
+        if (extension.isEmpty())
             return; // not offered by the tree
-        }
-        if (!error.isEmpty())
-            return;
-        const QString name = m_used.Claim(item.Path, extension) + u'.' + extension;
-        const QString path = target(name);
-        if (!below(QFileInfo(path).absolutePath())) {
+        const QString path = target(m_used.Claim(item.Path, extension) + u'.' + extension);
+        const QFileInfo file(path);
+        if (!below(file.absolutePath())) {
             error = u"The file would lie outside the destination folder."_s;
             return;
         }
+        QHash<QString, QByteArray> pictures;
+        const QByteArray bytes = contentOf(item, *stored, file.completeBaseName(), pictures, error);
+        if (!error.isEmpty())
+            return;
+        // The pictures of a web page lie beside it.
+        for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
+            if (!Global::WriteWholeFile(file.absolutePath() + u'/' + it.key(), it.value(), error))
+                return;
+        }
         if (Global::WriteWholeFile(path, bytes, error))
             outcome.Written.append(path);
+    }
+
+    QString extensionOf(int typ, const QByteArray &stored) const
+    {
+        switch (typ) {
+        case TextMemo:
+            return m_formats.TextExtension;
+        case CalcMemo:
+            return m_formats.CalcFormat;
+        case PdfMemo:
+            return m_formats.PdfExtension;
+        case CodeMemo:
+            return CodeSuffix(stored);
+        default:
+            return {};
+        }
+    }
+
+    QByteArray contentOf(const ExportItem &item,
+                         const QByteArray &stored,
+                         const QString &baseName,
+                         QHash<QString, QByteArray> &pictures,
+                         QString &error)
+    {
+        switch (item.Typ) {
+        case TextMemo:
+            m_document.loadFromMemory(stored, MemoContent::TextStorageFormat(Global::StorageFormat));
+            if (m_formats.TextFormat == platform::TextControl::FormatHtml)
+                return m_document
+                        .htmlExportWithPictureFiles(ExportNames::ReplaceNameChars(baseName),
+                                                    pictures)
+                        .toUtf8();
+            return Global::TextDocumentBytes(m_document, m_formats.TextFormat, error);
+        case CalcMemo:
+            return CalcExport::StoredMemoFile(stored, m_formats.CalcFormat, error);
+        case CodeMemo:
+            return m_contents.CodeText(item.Key).value_or(QString()).toUtf8();
+        default:
+            return stored;
+        }
     }
 
     void fail(const ExportItem &item, const QString &error)

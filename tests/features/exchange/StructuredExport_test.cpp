@@ -8,9 +8,11 @@
 
 #include <support/QtGtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,6 +29,21 @@ protected:
     {
         TextControl scratch;
         scratch.setText(text);
+        stored.insert(key,
+                      scratch.saveToMemory(MemoContent::TextStorageFormat(Global::StorageFormat)));
+    }
+
+    void addTextWithPicture(const QString &key, const QString &text)
+    {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        TextControl scratch;
+        scratch.setText(text);
+        scratch.imageInsert(png);
         stored.insert(key,
                       scratch.saveToMemory(MemoContent::TextStorageFormat(Global::StorageFormat)));
     }
@@ -184,4 +201,19 @@ TEST_F(StructuredExportRun, AFolderLinkLeadingOutsideIsRefused)
                           {u"{t}"_s, u"Root/Sub/Brief"_s, u"Brief"_s, 0, 10}});
     EXPECT_EQ(out.ErrorCount, 2);
     EXPECT_TRUE(QDir(outside.path()).isEmpty());
+}
+
+TEST_F(StructuredExportRun, AWebPageHasItsPicturesBesideIt)
+{
+    addTextWithPicture(u"{t}"_s, u"Mit Bild"_s);
+    formats.TextFormat = TextControl::FormatHtml;
+    formats.TextExtension = u"htm"_s;
+    const auto out = run({{u"{root}"_s, u"Root"_s, u"Root"_s, 0, 2},
+                          {u"{t}"_s, u"Root/Bild"_s, u"Bild"_s, 0, 10}});
+    EXPECT_EQ(out.ErrorCount, 0) << out.Log.toStdString();
+    const QByteArray html = file(u"Root/Bild.htm"_s);
+    EXPECT_TRUE(html.contains("src=\"Bild_1.png\"")) << html.data();
+    EXPECT_FALSE(html.contains("data:"));
+    EXPECT_FALSE(html.contains("<base h"));
+    EXPECT_TRUE(QImage(dir.filePath(u"Root/Bild_1.png"_s)).size() == QSize(8, 8));
 }
