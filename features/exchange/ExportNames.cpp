@@ -28,9 +28,14 @@ QString UsedNames::Claim(const QString &relativePath, const QString &extension)
     const auto key = [&](const QString &path) {
         return (path + u'.' + extension).toCaseFolded();
     };
+    // Many memos of one title would otherwise try every number taken before.
+    const QString base = key(relativePath);
+    int &next = m_nextNumber[base];
     QString path = relativePath;
-    for (int n = 2; m_used.contains(key(path)); ++n)
+    for (int n = std::max(next, 2); m_used.contains(key(path)); ++n) {
         path = relativePath + u" ("_s + QString::number(n) + u')';
+        next = n + 1;
+    }
     m_used.insert(key(path));
     return path;
 }

@@ -2,6 +2,7 @@
 // written in one run, so that a second memo of the same name gets " (2)", " (3)", ...
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,7 @@ public:
 
 private:
     QSet<QString> m_used;
+    QHash<QString, int> m_nextNumber; // per name: where the search for a free number goes on
 };
 
 } // namespace qx::ExportNames
