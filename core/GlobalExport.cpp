@@ -27,8 +27,9 @@ using platform::TextControl;
 enum : int { ExclamationOk = 48 };
 enum : quint8 { GoBack = 10, OpenFolder = 20, OpenFile = 30 };
 
-// The document's bytes in the format; "" with the reason in error.
-QByteArray documentBytes(TextControl &editor, int format, QString &error)
+} // namespace
+
+QByteArray TextDocumentBytes(TextControl &editor, int format, QString &error)
 {
     QByteArray bytes;
     const bool saved = platform::Attempt([&] {
@@ -55,8 +56,6 @@ QByteArray documentBytes(TextControl &editor, int format, QString &error)
         error = platform::Err().Description;
     return error.isEmpty() ? bytes : QByteArray();
 }
-
-} // namespace
 
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString &error)
 {
@@ -94,7 +93,7 @@ bool WriteTextDocument(TextControl &editor, const QString &path, int format)
 {
     MSubclass::Hourglass(true);
     QString error;
-    const QByteArray bytes = documentBytes(editor, format, error);
+    const QByteArray bytes = TextDocumentBytes(editor, format, error);
     const bool written = error.isEmpty() && WriteWholeFile(path, bytes, error);
     MSubclass::Hourglass(false);
     if (!written) {

@@ -26,6 +26,9 @@ bool ExportTextDocument(platform::TextControl &editor,
                         int format,
                         bool ToWord);
 
+// The editor's document in one of those formats; "" with the reason in error. Shows nothing.
+QByteArray TextDocumentBytes(platform::TextControl &editor, int format, QString &error);
+
 // The writing part of ExportTextDocument: the file, or the failure shown and false.
 bool WriteTextDocument(platform::TextControl &editor, const QString &path, int format);
 

@@ -5,6 +5,7 @@
 #include "DiallingCommand.h"
 #include "DocumentImportCommands.h"
 #include "EditorViewCommands.h"
+#include "ImportExportCommands.h"
 #include "MemoLinkJump.h"
 #include "MemoLinkMaking.h"
 #include "MemoMailSending.h"
@@ -608,6 +609,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
     });
     owners.setEntryPoint(CommandOwner::Templates, [](CommandTool &tool) {
         TemplateCommands::NewMemoFromTemplate(Global::CurrentMemoWindow, tool);
+    });
+    owners.setEntryPoint(CommandOwner::ImportExport, [window](CommandTool &tool) {
+        ImportExportCommands::Run(Global::CurrentMemoWindow, tool, window);
     });
     owners.setEntryPoint(CommandOwner::DocumentImport, [](CommandTool &tool) {
         DocumentImportCommands::Run(Global::CurrentMemoWindow, tool);

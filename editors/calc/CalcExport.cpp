@@ -18,6 +18,7 @@
 #include <platform/grid/Sheet.h>
 #include <platform/grid/SheetWriters.h>
 #include <platform/grid/SpreadGrid.h>
+#include <platform/grid/Workbook.h>
 
 #include <array>
 
@@ -167,6 +168,21 @@ bool IsExportKey(const QString &key)
 QString TargetPath(const QString &answer, const QString &extension)
 {
     return answer.right(4).toLower() == extension ? answer : answer + extension;
+}
+
+QByteArray StoredMemoFile(const QByteArray &stored, const QString &format, QString &error)
+{
+    G::Workbook workbook;
+    workbook.load(stored);
+    if (format == u"xls")
+        return CalcWorkbookFile::Xls(workbook, error);
+    const G::Sheet &sheet = workbook.sheet(workbook.activeSheet());
+    const G::CellRange block = wholeMemo(sheet);
+    if (format == u"htm")
+        return withGreyCellLines(G::HtmlTable(sheet, block));
+    if (format == u"xml")
+        return G::XmlRows(sheet, block, u"root"_s, u"node"_s);
+    return G::DelimitedText(sheet, block, u";"_s, u"\r"_s);
 }
 
 void SpreadExport(CalcMemoEditor &editor, const QString &sWas)

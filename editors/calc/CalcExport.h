@@ -4,6 +4,7 @@
 // the whole memo goes out; the file replaced only by a complete one.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace qx {
@@ -22,6 +23,11 @@ QString TargetPath(const QString &answer, const QString &extension);
 
 // clsSpread.SpreadExport for the editor's grid. Needs the export right.
 void SpreadExport(CalcMemoEditor &editor, const QString &sWas);
+
+// A stored calculation memo as a file: "xls" the workbook, "htm" the active sheet's cells as a
+// web page with grey cell lines, "xml" its rows, anything else semicolon-separated text; "" with
+// the reason in error. A block the grid cannot read raises.
+QByteArray StoredMemoFile(const QByteArray &stored, const QString &format, QString &error);
 
 } // namespace CalcExport
 

@@ -31,9 +31,12 @@ QList<Element> ChildrenOf(const Source &source, const QString &parentId)
         return {};
     const QString &T = source.MemoTable;
     const ElementRights::RightsHolder holder{source.UserID, source.UserGroups};
+    const QString kinds = source.AllMemoKinds ? u"(%1.Typ<11 OR %1.Typ IN (15,18,21))"_s.arg(T)
+                                              : u"%1.Typ<11"_s.arg(T);
     QString sql = u"SELECT %1.ID,%1.Typ,%1.Titel,%1.Clr,%2 FROM %1 WHERE %1.Parent=? AND %1.MPW "
-                  u"IS NULL AND %1.Typ<11"_s.arg(T,
-                                                 SqlDialect::HasChildrenColumn(T, source.IsSQLDB));
+                  u"IS NULL AND %3"_s.arg(T,
+                                          SqlDialect::HasChildrenColumn(T, source.IsSQLDB),
+                                          kinds);
     if (source.IsSQLDB)
         sql += exportFilter(source, holder);
     sql += u" ORDER BY %1.Pos"_s.arg(T);

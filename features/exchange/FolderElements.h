@@ -1,5 +1,5 @@
-// The elements the folder content window offers below a node: folders that have children
-// and text memos without a memo password, in tree order, and on a server only those the user
+// The elements the folder content window and the export wizard offer below a node: folders
+// that have children and text memos (or memos of every kind) without a memo password, in tree order, and on a server only those the user
 // may export.
 #pragma once
 
@@ -32,6 +32,8 @@ struct Source
     bool IsSQLDB = false;
     QString UserID;
     QStringList UserGroups;
+    // Every memo kind (a structured export), not only the text memos.
+    bool AllMemoKinds = false;
 };
 
 // The offered children of parentId (none without a connection). Raises DatabaseError.

@@ -302,6 +302,10 @@ public:
     void setPdfSecurity(const PdfSecurity &security) { m_pdfSecurity = security; }
     QString plainTextExport() const; // the text without picture placeholders
     QString htmlExport() const;      // self-contained: pictures as data: URIs
+    // HTML whose pictures are files beside it: each is named baseName, "_", its number and
+    // its kind's suffix, and pictures maps those names to the bytes to write.
+    QString htmlExportWithPictureFiles(const QString &baseName,
+                                       QHash<QString, QByteArray> &pictures) const;
 
     const PageSettings &pageSettings() const { return m_page; }
     void setPageSettings(const PageSettings &page);

@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QUrl>
 #include <QPdfWriter>
 #include <QPixmap>
 #include <QPointer>
@@ -627,6 +628,27 @@ QString TextControl::plainTextExport() const
 QString TextControl::htmlExport() const
 {
     return htmlOf(*document(), collectImages());
+}
+
+QString TextControl::htmlExportWithPictureFiles(const QString &baseName,
+                                                QHash<QString, QByteArray> &pictures) const
+{
+    QString html = htmlKeepingLinedParagraphs(*document());
+    const QHash<QString, QByteArray> images = collectImages();
+    QMimeDatabase mimeTypes;
+    int number = 0;
+    for (auto it = images.cbegin(); it != images.cend(); ++it) {
+        const QString source = u"src=\""_s + it.key() + u'"';
+        if (!html.contains(source))
+            continue;
+        const QString suffix = mimeTypes.mimeTypeForData(it.value()).preferredSuffix();
+        const QString name = baseName + u'_' + QString::number(++number)
+                             + (suffix.isEmpty() ? QString() : u'.' + suffix);
+        pictures.insert(name, it.value());
+        html.replace(source, u"src=\""_s + QString(QUrl::toPercentEncoding(name)) + u'"');
+    }
+    html.remove(QChar(TextProperty::AnchorMark));
+    return html;
 }
 
 // ---- clipboard ----

@@ -46,7 +46,6 @@ struct Unset
 // keep-in-sync: the features still to come (README "What it does not do yet")
 const Unset unsetInTheProgram[] = {
         {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
-        {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
         {"DatabaseMessages::ShowHook", Expect::TestOnly},
         {"TapperMessageHook", Expect::TestOnly},
         {"MemoWindowHooks::MyNodeClick", Expect::TestOnly},

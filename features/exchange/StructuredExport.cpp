@@ -1,0 +1,181 @@
+#include "StructuredExport.h"
+
+#include "ExportNames.h"
+
+#include <core/Global.h>
+#include <core/GlobalExport.h>
+#include <editors/calc/CalcExport.h>
+#include <memosession/MemoContent.h>
+#include <platform/runtime/ComError.h>
+#include <platform/runtime/Trap.h>
+#include <platform/textcontrol/TextControl.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::StructuredExport {
+
+namespace {
+
+// A target whose folder does not lie below the destination is refused (a folder there may be a
+// link that leads elsewhere).
+bool liesBelow(const QString &canonicalDestination, const QString &folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return !canonical.isEmpty()
+           && (canonical == canonicalDestination
+               || canonical.startsWith(canonicalDestination + u'/'));
+}
+
+class ExportRun final
+{
+public:
+    ExportRun(const QString &destination,
+              const Formats &formats,
+              const Contents &contents,
+              platform::TextControl &document)
+        : m_destination(QDir(destination).absolutePath())
+        , m_formats(formats)
+        , m_contents(contents)
+        , m_document(document)
+    {}
+
+    void element(const ExportItem &item)
+    {
+        if (item.Typ < TextMemo) {
+            if (!QDir().mkpath(target(item.Path)) || !below(target(item.Path)))
+                fail(item, u"The folder could not be created."_s);
+            return;
+        }
+        QString error;
+        const bool done = platform::Attempt([&] { memo(item, error); });
+        if (!done)
+            error = platform::Err().Description;
+        if (!error.isEmpty())
+            fail(item, error);
+    }
+
+    Outcome outcome;
+
+private:
+    QString target(const QString &relative) const { return m_destination + u'/' + relative; }
+
+    bool below(const QString &folder)
+    {
+        if (m_canonicalDestination.isEmpty())
+            m_canonicalDestination = QFileInfo(m_destination).canonicalFilePath();
+        return liesBelow(m_canonicalDestination, folder);
+    }
+
+    void memo(const ExportItem &item, QString &error)
+    {
+        const std::optional<QByteArray> stored = m_contents.Stored(item.Key);
+        if (!stored)
+            return; // a memo without content has nothing to write
+        const QString extension = extensionOf(item.Typ, *stored);
+        if (extension.isEmpty())
+            return; // not offered by the tree
+        const QString path = target(m_used.Claim(item.Path, extension) + u'.' + extension);
+        const QFileInfo file(path);
+        if (!below(file.absolutePath())) {
+            error = u"The file would lie outside the destination folder."_s;
+            return;
+        }
+        QHash<QString, QByteArray> pictures;
+        const QByteArray bytes = contentOf(item, *stored, file.completeBaseName(), pictures, error);
+        if (!error.isEmpty())
+            return;
+        // The pictures of a web page lie beside it.
+        for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
+            if (!Global::WriteWholeFile(file.absolutePath() + u'/' + it.key(), it.value(), error))
+                return;
+        }
+        if (Global::WriteWholeFile(path, bytes, error))
+            outcome.Written.append(path);
+    }
+
+    QString extensionOf(int typ, const QByteArray &stored) const
+    {
+        switch (typ) {
+        case TextMemo:
+            return m_formats.TextExtension;
+        case CalcMemo:
+            return m_formats.CalcFormat;
+        case PdfMemo:
+            return m_formats.PdfExtension;
+        case CodeMemo:
+            return CodeSuffix(stored);
+        default:
+            return {};
+        }
+    }
+
+    QByteArray contentOf(const ExportItem &item,
+                         const QByteArray &stored,
+                         const QString &baseName,
+                         QHash<QString, QByteArray> &pictures,
+                         QString &error)
+    {
+        switch (item.Typ) {
+        case TextMemo:
+            m_document.loadFromMemory(stored, MemoContent::TextStorageFormat(Global::StorageFormat));
+            if (m_formats.TextFormat == platform::TextControl::FormatHtml)
+                return m_document
+                        .htmlExportWithPictureFiles(ExportNames::ReplaceNameChars(baseName),
+                                                    pictures)
+                        .toUtf8();
+            return Global::TextDocumentBytes(m_document, m_formats.TextFormat, error);
+        case CalcMemo:
+            return CalcExport::StoredMemoFile(stored, m_formats.CalcFormat, error);
+        case CodeMemo:
+            return m_contents.CodeText(item.Key).value_or(QString()).toUtf8();
+        default:
+            return stored;
+        }
+    }
+
+    void fail(const ExportItem &item, const QString &error)
+    {
+        ++outcome.ErrorCount;
+        if (item.Typ == CalcMemo)
+            ++outcome.CalcErrorCount;
+        outcome.Log += error + u"\r\n"_s + item.Path + u"\r\n\r\n"_s;
+    }
+
+    QString m_destination;
+    QString m_canonicalDestination;
+    const Formats &m_formats;
+    const Contents &m_contents;
+    platform::TextControl &m_document;
+    ExportNames::UsedNames m_used;
+};
+
+} // namespace
+
+QString CodeSuffix(const QByteArray &header)
+{
+    const Result<MemoContent::CodeMemoHeader> read = MemoContent::ReadCodeMemoHeader(header);
+    const QString suffix = read ? ExportNames::ReplaceNameChars(read.value().Suffix) : QString();
+    return suffix.isEmpty() ? u"txt"_s : suffix;
+}
+
+Outcome Run(const QList<ExportItem> &items,
+            const QString &destination,
+            const Formats &formats,
+            const Contents &contents,
+            platform::TextControl &document,
+            const std::function<void(int, const QString &)> &progress)
+{
+    ExportRun run(destination, formats, contents, document);
+    for (int i = 0; i < items.size(); ++i) {
+        if (progress)
+            progress(i, items.at(i).Path);
+        run.element(items.at(i));
+    }
+    return run.outcome;
+}
+
+} // namespace qx::StructuredExport

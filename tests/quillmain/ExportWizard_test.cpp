@@ -1,0 +1,269 @@
+// The export wizard as a user reaches it: the root selected in the tree, "Export Wizard" from
+// File, Export, the pages worked with clicks and keys, and the files that come out.
+#include <database/MemoSchema.h>
+#include <features/exchange/wizExport.h>
+#include <platform/treeview/TreeView.h>
+
+#include <controls/TWXLineHover.h>
+
+#include <support/QtGtest.h>
+#include <support/RunningProgram.h>
+#include <support/TestFiles.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+
+namespace {
+
+enum { AnswerNo = 7, AnswerCancel = 2 };
+
+test::MsgBoxAnswers::Action saveAs(const QString &path);
+
+test::RunningProgram::Start startWith(const QString &exportFolder)
+{
+    test::RunningProgram::Start start;
+    start.settings = {{u"ExpPfad"_s, exportFolder}, {u"ExportInfo"_s, 0}};
+    return start;
+}
+
+class ExportWizard : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const QString &text : {u"Erster Brief"_s, u"Zweiter Brief"_s}) {
+            program.newTextMemo();
+            program.typeText(text);
+            program.click(program.memoBars(), u"Save"_s);
+        }
+        program.clickNode(MemoSchema::RootID);
+    }
+
+    // Works the wizard: the type, every memo ticked with Space on the first node, the text
+    // format, then Finish. What the summary showed is kept.
+    test::MsgBoxAnswers::Action workWizard(int type, int textFormat, bool chooseFile = false)
+    {
+        return [=, this](QDialog &dialog) {
+            auto &wizard = static_cast<wizExport &>(dialog);
+            wizard.show();
+            startPage = wizard.page();
+            wizard.optTyp[size_t(type)]->click();
+            wizard.cmdAction[2]->click();
+            wizard.treTree->setFocus();
+            QTest::keyClick(wizard.treTree, Qt::Key_Space);
+            wizard.cmdAction[2]->click();
+            wizard.optTX[size_t(textFormat)]->click();
+            if (chooseFile)
+                QTest::mouseClick(wizard.hovPfad, Qt::LeftButton);
+            nextOnDestination = wizard.cmdAction[2]->isEnabled();
+            wizard.cmdAction[2]->click();
+            for (QLabel *line : wizard.lblAssist)
+                summary << line->text();
+            wizard.cmdAction[3]->click();
+        };
+    }
+
+    QStringList exportedFiles() const
+    {
+        QStringList files;
+        QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(dir.path()).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+
+    QTemporaryDir dir;
+    test::RunningProgram program{startWith(dir.path())};
+    int startPage = -1;
+    bool nextOnDestination = false;
+    QStringList summary;
+};
+
+test::MsgBoxAnswers::Action saveAs(const QString &path)
+{
+    return [path](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(path);
+        dialog.done(QDialog::Accepted);
+    };
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(ExportWizard, AStructuredExportWritesEachMemoIntoTheRootsFolder)
+{
+    program.answers().answerWith(workWizard(1, 1));
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
+    EXPECT_EQ(startPage, wizExport::Type);
+    EXPECT_TRUE(nextOnDestination);
+    EXPECT_TRUE(summary.contains(u"• Export Type: Structured Export"_s))
+            << summary.join(u'|').toStdString();
+    EXPECT_TRUE(summary.contains(u"• Export format for Text Memos: 'Plain Text (*.txt)'"_s));
+
+    const QStringList files = exportedFiles();
+    ASSERT_EQ(files.size(), 2) << files.join(u'|').toStdString();
+    // Both memos carry the proposed title: the second file is numbered.
+    EXPECT_TRUE(files.at(0).endsWith(u" (2).txt"_s)) << files.join(u'|').toStdString();
+    EXPECT_EQ(files.at(1), files.at(0).chopped(8) + u".txt"_s);
+    QByteArray both;
+    for (const QString &f : files)
+        both += contentOf(dir.filePath(f));
+    EXPECT_TRUE(both.contains("Erster Brief"));
+    EXPECT_TRUE(both.contains("Zweiter Brief"));
+}
+
+TEST_F(ExportWizard, AReportExportAsPdfSavesOneDocumentAndNoAtTheQuestionLeavesItOpen)
+{
+    const QString report = dir.filePath(u"Bericht.pdf"_s);
+    program.answers().answerWith(workWizard(0, 1, true)).answerWith(saveAs(report)).answer(AnswerNo);
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
+    EXPECT_TRUE(summary.contains(u"• Export Type: Report Export"_s))
+            << summary.join(u'|').toStdString();
+    ASSERT_TRUE(QFile::exists(report));
+    const QString text = test::pdfText(report);
+    EXPECT_TRUE(text.contains(u"Erster Brief"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Zweiter Brief"_s)) << text.toStdString();
+    EXPECT_FALSE(contentOf(report).contains("/Encrypt"));
+}
+
+TEST_F(ExportWizard, AReportFileEndingInCapitalDOCXChoosesTheWordFormat)
+{
+    const QString report = dir.filePath(u"Bericht.DOCX"_s);
+    bool wordChosen = false;
+    QString shown;
+    program.answers()
+            .answerWith([&](QDialog &dialog) {
+                auto &wizard = static_cast<wizExport &>(dialog);
+                wizard.show();
+                wizard.optTyp[0]->click();
+                wizard.cmdAction[2]->click();
+                wizard.treTree->setFocus();
+                QTest::keyClick(wizard.treTree, Qt::Key_Space);
+                wizard.cmdAction[2]->click();
+                QTest::mouseClick(wizard.hovPfad, Qt::LeftButton);
+                wordChosen = wizard.optTX[5]->isChecked();
+                shown = wizard.hovPfad->Caption();
+                wizard.reject();
+            })
+            .answerWith(saveAs(report));
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
+    EXPECT_TRUE(wordChosen);
+    EXPECT_EQ(shown, report);
+}
+
+TEST_F(ExportWizard, CancelAtThePdfQuestionSavesNothing)
+{
+    const QString report = dir.filePath(u"Bericht.pdf"_s);
+    program.answers()
+            .answerWith(workWizard(0, 1, true))
+            .answerWith(saveAs(report))
+            .answer(AnswerCancel);
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
+    EXPECT_FALSE(QFile::exists(report));
+}
+
+namespace {
+
+class ExportWizardTree : public ::testing::Test
+{
+protected:
+    QString memoIn(const QString &folder, const QString &text)
+    {
+        program.clickNode(folder);
+        const QString id = program.newTextMemo();
+        program.typeText(text);
+        program.click(program.memoBars(), u"Save"_s);
+        return id;
+    }
+
+    QTemporaryDir dir;
+    test::RunningProgram program{startWith(dir.path())};
+};
+
+} // namespace
+
+TEST_F(ExportWizardTree, AnUncheckedFolderIsLeftOutAndAPartlyCheckedOneHoldsOnlyItsTickedMemos)
+{
+    program.clickNode(MemoSchema::RootID);
+    const QString kept = program.newFolder();
+    memoIn(kept, u"ticked memo"_s);
+    const QString unticked = memoIn(kept, u"unticked memo"_s);
+    program.clickNode(MemoSchema::RootID);
+    const QString left = program.newFolder();
+    memoIn(left, u"left out"_s);
+    program.clickNode(MemoSchema::RootID);
+
+    program.answers().answerWith([&](QDialog &dialog) {
+        auto &wizard = static_cast<wizExport &>(dialog);
+        wizard.show();
+        wizard.optTyp[1]->click();
+        wizard.cmdAction[2]->click();
+        platform::TreeView &tree = *wizard.treTree;
+        tree.setFocus();
+        QTest::keyClick(&tree, Qt::Key_Space); // the root, and all below it
+        tree.node(kept).setExpanded(true);
+        for (const QString &key : {left, unticked}) {
+            tree.setSelectedNode(tree.node(key));
+            QTest::keyClick(&tree, Qt::Key_Space);
+        }
+        wizard.cmdAction[2]->click();
+        wizard.optTX[1]->click();
+        wizard.cmdAction[2]->click();
+        wizard.cmdAction[3]->click();
+    });
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
+
+    QStringList files;
+    QByteArray written;
+    QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files << path;
+        written += contentOf(path);
+    }
+    ASSERT_EQ(files.size(), 1) << files.join(u'|').toStdString();
+    EXPECT_TRUE(written.contains("ticked memo"));
+    // The folder of the left-out memo is not created either: one folder below the root's.
+    QDirIterator folders(dir.path(),
+                         QDir::Dirs | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    int count = 0;
+    while (folders.hasNext()) {
+        folders.next();
+        ++count;
+    }
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(ExportWizardTree, AnEmptyRootEndsTheWizardWithItsMessage)
+{
+    bool closed = false;
+    program.clickNode(MemoSchema::RootID);
+    program.answers()
+            .answerWith([&](QDialog &dialog) {
+                auto &wizard = static_cast<wizExport &>(dialog);
+                wizard.show();
+                wizard.optTyp[1]->click();
+                wizard.cmdAction[2]->click();
+                closed = !wizard.isVisible();
+            })
+            .answer(1);
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
