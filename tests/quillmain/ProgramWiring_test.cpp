@@ -45,7 +45,6 @@ struct Unset
 
 // keep-in-sync: the features still to come (README "What it does not do yet")
 const Unset unsetInTheProgram[] = {
-        {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
         {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
         {"DatabaseMessages::ShowHook", Expect::TestOnly},
         {"TapperMessageHook", Expect::TestOnly},
@@ -160,8 +159,9 @@ TEST(ProgramWiring, EachFaultOfTheWiringIsNamed)
              with(real, u"CommandOwner::Calendar"_s, false),
              u"CommandOwner::Calendar is left unset by the program"_s},
             {"a waiting hook that is set now",
-             with(real, u"CommandOwner::UpdateCheck"_s, true),
-             u"CommandOwner::UpdateCheck is set now: it waits no longer for the update check"_s},
+             with(real, u"CommandOwner::ImportExport"_s, true),
+             u"CommandOwner::ImportExport is set now: it waits no longer for the import and "
+             "export wizards"_s},
             {"a test seam that the program sets",
              with(real, u"DatabaseMessages::ShowHook"_s, true),
              u"DatabaseMessages::ShowHook is a test seam and must stay unset"_s},
