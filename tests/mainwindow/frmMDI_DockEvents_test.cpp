@@ -167,7 +167,8 @@ TEST_F(DockEvents, ACancelledShortcutReachesTheFocusedControlAndAnAcceptedOneThe
 TEST_F(DockEvents, TheWindowsOwnRouterRunsTheDatabaseAndWindowCommands)
 {
     frmMDI &w = loadWithMemoWindows();
-    // Built in: the window commands. Not built yet: the update check says so.
+    // Built in: the window commands. An owner that nobody registered here (the update check,
+    // which only the real start-up registers) says so.
     addDocument(u"1"_s, u"Eins"_s);
     w.Dock_CommandClick(w.Dock->tool(u"CloseOne"_s));
     EXPECT_EQ(w.Documents->count(), 0);

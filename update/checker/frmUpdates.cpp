@@ -267,9 +267,9 @@ bool frmUpdates::Load()
 {
     Global::MessageControl = m_msg;
     ApplyScreenDensity(screen() ? int(screen()->logicalDotsPerInchY()) : 96);
+    placeControls();
     if (Global::IsEnglish)
         applyEnglishTexts();
-    placeControls();
     brw->setServerPrefix(pageAddress());
     StartPage = u"updwelcome"_s;
     brw->Navigate(Global::ResPrefix + StartPage);
