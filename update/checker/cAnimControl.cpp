@@ -121,12 +121,12 @@ void cAnimControl::OpenAnimation()
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     auto *movie = new QMovie(path, "gif", m_window);
-    if (!movie->isValid()) {
+    // A clip counts as open only when its first frame decodes.
+    if (!movie->isValid() || !movie->jumpToFrame(0) || movie->currentImage().isNull()) {
         delete movie;
         return;
     }
     m_movie = movie;
-    m_movie->jumpToFrame(0);
     m_animRect = QRect(QPoint(0, 0), m_movie->currentImage().size());
     m_window->setMovie(m_movie);
     m_window->show();
