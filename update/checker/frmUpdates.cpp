@@ -158,6 +158,7 @@ void frmUpdates::buildControls()
     picLogo->setFocusPolicy(Qt::StrongFocus);
     picLogoUS = new QLabel(u"Quillbox"_s, panBottom);
     picLogoUS->setObjectName(u"picLogoUS"_s);
+    picLogoUS->setFocusPolicy(Qt::StrongFocus);
     picLogoUS->hide();
 
     cmdDoUpdate = new QPushButton(u"Jetzt &aktualisieren"_s, panBottom);
@@ -421,9 +422,9 @@ void frmUpdates::brw_DownloadComplete()
 
 bool frmUpdates::eventFilter(QObject *watched, QEvent *event)
 {
-    // Keys never work the page view: the focus goes to the logo and the key is dropped.
+    // Keys never work the page view: the focus goes to the logo shown and the key is dropped.
     if ((watched == brw || watched == brw->viewport()) && event->type() == QEvent::KeyPress) {
-        picLogo->setFocus();
+        (Global::IsEnglish ? picLogoUS : picLogo)->setFocus();
         return true;
     }
     return QWidget::eventFilter(watched, event);

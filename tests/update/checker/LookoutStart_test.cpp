@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QProcess>
 
 using namespace qx;
 using namespace Qt::Literals::StringLiterals;
@@ -189,6 +190,22 @@ TEST_F(LookoutStartTest, GermanProgramShowsTheGermanWindow)
     EXPECT_EQ(window->link(2).Caption(), u"Verfügbare Updates"_s);
     EXPECT_EQ(window->browser().LocationURL(), germanProgram() + u"/res/updwelcome"_s);
     EXPECT_TRUE(window->browser().toPlainText().contains(u"Willkommen"_s));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LookoutStartTest, TheSilentProgramEndsOnItsOwnAndClearsItsWorkFolder)
+{
+    setUpdateFolderSetting(updateFolder());
+    QProcess lookoutProcess;
+    lookoutProcess.start(test::binDir() + u"/lookout"_s, {u"UpdSilent"_s});
+    ASSERT_TRUE(lookoutProcess.waitForFinished(20000));
+    EXPECT_EQ(lookoutProcess.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(lookoutProcess.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(lookout::Global::TempDir() + u"QXLookout"_s));
+    EXPECT_TRUE(QFileInfo::exists(root() + u"/Settings/UpdLog.001"_s));
 }
 
 } // namespace

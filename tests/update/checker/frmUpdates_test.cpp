@@ -10,6 +10,8 @@
 #include <support/MsgBoxAnswers.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -154,6 +156,66 @@ TEST_F(frmUpdatesTest, AnUnwritableLogEndsTheWindow)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget *widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<lookout::frmUpdates *>(widget));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(frmUpdatesTest, AvailableUpdatesRunsTheSearchInTheStatusArea)
+{
+    open();
+    int searches = 0;
+    window->setSearchRun([&searches](lookout::frmUpdates &w) {
+        ++searches;
+        w.AddStatusLine(u"searching"_s);
+    });
+    Q_EMIT window->link(2).Click();
+    EXPECT_EQ(searches, 1);
+    EXPECT_FALSE(window->browser().isVisible());
+    EXPECT_EQ(window->browser().LocationURL(), u"about:blank"_s);
+    EXPECT_FALSE(window->link(2).Enabled()); // until the search frees it
+    EXPECT_EQ(window->lastLinkTag(), u"2"_s);
+}
+
+TEST_F(frmUpdatesTest, TheSearchThatIsNotBuiltSaysSoAndFreesItsLink)
+{
+    open();
+    Q_EMIT window->link(2).Click();
+    auto *status = window->findChild<QListWidget *>(u"lstStat"_s);
+    ASSERT_TRUE(status);
+    ASSERT_EQ(status->count(), 1);
+    EXPECT_EQ(status->item(0)->text(), u"The update search is not part of this installation."_s);
+    EXPECT_TRUE(window->link(2).Enabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(frmUpdatesTest, ThePageViewLoadsNothingBesideTheChecker)
+{
+    open();
+    const QString outside = root() + u"/secret.htm"_s;
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<p>secret</p>");
+    file.close();
+    const QString escape = englishProgram() + u"/res/../../secret"_s;
+    for (const QString &address : {outside, escape, u"https://elsewhere.example/page.htm"_s}) {
+        SCOPED_TRACE(address.toStdString());
+        window->browser().Navigate(address);
+        EXPECT_EQ(window->browser().LocationURL(), englishProgram() + u"/res/zupdGetErr"_s);
+        EXPECT_FALSE(window->browser().toPlainText().contains(u"secret"_s));
+    }
+}
+
+TEST_F(frmUpdatesTest, KeysNeverReachThePageView)
+{
+    open();
+    window->show();
+    window->browser().setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(&window->browser(), &press);
+    EXPECT_TRUE(press.isAccepted());
+    EXPECT_EQ(window->focusWidget(), window->findChild<QWidget *>(u"picLogoUS"_s));
 }
 
 } // namespace
