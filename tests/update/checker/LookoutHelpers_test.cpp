@@ -2,7 +2,12 @@
 
 #include <update/checker/FileHandling.h>
 
+#include <platform/registry/Registry.h>
+
+#include <support/MsgBoxAnswers.h>
+
 #include <QFileInfo>
+#include <QWidget>
 
 using namespace qx;
 using namespace Qt::Literals::StringLiterals;
@@ -95,6 +100,64 @@ TEST_F(LookoutHelpersTest, ClearWorkFolderTouchesOnlyTheCheckersOwnFolder)
     file.close();
     lookout::Global::ClearWorkFolder(/*removeFolder*/ true);
     EXPECT_TRUE(file.exists());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LookoutHelpersTest, TextFilesAndCopiesKeepTheirContent)
+{
+    const QString source = root() + u"/ver.txt"_s;
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("4|203|Größe\r\n");
+    file.close();
+    EXPECT_EQ(lookout::FileHandling::ReadTextFile(source), u"4|203|Größe\r\n"_s);
+    EXPECT_EQ(lookout::FileHandling::ReadTextFile(root() + u"/none"_s), QString());
+
+    const QString target = updateFolder() + u"/ver.txt"_s;
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    EXPECT_FALSE(lookout::FileHandling::CopyFileTo(root() + u"/none"_s, target));
+    EXPECT_EQ(lookout::FileHandling::ReadTextFile(target), u"old"_s);
+    EXPECT_TRUE(lookout::FileHandling::CopyFileTo(source, target));
+    EXPECT_EQ(lookout::FileHandling::ReadTextFile(target), u"4|203|Größe\r\n"_s);
+}
+
+TEST_F(LookoutHelpersTest, AFailedSettingsWriteIsSaidAlsoWhenSilent)
+{
+    lookout::Global::IsEnglish = false;
+    lookout::Global::Silent = true;
+    lookout::Global::Settings = std::make_unique<cRegSettings>();
+    Global::ConfigureProgramSettings(*lookout::Global::Settings);
+    platform::registry::setFailureHook(
+            [](platform::registry::Operation operation, quint32, const QString &) {
+                return operation == platform::registry::Operation::Write;
+            });
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
+    EXPECT_FALSE(lookout::Global::WriteSetting(u"LastUpdateCheck"_s, 47000, /*isNumber*/ true));
+    platform::registry::setFailureHook({});
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].title, u"Key-Zugriffsfehler 4"_s);
+    EXPECT_EQ(answers.shown()[0].prompt, u"Zugriffsfehler auf Registry"_s);
+    EXPECT_TRUE(lookout::Global::WriteSetting(u"LastUpdateCheck"_s, 47000, /*isNumber*/ true));
+    EXPECT_EQ(lookout::Global::ReadSetting(u"LastUpdateCheck"_s, 0).toInt(), 47000);
+}
+
+TEST_F(LookoutHelpersTest, TopmostComesAndGoesWithoutHidingTheWindow)
+{
+    QWidget window;
+    window.show();
+    EXPECT_TRUE(lookout::Global::SetTopmost(window, true, true));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(lookout::Global::SetTopmost(window, false, false));
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.isVisible());
 }
 
 } // namespace
