@@ -126,7 +126,10 @@ void StartUpdateCheck()
     const QString checker = ProgramFolder() + u"/lookout"_s;
     // Without the update checker beside the program the check would end without a word.
     if (!QFileInfo(checker).isExecutable()) {
-        NotAvailableYet(u"Check for Online Updates"_s);
+        ShowMsg(u"The update checker \"lookout\" is missing in the program folder.\r\r"
+                "Please install Quillbox again."_s,
+                /*vbExclamation*/ 48,
+                u"Checking for updates is not possible."_s);
         return;
     }
     if (!AskToSaveChangedMemos(/*activateEach*/ true))

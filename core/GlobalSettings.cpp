@@ -134,9 +134,19 @@ void WriteFormSetting(const QWidget &form, const QString &key, int value)
     }
 }
 
+QString ProductKeyStem()
+{
+    return u"SOFTWARE\\Tarnwell\\Quillbox"_s;
+}
+
 QString ProductKey()
 {
-    return u"SOFTWARE\\Tarnwell\\Quillbox4"_s;
+    return ProductKeyStem() + u'4';
+}
+
+QString AdminModuleKeyStem()
+{
+    return u"SOFTWARE\\Tarnwell\\QuillboxADM"_s;
 }
 
 void ConfigureProgramSettings(cRegSettings &settings)

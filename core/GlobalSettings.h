@@ -14,8 +14,12 @@ class cRegSettings;
 
 namespace qx::Global {
 
-// The product's own key under HKEY_CURRENT_USER: "SOFTWARE\Tarnwell\Quillbox4".
+// The product's own key under HKEY_CURRENT_USER: "SOFTWARE\Tarnwell\Quillbox4", the stem
+// followed by the major version. The update checker builds its key from the same stem.
+QString ProductKeyStem();
 QString ProductKey();
+// The stem of the administration module's key, which the update checker uses in its mode.
+QString AdminModuleKeyStem();
 
 // Gives a settings object the program's application name, root and default path, as start-up
 // does for Global::Settings; other tools that share the program's settings do the same.

@@ -23,6 +23,7 @@
 
 #include <core/FormXtend.h>
 #include <core/Global.h>
+#include <core/GlobalCompanions.h>
 #include <core/GlobalExport.h>
 #include <core/GlobalStyling.h>
 #include <core/GlobalWindows.h>
@@ -606,6 +607,9 @@ void MainWindowStart::Connect(frmMDI &mdi)
     };
     owners.setEntryPoint(CommandOwner::Dialling, [](CommandTool &) {
         DiallingCommand::CRMDial(Global::CurrentMemoWindow);
+    });
+    owners.setEntryPoint(CommandOwner::UpdateCheck, [](CommandTool &) {
+        Global::StartUpdateCheck();
     });
     owners.setEntryPoint(CommandOwner::Templates, [](CommandTool &tool) {
         TemplateCommands::NewMemoFromTemplate(Global::CurrentMemoWindow, tool);

@@ -96,9 +96,8 @@ TEST_F(UpdateReminderTest, CheckNowWithoutTheUpdateCheckerSaysSo)
     UpdateReminder::Offer(today);
     EXPECT_TRUE(startedPrograms.isEmpty());
     ASSERT_EQ(answers.shown().size(), 2);
-    EXPECT_EQ(answers.shown()[1].title, u"Not available yet"_s);
-    EXPECT_EQ(answers.shown()[1].prompt,
-              u"\"Check for Online Updates\" is not available yet in this version of Quillbox."_s);
+    EXPECT_EQ(answers.shown()[1].title, u"Checking for updates is not possible."_s);
+    EXPECT_TRUE(answers.shown()[1].prompt.contains(u"\"lookout\" is missing"_s));
 }
 
 TEST_F(UpdateReminderTest, NeverCheckedWritesTodayBeforeAsking)

@@ -167,14 +167,14 @@ TEST_F(DockEvents, ACancelledShortcutReachesTheFocusedControlAndAnAcceptedOneThe
 TEST_F(DockEvents, TheWindowsOwnRouterRunsTheDatabaseAndWindowCommands)
 {
     frmMDI &w = loadWithMemoWindows();
-    // Built in: the window commands. Not built yet: the update check says so.
+    // Built in: the window commands. Not built yet: the export wizard says so.
     addDocument(u"1"_s, u"Eins"_s);
     w.Dock_CommandClick(w.Dock->tool(u"CloseOne"_s));
     EXPECT_EQ(w.Documents->count(), 0);
     QStringList notices;
     CommandOwners::SetNotAvailableReporter(
             [&](const QString &prompt, const QString &) { notices << prompt; });
-    w.Dock_CommandClick(w.Dock->tool(u"AutoUpdate"_s));
+    w.Dock_CommandClick(w.Dock->tool(u"ExportAssist"_s));
     w.commandOwners().setEntryPoint(CommandOwner::Options, [&](platform::CommandTool &tool) {
         notices << u"options: "_s + tool.key();
     });

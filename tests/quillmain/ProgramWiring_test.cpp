@@ -45,7 +45,6 @@ struct Unset
 
 // keep-in-sync: the features still to come (README "What it does not do yet")
 const Unset unsetInTheProgram[] = {
-        {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
         {"DatabaseMessages::ShowHook", Expect::TestOnly},
         {"TapperMessageHook", Expect::TestOnly},
         {"MemoWindowHooks::MyNodeClick", Expect::TestOnly},
@@ -158,9 +157,6 @@ TEST(ProgramWiring, EachFaultOfTheWiringIsNamed)
             {"a new command owner nobody registers",
              with(real, u"CommandOwner::Calendar"_s, false),
              u"CommandOwner::Calendar is left unset by the program"_s},
-            {"a waiting hook that is set now",
-             with(real, u"CommandOwner::UpdateCheck"_s, true),
-             u"CommandOwner::UpdateCheck is set now: it waits no longer for the update check"_s},
             {"a test seam that the program sets",
              with(real, u"DatabaseMessages::ShowHook"_s, true),
              u"DatabaseMessages::ShowHook is a test seam and must stay unset"_s},
@@ -169,6 +165,12 @@ TEST(ProgramWiring, EachFaultOfTheWiringIsNamed)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(faultsOf(c.states, unsetInTheProgram), QStringList{c.fault});
     }
+    // A row still waiting for a feature that the program has set by now.
+    const Unset waiting[] = {
+            {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"}};
+    EXPECT_EQ(faultsOf(real, waiting).filter(u"CommandOwner::ImportExport"_s),
+              QStringList{u"CommandOwner::ImportExport is set now: it waits no longer for the "
+                          "import and export wizards"_s});
     const Unset stale[] = {{"MemoWindowHooks::Gone", Expect::Waiting, "nothing"}};
     EXPECT_EQ(faultsOf(real, stale).filter(u"MemoWindowHooks::Gone"_s),
               QStringList{u"MemoWindowHooks::Gone is no hook of the program"_s});

@@ -14,7 +14,7 @@ QT_END_NAMESPACE
 namespace qx::test {
 
 // keep-in-sync: modal-answer-properties (controls/frmMsgBoxIe.cpp, controls/msg_MsgBoxEx.cpp,
-// platform/taskdialog/TaskDialog.cpp)
+// platform/taskdialog/TaskDialog.cpp, update/checker/Global.cpp)
 // A button that ends a modal wait with a result code carries it in this dynamic property; the
 // dialog carries the text it asks in the other (its title is the window title).
 inline constexpr char ModalResultProperty[] = "modalResult";

@@ -1,0 +1,48 @@
+#include "FileHandling.h"
+
+#include <platform/runtime/Win1252.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::lookout::FileHandling {
+
+namespace {
+// The checker reads only version files and its own pages; anything larger is no such file.
+constexpr qint64 MaxTextFileBytes = 4 * 1024 * 1024;
+} // namespace
+
+QString ReadTextFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxTextFileBytes)
+        return {};
+    return platform::FromUtf8OrWin1252(file.read(MaxTextFileBytes));
+}
+
+bool CopyFileTo(const QString &source, const QString &target)
+{
+    if (!QFileInfo(source).isFile())
+        return false;
+    // Copied beside the target first, so that a failed copy leaves the old target whole.
+    const QString partial = target + u".part"_s;
+    QFile::remove(partial);
+    if (!QFile::copy(source, partial))
+        return false;
+    QFile::remove(target);
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+bool FileExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isHidden() && info.fileName().size() >= 2;
+}
+
+} // namespace qx::lookout::FileHandling
