@@ -46,7 +46,7 @@ struct Unset
 // keep-in-sync: the features still to come (README "What it does not do yet")
 const Unset unsetInTheProgram[] = {
         {"CommandOwner::UpdateCheck", Expect::Waiting, "the update check"},
-        {"CommandOwner::ImportExport", Expect::Waiting, "the import and export wizards"},
+        {"CommandOwner::ExportWizard", Expect::Waiting, "the export wizard"},
         {"DatabaseMessages::ShowHook", Expect::TestOnly},
         {"TapperMessageHook", Expect::TestOnly},
         {"MemoWindowHooks::MyNodeClick", Expect::TestOnly},
