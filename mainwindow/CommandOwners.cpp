@@ -68,6 +68,8 @@ QString ownerName(CommandOwner owner)
         return u"Archive"_s;
     case CommandOwner::ImportExport:
         return u"ImportExport"_s;
+    case CommandOwner::ExportWizard:
+        return u"ExportWizard"_s;
     case CommandOwner::DocumentImport:
         return u"DocumentImport"_s;
     case CommandOwner::Pictures:

@@ -39,7 +39,8 @@ enum class CommandOwner {
     Favourites,     // the current element into the user's favourites
     AttachmentPane, // sidAnhang of the memo window
     Archive,        // frmMemo.arch...
-    ImportExport,   // the import and export wizards
+    ImportExport,   // the import wizard
+    ExportWizard,   // the export wizard
     DocumentImport, // new memos from document files
     Pictures,       // pictures of the text editor
     MemoLinks,      // frmMDI.SetBookmark

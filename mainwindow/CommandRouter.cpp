@@ -67,7 +67,7 @@ const Row Table[] = {
         {u"Add2Favoriten", O::Favourites},
         {u"hisBack hisForw", O::WindowCommands, OnM},
         {u"ImportAssist", O::ImportExport, OnM},
-        {u"ExportAssist", O::ImportExport},
+        {u"ExportAssist", O::ExportWizard},
         {u"PageColor", O::ViewSwitches},
         {u"ImportDoc ImportMNU NeuMemoAusDok NeuAusDragDrop", O::DocumentImport},
         {u"PicOpen PicSave", O::Pictures},

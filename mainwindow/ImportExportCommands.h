@@ -1,4 +1,4 @@
-// The import and export wizards' commands on the current memo window.
+// The export wizard's command on the current memo window.
 #pragma once
 
 #include <QString>
@@ -11,14 +11,10 @@ namespace qx {
 
 class frmMemo;
 
-namespace platform {
-class CommandTool;
-}
-
 namespace ImportExportCommands {
 
-// "ExportAssist" opens the export wizard on the memo window's current folder (or root).
-void Run(frmMemo *memo, platform::CommandTool &tool, QWidget *parent);
+// "ExportAssist": the export wizard on the memo window's current folder (or root).
+void RunExportWizard(frmMemo *memo, QWidget *parent);
 
 } // namespace ImportExportCommands
 

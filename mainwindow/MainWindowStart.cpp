@@ -58,6 +58,7 @@
 #include <features/details/sidDetails.h>
 #include <features/details/sidFav.h>
 #include <features/exchange/frmPrintExpSel.h>
+#include <features/exchange/wizImport.h>
 #include <features/options/frmAbout.h>
 #include <features/options/frmColorPalette.h>
 #include <features/options/frmHotkeyList.h>
@@ -614,8 +615,12 @@ void MainWindowStart::Connect(frmMDI &mdi)
     owners.setEntryPoint(CommandOwner::Templates, [](CommandTool &tool) {
         TemplateCommands::NewMemoFromTemplate(Global::CurrentMemoWindow, tool);
     });
-    owners.setEntryPoint(CommandOwner::ImportExport, [window](CommandTool &tool) {
-        ImportExportCommands::Run(Global::CurrentMemoWindow, tool, window);
+    owners.setEntryPoint(CommandOwner::ImportExport, [](CommandTool &) {
+        if (frmMemo *memo = Global::CurrentMemoWindow)
+            StartImportAssistent(*memo);
+    });
+    owners.setEntryPoint(CommandOwner::ExportWizard, [window](CommandTool &) {
+        ImportExportCommands::RunExportWizard(Global::CurrentMemoWindow, window);
     });
     owners.setEntryPoint(CommandOwner::DocumentImport, [](CommandTool &tool) {
         DocumentImportCommands::Run(Global::CurrentMemoWindow, tool);

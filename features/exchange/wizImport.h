@@ -1,0 +1,95 @@
+// The import wizard: file types, the folders and documents of one volume, a summary, and the
+// run page on which the chosen documents become folders and memos below the memo window's
+// current folder.
+#pragma once
+
+#include "ImportSelectionTree.h"
+
+#include <memosession/MemoContent.h>
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace qx {
+
+class frmMemo;
+class TWXProgress;
+
+namespace platform {
+class TreeView;
+}
+
+class wizImport final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum Page { WelcomePage, TypePage, FolderPage, SummaryPage, RunPage };
+    enum Button { CancelButton, BackButton, NextButton, FinishButton };
+
+    wizImport(frmMemo &memo, QWidget *parent = nullptr);
+    ~wizImport() override;
+
+    // The page set-up that imported code memos take.
+    MemoContent::CodeMemoHeader CodeImportString;
+
+    // The volumes offered: the home folder first, then the mounted ones.
+    static QList<QPair<QString, QString>> Volumes();
+
+    QPushButton *cmdWiz[4] = {};
+    QCheckBox *chk[5] = {};
+    QComboBox *Drive = nullptr;
+    platform::TreeView *treTree = nullptr;
+    QStackedWidget *tabTab = nullptr;
+    QLabel *lblHeader = nullptr;
+    QPlainTextEdit *txtErr = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void build();
+    void Form_Load();
+    void cmdWiz_Click(int index);
+    void typeClicked(int index);
+    void updateNextForTypes();
+    void PrepareFolderPage();
+    bool PrepareSummary();
+    void RunImport();
+    void Drive_Change();
+    void showPage(int page);
+    void showHelp();
+    QString typeExtensions(int index) const;
+
+    frmMemo &m_memo;
+    ImportSelectionTree *m_tree = nullptr;
+    ImportSelectionTree::Gathered m_gathered;
+    QString m_textExtensions;
+    bool m_loading = true;
+    bool m_running = false;
+    bool m_ran = false;
+    QCheckBox *chkInfo = nullptr;
+    QCheckBox *chkDisplayNoErrors = nullptr;
+    QLabel *lblSummary = nullptr;
+    QLabel *lblCounts = nullptr;
+    QLabel *hovZiel = nullptr;
+    QLabel *hovD = nullptr;
+    QLabel *lblZ = nullptr;
+    QLabel *lblResult = nullptr;
+    TWXProgress *prgs = nullptr;
+    QPushButton *cmdHelp = nullptr;
+    QPushButton *cmdCopy2Clp = nullptr;
+};
+
+// The File menu's "ImportAssist": the wizard for the memo window, modal.
+void StartImportAssistent(frmMemo &memo);
+
+} // namespace qx

@@ -1,0 +1,289 @@
+// The import run on a memo file: which folders and memos the chosen files become, where they
+// go, what their rows hold, and what an error or a stop leaves behind.
+#include <features/exchange/ImportRun.h>
+
+#include <database/MemoSchema.h>
+#include <memosession/MemoCommands.h>
+#include <memosession/MemoSession.h>
+#include <platform/ado/Command.h>
+#include <platform/ado/Recordset.h>
+#include <platform/runtime/Win1252.h>
+#include <support/MemoDatabaseFixture.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+namespace ado = qx::platform::ado;
+
+namespace {
+
+struct Row
+{
+    QString id;
+    QString parent;
+    int pos = 0;
+    int typ = 0;
+    QString title;
+};
+
+class ImportRunTest : public ::testing::Test
+{
+protected:
+    ImportRunTest()
+    {
+        session.DB = &file.conn();
+        session.MemoTable = MemoSchema::FamilyBaseName(0);
+        session.UserID = u"{11111111-2222-3333-4444-555555555555}"_s;
+        PrepareMemoCommands(session, {});
+        job.RootFolder = disk.path();
+        job.DestinationId = MemoSchema::RootID;
+    }
+
+    void write(const QString &relative, const QByteArray &bytes)
+    {
+        const QString path = disk.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+
+    // Chooses the files in this order; the least depth is worked out as the wizard does.
+    ImportRun::Outcome import(const QStringList &files)
+    {
+        job.ImportList = files;
+        job.ImportMinDepth = 999;
+        for (const QString &f : files)
+            job.ImportMinDepth = std::min<int>(job.ImportMinDepth, int(f.count(u'/')) + 1);
+        return ImportRun::Run(session, job, callbacks);
+    }
+
+    QList<Row> children(const QString &parent)
+    {
+        ado::Command cmd(*session.DB,
+                         u"SELECT ID,Parent,Pos,Typ,Titel FROM %1 WHERE Parent=? ORDER BY Pos"_s.arg(
+                                 session.MemoTable));
+        cmd.Parameters(cmd.Append(ado::adVarChar, 38)).Value = parent;
+        QList<Row> rows;
+        for (ado::Recordset rs = cmd.Execute(); !rs.IsEOF(); rs.MoveNext())
+            rows.append({rs.Value(0).toString(),
+                         rs.Value(1).toString(),
+                         rs.Value(2).toInt(),
+                         rs.Value(3).toInt(),
+                         rs.Value(4).toString()});
+        return rows;
+    }
+
+    QStringList titlesIn(const QString &parent)
+    {
+        QStringList titles;
+        for (const Row &row : children(parent))
+            titles << row.title + u":"_s + QString::number(row.typ);
+        return titles;
+    }
+
+    QString childId(const QString &parent, const QString &title)
+    {
+        for (const Row &row : children(parent))
+            if (row.title == title)
+                return row.id;
+        return {};
+    }
+
+    QVariant column(const QString &table, const QString &col, const QString &id)
+    {
+        ado::Command cmd(*session.DB,
+                         u"SELECT %2 FROM %1%3 WHERE MemoID=?"_s.arg(session.MemoTable, col, table));
+        cmd.Parameters(cmd.Append(ado::adVarChar, 38)).Value = id;
+        ado::Recordset rs = cmd.Execute();
+        return rs.IsEOF() ? QVariant() : rs.Value(0);
+    }
+
+    // A database that refuses some rows, as a full disk or a constraint would.
+    void refuse(const QString &when)
+    {
+        session.DB->Execute(u"CREATE TRIGGER refusal BEFORE "_s + when.arg(session.MemoTable)
+                            + u" BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+    }
+
+    int count(const QString &sql)
+    {
+        ado::Recordset rs = session.DB->Execute(sql.arg(session.MemoTable));
+        return rs.Value(0).toInt();
+    }
+
+    test::TempMemoFile file;
+    QTemporaryDir disk;
+    MemoSession session;
+    ImportRun::Job job;
+    ImportRun::Callbacks callbacks;
+};
+
+const QString Root = MemoSchema::RootID;
+
+} // namespace
+
+// Folders are made from the shallowest document down, never merged across branches.
+struct DepthCase
+{
+    const char *name;
+    QStringList files;
+    QStringList inDestination;
+};
+
+class ImportDepth
+    : public ImportRunTest
+    , public ::testing::WithParamInterface<DepthCase>
+{};
+
+TEST_P(ImportDepth, MirrorsTheLevelsBelowTheShallowestDocument)
+{
+    for (const QString &f : GetParam().files)
+        write(f, "text");
+    const ImportRun::Outcome outcome = import(GetParam().files);
+    EXPECT_EQ(outcome.ImportErrorCount, 0) << outcome.ImportErrorLog.toStdString();
+    EXPECT_EQ(titlesIn(Root), GetParam().inDestination);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Examples,
+        ImportDepth,
+        ::testing::Values(DepthCase{"NoFolderForTheCommonTop",
+                                    {u"Docs/a.txt"_s, u"Docs/Sub/b.txt"_s, u"Docs/Sub/Deep/c.txt"_s},
+                                    {u"a:10"_s, u"Sub:2"_s}},
+                          DepthCase{"NoFoldersForTwoTops",
+                                    {u"A/x.txt"_s, u"B/S/y.txt"_s},
+                                    {u"x:10"_s, u"S:2"_s}},
+                          DepthCase{"SameNamesInTwoBranchesStayApart",
+                                    {u"top.txt"_s, u"A/S/1.txt"_s, u"B/S/2.txt"_s},
+                                    {u"top:10"_s, u"A:2"_s, u"B:2"_s}}),
+        [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ImportRunTest, TwoBranchesOfTheSameNameKeepTwoFolders)
+{
+    for (const QString &f : {u"top.txt"_s, u"A/S/1.txt"_s, u"B/S/2.txt"_s})
+        write(f, "text");
+    import({u"top.txt"_s, u"A/S/1.txt"_s, u"B/S/2.txt"_s});
+    EXPECT_EQ(titlesIn(childId(childId(Root, u"A"_s), u"S"_s)), QStringList{u"1:10"_s});
+    EXPECT_EQ(titlesIn(childId(childId(Root, u"B"_s), u"S"_s)), QStringList{u"2:10"_s});
+}
+
+TEST_F(ImportRunTest, ContinuesBehindTheDestinationsChildrenAndNumbersNewFoldersFromZero)
+{
+    for (int pos = 0; pos < 5; ++pos)
+        session.DB->Execute(
+                u"INSERT INTO %1 (ID,Parent,Pos,Typ,Titel) VALUES ('%2','%3',%4,10,'old')"_s
+                        .arg(session.MemoTable, MemoSchema::NewGuid(), Root, QString::number(pos)));
+    for (const QString &f : {u"a.txt"_s, u"F/b.txt"_s, u"F/c.txt"_s})
+        write(f, "text");
+    import({u"a.txt"_s, u"F/b.txt"_s, u"F/c.txt"_s});
+    const QList<Row> rows = children(Root);
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows.at(5).title, u"a"_s);
+    EXPECT_EQ(rows.at(5).pos, 5);
+    EXPECT_EQ(rows.at(6).title, u"F"_s);
+    EXPECT_EQ(rows.at(6).pos, 6);
+    const QList<Row> inF = children(rows.at(6).id);
+    ASSERT_EQ(inF.size(), 2);
+    EXPECT_EQ(inF.at(0).pos, 0);
+    EXPECT_EQ(inF.at(1).pos, 1);
+}
+
+TEST_F(ImportRunTest, EmptyFilesMakeNothingAndLogNothing)
+{
+    const int before = count(u"SELECT COUNT(*) FROM %1"_s);
+    write(u"F/empty.txt"_s, "");
+    write(u"F/empty.py"_s, "");
+    write(u"F/blank.txt"_s, "  \r\n");
+    const ImportRun::Outcome outcome = import({u"F/empty.txt"_s, u"F/empty.py"_s, u"F/blank.txt"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1"_s), before);
+    EXPECT_EQ(outcome.ImportErrorCount, 0);
+    EXPECT_TRUE(outcome.ImportErrorLog.isEmpty());
+}
+
+TEST_F(ImportRunTest, HtmlBecomesATextMemoWhenChosenAndACodeMemoOtherwise)
+{
+    write(u"report.htm"_s, "<html><body><p>Quarter</p></body></html>");
+    job.HtmlChosen = true;
+    import({u"report.htm"_s});
+    job.HtmlChosen = false;
+    import({u"report.htm"_s});
+    const QList<Row> rows = children(Root);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).typ, 10);
+    EXPECT_EQ(column(u"_Raw"_s, u"Raw"_s, rows.at(0).id).toString().trimmed(), u"Quarter"_s);
+    EXPECT_EQ(rows.at(1).typ, 21);
+    const QString header = QString::fromUtf8(
+            column(u"_Texte"_s, u"RTF"_s, rows.at(1).id).toByteArray());
+    EXPECT_TRUE(header.startsWith(u"htm¿htm¿"_s)) << header.toStdString();
+}
+
+TEST_F(ImportRunTest, CodeHeadersNameTheExtensionAndCarryTheCodeStandard)
+{
+    write(u"tool.vbs"_s, "MsgBox 1");
+    write(u"wide.vbs"_s, "MsgBox 2");
+    import({u"tool.vbs"_s});
+    job.CodeStandard.Landscape = true;
+    import({u"wide.vbs"_s});
+    const auto header = [&](const QString &title) {
+        return QString::fromUtf8(column(u"_Texte"_s, u"RTF"_s, childId(Root, title)).toByteArray());
+    };
+    EXPECT_EQ(header(u"tool"_s), u"vbs¿vbs¿1000¿1000¿1000¿1000¿0¿0¿0"_s + QString(10, u'¿'));
+    EXPECT_EQ(header(u"wide"_s).split(u'¿').at(6), u"1"_s);
+    EXPECT_EQ(column(u"_Raw"_s, u"Raw"_s, childId(Root, u"tool"_s)).toString(), u"MsgBox 1"_s);
+}
+
+TEST_F(ImportRunTest, UnlistedExtensionsImportAsPlainTextInEitherCodePage)
+{
+    write(u"main.c"_s, "int main() { return 0; }");
+    write(u"utf8.txt"_s, u"Grüße aus Köln"_s.toUtf8());
+    write(u"ansi.txt"_s, platform::ToWin1252(u"Grüße aus Köln"_s));
+    import({u"main.c"_s, u"utf8.txt"_s, u"ansi.txt"_s});
+    EXPECT_EQ(titlesIn(Root), (QStringList{u"main:10"_s, u"utf8:10"_s, u"ansi:10"_s}));
+    for (const QString &title : {u"utf8"_s, u"ansi"_s})
+        EXPECT_EQ(column(u"_Raw"_s, u"Raw"_s, childId(Root, title)).toString().trimmed(),
+                  u"Grüße aus Köln"_s)
+                << title.toStdString();
+}
+
+TEST_F(ImportRunTest, NoAtTheQuestionStopsAndKeepsWhatWasWritten)
+{
+    refuse(u"INSERT ON %1 WHEN NEW.Titel='bad'"_s);
+    write(u"a.txt"_s, "a");
+    write(u"bad.txt"_s, "bad");
+    write(u"c.txt"_s, "c");
+    QStringList asked;
+    callbacks.askGoOn = [&](const QString &title, const QString &) {
+        asked << title;
+        return false;
+    };
+    const ImportRun::Outcome outcome = import({u"a.txt"_s, u"bad.txt"_s, u"c.txt"_s});
+    EXPECT_TRUE(outcome.Stopped);
+    EXPECT_EQ(outcome.Reached, 2);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.at(0).startsWith(u"Errors in Data Import: "_s));
+    EXPECT_EQ(titlesIn(Root), QStringList{u"a:10"_s});
+    EXPECT_EQ(outcome.ImportErrorCount, 1);
+    EXPECT_TRUE(outcome.ImportErrorLog.contains(u".x: "_s));
+    EXPECT_TRUE(outcome.ImportErrorLog.endsWith(disk.filePath(u"bad.txt"_s) + u"\r\n\r\n"_s));
+}
+
+TEST_F(ImportRunTest, AFailedDocumentLeavesNoFolderAndNoMemoWithoutContent)
+{
+    // The element and its content are in when the plain-text row fails.
+    refuse(u"INSERT ON %1_Raw WHEN NEW.Raw='boom'"_s);
+    write(u"F/a.txt"_s, "boom");
+    write(u"G/b.txt"_s, "b");
+    job.SuppressQuestions = true;
+    const ImportRun::Outcome outcome = import({u"F/a.txt"_s, u"G/b.txt"_s});
+    EXPECT_FALSE(outcome.Stopped);
+    EXPECT_EQ(outcome.ImportErrorCount, 1);
+    EXPECT_EQ(titlesIn(Root), QStringList{u"b:10"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1 WHERE Typ>=10 AND ID NOT IN (SELECT MemoID FROM %1_Texte)"_s),
+              0);
+}

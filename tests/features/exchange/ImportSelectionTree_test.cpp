@@ -1,0 +1,103 @@
+// The import wizard's folder tree: which files it lists with which picture, check marks that
+// follow their children, and listing that never follows a directory link.
+#include <features/exchange/ImportSelectionTree.h>
+
+#include <platform/treeview/TreeView.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+
+struct ListedCase
+{
+    const char *name;
+    const char16_t *file;
+    const char16_t *extensions;
+    bool listed;
+    int picture;
+};
+
+class ImportListing : public ::testing::TestWithParam<ListedCase>
+{};
+
+TEST_P(ImportListing, ListsByTheExtensionInsideTheChosenLists)
+{
+    const ListedCase &c = GetParam();
+    EXPECT_EQ(ImportSelectionTree::IsListed(QString::fromUtf16(c.file),
+                                            QString::fromUtf16(c.extensions)),
+              c.listed);
+    if (c.listed) {
+        EXPECT_EQ(ImportSelectionTree::PictureOf(QString::fromUtf16(c.file),
+                                                 ImportSelectionTree::CodePicture),
+                  c.picture);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Files,
+        ImportListing,
+        ::testing::Values(
+                ListedCase{"CInsideCpp",
+                           u"main.c",
+                           u"..bas.cpp.htm",
+                           true,
+                           ImportSelectionTree::TextPicture},
+                ListedCase{"NoExtensionNever", u"README", u"..txt.log", false, 0},
+                ListedCase{"BeginningOfRtf",
+                           u"x.rt",
+                           u"..rtf.txt.log",
+                           true,
+                           ImportSelectionTree::TextPicture},
+                ListedCase{"DocNotAmongText", u"x.doc", u"..rtf.txt.log", false, 0},
+                ListedCase{"CaseIgnored", u"X.RTF", u"..rtf", true, ImportSelectionTree::RtfPicture},
+                ListedCase{"HtmlAsCode",
+                           u"report.htm",
+                           u"..htm.html.htx",
+                           true,
+                           ImportSelectionTree::CodePicture}),
+        [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ImportSelectionTree, TickingADocumentMarksItsAncestorsAndALinkLoopEnds)
+{
+    QTemporaryDir disk;
+    QDir(disk.path()).mkpath(u"A/B"_s);
+    QFile one(disk.filePath(u"A/B/one.txt"_s));
+    ASSERT_TRUE(one.open(QIODevice::WriteOnly));
+    one.write("x");
+    one.close();
+    QFile two(disk.filePath(u"A/two.txt"_s));
+    ASSERT_TRUE(two.open(QIODevice::WriteOnly));
+    two.write("y");
+    two.close();
+    ASSERT_TRUE(QFile::link(disk.path(), disk.filePath(u"A/B/loop"_s)));
+
+    platform::TreeView view;
+    ImportSelectionTree tree(view);
+    tree.setFilter(u"..txt"_s, ImportSelectionTree::CodePicture);
+    tree.Reload(disk.path(), u"disk"_s);
+    const platform::TreeNode root = view.firstNode();
+    ASSERT_EQ(root.children(), 1);
+    const platform::TreeNode a = root.firstChild();
+    a.setExpanded(true);
+    platform::TreeNode b = a.firstChild();
+    ASSERT_EQ(b.text(), u"B"_s);
+    b.setExpanded(true);
+    // The link is not listed: one.txt is all B holds.
+    ASSERT_EQ(b.children(), 1);
+    view.setSelectedNode(b.firstChild());
+    view.setFocus();
+    int space = 32;
+    Q_EMIT view.KeyDown(space, 0);
+    EXPECT_EQ(b.tagPicture(), ImportSelectionTree::Checked);
+    EXPECT_EQ(a.tagPicture(), ImportSelectionTree::PartlyChecked);
+    EXPECT_EQ(root.tagPicture(), ImportSelectionTree::PartlyChecked);
+    const ImportSelectionTree::Gathered gathered = tree.CollectDocuments();
+    EXPECT_EQ(gathered.ImportList, QStringList{u"A/B/one.txt"_s});
+    EXPECT_EQ(gathered.ImportMinDepth, 3);
+    EXPECT_EQ(gathered.CountText, 1);
+}
