@@ -167,20 +167,17 @@ TEST_F(DockEvents, ACancelledShortcutReachesTheFocusedControlAndAnAcceptedOneThe
 TEST_F(DockEvents, TheWindowsOwnRouterRunsTheDatabaseAndWindowCommands)
 {
     frmMDI &w = loadWithMemoWindows();
-    // Built in: the window commands. Not built yet: the export wizard says so.
+    // Built in: the window commands; an owner set later takes its commands at once.
     addDocument(u"1"_s, u"Eins"_s);
     w.Dock_CommandClick(w.Dock->tool(u"CloseOne"_s));
     EXPECT_EQ(w.Documents->count(), 0);
     QStringList notices;
     CommandOwners::SetNotAvailableReporter(
             [&](const QString &prompt, const QString &) { notices << prompt; });
-    w.Dock_CommandClick(w.Dock->tool(u"ExportAssist"_s));
     w.commandOwners().setEntryPoint(CommandOwner::Options, [&](platform::CommandTool &tool) {
         notices << u"options: "_s + tool.key();
     });
     w.Dock_CommandClick(w.Dock->tool(u"Options"_s));
     CommandOwners::SetNotAvailableReporter({});
-    ASSERT_EQ(notices.size(), 2);
-    EXPECT_TRUE(notices[0].contains(u"not available yet"_s));
-    EXPECT_EQ(notices[1], u"options: Options"_s);
+    EXPECT_EQ(notices, QStringList{u"options: Options"_s}) << "and no notice";
 }
