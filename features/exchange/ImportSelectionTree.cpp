@@ -84,7 +84,8 @@ ImportSelectionTree::ImportSelectionTree(platform::TreeView &tree, QObject *pare
     , m_tree(tree)
     , m_checks({Unchecked, PartlyChecked, Checked})
 {
-    m_tree.setPictureSource(&TreePicture);
+    m_tree.setPictureSource(
+            platform::TreeChecks::PictureSource({Unchecked, PartlyChecked, Checked}));
     connect(&m_tree, &platform::TreeView::Expand, this, &ImportSelectionTree::expand);
     connect(&m_tree,
             &platform::TreeView::MouseUp,
@@ -103,20 +104,6 @@ ImportSelectionTree::ImportSelectionTree(platform::TreeView &tree, QObject *pare
         m_tree.setSelectedNode(node);
         m_tree.setRedraw(true);
     });
-}
-
-QIcon ImportSelectionTree::TreePicture(int picture)
-{
-    switch (picture) {
-    case Unchecked:
-        return platform::TreeChecks::Picture(Qt::Unchecked);
-    case PartlyChecked:
-        return platform::TreeChecks::Picture(Qt::PartiallyChecked);
-    case Checked:
-        return platform::TreeChecks::Picture(Qt::Checked);
-    default:
-        return platform::Icons::picture(u"Img"_s + QString::number(picture));
-    }
 }
 
 void ImportSelectionTree::setFilter(const QString &importExtensions, int htmlKindPicture)

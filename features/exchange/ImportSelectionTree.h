@@ -61,7 +61,6 @@ public:
     // regard to case: "main.c" passes ".cpp", a file without extension never does.
     static bool IsListed(const QString &fileName, const QString &importExtensions);
     static int PictureOf(const QString &fileName, int htmlKindPicture);
-    static QIcon TreePicture(int picture);
 
 Q_SIGNALS:
     // After a toggle: whether anything is ticked.

@@ -69,20 +69,6 @@ QColor fromOle(int bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-QIcon treePicture(int number)
-{
-    switch (number) {
-    case frmPrintExpSel::Unchecked:
-        return platform::TreeChecks::Picture(Qt::Unchecked);
-    case frmPrintExpSel::PartlyChecked:
-        return platform::TreeChecks::Picture(Qt::PartiallyChecked);
-    case frmPrintExpSel::Checked:
-        return platform::TreeChecks::Picture(Qt::Checked);
-    default:
-        return platform::Icons::picture(u"Img"_s + QString::number(number));
-    }
-}
-
 // The texts from the first node down to node, joined by "¿".
 QString fullPath(const TreeNode &node)
 {
@@ -157,7 +143,8 @@ void frmPrintExpSel::createControls()
     treTree->setFrameShape(QFrame::NoFrame);
     // The check picture begins right of 24 pixels a level: the toggle zone's edge.
     treTree->setIndentation(24);
-    treTree->setPictureSource(&treePicture);
+    treTree->setPictureSource(
+            platform::TreeChecks::PictureSource({Unchecked, PartlyChecked, Checked}));
     treTree->setLabelEditMode(1);
 
     const std::array<QString, 3> captions{u"&Print"_s, u"C&ancel"_s, u"Help <F1>"_s};

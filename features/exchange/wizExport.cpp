@@ -92,20 +92,6 @@ const QString ContentsStyles
           u"Contents - Classic|Table of Contents - Elegant|Table of Contents - "
           u"Simple"_s;
 
-QIcon treePicture(int number)
-{
-    switch (number) {
-    case wizExport::Unchecked:
-        return platform::TreeChecks::Picture(Qt::Unchecked);
-    case wizExport::PartlyChecked:
-        return platform::TreeChecks::Picture(Qt::PartiallyChecked);
-    case wizExport::Checked:
-        return platform::TreeChecks::Picture(Qt::Checked);
-    default:
-        return platform::Icons::picture(u"Img"_s + QString::number(number));
-    }
-}
-
 int typOf(const TreeNode &node)
 {
     return node.picture() >= MemoPictures ? node.picture() : FolderPicture;
@@ -221,7 +207,8 @@ void wizExport::createPages()
     treTree->setObjectName(u"treTree"_s);
     treTree->setHeaderHidden(true);
     treTree->setIndentation(24);
-    treTree->setPictureSource(&treePicture);
+    treTree->setPictureSource(
+            platform::TreeChecks::PictureSource({Unchecked, PartlyChecked, Checked}));
     memos->addWidget(treTree);
 
     pages->addWidget(createDestinationPage());

@@ -2,6 +2,8 @@
 
 #include "TreeView.h"
 
+#include <platform/icons/Icons.h>
+
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -61,6 +63,19 @@ QIcon TreeChecks::Picture(Qt::CheckState state)
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
     painter.end();
     return QIcon(pixmap);
+}
+
+TreePictureSource TreeChecks::PictureSource(Pictures pictures)
+{
+    return [pictures](int number) {
+        if (number == pictures.Unchecked)
+            return Picture(Qt::Unchecked);
+        if (number == pictures.Partly)
+            return Picture(Qt::PartiallyChecked);
+        if (number == pictures.Checked)
+            return Picture(Qt::Checked);
+        return Icons::picture(QStringLiteral("Img") + QString::number(number));
+    };
 }
 
 } // namespace qx::platform

@@ -36,6 +36,9 @@ public:
     // A check box as the style draws it, for a tree's picture source: Qt::Checked,
     // Qt::PartiallyChecked or Qt::Unchecked.
     static QIcon Picture(Qt::CheckState state);
+    // A tree's picture source: the three check boxes at their numbers, every other number the
+    // program's picture "Img" + number.
+    static TreePictureSource PictureSource(Pictures pictures);
 
 private:
     void updateAncestors(const TreeNode &node, int picture) const;
