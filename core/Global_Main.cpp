@@ -9,6 +9,7 @@
 #include "PendingUpdate.h"
 #include "ProgramFolder.h"
 #include "UpdateReminder.h"
+#include "UpdateSignature.h"
 #include "clsTaskMsgBox.h"
 
 #include <controls/cRegSettings.h>
@@ -95,7 +96,12 @@ bool handOverPendingUpdate()
 {
     if (!PendingUpdate::UpdateWaits(UpdateFolder, ProgramFolder()))
         return false;
-    const Result<QString> setup = PendingUpdate::VerifiedSetup(UpdateFolder);
+    const QString publisherKey = ReadSetting(QLatin1String(UpdateSignature::PublisherKeySetting),
+                                             UpdateSignature::DefaultPublisherKey())
+                                         .toString();
+    const Result<QString> setup = PendingUpdate::VerifiedSetup(UpdateFolder,
+                                                               UpdateSignature::PublisherKey(
+                                                                       publisherKey));
     if (!setup) {
         ShowMsg(setup.failure().detail, /*vbExclamation*/ 48, setup.failure().title);
         return false;
@@ -154,8 +160,7 @@ QString StartArgumentFrom(const QStringList &arguments, QString *refusal)
             why = u"The memo link file cannot be read:"_s;
         else if (const QString problem = ModSubClass::MemoLinkProblem(argument); !problem.isEmpty())
             why = u"The memo link file holds no memo link that can be followed: "_s
-                  + (argument.startsWith(u"L|"_s) ? problem : u"it holds no memo link"_s)
-                  + u"."_s;
+                  + (argument.startsWith(u"L|"_s) ? problem : u"it holds no memo link"_s) + u"."_s;
     }
     if (why.isEmpty())
         return argument;

@@ -1,6 +1,7 @@
 #include "PendingUpdate.h"
 #include "FileHandling.h"
 #include "GlobalText.h"
+#include "UpdateSignature.h"
 
 #include <platform/runtime/VBConvert.h>
 #include <platform/shell/Programs.h>
@@ -56,12 +57,16 @@ bool UpdateWaits(const QString &updateFolder, const QString &programFolder)
            && BuildNumber(waiting) > BuildNumber(versionTextIn(programFolder));
 }
 
-Result<QString> VerifiedSetup(const QString &updateFolder)
+Result<QString> VerifiedSetup(const QString &updateFolder, const QByteArray &publisherKey)
 {
     const QFileInfo folder(updateFolder);
     if (folder.permissions() & QFile::WriteOther)
         return Failure{RefusedTitle,
                        u"Everybody may write into the update folder %1."_s.arg(updateFolder)};
+    const Result<void> signedByPublisher
+            = UpdateSignature::VerifyVersionFile(updateFolder + u"/ver.txt"_s, publisherKey);
+    if (!signedByPublisher)
+        return Failure{RefusedTitle, signedByPublisher.failure().detail};
     const QString expected = SetupChecksum(versionTextIn(updateFolder));
     if (expected.isEmpty())
         return Failure{RefusedTitle,

@@ -24,9 +24,11 @@ QString SetupChecksum(const QString &versionText);
 // build than the program folder's.
 bool UpdateWaits(const QString &updateFolder, const QString &programFolder);
 
-// The checks before the hand-over: a folder that others may write into and a setup whose
+// The checks before the hand-over: a folder that others may write into, a version file without
+// the publisher's valid signature under publisherKey (UpdateSignature.h), and a setup whose
 // checksum is missing or differs are refused with the reason.
-[[nodiscard]] Result<QString> VerifiedSetup(const QString &updateFolder);
+[[nodiscard]] Result<QString> VerifiedSetup(const QString &updateFolder,
+                                            const QByteArray &publisherKey);
 
 // Starts the launcher (program folder + "/kickoff") with "Update0" followed by the folder, in
 // the root folder; true when it started.

@@ -6,11 +6,14 @@
 #include <core/Global.h>
 #include <core/GlobalStart.h>
 #include <core/PendingUpdate.h>
+#include <core/UpdateSignature.h>
 
 #include <platform/shell/Programs.h>
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 using namespace qx;
 using namespace Qt::Literals::StringLiterals;
@@ -115,6 +118,58 @@ TEST_F(PendingUpdateTest, UpdateFolderThatEverybodyMayWriteIsRefused)
     EXPECT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
     EXPECT_TRUE(startedPrograms.isEmpty());
     EXPECT_EQ(answers.shown().size(), 1);
+}
+
+// The checksum is only as good as the version file that names it: without the publisher's
+// signature, whoever can write into the update folder could name any setup.
+TEST_F(PendingUpdateTest, VersionFileWithoutThePublishersSignatureIsNotHandedOver)
+{
+    const QString updateFolder = prepareUser();
+    const QString versionFile = updateFolder + u"/ver.txt"_s;
+    const test::UpdateSigningKey stranger;
+    const struct
+    {
+        const char *name;
+        std::function<void()> spoil;
+        QString reason;
+    } cases[] = {
+            {"no signature", [&] { QFile::remove(versionFile + u".sig"_s); }, u"has no signature"_s},
+            {"text changed after signing",
+             [&] {
+                 test::writeFile(versionFile, test::readFile(versionFile).replace("250", "251"));
+             },
+             u"does not match"_s},
+            {"signed by another key", [&] { stranger.signFile(versionFile); }, u"does not match"_s},
+            {"truncated signature",
+             [&] { test::writeFile(versionFile + u".sig"_s, "short"); },
+             u"malformed"_s},
+            {"publisher key setting malformed",
+             [&] { putSetting(u"UpdatePublisherKey"_s, u"xyz"_s); },
+             u"key is not set"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        provideUpdate(updateFolder, 250, 249);
+        c.spoil();
+        test::MsgBoxAnswers answers;
+        answers.answer(1);
+        EXPECT_EQ(Global::Main({}), Global::StartEnd::MainWindowRunning);
+        EXPECT_TRUE(startedPrograms.isEmpty());
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].title, u"The downloaded update is not installed."_s);
+        EXPECT_TRUE(answers.shown()[0].prompt.contains(c.reason))
+                << qPrintable(answers.shown()[0].prompt);
+        // The update keeps waiting for a sound copy.
+        EXPECT_TRUE(QFile::exists(updateFolder + u"/QXUpdate.exe"_s));
+    }
+}
+
+TEST(UpdateSignature, PublisherKeySettingText)
+{
+    EXPECT_EQ(UpdateSignature::PublisherKey(UpdateSignature::DefaultPublisherKey()).size(), 32);
+    EXPECT_EQ(UpdateSignature::PublisherKey(u" "_s + QString(64, u'a') + u" "_s).size(), 32);
+    for (const QString &bad : {QString(), QString(63, u'a'), QString(64, u'g'), QString(66, u'a')})
+        EXPECT_TRUE(UpdateSignature::PublisherKey(bad).isEmpty()) << qPrintable(bad);
 }
 
 TEST_F(PendingUpdateTest, LauncherThatCannotStartLeavesTheInstalledVersionRunning)

@@ -7,6 +7,7 @@
 #include <core/GlobalTempFolder.h>
 #include <core/MainWindowServices.h>
 #include <core/ProgramFolder.h>
+#include <core/UpdateSignature.h>
 #include <core/clsTaskMsgBox.h>
 #include <platform/shell/Programs.h>
 #include <support/ProgramRun.h>
@@ -102,6 +103,8 @@ void StartFixture::provideUpdate(const QString &updateFolder,
                                          : checksumOverride;
     writeFile(updateFolder + u"/ver.txt"_s,
               u"|QX4|%1|sha256=%2|\r\n"_s.arg(build).arg(checksum).toUtf8());
+    publisher.signFile(updateFolder + u"/ver.txt"_s);
+    putSetting(QLatin1String(UpdateSignature::PublisherKeySetting), publisher.publicKeySetting());
     writeFile(programFolder() + u"/ver.txt"_s, u"|QX4|%1|\r\n"_s.arg(installedBuild).toUtf8());
 }
 

@@ -5,6 +5,7 @@
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
 #include <support/TestFiles.h>
+#include <support/UpdateSigning.h>
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -30,13 +31,15 @@ protected:
     // The delivered example files in the program folder's res/.
     void provideExampleFiles();
     // An update folder holding a setup and a version file of build with the setup's checksum
-    // (or checksumOverride); the program folder's version file carries installedBuild.
+    // (or checksumOverride), signed by publisher, whose key the settings name; the program
+    // folder's version file carries installedBuild.
     void provideUpdate(const QString &updateFolder,
                        int build,
                        int installedBuild,
                        const QString &checksumOverride = {});
 
     TestEnvironment env;
+    UpdateSigningKey publisher;
     QStringList calls;                  // main window services, in call order
     QList<QStringList> startedPrograms; // program, its arguments, then the working folder
 

@@ -1,0 +1,89 @@
+#include "UpdateSignature.h"
+
+#include <QFile>
+
+#include <cctype>
+
+#include <sodium.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qx::UpdateSignature {
+
+namespace {
+
+const QString UntrustedTitle = u"The update's version file is not trusted."_s;
+
+Result<QByteArray> readAtMost(const QString &path, qsizetype limit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{UntrustedTitle, u"%1 cannot be read."_s.arg(path)};
+    QByteArray bytes = file.read(limit + 1);
+    if (bytes.size() > limit)
+        return Failure{UntrustedTitle, u"%1 is too large."_s.arg(path)};
+    return bytes;
+}
+
+} // namespace
+
+QString DefaultPublisherKey()
+{
+    return u"69a441ef58763388351df5b09c620d075e9efa2217cd1faf8deda12ac996c52e"_s;
+}
+
+QByteArray PublisherKey(const QString &settingText)
+{
+    const QByteArray hex = settingText.trimmed().toLatin1();
+    if (hex.size() != 2 * PublicKeySize)
+        return {};
+    for (const char c : hex)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return {};
+    return QByteArray::fromHex(hex);
+}
+
+Result<void> VerifyDetached(const QByteArray &message,
+                            const QByteArray &signature,
+                            const QByteArray &publicKey)
+{
+    if (sodium_init() < 0)
+        return Failure{UntrustedTitle, u"The signature check cannot be started."_s};
+    if (publicKey.size() != PublicKeySize)
+        return Failure{UntrustedTitle, u"The publisher's key is not set or malformed."_s};
+    if (signature.size() != SignatureSize)
+        return Failure{UntrustedTitle, u"The signature is malformed."_s};
+    const int verdict = crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(
+                                                            signature.constData()),
+                                                    reinterpret_cast<const unsigned char *>(
+                                                            message.constData()),
+                                                    static_cast<unsigned long long>(message.size()),
+                                                    reinterpret_cast<const unsigned char *>(
+                                                            publicKey.constData()));
+    if (verdict != 0)
+        return Failure{UntrustedTitle, u"The signature does not match the publisher's key."_s};
+    return {};
+}
+
+Result<void> VerifyVersionFile(const QString &versionFilePath, const QByteArray &publicKey)
+{
+    // A version file is a line of fields; anything larger is no version file.
+    constexpr qsizetype VersionFileLimit = 64 * 1024;
+    const Result<QByteArray> text = readAtMost(versionFilePath, VersionFileLimit);
+    if (!text)
+        return text.failure();
+    const QString signaturePath = versionFilePath + QLatin1String(SignatureSuffix);
+    if (!QFile::exists(signaturePath))
+        return Failure{UntrustedTitle,
+                       u"%1 has no signature %2."_s.arg(versionFilePath, signaturePath)};
+    const Result<QByteArray> signature = readAtMost(signaturePath, SignatureSize);
+    if (!signature)
+        return signature.failure();
+    const Result<void> verdict = VerifyDetached(*text, *signature, publicKey);
+    if (!verdict)
+        return Failure{verdict.failure().title,
+                       u"%1: %2"_s.arg(versionFilePath, verdict.failure().detail)};
+    return {};
+}
+
+} // namespace qx::UpdateSignature
