@@ -9,9 +9,9 @@
 #include <core/GlobalStart.h>
 #include <core/ProgramEnd.h>
 #include <core/ProgramFolder.h>
+#include <editors/calc/CalcMemoEditor.h>
 #include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
-#include <editors/calc/CalcMemoEditor.h>
 #include <memosession/MemoContent.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
@@ -25,6 +25,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -87,6 +88,11 @@ RunningProgram::RunningProgram(Start start,
         m_environment.push_back(
                 std::make_unique<EnvironmentOverride>(f.name, QFile::encodeName(f.folder)));
     }
+
+    // The pointer where a fresh test process has it: a test that moved it over a window
+    // would otherwise move hover and focus in every program started after it.
+    static const QPoint pointerAtProcessStart = QCursor::pos();
+    QCursor::setPos(pointerAtProcessStart);
 
     m_programFolder = start.programFolder.isEmpty() ? binDir() : start.programFolder;
     if (!start.programFolder.isEmpty())
@@ -506,8 +512,8 @@ void RunningProgram::dragCells(int col, int row, int col2, int row2)
     QCoreApplication::processEvents();
 }
 
-void RunningProgram::dragBlock(int col, int row, int toCol, int toRow,
-                               Qt::KeyboardModifiers modifiers)
+void RunningProgram::dragBlock(
+        int col, int row, int toCol, int toRow, Qt::KeyboardModifiers modifiers)
 {
     platform::grid::SpreadGrid &g = grid();
     QAbstractItemView *view = g.mainView();
@@ -518,8 +524,12 @@ void RunningProgram::dragBlock(int col, int row, int toCol, int toRow,
     const QPoint to(target.left() + 1, target.center().y());
     // Ctrl on the press would add a selection: the copy is decided at the release.
     QTest::mousePress(viewport, Qt::LeftButton, {}, edge);
-    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
-                     Qt::LeftButton, modifiers);
+    QMouseEvent move(QEvent::MouseMove,
+                     to,
+                     viewport->mapToGlobal(to),
+                     Qt::NoButton,
+                     Qt::LeftButton,
+                     modifiers);
     QApplication::sendEvent(viewport, &move);
     QTest::mouseRelease(viewport, Qt::LeftButton, modifiers, to);
     QCoreApplication::processEvents();
@@ -536,7 +546,11 @@ void RunningProgram::typeIntoCellEditor(int col, int row, const QString &text)
 {
     clickCell(col, row);
     for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), {});
+        QTest::sendKeyEvent(QTest::Click,
+                            QApplication::focusWidget(),
+                            Qt::Key_unknown,
+                            QString(c),
+                            {});
     QCoreApplication::processEvents();
 }
 
