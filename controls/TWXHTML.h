@@ -222,6 +222,7 @@ private:
     bool m_freezeUpdates = false;
     bool m_loadedTextUnparsed = false;
     bool mblnOverLink = false;
+    bool m_pressedOnLink = false;
     qint32 mlngMoverX = 0;
     qint32 mlngMoverY = 0;
     QString mstrClickHref;

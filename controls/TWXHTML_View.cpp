@@ -380,7 +380,8 @@ void TWXHTML::hoverRedraw()
 
 void TWXHTML::picViewPort_MouseDown(int Button, int Shift, float X, float Y)
 {
-    // Any button starts a drag; a press on a link never does.
+    // Any button starts a drag; a press on a link never does, nor do the moves it holds on.
+    m_pressedOnLink = mblnOverLink;
     if (!mblnOverLink && pageMoverPossible()) {
         mlngMoverY = qint32(platform::vb::RoundHalfEven(Y));
         mlngMoverX = qint32(platform::vb::RoundHalfEven(X));
@@ -419,7 +420,7 @@ void TWXHTML::picViewPort_MouseMove(int Button, int Shift, float X, float Y)
     }
     mblnOverLink = false;
     if (Button != 0) {
-        if (pageMoverPossible())
+        if (pageMoverPossible() && !m_pressedOnLink)
             pageDragStep(X, Y);
     } else if (pageMoverPossible()) {
         m_viewPort->setCursor(Qt::OpenHandCursor);
@@ -449,6 +450,7 @@ void TWXHTML::pageDragStep(float X, float Y)
 
 void TWXHTML::picViewPort_MouseUp(int Button, int Shift, float X, float Y)
 {
+    m_pressedOnLink = false;
     const QString none = u"-1"_s;
     const html::tHtmlElement *link = m_engine.EnableAnchors ? clickedLink(X, Y) : nullptr;
     // The first area under the point decides, also one without a target.

@@ -316,6 +316,12 @@ TEST_F(HtmlMouse, APressOnALinkStartsNoDrag)
     QTest::mousePress(port(), Qt::LeftButton, {}, middle(anchor(0)));
     EXPECT_EQ(view->moverAnchor(), QPoint(0, 0));
     EXPECT_EQ(pointer(), Qt::PointingHandCursor);
+    move(QPoint(150, 150), Qt::LeftButton);
+    EXPECT_EQ(view->vscScroll()->value(), 0) << "pulling off the link does not scroll";
+    QTest::mouseRelease(port(), Qt::LeftButton, {}, QPoint(150, 150));
+    QTest::mousePress(port(), Qt::LeftButton, {}, QPoint(150, 150));
+    move(QPoint(150, 140), Qt::LeftButton);
+    EXPECT_EQ(view->vscScroll()->value(), 10) << "the next press outside a link drags";
 }
 
 // --- activation --------------------------------------------------------------------------------
