@@ -186,11 +186,10 @@ private:
     void picViewPort_MouseMove(int Button, int Shift, float X, float Y);
     void picViewPort_MouseUp(int Button, int Shift, float X, float Y);
     void picViewPort_DoubleClick(int Button, int Shift, float X, float Y);
-    // The link under a view port point while moving: inside its area, never on the edge, and
-    // only a link with a target. Nullptr for none.
-    const html::tHtmlElement *hoveredLink(float X, float Y) const;
-    // The first link area holding the point, edges included, even one without a target.
-    const html::tHtmlElement *clickedLink(float X, float Y) const;
+    // The first link area under a view port point. A move counts only the inside of an area
+    // and only links with a target; a release counts the edges too, and any link.
+    enum class LinkTest { Hover, Release };
+    const html::tHtmlElement *linkAt(float X, float Y, LinkTest test) const;
     bool pageMoverPossible() const;
     void pageDragStep(float X, float Y);
     void jumpTo(const QString &name);

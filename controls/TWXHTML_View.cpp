@@ -331,35 +331,24 @@ void TWXHTML::picViewPort_KeyDown(int KeyCode, int Shift)
 
 // --- mouse: hover, page mover and link activation -----------------------------------------
 
-const html::tHtmlElement *TWXHTML::hoveredLink(float X, float Y) const
+const html::tHtmlElement *TWXHTML::linkAt(float X, float Y, LinkTest test) const
 {
     const QList<html::tHtmlElement> &records = m_engine.mElements();
-    const int left = m_hscScroll->value();
-    const int top = m_vscScroll->value();
+    // On the page: the point plus the scroll positions.
+    const float x = X + float(m_hscScroll->value());
+    const float y = Y + float(m_vscScroll->value());
+    const bool hover = test == LinkTest::Hover;
     for (const qint16 index : m_engine.mintAnchors()) {
         if (index < 0 || index >= records.size())
             continue;
         const html::tHtmlElement &a = records[index];
-        if (a.strHref.isEmpty())
+        if (hover && a.strHref.isEmpty())
             continue;
-        if (X > a.lngLeft - left && X < a.lngRight - left && Y > a.lngTop - top
-            && Y < a.lngBottom - top)
-            return &a;
-    }
-    return nullptr;
-}
-
-const html::tHtmlElement *TWXHTML::clickedLink(float X, float Y) const
-{
-    const QList<html::tHtmlElement> &records = m_engine.mElements();
-    const int left = m_hscScroll->value();
-    const int top = m_vscScroll->value();
-    for (const qint16 index : m_engine.mintAnchors()) {
-        if (index < 0 || index >= records.size())
-            continue;
-        const html::tHtmlElement &a = records[index];
-        if (X >= a.lngLeft - left && X <= a.lngRight - left && Y >= a.lngTop - top
-            && Y <= a.lngBottom - top)
+        const bool inside = hover ? x > a.lngLeft && x < a.lngRight && y > a.lngTop
+                                            && y < a.lngBottom
+                                  : x >= a.lngLeft && x <= a.lngRight && y >= a.lngTop
+                                            && y <= a.lngBottom;
+        if (inside)
             return &a;
     }
     return nullptr;
@@ -396,7 +385,7 @@ void TWXHTML::picViewPort_MouseMove(int Button, int Shift, float X, float Y)
         return;
     // Qt's leave event stands in for the mouse-leave request: the port always gets it.
     if (m_engine.EnableAnchors) {
-        if (const html::tHtmlElement *link = hoveredLink(X, Y)) {
+        if (const html::tHtmlElement *link = linkAt(X, Y, LinkTest::Hover)) {
             mblnOverLink = true;
             m_viewPort->setCursor(Qt::PointingHandCursor);
             if (m_enableTooltips)
@@ -452,7 +441,8 @@ void TWXHTML::picViewPort_MouseUp(int Button, int Shift, float X, float Y)
 {
     m_pressedOnLink = false;
     const QString none = u"-1"_s;
-    const html::tHtmlElement *link = m_engine.EnableAnchors ? clickedLink(X, Y) : nullptr;
+    const html::tHtmlElement *link = m_engine.EnableAnchors ? linkAt(X, Y, LinkTest::Release)
+                                                            : nullptr;
     // The first area under the point decides, also one without a target.
     if (link == nullptr || link->strHref.isEmpty()) {
         Q_EMIT MouseUp(none, none, Button, Shift, X, Y);
