@@ -7,12 +7,17 @@
 // 30 ms for the two.
 // The view itself takes a new text with its whole Refresh (parse, three passes, scroll bars)
 // in an 800 x 600 view with both bars. Target: under 150 ms.
+// A move of the pointer over a link of that page draws the whole page again in the hover
+// colour, on every move. Target: under 30 ms per move.
 //   build/bench/html_bench
 #include "QtBenchmarkMain.h"
 
 #include <controls/TWXHTML.h>
 #include <controls/html/HtmlEngine.h>
 #include <controls/html/HtmlLayout.h>
+
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -113,6 +118,35 @@ void BM_ViewTextAndRefresh(benchmark::State &state)
     state.counters["characters"] = double(document.size());
 }
 BENCHMARK(BM_ViewTextAndRefresh)->Unit(benchmark::kMillisecond);
+
+void BM_HoverMove(benchmark::State &state)
+{
+    qx::TWXHTML view;
+    view.setDefaultFontName(u"DejaVu Sans"_s);
+    view.setEnabled(true);
+    view.setEnableAnchors(true);
+    view.setHoverEnabled(true);
+    view.setEnableScroll(qx::TWXHTML::Beide);
+    view.resize(800, 600);
+    view.setText(sampleDocument());
+    QPointF over;
+    for (const qx::html::tHtmlElement &rec : view.engine().mElements()) {
+        if (rec.lngTagCode == qx::html::Anchor && !rec.strHref.isEmpty()) {
+            over = QPointF((rec.lngLeft + rec.lngRight) / 2.0, (rec.lngTop + rec.lngBottom) / 2.0);
+            break;
+        }
+    }
+    QWidget *port = view.picViewPort();
+    for (auto _ : state) {
+        QMouseEvent move(QEvent::MouseMove, over, over, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
+        benchmark::DoNotOptimize(view.mintHoverIdx());
+    }
+    if (view.mintHoverIdx() == 0)
+        state.SkipWithError("the move hovered no link");
+    state.counters["characters"] = double(view.Text().size());
+}
+BENCHMARK(BM_HoverMove)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

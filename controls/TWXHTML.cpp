@@ -78,7 +78,12 @@ TWXHTML::TWXHTML(QWidget *parent)
     InitProperties();
 }
 
-TWXHTML::~TWXHTML() = default;
+TWXHTML::~TWXHTML()
+{
+    // The port first: closing the view takes its focus away, and its focus-out redraw must
+    // not reach a page that is already gone.
+    delete m_viewPort;
+}
 
 QWidget *TWXHTML::picViewPort() const
 {

@@ -7,9 +7,11 @@
 #include "html/DrawSurface.h"
 #include "html/HtmlEngine.h"
 #include "html/HtmlLayout.h"
+#include "html/HtmlLinkCall.h"
 
 #include <QImage>
 #include <QPixmap>
+#include <QPoint>
 #include <QString>
 
 QT_BEGIN_NAMESPACE
@@ -134,10 +136,25 @@ public:
     QString shownText() const;
     // Measures text in fixed cells instead of the desktop's fonts.
     void setTextMetrics(std::shared_ptr<const html::TextMetrics> metrics);
+    // What "VB:" links of the shown documents may call: only handlers registered here, by
+    // name. A document is outside input; a name nobody registered does nothing.
+    html::LinkHandlers &linkHandlers() { return m_linkHandlers; }
+    // The link drawn in the hover colour (its record index), 0 for none.
+    qint16 mintHoverIdx() const { return m_settings.HoverIdx; }
+    // The page drag's anchor, in view port pixels.
+    QPoint moverAnchor() const { return {mlngMoverX, mlngMoverY}; }
 
 Q_SIGNALS:
+    // Mouse events of the view port. Button and Shift carry the bits of VirtualKeys (left 1,
+    // right 2, middle 4; Shift 1, Ctrl 2, Alt 4); X and Y are view port pixels. sID and Href
+    // name the link under the pointer, both "-1" for none. A document's links are outside
+    // input for the host: check a target before opening it.
+    void Click();
     void DblClick();
-    // A link was clicked; sID is the link's id (empty where it has none).
+    void MouseDown(int Button, int Shift, float X, float Y);
+    void MouseMove(const QString &sID, const QString &Href, int Button, int Shift, float X, float Y);
+    void MouseUp(const QString &sID, const QString &Href, int Button, int Shift, float X, float Y);
+    // A link was released on, 100 ms before; sID is the link's id (empty where it has none).
     void HyperlinkClick(const QString &sID, const QString &Href);
     // The layout asks the host for a picture; the host may leave it empty.
     void LoadImage(QString &Source, QImage &Image);
@@ -165,11 +182,19 @@ private:
     void paintViewPort();
     void picViewPort_Paint(QPainter &painter) const;
     void picViewPort_KeyDown(int KeyCode, int Shift);
-    void picViewPort_Press(QPoint at);
-    void picViewPort_Release(QPoint at);
-    void picViewPort_DoubleClick(QPoint at);
-    // The A record under a view port point, or -1.
-    int linkAt(QPoint at) const;
+    void picViewPort_MouseDown(int Button, int Shift, float X, float Y);
+    void picViewPort_MouseMove(int Button, int Shift, float X, float Y);
+    void picViewPort_MouseUp(int Button, int Shift, float X, float Y);
+    void picViewPort_DoubleClick(int Button, int Shift, float X, float Y);
+    // The first link area under a view port point. A move counts only the inside of an area
+    // and only links with a target; a release counts the edges too, and any link.
+    enum class LinkTest { Hover, Release };
+    const html::tHtmlElement *linkAt(float X, float Y, LinkTest test) const;
+    bool pageMoverPossible() const;
+    void pageDragStep(float X, float Y);
+    void jumpTo(const QString &name);
+    // Lays the page out again for a new hover colour and shows it, frozen or not.
+    void hoverRedraw();
     void tmrHyperlinkClick_Timer();
 
     html::HtmlEngine m_engine;
@@ -195,9 +220,13 @@ private:
     bool m_pageMover = false;
     bool m_freezeUpdates = false;
     bool m_loadedTextUnparsed = false;
-    int m_pressedLink = -1;
+    bool mblnOverLink = false;
+    bool m_pressedOnLink = false;
+    qint32 mlngMoverX = 0;
+    qint32 mlngMoverY = 0;
     QString mstrClickHref;
     QString mstrClickID;
+    html::LinkHandlers m_linkHandlers;
 };
 
 } // namespace qx

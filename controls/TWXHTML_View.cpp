@@ -1,9 +1,11 @@
 // The HTML view's page on screen: the arrangement of view port and scroll-bar panes, Refresh,
-// the copy of the visible window, keyboard scrolling and link clicks.
+// the copy of the visible window, keyboard scrolling, the mouse and link activation.
 #include "TWXHTML.h"
 #include "TWXHTML_ViewPort.h"
 
+#include <platform/runtime/DataText.h>
 #include <platform/runtime/Twips.h>
+#include <platform/runtime/VBConvert.h>
 #include <platform/runtime/VirtualKeys.h>
 #include <platform/runtime/WindowMessage.h>
 
@@ -48,6 +50,8 @@ HtmlViewPort::HtmlViewPort(TWXHTML *view)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Hover, tooltips and the open hand follow moves without a button held.
+    setMouseTracking(true);
 }
 
 void HtmlViewPort::paintEvent(QPaintEvent *)
@@ -71,20 +75,41 @@ void HtmlViewPort::keyPressEvent(QKeyEvent *event)
 void HtmlViewPort::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton)
-        m_view->picViewPort_Press(event->position().toPoint());
+    const QPointF at = event->position();
+    m_view->picViewPort_MouseDown(platform::VirtualKeys::buttonState(event->button()),
+                                  platform::VirtualKeys::shiftState(event->modifiers()),
+                                  float(at.x()),
+                                  float(at.y()));
+}
+
+void HtmlViewPort::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    m_view->picViewPort_MouseMove(platform::VirtualKeys::buttonState(event->buttons()),
+                                  platform::VirtualKeys::shiftState(event->modifiers()),
+                                  float(at.x()),
+                                  float(at.y()));
 }
 
 void HtmlViewPort::mouseReleaseEvent(QMouseEvent *event)
 {
+    const QPointF at = event->position();
+    m_view->picViewPort_MouseUp(platform::VirtualKeys::buttonState(event->button()),
+                                platform::VirtualKeys::shiftState(event->modifiers()),
+                                float(at.x()),
+                                float(at.y()));
     if (event->button() == Qt::LeftButton)
-        m_view->picViewPort_Release(event->position().toPoint());
+        Q_EMIT m_view->Click();
 }
 
 void HtmlViewPort::mouseDoubleClickEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
-    m_view->picViewPort_DoubleClick(event->position().toPoint());
+    const QPointF at = event->position();
+    m_view->picViewPort_DoubleClick(platform::VirtualKeys::buttonState(event->button()),
+                                    platform::VirtualKeys::shiftState(event->modifiers()),
+                                    float(at.x()),
+                                    float(at.y()));
 }
 
 void HtmlViewPort::focusOutEvent(QFocusEvent *event)
@@ -304,54 +329,170 @@ void TWXHTML::picViewPort_KeyDown(int KeyCode, int Shift)
     }
 }
 
-// --- clicks ----------------------------------------------------------------------------------
+// --- mouse: hover, page mover and link activation -----------------------------------------
 
-int TWXHTML::linkAt(QPoint at) const
+const html::tHtmlElement *TWXHTML::linkAt(float X, float Y, LinkTest test) const
 {
-    if (!m_engine.EnableAnchors)
-        return -1;
-    const QPoint page = at + QPoint(m_hscScroll->value(), m_vscScroll->value());
     const QList<html::tHtmlElement> &records = m_engine.mElements();
+    // On the page: the point plus the scroll positions.
+    const float x = X + float(m_hscScroll->value());
+    const float y = Y + float(m_vscScroll->value());
+    const bool hover = test == LinkTest::Hover;
     for (const qint16 index : m_engine.mintAnchors()) {
         if (index < 0 || index >= records.size())
             continue;
         const html::tHtmlElement &a = records[index];
-        if (a.strHref.isEmpty() && a.strID.isEmpty())
+        if (hover && a.strHref.isEmpty())
             continue;
-        if (page.x() >= a.lngLeft && page.x() <= a.lngRight && page.y() >= a.lngTop
-            && page.y() <= a.lngBottom)
-            return index;
+        const bool inside = hover ? x > a.lngLeft && x < a.lngRight && y > a.lngTop
+                                            && y < a.lngBottom
+                                  : x >= a.lngLeft && x <= a.lngRight && y >= a.lngTop
+                                            && y <= a.lngBottom;
+        if (inside)
+            return &a;
     }
-    return -1;
+    return nullptr;
 }
 
-void TWXHTML::picViewPort_Press(QPoint at)
+bool TWXHTML::pageMoverPossible() const
 {
-    m_pressedLink = linkAt(at);
+    return m_pageMover && (!m_panV->isHidden() || !m_panH->isHidden());
 }
 
-void TWXHTML::picViewPort_Release(QPoint at)
+void TWXHTML::hoverRedraw()
 {
-    const int link = linkAt(at);
-    const bool sameLink = link >= 0 && link == m_pressedLink;
-    m_pressedLink = -1;
-    if (!sameLink || m_engine.mElements()[link].strHref.isEmpty())
+    // A second pass, so cell backgrounds and bevels stay on the picture.
+    if (m_engine.mintElemCount() > 0)
+        m_layout.mLayoutDocument(true);
+    paintViewPort();
+}
+
+void TWXHTML::picViewPort_MouseDown(int Button, int Shift, float X, float Y)
+{
+    // Any button starts a drag; a press on a link never does, nor do the moves it holds on.
+    m_pressedOnLink = mblnOverLink;
+    if (!mblnOverLink && pageMoverPossible()) {
+        mlngMoverY = qint32(platform::vb::RoundHalfEven(Y));
+        mlngMoverX = qint32(platform::vb::RoundHalfEven(X));
+        m_viewPort->setCursor(Qt::ClosedHandCursor);
+    }
+    Q_EMIT MouseDown(Button, Shift, X, Y);
+}
+
+void TWXHTML::picViewPort_MouseMove(int Button, int Shift, float X, float Y)
+{
+    if (!m_enabled)
         return;
-    mstrClickHref = m_engine.mElements()[link].strHref;
-    mstrClickID = m_engine.mElements()[link].strID;
-    m_tmrHyperlinkClick->start();
+    // Qt's leave event stands in for the mouse-leave request: the port always gets it.
+    if (m_engine.EnableAnchors) {
+        if (const html::tHtmlElement *link = linkAt(X, Y, LinkTest::Hover)) {
+            mblnOverLink = true;
+            m_viewPort->setCursor(Qt::PointingHandCursor);
+            if (m_enableTooltips)
+                m_viewPort->setToolTip(platform::plainToolTip(
+                        link->strTitle.isEmpty() ? link->strHref : link->strTitle));
+            const QString id = link->strID;
+            const QString href = link->strHref;
+            if (m_hoverEnabled) {
+                // Every move over a link draws the page again, changed or not.
+                m_settings.HoverIdx = link->intIndex;
+                hoverRedraw();
+            }
+            Q_EMIT MouseMove(id, href, Button, Shift, X, Y);
+            return;
+        }
+        m_viewPort->setToolTip(QString());
+        if (m_settings.HoverIdx != 0) {
+            m_settings.HoverIdx = 0;
+            hoverRedraw();
+        }
+    }
+    mblnOverLink = false;
+    if (Button != 0) {
+        if (pageMoverPossible() && !m_pressedOnLink)
+            pageDragStep(X, Y);
+    } else if (pageMoverPossible()) {
+        m_viewPort->setCursor(Qt::OpenHandCursor);
+    } else {
+        m_viewPort->setCursor(Qt::ArrowCursor);
+    }
+    const QString none = u"-1"_s;
+    Q_EMIT MouseMove(none, none, Button, Shift, X, Y);
 }
 
-void TWXHTML::picViewPort_DoubleClick(QPoint at)
+void TWXHTML::pageDragStep(float X, float Y)
 {
-    // The second click of a double click counts as a left press too.
+    m_viewPort->setCursor(Qt::ClosedHandCursor);
+    // A step past a bar's range leaves that axis where it is; the anchor follows the pointer
+    // all the same.
+    const auto move = [](QScrollBar *bar, qint32 anchor, float to) {
+        const double wanted = platform::vb::RoundHalfEven(anchor - double(to) + bar->value());
+        if (wanted >= bar->minimum() && wanted <= bar->maximum()
+            && wanted <= std::numeric_limits<qint16>::max())
+            bar->setValue(int(wanted));
+    };
+    move(m_vscScroll, mlngMoverY, Y);
+    mlngMoverY = qint32(platform::vb::RoundHalfEven(Y));
+    move(m_hscScroll, mlngMoverX, X);
+    mlngMoverX = qint32(platform::vb::RoundHalfEven(X));
+}
+
+void TWXHTML::picViewPort_MouseUp(int Button, int Shift, float X, float Y)
+{
+    m_pressedOnLink = false;
+    const QString none = u"-1"_s;
+    const html::tHtmlElement *link = m_engine.EnableAnchors ? linkAt(X, Y, LinkTest::Release)
+                                                            : nullptr;
+    // The first area under the point decides, also one without a target.
+    if (link == nullptr || link->strHref.isEmpty()) {
+        Q_EMIT MouseUp(none, none, Button, Shift, X, Y);
+        return;
+    }
+    const bool vertical = m_settings.EnableScroll == Vertikal || m_settings.EnableScroll == Beide;
+    if (vertical && link->strHref.startsWith(u'#')) {
+        jumpTo(link->strHref.mid(1));
+        Q_EMIT MouseUp(none, none, Button, Shift, X, Y);
+        return;
+    }
+    // The host hears of the link after its release handlers have run; a later release
+    // before then replaces it.
+    mstrClickHref = link->strHref;
+    mstrClickID = link->strID;
+    m_tmrHyperlinkClick->start();
+    const QString id = mstrClickID;
+    const QString href = mstrClickHref;
+    Q_EMIT MouseUp(id, href, Button, Shift, X, Y);
+}
+
+void TWXHTML::jumpTo(const QString &name)
+{
+    // Every element with that id is applied in turn: the last one decides.
+    for (const html::tHtmlElement &rec : m_engine.mElements()) {
+        if (rec.strID != name || rec.lngTop < 0)
+            continue;
+        m_vscScroll->setValue(qMin(rec.lngTop, m_vscScroll->maximum()));
+    }
+}
+
+void TWXHTML::picViewPort_DoubleClick(int Button, int Shift, float X, float Y)
+{
+    // The second click of a double click counts as a press too.
     Q_EMIT DblClick();
-    picViewPort_Press(at);
+    picViewPort_MouseDown(Button, Shift, X, Y);
 }
 
 void TWXHTML::tmrHyperlinkClick_Timer()
 {
-    Q_EMIT HyperlinkClick(mstrClickID, mstrClickHref);
+    m_tmrHyperlinkClick->stop();
+    const QString href = std::exchange(mstrClickHref, QString());
+    if (href.isEmpty())
+        return;
+    if (href.left(3).toUpper() == u"VB:"_s) {
+        const html::LinkCall call = html::mParseVBLink(href.mid(3));
+        m_linkHandlers.mCallParentMethod(call.name, call.arguments);
+        return;
+    }
+    Q_EMIT HyperlinkClick(mstrClickID, href);
 }
 
 void TWXHTML::mSubClass_NewMessage(int &uMsg, int &, int &, bool &)
@@ -361,9 +502,7 @@ void TWXHTML::mSubClass_NewMessage(int &uMsg, int &, int &, bool &)
     if (m_settings.HoverIdx == 0)
         return;
     m_settings.HoverIdx = 0;
-    // A second pass, so the backgrounds stay.
-    m_layout.mLayoutDocument(true);
-    paintViewPort();
+    hoverRedraw();
 }
 
 QString TWXHTML::shownText() const

@@ -1,5 +1,5 @@
 // The HTML view's visible window on its page: paints what the view copies from the page surface
-// and hands keys and clicks to the view.
+// and hands keys and mouse events to the view.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +19,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

@@ -6,7 +6,7 @@
 
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBStrings.h>
-#include <platform/shell/Shell.h>
+#include <platform/shell/ShellExecute.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -481,9 +481,13 @@ void frmMsgBoxIe::Timer1_Timer()
 void frmMsgBoxIe::txtDetail_HyperlinkClick(const QString &sID, const QString &Href)
 {
     Q_UNUSED(sID)
-    const QUrl url(Href);
-    if (isOpenableLink(url))
-        platform::shell::OpenUrl(url);
+    // Shown in the normal way, and failures are left alone: the box stays open either way.
+    if (!isOpenableLink(QUrl(Href)))
+        return;
+    platform::shell::ShellRequest request;
+    request.verb = u"Open"_s;
+    request.file = Href;
+    platform::shell::ShellExecute(request);
 }
 
 void frmMsgBoxIe::SetHelpOpener(HelpOpener opener)

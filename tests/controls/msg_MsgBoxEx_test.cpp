@@ -5,6 +5,7 @@
 
 #include <platform/runtime/Twips.h>
 #include <platform/shell/Shell.h>
+#include <platform/shell/ShellExecute.h>
 
 #include <support/MsgBoxAnswers.h>
 #include <support/QtGtest.h>
@@ -60,14 +61,18 @@ protected:
     {
         host.setGeometry(100, 100, 800, 600);
         m = new msg(&host);
-        qx::platform::shell::SetUrlOpener([this](const QUrl &url) {
+        // Mail goes to the mail program, detail links to the desktop: both land here.
+        const auto record = [this](const QUrl &url) {
             opened.append(url);
             return true;
-        });
+        };
+        qx::platform::shell::SetUrlOpener(record);
+        qx::platform::shell::SetDocumentOpener(record);
     }
     void TearDown() override
     {
         qx::platform::shell::SetUrlOpener({});
+        qx::platform::shell::SetDocumentOpener({});
         msg::SetHelpOpener({});
         delete msg::OpenModelessBox();
     }

@@ -2,15 +2,18 @@
 #include <controls/TWXHTML.h>
 #include <controls/frmMsgBoxIe.h>
 #include <core/Global.h>
+#include <core/GlobalMessages.h>
 #include <platform/runtime/ComError.h>
 #include <platform/shell/Shell.h>
 
+#include <support/OpenedAddresses.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -70,4 +73,57 @@ TEST(MessageDetails, AnErrorReportShowsItsDetailsAndCopiesThemAsLines)
     EXPECT_FALSE(copied.contains(u"<HTML>"_s, Qt::CaseInsensitive));
     EXPECT_TRUE(copied.contains(u"Row &#060;handle&#062; deleted"_s))
             << "the stored form of the escaped text: " << copied.toStdString();
+}
+
+TEST(MessageDetails, ALinkInTheDetailsGoesToTheDesktopAfterItsRelease)
+{
+    test::RunningProgram program;
+    test::OpenedAddresses desktop;
+    QStringList openedAtRelease;
+    QStringList reportedAtRelease;
+    bool hovered = false;
+    program.answers().answerWith([&](QDialog &d) {
+        auto &box = dynamic_cast<frmMsgBoxIe &>(d);
+        QTest::mouseClick(box.cmdDetail(), Qt::LeftButton);
+        TWXHTML *pane = box.txtDetail();
+        QList<QPoint> links;
+        for (const auto &rec : pane->engine().mElements())
+            if (rec.lngTagCode == html::Anchor)
+                links << QPoint((rec.lngLeft + rec.lngRight) / 2, (rec.lngTop + rec.lngBottom) / 2);
+        ASSERT_EQ(links.size(), 3);
+        QWidget *port = pane->picViewPort();
+        QObject::connect(pane, &TWXHTML::MouseUp, pane, [&](const QString &, const QString &href) {
+            reportedAtRelease << href;
+            if (reportedAtRelease.size() == 1)
+                openedAtRelease = desktop.opened;
+        });
+        for (const QPoint &at : links) {
+            QMouseEvent move(QEvent::MouseMove,
+                             QPointF(at),
+                             QPointF(port->mapToGlobal(at)),
+                             Qt::NoButton,
+                             Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(port, &move);
+            hovered = hovered || pane->mintHoverIdx() != 0;
+            QTest::mouseClick(port, Qt::LeftButton, {}, at);
+            QTest::qWait(150);
+        }
+        EXPECT_TRUE(d.isVisible()) << "the box stays open";
+        d.done(1);
+    });
+    Global::ShowMsg(u"Could not reach the server."_s,
+                    0,
+                    u"Sync"_s,
+                    {},
+                    0,
+                    0,
+                    u"See <a href='https://example.org/help'>the help page</a>, "
+                    u"<a href='VB:Close'>close</a> or <a href='file:///bin/sh'>run</a>."_s);
+    EXPECT_TRUE(hovered);
+    EXPECT_EQ(reportedAtRelease,
+              (QStringList{u"https://example.org/help"_s, u"VB:Close"_s, u"file:///bin/sh"_s}));
+    EXPECT_TRUE(openedAtRelease.isEmpty()) << "opened a moment after the release, not in it";
+    EXPECT_EQ(desktop.opened, QStringList{u"https://example.org/help"_s})
+            << "no call links in the box, and only web and mail addresses";
 }
