@@ -427,6 +427,12 @@ bool frmUpdates::eventFilter(QObject *watched, QEvent *event)
 
 void frmUpdates::closeEvent(QCloseEvent *event)
 {
+    // During a fetch the window goes when the fetch has stopped, as with "Clo&se".
+    if (Downloading) {
+        CancelRequested = true;
+        event->ignore();
+        return;
+    }
     Form_QueryUnload();
     event->accept();
 }

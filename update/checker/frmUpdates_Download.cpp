@@ -77,7 +77,8 @@ void frmUpdates::downloadLayout()
 
 bool frmUpdates::closeWhenAsked()
 {
-    // A close asked for during a fetch that made no progress report ends the window now.
+    // A close asked for during the fetch ends the window now, whether or not the fetch made a
+    // progress report since.
     if (CancelRequested && !m_unloaded) {
         CancelRequested = false;
         Global::Hourglass(false);
@@ -271,12 +272,10 @@ void frmUpdates::cDownload_Progresschanged(double &Progress, qint32 &size, bool 
     Q_UNUSED(size);
     PBar->UpdateTo(int(std::nearbyint(Progress)));
     QApplication::processEvents();
-    if (CancelRequested) {
-        CancelRequested = false;
+    // The window closes as soon as the fetch has stopped (closeWhenAsked): never while the
+    // download class is still inside its call.
+    if (CancelRequested)
         Cancel = true;
-        Global::Hourglass(false);
-        close();
-    }
 }
 
 } // namespace qx::lookout
