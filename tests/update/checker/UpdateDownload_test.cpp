@@ -68,6 +68,11 @@ TEST_F(UpdateDownloadTest, UpdateNowPlacesTheUpdateAndCloseStartsTheLauncher)
                            u"Download file 1 of 1"_s}));
     EXPECT_EQ(window->fileLabel().text(), u"File 1 of 1"_s);
     EXPECT_EQ(window->statusLabel().text(), u"Update is performing..."_s);
+    // The download layout: 4080, 1680, 4965, 2010 twips; the label at 1200, bold.
+    EXPECT_EQ(window->statusList().geometry(), QRect(272, 112, 331, 134));
+    EXPECT_EQ(window->statusLabel().y(), 80);
+    EXPECT_TRUE(window->statusLabel().font().bold());
+    EXPECT_TRUE(window->progressBar().isVisible());
     EXPECT_EQ(barAtStart, QList<int>{0});
     EXPECT_EQ(window->progressBar().Percent(), 100);
     EXPECT_EQ(placedBytes(u"QXUpdate.exe"_s), setup);
@@ -134,6 +139,22 @@ TEST_F(UpdateDownloadTest, AFailedDownloadPlacesNothingAndStartsNoLauncher)
         EXPECT_TRUE(windowGone());
         EXPECT_TRUE(started.isEmpty());
     }
+}
+
+TEST_F(UpdateDownloadTest, TheGermanProgramCountsInGerman)
+{
+    server.offer(204, setupBytes(1500));
+    const QString program = germanProgram();
+    QFile::copy(englishProgram() + u"/res/updOK"_s, program + u"/res/updOK"_s);
+    openOffered(program);
+    clickUpdateNow();
+    EXPECT_EQ(statusLines(),
+              (QStringList{u"Initialisierung..."_s,
+                           u"Prüfe 1 von 1"_s,
+                           u"1 Dateien werden geladen..."_s,
+                           u"Lade Datei 1 von 1"_s}));
+    EXPECT_EQ(window->statusLabel().text(), u"Update wird ausgeführt..."_s);
+    EXPECT_EQ(window->browser().LocationURL(), program + u"/res/updOK"_s);
 }
 
 TEST_F(UpdateDownloadTest, ASetupThatCannotBePlacedFailsTheDownload)

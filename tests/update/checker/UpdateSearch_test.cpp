@@ -4,6 +4,8 @@
 
 #include <update/checker/UpdateBrowser.h>
 
+#include <controls/TWXProgress.h>
+
 #include <support/MsgBoxAnswers.h>
 
 #include <QLabel>
@@ -151,6 +153,10 @@ TEST_F(UpdateSearchTest, MaintenanceAndNoConnectionSayItInTheStatusArea)
                            u"#40502 Data is not accessible"_s,
                            u"#40555 No connection to web-server"_s}));
     EXPECT_TRUE(window->link(2).Enabled());
+    // The search layout: 4080, 3000, 4965, 1515 twips; the label at 2280.
+    EXPECT_EQ(window->statusList().geometry(), QRect(272, 200, 331, 101));
+    EXPECT_EQ(window->statusLabel().y(), 152);
+    EXPECT_FALSE(window->progressBar().isVisible());
 }
 
 TEST_F(UpdateSearchTest, AnUnreachableServerStillRecordsTheSearch)
