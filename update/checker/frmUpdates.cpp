@@ -293,10 +293,13 @@ bool frmUpdates::Load()
 
 void frmUpdates::UpdateSuche()
 {
-    if (m_search)
+    if (m_search) {
         m_search(*this);
-    else
-        searchForUpdate();
+        return;
+    }
+    m_fetching = true;
+    searchForUpdate();
+    m_fetching = false;
 }
 
 void frmUpdates::AddStatusLine(const QString &text)
@@ -314,6 +317,10 @@ void frmUpdates::ShowFileAnim(bool show)
 void frmUpdates::hovAktion_Click(int Index)
 {
     if (Index < 0 || Index >= LinkCount)
+        return;
+    // The other links stay usable during a search or download; a second search inside one
+    // would clear its status and fetch into the same files.
+    if (Index == Search && m_fetching)
         return;
     Global::Hourglass(true);
     hovAktion[size_t(Index)]->setEnabled(false);

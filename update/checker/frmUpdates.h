@@ -139,6 +139,7 @@ private:
     bool Downloading = false;
     bool CancelRequested = false;
     bool m_downloadFailed = false;
+    bool m_fetching = false; // a search or a download run is under way
     std::unique_ptr<clsDownload> cDownload;
     std::unique_ptr<clsLogger> Logger;
     std::unique_ptr<cAnimControl> FileAnim;

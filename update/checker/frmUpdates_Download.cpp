@@ -239,7 +239,9 @@ void frmUpdates::cmdDoUpdate_Click()
     brw->hide();
     m_downloadFailed = false;
 
+    m_fetching = true;
     DownloadUpdateFiles(UpdateFiles);
+    m_fetching = false;
     if (m_unloaded)
         return; // closed during a fetch: nothing is placed
 

@@ -5,6 +5,7 @@
 #include <update/checker/UpdateBrowser.h>
 
 #include <controls/TWXProgress.h>
+#include <update/checker/clsDownload.h>
 
 #include <support/MsgBoxAnswers.h>
 
@@ -157,6 +158,22 @@ TEST_F(UpdateSearchTest, MaintenanceAndNoConnectionSayItInTheStatusArea)
     EXPECT_EQ(window->statusList().geometry(), QRect(272, 200, 331, 101));
     EXPECT_EQ(window->statusLabel().y(), 152);
     EXPECT_FALSE(window->progressBar().isVisible());
+}
+
+TEST_F(UpdateSearchTest, AvailableUpdatesDuringASearchStartsNoSecondOne)
+{
+    server.offer(204, setup);
+    open();
+    int calls = 0;
+    QObject::connect(&window->download(), &lookout::clsDownload::Statechanged, [&](qint32 &state) {
+        if (state == 1 && calls++ == 0) {
+            Q_EMIT window->link(0).Click(); // frees the link
+            Q_EMIT window->link(2).Click();
+        }
+    });
+    search();
+    EXPECT_EQ(server.http.requests().count(u"HEAD /quillbox4/data/ver.txt"_s), 1);
+    EXPECT_TRUE(window->updateButton().isVisible());
 }
 
 TEST_F(UpdateSearchTest, AnUnreachableServerStillRecordsTheSearch)
