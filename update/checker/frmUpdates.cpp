@@ -4,6 +4,7 @@
 #include "Global.h"
 #include "UpdateBrowser.h"
 #include "cAnimControl.h"
+#include "clsDownload.h"
 
 #include <controls/TWXFrame.h>
 #include <controls/TWXLineHover.h>
@@ -11,6 +12,7 @@
 #include <controls/TWXProgress.h>
 #include <controls/msg.h>
 #include <core/clsLogger.h>
+#include <platform/http/HttpCall.h>
 #include <platform/runtime/ModalWait.h>
 
 #include <QApplication>
@@ -60,34 +62,13 @@ constexpr int PageWidth = 560;
 constexpr int PageHeight = 400;
 constexpr int BottomHeight = 48;
 
-// The update server's page address; the update search puts its own in.
-QString pageAddress()
-{
-    QString address = u"https://update.tarnwell.de/quillbox4/pages/"_s;
-    if (Global::IsEnglish)
-        address.replace(u".de"_s, u".org"_s);
-    return address;
-}
-
-// The search that runs until the update download provides the real one: the status area
-// says that no search can be made, and a silent run ends.
-void searchUnavailable(frmUpdates &window)
-{
-    window.AddStatusLine(Global::Text(u"The update search is not part of this installation."_s,
-                                      u"Die Update-Suche ist in dieser Installation nicht "
-                                      "enthalten."_s));
-    window.ShowFileAnim(false);
-    Global::Hourglass(false);
-    window.link(Search).setEnabled(true);
-    if (Global::Silent)
-        window.close();
-}
+// The server's pages are a few kilobytes; a larger answer is no page of it.
+constexpr qint64 MaxServerPageBytes = 2 * 1024 * 1024;
 
 } // namespace
 
 frmUpdates::frmUpdates(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-    , m_search(&searchUnavailable)
 {
     setObjectName(u"frmUpdates"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -164,9 +145,10 @@ void frmUpdates::buildControls()
     cmdDoUpdate = new QPushButton(u"Jetzt &aktualisieren"_s, panBottom);
     cmdDoUpdate->setObjectName(u"cmdDoUpdate"_s);
     cmdDoUpdate->hide();
+    connect(cmdDoUpdate, &QPushButton::clicked, this, &frmUpdates::cmdDoUpdate_Click);
     cmdClose = new QPushButton(u"&Schließen"_s, panBottom);
     cmdClose->setObjectName(u"cmdClose"_s);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdClose, &QPushButton::clicked, this, &frmUpdates::cmdClose_Click);
 
     m_msg = new msg(this);
     m_msg->setObjectName(u"msg"_s);
@@ -271,7 +253,11 @@ bool frmUpdates::Load()
     placeControls();
     if (Global::IsEnglish)
         applyEnglishTexts();
-    brw->setServerPrefix(pageAddress());
+    readServerAddresses();
+    brw->setServerPrefix(PageURL);
+    brw->setPageFetch([](const QString &address) {
+        return platform::http::Fetch(address, MaxServerPageBytes);
+    });
     StartPage = u"updwelcome"_s;
     brw->Navigate(Global::ResPrefix + StartPage);
     if (!openLog()) {
@@ -280,6 +266,13 @@ bool frmUpdates::Load()
         return false;
     }
     UpdateFound = 0;
+    m_downloadFailed = false;
+    cDownload = std::make_unique<clsDownload>([this](const QString &line) { AddStatusLine(line); });
+    connect(cDownload.get(),
+            &clsDownload::Progresschanged,
+            this,
+            &frmUpdates::cDownload_Progresschanged);
+    readInstalledBuild();
     FileAnim = std::make_unique<cAnimControl>();
     try {
         FileAnim->setFilename(Global::AppPath + u"/res/livupd"_s);
@@ -300,8 +293,13 @@ bool frmUpdates::Load()
 
 void frmUpdates::UpdateSuche()
 {
-    if (m_search)
+    if (m_search) {
         m_search(*this);
+        return;
+    }
+    m_fetching = true;
+    searchForUpdate();
+    m_fetching = false;
 }
 
 void frmUpdates::AddStatusLine(const QString &text)
@@ -320,6 +318,10 @@ void frmUpdates::hovAktion_Click(int Index)
 {
     if (Index < 0 || Index >= LinkCount)
         return;
+    // The other links stay usable during a search or download; a second search inside one
+    // would clear its status and fetch into the same files.
+    if (Index == Search && m_fetching)
+        return;
     Global::Hourglass(true);
     hovAktion[size_t(Index)]->setEnabled(false);
     m_lastLink = QString::number(Index);
@@ -330,7 +332,7 @@ void frmUpdates::hovAktion_Click(int Index)
         break;
     case News:
         ShowFileAnim(true);
-        brw->Navigate(pageAddress() + u"idxNews.htm"_s);
+        brw->Navigate(PageURL + u"idxNews.htm"_s);
         hovAktion[Search]->setEnabled(true);
         break;
     case Search:
@@ -354,7 +356,7 @@ void frmUpdates::hovAktion_Click(int Index)
         brw->Navigate(Global::ResPrefix + u"updkontakt"_s);
         break;
     case History:
-        brw->Navigate(pageAddress() + u"idxHistory.htm"_s);
+        brw->Navigate(PageURL + u"idxHistory.htm"_s);
         hovAktion[Search]->setEnabled(true);
         break;
     }
@@ -432,6 +434,12 @@ bool frmUpdates::eventFilter(QObject *watched, QEvent *event)
 
 void frmUpdates::closeEvent(QCloseEvent *event)
 {
+    // During a fetch the window goes when the fetch has stopped, as with "Clo&se".
+    if (Downloading) {
+        CancelRequested = true;
+        event->ignore();
+        return;
+    }
     Form_QueryUnload();
     event->accept();
 }

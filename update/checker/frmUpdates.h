@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -28,6 +29,7 @@ class msg;
 namespace qx::lookout {
 
 class UpdateBrowser;
+class clsDownload;
 class cAnimControl;
 
 class frmUpdates final : public QWidget
@@ -36,8 +38,7 @@ class frmUpdates final : public QWidget
 
 public:
     static constexpr int LinkCount = 7;
-    // The update search; the update download puts the real one in (until then a search says
-    // that it cannot run here).
+    // Replaces the update search (tests); empty: the window's own search runs.
     using SearchRun = std::function<void(frmUpdates &window)>;
 
     explicit frmUpdates(QWidget *parent = nullptr);
@@ -59,10 +60,22 @@ public:
     // The tag of link 0: the index of the link clicked last, "" before the first click.
     QString lastLinkTag() const { return m_lastLink; }
     QString logFile() const;
+    QPushButton &closeButton() const { return *cmdClose; }
+    QListWidget &statusList() const { return *lstStat; }
+    QLabel &statusLabel() const { return *lblStatus; }
+    QLabel &fileLabel() const { return *lblDatei; }
+    TWXProgress &progressBar() const { return *PBar; }
+    clsDownload &download() const { return *cDownload; }
+    QString dataAddress() const { return DataURL; }
+    QString pageAddress() const { return PageURL; }
+    qint32 installedBuild() const { return InstalledBuild; }
+    QStringList updateFiles() const { return UpdateFiles; }
 
     void AddStatusLine(const QString &text);
     void ShowFileAnim(bool show);
     void hovAktion_Click(int Index);
+    void cmdDoUpdate_Click();
+    void cmdClose_Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -77,6 +90,26 @@ private:
     void brw_DownloadComplete();
     void enableLastLink();
     void Form_QueryUnload();
+
+    // The update search (frmUpdates_Search.cpp).
+    void searchForUpdate();
+    void readServerAddresses();
+    void readInstalledBuild();
+    bool versionFileSigned();
+    bool IsUpdate();
+    void ShowResult(bool found);
+
+    // The download and hand-over (frmUpdates_Download.cpp).
+    bool DownloadOne(const QString &fileName);
+    void DownloadUpdateFiles(const QStringList &files);
+    bool fetchInto(const QString &fileName, const QByteArray &content);
+    bool handOver();
+    void showDownloadFailure();
+    void searchLayout();
+    void downloadLayout();
+    void cDownload_Progresschanged(double &Progress, qint32 &size, bool &Cancel);
+    bool closeWhenAsked();
+    QByteArray publisherKey() const;
 
     TWXFrame *fraHead = nullptr;
     TWXPane *panInf = nullptr;
@@ -99,6 +132,15 @@ private:
     QString StartPage;
     QString m_lastLink;
     int UpdateFound = 0;
+    qint32 InstalledBuild = 0;
+    QStringList UpdateFiles;
+    QString DataURL;
+    QString PageURL;
+    bool Downloading = false;
+    bool CancelRequested = false;
+    bool m_downloadFailed = false;
+    bool m_fetching = false; // a search or a download run is under way
+    std::unique_ptr<clsDownload> cDownload;
     std::unique_ptr<clsLogger> Logger;
     std::unique_ptr<cAnimControl> FileAnim;
     SearchRun m_search;

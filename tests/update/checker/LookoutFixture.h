@@ -25,6 +25,9 @@ protected:
     {
         lookout::Global::ResetState();
         QDir().mkpath(updateFolder());
+        // No test reaches out of this machine: a closed loopback port unless a test serves.
+        for (bool admin : {false, true})
+            setLookoutSetting(QStringLiteral("UpdateServer"), ClosedServer, admin);
         platform::shell::SetProgramStarter(
                 [this](const QString &program, const QStringList &arguments, const QString &) {
                     started.append(QStringList{program} + arguments);
@@ -61,6 +64,22 @@ protected:
         else
             settings.SetSetting({}, QStringLiteral("AktUpdDir"), value);
     }
+
+    // A setting of the checker under the key of its standard or its administration mode.
+    static void setLookoutSetting(const QString &key, const QVariant &value, bool admin = false)
+    {
+        cRegSettings settings;
+        if (admin) {
+            settings.setAppName(QStringLiteral("QuillboxADM"));
+            settings.setRootHKey(HKY_CURRENT_USER);
+            settings.setDefaultPath(Global::AdminModuleKeyStem() + u'4');
+        } else {
+            Global::ConfigureProgramSettings(settings);
+        }
+        settings.SetSetting({}, key, value);
+    }
+
+    static inline const QString ClosedServer = QStringLiteral("http://127.0.0.1:1/quillbox");
 
     QList<QStringList> started;
 

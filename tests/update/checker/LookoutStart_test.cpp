@@ -172,7 +172,7 @@ TEST_F(LookoutStartTest, SilentRunShowsNoMessagesAndLeavesThePointerAlone)
 {
     setUpdateFolderSetting(updateFolder());
     window = lookout::Global::Main(englishProgram(), u"UpdSilent"_s);
-    // The search that is not built yet ends a silent run at once.
+    // A server that cannot be reached ends a silent run at once.
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     lookout::Global::Silent = true;

@@ -104,7 +104,7 @@ TEST_F(frmUpdatesTest, UpdateYesPageInAnyCaseOffersTheUpdate)
     window->show();
     window->browser().setPageFetch(
             [](const QString &) { return std::optional<QByteArray>("<p>Build 4711</p>"); });
-    window->browser().Navigate(u"https://update.tarnwell.org/quillbox4/pages/UPDATEYES.HTM"_s);
+    window->browser().Navigate(window->pageAddress() + u"UPDATEYES.HTM"_s);
     EXPECT_TRUE(window->updateButton().isVisible());
     EXPECT_EQ(window->updateButton().text(), u"&Update now"_s);
 }
@@ -176,18 +176,6 @@ TEST_F(frmUpdatesTest, AvailableUpdatesRunsTheSearchInTheStatusArea)
     EXPECT_EQ(window->browser().LocationURL(), u"about:blank"_s);
     EXPECT_FALSE(window->link(2).Enabled()); // until the search frees it
     EXPECT_EQ(window->lastLinkTag(), u"2"_s);
-}
-
-TEST_F(frmUpdatesTest, TheSearchThatIsNotBuiltSaysSoAndFreesItsLink)
-{
-    open();
-    Q_EMIT window->link(2).Click();
-    auto *status = window->findChild<QListWidget *>(u"lstStat"_s);
-    ASSERT_TRUE(status);
-    ASSERT_EQ(status->count(), 1);
-    EXPECT_EQ(status->item(0)->text(), u"The update search is not part of this installation."_s);
-    EXPECT_TRUE(window->link(2).Enabled());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(frmUpdatesTest, ThePageViewLoadsNothingBesideTheChecker)
