@@ -269,12 +269,12 @@ void MainWindowStart::load(bool show)
     markWordCommands(*m_window);
     if (show && !m_window->trayIcon().isShown())
         showFirst(*m_window);
+    exitOnTerminationRequest();
     // From here on a second start reaches this window.
     if (Global::IsCompiled) {
         m_track = std::make_unique<FormXtend>();
         m_track->FormExtender_Start(m_window.get());
     }
-    exitOnTerminationRequest();
     m_window->OpenStartDatabases();
 }
 

@@ -41,7 +41,16 @@ protected:
 
     // Folders without a trailing separator; Üpdate: the path is no plain ASCII.
     QString programFolder() const { return m_dir.path() + QStringLiteral("/Quillbox"); }
-    QString updateFolder() const { return m_dir.path() + QStringLiteral("/Üpdate 'neu'"); }
+    QString updateFolder() const
+    {
+        return m_updateFolder.isEmpty() ? m_dir.path() + QStringLiteral("/Üpdate 'neu'")
+                                        : m_updateFolder;
+    }
+    void setUpdateFolder(const QString &folder)
+    {
+        m_updateFolder = folder;
+        QDir().mkpath(folder);
+    }
     QString root() const { return m_dir.path(); }
 
     void english() { writeFile(programFolder() + QStringLiteral("/res/zupdOK"), "OK"); }
@@ -135,6 +144,7 @@ protected:
 
 private:
     QTemporaryDir m_dir;
+    QString m_updateFolder;
 };
 
 } // namespace qx::test
