@@ -56,11 +56,11 @@ protected:
     void english() { writeFile(programFolder() + QStringLiteral("/res/zupdOK"), "OK"); }
 
     // Places the setup and its version file, naming checksum (the setup's own when null),
-    // signed by signer (the publisher when null; not signed when unsigned is set).
+    // signed by signer (the publisher when null; by nobody with leaveUnsigned).
     void provideUpdate(const QByteArray &setup = "#!/bin/sh\nexit 0\n",
                        const QString &checksum = {},
                        const UpdateSigningKey *signer = nullptr,
-                       bool unsigned_ = false)
+                       bool leaveUnsigned = false)
     {
         writeFile(updateFolder() + QStringLiteral("/QXUpdate.exe"), setup);
         const QString sum
@@ -72,7 +72,7 @@ protected:
             version += "sha256=" + sum.toLatin1() + '|';
         writeFile(updateFolder() + QStringLiteral("/ver.txt"), version);
         QFile::remove(updateFolder() + QStringLiteral("/ver.txt.sig"));
-        if (!unsigned_)
+        if (!leaveUnsigned)
             (signer ? *signer : publisher).signFile(updateFolder() + QStringLiteral("/ver.txt"));
     }
 
