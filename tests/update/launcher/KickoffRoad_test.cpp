@@ -182,3 +182,24 @@ TEST_F(KickoffRoadTest, TheRealQuillboxLeavesByItsExitRoadAndComesBackUpdated)
     if (!waitFor([&] { return !QFileInfo::exists(u"/proc/%1/exe"_s.arg(again)); }))
         ::kill(pid_t(again), SIGKILL);
 }
+
+TEST_F(KickoffRoadTest, AQuillboxStartWithAVerifiedUpdateWaitingEndsInTheUpdatedQuillbox)
+{
+    installQuillbox();
+    provideUpdate("#!/bin/sh\nprintf '|QX4|250|' > ver.txt\n");
+    QProcess quillbox;
+    start(quillbox, programFolder() + u"/quillmain"_s, {});
+    ASSERT_TRUE(quillbox.waitForFinished(20000)) << "Quillbox did not hand the update over";
+    EXPECT_EQ(quillbox.exitCode(), 0);
+
+    // The launcher runs on its own from here.
+    EXPECT_TRUE(waitFor([&] { return installedVersion() == "|QX4|250|"; }));
+    qint64 again = 0;
+    EXPECT_TRUE(waitFor([&] { return (again = runningQuillbox()) != 0; }));
+    EXPECT_EQ(waitingVersion(), QByteArray("|QX4|250|"));
+    if (again == 0)
+        return;
+    ::kill(pid_t(again), SIGTERM);
+    if (!waitFor([&] { return !QFileInfo::exists(u"/proc/%1/exe"_s.arg(again)); }))
+        ::kill(pid_t(again), SIGKILL);
+}
