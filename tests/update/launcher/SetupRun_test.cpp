@@ -30,7 +30,7 @@ protected:
 TEST_F(SetupRunTest, TheCheckedCopyIsPrivateAndHoldsTheSetupsBytes)
 {
     QByteArray setup = "#!/bin/sh\n";
-    setup += QByteArray(3 * 1024 * 1024, 'x'); // more than one piece of the copy
+    setup += QByteArray(3 * 1024 * 1024, 'x'); // more than one chunk of the copy
     provideUpdate(setup);
     QString copyFolder;
     {
