@@ -86,6 +86,7 @@
 #include <platform/docking/PaneHost.h>
 #include <platform/runtime/PopupAccessible.h>
 #include <platform/runtime/ReadableColours.h>
+#include <platform/runtime/TerminationRequests.h>
 #include <tree/MemoTree.h>
 #include <tree/TreeTags.h>
 
@@ -248,6 +249,7 @@ MainWindowStart::MainWindowStart()
 MainWindowStart::~MainWindowStart()
 {
     Global::SetMainWindowServices({});
+    m_termination.reset();
     m_splash.reset();
     m_track.reset();
     m_window.reset();
@@ -267,12 +269,29 @@ void MainWindowStart::load(bool show)
     markWordCommands(*m_window);
     if (show && !m_window->trayIcon().isShown())
         showFirst(*m_window);
+    exitOnTerminationRequest();
     // From here on a second start reaches this window.
     if (Global::IsCompiled) {
         m_track = std::make_unique<FormXtend>();
         m_track->FormExtender_Start(m_window.get());
     }
     m_window->OpenStartDatabases();
+}
+
+// The update launcher (and a session's end) asks by SIGTERM: the program leaves by its File,
+// Exit road, which saves or asks about changed memos; a refusal keeps it running, and the
+// launcher says so.
+void MainWindowStart::exitOnTerminationRequest()
+{
+    m_termination = std::make_unique<platform::TerminationRequests>();
+    QObject::connect(m_termination.get(),
+                     &platform::TerminationRequests::requested,
+                     m_window.get(),
+                     [window = m_window.get()] {
+                         // A dialog that is open keeps the window: the request comes again.
+                         if (!QApplication::activeModalWidget())
+                             window->Dock_CommandClick(window->Dock->tool(u"ExitApp"_s));
+                     });
 }
 
 // The window is on the screen before anything that writes to disk or opens a database: the

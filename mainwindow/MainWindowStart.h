@@ -11,6 +11,9 @@ namespace qx {
 class FormXtend;
 class frmAbout;
 class frmMDI;
+namespace platform {
+class TerminationRequests;
+}
 
 class MainWindowStart final
 {
@@ -35,11 +38,14 @@ public:
 private:
     void load(bool show);
     static void showFirst(frmMDI &window);
+    void exitOnTerminationRequest();
 
     std::unique_ptr<frmMDI> m_window;
     std::unique_ptr<FormXtend> m_track;
     // The splash screen while the program starts (kept off-screen when none is shown).
     std::unique_ptr<frmAbout> m_splash;
+    // Goes before the window: a request must never reach a window that is gone.
+    std::unique_ptr<platform::TerminationRequests> m_termination;
 };
 
 } // namespace qx

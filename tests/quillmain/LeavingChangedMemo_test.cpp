@@ -18,10 +18,12 @@
 #include <support/RunningProgram.h>
 #include <support/TestEnvironment.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -183,6 +185,15 @@ const Road Roads[] = {
          true,
          [](Scene &s) {
              s.program.clickMenuItem(s.program.mainBars(), u"mnuDatei"_s, u"ExitApp"_s);
+         },
+         {}},
+        // The update launcher asks the program to end before it installs an update.
+        {"TerminationRequest",
+         true,
+         [](Scene &s) {
+             ASSERT_EQ(::raise(SIGTERM), 0);
+             for (int i = 0; i < 100 && s.program.answers().shown().isEmpty(); ++i)
+                 QCoreApplication::processEvents();
          },
          {}},
         {"CompactTheDatabase",
