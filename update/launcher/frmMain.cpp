@@ -194,21 +194,35 @@ void frmMain::RunSetup()
     const SetupEnd end = m_services.RunSetupProgram(
             {setup.path(), {u"/SILENT"_s}, m_launch.ProgramFolder, verb});
     m_setupRunning = false;
+    if (end.Started && end.Code == 0) {
+        finishInstalled();
+        return;
+    }
+    // A setup that failed would fail again at every start of the main program, which hands a
+    // waiting update over before its window opens: the user could never get back in. The
+    // update checker offers the update again.
+    recordInstalledVersion();
     if (!end.Started)
         showFailure(SetupErrorText(end.Code, m_launch.UpdateFolder, m_launch.LaunchEnglish));
-    else if (end.Code != 0)
-        showFailure(SetupFailedText(end.Code, m_launch.LaunchEnglish));
     else
-        finishInstalled();
+        showFailure(SetupFailedText(end.Code, m_launch.LaunchEnglish));
+}
+
+// The update folder names the installed build: the main program's start finds nothing newer
+// waiting.
+void frmMain::recordInstalledVersion()
+{
+    const QString installed = m_launch.InstallFolder + VersionFileName;
+    const QString waiting = m_launch.UpdateFolder + VersionFileName;
+    if (FileHandling::FileExists(installed))
+        FileHandling::CopyFileTo(installed, waiting);
+    else
+        QFile::remove(waiting);
 }
 
 void frmMain::finishInstalled()
 {
-    // The update folder now names the installed build: the main program's start finds nothing
-    // newer waiting.
-    const QString installed = m_launch.InstallFolder + VersionFileName;
-    if (FileHandling::FileExists(installed))
-        FileHandling::CopyFileTo(installed, m_launch.UpdateFolder + VersionFileName);
+    recordInstalledVersion();
     move(-2 * width(), -2 * height());
     platform::shell::StartProgram(m_launch.ProgramFolder + u"/quillmain"_s,
                                   {},

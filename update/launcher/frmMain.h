@@ -51,6 +51,7 @@ private:
     QString text(const QString &english, const QString &german) const;
     void showFailure(const QString &message);
     void finishInstalled();
+    void recordInstalledVersion();
 
     Launch m_launch;
     LauncherServices m_services;

@@ -1,5 +1,6 @@
 #include "KickoffFixture.h"
 
+#include <core/PendingUpdate.h>
 #include <update/launcher/ActionLink.h>
 #include <update/launcher/frmMain.h>
 
@@ -343,7 +344,11 @@ TEST_F(frmMainTest, OnlyASetupThatEndsWithCodeZeroRecordsTheBuildAndRestartsQuil
         EXPECT_TRUE(answers.shown().last().prompt.startsWith(c.prompt));
         EXPECT_EQ(answers.shown().last().title, u"Kein Update-Kopiervorgang möglich!"_s);
         EXPECT_EQ(window.lblInf[1]->text(), u"Keine Programmaktualisierung möglich!"_s);
-        EXPECT_EQ(waitingVersion(), waiting);
+        // The failed update no longer waits, so the next start of Quillbox opens its window
+        // instead of handing the same setup over again.
+        EXPECT_NE(waiting, QByteArray(InstalledVersion));
+        EXPECT_EQ(waitingVersion(), QByteArray(InstalledVersion));
+        EXPECT_FALSE(PendingUpdate::UpdateWaits(updateFolder(), programFolder()));
         EXPECT_TRUE(started.isEmpty());
         window.close();
     }
