@@ -439,8 +439,8 @@ void wizImport::RunImport()
         prgs->UpdateTo(number);
         lblZ->setText(QString::number(number) + u" of "_s + QString::number(total));
         hovD->setText(path);
-        lblZ->repaint();
-        hovD->repaint();
+        // The page keeps painting between files; clicks and keys wait for the end.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     callbacks.askGoOn = [](const QString &title, const QString &text) {
         return Global::ShowMsg(text, YesNoExclamation, title) == Yes;
