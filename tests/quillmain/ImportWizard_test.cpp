@@ -1,6 +1,8 @@
 // The import wizard as a user reaches it: the File menu's Import entry on the memo window, the
 // pages worked with clicks and keys, and the folders and memos the run leaves in the tree and
 // the database.
+#include <controls/TWXProgress.h>
+#include <core/GlobalSettings.h>
 #include <database/MemoSchema.h>
 #include <features/exchange/wizImport.h>
 #include <memowindow/frmMemo.h>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -59,6 +62,45 @@ QString idOf(frmMemo &memo, const QString &title)
     cmd.Parameters(cmd.Append(platform::ado::adVarWChar, 255)).Value = title;
     platform::ado::Recordset rs = cmd.Execute();
     return rs.IsEOF() ? QString() : rs.Value(0).toString();
+}
+
+// The wizard from the File menu, worked by steps once it shows.
+void openWizard(test::RunningProgram &program, const std::function<void(wizImport &)> &steps)
+{
+    program.answers().answerWith([&](QDialog &dialog) {
+        auto &wizard = static_cast<wizImport &>(dialog);
+        wizard.show();
+        steps(wizard);
+        if (wizard.isVisible())
+            wizard.cmdWiz[wizImport::CancelButton]->click();
+    });
+    program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportAssist"_s);
+}
+
+// From the type page with only the text type chosen to the folder page.
+void toTheFolderPage(wizImport &wizard, int type = 2)
+{
+    if (wizard.tabTab->currentIndex() == wizImport::WelcomePage)
+        wizard.cmdWiz[wizImport::NextButton]->click();
+    for (int i = 0; i < 5; ++i)
+        if (wizard.chk[i]->isChecked() != (i == type))
+            wizard.chk[i]->click();
+    wizard.cmdWiz[wizImport::NextButton]->click();
+}
+
+platform::TreeNode homeFolder(wizImport &wizard, const QString &name)
+{
+    const platform::TreeNode folder = childNamed(wizard.treTree->firstNode(), name);
+    if (folder)
+        folder.setExpanded(true);
+    return folder;
+}
+
+void tick(wizImport &wizard, const platform::TreeNode &node)
+{
+    wizard.treTree->setSelectedNode(node);
+    wizard.treTree->setFocus();
+    QTest::keyClick(wizard.treTree, Qt::Key_Space);
 }
 
 } // namespace
@@ -125,4 +167,150 @@ TEST(ImportWizard, TheFileMenusImportBringsATickedFolderIntoTheCurrentFolder)
     const platform::TreeNode shownRoot = memo.memoTree().treMemo().node(MemoSchema::RootID);
     EXPECT_TRUE(childNamed(shownRoot, u"Sub"_s));
     EXPECT_TRUE(childNamed(shownRoot, u"a"_s));
+}
+
+TEST(ImportWizard, TheRunPageKeepsPaintingAndRefusesToCloseWhileItRuns)
+{
+    test::RunningProgram program;
+    const QString fixture = QDir::home().filePath(u"Stapel"_s);
+    for (int i = 0; i < 4; ++i)
+        writeFile(fixture + u"/note%1.txt"_s.arg(i), "Inhalt " + QByteArray::number(i));
+    program.clickNode(MemoSchema::RootID);
+
+    QString countDuringRun;
+    int percentDuringRun = -1;
+    int paintedDuringRun = -1;
+    bool shownAfterClose = false;
+    bool shownAfterEscape = false;
+    QString header;
+    openWizard(program, [&](wizImport &wizard) {
+        toTheFolderPage(wizard);
+        tick(wizard, homeFolder(wizard, u"Stapel"_s));
+        wizard.cmdWiz[wizImport::NextButton]->click();
+        auto *bar = wizard.findChild<TWXProgress *>(u"prgs"_s);
+        // Runs inside the import, at its first pause between files.
+        QTimer::singleShot(0, &wizard, [&, bar] {
+            countDuringRun = wizard.findChild<QLabel *>(u"lblZ"_s)->text();
+            percentDuringRun = bar->Percent();
+            wizard.close();
+            shownAfterClose = wizard.isVisible();
+            QTest::keyClick(&wizard, Qt::Key_Escape);
+            shownAfterEscape = wizard.isVisible();
+            QTimer::singleShot(0, &wizard, [&, bar] { paintedDuringRun = bar->ShownPercent(); });
+        });
+        wizard.cmdWiz[wizImport::FinishButton]->click();
+        header = wizard.lblHeader->text();
+        wizard.cmdWiz[wizImport::FinishButton]->click();
+    });
+
+    EXPECT_EQ(countDuringRun, u"1 of 4"_s);
+    EXPECT_EQ(percentDuringRun, 25);
+    EXPECT_GT(paintedDuringRun, 0);
+    EXPECT_TRUE(shownAfterClose);
+    EXPECT_TRUE(shownAfterEscape);
+    EXPECT_EQ(header, u"Finished."_s);
+    EXPECT_EQ(titlesBelow(program.memoWindow(), MemoSchema::RootID).filter(u"note"_s).size(), 4);
+}
+
+TEST(ImportWizard, ItsChoicesAreKeptAndComeBackOnTheNextOpening)
+{
+    test::RunningProgram program;
+    program.clickNode(MemoSchema::RootID);
+    openWizard(program, [&](wizImport &wizard) {
+        EXPECT_EQ(wizard.tabTab->currentIndex(), wizImport::WelcomePage);
+        wizard.findChild<QCheckBox *>(u"chkInfo"_s)->click();
+        wizard.cmdWiz[wizImport::NextButton]->click();
+        wizard.chk[0]->click();
+        wizard.chk[3]->click();
+        wizard.chk[4]->click(); // unticks the HTML type: ".htm" is one of the two
+        wizard.findChild<QCheckBox *>(u"chkDisplayNoErrors"_s)->click();
+    });
+    const struct
+    {
+        const char16_t *key;
+        int value;
+    } stored[] = {{u"ImportInfo", 0},
+                  {u"ImportTyp0", 1},
+                  {u"ImportTyp3", 0},
+                  {u"ImportTyp4", 1},
+                  {u"DisplayNoErr", 1}};
+    for (const auto &[key, value] : stored)
+        EXPECT_EQ(Global::ReadSetting(QString::fromUtf16(key), -1).toInt(), value)
+                << QString::fromUtf16(key).toStdString();
+
+    openWizard(program, [&](wizImport &wizard) {
+        EXPECT_EQ(wizard.tabTab->currentIndex(), wizImport::TypePage);
+        EXPECT_TRUE(wizard.cmdWiz[wizImport::BackButton]->isEnabled());
+        EXPECT_TRUE(wizard.cmdWiz[wizImport::NextButton]->isEnabled());
+        EXPECT_FALSE(wizard.findChild<QCheckBox *>(u"chkInfo"_s)->isChecked());
+        EXPECT_TRUE(wizard.findChild<QCheckBox *>(u"chkDisplayNoErrors"_s)->isChecked());
+        const bool expected[5] = {true, false, false, false, true};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(wizard.chk[i]->isChecked(), expected[i]) << "type " << i;
+    });
+}
+
+TEST(ImportWizard, TheTextTypeListsTheExtensionsOfItsSetting)
+{
+    test::RunningProgram::Start start;
+    start.settings = {{u"TxtImpTypen"_s, u"txt;log;ini"_s}};
+    test::RunningProgram program(start);
+    const QString fixture = QDir::home().filePath(u"Liste"_s);
+    for (const QString &name : {u"a.txt"_s, u"b.log"_s, u"c.ini"_s, u"d.rtf"_s, u"e.in"_s})
+        writeFile(fixture + u"/"_s + name, "x");
+    program.clickNode(MemoSchema::RootID);
+    QStringList listed;
+    openWizard(program, [&](wizImport &wizard) {
+        toTheFolderPage(wizard);
+        const platform::TreeNode folder = homeFolder(wizard, u"Liste"_s);
+        ASSERT_TRUE(folder);
+        for (platform::TreeNode at = folder.firstChild(); at; at = at.next())
+            listed << at.text() + u":"_s + QString::number(at.picture());
+    });
+    listed.sort();
+    // ".in" is the beginning of ".ini" and so passes as well; ".ini" keeps the picture of its
+    // kind, a code file.
+    EXPECT_EQ(listed, (QStringList{u"a.txt:14"_s, u"b.log:14"_s, u"c.ini:18"_s, u"e.in:14"_s}));
+}
+
+TEST(ImportWizard, BackToTheTypePageClearsTheChecksBackToTheFoldersKeepsThem)
+{
+    test::RunningProgram program;
+    writeFile(QDir::home().filePath(u"Haken/a.txt"_s), "x");
+    program.clickNode(MemoSchema::RootID);
+    int keptOnTheFolderPage = 0;
+    int afterTheTypePage = 0;
+    bool nextAfterTheTypePage = true;
+    openWizard(program, [&](wizImport &wizard) {
+        toTheFolderPage(wizard);
+        tick(wizard, homeFolder(wizard, u"Haken"_s));
+        wizard.cmdWiz[wizImport::NextButton]->click();
+        ASSERT_EQ(wizard.tabTab->currentIndex(), wizImport::SummaryPage);
+        wizard.cmdWiz[wizImport::BackButton]->click();
+        keptOnTheFolderPage = homeFolder(wizard, u"Haken"_s).tagPicture();
+        wizard.cmdWiz[wizImport::BackButton]->click();
+        ASSERT_EQ(wizard.tabTab->currentIndex(), wizImport::TypePage);
+        wizard.cmdWiz[wizImport::NextButton]->click();
+        afterTheTypePage = homeFolder(wizard, u"Haken"_s).tagPicture();
+        nextAfterTheTypePage = wizard.cmdWiz[wizImport::NextButton]->isEnabled();
+    });
+    EXPECT_EQ(keptOnTheFolderPage, ImportSelectionTree::Checked);
+    EXPECT_EQ(afterTheTypePage, ImportSelectionTree::Unchecked);
+    EXPECT_FALSE(nextAfterTheTypePage);
+}
+
+TEST(ImportWizard, F1OpensTheHelp)
+{
+    test::RunningProgram program;
+    program.clickNode(MemoSchema::RootID);
+    openWizard(program, [&](wizImport &wizard) {
+        // The help file is not installed beside the test program: its absence is said.
+        program.answers().answer(1);
+        QTest::keyClick(&wizard, Qt::Key_F1);
+    });
+    const QList<test::ShownBox> shown = program.answers().shown();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last().title, u"Error during file access"_s);
+    EXPECT_TRUE(shown.last().prompt.contains(u"QX_Help.chm"_s))
+            << shown.last().prompt.toStdString();
 }
