@@ -71,6 +71,40 @@ bool inList(const QString &list, const QString &extension)
     return false;
 }
 
+// The tree's own pictures: the memo tree's numbers mean other things (12 is its deletion mark).
+QIcon diskPicture(int number)
+{
+    const char16_t *name = u"";
+    switch (number) {
+    case ImportSelectionTree::DrivePicture:
+        name = u"drive-harddisk";
+        break;
+    case ImportSelectionTree::FolderPicture:
+        name = u"folder";
+        break;
+    case ImportSelectionTree::OpenFolderPicture:
+        name = u"folder-open";
+        break;
+    case ImportSelectionTree::RtfPicture:
+    case ImportSelectionTree::WordPicture:
+        name = u"x-office-document";
+        break;
+    case ImportSelectionTree::TextPicture:
+        name = u"text-x-generic";
+        break;
+    case ImportSelectionTree::HtmlPicture:
+        name = u"text-html";
+        break;
+    case ImportSelectionTree::CodePicture:
+        name = u"text-x-script";
+        break;
+    default:
+        return {};
+    }
+    platform::Icons::ensureTheme();
+    return QIcon::fromTheme(QString::fromUtf16(name));
+}
+
 constexpr QDir::Filters Entries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
                                   | QDir::System;
 
@@ -81,8 +115,10 @@ ImportSelectionTree::ImportSelectionTree(platform::TreeView &tree, QObject *pare
     , m_tree(tree)
     , m_checks({Unchecked, PartlyChecked, Checked})
 {
-    m_tree.setPictureSource(
-            platform::TreeChecks::PictureSource({Unchecked, PartlyChecked, Checked}));
+    m_tree.setPictureSource([checks = platform::TreeChecks::PictureSource(
+                                     {Unchecked, PartlyChecked, Checked})](int number) {
+        return number >= Unchecked ? checks(number) : diskPicture(number);
+    });
     connect(&m_tree, &platform::TreeView::Expand, this, &ImportSelectionTree::expand);
     connect(&m_tree,
             &platform::TreeView::MouseDown,

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,3 +155,30 @@ INSTANTIATE_TEST_SUITE_P(
                           true},
                 ClickCase{"OnTheCaption", [](int left, int p) { return left + 2 * p + 30; }, false}),
         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ImportSelectionTree, EachKindOfNodeShowsAPictureOfItsOwn)
+{
+    platform::TreeView view;
+    ImportSelectionTree tree(view);
+    const auto image = [&](int number) {
+        return view.pictureSource()(number).pixmap(16).toImage();
+    };
+    const int kinds[] = {ImportSelectionTree::DrivePicture,
+                         ImportSelectionTree::FolderPicture,
+                         ImportSelectionTree::OpenFolderPicture,
+                         ImportSelectionTree::RtfPicture,
+                         ImportSelectionTree::WordPicture,
+                         ImportSelectionTree::TextPicture,
+                         ImportSelectionTree::HtmlPicture,
+                         ImportSelectionTree::CodePicture,
+                         ImportSelectionTree::Unchecked,
+                         ImportSelectionTree::PartlyChecked,
+                         ImportSelectionTree::Checked};
+    for (int number : kinds)
+        EXPECT_FALSE(image(number).isNull()) << number;
+    // A Word document is no memo waiting for its deletion, an HTML page no spreadsheet.
+    EXPECT_NE(image(ImportSelectionTree::WordPicture),
+              QIcon::fromTheme(u"edit-delete"_s).pixmap(16).toImage());
+    EXPECT_NE(image(ImportSelectionTree::HtmlPicture), image(ImportSelectionTree::TextPicture));
+    EXPECT_NE(image(ImportSelectionTree::TextPicture), image(ImportSelectionTree::CodePicture));
+}
