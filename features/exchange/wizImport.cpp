@@ -19,12 +19,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QStorageInfo>
 #include <QVBoxLayout>
@@ -159,6 +161,18 @@ void wizImport::build()
     treTree = new platform::TreeView(folders);
     treTree->setObjectName(u"treTree"_s);
     fl->addWidget(treTree, 1);
+    lblSammelInfo = new QFrame(folders);
+    lblSammelInfo->setObjectName(u"lblSammelInfo"_s);
+    lblSammelInfo->setFrameShape(QFrame::StyledPanel);
+    auto *gathering = new QHBoxLayout(lblSammelInfo);
+    gathering->addWidget(new QLabel(u"Importing documents will be prepared..."_s, lblSammelInfo));
+    hovGet = dataLabel(lblSammelInfo, u"hovGet"_s);
+    gathering->addWidget(hovGet, 1);
+    lblTop = dataLabel(lblSammelInfo, u"lblTop"_s);
+    gathering->addWidget(lblTop);
+    gathering->addWidget(new QLabel(u"documents found"_s, lblSammelInfo));
+    lblSammelInfo->hide();
+    fl->addWidget(lblSammelInfo);
     m_tree = new ImportSelectionTree(*treTree, this);
     connect(m_tree, &ImportSelectionTree::checksChanged, this, [this](bool any) {
         cmdWiz[NextButton]->setEnabled(any);
@@ -395,9 +409,22 @@ bool wizImport::PrepareSummary()
             != Yes)
             return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_gathered = m_tree->CollectDocuments();
-    QApplication::restoreOverrideCursor();
+    {
+        // Closing under the gathering would leave it working on a closed window.
+        const QScopedValueRollback busy(m_running, true);
+        hovGet->clear();
+        lblTop->setText(u"0"_s);
+        lblSammelInfo->show();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_gathered = m_tree->CollectDocuments([this](int found) {
+            hovGet->setText(u"Selected folders are being searched\u2026"_s);
+            lblTop->setText(counted(found));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        QApplication::restoreOverrideCursor();
+        lblSammelInfo->hide();
+    }
     lblSummary->setText(m_gathered.count() > 0
                                 ? u"The following documents are being imported now:"_s
                                 : u"The folder you selected does not contain any documents!"_s);

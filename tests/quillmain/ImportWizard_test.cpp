@@ -314,3 +314,48 @@ TEST(ImportWizard, F1OpensTheHelp)
     EXPECT_TRUE(shown.last().prompt.contains(u"QX_Help.chm"_s))
             << shown.last().prompt.toStdString();
 }
+
+TEST(ImportWizard, GatheringShowsTheCountFoundAndRefusesToClose)
+{
+    test::RunningProgram program;
+    for (int i = 0; i < 20; ++i)
+        writeFile(QDir::home().filePath(u"Sammlung/Teil%1/n%2.txt"_s.arg(i / 5).arg(i)), "x");
+    program.clickNode(MemoSchema::RootID);
+    bool panelShown = false;
+    bool shownAfterClose = false;
+    QString foundDuringGathering;
+    QString searching;
+    QString foundLater;
+    QString searchingLater;
+    bool panelAfterGathering = true;
+    QString summary;
+    openWizard(program, [&](wizImport &wizard) {
+        toTheFolderPage(wizard);
+        tick(wizard, homeFolder(wizard, u"Sammlung"_s));
+        QTimer::singleShot(0, &wizard, [&] {
+            auto *panel = wizard.findChild<QWidget *>(u"lblSammelInfo"_s);
+            panelShown = panel->isVisible();
+            foundDuringGathering = wizard.findChild<QLabel *>(u"lblTop"_s)->text();
+            searching = wizard.findChild<QLabel *>(u"hovGet"_s)->text();
+            wizard.close();
+            shownAfterClose = wizard.isVisible();
+            QTimer::singleShot(0, &wizard, [&] {
+                foundLater = wizard.findChild<QLabel *>(u"lblTop"_s)->text();
+                searchingLater = wizard.findChild<QLabel *>(u"hovGet"_s)->text();
+            });
+        });
+        wizard.cmdWiz[wizImport::NextButton]->click();
+        panelAfterGathering = wizard.findChild<QWidget *>(u"lblSammelInfo"_s)->isVisible();
+        summary = wizard.findChild<QLabel *>(u"lblCounts"_s)->text();
+    });
+    EXPECT_TRUE(panelShown);
+    EXPECT_TRUE(shownAfterClose);
+    // Shown before the first document is found, then now and then.
+    EXPECT_EQ(foundDuringGathering, u"0"_s);
+    EXPECT_TRUE(searching.isEmpty()) << searching.toStdString();
+    // Seven documents and a folder weigh more than a repaint waits for.
+    EXPECT_EQ(foundLater, u"7"_s);
+    EXPECT_EQ(searchingLater, u"Selected folders are being searched\u2026"_s);
+    EXPECT_FALSE(panelAfterGathering);
+    EXPECT_TRUE(summary.contains(u"Total Imports\t20"_s)) << summary.toStdString();
+}
