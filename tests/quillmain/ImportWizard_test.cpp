@@ -299,14 +299,24 @@ TEST(ImportWizard, BackToTheTypePageClearsTheChecksBackToTheFoldersKeepsThem)
     EXPECT_FALSE(nextAfterTheTypePage);
 }
 
-TEST(ImportWizard, F1OpensTheHelp)
+// F1 anywhere in the window, and the Help button, open the help.
+struct HelpCase
+{
+    const char *name;
+    void (*ask)(wizImport &wizard);
+};
+
+class ImportWizardHelp : public ::testing::TestWithParam<HelpCase>
+{};
+
+TEST_P(ImportWizardHelp, OpensTheHelpFile)
 {
     test::RunningProgram program;
     program.clickNode(MemoSchema::RootID);
     openWizard(program, [&](wizImport &wizard) {
         // The help file is not installed beside the test program: its absence is said.
         program.answers().answer(1);
-        QTest::keyClick(&wizard, Qt::Key_F1);
+        GetParam().ask(wizard);
     });
     const QList<test::ShownBox> shown = program.answers().shown();
     ASSERT_FALSE(shown.isEmpty());
@@ -314,6 +324,25 @@ TEST(ImportWizard, F1OpensTheHelp)
     EXPECT_TRUE(shown.last().prompt.contains(u"QX_Help.chm"_s))
             << shown.last().prompt.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+        Ways,
+        ImportWizardHelp,
+        ::testing::Values(HelpCase{"F1OnTheFirstPage",
+                                   [](wizImport &wizard) {
+                                       QTest::keyClick(&wizard, Qt::Key_F1);
+                                   }},
+                          HelpCase{"F1InTheFolderTree",
+                                   [](wizImport &wizard) {
+                                       toTheFolderPage(wizard);
+                                       wizard.treTree->setFocus();
+                                       QTest::keyClick(wizard.treTree, Qt::Key_F1);
+                                   }},
+                          HelpCase{"TheHelpButton",
+                                   [](wizImport &wizard) {
+                                       wizard.findChild<QPushButton *>(u"cmdHelp"_s)->click();
+                                   }}),
+        [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ImportWizard, GatheringShowsTheCountFoundAndRefusesToClose)
 {
