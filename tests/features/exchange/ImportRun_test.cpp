@@ -4,6 +4,7 @@
 
 #include <core/GlobalExport.h>
 #include <database/MemoSchema.h>
+#include <database/admin/ServerAdmin.h>
 #include <memosession/MemoCommands.h>
 #include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
@@ -11,6 +12,7 @@
 #include <platform/runtime/Win1252.h>
 #include <support/MemoDatabaseFixture.h>
 #include <support/ProgramSettings.h>
+#include <support/TestEnvironment.h>
 
 #include <QDir>
 #include <QFile>
@@ -406,4 +408,65 @@ TEST_F(ImportRunTest, AnOldWordDocumentHoldingRtfImportsAsRtf)
     EXPECT_TRUE(column(u"_Raw"_s, u"Raw"_s, childId(Root, u"letter"_s))
                         .toString()
                         .contains(u"Sehr geehrte Damen"_s));
+}
+
+// The same run on a server database: every value bound, each document in its own
+// transaction there too.
+TEST(ImportRunOnAServer, DocumentsBecomeMemosWithTheirContentAndARefusedOneGoesWhole)
+{
+    QX_REQUIRE_PG(pg);
+    test::ProgramSettings settings;
+    test::TempServerDatabase server(pg);
+    admin::CatalogueSpec entry;
+    entry.title = u"Import"_s;
+    const int id = admin::ServerAdmin(server.conn()).AddCatalogueEntry(entry);
+    MemoSession session;
+    session.DB = &server.conn();
+    session.IsSQLDB = true;
+    session.aktDBID = QString::number(id);
+    session.MemoTable = MemoSchema::FamilyBaseName(id);
+    session.UserID = u"{11111111-2222-3333-4444-555555555555}"_s;
+    PrepareMemoCommands(session, {});
+    session.DB->Execute(u"ALTER TABLE %1_Raw ADD CONSTRAINT refusal CHECK (Raw <> 'boom')"_s.arg(
+            session.MemoTable));
+
+    QTemporaryDir disk;
+    const auto write = [&](const QString &relative, const QByteArray &bytes) {
+        const QString path = disk.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    write(u"Docs/a.txt"_s, u"Grüße"_s.toUtf8());
+    write(u"Docs/Bad/b.txt"_s, "boom");
+    write(u"Docs/Sub/tool.vbs"_s, "MsgBox 1");
+    ImportRun::Job job;
+    job.RootFolder = disk.path();
+    job.ImportList = {u"Docs/a.txt"_s, u"Docs/Bad/b.txt"_s, u"Docs/Sub/tool.vbs"_s};
+    job.ImportMinDepth = 2;
+    job.DestinationId = MemoSchema::RootID;
+    job.SuppressQuestions = true;
+    const ImportRun::Outcome outcome = ImportRun::Run(session, job);
+
+    EXPECT_EQ(outcome.ImportErrorCount, 1) << outcome.ImportErrorLog.toStdString();
+    EXPECT_EQ(outcome.MemosMade, 2);
+    const auto rows = [&](const QString &sql, const QVariant &value = {}) {
+        ado::Command cmd(*session.DB, sql.arg(session.MemoTable));
+        if (value.isValid())
+            cmd.Parameters(cmd.Append(ado::adVarChar, 38)).Value = value;
+        QStringList found;
+        for (ado::Recordset rs = cmd.Execute(); !rs.IsEOF(); rs.MoveNext())
+            found << rs.Value(0).toString();
+        return found;
+    };
+    EXPECT_EQ(rows(u"SELECT Titel || ':' || Typ || ':' || Pos FROM %1 WHERE Parent=? ORDER BY Pos"_s,
+                   MemoSchema::RootID),
+              (QStringList{u"a:10:0"_s, u"Sub:2:1"_s}));
+    EXPECT_EQ(rows(u"SELECT r.Raw FROM %1 e JOIN %1_Raw r ON r.MemoID=e.ID WHERE e.Titel='a'"_s),
+              QStringList{u"Grüße"_s});
+    EXPECT_EQ(rows(u"SELECT e.FirstUsr || e.LastUsr FROM %1 e WHERE e.Titel='tool'"_s),
+              QStringList{session.UserID + session.UserID});
+    EXPECT_EQ(rows(u"SELECT ID FROM %1 WHERE Typ>=10 AND (ID NOT IN (SELECT MemoID FROM %1_Texte) OR ID NOT IN (SELECT MemoID FROM %1_Raw))"_s),
+              QStringList{});
 }
