@@ -14,12 +14,14 @@
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -387,4 +389,50 @@ TEST(ImportWizard, GatheringShowsTheCountFoundAndRefusesToClose)
     EXPECT_EQ(searchingLater, u"Selected folders are being searched\u2026"_s);
     EXPECT_FALSE(panelAfterGathering);
     EXPECT_TRUE(summary.contains(u"Total Imports\t20"_s)) << summary.toStdString();
+}
+
+TEST(ImportWizard, AClickOnAFoldersCheckTicksItAndOneOnItsCaptionOnlySelects)
+{
+    test::RunningProgram program;
+    writeFile(QDir::home().filePath(u"Klick/a.txt"_s), "x");
+    program.clickNode(MemoSchema::RootID);
+    int afterCaption = 0;
+    bool nextAfterCaption = true;
+    int afterCheck = 0;
+    bool nextAfterCheck = false;
+    openWizard(program, [&](wizImport &wizard) {
+        toTheFolderPage(wizard);
+        const platform::TreeNode folder = childNamed(wizard.treTree->firstNode(), u"Klick"_s);
+        ASSERT_TRUE(folder);
+        QTreeWidgetItem *item = nullptr;
+        QTreeWidgetItem *top = wizard.treTree->topLevelItem(0);
+        for (int i = 0; i < top->childCount() && !item; ++i)
+            if (top->child(i)->text(0) == u"Klick"_s)
+                item = top->child(i);
+        ASSERT_TRUE(item);
+        wizard.treTree->scrollToItem(item);
+        const QRect row = wizard.treTree->visualItemRect(item);
+        const int picture = wizard.treTree->style()->pixelMetric(QStyle::PM_SmallIconSize,
+                                                                 nullptr,
+                                                                 wizard.treTree);
+        QWidget *viewport = wizard.treTree->viewport();
+        QTest::mouseClick(viewport,
+                          Qt::LeftButton,
+                          {},
+                          {row.left() + 2 * picture + 30, row.center().y()});
+        afterCaption = folder.tagPicture();
+        nextAfterCaption = wizard.cmdWiz[wizImport::NextButton]->isEnabled();
+        // Later, so that the two clicks make no double click.
+        QTest::mouseClick(viewport,
+                          Qt::LeftButton,
+                          {},
+                          {row.left() + picture * 3 / 2 + 3, row.center().y()},
+                          QApplication::doubleClickInterval() + 50);
+        afterCheck = folder.tagPicture();
+        nextAfterCheck = wizard.cmdWiz[wizImport::NextButton]->isEnabled();
+    });
+    EXPECT_EQ(afterCaption, ImportSelectionTree::Unchecked);
+    EXPECT_FALSE(nextAfterCaption);
+    EXPECT_EQ(afterCheck, ImportSelectionTree::Checked);
+    EXPECT_TRUE(nextAfterCheck);
 }
