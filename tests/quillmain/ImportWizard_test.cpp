@@ -7,6 +7,7 @@
 #include <features/exchange/wizImport.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
+#include <platform/ado/Connection.h>
 #include <platform/ado/Recordset.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -435,4 +437,46 @@ TEST(ImportWizard, AClickOnAFoldersCheckTicksItAndOneOnItsCaptionOnlySelects)
     EXPECT_FALSE(nextAfterCaption);
     EXPECT_EQ(afterCheck, ImportSelectionTree::Checked);
     EXPECT_TRUE(nextAfterCheck);
+}
+
+TEST(ImportWizard, NoAtTheErrorQuestionStopsTheRunAndThePageSaysSo)
+{
+    test::RunningProgram program;
+    const QString fixture = QDir::home().filePath(u"Halt"_s);
+    for (const QString &name : {u"1 gut.txt"_s, u"2 bad.txt"_s, u"3 spät.txt"_s})
+        writeFile(fixture + u"/"_s + name, "Text");
+    program.clickNode(MemoSchema::RootID);
+    // The database refuses one memo, as a full disk or a constraint would.
+    program.database().Execute(
+            u"CREATE TRIGGER refusal BEFORE INSERT ON %1 WHEN NEW.Titel='2 bad' BEGIN SELECT RAISE(ABORT, 'refused'); END"_s
+                    .arg(program.memoWindow().MemoTable));
+    QString header;
+    QString log;
+    bool logShown = false;
+    openWizard(program, [&](wizImport &wizard) {
+        toTheFolderPage(wizard);
+        const platform::TreeNode folder = homeFolder(wizard, u"Halt"_s);
+        ASSERT_TRUE(folder);
+        // Listed by name: the run meets them in this order.
+        for (const QString &name : {u"1 gut.txt"_s, u"2 bad.txt"_s, u"3 spät.txt"_s})
+            tick(wizard, childNamed(folder, name));
+        wizard.cmdWiz[wizImport::NextButton]->click();
+        program.answers().answer(7); // No
+        wizard.cmdWiz[wizImport::FinishButton]->click();
+        header = wizard.lblHeader->text();
+        log = wizard.txtErr->toPlainText();
+        logShown = !wizard.txtErr->isHidden();
+        wizard.cmdWiz[wizImport::FinishButton]->click();
+    });
+    const QList<test::ShownBox> shown = program.answers().shown();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().title.startsWith(u"Errors in Data Import: "_s))
+            << shown.last().title.toStdString();
+    EXPECT_TRUE(shown.last().prompt.endsWith(u"Would you like to continue with the import?"_s));
+    EXPECT_EQ(header, u"The import was on 2 of 3 Files aborted!"_s);
+    EXPECT_TRUE(logShown);
+    EXPECT_TRUE(log.endsWith(u"---\n1 Import Errors."_s)) << log.toStdString();
+    const QStringList top = titlesBelow(program.memoWindow(), MemoSchema::RootID);
+    EXPECT_TRUE(top.contains(u"1 gut:10"_s)) << top.join(u", "_s).toStdString();
+    EXPECT_FALSE(top.contains(u"3 spät:10"_s));
 }
