@@ -83,7 +83,8 @@ private:
     QLabel *hovGet = nullptr;
     QLabel *lblTop = nullptr;
     QLabel *lblSummary = nullptr;
-    QLabel *lblCounts = nullptr;
+    QLabel *lblCount[5] = {};
+    QLabel *lblTotal = nullptr;
     QLabel *hovZiel = nullptr;
     QLabel *hovD = nullptr;
     QLabel *lblZ = nullptr;

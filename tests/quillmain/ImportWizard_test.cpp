@@ -100,6 +100,15 @@ platform::TreeNode homeFolder(wizImport &wizard, const QString &name)
     return folder;
 }
 
+// The summary's counts per kind (rich text, Word, text, HTML, code) and the total.
+QString summaryCounts(wizImport &wizard)
+{
+    QStringList counts;
+    for (int i = 0; i < 5; ++i)
+        counts << wizard.findChild<QLabel *>(u"lblCount"_s + QString::number(i))->text();
+    return counts.join(u' ') + u" = "_s + wizard.findChild<QLabel *>(u"lblTotal"_s)->text();
+}
+
 void tick(wizImport &wizard, const platform::TreeNode &node)
 {
     wizard.treTree->setSelectedNode(node);
@@ -150,7 +159,7 @@ TEST(ImportWizard, TheFileMenusImportBringsATickedFolderIntoTheCurrentFolder)
         EXPECT_EQ(root.tagPicture(), ImportSelectionTree::PartlyChecked);
         wizard.cmdWiz[wizImport::NextButton]->click();
         EXPECT_EQ(wizard.tabTab->currentIndex(), wizImport::SummaryPage);
-        summary = wizard.findChild<QLabel *>(u"lblCounts"_s)->text();
+        summary = summaryCounts(wizard);
         wizard.cmdWiz[wizImport::FinishButton]->click();
         header = wizard.lblHeader->text();
         EXPECT_EQ(wizard.cmdWiz[wizImport::FinishButton]->text(), u"Close"_s);
@@ -160,7 +169,7 @@ TEST(ImportWizard, TheFileMenusImportBringsATickedFolderIntoTheCurrentFolder)
 
     EXPECT_FALSE(nextBeforeTicking);
     // Only the text type was chosen: the code file is not listed.
-    EXPECT_TRUE(summary.contains(u"Text Documents\t3"_s)) << summary.toStdString();
+    EXPECT_EQ(summary, u"0 0 3 0 0 = 3"_s);
     EXPECT_EQ(header, u"Finished."_s);
     frmMemo &memo = program.memoWindow();
     const QStringList top = titlesBelow(memo, MemoSchema::RootID);
@@ -379,7 +388,7 @@ TEST(ImportWizard, GatheringShowsTheCountFoundAndRefusesToClose)
         });
         wizard.cmdWiz[wizImport::NextButton]->click();
         panelAfterGathering = wizard.findChild<QWidget *>(u"lblSammelInfo"_s)->isVisible();
-        summary = wizard.findChild<QLabel *>(u"lblCounts"_s)->text();
+        summary = summaryCounts(wizard);
     });
     EXPECT_TRUE(panelShown);
     EXPECT_TRUE(shownAfterClose);
@@ -390,7 +399,7 @@ TEST(ImportWizard, GatheringShowsTheCountFoundAndRefusesToClose)
     EXPECT_EQ(foundLater, u"7"_s);
     EXPECT_EQ(searchingLater, u"Selected folders are being searched\u2026"_s);
     EXPECT_FALSE(panelAfterGathering);
-    EXPECT_TRUE(summary.contains(u"Total Imports\t20"_s)) << summary.toStdString();
+    EXPECT_EQ(summary, u"0 0 20 0 0 = 20"_s);
 }
 
 TEST(ImportWizard, AClickOnAFoldersCheckTicksItAndOneOnItsCaptionOnlySelects)
