@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
+#include <QStyle>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,6 +25,8 @@ constexpr int LeftButton = 1;
 constexpr int KeySpace = 32;
 constexpr int KeyRight = 39;
 constexpr double TwipsPerPixel = 15;
+// Between a node's picture and its check picture.
+constexpr int PictureGap = 2;
 constexpr int WeightPerRepaint = 70;
 
 const QString RtfList = u".rtf"_s;
@@ -66,12 +71,38 @@ bool inList(const QString &list, const QString &extension)
     return false;
 }
 
-int depthOf(const TreeNode &node)
+// The tree's own pictures: the memo tree's numbers mean other things (12 is its deletion mark).
+QIcon diskPicture(int number)
 {
-    int depth = 0;
-    for (TreeNode at = node.parent(); at; at = at.parent())
-        ++depth;
-    return depth;
+    const char16_t *name = u"";
+    switch (number) {
+    case ImportSelectionTree::DrivePicture:
+        name = u"drive-harddisk";
+        break;
+    case ImportSelectionTree::FolderPicture:
+        name = u"folder";
+        break;
+    case ImportSelectionTree::OpenFolderPicture:
+        name = u"folder-open";
+        break;
+    case ImportSelectionTree::RtfPicture:
+    case ImportSelectionTree::WordPicture:
+        name = u"x-office-document";
+        break;
+    case ImportSelectionTree::TextPicture:
+        name = u"text-x-generic";
+        break;
+    case ImportSelectionTree::HtmlPicture:
+        name = u"text-html";
+        break;
+    case ImportSelectionTree::CodePicture:
+        name = u"text-x-script";
+        break;
+    default:
+        return {};
+    }
+    platform::Icons::ensureTheme();
+    return QIcon::fromTheme(QString::fromUtf16(name));
 }
 
 constexpr QDir::Filters Entries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
@@ -84,9 +115,17 @@ ImportSelectionTree::ImportSelectionTree(platform::TreeView &tree, QObject *pare
     , m_tree(tree)
     , m_checks({Unchecked, PartlyChecked, Checked})
 {
-    m_tree.setPictureSource(
-            platform::TreeChecks::PictureSource({Unchecked, PartlyChecked, Checked}));
+    m_tree.setPictureSource([checks = platform::TreeChecks::PictureSource(
+                                     {Unchecked, PartlyChecked, Checked})](int number) {
+        return number >= Unchecked ? checks(number) : diskPicture(number);
+    });
     connect(&m_tree, &platform::TreeView::Expand, this, &ImportSelectionTree::expand);
+    connect(&m_tree,
+            &platform::TreeView::MouseDown,
+            this,
+            [this](int button, int, double x, double y) {
+                m_pressOnPictures = button == LeftButton && onPictures(x, y);
+            });
     connect(&m_tree,
             &platform::TreeView::MouseUp,
             this,
@@ -100,7 +139,7 @@ ImportSelectionTree::ImportSelectionTree(platform::TreeView &tree, QObject *pare
     });
     connect(&m_tree, &platform::TreeView::NodeClick, this, [this](const TreeNode &node) {
         // A click on the caption selects; only one on the pictures toggles.
-        m_skipNextToggle = true;
+        m_skipNextToggle = !std::exchange(m_pressOnPictures, false);
         m_tree.setSelectedNode(node);
         m_tree.setRedraw(true);
     });
@@ -234,14 +273,30 @@ void ImportSelectionTree::mouseUp(int button, double x, double y)
         m_skipNextToggle = false;
         return;
     }
+    // Left of the pictures lie the tree lines and the expand button; right of them the caption.
+    if (!onPictures(x, y))
+        return;
     const TreeNode node = m_tree.nodeAt(x, y);
-    if (!node)
-        return;
-    // Left of the check picture lie the tree lines and the expand button.
-    if (x <= TwipsPerPixel * (24 * depthOf(node) + 20))
-        return;
     m_tree.setSelectedNode(node);
     toggle(node);
+}
+
+// The node's own picture and its check picture beside it, as the tree draws them.
+bool ImportSelectionTree::onPictures(double x, double y) const
+{
+    const QPoint at(qRound(x / TwipsPerPixel), qRound(y / TwipsPerPixel));
+    QTreeWidgetItem *item = m_tree.itemAt(at);
+    if (!item || !m_tree.nodeAt(x, y))
+        return false;
+    const QSize icon = m_tree.iconSize();
+    const int extent = icon.isValid() ? icon.height()
+                                      : m_tree.style()->pixelMetric(QStyle::PM_SmallIconSize,
+                                                                    nullptr,
+                                                                    &m_tree);
+    const int margin = m_tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &m_tree)
+                       + 1;
+    const int left = m_tree.visualItemRect(item).left();
+    return at.x() < left + 2 * margin + 2 * extent + PictureGap;
 }
 
 void ImportSelectionTree::keyDown(int &keyCode)

@@ -73,6 +73,7 @@ private:
     void expand(const platform::TreeNode &node);
     void toggle(const platform::TreeNode &node);
     void mouseUp(int button, double x, double y);
+    bool onPictures(double x, double y) const;
     void keyDown(int &keyCode);
     void collect(const platform::TreeNode &node,
                  Gathered &into,
@@ -85,6 +86,7 @@ private:
     QString m_importExtensions;
     int m_htmlKindPicture = CodePicture;
     bool m_skipNextToggle = false;
+    bool m_pressOnPictures = false;
     bool m_redrawAllowed = true;
 };
 

@@ -19,12 +19,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QStorageInfo>
 #include <QVBoxLayout>
@@ -159,6 +162,18 @@ void wizImport::build()
     treTree = new platform::TreeView(folders);
     treTree->setObjectName(u"treTree"_s);
     fl->addWidget(treTree, 1);
+    lblSammelInfo = new QFrame(folders);
+    lblSammelInfo->setObjectName(u"lblSammelInfo"_s);
+    lblSammelInfo->setFrameShape(QFrame::StyledPanel);
+    auto *gathering = new QHBoxLayout(lblSammelInfo);
+    gathering->addWidget(new QLabel(u"Importing documents will be prepared..."_s, lblSammelInfo));
+    hovGet = dataLabel(lblSammelInfo, u"hovGet"_s);
+    gathering->addWidget(hovGet, 1);
+    lblTop = dataLabel(lblSammelInfo, u"lblTop"_s);
+    gathering->addWidget(lblTop);
+    gathering->addWidget(new QLabel(u"documents found"_s, lblSammelInfo));
+    lblSammelInfo->hide();
+    fl->addWidget(lblSammelInfo);
     m_tree = new ImportSelectionTree(*treTree, this);
     connect(m_tree, &ImportSelectionTree::checksChanged, this, [this](bool any) {
         cmdWiz[NextButton]->setEnabled(any);
@@ -176,9 +191,24 @@ void wizImport::build()
             u"Finally, please verify the type and amount of the documents you wish to import as well as the destination folder in Quillbox.\nClick on \"Finish\" to execute the import."_s,
             summary));
     lblSummary = dataLabel(summary, u"lblSummary"_s);
-    lblCounts = dataLabel(summary, u"lblCounts"_s);
     sl->addWidget(lblSummary);
-    sl->addWidget(lblCounts);
+    // Captions and counts in two columns, the counts right-aligned under one another.
+    auto *counts = new QGridLayout;
+    for (int i = 0; i < 5; ++i) {
+        counts->addWidget(new QLabel(QString::fromUtf16(TypeCaptions[i]), summary), i, 0);
+        lblCount[i] = dataLabel(summary, u"lblCount"_s + QString::number(i));
+        lblCount[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        counts->addWidget(lblCount[i], i, 1);
+    }
+    auto *rule = new QFrame(summary);
+    rule->setFrameShape(QFrame::HLine);
+    counts->addWidget(rule, 5, 0, 1, 2);
+    counts->addWidget(new QLabel(u"Total Imports"_s, summary), 6, 0);
+    lblTotal = dataLabel(summary, u"lblTotal"_s);
+    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    counts->addWidget(lblTotal, 6, 1);
+    counts->setColumnStretch(2, 1);
+    sl->addLayout(counts);
     sl->addWidget(new QLabel(u"Quillbox destination folder:"_s, summary));
     hovZiel = dataLabel(summary, u"hovZiel"_s);
     sl->addWidget(hovZiel);
@@ -218,6 +248,8 @@ void wizImport::build()
                         u"For your information!"_s);
     });
     rl->addWidget(cmdCopy2Clp);
+    // Takes the room that the hidden log leaves; the log takes it when shown.
+    rl->addStretch(0);
     tabTab->addWidget(run);
 
     auto *buttons = new QHBoxLayout;
@@ -395,20 +427,33 @@ bool wizImport::PrepareSummary()
             != Yes)
             return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_gathered = m_tree->CollectDocuments();
-    QApplication::restoreOverrideCursor();
+    {
+        // Closing under the gathering would leave it working on a closed window.
+        const QScopedValueRollback busy(m_running, true);
+        hovGet->clear();
+        lblTop->setText(u"0"_s);
+        lblSammelInfo->show();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_gathered = m_tree->CollectDocuments([this](int found) {
+            hovGet->setText(u"Selected folders are being searched\u2026"_s);
+            lblTop->setText(counted(found));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        QApplication::restoreOverrideCursor();
+        lblSammelInfo->hide();
+    }
     lblSummary->setText(m_gathered.count() > 0
                                 ? u"The following documents are being imported now:"_s
                                 : u"The folder you selected does not contain any documents!"_s);
-    lblCounts->setText(
-            u"Rich Text Documents\t%1\nMicrosoft Word Documents\t%2\nText Documents\t%3\nHTML Documents\t%4\nCode Documents\t%5\n\nTotal Imports\t%6"_s
-                    .arg(counted(m_gathered.CountRtf),
-                         counted(m_gathered.CountWord),
-                         counted(m_gathered.CountText),
-                         counted(m_gathered.CountHtml),
-                         counted(m_gathered.CountCode),
-                         counted(m_gathered.count())));
+    const int perKind[5] = {m_gathered.CountRtf,
+                            m_gathered.CountWord,
+                            m_gathered.CountText,
+                            m_gathered.CountHtml,
+                            m_gathered.CountCode};
+    for (int i = 0; i < 5; ++i)
+        lblCount[i]->setText(counted(perKind[i]));
+    lblTotal->setText(counted(m_gathered.count()));
     return true;
 }
 
@@ -439,8 +484,8 @@ void wizImport::RunImport()
         prgs->UpdateTo(number);
         lblZ->setText(QString::number(number) + u" of "_s + QString::number(total));
         hovD->setText(path);
-        lblZ->repaint();
-        hovD->repaint();
+        // The page keeps painting between files; clicks and keys wait for the end.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     callbacks.askGoOn = [](const QString &title, const QString &text) {
         return Global::ShowMsg(text, YesNoExclamation, title) == Yes;

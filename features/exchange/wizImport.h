@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -78,8 +79,12 @@ private:
     bool m_ran = false;
     QCheckBox *chkInfo = nullptr;
     QCheckBox *chkDisplayNoErrors = nullptr;
+    QFrame *lblSammelInfo = nullptr;
+    QLabel *hovGet = nullptr;
+    QLabel *lblTop = nullptr;
     QLabel *lblSummary = nullptr;
-    QLabel *lblCounts = nullptr;
+    QLabel *lblCount[5] = {};
+    QLabel *lblTotal = nullptr;
     QLabel *hovZiel = nullptr;
     QLabel *hovD = nullptr;
     QLabel *lblZ = nullptr;

@@ -2,19 +2,27 @@
 // go, what their rows hold, and what an error or a stop leaves behind.
 #include <features/exchange/ImportRun.h>
 
+#include <core/GlobalExport.h>
 #include <database/MemoSchema.h>
+#include <database/admin/ServerAdmin.h>
 #include <memosession/MemoCommands.h>
 #include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Recordset.h>
 #include <platform/runtime/Win1252.h>
 #include <support/MemoDatabaseFixture.h>
+#include <support/ProgramSettings.h>
+#include <support/TestEnvironment.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -117,6 +125,8 @@ protected:
         return rs.Value(0).toInt();
     }
 
+    // Word and RTF documents find LibreOffice through the settings.
+    test::ProgramSettings settings;
     test::TempMemoFile file;
     QTemporaryDir disk;
     MemoSession session;
@@ -273,10 +283,22 @@ TEST_F(ImportRunTest, NoAtTheQuestionStopsAndKeepsWhatWasWritten)
     EXPECT_TRUE(outcome.ImportErrorLog.endsWith(disk.filePath(u"bad.txt"_s) + u"\r\n\r\n"_s));
 }
 
-TEST_F(ImportRunTest, AFailedDocumentLeavesNoFolderAndNoMemoWithoutContent)
+// A row refused between the memo's element and the last of its content takes the document's
+// folders and its element with it.
+struct RefusalCase
 {
-    // The element and its content are in when the plain-text row fails.
-    refuse(u"INSERT ON %1_Raw WHEN NEW.Raw='boom'"_s);
+    const char *name;
+    const char16_t *trigger;
+};
+
+class ImportRefusal
+    : public ImportRunTest
+    , public ::testing::WithParamInterface<RefusalCase>
+{};
+
+TEST_P(ImportRefusal, LeavesNoFolderAndNoMemoWithoutContent)
+{
+    refuse(QString::fromUtf16(GetParam().trigger));
     write(u"F/a.txt"_s, "boom");
     write(u"G/b.txt"_s, "b");
     job.SuppressQuestions = true;
@@ -284,6 +306,167 @@ TEST_F(ImportRunTest, AFailedDocumentLeavesNoFolderAndNoMemoWithoutContent)
     EXPECT_FALSE(outcome.Stopped);
     EXPECT_EQ(outcome.ImportErrorCount, 1);
     EXPECT_EQ(titlesIn(Root), QStringList{u"b:10"_s});
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1 WHERE Typ>=10 AND ID NOT IN (SELECT MemoID FROM %1_Texte)"_s),
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1 WHERE Typ>=10 AND (ID NOT IN (SELECT MemoID FROM %1_Texte) OR ID NOT IN (SELECT MemoID FROM %1_Raw))"_s),
               0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows,
+                         ImportRefusal,
+                         ::testing::Values(RefusalCase{"TheContent",
+                                                       u"INSERT ON %1_Texte WHEN NEW.MemoID IN "
+                                                       u"(SELECT ID FROM %1 WHERE Titel='a')"},
+                                           RefusalCase{"ThePlainText",
+                                                       u"INSERT ON %1_Raw WHEN NEW.Raw='boom'"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A run whose process is killed part way: whatever it was writing goes with the rollback that
+// the next opening of the file makes.
+TEST_F(ImportRunTest, AKilledRunLeavesNoMemoWithoutContent)
+{
+    constexpr int Files = 300;
+    QStringList files;
+    for (int i = 0; i < Files; ++i) {
+        files << u"F%1/code%2.py"_s.arg(i / 10).arg(i);
+        write(files.last(), "print('" + QByteArray(2000, 'x') + "')");
+    }
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        callbacks.progress = [&](int number, const QString &) {
+            const char beat = char(number % 100);
+            if (::write(pipeEnds[1], &beat, 1) != 1)
+                _exit(2);
+        };
+        import(files);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    // Killed while it works on the 31st document.
+    char beat = 0;
+    for (int seen = 0; seen < 31 && ::read(pipeEnds[0], &beat, 1) == 1;)
+        ++seen;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipeEnds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+
+    const int memos = count(u"SELECT COUNT(*) FROM %1 WHERE Typ>=10"_s);
+    EXPECT_GE(memos, 29);
+    EXPECT_LT(memos, Files);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1 WHERE Typ>=10 AND (ID NOT IN (SELECT MemoID FROM %1_Texte) OR ID NOT IN (SELECT MemoID FROM %1_Raw))"_s),
+              0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1 WHERE Typ=2 AND ID NOT IN (SELECT Parent FROM %1)"_s),
+              0);
+}
+
+// Word documents that the conversion refuses are logged with the kind of their extension (the
+// RTF reader takes any bytes as text); an old Word document holding RTF is read once more as
+// RTF.
+struct RefusedKindCase
+{
+    const char *name;
+    const char16_t *file;
+    const char16_t *kind;
+};
+
+class ImportRefusedKind
+    : public ImportRunTest
+    , public ::testing::WithParamInterface<RefusedKindCase>
+{};
+
+TEST_P(ImportRefusedKind, IsLoggedWithTheKindOfItsExtension)
+{
+    const QString file = QString::fromUtf16(GetParam().file);
+    write(file, QByteArray("PK\x03\x04 no document at all ") + QByteArray(64, '\x7f'));
+    const ImportRun::Outcome outcome = import({file});
+    EXPECT_EQ(outcome.ImportErrorCount, 1);
+    EXPECT_EQ(outcome.ImportErrorLog,
+              u"321: This document is no valid "_s + QString::fromUtf16(GetParam().kind)
+                      + u"-File.\r\n"_s + disk.filePath(file) + u"\r\n\r\n"_s);
+    EXPECT_TRUE(children(Root).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Kinds,
+        ImportRefusedKind,
+        ::testing::Values(RefusedKindCase{"Docx", u"letter.docx", u"Microsoft Word"},
+                          RefusedKindCase{"Dotx", u"form.dotx", u"Microsoft Word"}),
+        [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ImportRunTest, AnOldWordDocumentHoldingRtfImportsAsRtf)
+{
+    if (!Global::OfficeInstalled())
+        GTEST_SKIP() << "Word and RTF documents are read through LibreOffice";
+    write(u"letter.doc"_s, "{\\rtf1\\ansi {\\b Sehr geehrte} Damen\\par}");
+    const ImportRun::Outcome outcome = import({u"letter.doc"_s});
+    EXPECT_EQ(outcome.ImportErrorCount, 0) << outcome.ImportErrorLog.toStdString();
+    ASSERT_EQ(titlesIn(Root), QStringList{u"letter:10"_s});
+    EXPECT_TRUE(column(u"_Raw"_s, u"Raw"_s, childId(Root, u"letter"_s))
+                        .toString()
+                        .contains(u"Sehr geehrte Damen"_s));
+}
+
+// The same run on a server database: every value bound, each document in its own
+// transaction there too.
+TEST(ImportRunOnAServer, DocumentsBecomeMemosWithTheirContentAndARefusedOneGoesWhole)
+{
+    QX_REQUIRE_PG(pg);
+    test::ProgramSettings settings;
+    test::TempServerDatabase server(pg);
+    admin::CatalogueSpec entry;
+    entry.title = u"Import"_s;
+    const int id = admin::ServerAdmin(server.conn()).AddCatalogueEntry(entry);
+    MemoSession session;
+    session.DB = &server.conn();
+    session.IsSQLDB = true;
+    session.aktDBID = QString::number(id);
+    session.MemoTable = MemoSchema::FamilyBaseName(id);
+    session.UserID = u"{11111111-2222-3333-4444-555555555555}"_s;
+    PrepareMemoCommands(session, {});
+    session.DB->Execute(u"ALTER TABLE %1_Raw ADD CONSTRAINT refusal CHECK (Raw <> 'boom')"_s.arg(
+            session.MemoTable));
+
+    QTemporaryDir disk;
+    const auto write = [&](const QString &relative, const QByteArray &bytes) {
+        const QString path = disk.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    write(u"Docs/a.txt"_s, u"Grüße"_s.toUtf8());
+    write(u"Docs/Bad/b.txt"_s, "boom");
+    write(u"Docs/Sub/tool.vbs"_s, "MsgBox 1");
+    ImportRun::Job job;
+    job.RootFolder = disk.path();
+    job.ImportList = {u"Docs/a.txt"_s, u"Docs/Bad/b.txt"_s, u"Docs/Sub/tool.vbs"_s};
+    job.ImportMinDepth = 2;
+    job.DestinationId = MemoSchema::RootID;
+    job.SuppressQuestions = true;
+    const ImportRun::Outcome outcome = ImportRun::Run(session, job);
+
+    EXPECT_EQ(outcome.ImportErrorCount, 1) << outcome.ImportErrorLog.toStdString();
+    EXPECT_EQ(outcome.MemosMade, 2);
+    const auto rows = [&](const QString &sql, const QVariant &value = {}) {
+        ado::Command cmd(*session.DB, sql.arg(session.MemoTable));
+        if (value.isValid())
+            cmd.Parameters(cmd.Append(ado::adVarChar, 38)).Value = value;
+        QStringList found;
+        for (ado::Recordset rs = cmd.Execute(); !rs.IsEOF(); rs.MoveNext())
+            found << rs.Value(0).toString();
+        return found;
+    };
+    EXPECT_EQ(rows(u"SELECT Titel || ':' || Typ || ':' || Pos FROM %1 WHERE Parent=? ORDER BY Pos"_s,
+                   MemoSchema::RootID),
+              (QStringList{u"a:10:0"_s, u"Sub:2:1"_s}));
+    EXPECT_EQ(rows(u"SELECT r.Raw FROM %1 e JOIN %1_Raw r ON r.MemoID=e.ID WHERE e.Titel='a'"_s),
+              QStringList{u"Grüße"_s});
+    EXPECT_EQ(rows(u"SELECT e.FirstUsr || e.LastUsr FROM %1 e WHERE e.Titel='tool'"_s),
+              QStringList{session.UserID + session.UserID});
+    EXPECT_EQ(rows(u"SELECT ID FROM %1 WHERE Typ>=10 AND (ID NOT IN (SELECT MemoID FROM %1_Texte) OR ID NOT IN (SELECT MemoID FROM %1_Raw))"_s),
+              QStringList{});
 }

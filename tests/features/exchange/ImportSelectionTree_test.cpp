@@ -1,12 +1,17 @@
 // The import wizard's folder tree: which files it lists with which picture, check marks that
-// follow their children, and listing that never follows a directory link.
+// follow their children, clicks that toggle only on a node's pictures, and listing that never
+// follows a directory link.
 #include <features/exchange/ImportSelectionTree.h>
 
 #include <platform/treeview/TreeView.h>
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -100,4 +105,80 @@ TEST(ImportSelectionTree, TickingADocumentMarksItsAncestorsAndALinkLoopEnds)
     EXPECT_EQ(gathered.ImportList, QStringList{u"A/B/one.txt"_s});
     EXPECT_EQ(gathered.ImportMinDepth, 3);
     EXPECT_EQ(gathered.CountText, 1);
+}
+
+// Where a click lands on a folder one level down, from the left edge of its row's item.
+struct ClickCase
+{
+    const char *name;
+    int (*x)(int itemLeft, int picture);
+    bool toggles;
+};
+
+class ImportTreeClick : public ::testing::TestWithParam<ClickCase>
+{};
+
+TEST_P(ImportTreeClick, TogglesOnlyOnTheNodesPictures)
+{
+    QTemporaryDir disk;
+    QDir(disk.path()).mkpath(u"A/B"_s);
+    platform::TreeView view;
+    view.resize(400, 300);
+    ImportSelectionTree tree(view);
+    tree.setFilter(u"..txt"_s, ImportSelectionTree::CodePicture);
+    tree.Reload(disk.path(), u"disk"_s);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const platform::TreeNode a = view.firstNode().firstChild();
+    ASSERT_EQ(a.text(), u"A"_s);
+    QTreeWidgetItem *item = view.topLevelItem(0)->child(0);
+    const QRect row = view.visualItemRect(item);
+    const int picture = view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
+    const QPoint at(GetParam().x(row.left(), picture), row.center().y());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(a.tagPicture(),
+              GetParam().toggles ? ImportSelectionTree::Checked : ImportSelectionTree::Unchecked);
+    EXPECT_EQ(view.firstNode().tagPicture(),
+              GetParam().toggles ? ImportSelectionTree::Checked : ImportSelectionTree::Unchecked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Places,
+        ImportTreeClick,
+        ::testing::Values(
+                ClickCase{"InTheIndentation", [](int left, int) { return left - 4; }, false},
+                ClickCase{"OnTheFolderPicture",
+                          [](int left, int p) { return left + p / 2 + 1; },
+                          true},
+                ClickCase{"OnTheCheckPicture",
+                          [](int left, int p) { return left + p * 3 / 2 + 3; },
+                          true},
+                ClickCase{"OnTheCaption", [](int left, int p) { return left + 2 * p + 30; }, false}),
+        [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ImportSelectionTree, EachKindOfNodeShowsAPictureOfItsOwn)
+{
+    platform::TreeView view;
+    ImportSelectionTree tree(view);
+    const auto image = [&](int number) {
+        return view.pictureSource()(number).pixmap(16).toImage();
+    };
+    const int kinds[] = {ImportSelectionTree::DrivePicture,
+                         ImportSelectionTree::FolderPicture,
+                         ImportSelectionTree::OpenFolderPicture,
+                         ImportSelectionTree::RtfPicture,
+                         ImportSelectionTree::WordPicture,
+                         ImportSelectionTree::TextPicture,
+                         ImportSelectionTree::HtmlPicture,
+                         ImportSelectionTree::CodePicture,
+                         ImportSelectionTree::Unchecked,
+                         ImportSelectionTree::PartlyChecked,
+                         ImportSelectionTree::Checked};
+    for (int number : kinds)
+        EXPECT_FALSE(image(number).isNull()) << number;
+    // A Word document is no memo waiting for its deletion, an HTML page no spreadsheet.
+    EXPECT_NE(image(ImportSelectionTree::WordPicture),
+              QIcon::fromTheme(u"edit-delete"_s).pixmap(16).toImage());
+    EXPECT_NE(image(ImportSelectionTree::HtmlPicture), image(ImportSelectionTree::TextPicture));
+    EXPECT_NE(image(ImportSelectionTree::TextPicture), image(ImportSelectionTree::CodePicture));
 }

@@ -1,0 +1,82 @@
+// An import of 1,000 text files of 300 words in ten folders into a memo file, the window's
+// events processed before every file as the wizard does. Target: under 10 s.
+//   build/bench/import_bench
+#include "QtBenchmarkMain.h"
+
+#include <database/MemoSchema.h>
+#include <features/exchange/ImportRun.h>
+#include <memosession/MemoCommands.h>
+#include <memosession/MemoSession.h>
+#include <platform/ado/Connection.h>
+
+#include <support/MemoDatabaseFixture.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qx;
+
+namespace {
+
+constexpr int FileCount = 1'000;
+
+QStringList writeFiles(const QTemporaryDir &disk)
+{
+    QStringList words;
+    for (int i = 0; i < 300; ++i)
+        words << (i % 12 == 11 ? u"Satzende.\n"_s : u"Wört"_s + QString::number(i));
+    const QByteArray text = words.join(u' ').toUtf8();
+    QStringList files;
+    for (int i = 0; i < FileCount; ++i) {
+        const QString relative = u"Ablage/Ordner%1/Notiz%2.txt"_s.arg(i / 100).arg(i);
+        const QString path = disk.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text);
+        files << relative;
+    }
+    return files;
+}
+
+void BM_ImportTextFiles(benchmark::State &state)
+{
+    QTemporaryDir disk;
+    const QStringList files = writeFiles(disk);
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::TempMemoFile memoFile;
+        MemoSession session;
+        session.DB = &memoFile.conn();
+        session.MemoTable = MemoSchema::FamilyBaseName(0);
+        session.UserID = u"{11111111-2222-3333-4444-555555555555}"_s;
+        PrepareMemoCommands(session, {});
+        ImportRun::Job job;
+        job.RootFolder = disk.path();
+        job.ImportList = files;
+        job.ImportMinDepth = 2;
+        job.DestinationId = MemoSchema::RootID;
+        ImportRun::Callbacks callbacks;
+        int reached = 0;
+        callbacks.progress = [&](int number, const QString &) {
+            reached = number;
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        state.ResumeTiming();
+        const ImportRun::Outcome outcome = ImportRun::Run(session, job, callbacks);
+        state.counters["memos"] = outcome.MemosMade;
+        state.counters["errors"] = outcome.ImportErrorCount;
+        state.counters["progress"] = reached;
+    }
+}
+BENCHMARK(BM_ImportTextFiles)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runQtBenchmarks(argc, argv);
+}
