@@ -69,6 +69,7 @@ protected:
             for (QLabel *line : wizard.lblAssist)
                 summary << line->text();
             wizard.cmdAction[3]->click();
+            endCaption = wizard.lblProgressTitle->text();
         };
     }
 
@@ -87,6 +88,7 @@ protected:
     int startPage = -1;
     bool nextOnDestination = false;
     QStringList summary;
+    QString endCaption;
 };
 
 test::MsgBoxAnswers::Action saveAs(const QString &path)
@@ -114,6 +116,7 @@ TEST_F(ExportWizard, AStructuredExportWritesEachMemoIntoTheRootsFolder)
     EXPECT_TRUE(summary.contains(u"• Export Type: Structured Export"_s))
             << summary.join(u'|').toStdString();
     EXPECT_TRUE(summary.contains(u"• Export format for Text Memos: 'Plain Text (*.txt)'"_s));
+    EXPECT_EQ(endCaption, u"The export is completed."_s);
 
     const QStringList files = exportedFiles();
     ASSERT_EQ(files.size(), 2) << files.join(u'|').toStdString();
@@ -139,6 +142,7 @@ TEST_F(ExportWizard, AReportExportAsPdfSavesOneDocumentAndNoAtTheQuestionLeavesI
     EXPECT_TRUE(text.contains(u"Erster Brief"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Zweiter Brief"_s)) << text.toStdString();
     EXPECT_FALSE(contentOf(report).contains("/Encrypt"));
+    EXPECT_EQ(endCaption, u"The export is completed."_s);
 }
 
 TEST_F(ExportWizard, AReportFileEndingInCapitalDOCXChoosesTheWordFormat)
