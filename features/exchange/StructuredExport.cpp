@@ -1,6 +1,7 @@
 #include "StructuredExport.h"
 
 #include "ExportNames.h"
+#include "OrderedFileWrites.h"
 
 #include <core/Global.h>
 #include <core/GlobalExport.h>
@@ -100,15 +101,26 @@ private:
         if (!error.isEmpty())
             return;
         // The pictures of a web page lie beside it.
-        for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
-            if (!Global::WriteWholeFile(file.absolutePath() + u'/' + it.key(), it.value(), error))
-                return;
-        }
-        if (Global::WriteWholeFile(path, bytes, error))
-            outcome.Written.append(path);
+        QList<OrderedFileWrites::File> files;
+        for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
+            files.append({file.absolutePath() + u'/' + it.key(), it.value()});
+        files.append({path, bytes});
+        write(item, path, std::move(files));
+    }
+
+    void write(const ExportItem &item, const QString &path, QList<OrderedFileWrites::File> files)
+    {
+        m_writes.write(std::move(files), [this, item, path](const QString &error) {
+            if (error.isEmpty())
+                outcome.Written.append(path);
+            else
+                fail(item, error);
+        });
     }
 
 public:
+    void finishWrites() { m_writes.finish(); }
+
     // The Word files of the memos gathered so far, from one LibreOffice start; a memo whose
     // conversion failed is logged with the reason.
     void convertGathered()
@@ -129,11 +141,10 @@ public:
                          conversions.size());
         for (qsizetype i = 0; i < m_forOffice.size(); ++i) {
             const Gathered &g = m_forOffice.at(i);
-            QString error = results.at(i).Error;
-            if (results.at(i).Ok && Global::WriteWholeFile(g.Path, results.at(i).Output, error))
-                outcome.Written.append(g.Path);
+            if (results.at(i).Ok)
+                write(g.Item, g.Path, {{g.Path, results.at(i).Output}});
             else
-                fail(g.Item, error);
+                fail(g.Item, results.at(i).Error);
         }
         m_forOffice.clear();
     }
@@ -221,6 +232,7 @@ private:
     platform::TextControl &m_document;
     ExportNames::UsedNames m_used;
     QList<Gathered> m_forOffice;
+    OrderedFileWrites m_writes; // last: its outcomes go to the members above
 };
 
 } // namespace
@@ -246,6 +258,7 @@ Outcome Run(const QList<ExportItem> &items,
         run.element(items.at(i));
     }
     run.convertGathered();
+    run.finishWrites();
     return run.outcome;
 }
 
