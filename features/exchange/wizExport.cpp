@@ -684,24 +684,29 @@ void wizExport::RunStructuredExport()
     const QList<StructuredExport::ExportItem> items = collect();
     QApplication::processEvents();
     MemoSession &session = *m_folder.session;
-    StructuredExport::Contents contents;
-    const auto column = [&session](const QString &table,
-                                   const QString &name,
-                                   const QString &key) -> std::optional<QVariant> {
-        platform::ado::Command select(*session.DB,
-                                      u"SELECT %2 FROM %1 WHERE MemoID=?"_s.arg(table, name));
-        select.Parameters(select.Append(platform::ado::adGUID)).Value = key;
+    // Both prepared once for the run, executed once per memo.
+    platform::ado::Command stored(*session.DB,
+                                  u"SELECT RTF FROM %1_Texte WHERE MemoID=?"_s.arg(
+                                          session.MemoTable));
+    stored.Append(platform::ado::adGUID);
+    platform::ado::Command code(*session.DB,
+                                u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s.arg(session.MemoTable));
+    code.Append(platform::ado::adGUID);
+    const auto column = [](platform::ado::Command &select,
+                           const QString &key) -> std::optional<QVariant> {
+        select.Parameters(0).Value = key;
         platform::ado::Recordset rs = select.Execute();
         if (rs.IsEOF())
             return std::nullopt;
         return rs.Value(0);
     };
+    StructuredExport::Contents contents;
     contents.Stored = [&](const QString &key) -> std::optional<QByteArray> {
-        const std::optional<QVariant> v = column(session.MemoTable + u"_Texte"_s, u"RTF"_s, key);
+        const std::optional<QVariant> v = column(stored, key);
         return v ? std::optional<QByteArray>(v->toByteArray()) : std::nullopt;
     };
     contents.CodeText = [&](const QString &key) -> std::optional<QString> {
-        const std::optional<QVariant> v = column(session.MemoTable + u"_Raw"_s, u"Raw"_s, key);
+        const std::optional<QVariant> v = column(code, key);
         return v ? std::optional<QString>(v->toString()) : std::nullopt;
     };
     StructuredExport::Formats formats;

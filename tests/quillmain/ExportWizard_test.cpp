@@ -5,7 +5,9 @@
 #include <platform/treeview/TreeView.h>
 
 #include <controls/TWXLineHover.h>
+#include <core/GlobalSettings.h>
 
+#include <support/FakeOffice.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 #include <support/TestFiles.h>
@@ -126,6 +128,28 @@ TEST_F(ExportWizard, AStructuredExportWritesEachMemoIntoTheRootsFolder)
     QByteArray both;
     for (const QString &f : files)
         both += contentOf(dir.filePath(f));
+    EXPECT_TRUE(both.contains("Erster Brief"));
+    EXPECT_TRUE(both.contains("Zweiter Brief"));
+}
+
+TEST_F(ExportWizard, AStructuredExportAsWordFilesGoesThroughLibreOfficeOnce)
+{
+    QTemporaryDir office;
+    Global::WriteSetting(u"LibreOfficePath"_s, test::fakeBatchOffice(QDir(office.path())));
+    program.answers().answerWith(workWizard(1, 5));
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
+    Global::WriteSetting(u"LibreOfficePath"_s, QString());
+    EXPECT_EQ(endCaption, u"The export is completed."_s);
+    EXPECT_EQ(test::fakeOfficeStarts(QDir(office.path())), 1);
+    const QStringList files = exportedFiles();
+    ASSERT_EQ(files.size(), 2) << files.join(u'|').toStdString();
+    QByteArray both;
+    for (const QString &f : files) {
+        EXPECT_TRUE(f.endsWith(u".docx"_s)) << f.toStdString();
+        const QByteArray bytes = contentOf(dir.filePath(f));
+        EXPECT_TRUE(bytes.startsWith("PK\x03\x04"));
+        both += bytes;
+    }
     EXPECT_TRUE(both.contains("Erster Brief"));
     EXPECT_TRUE(both.contains("Zweiter Brief"));
 }
