@@ -12,6 +12,7 @@
 #include <database/admin/ServerAdmin.h>
 #include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
 #include <core/FakeMainWindow.h>
@@ -30,6 +31,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
 namespace ado = qx::platform::ado;
+using platform::TextControl;
 using platform::TreeNode;
 
 namespace {
@@ -412,4 +414,26 @@ TEST(ExportWizardTreeOnAServer, TheTreeOffersOnlyWhatTheUserMayExport)
     for (TreeNode child = root.firstChild(); child; child = child.next())
         shown << child.text();
     EXPECT_EQ(shown, offered);
+}
+
+TEST(ExportWizardEditor, AFormMemoGetsTheWizardsOwnFieldEditorsTaggedByTheirField)
+{
+    test::ProgramSettings settings;
+    test::FakeMainWindow mainWindow;
+    Database db;
+    TextControl source;
+    source.setText(u"Name: "_s);
+    auto *field = new TextControl;
+    field->setText(u"Erika"_s);
+    const int id = source.objectInsertAsWindow(field, source.textLength());
+    ASSERT_GT(id, 0);
+    const QByteArray form = source.saveToMemory(TextControl::FormatStorageAnsi);
+
+    wizExport wizard({&db.session, MemoSchema::RootID, u"Alle"_s});
+    wizard.txText->loadFromMemory(form, TextControl::FormatStorageAnsi);
+    ASSERT_EQ(wizard.txIns.size(), 1);
+    ASSERT_TRUE(wizard.txIns.first());
+    EXPECT_EQ(wizard.txIns.first()->Tag, u"Feld"_s + QString::number(id));
+    EXPECT_EQ(wizard.txText->embeddedTexts(), QStringList{u"Erika"_s});
+    EXPECT_TRUE(wizard.txText->saveToMemory(TextControl::FormatRtf).contains("Erika"));
 }
