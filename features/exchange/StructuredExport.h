@@ -59,7 +59,8 @@ struct Outcome
 // Writes items below destination (an existing or creatable folder). document is the hidden
 // editor that text memos pass through; progress is told each index as its turn comes. Text
 // memos in the Word formats are gathered and converted by LibreOffice in batches of
-// OfficeBatchSize, one start per batch.
+// OfficeBatchSize, one start per batch. The files are written on threads of their own; the
+// outcome (Written, the log) keeps the order of the items.
 Outcome Run(const QList<ExportItem> &items,
             const QString &destination,
             const Formats &formats,
