@@ -179,12 +179,14 @@ ConversionResult resultOf(const QDir &folder,
     QFile converted(folder.filePath(u"out/"_s + name));
     if (converted.open(QIODevice::ReadOnly))
         result.Output = converted.readAll();
-    // Each line names its input: "convert <input> [as a ... document] -> <output> using ...".
+    // Each line names its input: "convert <input> [as a ... document] -> <output> using ...";
+    // the only document of a job needs no name.
+    const QByteArray named = (QFileInfo(input).fileName() + u' ').toLocal8Bit();
     bool reported = false;
     for (const QByteArray &line : out.split('\n'))
         reported = reported
                    || (line.contains("convert ") && line.contains(" -> ")
-                       && line.contains((QFileInfo(input).fileName() + u' ').toLocal8Bit()));
+                       && (onlyDocument || line.contains(named)));
     if (!reported || (onlyDocument && errors.contains("Error:")) || result.Output.isEmpty()
         || !result.Output.startsWith(signatureOf(kind.OutputExtension))) {
         result.Output.clear();
