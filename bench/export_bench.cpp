@@ -46,8 +46,9 @@ void exportAll(benchmark::State &state, int format, const QString &extension)
     formats.TextFormat = format;
     formats.TextExtension = extension;
     platform::TextControl document;
+    // Made and removed outside the timing: removing the files is no part of the export.
+    QTemporaryDir dir;
     for (auto _ : state) {
-        QTemporaryDir dir;
         const auto outcome = StructuredExport::Run(items,
                                                    dir.path(),
                                                    formats,

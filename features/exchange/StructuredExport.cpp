@@ -1,11 +1,14 @@
 #include "StructuredExport.h"
 
 #include "ExportNames.h"
+#include "OrderedFileWrites.h"
 
 #include <core/Global.h>
 #include <core/GlobalExport.h>
+#include <core/GlobalTempFolder.h>
 #include <editors/calc/CalcExport.h>
 #include <memosession/MemoContent.h>
+#include <platform/office/OfficeConverter.h>
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Trap.h>
 #include <platform/textcontrol/TextControl.h>
@@ -84,17 +87,80 @@ private:
             error = u"The file would lie outside the destination folder."_s;
             return;
         }
+        if (item.Typ == TextMemo && isWordFormat()) {
+            m_document.loadFromMemory(*stored,
+                                      MemoContent::TextStorageFormat(Global::StorageFormat));
+            m_forOffice.append(
+                    {item, path, m_document.saveToMemory(platform::TextControl::FormatRtf)});
+            if (m_forOffice.size() >= OfficeBatchSize)
+                convertGathered();
+            return;
+        }
         QHash<QString, QByteArray> pictures;
         const QByteArray bytes = contentOf(item, *stored, file.completeBaseName(), pictures, error);
         if (!error.isEmpty())
             return;
         // The pictures of a web page lie beside it.
-        for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
-            if (!Global::WriteWholeFile(file.absolutePath() + u'/' + it.key(), it.value(), error))
-                return;
+        QList<OrderedFileWrites::File> files;
+        for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
+            files.append({file.absolutePath() + u'/' + it.key(), it.value()});
+        files.append({path, bytes});
+        write(item, path, std::move(files));
+    }
+
+    void write(const ExportItem &item, const QString &path, QList<OrderedFileWrites::File> files)
+    {
+        m_writes.write(std::move(files), [this, item, path](const QString &error) {
+            if (error.isEmpty())
+                outcome.Written.append(path);
+            else
+                fail(item, error);
+        });
+    }
+
+public:
+    void finishWrites() { m_writes.finish(); }
+
+    // The Word files of the memos gathered so far, from one LibreOffice start; a memo whose
+    // conversion failed is logged with the reason.
+    void convertGathered()
+    {
+        if (m_forOffice.isEmpty())
+            return;
+        QList<platform::office::Conversion> conversions;
+        for (const Gathered &g : std::as_const(m_forOffice))
+            conversions.append(m_formats.TextFormat == platform::TextControl::FormatDoc
+                                       ? platform::office::RtfToDoc(g.Rtf)
+                                       : platform::office::RtfToDocx(g.Rtf));
+        QList<platform::office::ConversionResult> results;
+        if (Global::EnsureTempFolder())
+            results = platform::office::Converter(m_formats.OfficeProgram, Global::TempFolder)
+                              .convertAll(conversions);
+        else
+            results.fill({false, {}, u"There is no private folder for the conversion."_s},
+                         conversions.size());
+        for (qsizetype i = 0; i < m_forOffice.size(); ++i) {
+            const Gathered &g = m_forOffice.at(i);
+            if (results.at(i).Ok)
+                write(g.Item, g.Path, {{g.Path, results.at(i).Output}});
+            else
+                fail(g.Item, results.at(i).Error);
         }
-        if (Global::WriteWholeFile(path, bytes, error))
-            outcome.Written.append(path);
+        m_forOffice.clear();
+    }
+
+private:
+    struct Gathered
+    {
+        ExportItem Item;
+        QString Path; // the final file
+        QByteArray Rtf;
+    };
+
+    bool isWordFormat() const
+    {
+        return m_formats.TextFormat == platform::TextControl::FormatDoc
+               || m_formats.TextFormat == platform::TextControl::FormatDocx;
     }
 
     QString extensionOf(int typ, const QByteArray &stored) const
@@ -121,13 +187,7 @@ private:
     {
         switch (item.Typ) {
         case TextMemo:
-            m_document.loadFromMemory(stored, MemoContent::TextStorageFormat(Global::StorageFormat));
-            if (m_formats.TextFormat == platform::TextControl::FormatHtml)
-                return m_document
-                        .htmlExportWithPictureFiles(ExportNames::ReplaceNameChars(baseName),
-                                                    pictures)
-                        .toUtf8();
-            return Global::TextDocumentBytes(m_document, m_formats.TextFormat, error);
+            return textMemo(stored, baseName, pictures, error);
         case CalcMemo:
             return CalcExport::StoredMemoFile(stored, m_formats.CalcFormat, error);
         case CodeMemo:
@@ -135,6 +195,26 @@ private:
         default:
             return stored;
         }
+    }
+
+    QByteArray textMemo(const QByteArray &stored,
+                        const QString &baseName,
+                        QHash<QString, QByteArray> &pictures,
+                        QString &error)
+    {
+        using platform::TextControl;
+        const int storage = MemoContent::TextStorageFormat(Global::StorageFormat);
+        // Text and web pages need no layout: the hidden editor would lay out every memo.
+        if (m_formats.TextFormat == TextControl::FormatText)
+            return TextControl::StoredPlainText(stored, storage).toUtf8();
+        if (m_formats.TextFormat == TextControl::FormatHtml)
+            return TextControl::StoredHtmlWithPictureFiles(stored,
+                                                           storage,
+                                                           ExportNames::ReplaceNameChars(baseName),
+                                                           pictures)
+                    .toUtf8();
+        m_document.loadFromMemory(stored, storage);
+        return Global::TextDocumentBytes(m_document, m_formats.TextFormat, error);
     }
 
     void fail(const ExportItem &item, const QString &error)
@@ -151,6 +231,8 @@ private:
     const Contents &m_contents;
     platform::TextControl &m_document;
     ExportNames::UsedNames m_used;
+    QList<Gathered> m_forOffice;
+    OrderedFileWrites m_writes; // last: its outcomes go to the members above
 };
 
 } // namespace
@@ -175,6 +257,8 @@ Outcome Run(const QList<ExportItem> &items,
             progress(i, items.at(i).Path);
         run.element(items.at(i));
     }
+    run.convertGathered();
+    run.finishWrites();
     return run.outcome;
 }
 

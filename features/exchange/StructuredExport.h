@@ -26,6 +26,8 @@ struct ExportItem
     int Typ = 0; // below 10 a folder; 10 text, 15 calculation, 18 PDF, 21 code
 };
 
+constexpr int OfficeBatchSize = 40;
+
 enum : int { TextMemo = 10, CalcMemo = 15, PdfMemo = 18, CodeMemo = 21 };
 
 struct Formats
@@ -34,6 +36,8 @@ struct Formats
     QString TextExtension = QStringLiteral("txt");
     QString CalcFormat = QStringLiteral("xls"); // also the extension
     QString PdfExtension = QStringLiteral("pdf");
+    // The LibreOffice that writes the Word formats (Global::OfficeProgram()); "" for none.
+    QString OfficeProgram;
 };
 
 // Where the memos' contents come from: the stored bytes (RTF column) and the code text (Raw
@@ -53,7 +57,10 @@ struct Outcome
 };
 
 // Writes items below destination (an existing or creatable folder). document is the hidden
-// editor that text memos pass through; progress is told each index as its turn comes.
+// editor that text memos pass through; progress is told each index as its turn comes. Text
+// memos in the Word formats are gathered and converted by LibreOffice in batches of
+// OfficeBatchSize, one start per batch. The files are written on threads of their own; the
+// outcome (Written, the log) keeps the order of the items.
 Outcome Run(const QList<ExportItem> &items,
             const QString &destination,
             const Formats &formats,

@@ -223,6 +223,7 @@ void wizExport::createPages()
     summary->addStretch();
 
     QVBoxLayout *progress = addPage(u"Export in progress..."_s, {});
+    lblProgressTitle = qobject_cast<QLabel *>(progress->itemAt(0)->widget());
     hovD = new TWXLineHover(pages->widget(Progress));
     hovD->setObjectName(u"hovD"_s);
     hovD->setCaption(u"Waiting..."_s);
@@ -258,6 +259,12 @@ void wizExport::createPages()
     txText = new TextControl(this);
     txText->setObjectName(u"txText"_s);
     txText->hide();
+    connect(txText, &TextControl::Error, this, &wizExport::txText_Error, Qt::DirectConnection);
+    connect(txText,
+            &TextControl::InputFieldWindowWanted,
+            this,
+            &wizExport::txText_InputFieldWindowWanted,
+            Qt::DirectConnection);
 
     connect(cmdAction[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdAction[1], &QPushButton::clicked, this, [this] { showPage(page() - 1); });
@@ -677,40 +684,49 @@ void wizExport::RunStructuredExport()
     const QList<StructuredExport::ExportItem> items = collect();
     QApplication::processEvents();
     MemoSession &session = *m_folder.session;
-    StructuredExport::Contents contents;
-    const auto column = [&session](const QString &table,
-                                   const QString &name,
-                                   const QString &key) -> std::optional<QVariant> {
-        platform::ado::Command select(*session.DB,
-                                      u"SELECT %2 FROM %1 WHERE MemoID=?"_s.arg(table, name));
-        select.Parameters(select.Append(platform::ado::adGUID)).Value = key;
+    // Both prepared once for the run, executed once per memo.
+    platform::ado::Command stored(*session.DB,
+                                  u"SELECT RTF FROM %1_Texte WHERE MemoID=?"_s.arg(
+                                          session.MemoTable));
+    stored.Append(platform::ado::adGUID);
+    platform::ado::Command code(*session.DB,
+                                u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s.arg(session.MemoTable));
+    code.Append(platform::ado::adGUID);
+    const auto column = [](platform::ado::Command &select,
+                           const QString &key) -> std::optional<QVariant> {
+        select.Parameters(0).Value = key;
         platform::ado::Recordset rs = select.Execute();
         if (rs.IsEOF())
             return std::nullopt;
         return rs.Value(0);
     };
+    StructuredExport::Contents contents;
     contents.Stored = [&](const QString &key) -> std::optional<QByteArray> {
-        const std::optional<QVariant> v = column(session.MemoTable + u"_Texte"_s, u"RTF"_s, key);
+        const std::optional<QVariant> v = column(stored, key);
         return v ? std::optional<QByteArray>(v->toByteArray()) : std::nullopt;
     };
     contents.CodeText = [&](const QString &key) -> std::optional<QString> {
-        const std::optional<QVariant> v = column(session.MemoTable + u"_Raw"_s, u"Raw"_s, key);
+        const std::optional<QVariant> v = column(code, key);
         return v ? std::optional<QString>(v->toString()) : std::nullopt;
     };
     StructuredExport::Formats formats;
     formats.TextFormat = textFormat();
     formats.TextExtension = textExtension();
     formats.CalcFormat = CalcOptions[size_t(std::max(0, checkedIndex(optSpr)))].Tag;
+    formats.OfficeProgram = Global::OfficeProgram();
     const QString destination = hovPfad->Caption();
     const StructuredExport::Outcome outcome = StructuredExport::Run(
             items, destination, formats, contents, *txText, [this](int index, const QString &name) {
+                m_currentIndex = index;
                 prgs->UpdateTo(index);
                 hovD->setCaption(name);
                 hovD->Refresh();
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
     prgs->UpdateTo(int(items.size()));
-    if (outcome.ErrorCount == 0) {
+    platform::setPlainText(*lblProgressTitle, u"The export is completed."_s);
+    const int errorCount = outcome.ErrorCount + m_editorErrors.count();
+    if (errorCount == 0) {
         session.AktExpWizPfad = destination;
         hide();
         if (Global::ReadSetting(u"AskAfterExport"_s, 0).toInt() != 0
@@ -720,12 +736,13 @@ void wizExport::RunStructuredExport()
                        == AnswerYes)
             FileHandling::OpenFolder(destination);
     }
-    endOfRun(outcome.ErrorCount, outcome.CalcErrorCount, outcome.Log);
+    endOfRun(errorCount, outcome.CalcErrorCount, outcome.Log + m_editorErrors.log());
 }
 
 void wizExport::RunReportExport()
 {
     MSubclass::Hourglass(true);
+    m_editorErrors = ExportEditorErrors(ExportEditorErrors::Report);
     QList<StructuredExport::ExportItem> items = collect();
     QList<FolderAssembly::PrintItem> printItems;
     for (const StructuredExport::ExportItem &item : items)
@@ -764,6 +781,8 @@ void wizExport::RunReportExport()
         }))
         logFailure();
     MSubclass::Hourglass(false);
+    errors += m_editorErrors.count();
+    log += m_editorErrors.log();
     const QString path = hovPfad->Caption();
     const int format = ExportQuestions::FormatForPath(textFormat(), path);
     const ExportQuestions::PasswordsOfOneExport passwords(*txText);
@@ -773,6 +792,7 @@ void wizExport::RunReportExport()
         return;
     }
     QApplication::processEvents();
+    platform::setPlainText(*lblProgressTitle, u"The export is completed."_s);
     session.AktExpWizPfad = FileHandling::PathFromPathAndFileName(path);
     if (errors == 0)
         hide();
@@ -798,6 +818,26 @@ void wizExport::endOfRun(int errorCount, int calcErrorCount, const QString &log)
         w->show();
     hovD->setCaption(u"There are errors."_s);
     cmdAction[0]->setEnabled(true);
+}
+
+void wizExport::txText_Error(int number, const QString &description, bool &cancelDisplay)
+{
+    cancelDisplay = true;
+    if (!m_running)
+        return;
+    const StructuredExport::ExportItem item = m_items.value(m_currentIndex);
+    m_editorErrors.report(number, description, item.Key, item.Path);
+}
+
+void wizExport::txText_InputFieldWindowWanted(int fieldId, QWidget *&window)
+{
+    platform::IgnoreErrors([&] {
+        auto *field = new TextControl(txText);
+        field->Tag = u"Feld"_s + QString::number(fieldId);
+        field->setVisible(true);
+        txIns.append(field);
+        window = field;
+    });
 }
 
 void wizExport::closeEvent(QCloseEvent *event)

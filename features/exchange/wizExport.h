@@ -4,6 +4,7 @@
 // per memo and one folder per folder.
 #pragma once
 
+#include "ExportEditorErrors.h"
 #include "FolderElements.h"
 #include "StructuredExport.h"
 
@@ -11,6 +12,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -74,6 +76,7 @@ public:
     QRadioButton *optCode = nullptr;
     QRadioButton *optPDF = nullptr;
     std::array<QLabel *, 5> lblAssist{};
+    QLabel *lblProgressTitle = nullptr; // "Export in progress...", then "The export is completed."
     TWXLineHover *hovD = nullptr;
     TWXProgress *prgs = nullptr;
     QLabel *lblImpErr = nullptr;
@@ -83,6 +86,8 @@ public:
     // 0 Cancel/Close, 1 Back, 2 Next, 3 Finish, 4 Help.
     std::array<QPushButton *, 5> cmdAction{};
     platform::TextControl *txText = nullptr;
+    // The editors of the input fields of the memo in txText (the control deletes them).
+    QList<QPointer<platform::TextControl>> txIns;
 
     static constexpr int Unchecked = 23;
     static constexpr int PartlyChecked = 24;
@@ -116,6 +121,8 @@ private:
     void RunStructuredExport();
     void RunReportExport();
     void endOfRun(int errorCount, int calcErrorCount, const QString &log);
+    void txText_Error(int number, const QString &description, bool &cancelDisplay);
+    void txText_InputFieldWindowWanted(int fieldId, QWidget *&window);
 
     Folder m_folder;
     QString m_builtFor; // "True" report, "False" structured, "" not yet
@@ -124,6 +131,8 @@ private:
     bool m_skipNextMouseUp = false;
     platform::TreeChecks m_checks{{Unchecked, PartlyChecked, Checked}};
     QList<StructuredExport::ExportItem> m_items;
+    int m_currentIndex = 0; // the item being exported
+    ExportEditorErrors m_editorErrors{ExportEditorErrors::Structured};
 };
 
 } // namespace qx

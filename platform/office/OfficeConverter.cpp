@@ -144,6 +144,63 @@ Converter::Converter(QString program, QString workFolder)
     , m_workFolder(std::move(workFolder))
 {}
 
+struct Converter::JobOutput
+{
+    QByteArray Out;
+    QByteArray Errors;
+};
+
+namespace {
+
+// A job's private folders: the profile, the inputs and the outputs.
+bool makeJobFolders(const QTemporaryDir &job)
+{
+    const QDir folder(job.path());
+    return job.isValid() && folder.mkdir(u"profile"_s) && folder.mkdir(u"in"_s)
+           && folder.mkdir(u"out"_s);
+}
+
+QString outputExtensionOf(const Conversion &c)
+{
+    return c.OutputExtension.section(u':', 0, 0);
+}
+
+// The converted file of input (a file in the job's "in"), checked: LibreOffice reported it,
+// said no error where it is the job's only document, and it is of its kind.
+ConversionResult resultOf(const QDir &folder,
+                          const Conversion &kind,
+                          const QString &input,
+                          const QByteArray &out,
+                          const QByteArray &errors,
+                          bool onlyDocument)
+{
+    ConversionResult result;
+    const QString name = QFileInfo(input).completeBaseName() + u'.' + outputExtensionOf(kind);
+    QFile converted(folder.filePath(u"out/"_s + name));
+    if (converted.open(QIODevice::ReadOnly))
+        result.Output = converted.readAll();
+    // Each line names its input: "convert <input> [as a ... document] -> <output> using ...";
+    // the only document of a job needs no name.
+    const QByteArray named = (QFileInfo(input).fileName() + u' ').toLocal8Bit();
+    bool reported = false;
+    for (const QByteArray &line : out.split('\n'))
+        reported = reported
+                   || (line.contains("convert ") && line.contains(" -> ")
+                       && (onlyDocument || line.contains(named)));
+    if (!reported || (onlyDocument && errors.contains("Error:")) || result.Output.isEmpty()
+        || !result.Output.startsWith(signatureOf(kind.OutputExtension))) {
+        result.Output.clear();
+        const QString said = firstLines(errors.isEmpty() ? out : errors);
+        result.Error = u"LibreOffice could not convert the document."_s
+                       + (said.isEmpty() ? QString() : u"\n"_s + said);
+        return result;
+    }
+    result.Ok = true;
+    return result;
+}
+
+} // namespace
+
 ConversionResult Converter::convert(const Conversion &c) const
 {
     ConversionResult result;
@@ -154,8 +211,7 @@ ConversionResult Converter::convert(const Conversion &c) const
     // One profile per job: two jobs on one profile lose work without a word.
     QTemporaryDir job(QDir(m_workFolder).filePath(u"office-XXXXXX"_s));
     const QDir folder(job.path());
-    if (!job.isValid() || !folder.mkdir(u"profile"_s) || !folder.mkdir(u"in"_s)
-        || !folder.mkdir(u"out"_s)) {
+    if (!makeJobFolders(job)) {
         result.Error = u"No folder for the conversion could be made."_s;
         return result;
     }
@@ -164,29 +220,70 @@ ConversionResult Converter::convert(const Conversion &c) const
         result.Error = u"The document could not be handed to LibreOffice."_s;
         return result;
     }
+    JobOutput output;
+    result.Error = run(folder, c, {input}, output);
+    if (!result.Error.isEmpty())
+        return result;
+    return resultOf(folder, c, input, output.Out, output.Errors, true);
+}
 
+QList<ConversionResult> Converter::convertAll(const QList<Conversion> &conversions) const
+{
+    const auto allFailed = [&](const QString &error) {
+        ConversionResult failed;
+        failed.Error = error;
+        return QList<ConversionResult>(conversions.size(), failed);
+    };
+    if (conversions.isEmpty())
+        return {};
+    if (m_program.isEmpty())
+        return allFailed(u"LibreOffice is not installed."_s);
+    QTemporaryDir job(QDir(m_workFolder).filePath(u"office-XXXXXX"_s));
+    const QDir folder(job.path());
+    if (!makeJobFolders(job))
+        return allFailed(u"No folder for the conversion could be made."_s);
+    const Conversion &kind = conversions.first();
+    QStringList inputs;
+    for (qsizetype i = 0; i < conversions.size(); ++i) {
+        inputs << folder.filePath(u"in/document-%1.%2"_s.arg(i + 1).arg(kind.InputExtension));
+        if (!writeFile(inputs.last(), conversions.at(i).Input))
+            return allFailed(u"The document could not be handed to LibreOffice."_s);
+    }
+    JobOutput output;
+    const QString error = run(folder, kind, inputs, output);
+    if (!error.isEmpty())
+        return allFailed(error);
+    QList<ConversionResult> results;
+    for (const QString &input : std::as_const(inputs))
+        results.append(resultOf(folder, kind, input, output.Out, output.Errors, inputs.size() == 1));
+    return results;
+}
+
+QString Converter::run(const QDir &folder,
+                       const Conversion &kind,
+                       const QStringList &inputs,
+                       JobOutput &output) const
+{
     QProcess process;
     process.setProgram(m_program);
-    process.setArguments({u"-env:UserInstallation="_s
-                                  + QUrl::fromLocalFile(folder.filePath(u"profile"_s))
-                                            .toString(QUrl::FullyEncoded),
-                          u"--headless"_s,
-                          u"--norestore"_s,
-                          u"--nologo"_s,
-                          u"--nodefault"_s,
-                          u"--infilter="_s + c.InputFilter,
-                          u"--convert-to"_s,
-                          c.OutputExtension + u':' + c.OutputFilter,
-                          u"--outdir"_s,
-                          folder.filePath(u"out"_s),
-                          input});
+    process.setArguments(QStringList{u"-env:UserInstallation="_s
+                                             + QUrl::fromLocalFile(folder.filePath(u"profile"_s))
+                                                       .toString(QUrl::FullyEncoded),
+                                     u"--headless"_s,
+                                     u"--norestore"_s,
+                                     u"--nologo"_s,
+                                     u"--nodefault"_s,
+                                     u"--infilter="_s + kind.InputFilter,
+                                     u"--convert-to"_s,
+                                     kind.OutputExtension + u':' + kind.OutputFilter,
+                                     u"--outdir"_s,
+                                     folder.filePath(u"out"_s)}
+                         + inputs);
     // Its own process group, so that a hanging job goes with everything it started.
     process.setChildProcessModifier([] { ::setsid(); });
     process.start();
-    if (!process.waitForStarted()) {
-        result.Error = u"LibreOffice could not be started: "_s + process.errorString();
-        return result;
-    }
+    if (!process.waitForStarted())
+        return u"LibreOffice could not be started: "_s + process.errorString();
     bool overrun = false;
     if (process.state() != QProcess::NotRunning) {
         QEventLoop wait;
@@ -203,28 +300,11 @@ ConversionResult Converter::convert(const Conversion &c) const
     if (overrun) {
         ::kill(-pid_t(process.processId()), SIGKILL);
         process.waitForFinished(5000);
-        result.Error = u"LibreOffice did not finish the conversion in %1 seconds."_s.arg(m_timeout
-                                                                                         / 1000.0);
-        return result;
+        return u"LibreOffice did not finish the conversion in %1 seconds."_s.arg(m_timeout / 1000.0);
     }
-
-    const QByteArray out = process.readAllStandardOutput();
-    const QByteArray errors = process.readAllStandardError();
-    QFile converted(folder.filePath(u"out/document."_s + c.OutputExtension.section(u':', 0, 0)));
-    if (converted.open(QIODevice::ReadOnly))
-        result.Output = converted.readAll();
-    const QByteArray signature = signatureOf(c.OutputExtension);
-    const bool reported = out.contains("convert ") && out.contains(" -> ");
-    if (!reported || errors.contains("Error:") || result.Output.isEmpty()
-        || !result.Output.startsWith(signature)) {
-        result.Output.clear();
-        const QString said = firstLines(errors.isEmpty() ? out : errors);
-        result.Error = u"LibreOffice could not convert the document."_s
-                       + (said.isEmpty() ? QString() : u"\n"_s + said);
-        return result;
-    }
-    result.Ok = true;
-    return result;
+    output.Out = process.readAllStandardOutput();
+    output.Errors = process.readAllStandardError();
+    return {};
 }
 
 } // namespace qx::platform::office

@@ -5,7 +5,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+QT_BEGIN_NAMESPACE
+class QDir;
+QT_END_NAMESPACE
 
 namespace qx::platform::office {
 
@@ -62,8 +68,19 @@ public:
 
     // Waits for the job while the windows keep painting (user input waits meanwhile).
     ConversionResult convert(const Conversion &conversion) const;
+    // Many documents of one kind (the filters and extensions of the first) in one job, one
+    // LibreOffice start for all: a result per conversion, in their order.
+    QList<ConversionResult> convertAll(const QList<Conversion> &conversions) const;
 
 private:
+    struct JobOutput;
+    // Runs LibreOffice on the inputs in folder's "in" with the kind's filters; "" or what
+    // went wrong with the job as a whole.
+    QString run(const QDir &folder,
+                const Conversion &kind,
+                const QStringList &inputs,
+                JobOutput &output) const;
+
     QString m_program;
     QString m_workFolder;
     int m_timeout = DefaultTimeout;

@@ -306,6 +306,14 @@ public:
     // its kind's suffix, and pictures maps those names to the bytes to write.
     QString htmlExportWithPictureFiles(const QString &baseName,
                                        QHash<QString, QByteArray> &pictures) const;
+    // The same two of a document stored in an own format, read without a control: nothing is
+    // laid out, so that an export of many memos does not lay each one out. Throw as
+    // loadFromMemory does.
+    static QString StoredPlainText(const QByteArray &bytes, int format);
+    static QString StoredHtmlWithPictureFiles(const QByteArray &bytes,
+                                              int format,
+                                              const QString &baseName,
+                                              QHash<QString, QByteArray> &pictures);
 
     const PageSettings &pageSettings() const { return m_page; }
     void setPageSettings(const PageSettings &page);

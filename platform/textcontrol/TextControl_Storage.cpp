@@ -22,11 +22,9 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 
-#include <cmath>
 #include <QImage>
 #include <QMimeData>
 #include <QMimeDatabase>
-#include <QUrl>
 #include <QPdfWriter>
 #include <QPixmap>
 #include <QPointer>
@@ -36,6 +34,8 @@
 #include <QTextDocumentFragment>
 #include <QTextTable>
 #include <QTimer>
+#include <QUrl>
+#include <cmath>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -133,9 +133,11 @@ QString htmlKeepingLinedParagraphs(const QTextDocument &document)
     std::unique_ptr<QTextDocument> copy(document.clone());
     for (QTextBlock block = copy->lastBlock(); block.isValid(); block = block.previous()) {
         QTextBlockFormat format = block.blockFormat();
-        if (block.length() <= 1 || !format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+        if (block.length() <= 1
+            || !format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
             continue;
-        const QTextLength rule = format.lengthProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        const QTextLength rule = format.lengthProperty(
+                QTextFormat::BlockTrailingHorizontalRulerWidth);
         format.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
         QTextCursor edit(block);
         edit.setBlockFormat(format);
@@ -630,11 +632,15 @@ QString TextControl::htmlExport() const
     return htmlOf(*document(), collectImages());
 }
 
-QString TextControl::htmlExportWithPictureFiles(const QString &baseName,
-                                                QHash<QString, QByteArray> &pictures) const
+namespace {
+
+// The HTML of document whose pictures (images, by resource name) become files beside it.
+QString htmlWithPictureFiles(const QTextDocument &document,
+                             const QHash<QString, QByteArray> &images,
+                             const QString &baseName,
+                             QHash<QString, QByteArray> &pictures)
 {
-    QString html = htmlKeepingLinedParagraphs(*document());
-    const QHash<QString, QByteArray> images = collectImages();
+    QString html = htmlKeepingLinedParagraphs(document);
     QMimeDatabase mimeTypes;
     int number = 0;
     for (auto it = images.cbegin(); it != images.cend(); ++it) {
@@ -651,6 +657,36 @@ QString TextControl::htmlExportWithPictureFiles(const QString &baseName,
     return html;
 }
 
+// A document in an own format as it is stored, without a view.
+DocumentContent storedContent(const QByteArray &bytes, int format)
+{
+    if (!isOwnFormat(format))
+        raiseUnsupported(format);
+    return DocumentContainer::load(bytes);
+}
+
+} // namespace
+
+QString TextControl::htmlExportWithPictureFiles(const QString &baseName,
+                                                QHash<QString, QByteArray> &pictures) const
+{
+    return htmlWithPictureFiles(*document(), collectImages(), baseName, pictures);
+}
+
+QString TextControl::StoredPlainText(const QByteArray &bytes, int format)
+{
+    return plainTextOf(*storedContent(bytes, format).Body);
+}
+
+QString TextControl::StoredHtmlWithPictureFiles(const QByteArray &bytes,
+                                                int format,
+                                                const QString &baseName,
+                                                QHash<QString, QByteArray> &pictures)
+{
+    const DocumentContent content = storedContent(bytes, format);
+    return htmlWithPictureFiles(*content.Body, content.Images, baseName, pictures);
+}
+
 // ---- clipboard ----
 
 QMimeData *TextControl::createMimeDataFromSelection() const
@@ -662,7 +698,8 @@ QMimeData *TextControl::createMimeDataFromSelection() const
     data->setText(withoutPictures(selection.toPlainText()));
     SafeTextDocument selected;
     QTextCursor(&selected).insertFragment(selection);
-    data->setHtml(hasLinedText(selected) ? htmlKeepingLinedParagraphs(selected) : selection.toHtml());
+    data->setHtml(hasLinedText(selected) ? htmlKeepingLinedParagraphs(selected)
+                                         : selection.toHtml());
     try {
         data->setData(QString::fromLatin1(InternalMimeType), saveToMemory(FormatOwn, true));
     } catch (const ComError &) {

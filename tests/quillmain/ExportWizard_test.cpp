@@ -5,7 +5,9 @@
 #include <platform/treeview/TreeView.h>
 
 #include <controls/TWXLineHover.h>
+#include <core/GlobalSettings.h>
 
+#include <support/FakeOffice.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 #include <support/TestFiles.h>
@@ -69,6 +71,7 @@ protected:
             for (QLabel *line : wizard.lblAssist)
                 summary << line->text();
             wizard.cmdAction[3]->click();
+            endCaption = wizard.lblProgressTitle->text();
         };
     }
 
@@ -87,6 +90,7 @@ protected:
     int startPage = -1;
     bool nextOnDestination = false;
     QStringList summary;
+    QString endCaption;
 };
 
 test::MsgBoxAnswers::Action saveAs(const QString &path)
@@ -114,6 +118,7 @@ TEST_F(ExportWizard, AStructuredExportWritesEachMemoIntoTheRootsFolder)
     EXPECT_TRUE(summary.contains(u"• Export Type: Structured Export"_s))
             << summary.join(u'|').toStdString();
     EXPECT_TRUE(summary.contains(u"• Export format for Text Memos: 'Plain Text (*.txt)'"_s));
+    EXPECT_EQ(endCaption, u"The export is completed."_s);
 
     const QStringList files = exportedFiles();
     ASSERT_EQ(files.size(), 2) << files.join(u'|').toStdString();
@@ -123,6 +128,28 @@ TEST_F(ExportWizard, AStructuredExportWritesEachMemoIntoTheRootsFolder)
     QByteArray both;
     for (const QString &f : files)
         both += contentOf(dir.filePath(f));
+    EXPECT_TRUE(both.contains("Erster Brief"));
+    EXPECT_TRUE(both.contains("Zweiter Brief"));
+}
+
+TEST_F(ExportWizard, AStructuredExportAsWordFilesGoesThroughLibreOfficeOnce)
+{
+    QTemporaryDir office;
+    Global::WriteSetting(u"LibreOfficePath"_s, test::fakeBatchOffice(QDir(office.path())));
+    program.answers().answerWith(workWizard(1, 5));
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
+    Global::WriteSetting(u"LibreOfficePath"_s, QString());
+    EXPECT_EQ(endCaption, u"The export is completed."_s);
+    EXPECT_EQ(test::fakeOfficeStarts(QDir(office.path())), 1);
+    const QStringList files = exportedFiles();
+    ASSERT_EQ(files.size(), 2) << files.join(u'|').toStdString();
+    QByteArray both;
+    for (const QString &f : files) {
+        EXPECT_TRUE(f.endsWith(u".docx"_s)) << f.toStdString();
+        const QByteArray bytes = contentOf(dir.filePath(f));
+        EXPECT_TRUE(bytes.startsWith("PK\x03\x04"));
+        both += bytes;
+    }
     EXPECT_TRUE(both.contains("Erster Brief"));
     EXPECT_TRUE(both.contains("Zweiter Brief"));
 }
@@ -139,6 +166,7 @@ TEST_F(ExportWizard, AReportExportAsPdfSavesOneDocumentAndNoAtTheQuestionLeavesI
     EXPECT_TRUE(text.contains(u"Erster Brief"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Zweiter Brief"_s)) << text.toStdString();
     EXPECT_FALSE(contentOf(report).contains("/Encrypt"));
+    EXPECT_EQ(endCaption, u"The export is completed."_s);
 }
 
 TEST_F(ExportWizard, AReportFileEndingInCapitalDOCXChoosesTheWordFormat)

@@ -4,8 +4,10 @@
 #include <memosession/MemoContent.h>
 #include <platform/grid/Sheet.h>
 #include <platform/grid/Workbook.h>
+#include <platform/office/OfficeConverter.h>
 #include <platform/textcontrol/TextControl.h>
 
+#include <support/FakeOffice.h>
 #include <support/QtGtest.h>
 
 #include <QBuffer>
@@ -216,4 +218,106 @@ TEST_F(StructuredExportRun, AWebPageHasItsPicturesBesideIt)
     EXPECT_FALSE(html.contains("data:"));
     EXPECT_FALSE(html.contains("<base h"));
     EXPECT_TRUE(QImage(dir.filePath(u"Root/Bild_1.png"_s)).size() == QSize(8, 8));
+}
+
+namespace {
+
+// Text memos "Brief 1" ... in the root, as Word files through the stand-in.
+class WordExport : public StructuredExportRun
+{
+protected:
+    QList<ExportItem> letters(int count, const QString &brokenAt = {})
+    {
+        QList<ExportItem> items{{u"{root}"_s, u"Root"_s, u"Root"_s, 0, 2}};
+        for (int i = 1; i <= count; ++i) {
+            const QString title = u"Brief %1"_s.arg(i);
+            addText(title, title == brokenAt ? u"broken"_s : u"Inhalt von "_s + title);
+            items.append({title, u"Root/"_s + title, title, 0, StructuredExport::TextMemo});
+        }
+        return items;
+    }
+
+    QTemporaryDir officeFolder;
+};
+
+} // namespace
+
+TEST_F(WordExport, TheMemosGoThroughLibreOfficeInBatchesAndLandUnderTheirNames)
+{
+    formats.OfficeProgram = test::fakeBatchOffice(QDir(officeFolder.path()));
+    const struct
+    {
+        const char *name;
+        int format;
+        QString extension;
+        int memos;
+        int starts;
+        QByteArray signature;
+    } cases[] = {
+            {"one batch as docx", TextControl::FormatDocx, u"docx"_s, 3, 1, "PK\x03\x04"},
+            {"a full batch and the rest as doc",
+             TextControl::FormatDoc,
+             u"doc"_s,
+             StructuredExport::OfficeBatchSize + 2,
+             2,
+             "\xD0\xCF\x11\xE0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QDir(officeFolder.path()).filePath(u"starts.txt"_s));
+        formats.TextFormat = c.format;
+        formats.TextExtension = c.extension;
+        const auto out = run(letters(c.memos));
+        EXPECT_EQ(out.ErrorCount, 0) << out.Log.toStdString();
+        EXPECT_EQ(test::fakeOfficeStarts(QDir(officeFolder.path())), c.starts);
+        EXPECT_EQ(out.Written.size(), c.memos);
+        for (int i = 1; i <= c.memos; ++i) {
+            const QByteArray bytes = file(u"Root/Brief %1.%2"_s.arg(i).arg(c.extension));
+            EXPECT_TRUE(bytes.startsWith(c.signature)) << i;
+            EXPECT_TRUE(bytes.contains("Inhalt von Brief " + QByteArray::number(i)))
+                    << bytes.data();
+            EXPECT_FALSE(bytes.contains("Inhalt von Brief " + QByteArray::number(i) + "0")) << i;
+        }
+    }
+}
+
+TEST_F(WordExport, AMemoThatLibreOfficeCannotConvertIsLoggedAndTheOthersAreWritten)
+{
+    formats.OfficeProgram = test::fakeBatchOffice(QDir(officeFolder.path()));
+    formats.TextFormat = TextControl::FormatDocx;
+    formats.TextExtension = u"docx"_s;
+    const auto out = run(letters(3, u"Brief 2"_s));
+    EXPECT_EQ(out.ErrorCount, 1);
+    EXPECT_TRUE(out.Log.startsWith(u"LibreOffice could not convert the document."_s))
+            << out.Log.toStdString();
+    EXPECT_TRUE(out.Log.contains(u"\r\nRoot/Brief 2\r\n\r\n"_s)) << out.Log.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"Root/Brief 2.docx"_s)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"Root/Brief 1.docx"_s)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"Root/Brief 3.docx"_s)));
+}
+
+TEST_F(WordExport, WithoutLibreOfficeEachMemoIsLoggedWithTheReasonAndNothingIsWritten)
+{
+    formats.TextFormat = TextControl::FormatDoc;
+    formats.TextExtension = u"doc"_s;
+    const auto out = run(letters(2));
+    EXPECT_EQ(out.ErrorCount, 2);
+    EXPECT_EQ(out.Log,
+              u"LibreOffice is not installed.\r\nRoot/Brief 1\r\n\r\n"
+              u"LibreOffice is not installed.\r\nRoot/Brief 2\r\n\r\n"_s);
+    EXPECT_EQ(filesBelow(), QStringList{u"Root"_s});
+    EXPECT_TRUE(QDir(dir.filePath(u"Root"_s)).isEmpty());
+}
+
+TEST_F(WordExport, ThroughLibreOfficeTheMemosBecomeWordFiles)
+{
+    formats.OfficeProgram = platform::office::FindProgram();
+    if (formats.OfficeProgram.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    formats.TextFormat = TextControl::FormatDocx;
+    formats.TextExtension = u"docx"_s;
+    const auto out = run(letters(2));
+    EXPECT_EQ(out.ErrorCount, 0) << out.Log.toStdString();
+    for (const QString &name : {u"Root/Brief 1.docx"_s, u"Root/Brief 2.docx"_s})
+        EXPECT_TRUE(file(name).startsWith("PK\x03\x04")) << name.toStdString();
 }

@@ -3,13 +3,16 @@
 // the action collects and shows.
 #include <features/exchange/FolderElements.h>
 #include <features/exchange/frmPrintExpSel.h>
+#include <features/exchange/wizExport.h>
 
 #include <controls/TWXProgress.h>
 #include <core/GlobalSettings.h>
+#include <database/ADOZeugs.h>
 #include <database/MemoSchema.h>
 #include <database/admin/ServerAdmin.h>
 #include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
 #include <core/FakeMainWindow.h>
@@ -22,11 +25,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
 namespace ado = qx::platform::ado;
+using platform::TextControl;
 using platform::TreeNode;
 
 namespace {
@@ -350,4 +355,85 @@ TEST(FolderContentOnAServer, OnlyElementsTheUserMayExportAreOffered)
     EXPECT_EQ(db.titlesBelow(MemoSchema::RootID), (QStringList{u"Ohne Rechte"_s, u"Meine"_s}));
     EXPECT_EQ(db.titlesBelow(MemoSchema::RootID, {Team}),
               (QStringList{u"Ohne Rechte"_s, u"Meine"_s, u"Für das Team"_s}));
+}
+
+TEST(ExportWizardTreeOnAServer, TheTreeOffersOnlyWhatTheUserMayExport)
+{
+    QX_REQUIRE_PG(pg);
+    test::ProgramSettings settings;
+    test::FakeMainWindow mainWindow;
+    test::TempServerDatabase server(pg);
+    Database db(&server);
+    const QString other = u"{DDDDDDDD-0000-4000-8000-000000000004}"_s;
+    for (const QString &group : {Team, other})
+        db.run(u"INSERT INTO Gruppen (ID, Bez) VALUES (?, ?)"_s, {group, group.mid(1, 4)});
+    const struct
+    {
+        const char *title;
+        int typ;
+        const char *rightsHolder; // "" none, "user", "team", "other"
+        int rExp;
+        bool offered;
+    } rows[] = {
+            {"Ohne Rechte", TextMemo, "", 0, true},
+            {"Nur lesen", CalcMemo, "user", 0, false},
+            {"Meine", CodeMemo, "user", 1, true},
+            {"Für das Team", TextMemo, "team", 1, true},
+            {"Für eine fremde Gruppe", TextMemo, "other", 1, false},
+            {"Gesperrter Ordner", Folder, "user", 0, false},
+            {"Freier Ordner", Folder, "", 0, true},
+    };
+    int pos = 0;
+    QStringList offered;
+    for (const auto &row : rows) {
+        const QString id = db.add(MemoSchema::RootID, ++pos, row.typ, QString::fromUtf8(row.title));
+        if (row.typ == Folder)
+            db.add(id, 1, TextMemo, u"darin"_s);
+        const QString holder = QString::fromLatin1(row.rightsHolder);
+        if (holder == u"user")
+            db.run(u"INSERT INTO %1_Rechte (MemoID, UserID, rRead, rExp) VALUES (?, ?, 1, ?)"_s,
+                   {id, User, row.rExp});
+        else if (!holder.isEmpty())
+            db.run(u"INSERT INTO %1_Rechte (MemoID, GrpID, rRead, rExp) VALUES (?, ?, 1, ?)"_s,
+                   {id, holder == u"team" ? Team : other, row.rExp});
+        if (row.offered)
+            offered << QString::fromUtf8(row.title);
+    }
+    db.add(MemoSchema::RootID, ++pos, TextMemo, u"Mit Passwort"_s, u"geheim"_s);
+
+    const QStringList groupsBefore = ADOZeugs::UserGroups;
+    ADOZeugs::UserGroups = {Team};
+    wizExport wizard({&db.session, MemoSchema::RootID, u"Alle"_s});
+    wizard.show();
+    wizard.optTyp[1]->click();
+    while (wizard.page() != wizExport::Memos)
+        wizard.cmdAction[2]->click();
+    ADOZeugs::UserGroups = groupsBefore;
+    QStringList shown;
+    const TreeNode root = wizard.treTree->firstNode();
+    for (TreeNode child = root.firstChild(); child; child = child.next())
+        shown << child.text();
+    EXPECT_EQ(shown, offered);
+}
+
+TEST(ExportWizardEditor, AFormMemoGetsTheWizardsOwnFieldEditorsTaggedByTheirField)
+{
+    test::ProgramSettings settings;
+    test::FakeMainWindow mainWindow;
+    Database db;
+    TextControl source;
+    source.setText(u"Name: "_s);
+    auto *field = new TextControl;
+    field->setText(u"Erika"_s);
+    const int id = source.objectInsertAsWindow(field, source.textLength());
+    ASSERT_GT(id, 0);
+    const QByteArray form = source.saveToMemory(TextControl::FormatStorageAnsi);
+
+    wizExport wizard({&db.session, MemoSchema::RootID, u"Alle"_s});
+    wizard.txText->loadFromMemory(form, TextControl::FormatStorageAnsi);
+    ASSERT_EQ(wizard.txIns.size(), 1);
+    ASSERT_TRUE(wizard.txIns.first());
+    EXPECT_EQ(wizard.txIns.first()->Tag, u"Feld"_s + QString::number(id));
+    EXPECT_EQ(wizard.txText->embeddedTexts(), QStringList{u"Erika"_s});
+    EXPECT_TRUE(wizard.txText->saveToMemory(TextControl::FormatRtf).contains("Erika"));
 }

@@ -2,6 +2,7 @@
 // so that the checks of its output run without it.
 #include <platform/office/OfficeConverter.h>
 
+#include <support/FakeOffice.h>
 #include <support/QtGtest.h>
 #include <support/TestFiles.h>
 
@@ -131,4 +132,78 @@ TEST(OfficeConverter, TellsWhetherTheSpreadsheetPartIsBesideTheProgram)
     // A layout that is not LibreOffice's own: the conversion tries and says what went wrong.
     EXPECT_TRUE(HasSpreadsheetPart(dir.filePath(u"elsewhere/soffice"_s)));
     EXPECT_FALSE(HasSpreadsheetPart(QString()));
+}
+
+TEST(OfficeConverter, ManyDocumentsAreConvertedByOneStartAndEachIsCheckedOnItsOwn)
+{
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> inputs;
+        QList<bool> ok;
+    } cases[] = {
+            {"all convert", {"{\\rtf1 eins}", "{\\rtf1 zwei}", "{\\rtf1 drei}"}, {true, true, true}},
+            {"the second fails",
+             {"{\\rtf1 eins}", "{\\rtf1 broken}", "{\\rtf1 drei}"},
+             {true, false, true}},
+            {"the only one fails", {"{\\rtf1 broken}"}, {false}},
+            {"eleven: the first is not taken for the eleventh",
+             QList<QByteArray>(10, "{\\rtf1 gut}") << "{\\rtf1 broken}",
+             QList<bool>(10, true) << false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const Converter converter(qx::test::fakeBatchOffice(QDir(dir.path())), dir.path());
+        QList<Conversion> conversions;
+        for (const QByteArray &input : c.inputs)
+            conversions.append(RtfToDocx(input));
+        const QList<ConversionResult> results = converter.convertAll(conversions);
+        EXPECT_EQ(qx::test::fakeOfficeStarts(QDir(dir.path())), 1);
+        ASSERT_EQ(results.size(), c.inputs.size());
+        for (qsizetype i = 0; i < results.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(results.at(i).Ok, c.ok.at(i)) << results.at(i).Error.toStdString();
+            if (c.ok.at(i))
+                EXPECT_EQ(results.at(i).Output, "PK\x03\x04" + c.inputs.at(i));
+            else
+                EXPECT_TRUE(results.at(i).Error.startsWith(
+                        u"LibreOffice could not convert the document."_s));
+        }
+        EXPECT_TRUE(QDir(dir.path()).entryList({u"office-*"_s}, QDir::AllEntries).isEmpty());
+    }
+}
+
+TEST(OfficeConverter, ABatchWithoutLibreOfficeOrThatOverrunsFailsForEachDocument)
+{
+    QTemporaryDir dir;
+    const QList<Conversion> two{RtfToDoc("{\\rtf1 a}"), RtfToDoc("{\\rtf1 b}")};
+    for (const ConversionResult &r : Converter({}, dir.path()).convertAll(two))
+        EXPECT_EQ(r.Error, u"LibreOffice is not installed."_s);
+    Converter hanging(fakeOffice(dir, "sleep 30 & wait\n"), dir.path());
+    hanging.setTimeout(200);
+    const QList<ConversionResult> results = hanging.convertAll(two);
+    ASSERT_EQ(results.size(), 2);
+    for (const ConversionResult &r : results) {
+        EXPECT_FALSE(r.Ok);
+        EXPECT_TRUE(r.Error.contains(u"did not finish"_s)) << r.Error.toStdString();
+    }
+    EXPECT_TRUE(Converter({}, dir.path()).convertAll({}).isEmpty());
+}
+
+TEST(OfficeConverter, ABatchThroughLibreOfficeGivesAWordFileOfEachDocument)
+{
+    const QString program = FindProgram();
+    if (program.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QTemporaryDir dir;
+    const QList<ConversionResult> results = Converter(program, dir.path())
+                                                    .convertAll({RtfToDocx("{\\rtf1 eins\\par}"),
+                                                                 RtfToDocx("{\\rtf1 zwei\\par}"),
+                                                                 RtfToDocx("{\\rtf1 drei\\par}")});
+    ASSERT_EQ(results.size(), 3);
+    for (const ConversionResult &r : results) {
+        EXPECT_TRUE(r.Ok) << r.Error.toStdString();
+        EXPECT_TRUE(r.Output.startsWith("PK\x03\x04"));
+    }
 }

@@ -268,6 +268,50 @@ TEST(TextControlStorage, HtmlExportEmbedsPicturesAndLoadsBack)
     EXPECT_TRUE(picture);
 }
 
+TEST(TextControlStorage, AStoredDocumentGivesTheLoadedControlsTextAndWebPageWithoutAControl)
+{
+    const struct
+    {
+        const char *name;
+        void (*fill)(TextControl &);
+    } cases[] = {
+            {"formatted, with a table, picture and fields", qx::test::fillSampleDocument},
+            {"a form with input fields and a frame", qx::test::fillFormDocument},
+            {"plain lines",
+             [](TextControl &c) {
+                 c.setText(u"Zeile 1\nZeile 2 "_s);
+             }},
+    };
+    for (const int format : {TextControl::FormatStorageAnsi, TextControl::FormatStorageUnicode}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            TextControl source;
+            c.fill(source);
+            const QByteArray stored = source.saveToMemory(format);
+            TextControl loaded;
+            loaded.loadFromMemory(stored, format);
+            EXPECT_EQ(TextControl::StoredPlainText(stored, format), loaded.plainTextExport());
+            QHash<QString, QByteArray> fromControl;
+            QHash<QString, QByteArray> fromStore;
+            EXPECT_EQ(TextControl::StoredHtmlWithPictureFiles(stored, format, u"Brief"_s, fromStore),
+                      loaded.htmlExportWithPictureFiles(u"Brief"_s, fromControl));
+            EXPECT_EQ(fromStore, fromControl);
+        }
+    }
+}
+
+TEST(TextControlStorage, AStoredDocumentThatIsDamagedOrOfAnotherFormatRaises)
+{
+    QHash<QString, QByteArray> pictures;
+    EXPECT_THROW(TextControl::StoredPlainText("no document", TextControl::FormatStorageAnsi),
+                 qx::platform::ComError);
+    EXPECT_THROW(TextControl::StoredHtmlWithPictureFiles("Text",
+                                                         TextControl::FormatText,
+                                                         u"x"_s,
+                                                         pictures),
+                 qx::platform::ComError);
+}
+
 TEST(TextControlStorage, FormatsWithoutAConverterRaiseUnsupportedFormat)
 {
     TextControl control;
