@@ -25,44 +25,22 @@ int main(int argc, char *argv[])
     test::ShotStart program(u"ExampleDatabase.qxr"_s, u"Example Database.qxr"_s);
     program.setNumber(u"AutoSave"_s, 1);
 
-    MainWindowStart start;
-    if (Global::Main({program.database()}) != Global::StartEnd::MainWindowRunning)
-        return 1;
-    QTimer::singleShot(800, [&] {
-        frmMemo *memo = Global::CurrentMemoWindow;
-        if (!memo)
+    return program.shootModalOfRoot(u"ExportAssist"_s, [&](QWidget &modal) {
+        auto *wizard = qobject_cast<wizExport *>(&modal);
+        if (!wizard)
             return app.exit(1);
-        frmMDI &window = *start.window();
-        window.activateWindow();
-        QTreeWidgetItem *root = memo->treMemo->topLevelItem(0);
-        QTest::mouseClick(memo->treMemo->viewport(),
-                          Qt::LeftButton,
-                          {},
-                          memo->treMemo->visualItemRect(root).center());
-        // The wizard is modal: what it shows is pictured from inside its wait.
-        QTimer::singleShot(800, [&] {
-            auto *wizard = qobject_cast<wizExport *>(QApplication::activeModalWidget());
-            if (!wizard)
-                return app.exit(1);
-            if (wizard->page() == wizExport::Welcome)
-                wizard->cmdAction[2]->click();
-            wizard->optTyp[1]->click();
+        if (wizard->page() == wizExport::Welcome)
             wizard->cmdAction[2]->click();
-            wizard->treTree->setFocus();
-            QTest::keyClick(wizard->treTree, Qt::Key_Space);
-            if (QTreeWidgetItem *top = wizard->treTree->topLevelItem(0); top && top->childCount())
-                top->child(0)->setExpanded(true);
-            QTimer::singleShot(500, [&, wizard] {
-                QApplication::primaryScreen()->grabWindow(0).save(out
-                                                                  + u"/export-wizard-tree.png"_s);
-                wizard->reject();
-                QTimer::singleShot(300, [&] {
-                    start.window()->Documents->disconnect();
-                    app.quit();
-                });
-            });
+        wizard->optTyp[1]->click();
+        wizard->cmdAction[2]->click();
+        wizard->treTree->setFocus();
+        QTest::keyClick(wizard->treTree, Qt::Key_Space);
+        if (QTreeWidgetItem *top = wizard->treTree->topLevelItem(0); top && top->childCount())
+            top->child(0)->setExpanded(true);
+        QTimer::singleShot(500, [&, wizard] {
+            QApplication::primaryScreen()->grabWindow(0).save(out + u"/export-wizard-tree.png"_s);
+            wizard->reject();
+            program.finish();
         });
-        window.Dock->Execute(window.Dock->tool(u"ExportAssist"_s));
     });
-    return app.exec();
 }

@@ -42,45 +42,24 @@ int main(int argc, char *argv[])
     test::ShotStart program(u"ExampleDatabase.qxr"_s, u"Example Database.qxr"_s);
     program.setNumber(u"AutoSave"_s, 1);
 
-    MainWindowStart start;
-    if (Global::Main({program.database()}) != Global::StartEnd::MainWindowRunning)
-        return 1;
-    QTimer::singleShot(800, [&] {
-        frmMemo *memo = Global::CurrentMemoWindow;
-        if (!memo)
+    return program.shootModalOfRoot(u"PrintPreview"_s, [&](QWidget &modal) {
+        auto *folder = qobject_cast<frmPrintExpSel *>(&modal);
+        if (!folder)
             return app.exit(1);
-        frmMDI &window = *start.window();
-        window.activateWindow();
-        QTreeWidgetItem *root = memo->treMemo->topLevelItem(0);
-        QTest::mouseClick(memo->treMemo->viewport(),
-                          Qt::LeftButton,
-                          {},
-                          memo->treMemo->visualItemRect(root).center());
-        // The window is modal: what it shows is pictured from inside its wait.
-        QTimer::singleShot(800, [&] {
-            auto *folder = qobject_cast<frmPrintExpSel *>(QApplication::activeModalWidget());
-            if (!folder)
-                return app.exit(1);
-            folder->cboVerzeichnis->setCurrentIndex(1);
-            folder->treTree->setFocus();
-            QTest::keyClick(folder->treTree, Qt::Key_Space);
-            if (QTreeWidgetItem *top = folder->treTree->topLevelItem(0); top && top->childCount())
-                top->child(0)->setExpanded(true);
-            QTimer::singleShot(500, [&, folder] {
-                saveScreen(out + u"/folder-content.png"_s);
-                QTimer::singleShot(1500, [&] {
-                    saveScreen(out + u"/folder-contents-formal.png"_s);
-                    closeModal();
-                    QTimer::singleShot(300, [&] {
-                        start.window()->Documents->disconnect();
-                        app.quit();
-                    });
-                });
-                folder->cboVerzeichnis->setCurrentIndex(1);
-                folder->cmdAktion[0]->click();
+        folder->cboVerzeichnis->setCurrentIndex(1);
+        folder->treTree->setFocus();
+        QTest::keyClick(folder->treTree, Qt::Key_Space);
+        if (QTreeWidgetItem *top = folder->treTree->topLevelItem(0); top && top->childCount())
+            top->child(0)->setExpanded(true);
+        QTimer::singleShot(500, [&, folder] {
+            saveScreen(out + u"/folder-content.png"_s);
+            QTimer::singleShot(1500, [&] {
+                saveScreen(out + u"/folder-contents-formal.png"_s);
+                closeModal();
+                program.finish();
             });
+            folder->cboVerzeichnis->setCurrentIndex(1);
+            folder->cmdAktion[0]->click();
         });
-        window.Dock->Execute(window.Dock->tool(u"PrintPreview"_s));
     });
-    return app.exec();
 }

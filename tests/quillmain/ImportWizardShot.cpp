@@ -69,48 +69,26 @@ int main(int argc, char *argv[])
     program.setNumber(u"AutoSave"_s, 1);
     writeDocuments();
 
-    MainWindowStart start;
-    if (Global::Main({program.database()}) != Global::StartEnd::MainWindowRunning)
-        return 1;
-    QTimer::singleShot(800, [&] {
-        frmMemo *memo = Global::CurrentMemoWindow;
-        if (!memo)
+    return program.shootModalOfRoot(u"ImportAssist"_s, [&](QWidget &modal) {
+        auto *wizard = qobject_cast<wizImport *>(&modal);
+        if (!wizard)
             return app.exit(1);
-        frmMDI &window = *start.window();
-        window.activateWindow();
-        QTreeWidgetItem *root = memo->treMemo->topLevelItem(0);
-        QTest::mouseClick(memo->treMemo->viewport(),
-                          Qt::LeftButton,
-                          {},
-                          memo->treMemo->visualItemRect(root).center());
-        // The wizard is modal: what it shows is pictured from inside its wait.
-        QTimer::singleShot(800, [&] {
-            auto *wizard = qobject_cast<wizImport *>(QApplication::activeModalWidget());
-            if (!wizard)
-                return app.exit(1);
-            if (wizard->tabTab->currentIndex() == wizImport::WelcomePage)
-                wizard->cmdWiz[wizImport::NextButton]->click();
-            for (int type : {0, 2, 4})
-                if (!wizard->chk[type]->isChecked())
-                    wizard->chk[type]->click();
+        if (wizard->tabTab->currentIndex() == wizImport::WelcomePage)
             wizard->cmdWiz[wizImport::NextButton]->click();
-            const platform::TreeNode home = wizard->treTree->firstNode();
-            const platform::TreeNode projects = opened(opened(home, u"Documents"_s), u"Projects"_s);
-            const platform::TreeNode garden = opened(projects, u"Garden"_s);
-            wizard->treTree->setSelectedNode(childNamed(garden, u"plan.txt"_s));
-            wizard->treTree->setFocus();
-            QTest::keyClick(wizard->treTree, Qt::Key_Space);
-            QTimer::singleShot(500, [&, wizard] {
-                QApplication::primaryScreen()->grabWindow(0).save(
-                        out + u"/import-wizard-folders.png"_s);
-                wizard->cmdWiz[wizImport::CancelButton]->click();
-                QTimer::singleShot(300, [&] {
-                    start.window()->Documents->disconnect();
-                    app.quit();
-                });
-            });
+        for (int type : {0, 2, 4})
+            if (!wizard->chk[type]->isChecked())
+                wizard->chk[type]->click();
+        wizard->cmdWiz[wizImport::NextButton]->click();
+        const platform::TreeNode home = wizard->treTree->firstNode();
+        const platform::TreeNode projects = opened(opened(home, u"Documents"_s), u"Projects"_s);
+        const platform::TreeNode garden = opened(projects, u"Garden"_s);
+        wizard->treTree->setSelectedNode(childNamed(garden, u"plan.txt"_s));
+        wizard->treTree->setFocus();
+        QTest::keyClick(wizard->treTree, Qt::Key_Space);
+        QTimer::singleShot(500, [&, wizard] {
+            QApplication::primaryScreen()->grabWindow(0).save(out + u"/import-wizard-folders.png"_s);
+            wizard->cmdWiz[wizImport::CancelButton]->click();
+            program.finish();
         });
-        window.Dock->Execute(window.Dock->tool(u"ImportAssist"_s));
     });
-    return app.exec();
 }

@@ -11,8 +11,15 @@
 #include <core/GlobalStart.h>
 #include <core/ProgramFolder.h>
 #include <mainwindow/MainWindowStart.h>
+#include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/docking/DocumentHost.h>
 #include <platform/runtime/Twips.h>
+#include <platform/treeview/TreeView.h>
+
+#include <QApplication>
+#include <QTest>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,6 +91,46 @@ public:
             QCoreApplication::quit();
         });
         return QCoreApplication::exec();
+    }
+
+    // Starts the program on the copy; once the start has settled, selects the tree's root and
+    // runs the main window's command tool, whose modal window goes to withModal from inside
+    // its wait. withModal pictures what it sets up, closes the window and calls finish(). 1
+    // when the program, its memo window or the modal window did not open.
+    int shootModalOfRoot(const QString &tool, const std::function<void(QWidget &modal)> &withModal)
+    {
+        m_start = std::make_unique<MainWindowStart>();
+        if (Global::Main({m_database}) != Global::StartEnd::MainWindowRunning)
+            return 1;
+        QTimer::singleShot(800, [this, tool, &withModal] {
+            frmMemo *memo = Global::CurrentMemoWindow;
+            if (!memo)
+                return QCoreApplication::exit(1);
+            frmMDI &window = *m_start->window();
+            window.activateWindow();
+            QTreeWidgetItem *root = memo->treMemo->topLevelItem(0);
+            QTest::mouseClick(memo->treMemo->viewport(),
+                              Qt::LeftButton,
+                              {},
+                              memo->treMemo->visualItemRect(root).center());
+            QTimer::singleShot(800, [&withModal] {
+                if (QWidget *modal = QApplication::activeModalWidget())
+                    withModal(*modal);
+                else
+                    QCoreApplication::exit(1);
+            });
+            window.Dock->Execute(window.Dock->tool(tool));
+        });
+        return QCoreApplication::exec();
+    }
+
+    // The end of a run of shootModalOfRoot, once its window has closed.
+    void finish()
+    {
+        QTimer::singleShot(300, [this] {
+            m_start->window()->Documents->disconnect();
+            QCoreApplication::quit();
+        });
     }
 
 private:
