@@ -82,7 +82,7 @@ QString droppedMemoDatabase(const QMimeData *data)
 void frmMemo::setUpFolderList()
 {
     const int dateWidth = platform::TwipsPerPixel == 15 ? 130 : 150;
-    Rows::CreateColumns(*rctAuswahl, dateWidth);
+    Rows::CreateColumns(*rctAuswahl, rctAuswahl->timeColumnWidth(dateWidth));
     GlobalStyling::LoadSaveReportLayout(*rctAuswahl,
                                         ListLayoutFile,
                                         /*load*/ true,

@@ -28,6 +28,11 @@ int ReportDelegate::lineHeight(const QFont &font) const
     return std::max(QFontMetrics(font).height() + 4, IconSize + 4);
 }
 
+int ReportDelegate::cellWidth(const QFont &font, const QString &text)
+{
+    return QFontMetrics(font).horizontalAdvance(text) + 2 * CellMargin;
+}
+
 void ReportDelegate::drawText(QPainter &painter,
                               const QRect &rect,
                               const ReportText &text,

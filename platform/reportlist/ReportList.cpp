@@ -10,6 +10,7 @@
 
 #include <platform/runtime/VirtualKeys.h>
 
+#include <QDateTime>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -89,6 +90,19 @@ ReportColumn *ReportList::addColumn(int itemIndex, const QString &caption, int w
 ReportColumn *ReportList::column(int position) const
 {
     return position >= 0 && position < columnCount() ? m_columns[size_t(position)].get() : nullptr;
+}
+
+int ReportList::timeColumnWidth(int least) const
+{
+    // Digits are about equally wide; the month names (and with them the widest date) come
+    // from the locale.
+    int width = least;
+    for (int month = 1; month <= 12; ++month) {
+        const QDateTime widest(QDate(2028, month, 28), QTime(23, 58, 58));
+        const QString text = ReportRecordsModel::valueText(widest);
+        width = std::max(width, ReportDelegate::cellWidth(m_view->font(), text));
+    }
+    return width;
 }
 
 void ReportList::clearColumns()

@@ -77,6 +77,9 @@ public:
     ReportColumn *column(int position) const;
     // Drops every column with the sort and group order; the records stay.
     void clearColumns();
+    // The width of a column of times that shows each one as the list writes it, unshortened
+    // in the list's font; at least `least`, the width the column was laid out for.
+    int timeColumnWidth(int least) const;
 
     // --- pictures --------------------------------------------------------------------------
     void setIcon(int id, const QIcon &icon);
