@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
@@ -106,10 +108,12 @@ void frmArchHistory::createControls()
             rctRep->setFont(picture->font());
     }
     rctRep->look().value = Global::ThemesActive ? 2 : 0;
-    rctRep->addColumn(0, u"Date"_s, platform::TwipsPerPixel == 15 ? 130 : 150, false);
+    const int dateWidth = rctRep->timeColumnWidth(platform::TwipsPerPixel == 15 ? 130 : 150);
+    rctRep->addColumn(0, u"Date"_s, dateWidth, false);
     rctRep->addColumn(1, u"User"_s, 120, true);
     rctRep->addColumn(2, u"Action"_s, 75, false);
-    rctRep->setMinimumSize(340, 150);
+    // Room for the three columns, however wide the dates are in this font.
+    rctRep->setMinimumSize(std::max(340, dateWidth + 120 + 75 + 15), 150);
     auto *historyLayout = new QVBoxLayout(fraInf[1]);
     historyLayout->addWidget(rctRep);
 
