@@ -30,7 +30,8 @@ int ReportDelegate::lineHeight(const QFont &font) const
 
 int ReportDelegate::cellWidth(const QFont &font, const QString &text)
 {
-    return QFontMetrics(font).horizontalAdvance(text) + 2 * CellMargin;
+    // Two pixels more for the grid line and the advance's rounding, which elision does not do.
+    return QFontMetrics(font).horizontalAdvance(text) + 2 * CellMargin + 2;
 }
 
 void ReportDelegate::drawText(QPainter &painter,

@@ -344,7 +344,7 @@ TEST_F(FolderListWindow, TheDateColumnsShowEveryDateUnshortened)
                     = qx::platform::vb::Format(row.record()->item(column).value().toDateTime(),
                                                u"General Date"_s);
             SCOPED_TRACE(shown.toStdString());
-            EXPECT_LE(metrics.horizontalAdvance(shown), room);
+            EXPECT_EQ(metrics.elidedText(shown, Qt::ElideRight, room), shown);
         }
     }
     EXPECT_EQ(list().timeColumnWidth(900), 900) << "a wider layout stays";

@@ -466,7 +466,8 @@ Shown showInfo(EntryFixture &f,
                                      + record.item(2).value().toString();
             const int room = window.rctRep->column(0)->width() - 6; // the cell's margins
             const QFontMetrics metrics(window.rctRep->view()->font());
-            if (metrics.horizontalAdvance(record.item(0).caption().toPlainText()) > room)
+            const QString date = record.item(0).caption().toPlainText();
+            if (metrics.elidedText(date, Qt::ElideRight, room) != date)
                 shown.datesUnshortened = false;
         }
         dialog.done(QDialog::Accepted);
