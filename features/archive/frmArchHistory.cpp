@@ -12,6 +12,7 @@
 #include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
+#include <platform/reportlist/ReportColumn.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBFormat.h>
@@ -108,12 +109,10 @@ void frmArchHistory::createControls()
             rctRep->setFont(picture->font());
     }
     rctRep->look().value = Global::ThemesActive ? 2 : 0;
-    const int dateWidth = rctRep->timeColumnWidth(platform::TwipsPerPixel == 15 ? 130 : 150);
-    rctRep->addColumn(0, u"Date"_s, dateWidth, false);
+    rctRep->addColumn(0, u"Date"_s, platform::TwipsPerPixel == 15 ? 130 : 150, false);
     rctRep->addColumn(1, u"User"_s, 120, true);
     rctRep->addColumn(2, u"Action"_s, 75, false);
-    // Room for the three columns, however wide the dates are in this font.
-    rctRep->setMinimumSize(std::max(340, dateWidth + 120 + 75 + 15), 150);
+    rctRep->setMinimumSize(340, 150);
     auto *historyLayout = new QVBoxLayout(fraInf[1]);
     historyLayout->addWidget(rctRep);
 
@@ -151,6 +150,17 @@ void frmArchHistory::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void frmArchHistory::fitColumns(const QStringList &actions)
+{
+    platform::ReportColumn *date = rctRep->column(0);
+    platform::ReportColumn *action = rctRep->column(2);
+    date->setWidth(rctRep->timeColumnWidth(date->width()));
+    action->setWidth(rctRep->widthToShow(actions, action->width()));
+    // Room for the three columns and the frame, however wide the texts are in this font.
+    const int columns = date->width() + rctRep->column(1)->width() + action->width();
+    rctRep->setMinimumWidth(std::max(rctRep->minimumWidth(), columns + 15));
 }
 
 QString frmArchHistory::SizeText(qint64 bytes)

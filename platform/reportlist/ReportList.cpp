@@ -92,17 +92,22 @@ ReportColumn *ReportList::column(int position) const
     return position >= 0 && position < columnCount() ? m_columns[size_t(position)].get() : nullptr;
 }
 
+int ReportList::widthToShow(const QStringList &texts, int least) const
+{
+    int width = least;
+    for (const QString &text : texts)
+        width = std::max(width, ReportDelegate::cellWidth(m_view->font(), text));
+    return width;
+}
+
 int ReportList::timeColumnWidth(int least) const
 {
     // Digits are about equally wide; the month names (and with them the widest date) come
     // from the locale.
-    int width = least;
-    for (int month = 1; month <= 12; ++month) {
-        const QDateTime widest(QDate(2028, month, 28), QTime(23, 58, 58));
-        const QString text = ReportRecordsModel::valueText(widest);
-        width = std::max(width, ReportDelegate::cellWidth(m_view->font(), text));
-    }
-    return width;
+    QStringList texts;
+    for (int month = 1; month <= 12; ++month)
+        texts << ReportRecordsModel::valueText(QDateTime(QDate(2028, month, 28), QTime(23, 58, 58)));
+    return widthToShow(texts, least);
 }
 
 void ReportList::clearColumns()
