@@ -5,16 +5,19 @@
 #include <core/MSubclass.h>
 #include <core/ScreenPointer.h>
 
+#include <platform/icons/Icons.h>
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Trap.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QPointer>
 #include <QDebug>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,6 +45,7 @@ msg *startMessages()
     if (!control) {
         control = new msg;
         SetMessageTexts(*control);
+        SetMessagePictures(*control);
     }
     return control;
 }
@@ -88,6 +92,22 @@ void SetMessageTexts(msg &box)
     box.setStrRetry(u"&Retry"_s);
     box.setStrSend(u"Send message by e-mail..."_s);
     box.setStrYes(u"&Yes"_s);
+}
+
+void SetMessagePictures(msg &box)
+{
+    platform::Icons::ensureTheme();
+    static constexpr std::pair<msg::PictureSlot, const char16_t *> styles[] = {
+            {msg::imgCriticalSlot, u"dialog-error"},
+            {msg::imgQuestionSlot, u"dialog-question"},
+            {msg::imgExclamationSlot, u"dialog-warning"},
+            {msg::imgInformationSlot, u"dialog-information"},
+    };
+    for (const auto &[slot, themeName] : styles) {
+        const QIcon icon = QIcon::fromTheme(QString::fromUtf16(themeName));
+        if (!icon.isNull())
+            box.setPicture(slot, icon.pixmap(32, 32));
+    }
 }
 
 QString DetailsMarkup(const QString &details)

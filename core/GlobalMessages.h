@@ -35,6 +35,9 @@ int ShowMsg(const QString &prompt,
 // The program's captions of a message box control's buttons, check box and delete title: the
 // main window's control and the one of the start show the same.
 void SetMessageTexts(msg &control);
+// The icons of the message styles (critical, question, exclamation, information), from the
+// desktop's icon theme; without them a box of a style shows none.
+void SetMessagePictures(msg &control);
 
 // Reports the current error (platform::Err()) for the routine "context" and goes on.
 void ErrorReport(const QString &context, const QString &extraText = {}, int number = 0);

@@ -384,6 +384,8 @@ const Text Pictures[] = {
         {u"Pin2", u"starred"},
         {u"SQL", u"network-server"},
         {u"Info", u"dialog-information"},
+        {u"MsgError", u"dialog-error"},
+        {u"MsgSave", u"document-save"},
         {u"TSearch", u"edit-find"},
         {u"TableGrid", u"x-office-spreadsheet-template"},
         {u"Quillbox", u"accessories-text-editor"},

@@ -47,6 +47,7 @@ qx::msg &frmMDI::msg()
 void frmMDI::setMessageTexts()
 {
     Global::SetMessageTexts(msg());
+    Global::SetMessagePictures(msg());
 }
 
 platform::TaskDialog &frmMDI::tskDlg()

@@ -9,6 +9,7 @@
 #include <platform/ado/Connection.h>
 #include <platform/ado/Recordset.h>
 #include <platform/icons/Icons.h>
+#include <platform/reportlist/ReportColumn.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/runtime/VBFormat.h>
 
@@ -80,6 +81,15 @@ void CreateColumns(platform::ReportList &list, int dateWidth)
         list.setIcon(code, TreePictures::picture(code));
     platform::Icons::mapToTheme(u"Type"_s, u"emblem-documents-symbolic"_s);
     list.setIcon(TypeHeaderIcon, platform::Icons::picture(u"Type"_s));
+}
+
+void FitDateColumns(platform::ReportList &list, int least)
+{
+    const int width = list.timeColumnWidth(least);
+    for (int position : {int(ColCreated), int(ColModified)}) {
+        if (platform::ReportColumn *column = list.column(position))
+            column->setWidth(width);
+    }
 }
 
 Recordset ReadChildren(platform::ado::Connection &db,

@@ -40,6 +40,9 @@ QString TypeName(int type);
 
 // The seven columns and the element pictures; dateWidth is the width of the two date columns.
 void CreateColumns(platform::ReportList &list, int dateWidth);
+// Widens both date columns to show every date and time unshortened in the list's font now;
+// never below least.
+void FitDateColumns(platform::ReportList &list, int least);
 
 // Rows of type 2 count as folders, all others as memos. 64 bits: a folder may hold more than
 // the status panes' original 16-bit counts.

@@ -75,14 +75,19 @@ QString droppedMemoDatabase(const QMimeData *data)
     return path.endsWith(u".qxr"_s, Qt::CaseInsensitive) ? path : QString();
 }
 
+// The date columns' width in the layout; a font that needs more gets more.
+int layoutDateWidth()
+{
+    return platform::TwipsPerPixel == 15 ? 130 : 150;
+}
+
 } // namespace
 
 // --- set-up -----------------------------------------------------------------------------------
 
 void frmMemo::setUpFolderList()
 {
-    const int dateWidth = platform::TwipsPerPixel == 15 ? 130 : 150;
-    Rows::CreateColumns(*rctAuswahl, dateWidth);
+    Rows::CreateColumns(*rctAuswahl, layoutDateWidth());
     GlobalStyling::LoadSaveReportLayout(*rctAuswahl,
                                         ListLayoutFile,
                                         /*load*/ true,
@@ -183,6 +188,8 @@ void frmMemo::showRecords(platform::ReportList &list, platform::ado::Recordset &
     const Rows::Counts counts = Rows::AddRecords(list,
                                                  rs,
                                                  Rows::GroupingOfKey(QString::number(groupingKey())));
+    // Measured now, in the font the list shows its rows in.
+    Rows::FitDateColumns(list, layoutDateWidth());
     list.populate();
     writeStatusCounts(counts.folders, counts.memos);
 }

@@ -24,6 +24,8 @@ namespace ado = platform::ado;
 
 namespace {
 
+const QString ArchivedText = u"Archived"_s;
+
 QString stateText(bool checkedIn)
 {
     return checkedIn ? u"Checked-In"_s : u"Checked-Out"_s;
@@ -77,7 +79,8 @@ void clsCheckIO::archInfo(const ArchiveRecord &Rows)
         }
         // The oldest row is the entry's first check-in.
         if (last)
-            last->item(2).setValue(u"Archived"_s);
+            last->item(2).setValue(ArchivedText);
+        window.fitColumns({stateText(true), stateText(false), ArchivedText});
         window.rctRep->populate();
         platform::ModalWait::Exec(window, u"frmArchHistory"_s);
     });

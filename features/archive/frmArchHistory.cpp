@@ -12,6 +12,7 @@
 #include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
+#include <platform/reportlist/ReportColumn.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBFormat.h>
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -147,6 +150,17 @@ void frmArchHistory::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void frmArchHistory::fitColumns(const QStringList &actions)
+{
+    platform::ReportColumn *date = rctRep->column(0);
+    platform::ReportColumn *action = rctRep->column(2);
+    date->setWidth(rctRep->timeColumnWidth(date->width()));
+    action->setWidth(rctRep->widthToShow(actions, action->width()));
+    // Room for the three columns and the frame, however wide the texts are in this font.
+    const int columns = date->width() + rctRep->column(1)->width() + action->width();
+    rctRep->setMinimumWidth(std::max(rctRep->minimumWidth(), columns + 15));
 }
 
 QString frmArchHistory::SizeText(qint64 bytes)

@@ -53,6 +53,9 @@ public:
     // The comment dialog on the shown comment; a change is stored and shown.
     void editComment();
 
+    // Widens the history's columns to show its dates and each of the actions unshortened.
+    void fitColumns(const QStringList &actions);
+
     // "1,023 Byte" below 1024 bytes, else whole KB ("1,024 KB").
     static QString SizeText(qint64 bytes);
 

@@ -230,6 +230,8 @@ void frmEinstellungen::Form_Load()
             field->setMaxLength(Rules::LengthMaxChars(m_inches));
         // 2. centred on the primary screen
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            // The pages need more room than the form's size: centred as it will be shown.
+            resize(size().expandedTo(minimumSizeHint()));
             const QRect area = screen->geometry();
             move(area.center() - QPoint(width() / 2, height() / 2));
         }

@@ -416,8 +416,11 @@ void CommandBars::apply(CommandEntry *entry)
     if (auto *label = qobject_cast<QLabel *>(r.widget.data())) {
         // A pane shows its caption until the program writes a text into it; an empty pane
         // stays empty rather than showing its key.
-        const QString fallback = tool->kind() == ToolKind::StatusPane ? tool->Caption() : caption;
-        setPlainText(*label, tool->Text().isEmpty() ? fallback : tool->Text());
+        const bool pane = tool->kind() == ToolKind::StatusPane;
+        const QString fallback = pane ? tool->Caption() : caption;
+        const QString text = tool->Text().isEmpty() ? fallback : tool->Text();
+        // A pane's text doubles an ampersand that it shows as one, as the tree's path does.
+        setPlainText(*label, pane ? typedCaption(text) : text);
         label->setToolTip(toolTip);
         label->setEnabled(enabled);
         label->setVisible(visible);

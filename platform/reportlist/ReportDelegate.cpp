@@ -28,6 +28,12 @@ int ReportDelegate::lineHeight(const QFont &font) const
     return std::max(QFontMetrics(font).height() + 4, IconSize + 4);
 }
 
+int ReportDelegate::cellWidth(const QFont &font, const QString &text)
+{
+    // Two pixels more for the grid line and the advance's rounding, which elision does not do.
+    return QFontMetrics(font).horizontalAdvance(text) + 2 * CellMargin + 2;
+}
+
 void ReportDelegate::drawText(QPainter &painter,
                               const QRect &rect,
                               const ReportText &text,

@@ -19,6 +19,8 @@ public:
 
     // Height of a row's first line, which holds the cells.
     int lineHeight(const QFont &font) const;
+    // Width of a cell that shows the text in the font without shortening it.
+    static int cellWidth(const QFont &font, const QString &text);
     // Draws text runs into a rectangle, elided at the right when plain text does not fit.
     static void drawText(QPainter &painter,
                          const QRect &rect,

@@ -10,6 +10,7 @@
 
 #include <platform/runtime/VirtualKeys.h>
 
+#include <QDateTime>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -89,6 +90,24 @@ ReportColumn *ReportList::addColumn(int itemIndex, const QString &caption, int w
 ReportColumn *ReportList::column(int position) const
 {
     return position >= 0 && position < columnCount() ? m_columns[size_t(position)].get() : nullptr;
+}
+
+int ReportList::widthToShow(const QStringList &texts, int least) const
+{
+    int width = least;
+    for (const QString &text : texts)
+        width = std::max(width, ReportDelegate::cellWidth(m_view->font(), text));
+    return width;
+}
+
+int ReportList::timeColumnWidth(int least) const
+{
+    // Digits are about equally wide; the month names (and with them the widest date) come
+    // from the locale.
+    QStringList texts;
+    for (int month = 1; month <= 12; ++month)
+        texts << ReportRecordsModel::valueText(QDateTime(QDate(2028, month, 28), QTime(23, 58, 58)));
+    return widthToShow(texts, least);
 }
 
 void ReportList::clearColumns()

@@ -29,6 +29,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -77,6 +78,11 @@ public:
     ReportColumn *column(int position) const;
     // Drops every column with the sort and group order; the records stay.
     void clearColumns();
+    // The width of a column that shows each of the texts unshortened in the list's font; at
+    // least `least`, the width the column was laid out for.
+    int widthToShow(const QStringList &texts, int least) const;
+    // The same for a column of times as the list writes them.
+    int timeColumnWidth(int least) const;
 
     // --- pictures --------------------------------------------------------------------------
     void setIcon(int id, const QIcon &icon);

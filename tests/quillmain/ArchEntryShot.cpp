@@ -45,6 +45,8 @@ int main(int argc, char *argv[])
         record.addItem(row.user);
         record.addItem(row.action);
     }
+    // As the program's filling does.
+    window.fitColumns({u"Checked-In"_s, u"Checked-Out"_s, u"Archived"_s});
     window.rctRep->populate();
     window.show();
     QTimer::singleShot(600, [&] {

@@ -17,6 +17,7 @@
 #include <platform/docking/DocumentHost.h>
 #include <platform/reportlist/ReportFieldChooser.h>
 #include <platform/reportlist/ReportList.h>
+#include <platform/runtime/VBFormat.h>
 #include <platform/treeview/TreeView.h>
 
 #include <support/MsgBoxAnswers.h>
@@ -329,3 +330,22 @@ TEST_F(FolderListWindow, TheFieldChooserOffersTheHiddenColumns)
     chooser->close();
 }
 
+TEST_F(FolderListWindow, TheDateColumnsShowEveryDateUnshortened)
+{
+    clickNode(projects);
+    const QFontMetrics metrics(list().view()->font());
+    for (int column : {Rows::ColCreated, Rows::ColModified}) {
+        const int room = list().headerRect(column).width() - 6; // the cell's margins
+        for (int i = 0; i < list().rowCount(); ++i) {
+            const ReportRow row = list().row(i);
+            if (row.isGroupRow())
+                continue;
+            const QString shown
+                    = qx::platform::vb::Format(row.record()->item(column).value().toDateTime(),
+                                               u"General Date"_s);
+            SCOPED_TRACE(shown.toStdString());
+            EXPECT_EQ(metrics.elidedText(shown, Qt::ElideRight, room), shown);
+        }
+    }
+    EXPECT_EQ(list().timeColumnWidth(900), 900) << "a wider layout stays";
+}

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +63,24 @@ TEST(OptionsDialogRoad, OkFromTheToolsMenuChangesTheExportFolderAndTreeLinesOfBo
     }
     EXPECT_EQ(Global::ReadSetting(u"ExpPfad"_s, {}).toString(), folder);
     EXPECT_EQ(Global::ReadSetting(u"Tree1Line"_s, {}).toInt(), 0);
+}
+
+TEST(OptionsDialogRoad, TheDialogOpensCentredOnTheScreenAtTheSizeItShows)
+{
+    test::RunningProgram program;
+    QRect shownAt;
+    QSize leastSize;
+    program.answers().answerWith([&](QDialog &d) {
+        shownAt = d.geometry();
+        leastSize = d.minimumSizeHint();
+        d.reject();
+    });
+    program.clickMenuItem(program.mainBars(), u"mnuExtras"_s, u"Options"_s);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_GE(shownAt.width(), leastSize.width());
+    EXPECT_GE(shownAt.height(), leastSize.height());
+    EXPECT_LE((shownAt.center() - screen.center()).manhattanLength(), 2)
+            << "the buttons at its foot stay on a screen it fits";
 }
 
 TEST(OptionsDialogRoad, EscapeClosesTheDialogWithoutWriting)

@@ -9,15 +9,19 @@
 #include <features/archive/frmArchHistory.h>
 #include <features/details/LimitedTextEdit.h>
 #include <features/details/frmKommentar.h>
+#include <platform/reportlist/ReportColumn.h>
 #include <platform/reportlist/ReportList.h>
+#include <platform/reportlist/ReportRecord.h>
 #include <platform/runtime/VBFormat.h>
 #include <support/MsgBoxAnswers.h>
 #include <support/OpenedAddresses.h>
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <thread>
 
@@ -439,6 +443,7 @@ struct Shown
     QString comment;
     QString caption;
     QStringList history; // "user|action" newest first
+    bool textsUnshortened = true; // the dates and actions of the history
 };
 
 Shown showInfo(EntryFixture &f,
@@ -459,6 +464,15 @@ Shown showInfo(EntryFixture &f,
             const platform::ReportRecord &record = window.rctRep->record(i);
             shown.history << record.item(1).value().toString() + u'|'
                                      + record.item(2).value().toString();
+            const int room = window.rctRep->column(0)->width() - 6; // the cell's margins
+            const QFontMetrics metrics(window.rctRep->view()->font());
+            const QString date = record.item(0).caption().toPlainText();
+            if (metrics.elidedText(date, Qt::ElideRight, room) != date)
+                shown.textsUnshortened = false;
+            const QString action = record.item(2).value().toString();
+            const int actionRoom = window.rctRep->column(2)->width() - 6;
+            if (metrics.elidedText(action, Qt::ElideRight, actionRoom) != action)
+                shown.textsUnshortened = false;
         }
         dialog.done(QDialog::Accepted);
     });
@@ -478,6 +492,7 @@ TEST(ArchiveEntryWindow, OneCheckInReadsArchivedAndAGoneUserReadsDeleted)
     EXPECT_EQ(shown.caption, u"Details to 'Plan.txt'"_s);
     ASSERT_EQ(shown.history.size(), 1);
     EXPECT_TRUE(shown.history.first().endsWith(u"|Archived"_s));
+    EXPECT_TRUE(shown.textsUnshortened);
 
     f.addHistory(u"{00000000-0000-0000-0000-00000000DEAD}"_s,
                  0,
@@ -487,6 +502,7 @@ TEST(ArchiveEntryWindow, OneCheckInReadsArchivedAndAGoneUserReadsDeleted)
     EXPECT_EQ(shown.createdBy, u"<deleted>"_s);
     EXPECT_EQ(shown.history.size(), 2);
     EXPECT_EQ(shown.history.value(0), u"<deleted>|Checked-Out"_s);
+    EXPECT_TRUE(shown.textsUnshortened);
     EXPECT_TRUE(shown.history.value(1).endsWith(u"|Archived"_s));
 }
 

@@ -507,6 +507,12 @@ TEST(CommandBars, StatusPanesShowTextOrCaption)
     EXPECT_EQ(qobject_cast<QLabel *>(bars.widgetOf(msgEntry))->text(), QString());
     row->setText(u"12"_s);
     EXPECT_EQ(qobject_cast<QLabel *>(bars.widgetOf(rowEntry))->text(), u"12"_s);
+    msg->setText(u"Memos\\Angebot Müller && Söhne"_s);
+    EXPECT_EQ(qobject_cast<QLabel *>(bars.widgetOf(msgEntry))->text(),
+              u"Memos\\Angebot Müller & Söhne"_s);
+    msg->setText(u"Folder: 'Projekte & Ideen'"_s);
+    EXPECT_EQ(qobject_cast<QLabel *>(bars.widgetOf(msgEntry))->text(),
+              u"Folder: 'Projekte & Ideen'"_s);
 }
 
 class ShortcutWindow : public testing::Test
