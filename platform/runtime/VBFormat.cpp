@@ -12,6 +12,23 @@ namespace qx::platform::vb {
 
 namespace {
 
+// The locale's long time without its time zone: the long time of the platform the patterns come
+// from never names one, and Qt's ("HH:mm:ss t") would show "UTC" in every date column.
+QString longTime(const QLocale &locale, const QTime &time)
+{
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString zoneless;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
+        zoneless += c;
+    }
+    return locale.toString(time, zoneless.trimmed());
+}
+
 // --- dates --------------------------------------------------------------------------------------
 
 QString twoDigits(int n)
@@ -164,11 +181,11 @@ QString formatDateTime(const QDateTime &dt, const QString &pattern)
         } else if (lower == u'q') {
             out += QString::number((date.month() - 1) / 3 + 1);
         } else if (lower == u't' && n == 5) {
-            out += locale.toString(time, QLocale::LongFormat);
+            out += longTime(locale, time);
         } else if (lower == u'c' && n == 1) {
             out += locale.toString(date, QLocale::ShortFormat);
             if (time.msecsSinceStartOfDay() != 0)
-                out += u' ' + locale.toString(time, QLocale::LongFormat);
+                out += u' ' + longTime(locale, time);
         } else {
             out += pattern.mid(i, n);
             i += n;

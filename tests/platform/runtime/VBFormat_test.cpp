@@ -32,6 +32,10 @@ TEST(VBFormat, DatePatternsOfTheProgram)
             {afternoon, u"\"Modified on \"dd.mm."_s, u"Modified on 05.03."_s},
             {afternoon, u"q w ww y"_s, u"1 3 10 65"_s},
             {afternoon, u"DD.MM.YYYY"_s, u"05.03.2024"_s},
+            // The long time never names a time zone.
+            {afternoon, u"ttttt"_s, u"14:07:09"_s},
+            {afternoon, u"c"_s, u"5 Mar 2024 14:07:09"_s},
+            {morning, u"Long Time"_s, u"00:05:00"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.pattern.toStdString());
