@@ -200,11 +200,16 @@ void frmPrintExpSel::createControls()
 
 void frmPrintExpSel::Form_Load()
 {
-    platform::IgnoreErrors([&] { Global::PlaceOnMonitor(*this, true, false); });
     Global::FillListFromString(cboVerzeichnis,
                                u"Without a Table of Contents|Table of Contents - Formal|Table of "
                                u"Contents - Classic|Table of Contents - Elegant|Table of Contents "
                                u"- Simple"_s);
+    // Wide enough for the contents choice and the options beside it in the font it shows.
+    const int needed = cboVerzeichnis->x() + cboVerzeichnis->sizeHint().width() + px(120)
+                       + chkPageBreak->width() + px(120);
+    if (width() < needed)
+        resize(needed, height());
+    platform::IgnoreErrors([&] { Global::PlaceOnMonitor(*this, true, false); });
     chkPageNo->setChecked(Global::ReadFormSetting(*this, u"chkPageNo"_s, 1) != 0);
     chkPageBreak->setChecked(Global::ReadFormSetting(*this, u"chkPageBrk"_s, 1) != 0);
     const int contents = Global::ReadFormSetting(*this, u"cboVerzeichnis"_s, 0);
@@ -452,6 +457,12 @@ void frmPrintExpSel::resizeEvent(QResizeEvent *event)
         const int optionsLeft = std::min(w - px(2820), w - chkPageBreak->width() - px(120));
         chkPageNo->move(optionsLeft, chkPageNo->y());
         chkPageBreak->move(optionsLeft, chkPageBreak->y());
+        // The contents choice shows its longest entry whole when there is room beside the
+        // options.
+        const int room = optionsLeft - px(120) - cboVerzeichnis->x();
+        cboVerzeichnis->resize(std::max(px(2685),
+                                        std::min(cboVerzeichnis->sizeHint().width(), room)),
+                               cboVerzeichnis->height());
     });
 }
 

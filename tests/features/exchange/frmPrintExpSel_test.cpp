@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -307,6 +308,27 @@ TEST_F(FolderContent, OptionsAreStoredOnlyOnceTheWindowIsShown)
     EXPECT_TRUE(again->chkPageNo->isChecked());
     Global::WriteFormSetting(*again, u"chkPageBrk"_s, 1);
     Global::WriteFormSetting(*again, u"cboVerzeichnis"_s, 0);
+}
+
+TEST_F(FolderContent, TheContentsChoiceShowsItsLongestEntryBesideTheOptions)
+{
+    db.add(MemoSchema::RootID, 1, TextMemo, u"Notiz"_s);
+    preview([&](frmPrintExpSel &shown) {
+        QComboBox &choice = *shown.cboVerzeichnis;
+        int longest = 0;
+        for (int i = 0; i < choice.count(); ++i)
+            longest = std::max(longest, choice.fontMetrics().horizontalAdvance(choice.itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(&choice);
+        const QRect text = choice.style()->subControlRect(QStyle::CC_ComboBox,
+                                                          &option,
+                                                          QStyle::SC_ComboBoxEditField,
+                                                          &choice);
+        EXPECT_GE(text.width(), longest);
+        EXPECT_LT(choice.geometry().right(), shown.chkPageBreak->x());
+        EXPECT_LE(shown.chkPageBreak->geometry().right(), shown.width());
+        shown.reject();
+    });
 }
 
 TEST_F(FolderContent, PlainFormatsHideThePageNumbersAndTheContents)
