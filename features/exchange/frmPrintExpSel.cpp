@@ -1,5 +1,6 @@
 #include "frmPrintExpSel.h"
 
+#include "ElementCheckTree.h"
 #include "ExportQuestions.h"
 #include "FolderElements.h"
 
@@ -47,9 +48,6 @@ constexpr int LeftButton = 1;
 constexpr int KeySpace = 32;
 constexpr int KeyRight = 39;
 constexpr int KeyF1 = 112;
-constexpr int FolderPicture = 2;
-constexpr int OpenFolderPicture = 3;
-constexpr int MemoPictures = 10; // type pictures of memos begin here
 constexpr int FormatWord97 = 9;
 constexpr int FormatPdf = 12;
 constexpr int FormatText = 1;
@@ -308,18 +306,12 @@ bool frmPrintExpSel::setUp(bool Drucken,
     platform::IgnoreErrors([&] { applyMode(); });
     treTree->setRedraw(false);
     platform::IgnoreErrors([&] {
-        const bool folder = m_folder.Picture < MemoPictures;
-        const TreeNode first = treTree->add(m_folder.Key,
-                                            m_folder.Text,
-                                            folder ? FolderPicture : m_folder.Picture,
-                                            folder ? FolderPicture : m_folder.Picture + 1);
-        if (folder)
-            first.setExpandedPicture(OpenFolderPicture);
-        if (const std::optional<int> colour = FolderElements::ColourOf(source(), m_folder.Key))
-            first.setForeColor(*colour);
-        first.setTagPicture(Unchecked);
-        first.setExpandButtonMode(platform::TreeExpandButton::OnDemand);
-        first.setExpanded(true);
+        ElementCheckTree::AddFirstNode(*treTree,
+                                       m_checks,
+                                       m_folder.Key,
+                                       m_folder.Text,
+                                       m_folder.Picture,
+                                       source());
     });
     const TreeNode first = treTree->firstNode();
     if (!first || first.children() == 0) {
@@ -346,28 +338,6 @@ void frmPrintExpSel::Init(bool Drucken,
     platform::ModalWait::Exec(*this, u"frmPrintExpSel"_s);
 }
 
-void frmPrintExpSel::LoadElements(const TreeNode &node)
-{
-    platform::Guard(u"Load elements"_s, [&] {
-        for (const FolderElements::Element &e : FolderElements::ChildrenOf(source(), node.key())) {
-            const bool folder = FolderElements::IsFolder(e.Typ);
-            const TreeNode child = treTree->add(node,
-                                                platform::TreeRelation::Child,
-                                                e.ID,
-                                                e.Titel,
-                                                folder ? FolderPicture : e.Typ,
-                                                folder ? FolderPicture : e.Typ + 1);
-            child.setTagPicture(Unchecked);
-            if (folder) {
-                child.setExpandedPicture(OpenFolderPicture);
-                child.setExpandButtonMode(platform::TreeExpandButton::Kept);
-            }
-            if (e.Clr)
-                child.setForeColor(*e.Clr);
-        }
-    });
-}
-
 FolderElements::Source frmPrintExpSel::source() const
 {
     const MemoSession &session = *m_folder.session;
@@ -376,13 +346,7 @@ FolderElements::Source frmPrintExpSel::source() const
 
 void frmPrintExpSel::treTree_Expand(const TreeNode &node)
 {
-    if (node.children() > 0)
-        return;
-    treTree->setRedraw(false);
-    LoadElements(node);
-    if (node.children() > 0 && m_checks.state(node) == Checked)
-        m_checks.setStateDeep(node, Checked);
-    treTree->setRedraw(m_isReady);
+    ElementCheckTree::LoadOnFirstExpand(*treTree, m_checks, node, source(), m_isReady);
 }
 
 void frmPrintExpSel::toggle(const TreeNode &node)
@@ -495,7 +459,7 @@ void frmPrintExpSel::CollectChosenElements(const TreeNode &node)
         item.Key = child.key();
         item.Path = fullPath(child);
         item.Title = QString(child.text()).replace(u' ', Nbsp);
-        item.IsMemo = child.picture() >= MemoPictures;
+        item.IsMemo = child.picture() >= ElementCheckTree::MemoPictures;
         m_items.append(item);
         if (!item.IsMemo) {
             const bool wasExpanded = child.expanded();

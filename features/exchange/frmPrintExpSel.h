@@ -99,7 +99,6 @@ private:
     bool setUp(bool Drucken, const QString &ExportDatei, int FilterFormat, const QString &Filter);
     void applyMode();
     FolderElements::Source source() const;
-    void LoadElements(const platform::TreeNode &node);
     void treTree_Expand(const platform::TreeNode &node);
     void treTree_MouseUp(int Button, int Shift, double X, double Y);
     void treTree_KeyDown(int &KeyCode, int Shift);

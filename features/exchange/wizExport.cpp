@@ -1,5 +1,6 @@
 #include "wizExport.h"
 
+#include "ElementCheckTree.h"
 #include "ExportNames.h"
 #include "ExportQuestions.h"
 #include "FolderAssembly.h"
@@ -58,9 +59,8 @@ constexpr int QuestionYesNo = 36;
 constexpr int AnswerYes = 6;
 constexpr int LeftButton = 1;
 constexpr int KeySpace = 32;
-constexpr int FolderPicture = 2;
-constexpr int OpenFolderPicture = 3;
-constexpr int MemoPictures = 10;
+using ElementCheckTree::FolderPicture;
+using ElementCheckTree::MemoPictures;
 const QString Nbsp = QString(QChar(0x00A0));
 
 struct FormatOption
@@ -480,16 +480,12 @@ bool wizExport::rebuildForType()
     treTree->clear();
     treTree->setRedraw(false);
     platform::IgnoreErrors([&] {
-        const TreeNode first = treTree->add(m_folder.Key,
-                                            m_folder.Text,
-                                            FolderPicture,
-                                            FolderPicture);
-        first.setExpandedPicture(OpenFolderPicture);
-        if (const std::optional<int> colour = FolderElements::ColourOf(source(), m_folder.Key))
-            first.setForeColor(*colour);
-        first.setTagPicture(Unchecked);
-        first.setExpandButtonMode(platform::TreeExpandButton::OnDemand);
-        first.setExpanded(true);
+        ElementCheckTree::AddFirstNode(*treTree,
+                                       m_checks,
+                                       m_folder.Key,
+                                       m_folder.Text,
+                                       FolderPicture,
+                                       source());
     });
     treTree->setRedraw(true);
     const TreeNode first = treTree->firstNode();
@@ -517,37 +513,9 @@ FolderElements::Source wizExport::source() const
     return s;
 }
 
-void wizExport::LoadElements(const TreeNode &node)
-{
-    platform::Guard(u"Load elements"_s, [&] {
-        for (const FolderElements::Element &e : FolderElements::ChildrenOf(source(), node.key())) {
-            const bool folder = FolderElements::IsFolder(e.Typ);
-            const TreeNode child = treTree->add(node,
-                                                platform::TreeRelation::Child,
-                                                e.ID,
-                                                e.Titel,
-                                                folder ? FolderPicture : e.Typ,
-                                                folder ? FolderPicture : e.Typ + 1);
-            child.setTagPicture(Unchecked);
-            if (e.Clr)
-                child.setForeColor(*e.Clr);
-            if (folder) {
-                child.setExpandedPicture(OpenFolderPicture);
-                child.setExpandButtonMode(platform::TreeExpandButton::Kept);
-            }
-        }
-    });
-}
-
 void wizExport::treTree_Expand(const TreeNode &node)
 {
-    if (node.children() > 0)
-        return;
-    treTree->setRedraw(false);
-    LoadElements(node);
-    if (node.children() > 0 && m_checks.state(node) == Checked)
-        m_checks.setStateDeep(node, Checked);
-    treTree->setRedraw(!m_running);
+    ElementCheckTree::LoadOnFirstExpand(*treTree, m_checks, node, source(), !m_running);
 }
 
 void wizExport::toggle(const TreeNode &node)

@@ -107,7 +107,6 @@ private:
     void forward();
     bool rebuildForType();
     FolderElements::Source source() const;
-    void LoadElements(const platform::TreeNode &node);
     void treTree_Expand(const platform::TreeNode &node);
     void toggle(const platform::TreeNode &node);
     void chooseDestination();
