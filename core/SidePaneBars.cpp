@@ -1,5 +1,6 @@
 #include "SidePaneBars.h"
 
+#include "GlobalStyling.h"
 #include "GlobalWindows.h"
 
 #include <platform/commandbars/CommandBars.h>
@@ -7,6 +8,7 @@
 
 #include <QComboBox>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,6 +58,17 @@ QList<QToolBar *> Build(QWidget &pane,
                          Global::ShowToolHintInPaneTitle(tool, &pane, 1);
                      });
     return bars;
+}
+
+void Stack(QWidget &pane, platform::CommandBars &dock, const QList<QToolBar *> &bars, QWidget &list)
+{
+    auto *layout = new QVBoxLayout(&pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    GlobalStyling::StyleDockBar(dock, GlobalStyling::DesignStyle);
+    for (QToolBar *bar : bars)
+        layout->addWidget(bar);
+    layout->addWidget(&list, 1);
 }
 
 } // namespace qx::SidePaneBars

@@ -42,4 +42,8 @@ QList<QToolBar *> Build(QWidget &pane,
                         const QStringList &groupings,
                         QObject *filter);
 
+// The pane's column: the bars at the top in the program's design style, the list below them
+// taking the rest.
+void Stack(QWidget &pane, platform::CommandBars &dock, const QList<QToolBar *> &bars, QWidget &list);
+
 } // namespace qx::SidePaneBars

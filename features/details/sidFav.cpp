@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -81,16 +80,10 @@ void sidFav::createTools()
 
 void sidFav::Form_Load()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     createTools();
-    GlobalStyling::StyleDockBar(*Dock, GlobalStyling::DesignStyle);
-    for (QToolBar *bar : m_bars)
-        layout->addWidget(bar);
     rctRep = new platform::ReportList(this);
     rctRep->setObjectName(u"rctRep"_s);
-    layout->addWidget(rctRep, 1);
+    SidePaneBars::Stack(*this, *Dock, m_bars, *rctRep);
 
     platform::ReportList &list = *rctRep;
     list.addColumn(IdItem, u"ID"_s, 0, false)->setVisible(false);

@@ -27,7 +27,6 @@
 #include <QEvent>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -109,16 +108,10 @@ void sidVor::createTools()
 
 void sidVor::Form_Load()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     createTools();
-    GlobalStyling::StyleDockBar(*Dock, GlobalStyling::DesignStyle);
-    for (QToolBar *bar : m_bars)
-        layout->addWidget(bar);
     rctRep = new platform::ReportList(this);
     rctRep->setObjectName(u"rctRep"_s);
-    layout->addWidget(rctRep, 1);
+    SidePaneBars::Stack(*this, *Dock, m_bars, *rctRep);
 
     platform::ReportList &list = *rctRep;
     list.addColumn(TypeItem, u"Typ"_s, 20, false);
