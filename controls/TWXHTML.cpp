@@ -190,6 +190,8 @@ void TWXHTML::ReadProperties(const platform::PropertyBag &PropBag)
 void TWXHTML::setText(const QString &markup)
 {
     m_layout.resetImages();
+    // The hovered index names a record of the old page.
+    m_settings.HoverIdx = 0;
     m_engine.setText(markup);
 }
 

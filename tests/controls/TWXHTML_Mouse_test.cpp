@@ -118,6 +118,19 @@ TEST_F(HtmlMouse, AMoveOverALinkShowsTheHandTheHoverColourAndReportsIt)
     EXPECT_EQ(reported(moves), NoLink);
 }
 
+// The hovered index names a record of the page it was found on: a new page starts unhovered,
+// or a link of it that happens to hold that index would show in the hover colour.
+TEST_F(HtmlMouse, ANewPageShowsNoLinkInTheHoverColour)
+{
+    const QString page = u"<a id=k1 href='https://example.org/'>link</a> plain text"_s;
+    view->setText(page);
+    move(middle(anchor(0)));
+    ASSERT_NE(view->mintHoverIdx(), 0);
+    view->setText(page + u" and more"_s);
+    EXPECT_EQ(view->mintHoverIdx(), 0);
+    EXPECT_EQ(purplePixels(), 0);
+}
+
 TEST_F(HtmlMouse, WithoutAnchorsThereIsNoHandNoTooltipNoHoverAndNoLink)
 {
     view->setEnableTooltips(true);
