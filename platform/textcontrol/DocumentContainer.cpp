@@ -3,6 +3,7 @@
 #include "DocumentCompression.h"
 #include "DocumentLimits.h"
 #include "StoredValueScanner.h"
+#include "TableEdges.h"
 #include "TextControlError.h"
 #include "TextProperties.h"
 
@@ -672,6 +673,7 @@ private:
             readChildren(cellCursor, Start::Frame);
         }
         m_nesting.leave(/*isTable*/ true);
+        TableEdges::Adopt(*table);
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextCharacter);
     }

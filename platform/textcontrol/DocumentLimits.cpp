@@ -107,6 +107,8 @@ constexpr Range Ranges[] = {
         {TextProperty::ObjectScaleY, 1, MaxPercent},
         {TextProperty::TableId, 0, MaxFieldId},
         {TextProperty::CellWidth, 0, MaxPageTwips},
+        {TextProperty::TableLineWidth, 0, L},
+        {TextProperty::CellLineWidth, 0, L},
 };
 
 std::optional<Range> rangeOf(int property)

@@ -18,9 +18,9 @@ QT_END_NAMESPACE
 // program never stores what it would refuse to read. The limits also bound the cost of a load:
 // Qt lays out a table inside a table twice, so a cell costs 2 to the power of the number of
 // tables around it (frames cost one cell and double nothing). Qt lays out a table as a whole,
-// at some 100 microseconds a cell with collapsed borders: MaxCost keeps the largest tables at a
-// few seconds; everything else of a document within the limits loads and shows in well under
-// one.
+// at some 25 microseconds a cell of the editor's tables (whose cells draw their lines, see
+// TableEdges) and four times that with collapsed borders: MaxCost keeps the largest tables under
+// a second; everything else of a document within the limits loads and shows in well under one.
 namespace qx::platform::DocumentLimits {
 
 inline constexpr double MaxLength = 5000;       // pixels: margins, paddings, borders, indents

@@ -1,6 +1,7 @@
 #include "RtfWriter.h"
 
 #include "PageLayout.h"
+#include "TableEdges.h"
 #include "TableGeometry.h"
 #include "TextProperties.h"
 
@@ -477,9 +478,7 @@ QString Writer::cellWords(const QTextTable &table, const QTextTableCell &cell, i
     if (cell.rowSpan() > 1)
         words += cell.row() == row ? u"\\clvmgf"_s : u"\\clvmrg"_s;
     const QTextTableCellFormat format = cell.format().toTableCellFormat();
-    const qreal border = format.hasProperty(QTextFormat::TableCellLeftBorder)
-                                 ? format.leftBorder()
-                                 : table.format().border();
+    const qreal border = TableEdges::CellLine(table, cell);
     if (border > 0) {
         const QString line = u"\\brdrs\\brdrw"_s
                              + QString::number(std::clamp(twips(border), 1, MaxBorderWidth));

@@ -1,5 +1,7 @@
 #include "TableGeometry.h"
 
+#include "TableEdges.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -19,7 +21,8 @@ struct Space
 };
 
 // What lies between a cell's edge and its text: the text distances and the cell's share of
-// the border (collapsed borders are split between neighbours).
+// the lines (collapsed borders are split between neighbours; drawn edges belong to the cell that
+// draws them).
 Space innerSpace(const QTextTable &table, const QTextTableCell &cell)
 {
     const QTextTableFormat tableFormat = table.format();
@@ -28,6 +31,13 @@ Space innerSpace(const QTextTable &table, const QTextTableCell &cell)
     const auto pad = [&](int property) {
         return format.hasProperty(property) ? format.doubleProperty(property) : padding;
     };
+    if (TableEdges::Drawn(tableFormat)) {
+        const TableEdges::Widths edges = TableEdges::DrawnWidths(format);
+        return {pad(QTextFormat::TableCellLeftPadding) + edges.left,
+                pad(QTextFormat::TableCellTopPadding) + edges.top,
+                pad(QTextFormat::TableCellRightPadding) + edges.right,
+                pad(QTextFormat::TableCellBottomPadding) + edges.bottom};
+    }
     const qreal border = tableFormat.borderCollapse() ? tableFormat.border() / 2
                                                       : tableFormat.border();
     return {pad(QTextFormat::TableCellLeftPadding) + border,
@@ -80,7 +90,8 @@ Grid Measure(QTextTable &table)
                 r = r ? std::max(*r, measured.rect.right()) : measured.rect.right();
             auto &b = top[size_t(row + cell.rowSpan())];
             if (cell.rowSpan() == 1 || row + cell.rowSpan() == rows) {
-                const qreal bottom = measured.rect.bottom() + (row + cell.rowSpan() < rows ? spacing : 0);
+                const qreal bottom = measured.rect.bottom()
+                                     + (row + cell.rowSpan() < rows ? spacing : 0);
                 b = b ? std::max(*b, bottom) : bottom;
             }
         }
@@ -110,7 +121,8 @@ Grid Measure(QTextTable &table)
         const qreal bottom = grid.rowEdges.at(cell.row + cell.rowSpan)
                              - (cell.row + cell.rowSpan < rows ? spacing : 0);
         cell.rect = QRectF(QPointF(grid.columnEdges.at(cell.column), grid.rowEdges.at(cell.row)),
-                           QPointF(std::max(right, cell.rect.right()), std::max(bottom, cell.rect.bottom())));
+                           QPointF(std::max(right, cell.rect.right()),
+                                   std::max(bottom, cell.rect.bottom())));
     }
     return grid;
 }

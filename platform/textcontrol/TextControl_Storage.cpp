@@ -8,6 +8,7 @@
 #include "ImageName.h"
 #include "PagePainter.h"
 #include "RtfWriter.h"
+#include "TableEdges.h"
 #include "TextControlError.h"
 #include "TextFrames.h"
 #include "TextPictures.h"
@@ -753,8 +754,9 @@ void TextControl::insertForeign(const QMimeData &source, QTextCursor &cursor)
             reportRefusal(refusal);
             return;
         }
-        fragment = QTextDocumentFragment::fromHtml(html, document());
-        QTextCursor(&read).insertFragment(fragment);
+        QTextCursor(&read).insertFragment(QTextDocumentFragment::fromHtml(html, document()));
+        TableEdges::AdoptAll(read);
+        fragment = QTextDocumentFragment(&read);
         addition.content = &read;
     } else if (const QString text = source.text(); !text.isNull()) {
         fragment = QTextDocumentFragment::fromPlainText(text);

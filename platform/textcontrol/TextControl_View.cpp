@@ -12,6 +12,7 @@
 #include "OleColor.h"
 #include "PageLayout.h"
 #include "PagePainter.h"
+#include "TableEdges.h"
 #include "TableGeometry.h"
 #include "TextFrames.h"
 
@@ -492,7 +493,7 @@ void TextControl::paintGridLines(QPainter &painter,
         QTextFrame *frame = pending.takeFirst();
         pending.append(frame->childFrames());
         auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table || table->format().border() > 0)
+        if (!table || TableEdges::TableLine(table->format()) > 0)
             continue;
         const TableGeometry::Grid grid = TableGeometry::Measure(*table);
         for (const TableGeometry::Cell &cell : grid.cells) {

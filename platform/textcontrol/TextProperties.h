@@ -30,6 +30,10 @@ enum : int {
     // twips.
     TableId = QTextFormat::UserProperty + 30,
     CellWidth = QTextFormat::UserProperty + 31,
+    // The line widths of a table whose lines its cells draw (QTextTableFormat; its presence
+    // marks that form) and of a cell's own lines (QTextTableCellFormat), pixels.
+    TableLineWidth = QTextFormat::UserProperty + 32,
+    CellLineWidth = QTextFormat::UserProperty + 33,
     // Indexed list attributes as the caller set them (QTextListFormat); the visible parts
     // (style, indents) are also mapped onto Qt's own list and block properties.
     ListAttributeBase = QTextFormat::UserProperty + 100, // + index 0 .. 15

@@ -3,6 +3,7 @@
 #include "DocumentContainer.h"
 #include "DocumentLimits.h"
 #include "OleColor.h"
+#include "TableEdges.h"
 #include "TableGeometry.h"
 #include "TextControl.h"
 #include "TextProperties.h"
@@ -32,14 +33,7 @@ double outerExtra(const QTextTableFormat &format)
 
 QTextTableFormat newTableFormat()
 {
-    QTextTableFormat format;
-    format.setBorder(1);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderCollapse(true);
-    format.setCellPadding(3);
-    format.setCellSpacing(0);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    return format;
+    return TableEdges::NewTableFormat(1);
 }
 
 // The cells an address names: one, a row, a column or all.
@@ -171,7 +165,12 @@ int TextTables::insert(int rows, int columns, int position)
     QTextTableFormat format = newTableFormat();
     const int id = m_nextId++;
     format.setProperty(TextProperty::TableId, id);
-    if (!cursor.insertTable(rows, columns, format))
+    cursor.beginEditBlock();
+    QTextTable *made = cursor.insertTable(rows, columns, format);
+    if (made)
+        TableEdges::Derive(*made);
+    cursor.endEditBlock();
+    if (!made)
         return 0;
     if (position < 0)
         m_control.setTextCursor(cursor); // the caret goes into the first cell
@@ -293,15 +292,13 @@ QVariant TextTables::cellAttribute(int tableId, int row, int column, int attribu
         return double(twips(grid.columnEdges.at(cell.column() + cell.columnSpan()) - left));
     }
     case CellBorders:
-        return format.hasProperty(QTextFormat::TableCellLeftBorder)
-                       ? int(format.leftBorder() > 0)
-                       : int(tableFormat.border() > 0);
+        return int(TableEdges::CellLine(*t, cell) > 0);
     case CellBorderWidth:
-        return twips(format.hasProperty(QTextFormat::TableCellLeftBorder) ? format.leftBorder()
-                                                                          : tableFormat.border());
+        return twips(TableEdges::CellLine(*t, cell));
     case CellBackColor:
-        return format.background().style() == Qt::NoBrush ? -1
-                                                          : oleFromColor(format.background().color());
+        return format.background().style() == Qt::NoBrush
+                       ? -1
+                       : oleFromColor(format.background().color());
     case CellVerticalAlignment:
         switch (format.verticalAlignment()) {
         case QTextCharFormat::AlignMiddle:
@@ -335,24 +332,26 @@ void TextTables::setColumnWidth(QTextTable *t, int column, double twipsWidth)
         const int c = int(constraints.size());
         const qreal shown = grid.isEmpty() ? 0
                                            : grid.columnEdges.at(c + 1) - grid.columnEdges.at(c);
-        constraints.append(QTextLength(QTextLength::FixedLength,
-                                       std::max(1.0, shown - outerExtra(format))));
+        constraints.append(
+                QTextLength(QTextLength::FixedLength, std::max(1.0, shown - outerExtra(format))));
     }
     for (QTextLength &length : constraints) {
         if (length.type() != QTextLength::FixedLength)
             length = QTextLength(QTextLength::FixedLength, std::max(1.0, length.rawValue()));
     }
-    constraints[column] = QTextLength(QTextLength::FixedLength,
-                                      DocumentLimits::ClampedLength(
-                                              std::max(1.0,
-                                                       twipsWidth / TwipsPerPixelF
-                                                               - outerExtra(format))));
+    constraints[column]
+            = QTextLength(QTextLength::FixedLength,
+                          DocumentLimits::ClampedLength(
+                                  std::max(1.0, twipsWidth / TwipsPerPixelF - outerExtra(format))));
     format.setColumnWidthConstraints(constraints);
     format.setWidth(QTextLength()); // the columns make the width
     t->setFormat(format);
 }
 
-void TextTables::applyCellAttribute(QTextTableCell &cell, int attribute, const QVariant &value)
+void TextTables::applyCellAttribute(const QTextTable &table,
+                                    QTextTableCell &cell,
+                                    int attribute,
+                                    const QVariant &value)
 {
     QTextTableCellFormat format = cell.format().toTableCellFormat();
     switch (attribute) {
@@ -360,8 +359,7 @@ void TextTables::applyCellAttribute(QTextTableCell &cell, int attribute, const Q
     case CellBorderWidth: {
         const double width = attribute == CellBorders ? (value.toInt() != 0 ? 1.0 : 0.0)
                                                       : pixels(value);
-        format.setBorder(DocumentLimits::ClampedLength(width));
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        TableEdges::SetOwnLine(table, format, DocumentLimits::ClampedLength(width));
         break;
     }
     case CellBackColor:
@@ -407,7 +405,9 @@ bool TextTables::setCellAttribute(
     QTextCursor edit(m_control.document());
     edit.beginEditBlock();
     if (attribute == CellWidth) {
-        const double width = std::clamp(value.toDouble(), 15.0, double(DocumentLimits::MaxPageTwips));
+        const double width = std::clamp(value.toDouble(),
+                                        15.0,
+                                        double(DocumentLimits::MaxPageTwips));
         // Qt gives all rows of a column one width: a width set for one row is kept with its
         // cells and read back, and the first row's widths lay the table out.
         QSet<int> columnsOfFirstRow;
@@ -422,12 +422,12 @@ bool TextTables::setCellAttribute(
             setColumnWidth(t, c, width);
     } else {
         for (QTextTableCell &cell : cells)
-            applyCellAttribute(cell, attribute, value);
-        if ((attribute == CellBorders || attribute == CellBorderWidth) && row == 0 && column == 0) {
+            applyCellAttribute(*t, cell, attribute, value);
+        if (attribute == CellBorders || attribute == CellBorderWidth) {
             // Lines around the whole table follow its cells.
-            QTextTableFormat format = t->format();
-            format.setBorder(cells.first().format().toTableCellFormat().leftBorder());
-            t->setFormat(format);
+            if (row == 0 && column == 0)
+                TableEdges::SetTableLine(*t, TableEdges::CellLine(*t, cells.first()));
+            TableEdges::Derive(*t);
         }
     }
     edit.endEditBlock();
@@ -444,6 +444,7 @@ bool TextTables::insertRows(int count, int position)
     QTextCursor edit(m_control.document());
     edit.beginEditBlock();
     t->insertRows(at, count);
+    TableEdges::Derive(*t);
     edit.endEditBlock();
     return true;
 }
@@ -467,6 +468,7 @@ bool TextTables::insertColumn(int position)
         format.setColumnWidthConstraints(constraints);
         t->setFormat(format);
     }
+    TableEdges::Derive(*t);
     edit.endEditBlock();
     return true;
 }
@@ -531,6 +533,8 @@ bool TextTables::split(int position)
         }
     }
     t->removeRows(first, moved);
+    TableEdges::Derive(*t);
+    TableEdges::Derive(*second);
     edit.endEditBlock();
     if (caretRowThere >= 0)
         m_control.setTextCursor(second->cellAt(caretRowThere, caretColumn).firstCursorPosition());
@@ -558,6 +562,7 @@ bool TextTables::deleteColumn()
             format.setColumnWidthConstraints(constraints);
             t->setFormat(format);
         }
+        TableEdges::Derive(*t);
     }
     edit.endEditBlock();
     return true;
@@ -581,7 +586,10 @@ bool TextTables::deleteRows()
     }
     QTextCursor edit(m_control.document());
     edit.beginEditBlock();
+    const bool whole = firstRow == 0 && rowCount >= t->rows(); // which removes the table
     t->removeRows(firstRow, rowCount);
+    if (!whole)
+        TableEdges::Derive(*t);
     edit.endEditBlock();
     return true;
 }
@@ -625,9 +633,10 @@ int TextTables::cellSpacing(int index) const
         return 0;
     const QTextTable *t = caretTable();
     const QTextTableFormat format = t ? t->format() : newTableFormat();
-    // A collapsed border is shared by the cells on both of its sides.
-    const double side = format.borderCollapse() ? format.border() / 2
-                                                : format.cellSpacing() / 2 + format.border();
+    // A line between cells is shared by the cells on both of its sides.
+    const double side = TableEdges::Drawn(format) || format.borderCollapse()
+                                ? TableEdges::TableLine(format) / 2
+                                : format.cellSpacing() / 2 + format.border();
     return twips(side);
 }
 

@@ -31,7 +31,7 @@ public:
         CellWidth = 1,
         CellBorders = 2, // 1 lines around the cell, 0 none
         CellBorderWidth = 3,
-        CellBackColor = 4, // Windows colour; -1 none
+        CellBackColor = 4,         // Windows colour; -1 none
         CellVerticalAlignment = 5, // 0 top, 1 centred, 2 bottom
         CellTextDistanceLeft = 9,
         CellTextDistanceTop = 10,
@@ -98,7 +98,10 @@ private:
     // As holds; a refusal is said through the control's Error.
     bool admitsGrowth(int extraCells, int width = 0);
     void setColumnWidth(QTextTable *table, int column, double twips);
-    void applyCellAttribute(QTextTableCell &cell, int attribute, const QVariant &value);
+    void applyCellAttribute(const QTextTable &table,
+                            QTextTableCell &cell,
+                            int attribute,
+                            const QVariant &value);
 
     TextControl &m_control;
     int m_nextId = 1;

@@ -48,9 +48,10 @@ void RawDocument::openTable(qint32 rows, qint32 columns, qint32 format)
     m_out << TableChild << format << rows << columns;
 }
 
-void RawDocument::openCell(qint32 row, qint32 column, qint32 rowSpan, qint32 columnSpan)
+void RawDocument::openCell(
+        qint32 row, qint32 column, qint32 rowSpan, qint32 columnSpan, qint32 format)
 {
-    m_out << row << column << rowSpan << columnSpan << CharFormat;
+    m_out << row << column << rowSpan << columnSpan << format;
 }
 
 void RawDocument::closeCell()
@@ -116,7 +117,8 @@ QByteArray uncompressed(const QByteArray &container)
         return container;
     quint32 size = 0;
     std::memcpy(&size, container.constData() + HeaderSize + 1, sizeof size);
-    const auto body = platform::DocumentCompression::Inflate(container.mid(HeaderSize + 5), size,
+    const auto body = platform::DocumentCompression::Inflate(container.mid(HeaderSize + 5),
+                                                             size,
                                                              container[HeaderSize] == 2
                                                                      ? Dictionary::Body
                                                                      : Dictionary::None);

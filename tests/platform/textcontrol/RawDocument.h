@@ -34,7 +34,11 @@ public:
     // One paragraph of runs.
     void paragraph(const QList<Run> &runs);
     void openTable(qint32 rows, qint32 columns, qint32 format = TableFormat);
-    void openCell(qint32 row, qint32 column, qint32 rowSpan = 1, qint32 columnSpan = 1);
+    void openCell(qint32 row,
+                  qint32 column,
+                  qint32 rowSpan = 1,
+                  qint32 columnSpan = 1,
+                  qint32 format = CharFormat);
     void closeCell();
     void closeTable();
     void openFrame(qint32 format = FrameFormat);

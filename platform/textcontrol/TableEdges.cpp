@@ -1,0 +1,340 @@
+#include "TableEdges.h"
+
+#include "TextProperties.h"
+
+#include <QBrush>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace qx::platform::TableEdges {
+
+namespace {
+
+using F = QTextFormat;
+
+enum Edge { Left, Top, Right, Bottom };
+
+struct EdgeProperties
+{
+    int width;
+    int style;
+    int brush;
+};
+
+constexpr std::array<EdgeProperties, 4> Properties{{
+        {F::TableCellLeftBorder, F::TableCellLeftBorderStyle, F::TableCellLeftBorderBrush},
+        {F::TableCellTopBorder, F::TableCellTopBorderStyle, F::TableCellTopBorderBrush},
+        {F::TableCellRightBorder, F::TableCellRightBorderStyle, F::TableCellRightBorderBrush},
+        {F::TableCellBottomBorder, F::TableCellBottomBorderStyle, F::TableCellBottomBorderBrush},
+}};
+
+// Which line a side of a cell shows; of two of the same width the later kind wins.
+enum class Kind { None, Grid, TableBorder, Own };
+
+struct Side
+{
+    double width = 0;
+    Kind kind = Kind::None;
+};
+
+Side widest(const Side &a, const Side &b)
+{
+    if (a.width != b.width)
+        return a.width > b.width ? a : b;
+    return b.kind > a.kind ? b : a;
+}
+
+// A cell at its top-left place, with the line it was given.
+struct Place
+{
+    QTextTableCell cell;
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    std::optional<double> own;
+};
+
+struct Cells
+{
+    int rows = 0;
+    int columns = 0;
+    std::vector<int> owner; // place index of every row x column slot
+    std::vector<Place> places;
+
+    const Place &at(int row, int column) const
+    {
+        return places[size_t(owner[size_t(row) * size_t(columns) + size_t(column)])];
+    }
+};
+
+// Walks the grid rather than asking cells for their row and column: each such question
+// searches the document, and the grid is what makes a table cheap here.
+Cells gather(const QTextTable &table)
+{
+    Cells cells;
+    cells.rows = table.rows();
+    cells.columns = table.columns();
+    cells.owner.assign(size_t(cells.rows) * size_t(cells.columns), -1);
+    for (int r = 0; r < cells.rows; ++r) {
+        for (int c = 0; c < cells.columns; ++c) {
+            if (cells.owner[size_t(r) * size_t(cells.columns) + size_t(c)] >= 0)
+                continue;
+            Place place;
+            place.cell = table.cellAt(r, c);
+            place.row = r;
+            place.column = c;
+            place.rowSpan = std::clamp(place.cell.rowSpan(), 1, cells.rows - r);
+            place.columnSpan = std::clamp(place.cell.columnSpan(), 1, cells.columns - c);
+            const int index = int(cells.places.size());
+            for (int rr = r; rr < r + place.rowSpan; ++rr) {
+                for (int cc = c; cc < c + place.columnSpan; ++cc) {
+                    int &slot = cells.owner[size_t(rr) * size_t(cells.columns) + size_t(cc)];
+                    if (slot < 0)
+                        slot = index;
+                }
+            }
+            cells.places.push_back(place);
+        }
+    }
+    return cells;
+}
+
+class Lines
+{
+public:
+    Lines(const Cells &cells, double tableLine)
+        : m_cells(cells)
+        , m_tableLine(tableLine)
+    {}
+
+    // The edge a cell draws on each side: shared edges on its left and top, the table's sides
+    // where it reaches them.
+    std::array<Side, 4> drawn(const Place &p) const
+    {
+        std::array<Side, 4> edges;
+        Side left = side(p, Left, p.column == 0);
+        if (p.column > 0) {
+            for (int r = p.row; r < p.row + p.rowSpan; ++r)
+                left = widest(left, side(m_cells.at(r, p.column - 1), Right, false));
+        }
+        Side top = side(p, Top, p.row == 0);
+        if (p.row > 0) {
+            for (int c = p.column; c < p.column + p.columnSpan; ++c)
+                top = widest(top, side(m_cells.at(p.row - 1, c), Bottom, false));
+        }
+        edges[Left] = left;
+        edges[Top] = top;
+        if (p.column + p.columnSpan == m_cells.columns)
+            edges[Right] = side(p, Right, true);
+        if (p.row + p.rowSpan == m_cells.rows)
+            edges[Bottom] = side(p, Bottom, true);
+        return edges;
+    }
+
+private:
+    // A table's lines show from a width of one pixel; at its sides a wider table line shows,
+    // between cells a line of one pixel.
+    Side side(const Place &p, Edge, bool outermost) const
+    {
+        if (p.own)
+            return {*p.own, Kind::Own};
+        if (m_tableLine < 1)
+            return {};
+        if (outermost && m_tableLine > 1)
+            return {m_tableLine, Kind::TableBorder};
+        return {1, Kind::Grid};
+    }
+
+    const Cells &m_cells;
+    double m_tableLine;
+};
+
+void setEdge(QTextTableCellFormat &format, Edge edge, const Side &side, const QBrush &tableBrush)
+{
+    const EdgeProperties &p = Properties[size_t(edge)];
+    if (side.width <= 0) {
+        format.clearProperty(p.width);
+        format.clearProperty(p.style);
+        format.clearProperty(p.brush);
+        return;
+    }
+    format.setProperty(p.width, side.width);
+    format.setProperty(p.style, int(QTextFrameFormat::BorderStyle_Solid));
+    if (side.kind == Kind::Own || tableBrush.style() == Qt::NoBrush)
+        format.clearProperty(p.brush);
+    else
+        format.setProperty(p.brush, tableBrush);
+}
+
+void apply(QTextTable &table, const Cells &cells, double tableLine, const QBrush &tableBrush)
+{
+    const Lines lines(cells, tableLine);
+    // One change for the layout (it lays a table out as a whole) and one undo step.
+    QTextCursor edit(table.document());
+    edit.beginEditBlock();
+    for (const Place &p : cells.places) {
+        const QTextTableCellFormat before = p.cell.format().toTableCellFormat();
+        QTextTableCellFormat after = before;
+        if (p.own)
+            after.setProperty(TextProperty::CellLineWidth, *p.own);
+        else
+            after.clearProperty(TextProperty::CellLineWidth);
+        const std::array<Side, 4> edges = lines.drawn(p);
+        for (const Edge edge : {Left, Top, Right, Bottom})
+            setEdge(after, edge, edges[size_t(edge)], tableBrush);
+        if (after != before) {
+            QTextTableCell cell = p.cell;
+            cell.setFormat(after);
+        }
+    }
+    edit.endEditBlock();
+}
+
+// The one solid line a cell with collapsed borders has on all four sides, none when it has no
+// line of its own; false when its sides differ.
+bool plainCollapsedLine(const QTextTableCellFormat &format, std::optional<double> &line)
+{
+    line.reset();
+    bool anyStyle = false;
+    for (const EdgeProperties &p : Properties)
+        anyStyle = anyStyle || format.hasProperty(p.style);
+    if (!anyStyle)
+        return true;
+    std::optional<double> width;
+    for (const EdgeProperties &p : Properties) {
+        if (format.intProperty(p.style) != QTextFrameFormat::BorderStyle_Solid
+            || format.brushProperty(p.brush).style() != Qt::NoBrush)
+            return false;
+        // Qt draws a line whose width is not given three pixels wide.
+        const double w = format.hasProperty(p.width) ? format.doubleProperty(p.width) : 3.0;
+        if (width && *width != w)
+            return false;
+        width = w;
+    }
+    line = width;
+    return true;
+}
+
+} // namespace
+
+QTextTableFormat NewTableFormat(double lineWidth)
+{
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setBorderCollapse(false);
+    format.setCellPadding(3);
+    format.setCellSpacing(0);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    format.setProperty(TextProperty::TableLineWidth, lineWidth);
+    return format;
+}
+
+bool Drawn(const QTextTableFormat &format)
+{
+    return format.hasProperty(TextProperty::TableLineWidth);
+}
+
+double TableLine(const QTextTableFormat &format)
+{
+    return Drawn(format) ? format.doubleProperty(TextProperty::TableLineWidth) : format.border();
+}
+
+std::optional<double> OwnLine(const QTextTableCellFormat &format)
+{
+    if (format.hasProperty(TextProperty::CellLineWidth))
+        return format.doubleProperty(TextProperty::CellLineWidth);
+    return std::nullopt;
+}
+
+double CellLine(const QTextTable &table, const QTextTableCell &cell)
+{
+    const QTextTableCellFormat format = cell.format().toTableCellFormat();
+    const QTextTableFormat tableFormat = table.format();
+    if (Drawn(tableFormat))
+        return OwnLine(format).value_or(TableLine(tableFormat));
+    return format.hasProperty(F::TableCellLeftBorder) ? format.leftBorder() : tableFormat.border();
+}
+
+void SetTableLine(QTextTable &table, double width)
+{
+    QTextTableFormat format = table.format();
+    if (Drawn(format))
+        format.setProperty(TextProperty::TableLineWidth, width);
+    else
+        format.setBorder(width);
+    table.setFormat(format);
+}
+
+void SetOwnLine(const QTextTable &table, QTextTableCellFormat &format, double width)
+{
+    if (Drawn(table.format())) {
+        format.setProperty(TextProperty::CellLineWidth, width);
+        return;
+    }
+    format.setBorder(width);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+}
+
+void Adopt(QTextTable &table)
+{
+    QTextTableFormat format = table.format();
+    if (Drawn(format) || !format.borderCollapse())
+        return;
+    Cells cells = gather(table);
+    for (Place &p : cells.places) {
+        if (!plainCollapsedLine(p.cell.format().toTableCellFormat(), p.own))
+            return;
+    }
+    const double line = format.border();
+    format.setProperty(TextProperty::TableLineWidth, line);
+    format.setBorderCollapse(false);
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    QTextCursor edit(table.document());
+    edit.beginEditBlock();
+    table.setFormat(format);
+    apply(table, cells, line, format.borderBrush());
+    edit.endEditBlock();
+}
+
+void AdoptAll(QTextDocument &document)
+{
+    QList<QTextFrame *> pending = document.rootFrame()->childFrames();
+    while (!pending.isEmpty()) {
+        QTextFrame *frame = pending.takeFirst();
+        pending.append(frame->childFrames());
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            Adopt(*table);
+    }
+}
+
+void Derive(QTextTable &table)
+{
+    const QTextTableFormat format = table.format();
+    if (!Drawn(format))
+        return;
+    Cells cells = gather(table);
+    for (Place &p : cells.places)
+        p.own = OwnLine(p.cell.format().toTableCellFormat());
+    apply(table, cells, TableLine(format), format.borderBrush());
+}
+
+Widths DrawnWidths(const QTextTableCellFormat &format)
+{
+    const auto width = [&](Edge edge) {
+        const EdgeProperties &p = Properties[size_t(edge)];
+        if (!format.hasProperty(p.style))
+            return 0.0;
+        return format.hasProperty(p.width) ? format.doubleProperty(p.width) : 3.0;
+    };
+    return {width(Left), width(Top), width(Right), width(Bottom)};
+}
+
+} // namespace qx::platform::TableEdges
