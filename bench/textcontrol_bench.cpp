@@ -7,6 +7,7 @@
 #include <platform/textcontrol/DocumentContainer.h>
 #include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/SampleDocument.h>
+#include <platform/textcontrol/TableEdges.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -168,7 +169,7 @@ void PrintLargestTable(benchmark::State &state)
     }
 }
 
-// The format the editor gives a new table (collapsed borders, a width of 100 %).
+// The format the editor gives a new table (lines its cells draw, a width of 100 %).
 QTextTableFormat editorTableFormat()
 {
     TextControl control;
@@ -187,7 +188,7 @@ void EditorTableLayout(benchmark::State &state)
     QImage screen(1000, 800, QImage::Format_RGB32);
     for (auto _ : state) {
         QTextDocument document;
-        QTextCursor(&document).insertTable(rows, 50, format);
+        qx::platform::TableEdges::Derive(*QTextCursor(&document).insertTable(rows, 50, format));
         document.setTextWidth(1000);
         QPainter painter(&screen);
         QAbstractTextDocumentLayout::PaintContext context;
@@ -206,7 +207,7 @@ void EditorNestedTableLayout(benchmark::State &state)
         QTextDocument document;
         QTextCursor cursor(&document);
         for (int level = 0; level < state.range(0); ++level)
-            cursor.insertTable(1, 1, format);
+            qx::platform::TableEdges::Derive(*cursor.insertTable(1, 1, format));
         document.setTextWidth(1000);
         benchmark::DoNotOptimize(document.documentLayout()->documentSize());
     }
