@@ -217,6 +217,33 @@ TEST(DocumentCost, HostileDocumentsLoadAndPaintWithinASecondOrAreRefused)
 }
 
 // The most input fields a document may embed, each a window of its own.
+// The largest table a memo holds, as the editor makes it and as older memos stored it (with
+// collapsed borders, which the reader turns into lines its cells draw).
+TEST(DocumentCost, TheLargestTableAMemoHoldsLoadsAndPaintsWithinASecond)
+{
+    constexpr int Rows = 500;
+    constexpr int Columns = 50;
+    ASSERT_LE(DocumentLimits::TableCost(qint64(Rows) * Columns, 1), DocumentLimits::MaxCost);
+    TextControl made;
+    ASSERT_TRUE(made.tableInsert(Rows, Columns));
+    const QByteArray editorTable = made.saveToMemory(TextControl::FormatStorageAnsi);
+
+    QTextTableFormat collapsed;
+    collapsed.setBorder(1);
+    collapsed.setBorderCollapse(true);
+    collapsed.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    RawDocument older({collapsed});
+    older.fullTable(Rows, Columns, QString(), RawDocument::FirstExtraFormat);
+
+    for (const auto &[what, bytes] : {std::pair{"made by the editor", editorTable},
+                                      std::pair{"stored with collapsed borders", older.bytes()}}) {
+        SCOPED_TRACE(what);
+        const Shown shown = loadAndPaint(bytes);
+        EXPECT_TRUE(shown.loaded) << shown.refusal.toStdString();
+        EXPECT_LT(shown.milliseconds, MaxMilliseconds);
+    }
+}
+
 TEST(DocumentCost, AThousandInputFieldsLoadAndPaintWithinASecond)
 {
     QList<QTextFormat> fields;

@@ -74,9 +74,9 @@ void RawDocument::closeFrame()
     m_out << EndOfContent;
 }
 
-void RawDocument::fullTable(qint32 rows, qint32 columns, const QString &text)
+void RawDocument::fullTable(qint32 rows, qint32 columns, const QString &text, qint32 format)
 {
-    openTable(rows, columns);
+    openTable(rows, columns, format);
     for (qint32 row = 0; row < rows; ++row) {
         for (qint32 column = 0; column < columns; ++column) {
             openCell(row, column);

@@ -44,7 +44,7 @@ public:
     void openFrame(qint32 format = FrameFormat);
     void closeFrame();
     // A table of rows x columns with every cell stored, each holding text.
-    void fullTable(qint32 rows, qint32 columns, const QString &text);
+    void fullTable(qint32 rows, qint32 columns, const QString &text, qint32 format = TableFormat);
 
     QByteArray bytes() const;
 
