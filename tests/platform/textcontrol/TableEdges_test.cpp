@@ -104,24 +104,21 @@ LinePlaces linesOf(QTextDocument &document)
         context.clip = QRectF(picture.rect());
         document.documentLayout()->draw(&painter, context);
     }
-    const auto dark = [&](int x, int y) {
-        return qGray(picture.pixel(x, y)) < 200;
+    // The lines (rows, or columns when transposed) dark along most of their length.
+    const auto darkLines = [&](int count, int length, bool transposed) {
+        QList<int> lines;
+        for (int i = 0; i < count; ++i) {
+            int dark = 0;
+            for (int j = 0; j < length; ++j)
+                dark += qGray(transposed ? picture.pixel(i, j) : picture.pixel(j, i)) < 200;
+            if (dark > length / 2)
+                lines.append(i);
+        }
+        return lines;
     };
     LinePlaces places;
-    for (int y = 0; y < picture.height(); ++y) {
-        int count = 0;
-        for (int x = 0; x < picture.width(); ++x)
-            count += dark(x, y);
-        if (count > picture.width() / 2)
-            places.rows.append(y);
-    }
-    for (int x = 0; x < picture.width(); ++x) {
-        int count = 0;
-        for (int y = 0; y < picture.height(); ++y)
-            count += dark(x, y);
-        if (count > picture.height() / 2)
-            places.columns.append(x);
-    }
+    places.rows = darkLines(picture.height(), picture.width(), false);
+    places.columns = darkLines(picture.width(), picture.height(), true);
     return places;
 }
 
