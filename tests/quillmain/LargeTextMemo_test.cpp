@@ -1,6 +1,7 @@
 // A large text memo as a user makes it in the real window: a table of the dialog's largest
 // size is saved, opened again and the same, and opening it lays it out once.
 #include <editors/text/frmTableInsert.h>
+#include <platform/textcontrol/TableEdges.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextTables.h>
 
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextTable>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -69,6 +72,20 @@ TEST(LargeTextMemo, ATableOf400By50CellsFromTheDialogIsSavedAndOpenedAgainAsItWa
     EXPECT_EQ(program.editor().tables().columns(shown), 50);
     EXPECT_EQ(program.editor().text(), made);
     EXPECT_FALSE(program.saveEnabled());
+    // Its lines as the dialog drew them: each cell's left and top edge, and the table's sides.
+    auto *shownTable = qobject_cast<QTextTable *>(
+            program.editor().document()->rootFrame()->childFrames().first());
+    ASSERT_TRUE(shownTable);
+    const auto edges = [&](int row, int column) {
+        return platform::TableEdges::DrawnWidths(
+                shownTable->cellAt(row, column).format().toTableCellFormat());
+    };
+    EXPECT_EQ(edges(0, 0).left, 1);
+    EXPECT_EQ(edges(0, 0).top, 1);
+    EXPECT_EQ(edges(0, 0).right, 0);
+    EXPECT_EQ(edges(399, 49).right, 1);
+    EXPECT_EQ(edges(399, 49).bottom, 1);
+    EXPECT_EQ(edges(398, 49).bottom, 0);
 }
 
 // Qt lays out a table as a whole, which for the largest tables takes seconds: opening the memo
