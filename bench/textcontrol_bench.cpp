@@ -9,6 +9,7 @@
 #include <platform/textcontrol/SampleDocument.h>
 #include <platform/textcontrol/TableEdges.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextTables.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -139,6 +140,24 @@ void FirstScreenLargestTable(benchmark::State &state)
     }
 }
 
+// A screen of the largest table without lines, painted with the editor's dotted grid that
+// shows where its cells are: a scroll or a key paints it again.
+void PaintLargestTableGrid(benchmark::State &state)
+{
+    TextControl target;
+    target.resize(1000, 800);
+    target.show();
+    target.loadFromMemory(tableMemo(500, 50, 1), TextControl::FormatStorageAnsi);
+    const int id = target.tables().ids().first();
+    target.tables().setCellAttribute(id, 0, 0, qx::platform::TextTables::CellBorders, 0);
+    target.setTableGridLines(true);
+    QImage screen(target.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&screen);
+        target.viewport()->render(&painter);
+    }
+}
+
 // One letter typed into a cell of the largest table: Qt lays the table out again as a whole.
 void TypeInLargestTable(benchmark::State &state)
 {
@@ -252,6 +271,7 @@ BENCHMARK(LoadLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadNestedTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstScreenLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintLargestTableGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeInLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorTableLayout)

@@ -59,39 +59,48 @@ QRectF contentRect(QAbstractTextDocumentLayout &layout, const QTextTableCell &ce
 
 Grid Measure(QTextTable &table)
 {
+    return Measure(table, 0, table.rows() - 1);
+}
+
+Grid Measure(QTextTable &table, int firstRow, int lastRow)
+{
     Grid grid;
     QAbstractTextDocumentLayout *layout = table.document()->documentLayout();
     const int rows = table.rows();
     const int columns = table.columns();
-    if (rows < 1 || columns < 1)
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, rows - 1);
+    if (rows < 1 || columns < 1 || firstRow > lastRow)
         return grid;
     std::vector<std::optional<qreal>> left(size_t(columns) + 1);
     std::vector<std::optional<qreal>> top(size_t(rows) + 1);
     const qreal spacing = table.format().cellSpacing();
 
-    for (int row = 0; row < rows; ++row) {
+    for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = 0; column < columns; ++column) {
             const QTextTableCell cell = table.cellAt(row, column);
-            if (cell.row() != row || cell.column() != column)
+            // Each cell once, at its top-left place or, reaching in from above, at the first row.
+            if (cell.column() != column || std::max(cell.row(), firstRow) != row)
                 continue;
+            const int cellRow = cell.row();
             const Space space = innerSpace(table, cell);
             const QRectF content = contentRect(*layout, cell);
-            Cell measured{row, column, cell.rowSpan(), cell.columnSpan(), {}};
+            Cell measured{cellRow, column, cell.rowSpan(), cell.columnSpan(), {}};
             measured.rect = QRectF(QPointF(content.left() - space.left, content.top() - space.top),
                                    QPointF(content.right() + space.right,
                                            content.bottom() + space.bottom));
             grid.cells.append(measured);
             auto &l = left[size_t(column)];
             l = l ? std::min(*l, measured.rect.left()) : measured.rect.left();
-            auto &t = top[size_t(row)];
+            auto &t = top[size_t(cellRow)];
             t = t ? std::min(*t, measured.rect.top()) : measured.rect.top();
             auto &r = left[size_t(column + cell.columnSpan())];
             if (column + cell.columnSpan() == columns)
                 r = r ? std::max(*r, measured.rect.right()) : measured.rect.right();
-            auto &b = top[size_t(row + cell.rowSpan())];
-            if (cell.rowSpan() == 1 || row + cell.rowSpan() == rows) {
+            auto &b = top[size_t(cellRow + cell.rowSpan())];
+            if (cell.rowSpan() == 1 || cellRow + cell.rowSpan() == rows) {
                 const qreal bottom = measured.rect.bottom()
-                                     + (row + cell.rowSpan() < rows ? spacing : 0);
+                                     + (cellRow + cell.rowSpan() < rows ? spacing : 0);
                 b = b ? std::max(*b, bottom) : bottom;
             }
         }
@@ -125,6 +134,52 @@ Grid Measure(QTextTable &table)
                                    std::max(bottom, cell.rect.bottom())));
     }
     return grid;
+}
+
+Rows RowsAcross(QTextTable &table, qreal top, qreal bottom)
+{
+    QAbstractTextDocumentLayout *layout = table.document()->documentLayout();
+    const int rows = table.rows();
+    if (rows < 1 || table.columns() < 1)
+        return {};
+    // Where a row's text starts: that of its first cell that starts in it (a cell reaching in
+    // from above starts higher), which grows with the row.
+    const int columns = table.columns();
+    const auto textTop = [&](int row) {
+        QTextTableCell chosen = table.cellAt(row, 0);
+        for (int column = 0; column < columns;) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            if (cell.row() == row) {
+                chosen = cell;
+                break;
+            }
+            column += std::max(cell.columnSpan(), 1);
+        }
+        return layout->blockBoundingRect(chosen.firstCursorPosition().block()).top();
+    };
+    // The last row whose text starts above the band's top reaches into it; from there on,
+    // each row whose text starts above its bottom.
+    int low = 0;
+    int high = rows - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (textTop(middle) <= top)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    Rows found{low, low};
+    high = rows - 1;
+    while (found.last < high) {
+        const int middle = (found.last + high + 1) / 2;
+        if (textTop(middle) <= bottom)
+            found.last = middle;
+        else
+            high = middle - 1;
+    }
+    // The row below may show its top line and text distance in the band.
+    found.last = std::min(found.last + 1, rows - 1);
+    return found;
 }
 
 } // namespace qx::platform::TableGeometry

@@ -31,5 +31,17 @@ struct Grid
 
 // The table's grid as its document lays it out now (which lays it out when it is not yet).
 Grid Measure(QTextTable &table);
+// The same of the rows first..last only, with the cells that reach into them from above: what
+// a part of a large table needs, at the cost of that part.
+Grid Measure(QTextTable &table, int firstRow, int lastRow);
+
+struct Rows
+{
+    int first = 0;
+    int last = -1;
+};
+// The rows of a laid-out table that reach into the band from top to bottom (document pixels);
+// none for an empty table. Found by searching, at the cost of a few rows.
+Rows RowsAcross(QTextTable &table, qreal top, qreal bottom);
 
 } // namespace qx::platform::TableGeometry

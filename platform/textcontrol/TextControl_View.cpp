@@ -495,7 +495,11 @@ void TextControl::paintGridLines(QPainter &painter,
         auto *table = qobject_cast<QTextTable *>(frame);
         if (!table || TableEdges::TableLine(table->format()) > 0)
             continue;
-        const TableGeometry::Grid grid = TableGeometry::Measure(*table);
+        // Only the rows in the clip: a large table is measured at the cost of a screen.
+        const TableGeometry::Rows rows = TableGeometry::RowsAcross(*table,
+                                                                   clip.top(),
+                                                                   clip.bottom());
+        const TableGeometry::Grid grid = TableGeometry::Measure(*table, rows.first, rows.last);
         for (const TableGeometry::Cell &cell : grid.cells) {
             if (cell.rect.intersects(clip))
                 painter.drawRect(cell.rect);
@@ -601,7 +605,8 @@ QList<qreal> TextControl::tableColumnEdges() const
     if (!table)
         return edges;
     ensureLaidOut();
-    const TableGeometry::Grid grid = TableGeometry::Measure(*table);
+    const int row = table->cellAt(textCursor()).row();
+    const TableGeometry::Grid grid = TableGeometry::Measure(*table, row, row);
     const qreal y = documentCursorRect(textCursor()).center().y();
     for (const qreal x : grid.columnEdges)
         edges.append(documentToViewport(QPointF(x, y)).x());

@@ -283,7 +283,8 @@ QVariant TextTables::cellAttribute(int tableId, int row, int column, int attribu
         if (attribute == CellWidth && format.hasProperty(TextProperty::CellWidth))
             return format.doubleProperty(TextProperty::CellWidth);
         m_control.ensureLaidOut();
-        const TableGeometry::Grid grid = TableGeometry::Measure(*t);
+        // The cell's row tells where it starts and how wide it is.
+        const TableGeometry::Grid grid = TableGeometry::Measure(*t, cell.row(), cell.row());
         if (grid.isEmpty())
             return 0;
         const qreal left = grid.columnEdges.at(cell.column());

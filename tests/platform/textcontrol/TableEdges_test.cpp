@@ -1,9 +1,11 @@
 // The editor's tables draw their lines as their cells' own edges: the same lines that a table
-// with collapsed borders shows, kept right through editing, saving and loading.
+// with collapsed borders shows, kept right through editing, saving and loading. And where the
+// cells of a part of a table are, measured at the cost of that part.
 #include "RawDocument.h"
 
 #include <platform/runtime/Twips.h>
 #include <platform/textcontrol/TableEdges.h>
+#include <platform/textcontrol/TableGeometry.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextTables.h>
 
@@ -17,9 +19,11 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
+#include <support/CpuClock.h>
 #include <support/QtGtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -377,4 +381,63 @@ TEST(TableEdges, PastedHtmlTablesWithCollapsedBordersArriveDrawn)
     EXPECT_EQ(edgesAt(*table, 1, 1).right, 1);
     EXPECT_EQ(edgesAt(*table, 1, 1).bottom, 1);
     EXPECT_EQ(edgesAt(*table, 0, 0).right, 0);
+}
+
+// Measuring a band of rows gives the cells of those rows where measuring the whole table puts
+// them, a cell reaching in from above included.
+TEST(TableGeometryBand, TheRowsOfABandAreWhereTheWholeTablePutsThem)
+{
+    TextControl control;
+    control.resize(600, 400);
+    TextTables &tables = control.tables();
+    const int id = tables.insert(40, 3);
+    for (int row = 1; row <= 40; ++row)
+        tables.setCellText(id, row, 2, QString(u"Zeile "_s).repeated(row % 5 + 1));
+    QTextTable *table = firstTable(*control.document());
+    table->mergeCells(10, 0, 4, 1); // rows 10 to 13 of the first column
+    control.show();
+    control.document()->documentLayout()->documentSize();
+    const TableGeometry::Grid whole = TableGeometry::Measure(*table);
+
+    const TableGeometry::Rows rows = TableGeometry::RowsAcross(*table,
+                                                               whole.rowEdges.at(12) + 1,
+                                                               whole.rowEdges.at(15) - 1);
+    EXPECT_LE(rows.first, 12);
+    EXPECT_GE(rows.last, 14);
+    EXPECT_LE(rows.last - rows.first, 4);
+    const TableGeometry::Grid band = TableGeometry::Measure(*table, 12, 14);
+    int spanning = 0;
+    for (const TableGeometry::Cell &cell : band.cells) {
+        SCOPED_TRACE(u"cell %1,%2"_s.arg(cell.row).arg(cell.column).toStdString());
+        spanning += cell.rowSpan > 1;
+        const auto same = std::find_if(whole.cells.cbegin(), whole.cells.cend(), [&](auto &c) {
+            return c.row == cell.row && c.column == cell.column;
+        });
+        ASSERT_NE(same, whole.cells.cend());
+        EXPECT_EQ(cell.rect, same->rect);
+    }
+    EXPECT_EQ(spanning, 1);
+    EXPECT_EQ(band.cells.size(), 3 + 2 + 3);
+}
+
+// The dotted grid of a large table without lines paints a screen at the cost of a screen.
+TEST(TableGeometryBand, TheGridOfTheLargestTableWithoutLinesPaintsAScreenQuickly)
+{
+    TextControl control;
+    control.resize(1000, 800);
+    control.show();
+    TextTables &tables = control.tables();
+    const int id = tables.insert(500, 50);
+    ASSERT_TRUE(tables.setCellAttribute(id, 0, 0, TextTables::CellBorders, 0));
+    control.setTableGridLines(true);
+    QImage screen(control.viewport()->size(), QImage::Format_RGB32);
+    const auto paint = [&] {
+        QPainter painter(&screen);
+        control.viewport()->render(&painter);
+    };
+    paint(); // lays the table out
+    qx::test::CpuClock clock;
+    paint();
+    // Measuring every cell took some 200 ms a paint.
+    EXPECT_LT(clock.elapsed(), 100);
 }
