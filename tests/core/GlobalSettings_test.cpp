@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -371,6 +372,16 @@ TEST_F(PlacementTest, ADialogCentredWhileItIsBuiltIsCentredAtTheSizeOfItsLayout)
     EXPECT_LE(std::abs(dialog.geometry().center().x() - 640), 2);
     EXPECT_LE(std::abs(dialog.geometry().center().y() - 512), 2);
     dialog.hide();
+
+    // What the form gets after its placement still gives it its size when it is shown.
+    QDialog growing(&owner);
+    growing.setObjectName(u"frmGrowing"_s);
+    auto *rows = new QVBoxLayout(&growing);
+    Global::PlaceOnMonitor(growing, /*center*/ true, /*restoreSize*/ false);
+    rows->addWidget(new QPlainTextEdit(&growing));
+    growing.show();
+    EXPECT_EQ(growing.size(), growing.sizeHint());
+    growing.hide();
 
     // A size given on purpose is kept: the form is centred at that size.
     QDialog sized(&owner);
