@@ -109,11 +109,24 @@ bool restorePlacement(QWidget &form, const QString &name, bool restoreSize, bool
     return false;
 }
 
+// A form placed while it is being built has not yet got the size of its layout: Qt gives it
+// that size only when it is shown, after the centring, which left its top-left corner in the
+// middle of the screen. A size the form was given on purpose stays, and the form still takes
+// the size of what it holds when it is shown.
+void takeLayoutSize(QWidget &form)
+{
+    if (form.isVisible() || form.testAttribute(Qt::WA_Resized) || !form.layout())
+        return;
+    form.adjustSize();
+    form.setAttribute(Qt::WA_Resized, false);
+}
+
 void centreForm(QWidget &form)
 {
     const QList<platform::ScreenArea> screens = platform::Screens();
     if (screens.isEmpty())
         return;
+    takeLayoutSize(form);
     const QRect primary = screens.first().geometry;
     const double screenLeft = twips(primary.x());
     const double screenTop = twips(primary.y());

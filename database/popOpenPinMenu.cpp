@@ -86,6 +86,8 @@ void popOpenPinMenu::createControls()
     panInf->setBorderStyle(TWXPane::HeadLines);
     lblInf = new QLabel(u"Recent Databases"_s, panInf);
     lblInf->setObjectName(u"lblInf"_s);
+    // Opaque like the link: the band's line runs behind the caption, not through it.
+    lblInf->setAutoFillBackground(true);
     lblInf->move(10, 3);
     hovOpen = new TWXLineHover(panInf);
     hovOpen->setObjectName(u"hovOpen"_s);
@@ -109,7 +111,9 @@ void popOpenPinMenu::createControls()
     lblNoData->setAlignment(Qt::AlignCenter);
     lblNoData->hide();
     // Scrolling one list scrolls the other: item n of both shows slot n.
-    connect(lstMenu->verticalScrollBar(), &QScrollBar::valueChanged, lstMenuLay->verticalScrollBar(),
+    connect(lstMenu->verticalScrollBar(),
+            &QScrollBar::valueChanged,
+            lstMenuLay->verticalScrollBar(),
             &QScrollBar::setValue);
     connect(lstMenu, &QListWidget::itemClicked, this, &popOpenPinMenu::lstMenu_Click);
     connect(lstMenuLay, &QListWidget::itemClicked, this, &popOpenPinMenu::lstMenuLay_Click);
@@ -125,7 +129,10 @@ void popOpenPinMenu::placeControls()
     const int pinWidth = platform::twipsToPixels(PinColumnTwips);
     // The pin column sits at the right end, so long names end before it.
     lstMenu->setGeometry(7, 30, width() - 14 - pinWidth, height() - 36);
-    lstMenuLay->setGeometry(lstMenu->x() + lstMenu->width(), lstMenu->y(), pinWidth, lstMenu->height());
+    lstMenuLay->setGeometry(lstMenu->x() + lstMenu->width(),
+                            lstMenu->y(),
+                            pinWidth,
+                            lstMenu->height());
     lblNoData->setGeometry(7, 30, width() - 14, 40);
 }
 

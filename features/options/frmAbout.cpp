@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QRegion>
 
 using namespace Qt::StringLiterals;
@@ -88,7 +89,14 @@ frmAbout::frmAbout(QWidget *parent)
     setObjectName(u"frmAbout"_s);
     setWindowTitle(u"Quillbox"_s);
     buildControls();
-    // Takes no mouse input until the about box enables it.
+    // Takes no mouse input until the about box enables it; its texts stay as dark as the
+    // about box's, where a disabled window would grey them.
+    QPalette look = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colourRole = QPalette::ColorRole(role);
+        look.setColor(QPalette::Disabled, colourRole, look.color(QPalette::Active, colourRole));
+    }
+    setPalette(look);
     setEnabled(false);
 }
 

@@ -27,6 +27,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,6 +42,7 @@ namespace {
 namespace MC = MemoContent;
 
 enum TemplateItem { TypeItem = 0, TitleItem = 1, ExtensionItem = 2 };
+constexpr int TypeColumnWidth = 20; // pixels
 
 const QColor ListBack(255, 255, 240);
 const QColor HotBack(246, 247, 191);
@@ -114,7 +116,7 @@ void sidVor::Form_Load()
     SidePaneBars::Stack(*this, *Dock, m_bars, *rctRep);
 
     platform::ReportList &list = *rctRep;
-    list.addColumn(TypeItem, u"Typ"_s, 20, false);
+    list.addColumn(TypeItem, u"Typ"_s, TypeColumnWidth, false);
     list.addColumn(TitleItem, u"Bez"_s, 200, true)->setAutoSize(true);
     // The extension as the file carries it: the path of an upper-case ".QXV" stays right.
     list.addColumn(ExtensionItem, u"Ext"_s, 0, false)->setVisible(false);
@@ -137,6 +139,7 @@ void sidVor::Form_Load()
     Dock->tool(u"cboGrpTyp"_s)->setText(Groupings.at(grouping < 2 ? 0 : grouping == 2 ? 1 : 2));
     if (grouping >= 2)
         list.setGroupOrder({{grouping == 2 ? TypeItem : TitleItem, up}});
+    keepPictureRoom();
     list.setSortOrder({{TitleItem, up}});
     // The button shown offers the other direction.
     Dock->tool(u"SortUp"_s)->setVisible(!up);
@@ -386,8 +389,17 @@ void sidVor::groupBy(int n)
         const bool up = sort.isEmpty() || sort.first().ascending;
         rctRep->setGroupOrder({{n == 2 ? TypeItem : TitleItem, up}});
     }
+    keepPictureRoom();
     rctRep->populate();
     Global::WriteFormSetting(*this, u"Grp"_s, n);
+}
+
+void sidVor::keepPictureRoom()
+{
+    // The rows of a group are indented in the first column: its picture keeps its room.
+    if (platform::ReportColumn *type = rctRep->column(TypeItem))
+        type->setWidth(TypeColumnWidth
+                       + (rctRep->groupOrder().isEmpty() ? 0 : rctRep->view()->indentation()));
 }
 
 void sidVor::sortBy(bool up)

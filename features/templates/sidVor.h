@@ -68,6 +68,7 @@ private:
     void newMemo(const Selected &chosen);
     void showDetails(const Selected &chosen);
     void groupBy(int n);
+    void keepPictureRoom();
     void sortBy(bool up);
     void setCaption(int count);
     void rctRep_KeyDown(int &KeyCode, int Shift);

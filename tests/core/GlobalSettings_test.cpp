@@ -16,7 +16,11 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QWidget>
+
+#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -346,6 +350,46 @@ TEST_F(PlacementTest, AFormWithoutSavedStateIsCentredOnlyWhenAsked)
     form.move(7, 9);
     EXPECT_FALSE(Global::PlaceOnMonitor(form, true, true));
     EXPECT_EQ(form.pos(), QPoint(440, 362));
+}
+
+TEST_F(PlacementTest, ADialogCentredWhileItIsBuiltIsCentredAtTheSizeOfItsLayout)
+{
+    // Placed from its constructor, before Qt has sized it: its centre, not its top-left
+    // corner, lies in the middle of the 1280 x 1024 screen, also once it is shown.
+    QWidget owner;
+    QDialog dialog(&owner);
+    dialog.setObjectName(u"frmKommentar"_s);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *box = new QWidget(&dialog);
+    box->setMinimumSize(360, 120);
+    layout->addWidget(box);
+    EXPECT_FALSE(Global::PlaceOnMonitor(dialog, /*center*/ true, /*restoreSize*/ false));
+    EXPECT_EQ(dialog.size(), dialog.sizeHint());
+    EXPECT_GE(dialog.width(), 360);
+    EXPECT_LE(std::abs(dialog.geometry().center().x() - 640), 1);
+    EXPECT_LE(std::abs(dialog.geometry().center().y() - 512), 1);
+    dialog.show();
+    EXPECT_LE(std::abs(dialog.geometry().center().x() - 640), 2);
+    EXPECT_LE(std::abs(dialog.geometry().center().y() - 512), 2);
+    dialog.hide();
+
+    // What the form gets after its placement still gives it its size when it is shown.
+    QDialog growing(&owner);
+    growing.setObjectName(u"frmGrowing"_s);
+    auto *rows = new QVBoxLayout(&growing);
+    Global::PlaceOnMonitor(growing, /*center*/ true, /*restoreSize*/ false);
+    rows->addWidget(new QPlainTextEdit(&growing));
+    growing.show();
+    EXPECT_EQ(growing.size(), growing.sizeHint());
+    growing.hide();
+
+    // A size given on purpose is kept: the form is centred at that size.
+    QDialog sized(&owner);
+    sized.setObjectName(u"frmSized"_s);
+    (new QVBoxLayout(&sized))->addWidget(new QWidget(&sized));
+    sized.resize(600, 200);
+    Global::PlaceOnMonitor(sized, /*center*/ true, /*restoreSize*/ false);
+    EXPECT_EQ(sized.geometry(), QRect(340, 412, 600, 200));
 }
 
 TEST_F(PlacementTest, PlacementSwallowsAReleasedSettingsObject)

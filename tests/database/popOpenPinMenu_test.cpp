@@ -10,14 +10,15 @@
 #include <controls/TWXPane.h>
 
 #include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-using qx::Global::MRUList;
 using qx::popOpenPinMenu;
+using qx::Global::MRUList;
 
 namespace {
 
@@ -36,11 +37,19 @@ protected:
         MRUList[0] = {u"/daten/Work.qxr"_s, 1};
         MRUList[1] = {u"SQL:12:Projects"_s, 2};
         MRUList[2] = {u"/daten/O'Neil <neu>.qxr"_s, 1};
-        MRUList[4] = {u"/daten/hinter der Lücke.qxr"_s, 1};   // after the first empty slot
-        pop.openEntry = [this](const QString &entry) { events.append(u"open "_s + entry); };
-        pop.openDialog = [this] { events.append(u"dialog"_s); };
-        pop.closePopup = [this] { events.append(u"close"_s); };
-        pop.saveList = [this] { events.append(u"save"_s); };
+        MRUList[4] = {u"/daten/hinter der Lücke.qxr"_s, 1}; // after the first empty slot
+        pop.openEntry = [this](const QString &entry) {
+            events.append(u"open "_s + entry);
+        };
+        pop.openDialog = [this] {
+            events.append(u"dialog"_s);
+        };
+        pop.closePopup = [this] {
+            events.append(u"close"_s);
+        };
+        pop.saveList = [this] {
+            events.append(u"save"_s);
+        };
         pop.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&pop));
     }
@@ -48,7 +57,10 @@ protected:
 
     void click(QListWidget *list, int row)
     {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(list->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          list->visualItemRect(list->item(row)).center());
     }
 
     popOpenPinMenu pop;
@@ -60,7 +72,7 @@ TEST_F(RecentPopup, ShowsTheEntriesUpToTheFirstEmptySlot)
     ASSERT_EQ(pop.lstMenu->count(), 3);
     EXPECT_EQ(pop.lstMenu->item(0)->text(), u"Work"_s);
     EXPECT_EQ(pop.lstMenu->item(1)->text(), u"Projects"_s);
-    EXPECT_FALSE(pop.lstMenu->item(1)->icon().isNull());   // the server picture
+    EXPECT_FALSE(pop.lstMenu->item(1)->icon().isNull()); // the server picture
     EXPECT_EQ(pop.lstMenu->item(1)->toolTip(), u"Projects (SQL-Server)"_s);
     EXPECT_EQ(pop.lstMenu->item(2)->text(), u"O'Neil <neu>"_s);
     EXPECT_EQ(pop.lstMenuLay->count(), 3);
@@ -84,6 +96,22 @@ TEST_F(RecentPopup, TheHeaderBandIsAnEtchedPaneWithTheLinkAtItsRightEnd)
     EXPECT_EQ(surface.pixelColor(band->width() / 2, 10), QColor(Qt::white));
 }
 
+TEST_F(RecentPopup, TheBandsLineDoesNotStrikeThroughTheCaption)
+{
+    auto *band = pop.findChild<qx::TWXPane *>(u"panInf"_s);
+    ASSERT_TRUE(band);
+    const QImage shown = band->grab().toImage();
+    const QRect caption = pop.lblInf->geometry();
+    ASSERT_GT(caption.width(), 40);
+    ASSERT_TRUE(caption.contains(caption.center().x(), 9));
+    int linePixels = 0;
+    for (int x = caption.left(); x <= caption.right(); ++x)
+        linePixels += shown.pixelColor(x, 9) == QColor(0x80, 0x80, 0x80) ? 1 : 0;
+    EXPECT_LT(linePixels, 3);
+    // Beside the caption the line is there.
+    EXPECT_EQ(shown.pixelColor(caption.right() + 20, 9), QColor(0x80, 0x80, 0x80));
+}
+
 TEST_F(RecentPopup, RowClickClosesAndOpensPinClickTogglesAndStaysOpen)
 {
     click(pop.lstMenu, 1);
@@ -97,7 +125,7 @@ TEST_F(RecentPopup, RowClickClosesAndOpensPinClickTogglesAndStaysOpen)
     click(pop.lstMenuLay, 1);
     EXPECT_EQ(MRUList[1].Pin, 1);
     EXPECT_EQ(events, (QStringList{u"save"_s, u"save"_s}));
-    EXPECT_EQ(MRUList[0].Pfad, u"/daten/Work.qxr"_s);   // the order stays
+    EXPECT_EQ(MRUList[0].Pfad, u"/daten/Work.qxr"_s); // the order stays
 
     events.clear();
     QTest::mouseClick(pop.hovOpen, Qt::LeftButton, {}, QPoint(5, 5));

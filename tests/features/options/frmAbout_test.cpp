@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +37,23 @@ TEST_F(AboutBoxTest, TheSplashShowsTheUpperPartAndTakesNoClicks)
     EXPECT_EQ(splash.height(), 233 + 1);
     EXPECT_EQ(splash.width(), 433 + 1);
     EXPECT_EQ(splash.lblVersion->text(), u"Version "_s + Global::ProgramVersion());
+}
+
+TEST_F(AboutBoxTest, TheSplashShowsItsTextsAsDarkAsTheAboutBox)
+{
+    // The splash is a disabled window, yet its logo and version line are not greyed out.
+    frmAbout splash;
+    splash.Init(frmAbout::Splash);
+    ASSERT_FALSE(splash.isEnabled());
+    frmAbout enabled;
+    enabled.setEnabled(true);
+    for (const QString &name : {u"imgLogoEN"_s, u"lblVersion"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        auto *shown = splash.findChild<QLabel *>(name);
+        auto *twin = enabled.findChild<QLabel *>(name);
+        ASSERT_TRUE(shown && twin);
+        EXPECT_EQ(shown->grab().toImage(), twin->grab().toImage());
+    }
 }
 
 TEST_F(AboutBoxTest, OnAScreenOf1024PixelsTheBoxStandsAtLeft4432Twips)

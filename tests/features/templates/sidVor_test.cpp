@@ -239,3 +239,20 @@ TEST_F(TemplatesPanel, ADoubleClickMakesTheMemoOnReleaseAndOnAGroupRowNone)
     ASSERT_EQ(host.newMemos.size(), 1);
     EXPECT_EQ(host.newMemos.first().second, path(u"Office/Letter.qxv"_s));
 }
+
+TEST_F(TemplatesPanel, ATemplatesPictureKeepsItsRoomBesideTheIndentOfItsGroup)
+{
+    write(u"Office/Letter.qxv"_s);
+    auto p = panel();
+    QTreeView &view = *p->rctRep->view();
+    ASSERT_TRUE(p->rctRep->row(0).isGroupRow());
+    // Grouped by group: the first column is indented and still shows a whole 16-pixel picture.
+    EXPECT_GE(view.columnWidth(0) - view.indentation(), 16);
+
+    p->Dock->tool(u"cboGrpTyp"_s)->setText(u"None"_s);
+    click(*p, u"cboGrpTyp"_s);
+    EXPECT_FALSE(p->rctRep->row(0).isGroupRow());
+    const int ungrouped = view.columnWidth(0);
+    EXPECT_GE(ungrouped, 16);
+    EXPECT_LT(ungrouped, 16 + view.indentation()); // the room for the indent is given back
+}
