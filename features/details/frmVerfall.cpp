@@ -15,6 +15,7 @@
 #include <platform/runtime/VBFormat.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -23,11 +24,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,6 +44,52 @@ using namespace details;
 namespace {
 
 constexpr int HelpTopic = 1180;
+
+// The date picker without an arrow of its own: the drop-down button beside it opens its
+// calendar, and two arrows side by side would offer one thing twice. Its text takes the room.
+class ArrowlessDatePicker final : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawComplexControl(ComplexControl control,
+                            const QStyleOptionComplex *option,
+                            QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        if (const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
+            combo && control == CC_ComboBox) {
+            QStyleOptionComboBox plain = *combo;
+            plain.subControls &= ~SC_ComboBoxArrow;
+            plain.activeSubControls &= ~SC_ComboBoxArrow;
+            QProxyStyle::drawComplexControl(control, &plain, painter, widget);
+            return;
+        }
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+    QRect subControlRect(ComplexControl control,
+                         const QStyleOptionComplex *option,
+                         SubControl part,
+                         const QWidget *widget) const override
+    {
+        if (control == CC_ComboBox && part == SC_ComboBoxArrow)
+            return {};
+        QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control == CC_ComboBox && part == SC_ComboBoxEditField)
+            rect.setRight(option->rect.right() - rect.left());
+        return rect;
+    }
+
+    SubControl hitTestComplexControl(ComplexControl control,
+                                     const QStyleOptionComplex *option,
+                                     const QPoint &position,
+                                     const QWidget *widget) const override
+    {
+        const SubControl hit = QProxyStyle::hitTestComplexControl(control, option, position, widget);
+        return control == CC_ComboBox && hit == SC_ComboBoxArrow ? SC_ComboBoxEditField : hit;
+    }
+};
 constexpr int NoteLength = 255;
 const QColor PastDateColour(138, 1, 1);
 // keep-in-sync: modal-answer-properties (tests/support/MsgBoxAnswers.h)
@@ -123,6 +175,9 @@ void frmVerfall::createControls()
     datVerfall->setObjectName(u"datVerfall"_s);
     datVerfall->setCalendarPopup(true);
     datVerfall->setFrame(false);
+    auto *arrowless = new ArrowlessDatePicker;
+    arrowless->setParent(datVerfall);
+    datVerfall->setStyle(arrowless);
     lblNoVerfall = new QLabel(u"<No expiry>"_s, pnlVerfall);
     lblNoVerfall->setObjectName(u"lblNoVerfall"_s);
     lblNoVerfall->setTextFormat(Qt::PlainText);
@@ -294,8 +349,28 @@ void frmVerfall::cmdDropDown_Click()
     // The picker shows over the label, which stays in force until a date is chosen.
     pnlVerfall->setCurrentWidget(datVerfall);
     datVerfall->setFocus();
-    QKeyEvent open(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
-    QApplication::sendEvent(datVerfall, &open);
+    openCalendar();
+}
+
+void frmVerfall::openCalendar()
+{
+    // Qt's date picker opens its calendar from its own arrow only (F4 opens nothing there),
+    // and that arrow is hidden: the calendar opens below the field, as from the arrow.
+    QCalendarWidget *calendar = datVerfall->calendarWidget();
+    if (!calendar)
+        return;
+    calendar->setSelectedDate(datVerfall->date());
+    QWidget *popup = calendar->window();
+    popup->adjustSize();
+    QPoint at = txtVerfall->mapToGlobal(QPoint(0, txtVerfall->height()));
+    if (const QScreen *screen = txtVerfall->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - popup->width())));
+        if (at.y() + popup->height() > room.bottom())
+            at.setY(txtVerfall->mapToGlobal(QPoint()).y() - popup->height());
+    }
+    popup->move(at);
+    popup->show();
 }
 
 bool frmVerfall::eventFilter(QObject *watched, QEvent *event)

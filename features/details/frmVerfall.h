@@ -70,6 +70,7 @@ private:
     void cmdNoVerfall_Click();
     void cmdDropDown_Click();
     void showDatePicker();
+    void openCalendar();
     void cmdAction_Click(int Index);
     void writeExpiry();
 

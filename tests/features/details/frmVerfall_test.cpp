@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCalendarWidget>
 #include <QStackedWidget>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -147,6 +149,32 @@ TEST_P(ExpiryDialog, CancelWritesNothing)
     dialog.cmdNoVerfall->click();
     dialog.cmdAction[1]->click();
     EXPECT_EQ(rows(), 1);
+}
+
+// One arrow opens the calendar: the drop-down button; the date field shows none of its own,
+// and a click where its arrow would be opens nothing.
+TEST_P(ExpiryDialog, TheDropDownButtonIsTheDateFieldsOnlyArrow)
+{
+    frmVerfall dialog(*me, &window);
+    dialog.show();
+    QDateEdit &date = *dialog.datVerfall;
+    QStyleOptionComboBox option;
+    option.initFrom(&date);
+    option.subControls = QStyle::SC_All;
+    EXPECT_TRUE(date.style()
+                        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow,
+                                         &date)
+                        .isEmpty());
+    QTest::mouseClick(&date, Qt::LeftButton, {}, QPoint(date.width() - 4, date.height() / 2));
+    EXPECT_FALSE(date.calendarWidget()->isVisible());
+
+    dialog.cmdDropDown->click();
+    ASSERT_TRUE(date.calendarWidget()->isVisible());
+    // A day taken in the calendar is the picker's date.
+    const QDate chosen = QDate::currentDate().addDays(10);
+    Q_EMIT date.calendarWidget()->activated(chosen);
+    EXPECT_EQ(date.date(), chosen);
+    EXPECT_FALSE(date.calendarWidget()->isVisible());
 }
 
 TEST_P(ExpiryDialog, AnExpirySetHereIsCarriedOutByTheNextSessionStart)
