@@ -96,20 +96,6 @@ ScramblerParameters fromSetting(const QString &key, const ScramblerParameters &f
     return ok ? set : fallback;
 }
 
-ScramblerParameters make(qint16 shift,
-                         qint16 k0,
-                         qint16 k1,
-                         qint16 k2,
-                         qint16 k3,
-                         qint16 k4,
-                         qint16 k5,
-                         qint16 k6,
-                         qint16 k7,
-                         qint16 k8)
-{
-    return ScramblerParameters{shift, {k0, k1, k2, k3, k4, k5, k6, k7, k8}};
-}
-
 } // namespace
 
 QString Encrypt(const QString &text, const ScramblerParameters &set)
@@ -122,45 +108,17 @@ QString Decrypt(const QString &text, const ScramblerParameters &set)
     return scramble(text, set, Direction::Decrypt);
 }
 
-QString Encrypt(const QString &text,
-                qint16 shift,
-                qint16 k0,
-                qint16 k1,
-                qint16 k2,
-                qint16 k3,
-                qint16 k4,
-                qint16 k5,
-                qint16 k6,
-                qint16 k7,
-                qint16 k8)
-{
-    return Encrypt(text, make(shift, k0, k1, k2, k3, k4, k5, k6, k7, k8));
-}
-
-QString Decrypt(const QString &text,
-                qint16 shift,
-                qint16 k0,
-                qint16 k1,
-                qint16 k2,
-                qint16 k3,
-                qint16 k4,
-                qint16 k5,
-                qint16 k6,
-                qint16 k7,
-                qint16 k8)
-{
-    return Decrypt(text, make(shift, k0, k1, k2, k3, k4, k5, k6, k7, k8));
-}
-
 // keep-in-sync: scrambler-defaults (the test that walks the longest text checks these sets)
 ScramblerParameters PasswordParameterSet()
 {
-    return fromSetting(u"ScramblePwdSet"_s, make(186, 4, 68, 29, 98, 57, 64, 71, 30, 45));
+    return fromSetting(u"ScramblePwdSet"_s,
+                       ScramblerParameters{186, {4, 68, 29, 98, 57, 64, 71, 30, 45}});
 }
 
 ScramblerParameters ConfigParameterSet()
 {
-    return fromSetting(u"ScrambleCfgSet"_s, make(197, 1, 90, 58, 35, 93, 30, 76, 14, 41));
+    return fromSetting(u"ScrambleCfgSet"_s,
+                       ScramblerParameters{197, {1, 90, 58, 35, 93, 30, 76, 14, 41}});
 }
 
 } // namespace qx::Global

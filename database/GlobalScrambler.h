@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <concepts>
 
 namespace qx::Global {
 
@@ -18,31 +19,20 @@ struct ScramblerParameters
 // Both raise error 6 (overflow) when an intermediate leaves 16 bits and error 5 when a shift
 // that dropped to 0 or below yields a code outside 0..255. Texts of 32767 characters or more
 // overflow. Characters are taken by their Windows-1252 code ("?" for what it lacks).
-QString Encrypt(const QString &text,
-                qint16 shift,
-                qint16 k0,
-                qint16 k1,
-                qint16 k2,
-                qint16 k3,
-                qint16 k4,
-                qint16 k5,
-                qint16 k6,
-                qint16 k7,
-                qint16 k8);
-QString Decrypt(const QString &text,
-                qint16 shift,
-                qint16 k0,
-                qint16 k1,
-                qint16 k2,
-                qint16 k3,
-                qint16 k4,
-                qint16 k5,
-                qint16 k6,
-                qint16 k7,
-                qint16 k8);
-
 QString Encrypt(const QString &text, const ScramblerParameters &set);
 QString Decrypt(const QString &text, const ScramblerParameters &set);
+
+// The forms with the shift and the nine key values spelled out.
+template<std::convertible_to<qint16>... Key>
+requires(sizeof...(Key) == 9) QString Encrypt(const QString &text, qint16 shift, Key... key)
+{
+    return Encrypt(text, ScramblerParameters{shift, {qint16(key)...}});
+}
+template<std::convertible_to<qint16>... Key>
+requires(sizeof...(Key) == 9) QString Decrypt(const QString &text, qint16 shift, Key... key)
+{
+    return Decrypt(text, ScramblerParameters{shift, {qint16(key)...}});
+}
 
 // The two parameter sets, settings "ScramblePwdSet" and "ScrambleCfgSet" (ten numbers
 // separated by ","), with built-in defaults that keep every shift in 1..255 and every

@@ -14,10 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
-using MemoTreeNodes::CalcMemo;
-using MemoTreeNodes::CodeMemo;
-using MemoTreeNodes::PdfMemo;
-using MemoTreeNodes::TextMemo;
+using namespace MemoTreeNodes;
 using platform::CommandTool;
 
 namespace {

@@ -2,6 +2,8 @@
 // the template with a few folders and text memos, written through the memo storage so that
 // their content is in the real stored format.
 //   MakeExampleDatabase <template mem.tpl> <output ExampleDatabase.qxr>
+#include "GeneratorStart.h"
+
 #include <database/MemoSchema.h>
 #include <memosession/MemoCommands.h>
 #include <memosession/MemoContent.h>
@@ -153,14 +155,11 @@ void fill(const QString &path)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessNamed();
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: MakeExampleDatabase <template> <output>\n");
+    const QStringList args = GeneratorArguments(3, "MakeExampleDatabase <template> <output>");
+    if (args.isEmpty())
         return 2;
-    }
     // Made beside the output and moved in place: a failed run never leaves half a database.
     const QString output = args.at(2);
     const QString partial = output + u".tmp"_s;

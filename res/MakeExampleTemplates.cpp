@@ -2,6 +2,8 @@
 // a letter to start from, and a data entry form whose input fields make the new memo a form.
 // Written by the text control itself, so that they are in the format that templates are read in.
 //   MakeExampleTemplates <output folder>
+#include "GeneratorStart.h"
+
 #include <platform/textcontrol/TextControl.h>
 
 #include <QApplication>
@@ -90,14 +92,11 @@ bool writeTemplate(const QString &path, const std::function<void(TextControl &)>
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessNamed();
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: MakeExampleTemplates <output folder>\n");
+    const QStringList args = GeneratorArguments(2, "MakeExampleTemplates <output folder>");
+    if (args.isEmpty())
         return 2;
-    }
     const QDir folder(args.at(1));
     if (!folder.mkpath(u"."_s))
         return 1;

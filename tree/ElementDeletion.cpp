@@ -62,16 +62,6 @@ QString countOfCaption(const QString &caption)
 
 } // namespace
 
-ElementDeletion::ElementDeletion(MemoSession &session,
-                                 platform::TreeView &tree,
-                                 const MemoTreeHooks &hooks,
-                                 clsNodeHistorie &history)
-    : m_session(session)
-    , m_tree(tree)
-    , m_hooks(hooks)
-    , m_history(history)
-{}
-
 QString ElementDeletion::Question(bool isFolder, int picture, bool toBin)
 {
     if (isFolder)

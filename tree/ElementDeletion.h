@@ -2,26 +2,20 @@
 // user's confirmation, and emptying the bin.
 #pragma once
 
+#include "TreeAction.h"
+
 #include <QString>
 
 namespace qx::platform {
 class TreeNode;
-class TreeView;
-} // namespace qx::platform
+}
 
 namespace qx {
 
-struct MemoSession;
-struct MemoTreeHooks;
-class clsNodeHistorie;
-
-class ElementDeletion final
+class ElementDeletion final : private HistoryTreeAction
 {
 public:
-    ElementDeletion(MemoSession &session,
-                    platform::TreeView &tree,
-                    const MemoTreeHooks &hooks,
-                    clsNodeHistorie &history);
+    using HistoryTreeAction::HistoryTreeAction;
 
     // Deletes the selected element, or empties the bin when the bin node is selected.
     // IfDeleteShiftKey: a modifier was held, the element is deleted for good. Needs the delete
@@ -43,11 +37,6 @@ private:
     void run(const platform::TreeNode &node, Target target, bool isFolder, bool toBin);
     void afterElementGone(const platform::TreeNode &node);
     void hourglass(bool on) const;
-
-    MemoSession &m_session;
-    platform::TreeView &m_tree;
-    const MemoTreeHooks &m_hooks;
-    clsNodeHistorie &m_history;
 };
 
 } // namespace qx

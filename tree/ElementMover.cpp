@@ -83,16 +83,6 @@ QString titleSortKey(const QString &title)
 
 } // namespace
 
-ElementMover::ElementMover(MemoSession &session,
-                           platform::TreeView &tree,
-                           const MemoTreeHooks &hooks,
-                           std::function<void()> refresh)
-    : m_session(session)
-    , m_tree(tree)
-    , m_hooks(hooks)
-    , m_refresh(std::move(refresh))
-{}
-
 // Shifts the new siblings from one end up to the target by one place and returns the target's
 // old position, which the moving element takes.
 int ElementMover::makeRoom(const QString &parent, const QString &target, bool aufwaerts)

@@ -2,28 +2,20 @@
 // and the position after a folder's last child.
 #pragma once
 
-#include <QString>
+#include "TreeAction.h"
 
-#include <functional>
+#include <QString>
 
 namespace qx::platform {
 class TreeNode;
-class TreeView;
-} // namespace qx::platform
+}
 
 namespace qx {
 
-struct MemoSession;
-struct MemoTreeHooks;
-
-class ElementMover final
+class ElementMover final : private RefreshingTreeAction
 {
 public:
-    // refresh: the tree command "Refresh", which reads the current folder again.
-    ElementMover(MemoSession &session,
-                 platform::TreeView &tree,
-                 const MemoTreeHooks &hooks,
-                 std::function<void()> refresh);
+    using RefreshingTreeAction::RefreshingTreeAction;
 
     // Writes one move in one transaction: room among the new siblings next to ZielDataKey
     // (none when it is the new parent), the element's new parent and position and, when the
@@ -62,11 +54,6 @@ public:
 
 private:
     int makeRoom(const QString &parent, const QString &target, bool aufwaerts);
-
-    MemoSession &m_session;
-    platform::TreeView &m_tree;
-    const MemoTreeHooks &m_hooks;
-    std::function<void()> m_refresh;
 };
 
 } // namespace qx

@@ -26,10 +26,7 @@ ElementRename::ElementRename(MemoSession &session,
                              const MemoTreeHooks &hooks,
                              clsNodeHistorie &history,
                              TreeNavigator &navigator)
-    : m_session(session)
-    , m_tree(tree)
-    , m_hooks(hooks)
-    , m_history(history)
+    : HistoryTreeAction(session, tree, hooks, history)
     , m_navigator(navigator)
 {}
 

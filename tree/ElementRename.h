@@ -2,22 +2,17 @@
 // before the selection moves.
 #pragma once
 
+#include "TreeAction.h"
+
 #include <platform/treeview/TreeNode.h>
 
 #include <QString>
 
-namespace qx::platform {
-class TreeView;
-}
-
 namespace qx {
 
-struct MemoSession;
-struct MemoTreeHooks;
-class clsNodeHistorie;
 class TreeNavigator;
 
-class ElementRename final
+class ElementRename final : private HistoryTreeAction
 {
 public:
     ElementRename(MemoSession &session,
@@ -41,10 +36,6 @@ public:
 private:
     void showRenamedCurrent(const QString &newText);
 
-    MemoSession &m_session;
-    platform::TreeView &m_tree;
-    const MemoTreeHooks &m_hooks;
-    clsNodeHistorie &m_history;
     TreeNavigator &m_navigator;
 };
 

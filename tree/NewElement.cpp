@@ -112,16 +112,6 @@ void insertRow(ado::Command &insert,
 
 } // namespace
 
-NewElement::NewElement(MemoSession &session,
-                       platform::TreeView &tree,
-                       const MemoTreeHooks &hooks,
-                       clsNodeHistorie &history)
-    : m_session(session)
-    , m_tree(tree)
-    , m_hooks(hooks)
-    , m_history(history)
-{}
-
 int NewElement::TypeCode(const QString &WasNeu)
 {
     if (WasNeu.compare(u"NeuOrdner"_s, Qt::CaseInsensitive) == 0)

@@ -1,25 +1,16 @@
 // Creates a folder or memo next to the current element (or first in the current folder).
 #pragma once
 
-#include <QString>
+#include "TreeAction.h"
 
-namespace qx::platform {
-class TreeView;
-}
+#include <QString>
 
 namespace qx {
 
-struct MemoSession;
-struct MemoTreeHooks;
-class clsNodeHistorie;
-
-class NewElement final
+class NewElement final : private HistoryTreeAction
 {
 public:
-    NewElement(MemoSession &session,
-               platform::TreeView &tree,
-               const MemoTreeHooks &hooks,
-               clsNodeHistorie &history);
+    using HistoryTreeAction::HistoryTreeAction;
 
     // WasNeu: "NeuOrdner", "Grid", "PDF", "Code" (any letter case), anything else a text memo.
     // An empty VorgabeTitel gives the kind's default title; an empty sNewGUID gets a new id.
@@ -41,10 +32,6 @@ public:
     void forgetNewestElement() { m_newest.clear(); }
 
 private:
-    MemoSession &m_session;
-    platform::TreeView &m_tree;
-    const MemoTreeHooks &m_hooks;
-    clsNodeHistorie &m_history;
     QString m_newest;
 };
 

@@ -34,16 +34,6 @@ constexpr int ManyElements = 6;
 
 } // namespace
 
-SelectionDeletion::SelectionDeletion(MemoSession &session,
-                                     platform::TreeView &tree,
-                                     const MemoTreeHooks &hooks,
-                                     std::function<void()> refresh)
-    : m_session(session)
-    , m_tree(tree)
-    , m_hooks(hooks)
-    , m_refresh(std::move(refresh))
-{}
-
 void SelectionDeletion::showRefusal()
 {
     Global::ShowMsg(

@@ -2,21 +2,14 @@
 // into the user's recycle bin or for good, in one transaction.
 #pragma once
 
+#include "TreeAction.h"
+
 #include <QList>
 #include <QString>
 
-#include <functional>
-
-namespace qx::platform {
-class TreeView;
-}
-
 namespace qx {
 
-struct MemoSession;
-struct MemoTreeHooks;
-
-class SelectionDeletion final
+class SelectionDeletion final : private RefreshingTreeAction
 {
 public:
     // A selected row of the list: the element's id and type code; group headings are left out
@@ -28,11 +21,7 @@ public:
         bool isGroup = false;
     };
 
-    // refresh: the tree command "Refresh", which reads the current folder again.
-    SelectionDeletion(MemoSession &session,
-                      platform::TreeView &tree,
-                      const MemoTreeHooks &hooks,
-                      std::function<void()> refresh);
+    using RefreshingTreeAction::RefreshingTreeAction;
 
     // shiftHeld: the Shift key is down now, the elements are deleted for good.
     void SelRowsDelete(const QList<Row> &rows, bool shiftHeld);
@@ -51,11 +40,6 @@ public:
 
 private:
     static void showRefusal();
-
-    MemoSession &m_session;
-    platform::TreeView &m_tree;
-    const MemoTreeHooks &m_hooks;
-    std::function<void()> m_refresh;
 };
 
 } // namespace qx

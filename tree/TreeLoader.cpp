@@ -76,12 +76,6 @@ void addChildNode(platform::TreeView &tree,
 
 } // namespace
 
-TreeLoader::TreeLoader(MemoSession &session, platform::TreeView &tree, const MemoTreeHooks &hooks)
-    : m_session(session)
-    , m_tree(tree)
-    , m_hooks(hooks)
-{}
-
 void TreeLoader::LoadRoot()
 {
     const QString rootTitle = ElementTable(*m_session.DB, m_session.MemoTable)

@@ -2,21 +2,16 @@
 // dropping them on collapsing, and whole branches.
 #pragma once
 
-#include <platform/treeview/TreeNode.h>
+#include "TreeAction.h"
 
-namespace qx::platform {
-class TreeView;
-}
+#include <platform/treeview/TreeNode.h>
 
 namespace qx {
 
-struct MemoSession;
-struct MemoTreeHooks;
-
-class TreeLoader final
+class TreeLoader final : private TreeAction
 {
 public:
-    TreeLoader(MemoSession &session, platform::TreeView &tree, const MemoTreeHooks &hooks);
+    using TreeAction::TreeAction;
 
     // The tree root with its first level, selected and expanded. The session's prepared
     // commands must be ready.
@@ -37,10 +32,6 @@ public:
 private:
     bool mayRead(const QString &folderId) const;
     void redrawUnlessBusy();
-
-    MemoSession &m_session;
-    platform::TreeView &m_tree;
-    const MemoTreeHooks &m_hooks;
 };
 
 } // namespace qx

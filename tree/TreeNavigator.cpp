@@ -37,16 +37,6 @@ void inform(const QString &prompt, const QString &title)
 
 } // namespace
 
-TreeNavigator::TreeNavigator(MemoSession &session,
-                             platform::TreeView &tree,
-                             const MemoTreeHooks &hooks,
-                             std::function<void()> refresh)
-    : m_session(session)
-    , m_tree(tree)
-    , m_hooks(hooks)
-    , m_refresh(std::move(refresh))
-{}
-
 TreeNavigator::Walk TreeNavigator::walkUp(const QString &sMemoID) const
 {
     const ElementTable table(*m_session.DB, m_session.MemoTable);

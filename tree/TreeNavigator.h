@@ -1,6 +1,8 @@
 // Finds an element's node by its id (loading its path) and shows where a node stands.
 #pragma once
 
+#include "TreeAction.h"
+
 #include <platform/treeview/TreeNode.h>
 
 #include <QString>
@@ -8,23 +10,12 @@
 
 #include <functional>
 
-namespace qx::platform {
-class TreeView;
-}
-
 namespace qx {
 
-struct MemoSession;
-struct MemoTreeHooks;
-
-class TreeNavigator final
+class TreeNavigator final : private RefreshingTreeAction
 {
 public:
-    // refresh reloads the tree below the selected node (the tree command "Refresh").
-    TreeNavigator(MemoSession &session,
-                  platform::TreeView &tree,
-                  const MemoTreeHooks &hooks,
-                  std::function<void()> refresh);
+    using RefreshingTreeAction::RefreshingTreeAction;
 
     // Expands the element's path, selects and opens it; true when its node was found. An
     // element that cannot be reached is reported (and repaired where it lost its parent), and
@@ -53,11 +44,6 @@ private:
     void expandPath(const QStringList &chain) const;
     void reportUnreachable(const QString &sMemoID) const;
     void selectAndOpen(const QString &targetKey) const;
-
-    MemoSession &m_session;
-    platform::TreeView &m_tree;
-    const MemoTreeHooks &m_hooks;
-    std::function<void()> m_refresh;
 };
 
 } // namespace qx

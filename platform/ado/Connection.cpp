@@ -81,7 +81,8 @@ int Connection::BeginTrans()
     return ++m_transactionLevel;
 }
 
-void Connection::CommitTrans()
+// The open backend for ending a transaction; without one it fails the way the server refuses.
+Backend &Connection::transactionBackend()
 {
     Backend &backend = openBackend();
     backend.startStatement();
@@ -91,6 +92,12 @@ void Connection::CommitTrans()
                               u"25P01"_s,
                               u"ADODB.Connection"_s,
                               ErrorKind::Other});
+    return backend;
+}
+
+void Connection::CommitTrans()
+{
+    Backend &backend = transactionBackend();
     if (m_transactionLevel == 1)
         backend.execute(u"COMMIT"_s, nullptr);
     else
@@ -100,14 +107,7 @@ void Connection::CommitTrans()
 
 void Connection::RollbackTrans()
 {
-    Backend &backend = openBackend();
-    backend.startStatement();
-    if (m_transactionLevel <= 0)
-        backend.fail(AdoError{E_FAIL,
-                              u"No transaction is active."_s,
-                              u"25P01"_s,
-                              u"ADODB.Connection"_s,
-                              ErrorKind::Other});
+    Backend &backend = transactionBackend();
     // The level drops even when the rollback fails: the server has ended the transaction then.
     const int level = m_transactionLevel--;
     if (level == 1) {

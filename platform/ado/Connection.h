@@ -84,6 +84,7 @@ public:
 private:
     friend class Command;
     Backend &openBackend();
+    Backend &transactionBackend();
 
     std::unique_ptr<Backend> m_backend;
     Errors m_closedErrors;

@@ -1,6 +1,7 @@
 #include "MenuBarAccessible.h"
 
 #include <platform/runtime/DataText.h>
+#include <platform/runtime/WidgetItemAccessible.h>
 
 #include <QAccessibleWidget>
 #include <QAction>
@@ -8,7 +9,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSet>
-#include <QWindow>
 
 #include <array>
 
@@ -21,24 +21,17 @@ namespace {
 constexpr std::array Corners{Qt::TopLeftCorner, Qt::TopRightCorner};
 
 // One action of the bar: a menu title to open, or a command to run.
-class MenuBarItemAccessible final
-    : public QAccessibleInterface
-    , public QAccessibleActionInterface
+class MenuBarItemAccessible final : public WidgetActionItemAccessible<QMenuBar>
 {
 public:
     MenuBarItemAccessible(QMenuBar *bar, QAction *action)
-        : m_bar(bar)
+        : WidgetActionItemAccessible(bar)
         , m_action(action)
     {}
 
-    bool isValid() const override { return m_bar && m_action; }
+    bool isValid() const override { return m_widget && m_action; }
     // The action itself: Qt's menus find their parent item by it.
     QObject *object() const override { return m_action; }
-    QWindow *window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_bar);
-    }
     QAccessibleInterface *child(int index) const override
     {
         return index == 0 && menu() ? QAccessible::queryAccessibleInterface(menu()) : nullptr;
@@ -48,7 +41,6 @@ public:
     {
         return child && menu() && child->object() == menu() ? 0 : -1;
     }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {
@@ -66,13 +58,9 @@ public:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
-        if (!isValid())
-            return {};
-        const QRect area = m_bar->actionGeometry(m_action);
-        return QRect(m_bar->mapToGlobal(area.topLeft()), area.size());
+        return isValid() ? onScreen(m_widget->actionGeometry(m_action)) : QRect();
     }
     QAccessible::Role role() const override
     {
@@ -80,28 +68,20 @@ public:
     }
     QAccessible::State state() const override
     {
+        if (!isValid())
+            return invalidState();
         QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        s.invisible = !m_action->isVisible() || !m_bar->isVisible()
-                      || m_bar->actionGeometry(m_action).isEmpty();
+        s.invisible = !m_action->isVisible() || !m_widget->isVisible()
+                      || m_widget->actionGeometry(m_action).isEmpty();
         s.disabled = !m_action->isEnabled();
         s.focusable = !m_action->isSeparator();
-        s.focused = s.hotTracked = m_bar->activeAction() == m_action;
+        s.focused = s.hotTracked = m_widget->activeAction() == m_action;
         s.hasPopup = menu() != nullptr;
         s.checkable = m_action->isCheckable();
         s.checked = m_action->isChecked();
         return s;
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface
-                       ? static_cast<QAccessibleActionInterface *>(this)
-                       : nullptr;
-    }
     QStringList actionNames() const override
     {
         if (!isValid() || !m_action->isEnabled() || m_action->isSeparator())
@@ -117,17 +97,15 @@ public:
             if (popup->isVisible())
                 popup->hide();
             else
-                m_bar->setActiveAction(m_action);
+                m_widget->setActiveAction(m_action);
             return;
         }
         m_action->trigger();
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
     QMenu *menu() const { return m_action ? m_action->menu() : nullptr; }
 
-    QPointer<QMenuBar> m_bar;
     QPointer<QAction> m_action;
 };
 

@@ -4,12 +4,11 @@
 #include "TabBar.h"
 
 #include <platform/runtime/DataText.h>
+#include <platform/runtime/WidgetItemAccessible.h>
 
 #include <QAccessibleWidget>
 #include <QHash>
-#include <QPointer>
 #include <QTextDocumentFragment>
-#include <QWindow>
 
 namespace qx::platform {
 
@@ -22,27 +21,15 @@ QString plainTip(const QString &tip)
 }
 
 // One tab, known by its place on the bar; choosing it goes the way of a click.
-class TabAccessible final
-    : public QAccessibleInterface
-    , public QAccessibleActionInterface
+class TabAccessible final : public WidgetActionItemAccessible<QTabBar>
 {
 public:
     TabAccessible(QTabBar *bar, int index)
-        : m_bar(bar)
+        : WidgetActionItemAccessible(bar)
         , m_index(index)
     {}
 
-    bool isValid() const override { return m_bar && m_index < m_bar->count(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_bar);
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    bool isValid() const override { return m_widget && m_index < m_widget->count(); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -51,67 +38,53 @@ public:
         switch (t) {
         case QAccessible::Name: {
             // A tab with a picture alone is read by its tool tip.
-            if (const QString given = m_bar->accessibleTabName(m_index); !given.isEmpty())
+            if (const QString given = m_widget->accessibleTabName(m_index); !given.isEmpty())
                 return given;
-            const QString caption = readableCaption(m_bar->tabText(m_index));
-            return caption.isEmpty() ? plainTip(m_bar->tabToolTip(m_index)) : caption;
+            const QString caption = readableCaption(m_widget->tabText(m_index));
+            return caption.isEmpty() ? plainTip(m_widget->tabToolTip(m_index)) : caption;
         }
         case QAccessible::Description:
-            return plainTip(m_bar->tabToolTip(m_index));
+            return plainTip(m_widget->tabToolTip(m_index));
         default:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
-        if (!isValid())
-            return {};
-        const QRect area = m_bar->tabRect(m_index);
-        return QRect(m_bar->mapToGlobal(area.topLeft()), area.size());
+        return isValid() ? onScreen(m_widget->tabRect(m_index)) : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override
     {
+        if (!isValid())
+            return invalidState();
         QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        const QRect area = m_bar->tabRect(m_index);
-        s.invisible = !m_bar->isVisible() || !m_bar->isTabVisible(m_index)
-                      || !m_bar->rect().intersects(area);
-        s.disabled = !m_bar->isTabEnabled(m_index);
+        const QRect area = m_widget->tabRect(m_index);
+        s.invisible = !m_widget->isVisible() || !m_widget->isTabVisible(m_index)
+                      || !m_widget->rect().intersects(area);
+        s.disabled = !m_widget->isTabEnabled(m_index);
         s.selectable = true;
-        s.selected = m_bar->currentIndex() == m_index;
+        s.selected = m_widget->currentIndex() == m_index;
         return s;
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface
-                       ? static_cast<QAccessibleActionInterface *>(this)
-                       : nullptr;
-    }
     QStringList actionNames() const override
     {
-        return isValid() && m_bar->isTabEnabled(m_index) ? QStringList{pressAction()}
-                                                         : QStringList{};
+        return isValid() && m_widget->isTabEnabled(m_index) ? QStringList{pressAction()}
+                                                            : QStringList{};
     }
     void doAction(const QString &actionName) override
     {
         if (!actionNames().contains(actionName))
             return;
         // The program's bar may ask before it switches; a plain bar switches as a click does.
-        if (auto *ours = qobject_cast<TabBar *>(m_bar.data()))
+        if (auto *ours = qobject_cast<TabBar *>(m_widget.data()))
             ours->chooseTab(m_index);
         else
-            m_bar->setCurrentIndex(m_index);
+            m_widget->setCurrentIndex(m_index);
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
-    QPointer<QTabBar> m_bar;
     int m_index;
 };
 

@@ -1,4 +1,5 @@
 #include "ItemViewAccessible.h"
+#include "WidgetItemAccessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -6,11 +7,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPersistentModelIndex>
-#include <QPointer>
 #include <QSet>
 #include <QTableView>
 #include <QTreeView>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -119,29 +118,19 @@ VisibleCells visibleCells(const QAbstractItemView &view)
 
 // One cell of a view, made when a client asks for it.
 class CellAccessible final
-    : public QAccessibleInterface
+    : public WidgetItemAccessible<QAbstractItemView>
     , public QAccessibleTableCellInterface
 {
 public:
     CellAccessible(QAbstractItemView *view, const QModelIndex &index, QAccessible::Role role)
-        : m_view(view)
+        : WidgetItemAccessible(view)
         , m_index(index)
         , m_role(role)
     {}
 
     QModelIndex index() const { return m_index; }
 
-    bool isValid() const override { return m_view && m_index.isValid(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return m_view ? QAccessible::queryAccessibleInterface(m_view) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    bool isValid() const override { return m_widget && m_index.isValid(); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -158,31 +147,28 @@ public:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString &) override {}
 
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        const QRect r = m_view->visualRect(m_index);
-        return r.translated(m_view->viewport()->mapToGlobal(QPoint(0, 0)));
+        const QRect r = m_widget->visualRect(m_index);
+        return r.translated(m_widget->viewport()->mapToGlobal(QPoint(0, 0)));
     }
     QAccessible::Role role() const override { return m_role; }
     QAccessible::State state() const override
     {
+        if (!isValid())
+            return invalidState();
         QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
         const Qt::ItemFlags flags = m_index.flags();
         s.selectable = flags.testFlag(Qt::ItemIsSelectable);
         s.focusable = true;
         s.selected = isSelected();
-        s.focused = m_view->hasFocus() && m_view->currentIndex() == m_index;
-        if (!m_view->visualRect(m_index).intersects(m_view->viewport()->rect()))
+        s.focused = m_widget->hasFocus() && m_widget->currentIndex() == m_index;
+        if (!m_widget->visualRect(m_index).intersects(m_widget->viewport()->rect()))
             s.offscreen = s.invisible = true;
-        if (const auto *tree = qobject_cast<const QTreeView *>(m_view.data());
+        if (const auto *tree = qobject_cast<const QTreeView *>(m_widget.data());
             tree && m_index.column() == 0 && m_index.model()->hasChildren(m_index)) {
             s.expandable = true;
             s.expanded = tree->isExpanded(m_index);
@@ -204,8 +190,8 @@ public:
     // QAccessibleTableCellInterface
     bool isSelected() const override
     {
-        return isValid() && m_view->selectionModel()
-               && m_view->selectionModel()->isSelected(m_index);
+        return isValid() && m_widget->selectionModel()
+               && m_widget->selectionModel()->isSelected(m_index);
     }
     QList<QAccessibleInterface *> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
@@ -216,7 +202,6 @@ public:
     QAccessibleInterface *table() const override { return parent(); }
 
 private:
-    QPointer<QAbstractItemView> m_view;
     QPersistentModelIndex m_index;
     QAccessible::Role m_role;
 };

@@ -1,94 +1,61 @@
 #include "LinkLabel.h"
+#include "WidgetItemAccessible.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessibleWidget>
 #include <QHash>
-#include <QPointer>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
-#include <QWindow>
 
 namespace qx::platform {
 
 namespace {
 
 // One link of the label, known by its place in the text.
-class LinkAccessible final
-    : public QAccessibleInterface
-    , public QAccessibleActionInterface
+class LinkAccessible final : public WidgetActionItemAccessible<LinkLabel>
 {
 public:
     LinkAccessible(LinkLabel *label, int index)
-        : m_label(label)
+        : WidgetActionItemAccessible(label)
         , m_index(index)
     {}
 
-    bool isValid() const override { return m_label && m_index < m_label->links().size(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override
-    {
-        return m_label ? m_label->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_label);
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    bool isValid() const override { return m_widget && m_index < m_widget->links().size(); }
 
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Name && isValid() ? link().text : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect area = link().area;
-        return QRect(m_label->mapToGlobal(area.topLeft()), area.size());
-    }
+    QRect rect() const override { return isValid() ? onScreen(link().area) : QRect(); }
     QAccessible::Role role() const override { return QAccessible::Link; }
     QAccessible::State state() const override
     {
+        if (!isValid())
+            return invalidState();
         QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        s.invisible = !m_label->isVisible();
-        s.disabled = !m_label->isEnabled();
+        s.invisible = !m_widget->isVisible();
+        s.disabled = !m_widget->isEnabled();
         s.focusable = true;
         s.linked = true;
         return s;
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface
-                       ? static_cast<QAccessibleActionInterface *>(this)
-                       : nullptr;
-    }
     QStringList actionNames() const override
     {
-        return isValid() && m_label->isEnabled() ? QStringList{pressAction()} : QStringList{};
+        return isValid() && m_widget->isEnabled() ? QStringList{pressAction()} : QStringList{};
     }
     void doAction(const QString &actionName) override
     {
         if (actionNames().contains(actionName))
-            m_label->activateLink(link().href);
+            m_widget->activateLink(link().href);
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
-    LinkLabel::Link link() const { return m_label->links().value(m_index); }
+    LinkLabel::Link link() const { return m_widget->links().value(m_index); }
 
-    QPointer<LinkLabel> m_label;
     int m_index;
 };
 
