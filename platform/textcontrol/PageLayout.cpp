@@ -1,9 +1,12 @@
 #include "PageLayout.h"
 
+#include "TableGeometry.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <algorithm>
 #include <vector>
@@ -44,6 +47,19 @@ std::vector<Span> lineSpans(const QTextDocument &document, std::vector<qreal> &b
             breaks.push_back(rect.top() - format.topMargin());
         if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
             breaks.push_back(rect.bottom() + format.bottomMargin());
+    }
+    // A row of a table starts at its top line: a page ends in front of the line, not between
+    // the line and the row's text.
+    QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeFirst();
+        frames.append(frame->childFrames());
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            for (const TableGeometry::RowStart &row : TableGeometry::RowStarts(*table)) {
+                if (row.box < row.text)
+                    lines.push_back({row.box, row.text + 1});
+            }
+        }
     }
     std::sort(lines.begin(), lines.end(), [](const Span &a, const Span &b) {
         return a.top < b.top;

@@ -1,13 +1,17 @@
 #include "PagePainter.h"
 
+#include "TableEdges.h"
+#include "TableGeometry.h"
 #include "TextProperties.h"
 
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace qx::platform {
@@ -22,6 +26,37 @@ qreal edgeDistance(int twips, qreal margin)
 {
     const qreal distance = std::max(0, twips) / TwipsPerPixel;
     return distance < margin ? distance : margin / 2;
+}
+
+// A page that ends in a table ends in front of a row's top line, which starts the next page:
+// the line is drawn at the page's end too, so that the table's part there is closed.
+void closeCutTables(QPainter &painter, const QTextDocument &body, qreal pageEnd)
+{
+    QList<QTextFrame *> frames = body.rootFrame()->childFrames();
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeFirst();
+        frames.append(frame->childFrames());
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table || !TableEdges::Drawn(table->format()))
+            continue;
+        const QRectF box = body.documentLayout()->frameBoundingRect(table);
+        if (pageEnd <= box.top() + 0.5 || pageEnd >= box.bottom() - 0.5)
+            continue;
+        const TableGeometry::Rows rows = TableGeometry::RowsAcross(*table, pageEnd, pageEnd);
+        const TableGeometry::Grid grid = TableGeometry::Measure(*table, rows.first, rows.last);
+        for (const TableGeometry::Cell &cell : grid.cells) {
+            if (std::abs(cell.rect.top() - pageEnd) > 0.5)
+                continue;
+            const QTextTableCellFormat format
+                    = table->cellAt(cell.row, cell.column).format().toTableCellFormat();
+            const qreal width = TableEdges::DrawnWidths(format).top;
+            if (width <= 0)
+                continue;
+            const QBrush brush = format.topBorderBrush();
+            painter.fillRect(QRectF(cell.rect.left(), pageEnd - width, cell.rect.width(), width),
+                             brush.style() == Qt::NoBrush ? QBrush(Qt::black) : brush);
+        }
+    }
 }
 
 // Field kinds that show the page being painted and the number of pages.
@@ -112,8 +147,9 @@ void PagePainter::paintPart(QPainter &painter,
 {
     if (!shown || rect.isEmpty())
         return;
-    const std::unique_ptr<QTextDocument> numbered
-            = withPageNumbers(*shown, index + 1, m_layout.pageCount());
+    const std::unique_ptr<QTextDocument> numbered = withPageNumbers(*shown,
+                                                                    index + 1,
+                                                                    m_layout.pageCount());
     QTextDocument *part = numbered ? numbered.get() : shown;
     const qreal margin = part->documentMargin();
     if (part->textWidth() != rect.width() + 2 * margin)
@@ -202,6 +238,8 @@ void PagePainter::paint(QPainter &painter,
         if (!context.clip.isEmpty()) {
             painter.setClipRect(context.clip);
             m_parts.Body->documentLayout()->draw(&painter, context);
+            if (index + 1 < m_layout.pageCount())
+                closeCutTables(painter, *m_parts.Body, slice.bottom);
         }
         painter.restore();
     }

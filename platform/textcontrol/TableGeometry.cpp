@@ -136,26 +136,50 @@ Grid Measure(QTextTable &table, int firstRow, int lastRow)
     return grid;
 }
 
+namespace {
+
+// The first cell that starts in the row (a cell reaching in from above starts higher), or the
+// row's first cell when all of them reach in.
+QTextTableCell firstCellStartingIn(const QTextTable &table, int row)
+{
+    const int columns = table.columns();
+    for (int column = 0; column < columns;) {
+        const QTextTableCell cell = table.cellAt(row, column);
+        if (cell.row() == row)
+            return cell;
+        column += std::max(cell.columnSpan(), 1);
+    }
+    return table.cellAt(row, 0);
+}
+
+} // namespace
+
+QList<RowStart> RowStarts(QTextTable &table)
+{
+    QList<RowStart> starts;
+    QAbstractTextDocumentLayout *layout = table.document()->documentLayout();
+    if (table.columns() < 1)
+        return starts;
+    for (int row = 0; row < table.rows(); ++row) {
+        const QTextTableCell cell = firstCellStartingIn(table, row);
+        if (cell.row() != row)
+            continue;
+        const qreal text = layout->blockBoundingRect(cell.firstCursorPosition().block()).top();
+        starts.append({row, text - innerSpace(table, cell).top, text});
+    }
+    return starts;
+}
+
 Rows RowsAcross(QTextTable &table, qreal top, qreal bottom)
 {
     QAbstractTextDocumentLayout *layout = table.document()->documentLayout();
     const int rows = table.rows();
     if (rows < 1 || table.columns() < 1)
         return {};
-    // Where a row's text starts: that of its first cell that starts in it (a cell reaching in
-    // from above starts higher), which grows with the row.
-    const int columns = table.columns();
+    // Where a row's text starts, which grows with the row.
     const auto textTop = [&](int row) {
-        QTextTableCell chosen = table.cellAt(row, 0);
-        for (int column = 0; column < columns;) {
-            const QTextTableCell cell = table.cellAt(row, column);
-            if (cell.row() == row) {
-                chosen = cell;
-                break;
-            }
-            column += std::max(cell.columnSpan(), 1);
-        }
-        return layout->blockBoundingRect(chosen.firstCursorPosition().block()).top();
+        const QTextTableCell cell = firstCellStartingIn(table, row);
+        return layout->blockBoundingRect(cell.firstCursorPosition().block()).top();
     };
     // The last row whose text starts above the band's top reaches into it; from there on,
     // each row whose text starts above its bottom.

@@ -40,6 +40,16 @@ struct Rows
     int first = 0;
     int last = -1;
 };
+// Where a row of a laid-out table starts: its top line (the edge of its cells) and its text.
+// A page that ends in a table ends at a row's top line, so the line starts the next page.
+struct RowStart
+{
+    int row = 0;
+    qreal box = 0;
+    qreal text = 0;
+};
+QList<RowStart> RowStarts(QTextTable &table);
+
 // The rows of a laid-out table that reach into the band from top to bottom (document pixels);
 // none for an empty table. Found by searching, at the cost of a few rows.
 Rows RowsAcross(QTextTable &table, qreal top, qreal bottom);

@@ -3,18 +3,23 @@
 #include "SampleDocument.h"
 
 #include <platform/textcontrol/PageLayout.h>
+#include <platform/textcontrol/TableGeometry.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextTables.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QBuffer>
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <support/QtGtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -271,4 +276,56 @@ TEST(TextControlView, AHeaderStandsAtItsDistanceFromTheSheetsTopEdge)
     // 15 twips to the pixel at 100 %.
     EXPECT_NEAR(far - near, (1134 - 567) / 15.0, 1.5);
     EXPECT_NEAR(near, 567 / 15.0, 8);
+}
+
+// A page that ends in a table ends in front of a row's top line: the line starts the next page,
+// and the page before it shows the line at its end too, so both parts of the table are closed.
+TEST(TextControlView, ATableGoingOnOntoTheNextPageIsClosedOnBothPages)
+{
+    TextControl control;
+    control.resize(1000, 1200);
+    control.setViewMode(TextControl::PageView);
+    control.show();
+    TextTables &tables = control.tables();
+    const int id = tables.insert(160, 4);
+    for (int row = 1; row <= 160; ++row)
+        tables.setCellText(id, row, 1, u"Zeile %1"_s.arg(row));
+    ASSERT_GE(control.pageCount(), 3); // so that the view scrolls the second page to its top
+    QApplication::processEvents();     // the scroll bars take the pages
+
+    PageLayout layout;
+    layout.update(*control.document(), control.pageSettings());
+    const qreal cut = layout.slices().at(0).bottom;
+    auto *table = qobject_cast<QTextTable *>(control.document()->rootFrame()->childFrames().first());
+    ASSERT_TRUE(table);
+    const QList<TableGeometry::RowStart> rows = TableGeometry::RowStarts(*table);
+    const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const auto &r) {
+        return std::abs(r.box - cut) < 0.5;
+    });
+    ASSERT_NE(row, rows.cend()) << "the first page ends at " << cut;
+    EXPECT_GT(layout.slices().at(1).top, row->box - 0.5);
+
+    // Dark across the table along the first page's last pixel row and the second's first.
+    const QRectF tableBox = control.document()->documentLayout()->frameBoundingRect(table);
+    const auto lineAt = [&](int page, qreal documentY) {
+        control.setScrollPos(0, int(control.pageRect(page).top() - control.pageRect(0).top()) * 15);
+        const QRectF text = control.textArea(page);
+        const qreal scale = text.height() / layout.textHeight();
+        const qreal y = text.top() + (documentY - layout.slices().at(page).top) * scale;
+        const qreal left = text.left() + (tableBox.left() - layout.documentOrigin()) * scale;
+        const QRectF across(left + 4, y, tableBox.width() * scale - 8, 1);
+        // A line at a fractional place is shaded over two pixel rows.
+        const QImage image = control.viewport()->grab().toImage();
+        const QRect area = across.toAlignedRect().intersected(image.rect());
+        int dark = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            bool shaded = false;
+            for (int y = area.top(); y <= area.bottom() && !shaded; ++y)
+                shaded = image.pixelColor(x, y).lightness() < 230;
+            dark += shaded;
+        }
+        return dark > 0.9 * area.width();
+    };
+    EXPECT_TRUE(lineAt(0, cut - 1)) << "the first page's part of the table is closed";
+    EXPECT_TRUE(lineAt(1, cut)) << "the second page's part starts with its line";
 }
