@@ -1,5 +1,6 @@
 #include "PageLayout.h"
 
+#include "DocumentTables.h"
 #include "TableGeometry.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -50,15 +51,10 @@ std::vector<Span> lineSpans(const QTextDocument &document, std::vector<qreal> &b
     }
     // A row of a table starts at its top line: a page ends in front of the line, not between
     // the line and the row's text.
-    QList<QTextFrame *> frames = document.rootFrame()->childFrames();
-    while (!frames.isEmpty()) {
-        QTextFrame *frame = frames.takeFirst();
-        frames.append(frame->childFrames());
-        if (auto *table = qobject_cast<QTextTable *>(frame)) {
-            for (const TableGeometry::RowStart &row : TableGeometry::RowStarts(*table)) {
-                if (row.box < row.text)
-                    lines.push_back({row.box, row.text + 1});
-            }
+    for (QTextTable *table : TablesOf(document)) {
+        for (const TableGeometry::RowStart &row : TableGeometry::RowStarts(*table)) {
+            if (row.box < row.text)
+                lines.push_back({row.box, row.text + 1});
         }
     }
     std::sort(lines.begin(), lines.end(), [](const Span &a, const Span &b) {

@@ -1,5 +1,6 @@
 #include "PagePainter.h"
 
+#include "DocumentTables.h"
 #include "TableEdges.h"
 #include "TableGeometry.h"
 #include "TextProperties.h"
@@ -32,12 +33,8 @@ qreal edgeDistance(int twips, qreal margin)
 // the line is drawn at the page's end too, so that the table's part there is closed.
 void closeCutTables(QPainter &painter, const QTextDocument &body, qreal pageEnd)
 {
-    QList<QTextFrame *> frames = body.rootFrame()->childFrames();
-    while (!frames.isEmpty()) {
-        QTextFrame *frame = frames.takeFirst();
-        frames.append(frame->childFrames());
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table || !TableEdges::Drawn(table->format()))
+    for (QTextTable *table : TablesOf(body)) {
+        if (!TableEdges::Drawn(table->format()))
             continue;
         const QRectF box = body.documentLayout()->frameBoundingRect(table);
         if (pageEnd <= box.top() + 0.5 || pageEnd >= box.bottom() - 0.5)

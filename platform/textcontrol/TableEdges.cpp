@@ -1,11 +1,11 @@
 #include "TableEdges.h"
 
+#include "DocumentTables.h"
 #include "TextProperties.h"
 
 #include <QBrush>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
 #include <QTextTable>
 
 #include <algorithm>
@@ -33,6 +33,13 @@ constexpr std::array<EdgeProperties, 4> Properties{{
         {F::TableCellRightBorder, F::TableCellRightBorderStyle, F::TableCellRightBorderBrush},
         {F::TableCellBottomBorder, F::TableCellBottomBorderStyle, F::TableCellBottomBorderBrush},
 }};
+
+// The width of the line on one side, when it has one: Qt draws a line whose width is not given
+// three pixels wide.
+double lineWidth(const QTextTableCellFormat &format, const EdgeProperties &side)
+{
+    return format.hasProperty(side.width) ? format.doubleProperty(side.width) : 3.0;
+}
 
 // Which line a side of a cell shows; of two of the same width the later kind wins.
 enum class Kind { None, Grid, TableBorder, Own };
@@ -119,29 +126,29 @@ public:
     std::array<Side, 4> drawn(const Place &p) const
     {
         std::array<Side, 4> edges;
-        Side left = side(p, Left, p.column == 0);
+        Side left = side(p, p.column == 0);
         if (p.column > 0) {
             for (int r = p.row; r < p.row + p.rowSpan; ++r)
-                left = widest(left, side(m_cells.at(r, p.column - 1), Right, false));
+                left = widest(left, side(m_cells.at(r, p.column - 1), false));
         }
-        Side top = side(p, Top, p.row == 0);
+        Side top = side(p, p.row == 0);
         if (p.row > 0) {
             for (int c = p.column; c < p.column + p.columnSpan; ++c)
-                top = widest(top, side(m_cells.at(p.row - 1, c), Bottom, false));
+                top = widest(top, side(m_cells.at(p.row - 1, c), false));
         }
         edges[Left] = left;
         edges[Top] = top;
         if (p.column + p.columnSpan == m_cells.columns)
-            edges[Right] = side(p, Right, true);
+            edges[Right] = side(p, true);
         if (p.row + p.rowSpan == m_cells.rows)
-            edges[Bottom] = side(p, Bottom, true);
+            edges[Bottom] = side(p, true);
         return edges;
     }
 
 private:
-    // A table's lines show from a width of one pixel; at its sides a wider table line shows,
-    // between cells a line of one pixel.
-    Side side(const Place &p, Edge, bool outermost) const
+    // A cell's lines are the same on all four sides. A table's lines show from a width of one
+    // pixel; at its sides a wider table line shows, between cells a line of one pixel.
+    Side side(const Place &p, bool outermost) const
     {
         if (p.own)
             return {*p.own, Kind::Own};
@@ -212,8 +219,7 @@ bool plainCollapsedLine(const QTextTableCellFormat &format, std::optional<double
         if (format.intProperty(p.style) != QTextFrameFormat::BorderStyle_Solid
             || format.brushProperty(p.brush).style() != Qt::NoBrush)
             return false;
-        // Qt draws a line whose width is not given three pixels wide.
-        const double w = format.hasProperty(p.width) ? format.doubleProperty(p.width) : 3.0;
+        const double w = lineWidth(format, p);
         if (width && *width != w)
             return false;
         width = w;
@@ -306,13 +312,8 @@ void Adopt(QTextTable &table)
 
 void AdoptAll(QTextDocument &document)
 {
-    QList<QTextFrame *> pending = document.rootFrame()->childFrames();
-    while (!pending.isEmpty()) {
-        QTextFrame *frame = pending.takeFirst();
-        pending.append(frame->childFrames());
-        if (auto *table = qobject_cast<QTextTable *>(frame))
-            Adopt(*table);
-    }
+    for (QTextTable *table : TablesOf(document))
+        Adopt(*table);
 }
 
 void Derive(QTextTable &table)
@@ -330,9 +331,7 @@ Widths DrawnWidths(const QTextTableCellFormat &format)
 {
     const auto width = [&](Edge edge) {
         const EdgeProperties &p = Properties[size_t(edge)];
-        if (!format.hasProperty(p.style))
-            return 0.0;
-        return format.hasProperty(p.width) ? format.doubleProperty(p.width) : 3.0;
+        return format.hasProperty(p.style) ? lineWidth(format, p) : 0.0;
     };
     return {width(Left), width(Top), width(Right), width(Bottom)};
 }

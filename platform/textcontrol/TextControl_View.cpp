@@ -8,6 +8,7 @@
 // view instead.
 #include "TextControl.h"
 
+#include "DocumentTables.h"
 #include "EmbeddedWindows.h"
 #include "OleColor.h"
 #include "PageLayout.h"
@@ -483,17 +484,13 @@ void TextControl::paintGridLines(QPainter &painter,
 {
     if (!m_gridLines)
         return;
-    QList<QTextFrame *> pending = document.rootFrame()->childFrames();
     QPen pen(GridColor, 0, Qt::DotLine);
     pen.setCosmetic(true);
     painter.save();
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    while (!pending.isEmpty()) {
-        QTextFrame *frame = pending.takeFirst();
-        pending.append(frame->childFrames());
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table || TableEdges::TableLine(table->format()) > 0)
+    for (QTextTable *table : TablesOf(document)) {
+        if (TableEdges::TableLine(table->format()) > 0)
             continue;
         // Only the rows in the clip: a large table is measured at the cost of a screen.
         const TableGeometry::Rows rows = TableGeometry::RowsAcross(*table,

@@ -1,6 +1,7 @@
 #include "TextTables.h"
 
 #include "DocumentContainer.h"
+#include "DocumentTables.h"
 #include "DocumentLimits.h"
 #include "OleColor.h"
 #include "TableEdges.h"
@@ -76,15 +77,9 @@ QTextTable *TextTables::table(int tableId) const
 {
     if (tableId <= 0)
         return nullptr;
-    const QList<QTextFrame *> frames = m_control.document()->rootFrame()->childFrames();
-    QList<QTextFrame *> pending = frames;
-    while (!pending.isEmpty()) {
-        QTextFrame *frame = pending.takeFirst();
-        if (auto *t = qobject_cast<QTextTable *>(frame)) {
-            if (t->format().intProperty(TextProperty::TableId) == tableId)
-                return t;
-        }
-        pending.append(frame->childFrames());
+    for (QTextTable *t : TablesOf(*m_control.document())) {
+        if (t->format().intProperty(TextProperty::TableId) == tableId)
+            return t;
     }
     return nullptr;
 }
@@ -122,14 +117,7 @@ bool TextTables::admitsGrowth(int extraCells, int width)
 void TextTables::renumber(QTextDocument &document, bool allNew)
 {
     QSet<int> seen;
-    QList<QTextTable *> tables;
-    QList<QTextFrame *> pending = document.rootFrame()->childFrames();
-    while (!pending.isEmpty()) {
-        QTextFrame *frame = pending.takeFirst();
-        if (auto *t = qobject_cast<QTextTable *>(frame))
-            tables.append(t);
-        pending = frame->childFrames() + pending;
-    }
+    const QList<QTextTable *> tables = TablesOf(document);
     if (!allNew) {
         m_nextId = 1;
         for (QTextTable *t : std::as_const(tables))

@@ -4,6 +4,7 @@
 #include "RawDocument.h"
 
 #include <platform/runtime/Twips.h>
+#include <platform/textcontrol/DocumentTables.h>
 #include <platform/textcontrol/TableEdges.h>
 #include <platform/textcontrol/TableGeometry.h>
 #include <platform/textcontrol/TextControl.h>
@@ -440,4 +441,20 @@ TEST(TableGeometryBand, TheGridOfTheLargestTableWithoutLinesPaintsAScreenQuickly
     paint();
     // Measuring every cell took some 200 ms a paint.
     EXPECT_LT(clock.elapsed(), 150);
+}
+
+// Tables come in text order: a table, the tables inside it, then the next one.
+TEST(DocumentTables, TablesComeInTextOrderWithTheTablesInsideThem)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextTable *outer = cursor.insertTable(2, 1);
+    QTextCursor inFirst = outer->cellAt(0, 0).firstCursorPosition();
+    QTextTable *innerFirst = inFirst.insertTable(1, 1);
+    QTextCursor inSecond = outer->cellAt(1, 0).firstCursorPosition();
+    QTextTable *innerSecond = inSecond.insertTable(1, 1);
+    QTextCursor after(&document);
+    after.movePosition(QTextCursor::End);
+    QTextTable *last = after.insertTable(1, 1);
+    EXPECT_EQ(TablesOf(document), (QList<QTextTable *>{outer, innerFirst, innerSecond, last}));
 }
