@@ -1,0 +1,1571 @@
+#include "FlowLayout.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextList>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+namespace qx::platform {
+
+namespace {
+
+// A measure's width without a bound (a block without text has no natural width).
+constexpr qreal Unbounded = std::numeric_limits<qreal>::infinity();
+// The width a block is laid out at to measure it.
+constexpr qreal MeasuringWidth = 1e6;
+
+// How narrow and how wide a flow's content can be laid out.
+struct Extent
+{
+    qreal minimum = 0;
+    qreal maximum = Unbounded;
+};
+
+// Qt's rules for the empty blocks around a table: the one right before it hides in the table's
+// top border, the one right after it at the table's bottom right, so neither adds a line.
+bool isEmptyBlockBeforeTable(const QTextBlock &block,
+                             const QTextBlockFormat &format,
+                             const QTextFrame::iterator &next)
+{
+    return !next.atEnd() && qobject_cast<QTextTable *>(next.currentFrame()) && block.isValid()
+           && block.length() == 1 && !format.hasProperty(QTextFormat::PageBreakPolicy)
+           && !format.hasProperty(QTextFormat::BackgroundBrush)
+           && next.currentFrame()->firstPosition() == block.position() + 1;
+}
+
+bool isEmptyBlockAfterTable(const QTextBlock &block, const QTextFrame *previous)
+{
+    return qobject_cast<const QTextTable *>(previous) && block.isValid() && block.length() == 1
+           && previous->lastPosition() == block.position() - 1;
+}
+
+void fillBackground(QPainter &painter,
+                    const QRectF &rect,
+                    const QBrush &brush,
+                    const QPointF &origin)
+{
+    painter.save();
+    painter.setBrushOrigin(origin);
+    painter.fillRect(rect, brush);
+    painter.restore();
+}
+
+// The distances of one cell's text from its edges: padding and the width of its own line.
+struct CellInsets
+{
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+};
+
+qreal edgeWidth(const QTextTableCellFormat &format,
+                QTextFormat::Property width,
+                QTextFormat::Property style)
+{
+    if (!format.hasProperty(style)
+        || format.intProperty(style) == int(QTextFrameFormat::BorderStyle_None))
+        return 0;
+    return format.doubleProperty(width);
+}
+
+qreal paddingOf(const QTextFormat &format, QTextFormat::Property property, qreal tablePadding)
+{
+    const QVariant value = format.property(property);
+    return value.isNull() ? tablePadding : value.toReal();
+}
+
+CellInsets insetsOf(const QTextTableCell &cell, qreal tablePadding)
+{
+    const QTextTableCellFormat format = cell.format().toTableCellFormat();
+    CellInsets insets;
+    insets.left = paddingOf(format, QTextFormat::TableCellLeftPadding, tablePadding)
+                  + edgeWidth(format,
+                              QTextFormat::TableCellLeftBorder,
+                              QTextFormat::TableCellLeftBorderStyle);
+    insets.top = paddingOf(format, QTextFormat::TableCellTopPadding, tablePadding)
+                 + edgeWidth(format,
+                             QTextFormat::TableCellTopBorder,
+                             QTextFormat::TableCellTopBorderStyle);
+    insets.right = paddingOf(format, QTextFormat::TableCellRightPadding, tablePadding)
+                   + edgeWidth(format,
+                               QTextFormat::TableCellRightBorder,
+                               QTextFormat::TableCellRightBorderStyle);
+    insets.bottom = paddingOf(format, QTextFormat::TableCellBottomPadding, tablePadding)
+                    + edgeWidth(format,
+                                QTextFormat::TableCellBottomBorder,
+                                QTextFormat::TableCellBottomBorderStyle);
+    return insets;
+}
+
+// Qt's line heights: how far a line moves the flow down and where it sits on it.
+struct LineMetrics
+{
+    qreal height = 0;     // what the next line is moved down by
+    qreal bottom = 0;     // where this line ends below its top
+    qreal adjustment = 0; // how far the line is moved up from the flow's position
+};
+
+LineMetrics lineMetricsOf(const QTextBlockFormat &format, const QTextLine &line)
+{
+    const qreal rawHeight = std::ceil(line.ascent() + line.descent() + line.leading());
+    LineMetrics metrics;
+    metrics.height = format.lineHeight(rawHeight, 1);
+    metrics.bottom = format.lineHeight(line.height(), 1);
+    const int type = format.lineHeightType();
+    if (type == QTextBlockFormat::FixedHeight)
+        metrics.adjustment = line.ascent() + std::max(line.leading(), qreal(0))
+                             - metrics.height * 4 / 5;
+    else if (type == QTextBlockFormat::MinimumHeight)
+        metrics.adjustment = line.height() - metrics.height;
+    return metrics;
+}
+
+} // namespace
+
+class FlowLayout::Engine
+{
+public:
+    explicit Engine(FlowLayout &layout)
+        : m_layout(layout)
+    {}
+
+    QTextDocument &document() const { return *m_layout.document(); }
+
+    void invalidate(int from, int charsRemoved, int charsAdded);
+    void ensureLaidOut();
+    bool laidOut() const { return m_rootLaidOut; }
+
+    void draw(QPainter &painter, const PaintContext &context);
+    int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy);
+    QSizeF size();
+    QRectF frameRect(QTextFrame *frame);
+    QRectF blockRect(const QTextBlock &block);
+
+private:
+    // The place and measures of one frame; a table's also its grid.
+    struct Box
+    {
+        QPointF position; // relative to the flow that holds the frame
+        QSizeF size;
+        qreal laidWidth = -1; // the width it is laid out at; -1: to be laid out
+        bool measured = false;
+        Extent extent;
+
+        // a table
+        int rows = 0;
+        int columns = 0;
+        qreal border = 0;
+        qreal cellSpacing = 0;
+        std::vector<qreal> columnX, widths, rowY, heights, offsets;
+        std::vector<CellInsets> insets;  // by grid place of a cell's top-left
+        std::vector<Extent> cellExtents; // by grid place of a cell's top-left
+
+        qreal cellWidth(int column, int span) const
+        {
+            return columnX[column + span - 1] + widths[column + span - 1] - columnX[column];
+        }
+        QRectF cellRect(const QTextTableCell &cell) const;
+        QPointF cellOrigin(const QTextTableCell &cell) const;
+    };
+
+    // What is known of one block between changes.
+    struct BlockState
+    {
+        qreal laidWidth = -1; // the width of the flow it is laid out in; -1: not laid out
+        qreal advance = 0;    // how far it moves its flow down
+        bool measured = false;
+        Extent extent;
+    };
+
+    // One flow being laid out: its left and right edge and where the next item goes.
+    struct Flow
+    {
+        qreal left = 0;
+        qreal right = 0;
+        qreal y = 0;
+        qreal contentsWidth = 0;
+    };
+
+    Box &box(const QTextFrame *frame);
+    BlockState &state(const QTextBlock &block);
+    qreal blockIndent(const QTextBlockFormat &format) const;
+    QTextOption optionFor(const QTextBlock &block, const QTextBlockFormat &format) const;
+
+    void layOutRoot();
+    void layOutFlow(QTextFrame::iterator it, Flow &flow, qreal frameWidth);
+    void layOutBlock(const QTextBlock &block,
+                     const QTextBlockFormat &format,
+                     Flow &flow,
+                     const QTextBlockFormat *previous);
+    void layOutLines(const QTextBlock &block, const QTextBlockFormat &format, qreal width);
+    void layOutTable(QTextTable &table, qreal frameWidth);
+    qreal layOutCell(Box &box, QTextTable &table, const QTextTableCell &cell, qreal width);
+
+    Extent measureFlow(QTextFrame::iterator it);
+    Extent measureBlock(const QTextBlock &block, const QTextBlockFormat &format);
+    Extent measureTable(QTextTable &table);
+    void measureColumns(QTextTable &table,
+                        Box &box,
+                        std::vector<qreal> &minimum,
+                        std::vector<qreal> &maximum);
+
+    void drawFrame(QPainter &painter,
+                   const PaintContext &context,
+                   QTextFrame *frame,
+                   const QPointF &offset,
+                   QTextBlock *cursorBlock,
+                   QPointF *cursorOffset);
+    void drawTable(QPainter &painter,
+                   const PaintContext &context,
+                   QTextTable &table,
+                   const QRectF &tableRect,
+                   QTextBlock *cursorBlock,
+                   QPointF *cursorOffset);
+    void drawFlow(QPainter &painter,
+                  const PaintContext &context,
+                  QTextFrame::iterator it,
+                  const QPointF &offset,
+                  QTextBlock *cursorBlock);
+    void drawBlock(QPainter &painter,
+                   const PaintContext &context,
+                   const QTextBlock &block,
+                   const QPointF &offset,
+                   bool inRoot,
+                   bool beforeTable);
+    void drawListItem(QPainter &painter,
+                      const PaintContext &context,
+                      const QTextBlock &block,
+                      const QPointF &offset,
+                      const QTextCharFormat *selection);
+    void drawCellEdges(QPainter &painter, const QRectF &rect, const QTextTableCell &cell);
+
+    enum class Hit { Before, After, Inside, Exact };
+    Hit hitFrame(QTextFrame *frame,
+                 const QPointF &point,
+                 int *position,
+                 QTextLayout **layout,
+                 Qt::HitTestAccuracy accuracy);
+    Hit hitFlow(QTextFrame::iterator it,
+                Hit hit,
+                const QPointF &point,
+                int *position,
+                QTextLayout **layout,
+                Qt::HitTestAccuracy accuracy);
+    Hit hitBlock(const QTextBlock &block,
+                 const QPointF &point,
+                 int *position,
+                 QTextLayout **layout,
+                 Qt::HitTestAccuracy accuracy);
+
+    FlowLayout &m_layout;
+    std::unordered_map<const QTextFrame *, Box> m_boxes;
+    std::vector<BlockState> m_blocks; // by the block's fragment index
+    bool m_rootLaidOut = false;
+    QRectF m_clip; // the root frame's area without its side margins, as text is drawn in it
+};
+
+// ----- geometry of tables
+
+QRectF FlowLayout::Engine::Box::cellRect(const QTextTableCell &cell) const
+{
+    const int row = cell.row();
+    const int column = cell.column();
+    const int lastRow = row + cell.rowSpan() - 1;
+    return QRectF(columnX[column],
+                  rowY[row],
+                  cellWidth(column, cell.columnSpan()),
+                  rowY[lastRow] + heights[lastRow] - rowY[row]);
+}
+
+QPointF FlowLayout::Engine::Box::cellOrigin(const QTextTableCell &cell) const
+{
+    const int place = cell.row() * columns + cell.column();
+    const CellInsets &inset = insets[place];
+    return {columnX[cell.column()] + inset.left, rowY[cell.row()] + inset.top + offsets[place]};
+}
+
+FlowLayout::Engine::Box &FlowLayout::Engine::box(const QTextFrame *frame)
+{
+    auto found = m_boxes.find(frame);
+    if (found != m_boxes.end())
+        return found->second;
+    // A frame taken out of the document goes with its box, so no later frame finds it.
+    QObject::connect(frame, &QObject::destroyed, &m_layout, [this, frame] { m_boxes.erase(frame); });
+    return m_boxes[frame];
+}
+
+FlowLayout::Engine::BlockState &FlowLayout::Engine::state(const QTextBlock &block)
+{
+    const auto index = size_t(block.fragmentIndex());
+    if (index >= m_blocks.size())
+        m_blocks.resize(std::max(index + 1, m_blocks.size() * 2));
+    return m_blocks[index];
+}
+
+qreal FlowLayout::Engine::blockIndent(const QTextBlockFormat &format) const
+{
+    qreal indent = format.indent();
+    if (QTextObject *list = document().objectForFormat(format))
+        indent += list->format().toListFormat().indent();
+    return indent * document().indentWidth();
+}
+
+QTextOption FlowLayout::Engine::optionFor(const QTextBlock &block,
+                                          const QTextBlockFormat &format) const
+{
+    QTextOption option = document().defaultTextOption();
+    const Qt::LayoutDirection direction = block.textDirection();
+    option.setTextDirection(direction);
+    option.setTabs(format.tabPositions());
+    Qt::Alignment alignment = option.alignment();
+    if (format.hasProperty(QTextFormat::BlockAlignment))
+        alignment = format.alignment();
+    option.setAlignment(QStyle::visualAlignment(direction, alignment));
+    if (format.nonBreakableLines() || document().pageSize().width() < 0)
+        option.setWrapMode(QTextOption::ManualWrap);
+    return option;
+}
+
+// ----- changes
+
+void FlowLayout::Engine::invalidate(int from, int charsRemoved, int charsAdded)
+{
+    QTextBlock block = document().findBlock(from);
+    QTextBlock end = document().findBlock(std::max(0, from + charsAdded - 1));
+    if (end.isValid())
+        end = end.next();
+    for (; block.isValid() && block != end; block = block.next()) {
+        block.clearLayout();
+        state(block) = {};
+    }
+    // Every frame the change lies in is laid out again; the others keep their geometry.
+    const int last = from + std::max(charsRemoved, charsAdded);
+    std::vector<QTextFrame *> frames{document().rootFrame()};
+    while (!frames.empty()) {
+        QTextFrame *frame = frames.back();
+        frames.pop_back();
+        if (frame->firstPosition() > last || frame->lastPosition() < from)
+            continue;
+        Box &place = box(frame);
+        place.laidWidth = -1;
+        place.measured = false;
+        const QList<QTextFrame *> children = frame->childFrames();
+        frames.insert(frames.end(), children.begin(), children.end());
+    }
+    m_rootLaidOut = false;
+}
+
+void FlowLayout::Engine::ensureLaidOut()
+{
+    if (m_rootLaidOut || document().pageSize().isNull())
+        return;
+    layOutRoot();
+    m_rootLaidOut = true;
+}
+
+// ----- layout
+
+void FlowLayout::Engine::layOutRoot()
+{
+    QTextFrame *root = document().rootFrame();
+    Box &place = box(root);
+    const QTextFrameFormat format = root->frameFormat();
+    const qreal inset = format.border() + format.padding();
+    const qreal width = std::max(qreal(0), document().pageSize().width());
+    const qreal contentsWidth = width - 2 * inset - format.leftMargin() - format.rightMargin();
+
+    Flow flow;
+    flow.left = format.leftMargin() + inset;
+    flow.right = flow.left + contentsWidth;
+    flow.y = format.topMargin() + inset;
+    layOutFlow(root->begin(), flow, 0);
+
+    qreal widestChild = 0;
+    for (QTextFrame *child : root->childFrames())
+        widestChild = std::max(widestChild, box(child).size.width());
+    qreal actualWidth = std::max({contentsWidth, widestChild, flow.contentsWidth});
+    if (contentsWidth <= 0)
+        actualWidth = contentsWidth;
+    place.position = {};
+    place.size = QSizeF(actualWidth + 2 * inset + format.leftMargin() + format.rightMargin(),
+                        flow.y + inset + format.bottomMargin());
+    place.laidWidth = width;
+    m_clip = QRectF(QPointF(), place.size).adjusted(format.leftMargin(), 0, -format.rightMargin(), 0);
+}
+
+void FlowLayout::Engine::layOutFlow(QTextFrame::iterator it, Flow &flow, qreal frameWidth)
+{
+    QTextBlockFormat previousFormat;
+    bool havePrevious = false;
+    QTextFrame *previousFrame = nullptr;
+    QTextBlock previousBlock;
+    while (!it.atEnd()) {
+        if (QTextFrame *frame = it.currentFrame()) {
+            Box &place = box(frame);
+            QPointF position(flow.left, flow.y);
+            if (auto *table = qobject_cast<QTextTable *>(frame)) {
+                // In a cell a table takes the cell's width; elsewhere its format's share of the flow.
+                qreal width = frameWidth;
+                if (width == 0) {
+                    const QTextLength length = table->format().width();
+                    width = length.value(flow.right - flow.left);
+                }
+                if (place.laidWidth != width)
+                    layOutTable(*table, width);
+                const Qt::Alignment alignment = table->format().alignment()
+                                                & Qt::AlignHorizontal_Mask;
+                if (flow.right - flow.left > place.size.width()) {
+                    if (alignment & Qt::AlignRight)
+                        position.rx() += flow.right - place.size.width();
+                    else if (alignment & Qt::AlignHCenter)
+                        position.rx() += (flow.right - place.size.width()) / 2;
+                }
+            }
+            place.position = position;
+            flow.y += place.size.height();
+            previousFrame = frame;
+            previousBlock = QTextBlock();
+            ++it;
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        ++it;
+        const QTextBlockFormat format = block.blockFormat();
+        const qreal top = flow.y;
+        layOutBlock(block, format, flow, havePrevious ? &previousFormat : nullptr);
+        if (isEmptyBlockBeforeTable(block, format, it)) {
+            const qreal bottomMargin = previousBlock.isValid()
+                                               ? previousBlock.blockFormat().bottomMargin()
+                                               : 0;
+            flow.y = top + std::max(bottomMargin, format.topMargin());
+        } else if (isEmptyBlockAfterTable(block, previousFrame)) {
+            const Box &table = box(previousFrame);
+            QTextLayout *layout = block.layout();
+            layout->setPosition(QPointF(table.position.x() + table.size.width(),
+                                        table.position.y() + table.size.height()
+                                                - layout->boundingRect().height()));
+            flow.y = top;
+        }
+        previousFormat = format;
+        havePrevious = true;
+        previousBlock = block;
+        previousFrame = nullptr;
+    }
+}
+
+void FlowLayout::Engine::layOutBlock(const QTextBlock &block,
+                                     const QTextBlockFormat &format,
+                                     Flow &flow,
+                                     const QTextBlockFormat *previous)
+{
+    if (!block.isVisible())
+        return;
+    if (previous)
+        flow.y += std::max(format.topMargin(), previous->bottomMargin());
+    QTextLayout *layout = block.layout();
+    layout->setPosition(QPointF(flow.left, flow.y));
+    const qreal width = flow.right - flow.left;
+    BlockState &known = state(block);
+    if (known.laidWidth != width || layout->lineCount() == 0) {
+        layOutLines(block, format, width);
+        known.laidWidth = width;
+        // The advance: Qt's line heights, and at least where the last line ends.
+        qreal y = 0;
+        qreal bottom = 0;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const LineMetrics metrics = lineMetricsOf(format, layout->lineAt(i));
+            bottom = y + metrics.bottom;
+            y += metrics.height;
+        }
+        known.advance = std::max(y, bottom);
+    }
+    const qreal rightMargin = format.rightMargin()
+                              + (block.textDirection() == Qt::RightToLeft ? blockIndent(format) : 0);
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        flow.contentsWidth = std::max(flow.contentsWidth,
+                                      line.x() + line.naturalTextWidth() + rightMargin);
+    }
+    flow.y += known.advance;
+}
+
+void FlowLayout::Engine::layOutLines(const QTextBlock &block,
+                                     const QTextBlockFormat &format,
+                                     qreal width)
+{
+    QTextLayout *layout = block.layout();
+    const Qt::LayoutDirection direction = block.textDirection();
+    const qreal indent = blockIndent(format);
+    const qreal left = format.leftMargin() + (direction == Qt::RightToLeft ? 0 : indent);
+    const qreal right = width - format.rightMargin() - (direction == Qt::RightToLeft ? indent : 0);
+    QTextOption option = optionFor(block, format);
+    layout->setTextOption(option);
+    const bool wordOrAnywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
+
+    layout->beginLayout();
+    qreal y = 0;
+    bool first = true;
+    for (;;) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLeadingIncluded(true);
+        qreal lineLeft = left;
+        qreal lineRight = right;
+        if (first) {
+            if (direction == Qt::LeftToRight)
+                lineLeft += format.textIndent();
+            else
+                lineRight -= format.textIndent();
+            first = false;
+        }
+        line.setLineWidth(lineRight - lineLeft);
+        if (line.naturalTextWidth() > lineRight - lineLeft && wordOrAnywhere) {
+            // A word longer than the line is broken anywhere, as Qt does.
+            option.setWrapMode(QTextOption::WrapAnywhere);
+            layout->setTextOption(option);
+            line.setLineWidth(std::max(line.naturalTextWidth(), lineRight - lineLeft));
+            option.setWrapMode(QTextOption::WordWrap);
+            layout->setTextOption(option);
+        }
+        const LineMetrics metrics = lineMetricsOf(format, line);
+        line.setPosition(QPointF(lineLeft, y - metrics.adjustment));
+        y += metrics.height;
+    }
+    layout->endLayout();
+}
+
+void FlowLayout::Engine::measureColumns(QTextTable &table,
+                                        Box &place,
+                                        std::vector<qreal> &minimum,
+                                        std::vector<qreal> &maximum)
+{
+    const int rows = table.rows();
+    const int columns = table.columns();
+    minimum.assign(size_t(columns), 1);
+    maximum.assign(size_t(columns), Unbounded);
+    for (int column = 0; column < columns; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            const int span = cell.columnSpan();
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            const int placeIndex = row * columns + column;
+            const CellInsets &inset = place.insets[size_t(placeIndex)];
+            const Extent &extent = place.cellExtents[size_t(placeIndex)];
+            const qreal padding = inset.left + inset.right;
+
+            qreal toDistribute = extent.minimum + padding;
+            for (int n = 0; n < span; ++n) {
+                const size_t col = size_t(column + n);
+                const qreal share = toDistribute / (span - n);
+                minimum[col] = std::ceil(std::max(minimum[col], share));
+                toDistribute -= minimum[col];
+                if (toDistribute <= 0)
+                    break;
+            }
+
+            qreal widest = maximum[size_t(column)];
+            if (extent.maximum != Unbounded)
+                widest = widest == Unbounded ? extent.maximum + padding
+                                             : std::max(widest, extent.maximum + padding);
+            if (widest == Unbounded)
+                continue;
+            widest = std::ceil(widest);
+            toDistribute = widest;
+            for (int n = 0; n < span; ++n) {
+                const size_t col = size_t(column + n);
+                qreal share = toDistribute / (span - n);
+                // A spanning cell widens the columns it covers, never narrows them.
+                if (maximum[col] != Unbounded)
+                    share = std::max(maximum[col], share);
+                maximum[col] = std::max(minimum[col], share);
+                toDistribute -= maximum[col];
+                if (toDistribute <= 0)
+                    break;
+            }
+        }
+    }
+}
+
+Extent FlowLayout::Engine::measureTable(QTextTable &table)
+{
+    Box &place = box(&table);
+    if (place.measured)
+        return place.extent;
+    const QTextTableFormat format = table.format();
+    const int rows = table.rows();
+    const int columns = table.columns();
+    place.rows = rows;
+    place.columns = columns;
+    place.insets.assign(size_t(rows * columns), {});
+    place.cellExtents.assign(size_t(rows * columns), {});
+    const qreal padding = format.cellPadding();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            const size_t placeIndex = size_t(row * columns + column);
+            place.insets[placeIndex] = insetsOf(cell, padding);
+            place.cellExtents[placeIndex] = measureFlow(cell.begin());
+        }
+    }
+    std::vector<qreal> minimum, maximum;
+    measureColumns(table, place, minimum, maximum);
+
+    const bool collapse = format.borderCollapse();
+    const qreal border = format.border();
+    const qreal cellBorder = collapse ? 0 : border;
+    const qreal spacing = collapse ? 0 : std::round(format.cellSpacing());
+    const qreal leftSide = format.leftMargin() + format.padding() + border;
+    const qreal rightSide = format.rightMargin() + format.padding() + border;
+    const qreal first = leftSide + spacing + border;
+    place.extent.minimum = first;
+    place.extent.maximum = first;
+    for (int i = 0; i < columns; ++i) {
+        place.extent.minimum += minimum[size_t(i)] + 2 * cellBorder + spacing;
+        if (maximum[size_t(i)] != Unbounded)
+            place.extent.maximum += maximum[size_t(i)] + 2 * cellBorder + spacing;
+    }
+    place.extent.minimum += rightSide - border;
+    place.extent.maximum += rightSide - border;
+    place.measured = true;
+    return place.extent;
+}
+
+Extent FlowLayout::Engine::measureBlock(const QTextBlock &block, const QTextBlockFormat &format)
+{
+    BlockState &known = state(block);
+    if (known.measured)
+        return known.extent;
+    // Laid out without a bound, as Qt measures a cell; the layout at the real width follows.
+    layOutLines(block, format, MeasuringWidth);
+    known.laidWidth = -1;
+    QTextLayout *layout = block.layout();
+    const qreal margins = format.leftMargin() + format.rightMargin() + blockIndent(format);
+    known.extent.minimum = layout->minimumWidth() + margins;
+    const qreal widest = layout->maximumWidth() + margins;
+    known.extent.maximum = widest > 0 ? widest : 0;
+    known.measured = true;
+    return known.extent;
+}
+
+Extent FlowLayout::Engine::measureFlow(QTextFrame::iterator it)
+{
+    Extent extent;
+    qreal widestBlock = 0;
+    for (; !it.atEnd(); ++it) {
+        if (QTextFrame *frame = it.currentFrame()) {
+            if (auto *table = qobject_cast<QTextTable *>(frame)) {
+                const Extent inner = measureTable(*table);
+                extent.minimum = std::max(extent.minimum, inner.minimum);
+                extent.maximum = std::min(extent.maximum, inner.maximum);
+            }
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        if (!block.isVisible())
+            continue;
+        const Extent inner = measureBlock(block, block.blockFormat());
+        extent.minimum = std::max(extent.minimum, inner.minimum);
+        widestBlock = std::max(widestBlock, inner.maximum);
+    }
+    if (extent.maximum == Unbounded && widestBlock > 0)
+        extent.maximum = widestBlock;
+    else
+        extent.maximum = std::max(extent.maximum, widestBlock);
+    return extent;
+}
+
+qreal FlowLayout::Engine::layOutCell(Box &place,
+                                     QTextTable &table,
+                                     const QTextTableCell &cell,
+                                     qreal width)
+{
+    Q_UNUSED(place);
+    Q_UNUSED(table);
+    Flow flow;
+    flow.left = 0;
+    flow.right = width;
+    layOutFlow(cell.begin(), flow, width);
+    return flow.y;
+}
+
+void FlowLayout::Engine::layOutTable(QTextTable &table, qreal frameWidth)
+{
+    measureTable(table);
+    Box &place = box(&table);
+    const QTextTableFormat format = table.format();
+    const int rows = table.rows();
+    const int columns = table.columns();
+
+    const bool collapse = format.borderCollapse();
+    const qreal border = format.border();
+    const qreal cellBorder = collapse ? 0 : border;
+    const qreal spacing = collapse ? 0 : std::round(format.cellSpacing());
+    place.border = border;
+    place.cellSpacing = spacing;
+
+    const qreal framePadding = format.padding();
+    const qreal contentsWidth = frameWidth - 2 * (border + framePadding) - format.leftMargin()
+                                - format.rightMargin();
+    const qreal leftSide = format.leftMargin() + framePadding + border;
+    const qreal rightSide = format.rightMargin() + framePadding + border;
+    const qreal topSide = format.topMargin() + framePadding + border;
+
+    std::vector<qreal> minimum, maximum;
+    measureColumns(table, place, minimum, maximum);
+
+    QVector<QTextLength> constraints = format.columnWidthConstraints();
+    constraints.resize(columns);
+
+    qreal remaining = contentsWidth - columns * 2 * cellBorder - (columns - 1) * spacing
+                      - 2 * spacing;
+    const qreal initialTotal = remaining;
+    std::vector<qreal> &widths = place.widths;
+    widths.assign(size_t(columns), 0);
+
+    qreal totalPercentage = 0;
+    int variableColumns = 0;
+    qreal totalMinimum = 0;
+    for (int i = 0; i < columns; ++i) {
+        const QTextLength &length = constraints[i];
+        const size_t col = size_t(i);
+        if (length.type() == QTextLength::FixedLength) {
+            minimum[col] = widths[col] = std::max(length.rawValue(), minimum[col]);
+            remaining -= widths[col];
+        } else if (length.type() == QTextLength::PercentageLength) {
+            totalPercentage += length.rawValue();
+        } else {
+            ++variableColumns;
+            widths[col] = minimum[col];
+            remaining -= minimum[col];
+        }
+        totalMinimum += minimum[col];
+    }
+    {
+        const qreal totalPercentaged = initialTotal * totalPercentage / 100;
+        qreal remainingMinimum = totalMinimum;
+        for (int i = 0; i < columns; ++i) {
+            const size_t col = size_t(i);
+            remainingMinimum -= minimum[col];
+            if (constraints[i].type() != QTextLength::PercentageLength)
+                continue;
+            const qreal share = totalPercentaged * constraints[i].rawValue() / totalPercentage;
+            widths[col] = share >= minimum[col]
+                                  ? std::clamp(share,
+                                               minimum[col],
+                                               std::max(minimum[col], remaining - remainingMinimum))
+                                  : minimum[col];
+            remaining -= widths[col];
+        }
+    }
+    if (variableColumns > 0 && remaining > 0) {
+        std::vector<int> bounded;
+        for (int i = 0; i < columns; ++i)
+            if (constraints[i].type() == QTextLength::VariableLength
+                && maximum[size_t(i)] != Unbounded)
+                bounded.push_back(i);
+        qreal lastRemaining = remaining;
+        while (remaining > 0) {
+            for (size_t k = 0; k < bounded.size(); ++k) {
+                const size_t col = size_t(bounded[k]);
+                const qreal share = std::min(maximum[col] - widths[col],
+                                             remaining / qreal(bounded.size() - k));
+                widths[col] += share;
+                remaining -= share;
+            }
+            if (remaining == lastRemaining)
+                break;
+            lastRemaining = remaining;
+        }
+        if (remaining > 0 && format.width().type() != QTextLength::VariableLength) {
+            const qreal share = remaining / variableColumns;
+            for (int i = 0; i < columns; ++i)
+                if (constraints[i].type() == QTextLength::VariableLength)
+                    widths[size_t(i)] += share;
+        }
+    }
+    // Whole pixels, the rounding error carried on, so that lines between cells stay sharp.
+    qreal error = 0;
+    for (qreal &width : widths) {
+        const qreal original = width;
+        width = std::round(width - error);
+        error = width - original;
+    }
+
+    std::vector<qreal> &columnX = place.columnX;
+    columnX.assign(size_t(columns), 0);
+    columnX[0] = leftSide + spacing + border;
+    for (int i = 1; i < columns; ++i)
+        columnX[size_t(i)] = columnX[size_t(i - 1)] + widths[size_t(i - 1)] + 2 * cellBorder
+                             + spacing;
+    const qreal usedWidth = columnX.back() + widths.back() + framePadding + border + spacing
+                            - leftSide;
+
+    // Rows: each cell laid out at its width; a spanning cell gives its height to its last row.
+    std::vector<qreal> &rowY = place.rowY;
+    std::vector<qreal> &heights = place.heights;
+    rowY.assign(size_t(rows), 0);
+    heights.assign(size_t(rows), 0);
+    place.offsets.assign(size_t(rows * columns), 0);
+    std::vector<qreal> cellHeights(size_t(rows * columns), 0);
+    std::vector<qreal> spanHeight(size_t(columns), 0);
+    bool haveRowSpans = false;
+    rowY[0] = topSide + spacing + border;
+    for (int r = 0; r < rows; ++r) {
+        if (r > 0)
+            rowY[size_t(r)] = rowY[size_t(r - 1)] + heights[size_t(r - 1)] + 2 * cellBorder
+                              + spacing;
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            const int rowSpan = cell.rowSpan();
+            if (cell.columnSpan() > 1 && cell.column() != c)
+                continue;
+            if (rowSpan > 1) {
+                haveRowSpans = true;
+                if (cell.row() != r) {
+                    if (cell.row() + rowSpan - 1 == r)
+                        heights[size_t(r)] = std::round(
+                                std::max(heights[size_t(r)], spanHeight[size_t(c)]));
+                    continue;
+                }
+            }
+            const size_t placeIndex = size_t(r * columns + c);
+            const CellInsets &inset = place.insets[placeIndex];
+            const qreal width = place.cellWidth(c, cell.columnSpan()) - inset.left - inset.right;
+            const qreal content = layOutCell(place, table, cell, width);
+            const qreal height = std::round(content + inset.top + inset.bottom);
+            if (rowSpan > 1)
+                spanHeight[size_t(c)] = height;
+            else
+                heights[size_t(r)] = std::max(heights[size_t(r)], height);
+            cellHeights[placeIndex] = content;
+        }
+        if (haveRowSpans) {
+            const qreal taken = heights[size_t(r)] + 2 * cellBorder + spacing;
+            for (qreal &left : spanHeight)
+                left = std::max(left - taken, qreal(0));
+        }
+    }
+    // Vertical alignment within the rows a cell covers.
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const size_t placeIndex = size_t(r * columns + c);
+            const int lastRow = r + cell.rowSpan() - 1;
+            const qreal available = rowY[size_t(lastRow)] + heights[size_t(lastRow)]
+                                    - rowY[size_t(r)];
+            const CellInsets &inset = place.insets[placeIndex];
+            const qreal height = cellHeights[placeIndex] + inset.top + inset.bottom;
+            const auto alignment = cell.format().verticalAlignment();
+            qreal offset = 0;
+            if (alignment == QTextCharFormat::AlignMiddle)
+                offset = (available - height) / 2;
+            else if (alignment == QTextCharFormat::AlignBottom)
+                offset = available - height;
+            for (int rd = 0; rd < cell.rowSpan(); ++rd)
+                for (int cd = 0; cd < cell.columnSpan(); ++cd)
+                    place.offsets[size_t((r + rd) * columns + c + cd)] = offset;
+        }
+    }
+    const qreal bottomSide = format.bottomMargin() + framePadding + border;
+    place.size = QSizeF(leftSide + usedWidth + rightSide,
+                        rowY.back() + heights.back() + border + spacing + bottomSide);
+    place.laidWidth = frameWidth;
+}
+
+// ----- drawing
+
+void FlowLayout::Engine::draw(QPainter &painter, const PaintContext &context)
+{
+    ensureLaidOut();
+    if (!m_rootLaidOut)
+        return;
+    QTextBlock cursorBlock;
+    QPointF cursorOffset;
+    drawFrame(painter, context, document().rootFrame(), QPointF(), &cursorBlock, &cursorOffset);
+}
+
+void FlowLayout::Engine::drawFrame(QPainter &painter,
+                                   const PaintContext &context,
+                                   QTextFrame *frame,
+                                   const QPointF &offset,
+                                   QTextBlock *cursorBlock,
+                                   QPointF *cursorOffset)
+{
+    Box &place = box(frame);
+    const QPointF origin = (offset + place.position).toPoint();
+    const QRectF rect(origin, place.size);
+    if (context.clip.isValid()
+        && (rect.top() > context.clip.bottom() || rect.bottom() < context.clip.top()
+            || rect.left() > context.clip.right() || rect.right() < context.clip.left()))
+        return;
+    const QTextFrameFormat format = frame->frameFormat();
+    const QBrush background = format.background();
+    if (background != Qt::NoBrush) {
+        const QRectF inner = rect.adjusted(format.leftMargin(),
+                                           format.topMargin(),
+                                           -format.rightMargin(),
+                                           -format.bottomMargin());
+        fillBackground(painter, inner, background, inner.topLeft());
+    }
+    QTextBlock repaint;
+    QPointF repaintOffset = origin;
+    if (auto *table = qobject_cast<QTextTable *>(frame))
+        drawTable(painter, context, *table, rect, &repaint, &repaintOffset);
+    else
+        drawFlow(painter, context, frame->begin(), origin, &repaint);
+    if (repaint.isValid()) {
+        painter.save();
+        painter.setPen(context.palette.color(QPalette::Text));
+        repaint.layout()->drawCursor(&painter,
+                                     repaintOffset,
+                                     context.cursorPosition - repaint.position(),
+                                     m_layout.property("cursorWidth").isValid()
+                                             ? m_layout.property("cursorWidth").toInt()
+                                             : 1);
+        painter.restore();
+    }
+    Q_UNUSED(cursorBlock);
+    Q_UNUSED(cursorOffset);
+}
+
+void FlowLayout::Engine::drawTable(QPainter &painter,
+                                   const PaintContext &context,
+                                   QTextTable &table,
+                                   const QRectF &tableRect,
+                                   QTextBlock *cursorBlock,
+                                   QPointF *cursorOffset)
+{
+    const Box &place = box(&table);
+    const int rows = place.rows;
+    const int columns = place.columns;
+    if (rows == 0 || columns == 0 || int(place.rowY.size()) != rows)
+        return;
+
+    struct Selected
+    {
+        int row = -1, column = -1, rows = 0, columns = 0;
+    };
+    std::vector<Selected> selected(size_t(context.selections.size()));
+    for (qsizetype i = 0; i < context.selections.size(); ++i) {
+        const Selection &selection = context.selections.at(i);
+        Selected &cells = selected[size_t(i)];
+        if (selection.cursor.currentTable() == &table)
+            selection.cursor.selectedTableCells(&cells.row,
+                                                &cells.rows,
+                                                &cells.column,
+                                                &cells.columns);
+    }
+
+    // Only the rows that reach into the clip are drawn.
+    int firstRow = 0;
+    int lastRow = rows - 1;
+    if (context.clip.isValid()) {
+        const qreal top = context.clip.top() - tableRect.top();
+        const qreal bottom = context.clip.bottom() - tableRect.top();
+        firstRow = int(std::upper_bound(place.rowY.begin(), place.rowY.end(), top)
+                       - place.rowY.begin())
+                   - 1;
+        lastRow = int(std::upper_bound(place.rowY.begin(), place.rowY.end(), bottom)
+                      - place.rowY.begin())
+                  - 1;
+        firstRow = std::clamp(firstRow, 0, rows - 1);
+        lastRow = std::clamp(lastRow, 0, rows - 1);
+    }
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.column() != c)
+                continue;
+            // A cell spanning rows is drawn in the first row drawn.
+            if (cell.row() != r && r != firstRow)
+                continue;
+            const QRectF cellRect = place.cellRect(cell).translated(tableRect.topLeft());
+            const QBrush background = cell.format().background();
+            if (background != Qt::NoBrush)
+                fillBackground(painter, cellRect, background, cellRect.topLeft());
+            drawCellEdges(painter, cellRect, cell);
+
+            PaintContext cellContext = context;
+            for (qsizetype i = 0; i < cellContext.selections.size(); ++i) {
+                const Selected &cells = selected[size_t(i)];
+                Selection &selection = cellContext.selections[i];
+                if (cells.row != -1) {
+                    const int row = cell.row();
+                    const int column = cell.column();
+                    if (row >= cells.row && row < cells.row + cells.rows && column >= cells.column
+                        && column < cells.column + cells.columns) {
+                        const int first = cell.firstPosition();
+                        int last = cell.lastPosition();
+                        if (first == last)
+                            ++last; // an empty cell still shows as selected
+                        selection.cursor.setPosition(first);
+                        selection.cursor.setPosition(last, QTextCursor::KeepAnchor);
+                    } else {
+                        selection.cursor.clearSelection();
+                    }
+                }
+                selection.format.clearProperty(QTextFormat::FullWidthSelection);
+            }
+            const QPointF origin = place.cellOrigin(cell) + tableRect.topLeft();
+            QTextBlock repaint;
+            drawFlow(painter, cellContext, cell.begin(), origin, &repaint);
+            if (repaint.isValid()) {
+                *cursorBlock = repaint;
+                *cursorOffset = origin;
+            }
+        }
+    }
+}
+
+void FlowLayout::Engine::drawCellEdges(QPainter &painter,
+                                       const QRectF &rect,
+                                       const QTextTableCell &cell)
+{
+    const QTextTableCellFormat format = cell.format().toTableCellFormat();
+    struct Edge
+    {
+        QTextFormat::Property width, style, brush;
+    };
+    const Edge edges[] = {
+            {QTextFormat::TableCellLeftBorder,
+             QTextFormat::TableCellLeftBorderStyle,
+             QTextFormat::TableCellLeftBorderBrush},
+            {QTextFormat::TableCellTopBorder,
+             QTextFormat::TableCellTopBorderStyle,
+             QTextFormat::TableCellTopBorderBrush},
+            {QTextFormat::TableCellRightBorder,
+             QTextFormat::TableCellRightBorderStyle,
+             QTextFormat::TableCellRightBorderBrush},
+            {QTextFormat::TableCellBottomBorder,
+             QTextFormat::TableCellBottomBorderStyle,
+             QTextFormat::TableCellBottomBorderBrush},
+    };
+    for (int side = 0; side < 4; ++side) {
+        const Edge &edge = edges[side];
+        const qreal width = edgeWidth(format, edge.width, edge.style);
+        if (width <= 0)
+            continue;
+        QBrush brush = format.brushProperty(edge.brush);
+        if (brush.style() == Qt::NoBrush)
+            brush = Qt::black;
+        QRectF band;
+        switch (side) {
+        case 0:
+            band = QRectF(rect.left(), rect.top(), width, rect.height());
+            break;
+        case 1:
+            band = QRectF(rect.left(), rect.top(), rect.width(), width);
+            break;
+        case 2:
+            band = QRectF(rect.right() - width, rect.top(), width, rect.height());
+            break;
+        default:
+            band = QRectF(rect.left(), rect.bottom() - width, rect.width(), width);
+            break;
+        }
+        const auto style = QTextFrameFormat::BorderStyle(format.intProperty(edge.style));
+        if (style == QTextFrameFormat::BorderStyle_Solid
+            || style == QTextFrameFormat::BorderStyle_Double
+            || style == QTextFrameFormat::BorderStyle_Groove
+            || style == QTextFrameFormat::BorderStyle_Ridge
+            || style == QTextFrameFormat::BorderStyle_Inset
+            || style == QTextFrameFormat::BorderStyle_Outset) {
+            painter.fillRect(band, brush);
+            continue;
+        }
+        QPen pen(brush,
+                 width,
+                 style == QTextFrameFormat::BorderStyle_Dotted ? Qt::DotLine : Qt::DashLine,
+                 Qt::FlatCap);
+        painter.save();
+        painter.setPen(pen);
+        const QPointF middle = band.center();
+        if (side == 0 || side == 2)
+            painter.drawLine(QPointF(middle.x(), band.top()), QPointF(middle.x(), band.bottom()));
+        else
+            painter.drawLine(QPointF(band.left(), middle.y()), QPointF(band.right(), middle.y()));
+        painter.restore();
+    }
+}
+
+void FlowLayout::Engine::drawFlow(QPainter &painter,
+                                  const PaintContext &context,
+                                  QTextFrame::iterator it,
+                                  const QPointF &offset,
+                                  QTextBlock *cursorBlock)
+{
+    const bool inRoot = !it.atEnd() && it.parentFrame() && !it.parentFrame()->parentFrame();
+    QTextBlock previousBlock;
+    QTextFrame *previousFrame = nullptr;
+    for (; !it.atEnd(); ++it) {
+        QTextFrame *frame = it.currentFrame();
+        if (frame) {
+            QTextBlock unusedBlock;
+            QPointF unusedOffset;
+            drawFrame(painter, context, frame, offset, &unusedBlock, &unusedOffset);
+        } else {
+            PaintContext blockContext = context;
+            if (isEmptyBlockAfterTable(it.currentBlock(), previousFrame))
+                blockContext.selections.clear();
+            QTextFrame::iterator next = it;
+            ++next;
+            const QTextBlock block = it.currentBlock();
+            drawBlock(painter,
+                      blockContext,
+                      block,
+                      offset,
+                      inRoot,
+                      isEmptyBlockBeforeTable(block, block.blockFormat(), next));
+        }
+        // The empty block before a table lies on the table's border, which is drawn after
+        // it: its cursor is drawn again once the table is.
+        if (previousBlock.isValid()
+            && isEmptyBlockBeforeTable(previousBlock, previousBlock.blockFormat(), it)
+            && previousBlock.contains(context.cursorPosition))
+            *cursorBlock = previousBlock;
+        previousBlock = it.currentBlock();
+        previousFrame = frame;
+    }
+}
+
+void FlowLayout::Engine::drawBlock(QPainter &painter,
+                                   const PaintContext &context,
+                                   const QTextBlock &block,
+                                   const QPointF &offset,
+                                   bool inRoot,
+                                   bool beforeTable)
+{
+    QTextLayout *layout = block.layout();
+    QRectF rect = layout->boundingRect();
+    rect.translate(offset + layout->position());
+    if (!block.isVisible()
+        || (context.clip.isValid()
+            && (rect.bottom() < context.clip.y() || rect.top() > context.clip.bottom())))
+        return;
+    const QTextBlockFormat format = block.blockFormat();
+    const QBrush background = format.background();
+    if (background != Qt::NoBrush) {
+        QRectF area = rect;
+        if (inRoot && document().pageSize().width() <= 0) {
+            const Box &root = box(document().rootFrame());
+            area.setRight(root.size.width() - document().rootFrame()->frameFormat().rightMargin());
+        }
+        fillBackground(painter, area, background, rect.topLeft());
+    }
+
+    QList<QTextLayout::FormatRange> selections;
+    const int start = block.position();
+    const int length = block.length();
+    const QTextCharFormat *selectionFormat = nullptr;
+    for (const Selection &range : context.selections) {
+        const int from = range.cursor.selectionStart() - start;
+        const int to = range.cursor.selectionEnd() - start;
+        if (from < length && to > 0 && to > from) {
+            selections.append({from, to - from, range.format});
+        } else if (!range.cursor.hasSelection()
+                   && range.format.hasProperty(QTextFormat::FullWidthSelection)
+                   && block.contains(range.cursor.position())) {
+            const QTextLine line = layout->lineForTextPosition(range.cursor.position() - start);
+            QTextLayout::FormatRange whole{line.textStart(), line.textLength(), range.format};
+            if (whole.start + whole.length == length - 1)
+                ++whole.length;
+            selections.append(whole);
+        }
+        if (from < 0 && to >= 1)
+            selectionFormat = &range.format;
+    }
+
+    if (QTextObject *object = document().objectForFormat(format);
+        object && object->format().toListFormat().style() != QTextListFormat::ListStyleUndefined)
+        drawListItem(painter, context, block, offset, selectionFormat);
+
+    painter.save();
+    painter.setPen(context.palette.color(QPalette::Text));
+    layout->draw(&painter,
+                 offset,
+                 selections,
+                 context.clip.isValid() ? (context.clip & m_clip) : m_clip);
+
+    // The empty block before a table gets its cursor once the table is drawn over it.
+    if (!beforeTable
+        && ((context.cursorPosition >= start && context.cursorPosition < start + length)
+            || (context.cursorPosition < -1 && !layout->preeditAreaText().isEmpty()))) {
+        int position = context.cursorPosition;
+        if (position < -1)
+            position = layout->preeditAreaPosition() - (position + 2);
+        else
+            position -= start;
+        const QVariant width = m_layout.property("cursorWidth");
+        layout->drawCursor(&painter, offset, position, width.isValid() ? width.toInt() : 1);
+    }
+
+    if (format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+        const qreal ruleWidth = format.lengthProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)
+                                        .value(rect.width());
+        painter.setPen(context.palette.color(QPalette::Dark));
+        const qreal y = length == 1 ? rect.top() + rect.height() / 2 : rect.bottom();
+        const qreal middle = rect.left() + rect.width() / 2;
+        painter.drawLine(QLineF(middle - ruleWidth / 2, y, middle + ruleWidth / 2, y));
+    }
+    painter.restore();
+}
+
+void FlowLayout::Engine::drawListItem(QPainter &painter,
+                                      const PaintContext &context,
+                                      const QTextBlock &block,
+                                      const QPointF &offset,
+                                      const QTextCharFormat *selection)
+{
+    const QTextBlockFormat blockFormat = block.blockFormat();
+    const QTextCharFormat charFormat = QTextCursor(block).charFormat();
+    QFont font(charFormat.font());
+    if (m_layout.paintDevice())
+        font = QFont(font, m_layout.paintDevice());
+    const QFontMetrics metrics(font);
+    auto *list = static_cast<QTextList *>(document().objectForFormat(blockFormat));
+    int style = list->format().style();
+    if (blockFormat.hasProperty(QTextFormat::ListStyle))
+        style = QTextListFormat::Style(blockFormat.intProperty(QTextFormat::ListStyle));
+    QTextLayout *layout = block.layout();
+    if (layout->lineCount() == 0)
+        return;
+    const QTextLine firstLine = layout->lineAt(0);
+    QPointF position = (offset + layout->position()).toPoint();
+    const Qt::LayoutDirection direction = block.textDirection();
+    {
+        const QRectF textRect = firstLine.naturalTextRect();
+        position += textRect.topLeft().toPoint();
+        if (direction == Qt::RightToLeft)
+            position.rx() += textRect.width();
+    }
+    QString itemText;
+    QSizeF size;
+    switch (style) {
+    case QTextListFormat::ListDecimal:
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha:
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman:
+        itemText = list->itemText(block);
+        size = QSizeF(metrics.horizontalAdvance(itemText), metrics.height());
+        break;
+    case QTextListFormat::ListSquare:
+    case QTextListFormat::ListCircle:
+    case QTextListFormat::ListDisc:
+        size = QSizeF(metrics.lineSpacing() / 3, metrics.lineSpacing() / 3);
+        break;
+    default:
+        return;
+    }
+    QRectF rect(position, size);
+    qreal shift = metrics.horizontalAdvance(QLatin1Char(' '));
+    if (direction == Qt::LeftToRight)
+        shift = -shift - size.width();
+    rect.translate(shift, (metrics.height() / 2) - (size.height() / 2));
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (selection) {
+        painter.setPen(QPen(selection->foreground(), 0));
+        painter.fillRect(rect, selection->background());
+    } else {
+        QBrush foreground = charFormat.foreground();
+        if (foreground == Qt::NoBrush)
+            foreground = context.palette.text();
+        painter.setPen(QPen(foreground, 0));
+    }
+    const QBrush brush = context.palette.brush(QPalette::Text);
+    switch (style) {
+    case QTextListFormat::ListSquare:
+        painter.fillRect(rect, brush);
+        break;
+    case QTextListFormat::ListCircle:
+        painter.setPen(QPen(brush, 0));
+        painter.drawEllipse(rect.translated(0.5, 0.5));
+        break;
+    case QTextListFormat::ListDisc:
+        painter.setBrush(brush);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(rect);
+        break;
+    default: {
+        QTextLayout number(itemText, font, m_layout.paintDevice());
+        number.setCacheEnabled(true);
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setTextDirection(direction);
+        number.setTextOption(option);
+        number.beginLayout();
+        QTextLine line = number.createLine();
+        if (line.isValid())
+            line.setLeadingIncluded(true);
+        number.endLayout();
+        number.draw(&painter, QPointF(rect.left(), position.y()));
+        break;
+    }
+    }
+    painter.restore();
+}
+
+// ----- hit testing
+
+FlowLayout::Engine::Hit FlowLayout::Engine::hitBlock(const QTextBlock &block,
+                                                     const QPointF &point,
+                                                     int *position,
+                                                     QTextLayout **layout,
+                                                     Qt::HitTestAccuracy accuracy)
+{
+    QTextLayout *textLayout = block.layout();
+    QRectF rect = textLayout->boundingRect();
+    rect.translate(textLayout->position());
+    *position = block.position();
+    if (point.y() < rect.top() - block.blockFormat().topMargin())
+        return Hit::Before;
+    if (point.y() > rect.bottom()) {
+        *position += block.length();
+        return Hit::After;
+    }
+    const QPointF inside = point - textLayout->position();
+    Hit hit = Hit::Inside;
+    *layout = textLayout;
+    int offset = 0;
+    for (int i = 0; i < textLayout->lineCount(); ++i) {
+        const QTextLine line = textLayout->lineAt(i);
+        const QRectF lineRect = line.naturalTextRect();
+        if (lineRect.top() > inside.y()) {
+            offset = std::min(offset, line.textStart());
+        } else if (lineRect.bottom() <= inside.y()) {
+            offset = std::max(offset, line.textStart() + line.textLength());
+        } else {
+            if (lineRect.left() <= inside.x() && lineRect.right() >= inside.x())
+                hit = Hit::Exact;
+            offset = line.xToCursor(inside.x(),
+                                    accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter
+                                                             : QTextLine::CursorBetweenCharacters);
+            break;
+        }
+    }
+    *position += offset;
+    return hit;
+}
+
+FlowLayout::Engine::Hit FlowLayout::Engine::hitFlow(QTextFrame::iterator it,
+                                                    Hit hit,
+                                                    const QPointF &point,
+                                                    int *position,
+                                                    QTextLayout **layout,
+                                                    Qt::HitTestAccuracy accuracy)
+{
+    for (; !it.atEnd(); ++it) {
+        int found = -1;
+        const Hit here = it.currentFrame()
+                                 ? hitFrame(it.currentFrame(), point, &found, layout, accuracy)
+                                 : hitBlock(it.currentBlock(), point, &found, layout, accuracy);
+        if (here >= Hit::Inside) {
+            QTextFrame::iterator next = it;
+            ++next;
+            if (!it.currentFrame()
+                && isEmptyBlockBeforeTable(it.currentBlock(), it.currentBlock().blockFormat(), next))
+                continue;
+            *position = found;
+            return here;
+        }
+        if (here == Hit::Before && found < *position) {
+            *position = found;
+            hit = here;
+        } else if (here == Hit::After && found > *position) {
+            *position = found;
+            hit = here;
+        }
+    }
+    return hit;
+}
+
+FlowLayout::Engine::Hit FlowLayout::Engine::hitFrame(QTextFrame *frame,
+                                                     const QPointF &point,
+                                                     int *position,
+                                                     QTextLayout **layout,
+                                                     Qt::HitTestAccuracy accuracy)
+{
+    const Box &place = box(frame);
+    const QPointF relative = point - place.position;
+    if (frame != document().rootFrame()) {
+        if (relative.y() < 0 || relative.x() < 0) {
+            *position = frame->firstPosition() - 1;
+            return Hit::Before;
+        }
+        if (relative.y() > place.size.height() || relative.x() > place.size.width()) {
+            *position = frame->lastPosition() + 1;
+            return Hit::After;
+        }
+    }
+    if (auto *table = qobject_cast<QTextTable *>(frame)) {
+        if (place.rowY.empty() || place.columnX.empty())
+            return Hit::Before;
+        const int row = std::max(0,
+                                 int(std::upper_bound(place.rowY.begin(),
+                                                      place.rowY.end(),
+                                                      relative.y())
+                                     - place.rowY.begin())
+                                         - 1);
+        const int column = std::max(0,
+                                    int(std::upper_bound(place.columnX.begin(),
+                                                         place.columnX.end(),
+                                                         relative.x())
+                                        - place.columnX.begin())
+                                            - 1);
+        const QTextTableCell cell = table->cellAt(std::min(row, place.rows - 1),
+                                                  std::min(column, place.columns - 1));
+        if (!cell.isValid())
+            return Hit::Before;
+        *position = cell.firstPosition();
+        return hitFlow(cell.begin(),
+                       Hit::Inside,
+                       relative - place.cellOrigin(cell),
+                       position,
+                       layout,
+                       accuracy);
+    }
+    QTextFrame::iterator it = frame->begin();
+    if (it.atEnd())
+        return Hit::Before;
+    *position = it.currentFrame() ? it.currentFrame()->firstPosition()
+                                  : it.currentBlock().position();
+    return hitFlow(it, Hit::Before, relative, position, layout, accuracy);
+}
+
+int FlowLayout::Engine::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy)
+{
+    ensureLaidOut();
+    if (!m_rootLaidOut)
+        return -1;
+    QTextFrame *root = document().rootFrame();
+    int position = 0;
+    QTextLayout *layout = nullptr;
+    const Hit hit = hitFrame(root, point, &position, &layout, accuracy);
+    if (accuracy == Qt::ExactHit && hit < Hit::Exact)
+        return -1;
+    int last = root->lastPosition();
+    if (layout && !layout->preeditAreaText().isEmpty())
+        last += int(layout->preeditAreaText().length());
+    return std::clamp(position, 0, last);
+}
+
+// ----- rectangles
+
+QSizeF FlowLayout::Engine::size()
+{
+    ensureLaidOut();
+    return m_rootLaidOut ? box(document().rootFrame()).size : QSizeF();
+}
+
+QRectF FlowLayout::Engine::frameRect(QTextFrame *frame)
+{
+    ensureLaidOut();
+    if (!m_rootLaidOut)
+        return {};
+    QPointF position;
+    const int framePosition = frame->firstPosition();
+    for (QTextFrame *f = frame; f; f = f->parentFrame()) {
+        const Box &place = box(f);
+        position += place.position;
+        // As in Qt's layout, a table's rectangle starts at its first cell's text.
+        if (auto *table = qobject_cast<QTextTable *>(f)) {
+            const QTextTableCell cell = table->cellAt(framePosition);
+            if (cell.isValid())
+                position += place.cellOrigin(cell);
+        }
+    }
+    return {position, box(frame).size};
+}
+
+QRectF FlowLayout::Engine::blockRect(const QTextBlock &block)
+{
+    ensureLaidOut();
+    if (!m_rootLaidOut || !block.isValid() || !block.isVisible())
+        return {};
+    QPointF offset;
+    const int position = block.position();
+    for (QTextFrame *frame = document().frameAt(position); frame; frame = frame->parentFrame()) {
+        const Box &place = box(frame);
+        offset += place.position;
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            const QTextTableCell cell = table->cellAt(position);
+            if (cell.isValid())
+                offset += place.cellOrigin(cell);
+        }
+    }
+    const QTextLayout *layout = block.layout();
+    QRectF rect = layout->boundingRect();
+    rect.moveTopLeft(layout->position() + offset);
+    return rect;
+}
+
+// ----- the layout's own calls
+
+FlowLayout::FlowLayout(QTextDocument *document)
+    : QAbstractTextDocumentLayout(document)
+    , m_engine(std::make_unique<Engine>(*this))
+{}
+
+FlowLayout::~FlowLayout() = default;
+
+void FlowLayout::draw(QPainter *painter, const PaintContext &context)
+{
+    m_engine->draw(*painter, context);
+}
+
+int FlowLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
+{
+    return m_engine->hitTest(point, accuracy);
+}
+
+int FlowLayout::pageCount() const
+{
+    return 1;
+}
+
+QSizeF FlowLayout::documentSize() const
+{
+    return m_engine->size();
+}
+
+QRectF FlowLayout::frameBoundingRect(QTextFrame *frame) const
+{
+    return m_engine->frameRect(frame);
+}
+
+QRectF FlowLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    return m_engine->blockRect(block);
+}
+
+void FlowLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+{
+    m_engine->invalidate(from, charsRemoved, charsAdded);
+    if (document()->pageSize().isNull())
+        return;
+    const QSizeF size = m_engine->size();
+    if (size != m_reportedSize) {
+        m_reportedSize = size;
+        Q_EMIT documentSizeChanged(size);
+    }
+    Q_EMIT update(QRectF(0, 0, qreal(INT_MAX), qreal(INT_MAX)));
+}
+
+} // namespace qx::platform

@@ -1,0 +1,45 @@
+// The text control's own layout of a document's body: blocks, lists and tables in the flow of
+// their frame, placed as Qt's document layout places them, at a cost linear in the document.
+//
+// Qt's layout lays out every table cell twice (once to measure it), measures a nested table
+// again at each level of nesting, and lays out a whole table after a change in one cell. This
+// layout measures a block once and keeps the measure until the block changes, measures a table
+// from its cells' measures, and lays out again only the frames a change lies in; a table whose
+// cells did not change and whose width stayed keeps its geometry.
+//
+// Positions follow Qt's layout: a block's text layout sits relative to the flow that holds it
+// (the root frame, or a cell's content), a table relative to the flow around it; so the
+// positions the rest of the control reads (block and frame rectangles, text lines) mean the same.
+#pragma once
+
+#include <QAbstractTextDocumentLayout>
+
+#include <memory>
+
+namespace qx::platform {
+
+class FlowLayout final : public QAbstractTextDocumentLayout
+{
+    Q_OBJECT
+
+public:
+    explicit FlowLayout(QTextDocument *document);
+    ~FlowLayout() override;
+
+    void draw(QPainter *painter, const PaintContext &context) override;
+    int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
+    int pageCount() const override;
+    QSizeF documentSize() const override;
+    QRectF frameBoundingRect(QTextFrame *frame) const override;
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    class Engine;
+    std::unique_ptr<Engine> m_engine;
+    QSizeF m_reportedSize;
+};
+
+} // namespace qx::platform

@@ -1,0 +1,285 @@
+// The text control's own layout places every block and frame where Qt's document layout does:
+// the same document is laid out by both, and their rectangles are compared.
+#include <platform/textcontrol/FlowLayout.h>
+#include <platform/textcontrol/TableEdges.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using qx::platform::FlowLayout;
+
+namespace {
+
+constexpr qreal Tolerance = 1;
+
+struct Case
+{
+    const char *name;
+    std::function<void(QTextCursor &)> build;
+    qreal width = 600;
+};
+
+void paragraphs(QTextCursor &cursor)
+{
+    cursor.insertText(
+            QStringLiteral("A first paragraph that is long enough to wrap over more than one line "
+                           "of the page, with words of many lengths."));
+    QTextBlockFormat indented;
+    indented.setLeftMargin(30);
+    indented.setRightMargin(12);
+    indented.setTextIndent(20);
+    indented.setTopMargin(6);
+    indented.setBottomMargin(9);
+    cursor.insertBlock(indented);
+    cursor.insertText(QStringLiteral(
+            "An indented paragraph, also long enough to wrap at least once on the page."));
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setTopMargin(4);
+    cursor.insertBlock(centred);
+    cursor.insertText(QStringLiteral("Centred"));
+    QTextBlockFormat right;
+    right.setAlignment(Qt::AlignRight);
+    cursor.insertBlock(right);
+    cursor.insertText(QStringLiteral("Right"));
+    cursor.insertBlock(QTextBlockFormat());
+}
+
+void lineHeights(QTextCursor &cursor)
+{
+    const struct
+    {
+        qreal value;
+        int type;
+    } heights[] = {{150, QTextBlockFormat::ProportionalHeight},
+                   {30, QTextBlockFormat::FixedHeight},
+                   {25, QTextBlockFormat::MinimumHeight},
+                   {5, QTextBlockFormat::MinimumHeight},
+                   {100, QTextBlockFormat::SingleHeight}};
+    for (const auto &height : heights) {
+        QTextBlockFormat format;
+        format.setLineHeight(height.value, height.type);
+        cursor.insertBlock(format);
+        cursor.insertText(QStringLiteral(
+                "Lines of a set height that wrap over the width of the page at least "
+                "one time, two lines or more."));
+    }
+}
+
+void lists(QTextCursor &cursor)
+{
+    cursor.insertText(QStringLiteral("Before"));
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListDisc);
+    bullets.setIndent(1);
+    cursor.insertList(bullets);
+    cursor.insertText(QStringLiteral("one"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral(
+            "two, long enough to wrap around the end of the line on this narrow page"));
+    QTextListFormat numbers;
+    numbers.setStyle(QTextListFormat::ListDecimal);
+    numbers.setIndent(2);
+    cursor.insertList(numbers);
+    cursor.insertText(QStringLiteral("three"));
+    QTextBlockFormat plain;
+    plain.setIndent(1);
+    cursor.insertBlock(plain);
+    cursor.insertText(QStringLiteral("indented"));
+}
+
+void fill(QTextTable &table)
+{
+    for (int row = 0; row < table.rows(); ++row)
+        for (int column = 0; column < table.columns(); ++column)
+            if ((row + column) % 3 != 1)
+                table.cellAt(row, column)
+                        .firstCursorPosition()
+                        .insertText(
+                                QStringLiteral("cell %1 %2 %3")
+                                        .arg(row)
+                                        .arg(column)
+                                        .arg(row == 1 ? QStringLiteral("with a longer text in it")
+                                                      : QString()));
+}
+
+void editorTable(QTextCursor &cursor)
+{
+    cursor.insertText(QStringLiteral("Text before"));
+    QTextTable *table = cursor.insertTable(4, 3, qx::platform::TableEdges::NewTableFormat(1));
+    qx::platform::TableEdges::Derive(*table);
+    fill(*table);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("Text after"));
+}
+
+void plainTable(QTextCursor &cursor)
+{
+    QTextTableFormat format;
+    format.setBorder(2);
+    format.setCellSpacing(3);
+    format.setCellPadding(4);
+    format.setMargin(5);
+    QTextTable *table = cursor.insertTable(3, 4, format);
+    fill(*table);
+}
+
+void spans(QTextCursor &cursor)
+{
+    QTextTable *table = cursor.insertTable(4, 4, qx::platform::TableEdges::NewTableFormat(1));
+    table->mergeCells(0, 0, 2, 2);
+    table->mergeCells(2, 1, 1, 3);
+    table->mergeCells(1, 3, 3, 1);
+    qx::platform::TableEdges::Derive(*table);
+    fill(*table);
+}
+
+void squareSpan(QTextCursor &cursor)
+{
+    QTextTable *table = cursor.insertTable(4, 4, qx::platform::TableEdges::NewTableFormat(1));
+    table->mergeCells(0, 0, 2, 2);
+    qx::platform::TableEdges::Derive(*table);
+    fill(*table);
+}
+void wideSpanUnderLongerCells(QTextCursor &cursor)
+{
+    QTextTable *table = cursor.insertTable(4, 4, qx::platform::TableEdges::NewTableFormat(1));
+    table->mergeCells(2, 1, 1, 3);
+    qx::platform::TableEdges::Derive(*table);
+    fill(*table);
+}
+void spanInAPlainTable(QTextCursor &cursor)
+{
+    QTextTable *table = cursor.insertTable(4, 4, qx::platform::TableEdges::NewTableFormat(1));
+    table->mergeCells(2, 1, 1, 3);
+    fill(*table);
+}
+
+void constraints(QTextCursor &cursor)
+{
+    QTextTableFormat format = qx::platform::TableEdges::NewTableFormat(1);
+    format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 80),
+                                      QTextLength(QTextLength::PercentageLength, 40),
+                                      QTextLength(QTextLength::VariableLength, 0)});
+    format.setWidth(QTextLength(QTextLength::VariableLength, 0));
+    format.setAlignment(Qt::AlignHCenter);
+    QTextTable *table = cursor.insertTable(3, 3, format);
+    qx::platform::TableEdges::Derive(*table);
+    fill(*table);
+}
+
+void verticalAlignment(QTextCursor &cursor)
+{
+    QTextTable *table = cursor.insertTable(2, 3, qx::platform::TableEdges::NewTableFormat(1));
+    qx::platform::TableEdges::Derive(*table);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("a\nb\nc\nd"));
+    const QTextCharFormat::VerticalAlignment alignments[] = {QTextCharFormat::AlignMiddle,
+                                                             QTextCharFormat::AlignBottom};
+    for (int i = 0; i < 2; ++i) {
+        QTextTableCell cell = table->cellAt(0, i + 1);
+        QTextCharFormat format = cell.format();
+        format.setVerticalAlignment(alignments[i]);
+        cell.setFormat(format);
+        cell.firstCursorPosition().insertText(QStringLiteral("x"));
+    }
+}
+
+void nested(QTextCursor &cursor)
+{
+    for (int level = 0; level < 4; ++level) {
+        cursor.insertText(QStringLiteral("level %1").arg(level));
+        QTextTable *table = cursor.insertTable(2, 2, qx::platform::TableEdges::NewTableFormat(1));
+        qx::platform::TableEdges::Derive(*table);
+        table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("right"));
+        cursor = table->cellAt(0, 0).firstCursorPosition();
+    }
+}
+
+void tablesInARow(QTextCursor &cursor)
+{
+    QTextTable *first = cursor.insertTable(2, 2, qx::platform::TableEdges::NewTableFormat(1));
+    qx::platform::TableEdges::Derive(*first);
+    cursor.movePosition(QTextCursor::End);
+    QTextTable *second = cursor.insertTable(1, 3, qx::platform::TableEdges::NewTableFormat(2));
+    qx::platform::TableEdges::Derive(*second);
+    fill(*second);
+}
+
+const Case cases[] = {
+        {"Paragraphs", paragraphs},
+        {"LineHeights", lineHeights},
+        {"Lists", lists},
+        {"EditorTable", editorTable},
+        {"PlainTable", plainTable},
+        {"Spans", spans},
+        {"SquareSpan", squareSpan},
+        {"WideSpanUnderLongerCells", wideSpanUnderLongerCells},
+        {"SpanInAPlainTable", spanInAPlainTable},
+        {"ColumnConstraints", constraints},
+        {"VerticalAlignment", verticalAlignment},
+        {"NestedTables", nested},
+        {"TablesInARow", tablesInARow},
+        {"NarrowPage", editorTable, 120},
+};
+
+class FlowLayoutPlaces : public testing::TestWithParam<Case>
+{};
+
+void expectNear(const QRectF &ours, const QRectF &qts, const QString &what)
+{
+    EXPECT_NEAR(ours.left(), qts.left(), Tolerance) << what.toStdString();
+    EXPECT_NEAR(ours.top(), qts.top(), Tolerance) << what.toStdString();
+    EXPECT_NEAR(ours.width(), qts.width(), Tolerance) << what.toStdString();
+    EXPECT_NEAR(ours.height(), qts.height(), Tolerance) << what.toStdString();
+}
+
+TEST_P(FlowLayoutPlaces, BlocksAndFramesWhereQtPutsThem)
+{
+    QTextDocument qt;
+    QTextCursor cursor(&qt);
+    GetParam().build(cursor);
+    std::unique_ptr<QTextDocument> ours(qt.clone());
+    ours->setDocumentLayout(new FlowLayout(ours.get()));
+    qt.setTextWidth(GetParam().width);
+    ours->setTextWidth(GetParam().width);
+
+    const QSizeF qtSize = qt.documentLayout()->documentSize();
+    const QSizeF ourSize = ours->documentLayout()->documentSize();
+    EXPECT_NEAR(ourSize.width(), qtSize.width(), Tolerance);
+    EXPECT_NEAR(ourSize.height(), qtSize.height(), Tolerance);
+
+    for (QTextBlock a = qt.begin(), b = ours->begin(); a.isValid() && b.isValid();
+         a = a.next(), b = b.next())
+        expectNear(ours->documentLayout()->blockBoundingRect(b),
+                   qt.documentLayout()->blockBoundingRect(a),
+                   QStringLiteral("block %1 \"%2\"").arg(a.blockNumber()).arg(a.text()));
+
+    QList<QTextFrame *> qtFrames{qt.rootFrame()};
+    QList<QTextFrame *> ourFrames{ours->rootFrame()};
+    for (qsizetype i = 0; i < qtFrames.size() && i < ourFrames.size(); ++i) {
+        expectNear(ours->documentLayout()->frameBoundingRect(ourFrames[i]),
+                   qt.documentLayout()->frameBoundingRect(qtFrames[i]),
+                   QStringLiteral("frame %1").arg(i));
+        qtFrames += qtFrames[i]->childFrames();
+        ourFrames += ourFrames[i]->childFrames();
+    }
+    EXPECT_EQ(ourFrames.size(), qtFrames.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents,
+                         FlowLayoutPlaces,
+                         testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
