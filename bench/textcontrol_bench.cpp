@@ -6,6 +6,7 @@
 // deeper nesting in the editor's table format shows what bounds those limits.
 #include <platform/textcontrol/DocumentContainer.h>
 #include <platform/textcontrol/DocumentLimits.h>
+#include <platform/textcontrol/FlowLayout.h>
 #include <platform/textcontrol/SampleDocument.h>
 #include <platform/textcontrol/TableEdges.h>
 #include <platform/textcontrol/TextControl.h>
@@ -23,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -232,6 +234,51 @@ void EditorNestedTableLayout(benchmark::State &state)
     }
 }
 
+// The text control's own layout of the same table: laid out, its first screen painted, then one
+// letter typed into a cell and laid out again.
+void FlowTableLayout(benchmark::State &state)
+{
+    const QTextTableFormat format = editorTableFormat();
+    const int rows = int(state.range(0) / 50);
+    QImage screen(1000, 800, QImage::Format_RGB32);
+    double typed = 0;
+    for (auto _ : state) {
+        QTextDocument document;
+        QTextTable *table = QTextCursor(&document).insertTable(rows, 50, format);
+        qx::platform::TableEdges::Derive(*table);
+        const auto start = std::chrono::steady_clock::now();
+        document.setDocumentLayout(new qx::platform::FlowLayout(&document));
+        document.setTextWidth(1000);
+        QPainter painter(&screen);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(screen.rect());
+        document.documentLayout()->draw(&painter, context);
+        const auto shown = std::chrono::steady_clock::now();
+        table->cellAt(2, 3).firstCursorPosition().insertText(QStringLiteral("x"));
+        benchmark::DoNotOptimize(document.documentLayout()->documentSize());
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+        typed = std::chrono::duration<double, std::milli>(end - shown).count();
+    }
+    state.counters["cells"] = double(rows) * 50;
+    state.counters["type_ms"] = typed;
+}
+
+// Nested tables in the text control's own layout: each level costs about the same.
+void FlowNestedTableLayout(benchmark::State &state)
+{
+    const QTextTableFormat format = editorTableFormat();
+    for (auto _ : state) {
+        QTextDocument document;
+        document.setDocumentLayout(new qx::platform::FlowLayout(&document));
+        QTextCursor cursor(&document);
+        for (int level = 0; level < state.range(0); ++level)
+            qx::platform::TableEdges::Derive(*cursor.insertTable(1, 1, format));
+        document.setTextWidth(1000);
+        benchmark::DoNotOptimize(document.documentLayout()->documentSize());
+    }
+}
+
 // Qt's own layout of one table of state.range(0) cells in 50 columns, built in memory: what
 // bounds the cells a memo may hold.
 void QtTableLayout(benchmark::State &state)
@@ -283,6 +330,14 @@ BENCHMARK(EditorTableLayout)
 BENCHMARK(EditorNestedTableLayout)
         ->DenseRange(qx::platform::DocumentLimits::MaxTableNesting, 16)
         ->Unit(benchmark::kMillisecond);
+BENCHMARK(FlowTableLayout)
+        ->Arg(25'000)
+        ->Arg(100'000)
+        ->Arg(200'000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+BENCHMARK(FlowNestedTableLayout)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(QtTableLayout)
         ->Arg(25'000)
         ->Arg(50'000)

@@ -33,11 +33,74 @@ struct Extent
     qreal maximum = Unbounded;
 };
 
+// The items of one flow in order: its blocks, and the frames directly in it as one item each.
+// A frame's flow is walked with Qt's iterator; a table cell's by its blocks from the cell's
+// first position to the next cell's, which spares the searches QTextTableCell::begin() makes.
+class FlowItems
+{
+public:
+    explicit FlowItems(QTextFrame::iterator it)
+        : m_it(it)
+    {}
+    FlowItems(QTextDocument &document, QTextFrame *container, int first, int end, bool nested)
+        : m_ranged(true)
+        , m_document(&document)
+        , m_container(container)
+        , m_end(end)
+        , m_nested(nested)
+    {
+        m_block = document.findBlock(first);
+        settle();
+    }
+
+    bool atEnd() const { return m_ranged ? !m_block.isValid() : m_it.atEnd(); }
+    QTextBlock currentBlock() const
+    {
+        return m_ranged ? (m_frame ? QTextBlock() : m_block) : m_it.currentBlock();
+    }
+    QTextFrame *currentFrame() const { return m_ranged ? m_frame : m_it.currentFrame(); }
+    FlowItems &operator++()
+    {
+        if (!m_ranged) {
+            ++m_it;
+            return *this;
+        }
+        m_block = m_frame ? m_document->findBlock(m_frame->lastPosition() + 1) : m_block.next();
+        m_frame = nullptr;
+        settle();
+        return *this;
+    }
+
+private:
+    void settle()
+    {
+        if (!m_block.isValid() || m_block.position() >= m_end) {
+            m_block = QTextBlock();
+            return;
+        }
+        if (!m_nested)
+            return;
+        QTextFrame *frame = m_document->frameAt(m_block.position());
+        while (frame && frame != m_container && frame->parentFrame() != m_container)
+            frame = frame->parentFrame();
+        m_frame = frame != m_container ? frame : nullptr;
+    }
+
+    QTextFrame::iterator m_it;
+    bool m_ranged = false;
+    QTextDocument *m_document = nullptr;
+    QTextFrame *m_container = nullptr;
+    QTextBlock m_block;
+    QTextFrame *m_frame = nullptr;
+    int m_end = 0;
+    bool m_nested = false;
+};
+
 // Qt's rules for the empty blocks around a table: the one right before it hides in the table's
 // top border, the one right after it at the table's bottom right, so neither adds a line.
 bool isEmptyBlockBeforeTable(const QTextBlock &block,
                              const QTextBlockFormat &format,
-                             const QTextFrame::iterator &next)
+                             const FlowItems &next)
 {
     return !next.atEnd() && qobject_cast<QTextTable *>(next.currentFrame()) && block.isValid()
            && block.length() == 1 && !format.hasProperty(QTextFormat::PageBreakPolicy)
@@ -152,6 +215,21 @@ public:
     QRectF blockRect(const QTextBlock &block);
 
 private:
+    // One cell of a table, by its top-left place: what is known of it between changes.
+    struct Cell
+    {
+        int row = 0;
+        int column = 0;
+        int rowSpan = 1;
+        int columnSpan = 1;
+        CellInsets insets;
+        QTextCharFormat::VerticalAlignment alignment = QTextCharFormat::AlignNormal;
+        bool dirty = true; // its text changed: measured and laid out again
+        Extent extent;
+        qreal laidWidth = -1; // the width its text is laid out at
+        qreal contentHeight = 0;
+    };
+
     // The place and measures of one frame; a table's also its grid.
     struct Box
     {
@@ -161,21 +239,34 @@ private:
         bool measured = false;
         Extent extent;
 
-        // a table
+        // a table: its cells in the order of their top-left places, and for each place of the
+        // grid the cell that covers it
         int rows = 0;
         int columns = 0;
-        qreal border = 0;
-        qreal cellSpacing = 0;
-        std::vector<qreal> columnX, widths, rowY, heights, offsets;
-        std::vector<CellInsets> insets;  // by grid place of a cell's top-left
-        std::vector<Extent> cellExtents; // by grid place of a cell's top-left
+        bool structureDirty = true; // rows, columns or spans may have changed
+        bool nested = false;        // whether it holds tables of its own
+        std::vector<Cell> cells;
+        std::vector<int> cellAtPlace;
+        std::vector<qreal> columnX, widths, rowY, heights;
 
         qreal cellWidth(int column, int span) const
         {
-            return columnX[column + span - 1] + widths[column + span - 1] - columnX[column];
+            return columnX[size_t(column + span - 1)] + widths[size_t(column + span - 1)]
+                   - columnX[size_t(column)];
         }
-        QRectF cellRect(const QTextTableCell &cell) const;
-        QPointF cellOrigin(const QTextTableCell &cell) const;
+        const Cell *cellAt(int row, int column) const
+        {
+            if (row < 0 || row >= rows || column < 0 || column >= columns)
+                return nullptr;
+            return &cells[size_t(cellAtPlace[size_t(row * columns + column)])];
+        }
+        const Cell *cellOf(const QTextTableCell &cell) const
+        {
+            return cellAt(cell.row(), cell.column());
+        }
+        QRectF cellRect(const Cell &cell) const;
+        QPointF cellOrigin(const Cell &cell) const;
+        qreal verticalOffset(const Cell &cell) const;
     };
 
     // What is known of one block between changes.
@@ -202,22 +293,24 @@ private:
     QTextOption optionFor(const QTextBlock &block, const QTextBlockFormat &format) const;
 
     void layOutRoot();
-    void layOutFlow(QTextFrame::iterator it, Flow &flow, qreal frameWidth);
+    void layOutFlow(FlowItems it, Flow &flow, qreal frameWidth);
     void layOutBlock(const QTextBlock &block,
                      const QTextBlockFormat &format,
                      Flow &flow,
                      const QTextBlockFormat *previous);
     void layOutLines(const QTextBlock &block, const QTextBlockFormat &format, qreal width);
     void layOutTable(QTextTable &table, qreal frameWidth);
-    qreal layOutCell(Box &box, QTextTable &table, const QTextTableCell &cell, qreal width);
+    qreal layOutCell(FlowItems items, qreal width);
+    FlowItems itemsOf(QTextTable &table, const Box &place, const Cell &cell);
+    void invalidateCells(QTextTable &table, Box &place, int from, int last);
+    void readGrid(QTextTable &table, Box &place);
 
-    Extent measureFlow(QTextFrame::iterator it);
+    Extent measureFlow(FlowItems it);
     Extent measureBlock(const QTextBlock &block, const QTextBlockFormat &format);
     Extent measureTable(QTextTable &table);
-    void measureColumns(QTextTable &table,
-                        Box &box,
-                        std::vector<qreal> &minimum,
-                        std::vector<qreal> &maximum);
+    static void measureColumns(const Box &place,
+                               std::vector<qreal> &minimum,
+                               std::vector<qreal> &maximum);
 
     void drawFrame(QPainter &painter,
                    const PaintContext &context,
@@ -233,7 +326,8 @@ private:
                    QPointF *cursorOffset);
     void drawFlow(QPainter &painter,
                   const PaintContext &context,
-                  QTextFrame::iterator it,
+                  FlowItems it,
+                  bool inRoot,
                   const QPointF &offset,
                   QTextBlock *cursorBlock);
     void drawBlock(QPainter &painter,
@@ -247,7 +341,9 @@ private:
                       const QTextBlock &block,
                       const QPointF &offset,
                       const QTextCharFormat *selection);
-    void drawCellEdges(QPainter &painter, const QRectF &rect, const QTextTableCell &cell);
+    static void drawCellEdges(QPainter &painter,
+                              const QRectF &rect,
+                              const QTextTableCellFormat &format);
 
     enum class Hit { Before, After, Inside, Exact };
     Hit hitFrame(QTextFrame *frame,
@@ -255,7 +351,7 @@ private:
                  int *position,
                  QTextLayout **layout,
                  Qt::HitTestAccuracy accuracy);
-    Hit hitFlow(QTextFrame::iterator it,
+    Hit hitFlow(FlowItems it,
                 Hit hit,
                 const QPointF &point,
                 int *position,
@@ -276,22 +372,31 @@ private:
 
 // ----- geometry of tables
 
-QRectF FlowLayout::Engine::Box::cellRect(const QTextTableCell &cell) const
+QRectF FlowLayout::Engine::Box::cellRect(const Cell &cell) const
 {
-    const int row = cell.row();
-    const int column = cell.column();
-    const int lastRow = row + cell.rowSpan() - 1;
-    return QRectF(columnX[column],
-                  rowY[row],
-                  cellWidth(column, cell.columnSpan()),
-                  rowY[lastRow] + heights[lastRow] - rowY[row]);
+    const auto lastRow = size_t(cell.row + cell.rowSpan - 1);
+    return QRectF(columnX[size_t(cell.column)],
+                  rowY[size_t(cell.row)],
+                  cellWidth(cell.column, cell.columnSpan),
+                  rowY[lastRow] + heights[lastRow] - rowY[size_t(cell.row)]);
 }
 
-QPointF FlowLayout::Engine::Box::cellOrigin(const QTextTableCell &cell) const
+qreal FlowLayout::Engine::Box::verticalOffset(const Cell &cell) const
 {
-    const int place = cell.row() * columns + cell.column();
-    const CellInsets &inset = insets[place];
-    return {columnX[cell.column()] + inset.left, rowY[cell.row()] + inset.top + offsets[place]};
+    if (cell.alignment != QTextCharFormat::AlignMiddle
+        && cell.alignment != QTextCharFormat::AlignBottom)
+        return 0;
+    const auto lastRow = size_t(cell.row + cell.rowSpan - 1);
+    const qreal available = rowY[lastRow] + heights[lastRow] - rowY[size_t(cell.row)];
+    const qreal height = cell.contentHeight + cell.insets.top + cell.insets.bottom;
+    return cell.alignment == QTextCharFormat::AlignMiddle ? (available - height) / 2
+                                                          : available - height;
+}
+
+QPointF FlowLayout::Engine::Box::cellOrigin(const Cell &cell) const
+{
+    return {columnX[size_t(cell.column)] + cell.insets.left,
+            rowY[size_t(cell.row)] + cell.insets.top + verticalOffset(cell)};
 }
 
 FlowLayout::Engine::Box &FlowLayout::Engine::box(const QTextFrame *frame)
@@ -348,7 +453,8 @@ void FlowLayout::Engine::invalidate(int from, int charsRemoved, int charsAdded)
         block.clearLayout();
         state(block) = {};
     }
-    // Every frame the change lies in is laid out again; the others keep their geometry.
+    // Every frame the change lies in is laid out again; the others keep their geometry. In a
+    // table only the cell that holds the change is measured again, unless it reached beyond it.
     const int last = from + std::max(charsRemoved, charsAdded);
     std::vector<QTextFrame *> frames{document().rootFrame()};
     while (!frames.empty()) {
@@ -359,10 +465,29 @@ void FlowLayout::Engine::invalidate(int from, int charsRemoved, int charsAdded)
         Box &place = box(frame);
         place.laidWidth = -1;
         place.measured = false;
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            invalidateCells(*table, place, from, last);
         const QList<QTextFrame *> children = frame->childFrames();
         frames.insert(frames.end(), children.begin(), children.end());
     }
     m_rootLaidOut = false;
+}
+
+void FlowLayout::Engine::invalidateCells(QTextTable &table, Box &place, int from, int last)
+{
+    if (place.structureDirty)
+        return;
+    if (table.rows() == place.rows && table.columns() == place.columns) {
+        const QTextTableCell cell = table.cellAt(from);
+        const int end = std::max(from, last - 1);
+        if (cell.isValid() && cell.firstPosition() <= from && end <= cell.lastPosition()) {
+            if (const Cell *known = place.cellOf(cell)) {
+                const_cast<Cell *>(known)->dirty = true;
+                return;
+            }
+        }
+    }
+    place.structureDirty = true;
 }
 
 void FlowLayout::Engine::ensureLaidOut()
@@ -388,7 +513,7 @@ void FlowLayout::Engine::layOutRoot()
     flow.left = format.leftMargin() + inset;
     flow.right = flow.left + contentsWidth;
     flow.y = format.topMargin() + inset;
-    layOutFlow(root->begin(), flow, 0);
+    layOutFlow(FlowItems(root->begin()), flow, 0);
 
     qreal widestChild = 0;
     for (QTextFrame *child : root->childFrames())
@@ -403,7 +528,7 @@ void FlowLayout::Engine::layOutRoot()
     m_clip = QRectF(QPointF(), place.size).adjusted(format.leftMargin(), 0, -format.rightMargin(), 0);
 }
 
-void FlowLayout::Engine::layOutFlow(QTextFrame::iterator it, Flow &flow, qreal frameWidth)
+void FlowLayout::Engine::layOutFlow(FlowItems it, Flow &flow, qreal frameWidth)
 {
     QTextBlockFormat previousFormat;
     bool havePrevious = false;
@@ -545,29 +670,24 @@ void FlowLayout::Engine::layOutLines(const QTextBlock &block,
     layout->endLayout();
 }
 
-void FlowLayout::Engine::measureColumns(QTextTable &table,
-                                        Box &place,
+void FlowLayout::Engine::measureColumns(const Box &place,
                                         std::vector<qreal> &minimum,
                                         std::vector<qreal> &maximum)
 {
-    const int rows = table.rows();
-    const int columns = table.columns();
-    minimum.assign(size_t(columns), 1);
-    maximum.assign(size_t(columns), Unbounded);
-    for (int column = 0; column < columns; ++column) {
-        for (int row = 0; row < rows; ++row) {
-            const QTextTableCell cell = table.cellAt(row, column);
-            const int span = cell.columnSpan();
-            if (cell.row() != row || cell.column() != column)
+    const auto columns = size_t(place.columns);
+    minimum.assign(columns, 1);
+    maximum.assign(columns, Unbounded);
+    // Column by column, as Qt's layout goes, so that spanning cells share out the same widths.
+    for (int column = 0; column < place.columns; ++column) {
+        for (int row = 0; row < place.rows; ++row) {
+            const Cell *cell = place.cellAt(row, column);
+            if (cell->row != row || cell->column != column)
                 continue;
-            const int placeIndex = row * columns + column;
-            const CellInsets &inset = place.insets[size_t(placeIndex)];
-            const Extent &extent = place.cellExtents[size_t(placeIndex)];
-            const qreal padding = inset.left + inset.right;
-
-            qreal toDistribute = extent.minimum + padding;
+            const int span = cell->columnSpan;
+            const qreal padding = cell->insets.left + cell->insets.right;
+            qreal toDistribute = cell->extent.minimum + padding;
             for (int n = 0; n < span; ++n) {
-                const size_t col = size_t(column + n);
+                const auto col = size_t(cell->column + n);
                 const qreal share = toDistribute / (span - n);
                 minimum[col] = std::ceil(std::max(minimum[col], share));
                 toDistribute -= minimum[col];
@@ -575,16 +695,16 @@ void FlowLayout::Engine::measureColumns(QTextTable &table,
                     break;
             }
 
-            qreal widest = maximum[size_t(column)];
-            if (extent.maximum != Unbounded)
-                widest = widest == Unbounded ? extent.maximum + padding
-                                             : std::max(widest, extent.maximum + padding);
+            qreal widest = maximum[size_t(cell->column)];
+            if (cell->extent.maximum != Unbounded)
+                widest = widest == Unbounded ? cell->extent.maximum + padding
+                                             : std::max(widest, cell->extent.maximum + padding);
             if (widest == Unbounded)
                 continue;
             widest = std::ceil(widest);
             toDistribute = widest;
             for (int n = 0; n < span; ++n) {
-                const size_t col = size_t(column + n);
+                const auto col = size_t(cell->column + n);
                 qreal share = toDistribute / (span - n);
                 // A spanning cell widens the columns it covers, never narrows them.
                 if (maximum[col] != Unbounded)
@@ -598,32 +718,69 @@ void FlowLayout::Engine::measureColumns(QTextTable &table,
     }
 }
 
+void FlowLayout::Engine::readGrid(QTextTable &table, Box &place)
+{
+    const int rows = table.rows();
+    const int columns = table.columns();
+    place.rows = rows;
+    place.columns = columns;
+    place.cells.clear();
+    place.cellAtPlace.assign(size_t(rows * columns), 0);
+    // A place starts a cell unless the cell to the left or above covers it too: a
+    // QTextTableCell's own row, column and spans cost a search through the document each.
+    std::vector<QTextTableCell> above(static_cast<size_t>(columns));
+    for (int r = 0; r < rows; ++r) {
+        QTextTableCell left;
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            const auto placeIndex = size_t(r * columns + c);
+            if (c > 0 && cell == left) {
+                place.cellAtPlace[placeIndex] = place.cellAtPlace[placeIndex - 1];
+                Cell &spanning = place.cells[size_t(place.cellAtPlace[placeIndex])];
+                if (spanning.row == r)
+                    ++spanning.columnSpan;
+            } else if (r > 0 && cell == above[size_t(c)]) {
+                place.cellAtPlace[placeIndex] = place.cellAtPlace[placeIndex - size_t(columns)];
+                Cell &spanning = place.cells[size_t(place.cellAtPlace[placeIndex])];
+                if (spanning.column == c)
+                    ++spanning.rowSpan;
+            } else {
+                place.cellAtPlace[placeIndex] = int(place.cells.size());
+                Cell known;
+                known.row = r;
+                known.column = c;
+                place.cells.push_back(known);
+            }
+            above[size_t(c)] = cell;
+            left = cell;
+        }
+    }
+    place.structureDirty = false;
+}
+
 Extent FlowLayout::Engine::measureTable(QTextTable &table)
 {
     Box &place = box(&table);
     if (place.measured)
         return place.extent;
     const QTextTableFormat format = table.format();
-    const int rows = table.rows();
-    const int columns = table.columns();
-    place.rows = rows;
-    place.columns = columns;
-    place.insets.assign(size_t(rows * columns), {});
-    place.cellExtents.assign(size_t(rows * columns), {});
+    if (place.structureDirty)
+        readGrid(table, place);
+    place.nested = !table.childFrames().isEmpty();
     const qreal padding = format.cellPadding();
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const QTextTableCell cell = table.cellAt(row, column);
-            if (cell.row() != row || cell.column() != column)
-                continue;
-            const size_t placeIndex = size_t(row * columns + column);
-            place.insets[placeIndex] = insetsOf(cell, padding);
-            place.cellExtents[placeIndex] = measureFlow(cell.begin());
-        }
+    for (Cell &cell : place.cells) {
+        if (!cell.dirty)
+            continue;
+        const QTextTableCell textCell = table.cellAt(cell.row, cell.column);
+        cell.insets = insetsOf(textCell, padding);
+        cell.alignment = textCell.format().verticalAlignment();
+        cell.extent = measureFlow(itemsOf(table, place, cell));
+        cell.laidWidth = -1;
     }
     std::vector<qreal> minimum, maximum;
-    measureColumns(table, place, minimum, maximum);
+    measureColumns(place, minimum, maximum);
 
+    const int columns = place.columns;
     const bool collapse = format.borderCollapse();
     const qreal border = format.border();
     const qreal cellBorder = collapse ? 0 : border;
@@ -661,7 +818,7 @@ Extent FlowLayout::Engine::measureBlock(const QTextBlock &block, const QTextBloc
     return known.extent;
 }
 
-Extent FlowLayout::Engine::measureFlow(QTextFrame::iterator it)
+Extent FlowLayout::Engine::measureFlow(FlowItems it)
 {
     Extent extent;
     qreal widestBlock = 0;
@@ -688,17 +845,23 @@ Extent FlowLayout::Engine::measureFlow(QTextFrame::iterator it)
     return extent;
 }
 
-qreal FlowLayout::Engine::layOutCell(Box &place,
-                                     QTextTable &table,
-                                     const QTextTableCell &cell,
-                                     qreal width)
+FlowItems FlowLayout::Engine::itemsOf(QTextTable &table, const Box &place, const Cell &cell)
 {
-    Q_UNUSED(place);
-    Q_UNUSED(table);
+    const int first = table.cellAt(cell.row, cell.column).firstPosition();
+    const auto next = size_t(&cell - place.cells.data()) + 1;
+    const int end = next < place.cells.size()
+                            ? table.cellAt(place.cells[next].row, place.cells[next].column)
+                                      .firstPosition()
+                            : table.lastPosition() + 1;
+    return FlowItems(document(), &table, first, end, place.nested);
+}
+
+qreal FlowLayout::Engine::layOutCell(FlowItems items, qreal width)
+{
     Flow flow;
     flow.left = 0;
     flow.right = width;
-    layOutFlow(cell.begin(), flow, width);
+    layOutFlow(items, flow, width);
     return flow.y;
 }
 
@@ -707,15 +870,15 @@ void FlowLayout::Engine::layOutTable(QTextTable &table, qreal frameWidth)
     measureTable(table);
     Box &place = box(&table);
     const QTextTableFormat format = table.format();
-    const int rows = table.rows();
-    const int columns = table.columns();
+    const int rows = place.rows;
+    const int columns = place.columns;
+    if (rows == 0 || columns == 0)
+        return;
 
     const bool collapse = format.borderCollapse();
     const qreal border = format.border();
     const qreal cellBorder = collapse ? 0 : border;
     const qreal spacing = collapse ? 0 : std::round(format.cellSpacing());
-    place.border = border;
-    place.cellSpacing = spacing;
 
     const qreal framePadding = format.padding();
     const qreal contentsWidth = frameWidth - 2 * (border + framePadding) - format.leftMargin()
@@ -725,7 +888,7 @@ void FlowLayout::Engine::layOutTable(QTextTable &table, qreal frameWidth)
     const qreal topSide = format.topMargin() + framePadding + border;
 
     std::vector<qreal> minimum, maximum;
-    measureColumns(table, place, minimum, maximum);
+    measureColumns(place, minimum, maximum);
 
     QVector<QTextLength> constraints = format.columnWidthConstraints();
     constraints.resize(columns);
@@ -741,7 +904,7 @@ void FlowLayout::Engine::layOutTable(QTextTable &table, qreal frameWidth)
     qreal totalMinimum = 0;
     for (int i = 0; i < columns; ++i) {
         const QTextLength &length = constraints[i];
-        const size_t col = size_t(i);
+        const auto col = size_t(i);
         if (length.type() == QTextLength::FixedLength) {
             minimum[col] = widths[col] = std::max(length.rawValue(), minimum[col]);
             remaining -= widths[col];
@@ -758,7 +921,7 @@ void FlowLayout::Engine::layOutTable(QTextTable &table, qreal frameWidth)
         const qreal totalPercentaged = initialTotal * totalPercentage / 100;
         qreal remainingMinimum = totalMinimum;
         for (int i = 0; i < columns; ++i) {
-            const size_t col = size_t(i);
+            const auto col = size_t(i);
             remainingMinimum -= minimum[col];
             if (constraints[i].type() != QTextLength::PercentageLength)
                 continue;
@@ -780,7 +943,7 @@ void FlowLayout::Engine::layOutTable(QTextTable &table, qreal frameWidth)
         qreal lastRemaining = remaining;
         while (remaining > 0) {
             for (size_t k = 0; k < bounded.size(); ++k) {
-                const size_t col = size_t(bounded[k]);
+                const auto col = size_t(bounded[k]);
                 const qreal share = std::min(maximum[col] - widths[col],
                                              remaining / qreal(bounded.size() - k));
                 widths[col] += share;
@@ -814,72 +977,51 @@ void FlowLayout::Engine::layOutTable(QTextTable &table, qreal frameWidth)
     const qreal usedWidth = columnX.back() + widths.back() + framePadding + border + spacing
                             - leftSide;
 
-    // Rows: each cell laid out at its width; a spanning cell gives its height to its last row.
+    // Each cell laid out at its width (a cell whose text and width stayed keeps its height);
+    // a spanning cell gives what its rows lack to its last row.
+    for (Cell &cell : place.cells) {
+        const qreal width = place.cellWidth(cell.column, cell.columnSpan) - cell.insets.left
+                            - cell.insets.right;
+        if (cell.dirty || cell.laidWidth != width) {
+            cell.contentHeight = layOutCell(itemsOf(table, place, cell), width);
+            cell.laidWidth = width;
+            cell.dirty = false;
+        }
+    }
     std::vector<qreal> &rowY = place.rowY;
     std::vector<qreal> &heights = place.heights;
     rowY.assign(size_t(rows), 0);
     heights.assign(size_t(rows), 0);
-    place.offsets.assign(size_t(rows * columns), 0);
-    std::vector<qreal> cellHeights(size_t(rows * columns), 0);
     std::vector<qreal> spanHeight(size_t(columns), 0);
     bool haveRowSpans = false;
     rowY[0] = topSide + spacing + border;
     for (int r = 0; r < rows; ++r) {
+        const auto row = size_t(r);
         if (r > 0)
-            rowY[size_t(r)] = rowY[size_t(r - 1)] + heights[size_t(r - 1)] + 2 * cellBorder
-                              + spacing;
+            rowY[row] = rowY[row - 1] + heights[row - 1] + 2 * cellBorder + spacing;
         for (int c = 0; c < columns; ++c) {
-            const QTextTableCell cell = table.cellAt(r, c);
-            const int rowSpan = cell.rowSpan();
-            if (cell.columnSpan() > 1 && cell.column() != c)
+            const Cell &cell = *place.cellAt(r, c);
+            if (cell.column != c)
                 continue;
-            if (rowSpan > 1) {
+            if (cell.rowSpan > 1) {
                 haveRowSpans = true;
-                if (cell.row() != r) {
-                    if (cell.row() + rowSpan - 1 == r)
-                        heights[size_t(r)] = std::round(
-                                std::max(heights[size_t(r)], spanHeight[size_t(c)]));
+                if (cell.row != r) {
+                    if (cell.row + cell.rowSpan - 1 == r)
+                        heights[row] = std::round(std::max(heights[row], spanHeight[size_t(c)]));
                     continue;
                 }
             }
-            const size_t placeIndex = size_t(r * columns + c);
-            const CellInsets &inset = place.insets[placeIndex];
-            const qreal width = place.cellWidth(c, cell.columnSpan()) - inset.left - inset.right;
-            const qreal content = layOutCell(place, table, cell, width);
-            const qreal height = std::round(content + inset.top + inset.bottom);
-            if (rowSpan > 1)
+            const qreal height = std::round(cell.contentHeight + cell.insets.top
+                                            + cell.insets.bottom);
+            if (cell.rowSpan > 1)
                 spanHeight[size_t(c)] = height;
             else
-                heights[size_t(r)] = std::max(heights[size_t(r)], height);
-            cellHeights[placeIndex] = content;
+                heights[row] = std::max(heights[row], height);
         }
         if (haveRowSpans) {
-            const qreal taken = heights[size_t(r)] + 2 * cellBorder + spacing;
+            const qreal taken = heights[row] + 2 * cellBorder + spacing;
             for (qreal &left : spanHeight)
                 left = std::max(left - taken, qreal(0));
-        }
-    }
-    // Vertical alignment within the rows a cell covers.
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const QTextTableCell cell = table.cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
-                continue;
-            const size_t placeIndex = size_t(r * columns + c);
-            const int lastRow = r + cell.rowSpan() - 1;
-            const qreal available = rowY[size_t(lastRow)] + heights[size_t(lastRow)]
-                                    - rowY[size_t(r)];
-            const CellInsets &inset = place.insets[placeIndex];
-            const qreal height = cellHeights[placeIndex] + inset.top + inset.bottom;
-            const auto alignment = cell.format().verticalAlignment();
-            qreal offset = 0;
-            if (alignment == QTextCharFormat::AlignMiddle)
-                offset = (available - height) / 2;
-            else if (alignment == QTextCharFormat::AlignBottom)
-                offset = available - height;
-            for (int rd = 0; rd < cell.rowSpan(); ++rd)
-                for (int cd = 0; cd < cell.columnSpan(); ++cd)
-                    place.offsets[size_t((r + rd) * columns + c + cd)] = offset;
         }
     }
     const qreal bottomSide = format.bottomMargin() + framePadding + border;
@@ -928,7 +1070,12 @@ void FlowLayout::Engine::drawFrame(QPainter &painter,
     if (auto *table = qobject_cast<QTextTable *>(frame))
         drawTable(painter, context, *table, rect, &repaint, &repaintOffset);
     else
-        drawFlow(painter, context, frame->begin(), origin, &repaint);
+        drawFlow(painter,
+                 context,
+                 FlowItems(frame->begin()),
+                 !frame->parentFrame(),
+                 origin,
+                 &repaint);
     if (repaint.isValid()) {
         painter.save();
         painter.setPen(context.palette.color(QPalette::Text));
@@ -989,27 +1136,28 @@ void FlowLayout::Engine::drawTable(QPainter &painter,
     }
     for (int r = firstRow; r <= lastRow; ++r) {
         for (int c = 0; c < columns; ++c) {
-            const QTextTableCell cell = table.cellAt(r, c);
-            if (cell.column() != c)
+            const Cell &known = *place.cellAt(r, c);
+            if (known.column != c)
                 continue;
             // A cell spanning rows is drawn in the first row drawn.
-            if (cell.row() != r && r != firstRow)
+            if (known.row != r && r != firstRow)
                 continue;
-            const QRectF cellRect = place.cellRect(cell).translated(tableRect.topLeft());
-            const QBrush background = cell.format().background();
+            const QTextTableCell cell = table.cellAt(known.row, known.column);
+            const QRectF cellRect = place.cellRect(known).translated(tableRect.topLeft());
+            const QTextCharFormat cellFormat = cell.format();
+            const QBrush background = cellFormat.background();
             if (background != Qt::NoBrush)
                 fillBackground(painter, cellRect, background, cellRect.topLeft());
-            drawCellEdges(painter, cellRect, cell);
+            drawCellEdges(painter, cellRect, cellFormat.toTableCellFormat());
 
             PaintContext cellContext = context;
             for (qsizetype i = 0; i < cellContext.selections.size(); ++i) {
                 const Selected &cells = selected[size_t(i)];
                 Selection &selection = cellContext.selections[i];
                 if (cells.row != -1) {
-                    const int row = cell.row();
-                    const int column = cell.column();
-                    if (row >= cells.row && row < cells.row + cells.rows && column >= cells.column
-                        && column < cells.column + cells.columns) {
+                    if (known.row >= cells.row && known.row < cells.row + cells.rows
+                        && known.column >= cells.column
+                        && known.column < cells.column + cells.columns) {
                         const int first = cell.firstPosition();
                         int last = cell.lastPosition();
                         if (first == last)
@@ -1022,9 +1170,9 @@ void FlowLayout::Engine::drawTable(QPainter &painter,
                 }
                 selection.format.clearProperty(QTextFormat::FullWidthSelection);
             }
-            const QPointF origin = place.cellOrigin(cell) + tableRect.topLeft();
+            const QPointF origin = place.cellOrigin(known) + tableRect.topLeft();
             QTextBlock repaint;
-            drawFlow(painter, cellContext, cell.begin(), origin, &repaint);
+            drawFlow(painter, cellContext, itemsOf(table, place, known), false, origin, &repaint);
             if (repaint.isValid()) {
                 *cursorBlock = repaint;
                 *cursorOffset = origin;
@@ -1035,9 +1183,8 @@ void FlowLayout::Engine::drawTable(QPainter &painter,
 
 void FlowLayout::Engine::drawCellEdges(QPainter &painter,
                                        const QRectF &rect,
-                                       const QTextTableCell &cell)
+                                       const QTextTableCellFormat &format)
 {
-    const QTextTableCellFormat format = cell.format().toTableCellFormat();
     struct Edge
     {
         QTextFormat::Property width, style, brush;
@@ -1106,11 +1253,11 @@ void FlowLayout::Engine::drawCellEdges(QPainter &painter,
 
 void FlowLayout::Engine::drawFlow(QPainter &painter,
                                   const PaintContext &context,
-                                  QTextFrame::iterator it,
+                                  FlowItems it,
+                                  bool inRoot,
                                   const QPointF &offset,
                                   QTextBlock *cursorBlock)
 {
-    const bool inRoot = !it.atEnd() && it.parentFrame() && !it.parentFrame()->parentFrame();
     QTextBlock previousBlock;
     QTextFrame *previousFrame = nullptr;
     for (; !it.atEnd(); ++it) {
@@ -1123,7 +1270,7 @@ void FlowLayout::Engine::drawFlow(QPainter &painter,
             PaintContext blockContext = context;
             if (isEmptyBlockAfterTable(it.currentBlock(), previousFrame))
                 blockContext.selections.clear();
-            QTextFrame::iterator next = it;
+            FlowItems next = it;
             ++next;
             const QTextBlock block = it.currentBlock();
             drawBlock(painter,
@@ -1364,7 +1511,7 @@ FlowLayout::Engine::Hit FlowLayout::Engine::hitBlock(const QTextBlock &block,
     return hit;
 }
 
-FlowLayout::Engine::Hit FlowLayout::Engine::hitFlow(QTextFrame::iterator it,
+FlowLayout::Engine::Hit FlowLayout::Engine::hitFlow(FlowItems it,
                                                     Hit hit,
                                                     const QPointF &point,
                                                     int *position,
@@ -1377,7 +1524,7 @@ FlowLayout::Engine::Hit FlowLayout::Engine::hitFlow(QTextFrame::iterator it,
                                  ? hitFrame(it.currentFrame(), point, &found, layout, accuracy)
                                  : hitBlock(it.currentBlock(), point, &found, layout, accuracy);
         if (here >= Hit::Inside) {
-            QTextFrame::iterator next = it;
+            FlowItems next = it;
             ++next;
             if (!it.currentFrame()
                 && isEmptyBlockBeforeTable(it.currentBlock(), it.currentBlock().blockFormat(), next))
@@ -1429,14 +1576,15 @@ FlowLayout::Engine::Hit FlowLayout::Engine::hitFrame(QTextFrame *frame,
                                                          relative.x())
                                         - place.columnX.begin())
                                             - 1);
-        const QTextTableCell cell = table->cellAt(std::min(row, place.rows - 1),
-                                                  std::min(column, place.columns - 1));
-        if (!cell.isValid())
+        const Cell *known = place.cellAt(std::min(row, place.rows - 1),
+                                         std::min(column, place.columns - 1));
+        if (!known)
             return Hit::Before;
+        const QTextTableCell cell = table->cellAt(known->row, known->column);
         *position = cell.firstPosition();
-        return hitFlow(cell.begin(),
+        return hitFlow(itemsOf(*table, place, *known),
                        Hit::Inside,
-                       relative - place.cellOrigin(cell),
+                       relative - place.cellOrigin(*known),
                        position,
                        layout,
                        accuracy);
@@ -1446,7 +1594,7 @@ FlowLayout::Engine::Hit FlowLayout::Engine::hitFrame(QTextFrame *frame,
         return Hit::Before;
     *position = it.currentFrame() ? it.currentFrame()->firstPosition()
                                   : it.currentBlock().position();
-    return hitFlow(it, Hit::Before, relative, position, layout, accuracy);
+    return hitFlow(FlowItems(it), Hit::Before, relative, position, layout, accuracy);
 }
 
 int FlowLayout::Engine::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy)
@@ -1486,9 +1634,8 @@ QRectF FlowLayout::Engine::frameRect(QTextFrame *frame)
         position += place.position;
         // As in Qt's layout, a table's rectangle starts at its first cell's text.
         if (auto *table = qobject_cast<QTextTable *>(f)) {
-            const QTextTableCell cell = table->cellAt(framePosition);
-            if (cell.isValid())
-                position += place.cellOrigin(cell);
+            if (const Cell *known = place.cellOf(table->cellAt(framePosition)))
+                position += place.cellOrigin(*known);
         }
     }
     return {position, box(frame).size};
@@ -1505,9 +1652,8 @@ QRectF FlowLayout::Engine::blockRect(const QTextBlock &block)
         const Box &place = box(frame);
         offset += place.position;
         if (auto *table = qobject_cast<QTextTable *>(frame)) {
-            const QTextTableCell cell = table->cellAt(position);
-            if (cell.isValid())
-                offset += place.cellOrigin(cell);
+            if (const Cell *known = place.cellOf(table->cellAt(position)))
+                offset += place.cellOrigin(*known);
         }
     }
     const QTextLayout *layout = block.layout();
