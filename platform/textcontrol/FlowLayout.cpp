@@ -272,8 +272,9 @@ private:
     // What is known of one block between changes.
     struct BlockState
     {
-        qreal laidWidth = -1; // the width of the flow it is laid out in; -1: not laid out
-        qreal advance = 0;    // how far it moves its flow down
+        qreal laidWidth = -1;  // the width of the flow it is laid out in; -1: not laid out
+        qreal advance = 0;     // how far it moves its flow down
+        qreal rightExtent = 0; // where its widest line ends, its right margin included
         bool measured = false;
         Extent extent;
     };
@@ -290,7 +291,7 @@ private:
     Box &box(const QTextFrame *frame);
     BlockState &state(const QTextBlock &block);
     qreal blockIndent(const QTextBlockFormat &format) const;
-    QTextOption optionFor(const QTextBlock &block, const QTextBlockFormat &format) const;
+    QTextOption optionFor(const QTextBlockFormat &format, Qt::LayoutDirection direction) const;
 
     void layOutRoot();
     void layOutFlow(FlowItems it, Flow &flow, qreal frameWidth);
@@ -298,7 +299,10 @@ private:
                      const QTextBlockFormat &format,
                      Flow &flow,
                      const QTextBlockFormat *previous);
-    void layOutLines(const QTextBlock &block, const QTextBlockFormat &format, qreal width);
+    void layOutLines(const QTextBlock &block,
+                     const QTextBlockFormat &format,
+                     qreal width,
+                     BlockState &known);
     void layOutTable(QTextTable &table, qreal frameWidth);
     qreal layOutCell(FlowItems items, qreal width);
     FlowItems itemsOf(QTextTable &table, const Box &place, const Cell &cell);
@@ -425,11 +429,10 @@ qreal FlowLayout::Engine::blockIndent(const QTextBlockFormat &format) const
     return indent * document().indentWidth();
 }
 
-QTextOption FlowLayout::Engine::optionFor(const QTextBlock &block,
-                                          const QTextBlockFormat &format) const
+QTextOption FlowLayout::Engine::optionFor(const QTextBlockFormat &format,
+                                          Qt::LayoutDirection direction) const
 {
     QTextOption option = document().defaultTextOption();
-    const Qt::LayoutDirection direction = block.textDirection();
     option.setTextDirection(direction);
     option.setTabs(format.tabPositions());
     Qt::Alignment alignment = option.alignment();
@@ -601,59 +604,43 @@ void FlowLayout::Engine::layOutBlock(const QTextBlock &block,
     layout->setPosition(QPointF(flow.left, flow.y));
     const qreal width = flow.right - flow.left;
     BlockState &known = state(block);
-    if (known.laidWidth != width || layout->lineCount() == 0) {
-        layOutLines(block, format, width);
-        known.laidWidth = width;
-        // The advance: Qt's line heights, and at least where the last line ends.
-        qreal y = 0;
-        qreal bottom = 0;
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const LineMetrics metrics = lineMetricsOf(format, layout->lineAt(i));
-            bottom = y + metrics.bottom;
-            y += metrics.height;
-        }
-        known.advance = std::max(y, bottom);
-    }
-    const qreal rightMargin = format.rightMargin()
-                              + (block.textDirection() == Qt::RightToLeft ? blockIndent(format) : 0);
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
-        flow.contentsWidth = std::max(flow.contentsWidth,
-                                      line.x() + line.naturalTextWidth() + rightMargin);
-    }
+    if (known.laidWidth != width || layout->lineCount() == 0)
+        layOutLines(block, format, width, known);
+    flow.contentsWidth = std::max(flow.contentsWidth, known.rightExtent);
     flow.y += known.advance;
 }
 
 void FlowLayout::Engine::layOutLines(const QTextBlock &block,
                                      const QTextBlockFormat &format,
-                                     qreal width)
+                                     qreal width,
+                                     BlockState &known)
 {
     QTextLayout *layout = block.layout();
     const Qt::LayoutDirection direction = block.textDirection();
     const qreal indent = blockIndent(format);
     const qreal left = format.leftMargin() + (direction == Qt::RightToLeft ? 0 : indent);
-    const qreal right = width - format.rightMargin() - (direction == Qt::RightToLeft ? indent : 0);
-    QTextOption option = optionFor(block, format);
+    const qreal rightMargin = format.rightMargin() + (direction == Qt::RightToLeft ? indent : 0);
+    const qreal right = width - rightMargin;
+    const qreal firstLeft = direction == Qt::LeftToRight ? left + format.textIndent() : left;
+    const qreal firstRight = direction == Qt::LeftToRight ? right : right - format.textIndent();
+
+    QTextOption option = optionFor(format, direction);
     layout->setTextOption(option);
     const bool wordOrAnywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
 
     layout->beginLayout();
     qreal y = 0;
+    qreal bottom = 0;
+    known.rightExtent = 0;
     bool first = true;
     for (;;) {
         QTextLine line = layout->createLine();
         if (!line.isValid())
             break;
         line.setLeadingIncluded(true);
-        qreal lineLeft = left;
-        qreal lineRight = right;
-        if (first) {
-            if (direction == Qt::LeftToRight)
-                lineLeft += format.textIndent();
-            else
-                lineRight -= format.textIndent();
-            first = false;
-        }
+        const qreal lineLeft = first ? firstLeft : left;
+        const qreal lineRight = first ? firstRight : right;
+        first = false;
         line.setLineWidth(lineRight - lineLeft);
         if (line.naturalTextWidth() > lineRight - lineLeft && wordOrAnywhere) {
             // A word longer than the line is broken anywhere, as Qt does.
@@ -665,9 +652,15 @@ void FlowLayout::Engine::layOutLines(const QTextBlock &block,
         }
         const LineMetrics metrics = lineMetricsOf(format, line);
         line.setPosition(QPointF(lineLeft, y - metrics.adjustment));
+        bottom = y + metrics.bottom;
         y += metrics.height;
+        known.rightExtent = std::max(known.rightExtent,
+                                     line.x() + line.naturalTextWidth() + rightMargin);
     }
     layout->endLayout();
+    known.laidWidth = width;
+    // The advance: Qt's line heights, and at least where the last line ends.
+    known.advance = std::max(y, bottom);
 }
 
 void FlowLayout::Engine::measureColumns(const Box &place,
@@ -807,8 +800,7 @@ Extent FlowLayout::Engine::measureBlock(const QTextBlock &block, const QTextBloc
     if (known.measured)
         return known.extent;
     // Laid out without a bound, as Qt measures a cell; the layout at the real width follows.
-    layOutLines(block, format, MeasuringWidth);
-    known.laidWidth = -1;
+    layOutLines(block, format, MeasuringWidth, known);
     QTextLayout *layout = block.layout();
     const qreal margins = format.leftMargin() + format.rightMargin() + blockIndent(format);
     known.extent.minimum = layout->minimumWidth() + margins;
