@@ -1,5 +1,7 @@
 #include "FlowLayout.h"
 
+#include "TextPictures.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -211,6 +213,7 @@ public:
     void draw(QPainter &painter, const PaintContext &context);
     int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy);
     QSizeF size();
+    qreal idealWidth();
     QRectF frameRect(QTextFrame *frame);
     QRectF blockRect(const QTextBlock &block);
 
@@ -371,6 +374,7 @@ private:
     std::unordered_map<const QTextFrame *, Box> m_boxes;
     std::vector<BlockState> m_blocks; // by the block's fragment index
     bool m_rootLaidOut = false;
+    qreal m_idealWidth = 0;
     QRectF m_clip; // the root frame's area without its side margins, as text is drawn in it
 };
 
@@ -528,6 +532,8 @@ void FlowLayout::Engine::layOutRoot()
     place.size = QSizeF(actualWidth + 2 * inset + format.leftMargin() + format.rightMargin(),
                         flow.y + inset + format.bottomMargin());
     place.laidWidth = width;
+    m_idealWidth = std::max(widestChild, flow.contentsWidth) + 2 * inset + format.leftMargin()
+                   + format.rightMargin();
     m_clip = QRectF(QPointF(), place.size).adjusted(format.leftMargin(), 0, -format.rightMargin(), 0);
 }
 
@@ -1614,6 +1620,12 @@ QSizeF FlowLayout::Engine::size()
     return m_rootLaidOut ? box(document().rootFrame()).size : QSizeF();
 }
 
+qreal FlowLayout::Engine::idealWidth()
+{
+    ensureLaidOut();
+    return m_idealWidth;
+}
+
 QRectF FlowLayout::Engine::frameRect(QTextFrame *frame)
 {
     ensureLaidOut();
@@ -1663,6 +1675,12 @@ FlowLayout::FlowLayout(QTextDocument *document)
 
 FlowLayout::~FlowLayout() = default;
 
+void FlowLayout::Install(QTextDocument &document)
+{
+    if (!qobject_cast<FlowLayout *>(document.documentLayout()))
+        document.setDocumentLayout(new FlowLayout(&document));
+}
+
 void FlowLayout::draw(QPainter *painter, const PaintContext &context)
 {
     m_engine->draw(*painter, context);
@@ -1671,6 +1689,11 @@ void FlowLayout::draw(QPainter *painter, const PaintContext &context)
 int FlowLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {
     return m_engine->hitTest(point, accuracy);
+}
+
+qreal FlowLayout::idealWidth() const
+{
+    return m_engine->idealWidth();
 }
 
 int FlowLayout::pageCount() const

@@ -26,6 +26,13 @@ public:
     explicit FlowLayout(QTextDocument *document);
     ~FlowLayout() override;
 
+    // Gives the document this layout unless it has it already.
+    static void Install(QTextDocument &document);
+
+    // The width the document would take unwrapped, its margins included (QTextDocument's
+    // idealWidth() knows only Qt's own layout).
+    qreal idealWidth() const;
+
     void draw(QPainter *painter, const PaintContext &context) override;
     int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
     int pageCount() const override;

@@ -1,6 +1,8 @@
 // Saving and loading the content, the internal clipboard format and the exports.
 #include "TextControl.h"
 
+#include "FlowLayout.h"
+
 #include "DocumentContainer.h"
 #include "EmbeddedWindows.h"
 #include "ForeignHtml.h"
@@ -410,7 +412,9 @@ void TextControl::loadFromMemory(const QByteArray &bytes, int format)
 int TextControl::contentWidth() const
 {
     ensureLaidOut();
-    const qreal width = document()->idealWidth() - 2 * document()->documentMargin();
+    const auto *layout = qobject_cast<const FlowLayout *>(document()->documentLayout());
+    const qreal ideal = layout ? layout->idealWidth() : document()->idealWidth();
+    const qreal width = ideal - 2 * document()->documentMargin();
     return int(std::lround(std::max(0.0, width) * TwipsPerPixel));
 }
 
@@ -454,6 +458,7 @@ void TextControl::applyContent(DocumentContent &&content)
     }
     // The input fields' characters take their size from the handler: registered before the
     // view lays the document out, or a visible editor lays them out with no size at all.
+    FlowLayout::Install(*next);
     m_windows->attach(*next);
     setDocument(next);
     if (previous && previous->parent() == this)
@@ -505,6 +510,7 @@ void TextControl::releaseDocument(QTextDocument *document)
 void TextControl::connectDocument()
 {
     QTextDocument *current = document();
+    FlowLayout::Install(*current);
     m_windows->attach(*current);
     TextPictures::attach(*current);
     applyControlChars();

@@ -8,6 +8,8 @@
 // view instead.
 #include "TextControl.h"
 
+#include "FlowLayout.h"
+
 #include "DocumentTables.h"
 #include "EmbeddedWindows.h"
 #include "OleColor.h"
@@ -636,6 +638,7 @@ std::unique_ptr<QTextDocument> TextControl::printCopy() const
     for (auto it = m_images.cbegin(); it != m_images.cend(); ++it)
         copy->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
     refuseOtherPictures(*copy, m_images.keys());
+    FlowLayout::Install(*copy);
     m_windows->attach(*copy);
     return copy;
 }

@@ -55,10 +55,14 @@ TextPictures::TextPictures(QObject *parent)
 
 void TextPictures::attach(QTextDocument &document)
 {
-    QAbstractTextDocumentLayout *layout = document.documentLayout();
-    if (layout->findChild<TextPictures *>(QString(), Qt::FindDirectChildrenOnly))
+    attach(*document.documentLayout());
+}
+
+void TextPictures::attach(QAbstractTextDocumentLayout &layout)
+{
+    if (layout.findChild<TextPictures *>(QString(), Qt::FindDirectChildrenOnly))
         return;
-    layout->registerHandler(QTextFormat::ImageObject, new TextPictures(layout));
+    layout.registerHandler(QTextFormat::ImageObject, new TextPictures(&layout));
 }
 
 QSize TextPictures::pictureSize(QTextDocument &document, const QString &name)

@@ -30,6 +30,7 @@ public:
 
     // Takes over the pictures of document; once per document, later calls change nothing.
     static void attach(QTextDocument &document);
+    static void attach(QAbstractTextDocumentLayout &layout);
 
     QSizeF intrinsicSize(QTextDocument *document, int position, const QTextFormat &format) override;
     void drawObject(QPainter *painter,
