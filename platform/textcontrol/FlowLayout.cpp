@@ -116,6 +116,39 @@ bool isEmptyBlockAfterTable(const QTextBlock &block, const QTextFrame *previous)
            && previous->lastPosition() == block.position() - 1;
 }
 
+// A cell's own border in a table with separate borders is the table's, turned inside out.
+QTextFrameFormat::BorderStyle sunkenFor(QTextFrameFormat::BorderStyle style)
+{
+    switch (style) {
+    case QTextFrameFormat::BorderStyle_Inset:
+        return QTextFrameFormat::BorderStyle_Outset;
+    case QTextFrameFormat::BorderStyle_Outset:
+        return QTextFrameFormat::BorderStyle_Inset;
+    case QTextFrameFormat::BorderStyle_Groove:
+        return QTextFrameFormat::BorderStyle_Ridge;
+    case QTextFrameFormat::BorderStyle_Ridge:
+        return QTextFrameFormat::BorderStyle_Groove;
+    default:
+        return style;
+    }
+}
+
+// A line's band filled in whole device pixels, and never thinner than one: scaled down in a
+// zoomed or page view, a one-pixel line would otherwise fall between the pixels.
+void fillLine(QPainter &painter, const QRectF &band, const QBrush &brush)
+{
+    const QRectF device = painter.worldTransform().mapRect(band);
+    const qreal left = std::round(device.left());
+    const qreal top = std::round(device.top());
+    const QRectF snapped(QPointF(left, top),
+                         QPointF(std::max(left + 1, std::round(device.right())),
+                                 std::max(top + 1, std::round(device.bottom()))));
+    painter.save();
+    painter.resetTransform();
+    painter.fillRect(snapped, brush);
+    painter.restore();
+}
+
 void fillBackground(QPainter &painter,
                     const QRectF &rect,
                     const QBrush &brush,
@@ -149,26 +182,32 @@ qreal paddingOf(const QTextFormat &format, QTextFormat::Property property, qreal
     return value.isNull() ? tablePadding : value.toReal();
 }
 
-CellInsets insetsOf(const QTextTableCell &cell, qreal tablePadding)
+// A collapsed line lies half in each of the cells it parts, so a cell makes room for half of it.
+CellInsets insetsOf(const QTextTableCell &cell, qreal tablePadding, bool collapse)
 {
     const QTextTableCellFormat format = cell.format().toTableCellFormat();
+    const qreal share = collapse ? 0.5 : 1;
     CellInsets insets;
     insets.left = paddingOf(format, QTextFormat::TableCellLeftPadding, tablePadding)
                   + edgeWidth(format,
                               QTextFormat::TableCellLeftBorder,
-                              QTextFormat::TableCellLeftBorderStyle);
+                              QTextFormat::TableCellLeftBorderStyle)
+                            * share;
     insets.top = paddingOf(format, QTextFormat::TableCellTopPadding, tablePadding)
                  + edgeWidth(format,
                              QTextFormat::TableCellTopBorder,
-                             QTextFormat::TableCellTopBorderStyle);
+                             QTextFormat::TableCellTopBorderStyle)
+                           * share;
     insets.right = paddingOf(format, QTextFormat::TableCellRightPadding, tablePadding)
                    + edgeWidth(format,
                                QTextFormat::TableCellRightBorder,
-                               QTextFormat::TableCellRightBorderStyle);
+                               QTextFormat::TableCellRightBorderStyle)
+                             * share;
     insets.bottom = paddingOf(format, QTextFormat::TableCellBottomPadding, tablePadding)
                     + edgeWidth(format,
                                 QTextFormat::TableCellBottomBorder,
-                                QTextFormat::TableCellBottomBorderStyle);
+                                QTextFormat::TableCellBottomBorderStyle)
+                              * share;
     return insets;
 }
 
@@ -248,6 +287,8 @@ private:
         int columns = 0;
         bool structureDirty = true; // rows, columns or spans may have changed
         bool nested = false;        // whether it holds tables of its own
+        qreal border = 0;           // the table's border, which each cell repeats unless collapsed
+        bool collapse = false;
         std::vector<Cell> cells;
         std::vector<int> cellAtPlace;
         std::vector<qreal> columnX, widths, rowY, heights;
@@ -348,9 +389,19 @@ private:
                       const QTextBlock &block,
                       const QPointF &offset,
                       const QTextCharFormat *selection);
+    void drawDecoration(QPainter &painter,
+                        const PaintContext &context,
+                        const QTextFrame &frame,
+                        const QRectF &rect);
+    static void drawBorder(QPainter &painter,
+                           const QRectF &rect,
+                           qreal border,
+                           const QBrush &brush,
+                           QTextFrameFormat::BorderStyle style);
     static void drawCellEdges(QPainter &painter,
                               const QRectF &rect,
-                              const QTextTableCellFormat &format);
+                              const QTextTableCellFormat &format,
+                              bool centred);
 
     enum class Hit { Before, After, Inside, Exact };
     Hit hitFrame(QTextFrame *frame,
@@ -452,46 +503,57 @@ QTextOption FlowLayout::Engine::optionFor(const QTextBlockFormat &format,
 
 void FlowLayout::Engine::invalidate(int from, int charsRemoved, int charsAdded)
 {
+    Q_UNUSED(charsRemoved);
+    // What is left of the change: from `from` to `end` in the document as it is now. The block
+    // at `from` changed even when only text was taken out of it.
+    const int end = from + charsAdded;
     QTextBlock block = document().findBlock(from);
-    QTextBlock end = document().findBlock(std::max(0, from + charsAdded - 1));
-    if (end.isValid())
-        end = end.next();
-    for (; block.isValid() && block != end; block = block.next()) {
+    const QTextBlock last = document().findBlock(end);
+    const QTextBlock stop = last.isValid() ? last.next() : QTextBlock();
+    for (; block.isValid() && block != stop; block = block.next()) {
         block.clearLayout();
         state(block) = {};
     }
     // Every frame the change lies in is laid out again; the others keep their geometry. In a
-    // table only the cell that holds the change is measured again, unless it reached beyond it.
-    const int last = from + std::max(charsRemoved, charsAdded);
+    // table only the cells that hold the change are measured again, unless it reached beyond.
     std::vector<QTextFrame *> frames{document().rootFrame()};
     while (!frames.empty()) {
         QTextFrame *frame = frames.back();
         frames.pop_back();
-        if (frame->firstPosition() > last || frame->lastPosition() < from)
+        if (frame->firstPosition() > end || frame->lastPosition() < from)
             continue;
         Box &place = box(frame);
         place.laidWidth = -1;
         place.measured = false;
         if (auto *table = qobject_cast<QTextTable *>(frame))
-            invalidateCells(*table, place, from, last);
+            invalidateCells(*table, place, from, end);
         const QList<QTextFrame *> children = frame->childFrames();
         frames.insert(frames.end(), children.begin(), children.end());
     }
     m_rootLaidOut = false;
 }
 
-void FlowLayout::Engine::invalidateCells(QTextTable &table, Box &place, int from, int last)
+void FlowLayout::Engine::invalidateCells(QTextTable &table, Box &place, int from, int end)
 {
     if (place.structureDirty)
         return;
+    // A cell's own format lies on the character before its text: a change of it, one character
+    // long, reaches from the cell before into the cell itself.
+    const auto mark = [&](const QTextTableCell &cell) {
+        Cell *known = const_cast<Cell *>(place.cellOf(cell));
+        if (!known || known->rowSpan != cell.rowSpan() || known->columnSpan != cell.columnSpan())
+            return false;
+        known->dirty = true;
+        return true;
+    };
     if (table.rows() == place.rows && table.columns() == place.columns) {
-        const QTextTableCell cell = table.cellAt(from);
-        const int end = std::max(from, last - 1);
-        if (cell.isValid() && cell.firstPosition() <= from && end <= cell.lastPosition()) {
-            if (const Cell *known = place.cellOf(cell)) {
-                const_cast<Cell *>(known)->dirty = true;
+        const QTextTableCell first = table.cellAt(from);
+        const QTextTableCell last = table.cellAt(end);
+        if (first.isValid() && last.isValid()) {
+            if (first == last && mark(first))
                 return;
-            }
+            if (first != last && end - from <= 1 && mark(first) && mark(last))
+                return;
         }
     }
     place.structureDirty = true;
@@ -771,7 +833,7 @@ Extent FlowLayout::Engine::measureTable(QTextTable &table)
         if (!cell.dirty)
             continue;
         const QTextTableCell textCell = table.cellAt(cell.row, cell.column);
-        cell.insets = insetsOf(textCell, padding);
+        cell.insets = insetsOf(textCell, padding, format.borderCollapse());
         cell.alignment = textCell.format().verticalAlignment();
         cell.extent = measureFlow(itemsOf(table, place, cell));
         cell.laidWidth = -1;
@@ -877,6 +939,8 @@ void FlowLayout::Engine::layOutTable(QTextTable &table, qreal frameWidth)
     const qreal border = format.border();
     const qreal cellBorder = collapse ? 0 : border;
     const qreal spacing = collapse ? 0 : std::round(format.cellSpacing());
+    place.border = border;
+    place.collapse = collapse;
 
     const qreal framePadding = format.padding();
     const qreal contentsWidth = frameWidth - 2 * (border + framePadding) - format.leftMargin()
@@ -1054,18 +1118,13 @@ void FlowLayout::Engine::drawFrame(QPainter &painter,
         && (rect.top() > context.clip.bottom() || rect.bottom() < context.clip.top()
             || rect.left() > context.clip.right() || rect.right() < context.clip.left()))
         return;
-    const QTextFrameFormat format = frame->frameFormat();
-    const QBrush background = format.background();
-    if (background != Qt::NoBrush) {
-        const QRectF inner = rect.adjusted(format.leftMargin(),
-                                           format.topMargin(),
-                                           -format.rightMargin(),
-                                           -format.bottomMargin());
-        fillBackground(painter, inner, background, inner.topLeft());
-    }
+    // A table with collapsed lines draws them as its cells' edges only, as Qt's layout does.
+    auto *table = qobject_cast<QTextTable *>(frame);
+    if (!table || !table->format().borderCollapse())
+        drawDecoration(painter, context, *frame, rect);
     QTextBlock repaint;
     QPointF repaintOffset = origin;
-    if (auto *table = qobject_cast<QTextTable *>(frame))
+    if (table)
         drawTable(painter, context, *table, rect, &repaint, &repaintOffset);
     else
         drawFlow(painter,
@@ -1087,6 +1146,63 @@ void FlowLayout::Engine::drawFrame(QPainter &painter,
     }
     Q_UNUSED(cursorBlock);
     Q_UNUSED(cursorOffset);
+}
+
+// A frame's background and outer line, as Qt's layout draws them: the line in the frame's
+// border style (a table's is raised by default), inside the frame's margins.
+void FlowLayout::Engine::drawDecoration(QPainter &painter,
+                                        const PaintContext &context,
+                                        const QTextFrame &frame,
+                                        const QRectF &rect)
+{
+    const QTextFrameFormat format = frame.frameFormat();
+    const qreal border = format.border();
+    const QBrush background = format.background();
+    if (background != Qt::NoBrush) {
+        QRectF area = rect.adjusted(format.leftMargin() + border,
+                                    format.topMargin() + border,
+                                    -(format.rightMargin() + border),
+                                    -(format.bottomMargin() + border));
+        const QPointF origin = area.topLeft();
+        if (!frame.parentFrame() && context.clip.isValid())
+            area = context.clip;
+        fillBackground(painter, area, background, origin);
+    }
+    if (border <= 0)
+        return;
+    const qreal width = rect.width() - 2 * border - format.leftMargin() - format.rightMargin();
+    const qreal height = rect.height() - 2 * border - format.topMargin() - format.bottomMargin();
+    drawBorder(painter,
+               QRectF(rect.left() + format.leftMargin(),
+                      rect.top() + format.topMargin(),
+                      width + border,
+                      height + border),
+               border,
+               format.borderBrush(),
+               format.borderStyle());
+}
+
+// Four edges of border width around rect (its right and bottom edge lie beyond it, as in
+// Qt's layout); raised or sunk styles lighten two of them.
+void FlowLayout::Engine::drawBorder(QPainter &painter,
+                                    const QRectF &rect,
+                                    qreal border,
+                                    const QBrush &brush,
+                                    QTextFrameFormat::BorderStyle style)
+{
+    if (style == QTextFrameFormat::BorderStyle_None)
+        return;
+    const QRectF r = rect.toRect();
+    const QColor colour = brush.style() == Qt::NoBrush ? QColor(Qt::darkGray) : brush.color();
+    const QColor light = colour.lighter();
+    const bool raised = style == QTextFrameFormat::BorderStyle_Outset;
+    const bool sunk = style == QTextFrameFormat::BorderStyle_Inset;
+    const QColor topLeft = raised ? light : colour;
+    const QColor bottomRight = sunk ? light : colour;
+    fillLine(painter, QRectF(r.left(), r.top(), border, r.height() + border), topLeft);
+    fillLine(painter, QRectF(r.left() + border, r.top(), r.width(), border), topLeft);
+    fillLine(painter, QRectF(r.right(), r.top() + border, border, r.height() - border), bottomRight);
+    fillLine(painter, QRectF(r.left() + border, r.bottom(), r.width(), border), bottomRight);
 }
 
 void FlowLayout::Engine::drawTable(QPainter &painter,
@@ -1146,7 +1262,13 @@ void FlowLayout::Engine::drawTable(QPainter &painter,
             const QBrush background = cellFormat.background();
             if (background != Qt::NoBrush)
                 fillBackground(painter, cellRect, background, cellRect.topLeft());
-            drawCellEdges(painter, cellRect, cellFormat.toTableCellFormat());
+            drawCellEdges(painter, cellRect, cellFormat.toTableCellFormat(), place.collapse);
+            if (place.border > 0 && !place.collapse)
+                drawBorder(painter,
+                           cellRect.adjusted(-place.border, -place.border, 0, 0),
+                           place.border,
+                           table.format().borderBrush(),
+                           sunkenFor(table.format().borderStyle()));
 
             PaintContext cellContext = context;
             for (qsizetype i = 0; i < cellContext.selections.size(); ++i) {
@@ -1181,7 +1303,8 @@ void FlowLayout::Engine::drawTable(QPainter &painter,
 
 void FlowLayout::Engine::drawCellEdges(QPainter &painter,
                                        const QRectF &rect,
-                                       const QTextTableCellFormat &format)
+                                       const QTextTableCellFormat &format,
+                                       bool centred)
 {
     struct Edge
     {
@@ -1224,6 +1347,16 @@ void FlowLayout::Engine::drawCellEdges(QPainter &painter,
             band = QRectF(rect.left(), rect.bottom() - width, rect.width(), width);
             break;
         }
+        // A collapsed line is centred on the cell's edge.
+        if (centred) {
+            const qreal half = width / 2;
+            band.translate(side == 0   ? -half
+                           : side == 2 ? half
+                                       : 0,
+                           side == 1   ? -half
+                           : side == 3 ? half
+                                       : 0);
+        }
         const auto style = QTextFrameFormat::BorderStyle(format.intProperty(edge.style));
         if (style == QTextFrameFormat::BorderStyle_Solid
             || style == QTextFrameFormat::BorderStyle_Double
@@ -1231,7 +1364,7 @@ void FlowLayout::Engine::drawCellEdges(QPainter &painter,
             || style == QTextFrameFormat::BorderStyle_Ridge
             || style == QTextFrameFormat::BorderStyle_Inset
             || style == QTextFrameFormat::BorderStyle_Outset) {
-            painter.fillRect(band, brush);
+            fillLine(painter, band, brush);
             continue;
         }
         QPen pen(brush,

@@ -2,8 +2,14 @@
 // the same document is laid out by both, and their rectangles are compared.
 #include <platform/textcontrol/FlowLayout.h>
 #include <platform/textcontrol/TableEdges.h>
+#include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextProperties.h>
+
+#include "SampleDocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -242,37 +248,64 @@ void expectNear(const QRectF &ours, const QRectF &qts, const QString &what)
     EXPECT_NEAR(ours.height(), qts.height(), Tolerance) << what.toStdString();
 }
 
-TEST_P(FlowLayoutPlaces, BlocksAndFramesWhereQtPutsThem)
+// Compares the layout of ours, which is laid out by this layout, with a copy laid out by Qt's.
+void expectPlacedAsQtDoes(QTextDocument &ours, qreal width)
 {
-    QTextDocument qt;
-    QTextCursor cursor(&qt);
-    GetParam().build(cursor);
-    std::unique_ptr<QTextDocument> ours(qt.clone());
-    ours->setDocumentLayout(new FlowLayout(ours.get()));
-    qt.setTextWidth(GetParam().width);
-    ours->setTextWidth(GetParam().width);
+    std::unique_ptr<QTextDocument> qt(ours.clone());
+    // Pictures and input fields take their sizes from the editor's handlers.
+    for (const int type :
+         {int(QTextFormat::ImageObject), int(qx::platform::TextProperty::EmbeddedObjectType)})
+        if (auto *handler = dynamic_cast<QObject *>(ours.documentLayout()->handlerForObject(type)))
+            qt->documentLayout()->registerHandler(type, handler);
+    qt->setTextWidth(width);
+    // Setting the same width again would lay ours out anew and hide what a change left.
+    if (ours.textWidth() != width)
+        ours.setTextWidth(width);
+    QAbstractTextDocumentLayout *qtLayout = qt->documentLayout();
+    QAbstractTextDocumentLayout *ourLayout = ours.documentLayout();
+    ASSERT_TRUE(qobject_cast<FlowLayout *>(ourLayout));
 
-    const QSizeF qtSize = qt.documentLayout()->documentSize();
-    const QSizeF ourSize = ours->documentLayout()->documentSize();
+    const QSizeF qtSize = qtLayout->documentSize();
+    const QSizeF ourSize = ourLayout->documentSize();
     EXPECT_NEAR(ourSize.width(), qtSize.width(), Tolerance);
     EXPECT_NEAR(ourSize.height(), qtSize.height(), Tolerance);
 
-    for (QTextBlock a = qt.begin(), b = ours->begin(); a.isValid() && b.isValid();
+    for (QTextBlock a = qt->begin(), b = ours.begin(); a.isValid() && b.isValid();
          a = a.next(), b = b.next())
-        expectNear(ours->documentLayout()->blockBoundingRect(b),
-                   qt.documentLayout()->blockBoundingRect(a),
+        expectNear(ourLayout->blockBoundingRect(b),
+                   qtLayout->blockBoundingRect(a),
                    QStringLiteral("block %1 \"%2\"").arg(a.blockNumber()).arg(a.text()));
 
-    QList<QTextFrame *> qtFrames{qt.rootFrame()};
-    QList<QTextFrame *> ourFrames{ours->rootFrame()};
+    QList<QTextFrame *> qtFrames{qt->rootFrame()};
+    QList<QTextFrame *> ourFrames{ours.rootFrame()};
     for (qsizetype i = 0; i < qtFrames.size() && i < ourFrames.size(); ++i) {
-        expectNear(ours->documentLayout()->frameBoundingRect(ourFrames[i]),
-                   qt.documentLayout()->frameBoundingRect(qtFrames[i]),
+        expectNear(ourLayout->frameBoundingRect(ourFrames[i]),
+                   qtLayout->frameBoundingRect(qtFrames[i]),
                    QStringLiteral("frame %1").arg(i));
         qtFrames += qtFrames[i]->childFrames();
         ourFrames += ourFrames[i]->childFrames();
     }
     EXPECT_EQ(ourFrames.size(), qtFrames.size());
+}
+
+TEST_P(FlowLayoutPlaces, BlocksAndFramesWhereQtPutsThem)
+{
+    QTextDocument ours;
+    ours.setDocumentLayout(new FlowLayout(&ours));
+    QTextCursor cursor(&ours);
+    GetParam().build(cursor);
+    expectPlacedAsQtDoes(ours, GetParam().width);
+}
+
+// The editor's own documents, made as a user makes them, in the editor that lays them out.
+TEST(FlowLayoutInTheEditor, TheSampleDocumentsLieWhereQtPutsThem)
+{
+    for (auto fill : {qx::test::fillSampleDocument, qx::test::fillFormDocument}) {
+        qx::platform::TextControl control;
+        control.resize(800, 600);
+        fill(control);
+        expectPlacedAsQtDoes(*control.document(), 700);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents,
@@ -283,3 +316,82 @@ INSTANTIATE_TEST_SUITE_P(Documents,
                          });
 
 } // namespace
+
+// Changes after the first layout: only the frames and cells a change lies in are laid out
+// again, and the result is where Qt's layout puts everything after the same change.
+struct Change
+{
+    const char *name;
+    std::function<void(QTextDocument &, QTextTable &)> make;
+};
+
+const Change changes[] = {
+        {"TextTypedIntoACell",
+         [](QTextDocument &, QTextTable &table) {
+             table.cellAt(1, 2).firstCursorPosition().insertText(QStringLiteral(
+                     "a longer text that wraps over more than one line in its cell"));
+         }},
+        {"ACellEmptied",
+         [](QTextDocument &, QTextTable &table) {
+             QTextCursor cursor = table.cellAt(1, 1).firstCursorPosition();
+             cursor.setPosition(table.cellAt(1, 1).lastPosition(), QTextCursor::KeepAnchor);
+             cursor.removeSelectedText();
+         }},
+        {"RowsInserted",
+         [](QTextDocument &, QTextTable &table) {
+             table.insertRows(1, 2);
+         }},
+        {"AColumnRemoved",
+         [](QTextDocument &, QTextTable &table) {
+             table.removeColumns(0, 1);
+         }},
+        {"CellsMerged",
+         [](QTextDocument &, QTextTable &table) {
+             table.mergeCells(0, 0, 2, 2);
+         }},
+        {"ATableInsertedIntoACell",
+         [](QTextDocument &, QTextTable &table) {
+             QTextCursor cursor = table.cellAt(2, 1).firstCursorPosition();
+             cursor.insertTable(2, 2, qx::platform::TableEdges::NewTableFormat(1));
+         }},
+        {"ACellFormatChanged",
+         [](QTextDocument &, QTextTable &table) {
+             QTextTableCell cell = table.cellAt(0, 1);
+             QTextCharFormat format = cell.format();
+             format.setVerticalAlignment(QTextCharFormat::AlignBottom);
+             format.setProperty(QTextFormat::TableCellLeftPadding, 12.0);
+             cell.setFormat(format);
+         }},
+        {"TextBeforeTheTable",
+         [](QTextDocument &document, QTextTable &) {
+             QTextCursor(&document).insertText(
+                     QStringLiteral("new first line\nand a second one\n"));
+         }},
+        {"TheWidthChanged",
+         [](QTextDocument &document, QTextTable &) {
+             document.setTextWidth(350);
+         }},
+};
+
+class FlowLayoutAfterChanges : public testing::TestWithParam<Change>
+{};
+
+TEST_P(FlowLayoutAfterChanges, EverythingIsWhereQtPutsItAfterTheChange)
+{
+    QTextDocument ours;
+    ours.setDocumentLayout(new FlowLayout(&ours));
+    QTextCursor cursor(&ours);
+    editorTable(cursor);
+    ours.setTextWidth(600);
+    ASSERT_GT(ours.documentLayout()->documentSize().height(), 0);
+    auto *table = qobject_cast<QTextTable *>(ours.rootFrame()->childFrames().first());
+    GetParam().make(ours, *table);
+    expectPlacedAsQtDoes(ours, ours.textWidth());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes,
+                         FlowLayoutAfterChanges,
+                         testing::ValuesIn(changes),
+                         [](const testing::TestParamInfo<Change> &info) {
+                             return std::string(info.param.name);
+                         });
