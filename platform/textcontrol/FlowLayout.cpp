@@ -1,6 +1,8 @@
 #include "FlowLayout.h"
 
+#include "DocumentTables.h"
 #include "TextPictures.h"
+#include "TextProperties.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -1808,10 +1810,48 @@ FlowLayout::FlowLayout(QTextDocument *document)
 
 FlowLayout::~FlowLayout() = default;
 
+bool FlowLayout::Suits(const QTextDocument &document)
+{
+    // About 30 ms of Qt's layout for each change in such a table, and as much for a table
+    // nested this deep.
+    constexpr qint64 ManyCells = 1000;
+    constexpr int DeepNesting = 5;
+    qint64 cells = 0;
+    for (const QTextTable *table : TablesOf(document)) {
+        cells += qint64(table->rows()) * table->columns();
+        int depth = 1;
+        for (const QTextFrame *frame = table->parentFrame(); frame; frame = frame->parentFrame())
+            depth += qobject_cast<const QTextTable *>(frame) ? 1 : 0;
+        if (cells > ManyCells || depth >= DeepNesting)
+            return true;
+    }
+    return false;
+}
+
+void FlowLayout::InstallIfSuited(QTextDocument &document)
+{
+    if (Suits(document))
+        Install(document);
+}
+
 void FlowLayout::Install(QTextDocument &document)
 {
-    if (!qobject_cast<FlowLayout *>(document.documentLayout()))
-        document.setDocumentLayout(new FlowLayout(&document));
+    QAbstractTextDocumentLayout *previous = document.documentLayout();
+    if (qobject_cast<FlowLayout *>(previous))
+        return;
+    auto *layout = new FlowLayout(&document);
+    // The pictures and input fields keep their handlers, which know their sizes: the layout
+    // before goes with the document's new one.
+    for (const int type : {int(QTextFormat::ImageObject), TextProperty::EmbeddedObjectType}) {
+        auto *handler = dynamic_cast<QObject *>(previous->handlerForObject(type));
+        if (!handler)
+            continue;
+        if (handler->parent() == previous)
+            handler->setParent(layout);
+        layout->registerHandler(type, handler);
+    }
+    TextPictures::attach(*layout);
+    document.setDocumentLayout(layout);
 }
 
 void FlowLayout::draw(QPainter *painter, const PaintContext &context)

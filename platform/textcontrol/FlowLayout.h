@@ -26,8 +26,14 @@ public:
     explicit FlowLayout(QTextDocument *document);
     ~FlowLayout() override;
 
+    // Whether the document's tables are large or deep enough that Qt's own layout, which lays
+    // out a table as a whole after any change in it and a nested table twice per level, would
+    // make the document slow to show and to edit. Such documents get this layout.
+    static bool Suits(const QTextDocument &document);
     // Gives the document this layout unless it has it already.
     static void Install(QTextDocument &document);
+    // Install() for a document that Suits().
+    static void InstallIfSuited(QTextDocument &document);
 
     // The width the document would take unwrapped, its margins included (QTextDocument's
     // idealWidth() knows only Qt's own layout).

@@ -1,6 +1,7 @@
 #include "PagePainter.h"
 
 #include "DocumentTables.h"
+#include "FlowLayout.h"
 #include "TableEdges.h"
 #include "TableGeometry.h"
 #include "TextProperties.h"
@@ -148,6 +149,7 @@ void PagePainter::paintPart(QPainter &painter,
                                                                     index + 1,
                                                                     m_layout.pageCount());
     QTextDocument *part = numbered ? numbered.get() : shown;
+    FlowLayout::InstallIfSuited(*part);
     const qreal margin = part->documentMargin();
     if (part->textWidth() != rect.width() + 2 * margin)
         part->setTextWidth(rect.width() + 2 * margin);

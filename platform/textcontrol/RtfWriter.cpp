@@ -1,5 +1,6 @@
 #include "RtfWriter.h"
 
+#include "FlowLayout.h"
 #include "PageLayout.h"
 #include "TableEdges.h"
 #include "TableGeometry.h"
@@ -195,6 +196,7 @@ QTextDocument *Writer::laidOutCopy(const QTextDocument &source)
     for (auto it = m_parts.Images.cbegin(); it != m_parts.Images.cend(); ++it)
         copy->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
     refuseOtherPictures(*copy, m_parts.Images.keys());
+    FlowLayout::InstallIfSuited(*copy);
     copy->setTextWidth(PageLayout::TextWidthOf(m_parts.Page) + 2 * copy->documentMargin());
     m_copies.push_back(std::move(copy));
     return m_copies.back().get();

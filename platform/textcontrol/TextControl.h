@@ -534,6 +534,10 @@ private:
     void blinkCaret();
     QRectF documentCursorRect(const QTextCursor &cursor) const;
     void connectDocument();
+    // The document's layout: its handlers of pictures and input fields, and the view's updates.
+    void connectLayout();
+    // A document whose tables grew past what Qt's layout handles quickly gets the own layout.
+    void switchLayoutWhenSuited();
     // Deletes a document the control showed, and gives a large one's memory back.
     void releaseDocument(QTextDocument *document);
     void applyControlChars();
@@ -586,6 +590,7 @@ private:
     bool m_formatSelection = false;
     bool m_bulkUpdate = false;
     bool m_loading = false;
+    bool m_layoutSwitchPending = false;
     int m_undoGroupDepth = 0;
     QTextCursor m_undoGroupCursor;
     // Anchor and position of the selection that setSelLength made to take in a cell's end mark;

@@ -1,10 +1,9 @@
 // Saving and loading the content, the internal clipboard format and the exports.
 #include "TextControl.h"
 
-#include "FlowLayout.h"
-
 #include "DocumentContainer.h"
 #include "EmbeddedWindows.h"
+#include "FlowLayout.h"
 #include "ForeignHtml.h"
 #include "FormatRuns.h"
 #include "ImageName.h"
@@ -458,7 +457,7 @@ void TextControl::applyContent(DocumentContent &&content)
     }
     // The input fields' characters take their size from the handler: registered before the
     // view lays the document out, or a visible editor lays them out with no size at all.
-    FlowLayout::Install(*next);
+    FlowLayout::InstallIfSuited(*next);
     m_windows->attach(*next);
     setDocument(next);
     if (previous && previous->parent() == this)
@@ -510,10 +509,17 @@ void TextControl::releaseDocument(QTextDocument *document)
 void TextControl::connectDocument()
 {
     QTextDocument *current = document();
-    FlowLayout::Install(*current);
+    FlowLayout::InstallIfSuited(*current);
+    connectLayout();
+    applyControlChars();
+    connect(current, &QTextDocument::contentsChange, this, &TextControl::onContentsChange);
+}
+
+void TextControl::connectLayout()
+{
+    QTextDocument *current = document();
     m_windows->attach(*current);
     TextPictures::attach(*current);
-    applyControlChars();
     QAbstractTextDocumentLayout *layout = current->documentLayout();
     // Many edits in a row (a load, a paste, a replace-all) bring the view up to date once.
     connect(layout, &QAbstractTextDocumentLayout::update, this, [this] {
@@ -526,13 +532,30 @@ void TextControl::connectDocument()
         invalidatePages();
         scheduleViewUpdate(false);
     });
-    connect(current, &QTextDocument::contentsChange, this, &TextControl::onContentsChange);
+}
+
+void TextControl::switchLayoutWhenSuited()
+{
+    if (m_layoutSwitchPending || qobject_cast<FlowLayout *>(document()->documentLayout())
+        || !FlowLayout::Suits(*document()))
+        return;
+    // Not while the document tells of its change: Qt's layout still has to take it.
+    m_layoutSwitchPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_layoutSwitchPending = false;
+        if (qobject_cast<FlowLayout *>(document()->documentLayout())
+            || !FlowLayout::Suits(*document()))
+            return;
+        FlowLayout::Install(*document());
+        connectLayout();
+    });
 }
 
 void TextControl::onContentsChange(int from, int removed, int added)
 {
     Q_UNUSED(removed);
     invalidatePages();
+    switchLayoutWhenSuited();
     if (!m_partEditor)
         m_windows->reconcileChange(from, added);
 }

@@ -8,10 +8,9 @@
 // view instead.
 #include "TextControl.h"
 
-#include "FlowLayout.h"
-
 #include "DocumentTables.h"
 #include "EmbeddedWindows.h"
+#include "FlowLayout.h"
 #include "OleColor.h"
 #include "PageLayout.h"
 #include "PagePainter.h"
@@ -638,7 +637,7 @@ std::unique_ptr<QTextDocument> TextControl::printCopy() const
     for (auto it = m_images.cbegin(); it != m_images.cend(); ++it)
         copy->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
     refuseOtherPictures(*copy, m_images.keys());
-    FlowLayout::Install(*copy);
+    FlowLayout::InstallIfSuited(*copy);
     m_windows->attach(*copy);
     return copy;
 }

@@ -1,5 +1,6 @@
 // The text control's own layout places every block and frame where Qt's document layout does:
 // the same document is laid out by both, and their rectangles are compared.
+#include <platform/textcontrol/DocumentTables.h>
 #include <platform/textcontrol/FlowLayout.h>
 #include <platform/textcontrol/TableEdges.h>
 #include <platform/textcontrol/TextControl.h>
@@ -8,6 +9,7 @@
 #include "SampleDocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
@@ -15,6 +17,8 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -297,17 +301,6 @@ TEST_P(FlowLayoutPlaces, BlocksAndFramesWhereQtPutsThem)
     expectPlacedAsQtDoes(ours, GetParam().width);
 }
 
-// The editor's own documents, made as a user makes them, in the editor that lays them out.
-TEST(FlowLayoutInTheEditor, TheSampleDocumentsLieWhereQtPutsThem)
-{
-    for (auto fill : {qx::test::fillSampleDocument, qx::test::fillFormDocument}) {
-        qx::platform::TextControl control;
-        control.resize(800, 600);
-        fill(control);
-        expectPlacedAsQtDoes(*control.document(), 700);
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Documents,
                          FlowLayoutPlaces,
                          testing::ValuesIn(cases),
@@ -315,7 +308,45 @@ INSTANTIATE_TEST_SUITE_P(Documents,
                              return std::string(info.param.name);
                          });
 
-} // namespace
+// The editor's own documents, made as a user makes them, in the editor that lays them out: a
+// large table gives them the own layout.
+TEST(FlowLayoutInTheEditor, TheSampleDocumentsWithALargeTableLieWhereQtPutsThem)
+{
+    for (auto fill : {qx::test::fillSampleDocument, qx::test::fillFormDocument}) {
+        qx::platform::TextControl control;
+        control.resize(800, 600);
+        control.show();
+        fill(control);
+        ASSERT_TRUE(control.tableInsert(40, 30));
+        QCoreApplication::processEvents();
+        ASSERT_GT(control.document()->textWidth(), 0);
+        expectPlacedAsQtDoes(*control.document(), control.document()->textWidth());
+    }
+}
+
+TEST(FlowLayoutInTheEditor, AMemoTakesTheOwnLayoutOnceItsTablesGrowAndKeepsItsTextAndUndo)
+{
+    qx::platform::TextControl control;
+    control.resize(800, 600);
+    control.show();
+    ASSERT_TRUE(control.tableInsert(10, 10));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(qobject_cast<FlowLayout *>(control.document()->documentLayout()))
+            << "a small table keeps Qt's layout";
+
+    QTest::keyClicks(&control, QStringLiteral("typed"));
+    ASSERT_TRUE(control.tableInsert(40, 30));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(qobject_cast<FlowLayout *>(control.document()->documentLayout()));
+    EXPECT_TRUE(control.document()->toPlainText().contains(QStringLiteral("typed")));
+    EXPECT_TRUE(control.cursorRect().isValid());
+    EXPECT_GT(control.document()->documentLayout()->documentSize().height(), 40 * 10);
+
+    control.document()->undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qx::platform::TablesOf(*control.document()).size(), 1);
+    EXPECT_TRUE(control.document()->toPlainText().contains(QStringLiteral("typed")));
+}
 
 // Changes after the first layout: only the frames and cells a change lies in are laid out
 // again, and the result is where Qt's layout puts everything after the same change.
@@ -395,3 +426,5 @@ INSTANTIATE_TEST_SUITE_P(Changes,
                          [](const testing::TestParamInfo<Change> &info) {
                              return std::string(info.param.name);
                          });
+
+} // namespace
