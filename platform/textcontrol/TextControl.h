@@ -590,7 +590,7 @@ private:
     bool m_formatSelection = false;
     bool m_bulkUpdate = false;
     bool m_loading = false;
-    bool m_layoutSwitchPending = false;
+    bool m_layoutSwitching = false;
     int m_undoGroupDepth = 0;
     QTextCursor m_undoGroupCursor;
     // Anchor and position of the selection that setSelLength made to take in a cell's end mark;

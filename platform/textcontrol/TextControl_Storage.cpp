@@ -513,6 +513,7 @@ void TextControl::connectDocument()
     connectLayout();
     applyControlChars();
     connect(current, &QTextDocument::contentsChange, this, &TextControl::onContentsChange);
+    connect(current, &QTextDocument::contentsChanged, this, &TextControl::switchLayoutWhenSuited);
 }
 
 void TextControl::connectLayout()
@@ -536,26 +537,20 @@ void TextControl::connectLayout()
 
 void TextControl::switchLayoutWhenSuited()
 {
-    if (m_layoutSwitchPending || qobject_cast<FlowLayout *>(document()->documentLayout())
+    // Called once a change is through, Qt's layout included: the new layout takes over whole.
+    if (m_layoutSwitching || qobject_cast<FlowLayout *>(document()->documentLayout())
         || !FlowLayout::Suits(*document()))
         return;
-    // Not while the document tells of its change: Qt's layout still has to take it.
-    m_layoutSwitchPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_layoutSwitchPending = false;
-        if (qobject_cast<FlowLayout *>(document()->documentLayout())
-            || !FlowLayout::Suits(*document()))
-            return;
-        FlowLayout::Install(*document());
-        connectLayout();
-    });
+    m_layoutSwitching = true;
+    FlowLayout::Install(*document());
+    connectLayout();
+    m_layoutSwitching = false;
 }
 
 void TextControl::onContentsChange(int from, int removed, int added)
 {
     Q_UNUSED(removed);
     invalidatePages();
-    switchLayoutWhenSuited();
     if (!m_partEditor)
         m_windows->reconcileChange(from, added);
 }
