@@ -11,6 +11,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextRuler.h>
+#include <platform/textcontrol/TextTables.h>
 
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
@@ -137,6 +138,40 @@ TEST(TextMemoCommands, ALockedFormTakesTypingOnlyInItsFieldsUntilTheLockIsLifted
     EXPECT_EQ(editor.text(), u"Ihr Name: …Zoë"_s);
     program.click(program.memoBars(), u"Save"_s);
     EXPECT_EQ(program.storedDocument(id)->text(), u"Ihr Name: …Zoë"_s);
+}
+
+TEST(TextMemoCommands, TheTableMenuLeavesTheTablesOfALockedFormAsTheyAre)
+{
+    test::RunningProgram program;
+    test::storeFormMemo(program);
+    TextControl &editor = program.editor();
+    ASSERT_EQ(editor.editMode(), TextControl::ReadAndSelect);
+    const int table = editor.tables().ids().first();
+    const QByteArray before = editor.saveToMemory(TextControl::FormatStorageUnicode);
+    const struct
+    {
+        const char *menu;
+        const char *command;
+    } commands[] = {
+            {"TableAutoSize", "AutoSizeContent"},
+            {"TableAutoSize", "AutoSizePaperWidth"},
+            {"TableAutoSize", "AutoSizeColPaperWidth"},
+            {"TableAutoSize", "AutoSizeColumns"},
+            {"TableDel", "TableRowDel"},
+            {"TableDel", "TableColDel"},
+            {"TableIns", "TableRowUnten"},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.command);
+        editor.setSelStart(editor.tables().cellStart(table, 1, 1));
+        program.clickMenuItem(program.mainBars(),
+                              QString::fromLatin1(c.menu),
+                              QString::fromLatin1(c.command));
+        EXPECT_EQ(editor.saveToMemory(TextControl::FormatStorageUnicode), before);
+        EXPECT_FALSE(program.saveEnabled());
+    }
+    EXPECT_TRUE(program.answers().shown().isEmpty())
+            << program.answers().shown().first().prompt.toStdString();
 }
 
 TEST(TextMemoCommands, TheContextMenuOpensAtTheClickedWordAndRunsItsCommands)
