@@ -385,6 +385,34 @@ TEST(TextMemoInserting, AFrameDrawnInPageViewLandsWhereItWasDrawnAtEveryZoomAndO
     }
 }
 
+TEST(TextMemoInserting, AFrameNotYetDrawnEndsWithItsMemoAndTheNextMemoTakesTypingAndTheMouse)
+{
+    test::RunningProgram program;
+    const QString first = program.newTextMemo();
+    program.clickMenuItem(program.mainBars(), u"mnuAnsicht"_s, u"PageLayout"_s);
+    program.typeText(u"Erstes"_s);
+    const QString second = program.newTextMemo();
+    program.typeText(u"Zweites Memo über Rahmen"_s);
+    program.clickNode(first);
+    program.clickMenuItem(program.mainBars(), u"mnuInsert"_s, u"InsertTextframe"_s);
+    ASSERT_TRUE(program.memoWindow().DrawingFrame);
+
+    program.clickNode(second);
+    EXPECT_FALSE(program.memoWindow().DrawingFrame);
+    TextControl &editor = program.editor();
+    EXPECT_EQ(editor.mousePointer(), TextControl::PointerDefault);
+    editor.setSelStart(editor.textLength());
+    program.typeText(u"!"_s);
+    EXPECT_EQ(editor.text(), u"Zweites Memo über Rahmen!"_s);
+    const QRect caret = editor.cursorRect();
+    drawWithMouse(editor, QRect(caret.left() - 100, caret.top() + 2, 80, 40));
+    EXPECT_TRUE(editor.frames().ids().isEmpty());
+
+    program.clickNode(MemoSchema::RootID);
+    EXPECT_EQ(program.storedText(second), u"Zweites Memo über Rahmen!"_s);
+    EXPECT_TRUE(program.storedDocument(second)->frames().ids().isEmpty());
+}
+
 TEST(TextMemoInserting, TheTableDialogRefusesATableTheMemoCouldNotStoreAndChangesNothing)
 {
     using platform::DocumentLimits::MaxCost;
