@@ -151,6 +151,11 @@ void frmMemo::MyNodeClick(MemoNode &Node, bool MemoVisible)
     // What the grid was doing ends with the memo it belonged to.
     if (m_calc)
         m_calc->hideEditor();
+    // So does a text frame that was about to be drawn: the next memo takes typing again.
+    if (DrawingFrame) {
+        DrawingFrame = false;
+        rtfText->setMousePointer(platform::TextControl::PointerDefault);
+    }
 
     bool blocked = false;
     Global::Trap(u"Node Selection"_s, [&] {

@@ -17,6 +17,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/VBConvert.h>
+#include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextDialogs.h>
 #include <platform/textcontrol/TextProperties.h>
@@ -195,7 +196,9 @@ void FormatBarRouter::textComboChange(CommandTool &Command, const QString &value
         const double size = platform::vb::Val(value);
         if (!editable || size == std::lround(editor.fontSize()))
             return;
-        if (size <= 0)
+        // A size the stored document cannot keep is refused, so the box shows the editor's.
+        if (size < platform::DocumentLimits::MinPointSize
+            || size > platform::DocumentLimits::MaxPointSize)
             throw platform::ComError(380, u"Invalid property value"_s);
         editor.setFontSize(size);
     } else if (is(key, u"Zoom")) {

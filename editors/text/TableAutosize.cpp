@@ -170,6 +170,9 @@ void Run(TextMemoHost &host, const QString &sAktion)
 {
     MemoSession &session = host.session();
     TextControl &editor = host.rtfText();
+    // A locked form or a memo opened read-only keeps its tables as they are, without a report.
+    if (editor.editMode() != TextControl::Editable)
+        return;
     session.AllowUpdateToolbar = false;
     editor.setFocus();
     const int id = editor.tables().atInputPos();

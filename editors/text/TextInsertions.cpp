@@ -30,9 +30,18 @@ namespace {
 using End = TextCommandEnd;
 using platform::TextControl;
 
+// What the user may not type into (a memo opened read-only, the text of a locked form) takes
+// no insertion either: it would show text that is never saved.
+bool takesInsertions(const TextControl &editor)
+{
+    return editor.editMode() == TextControl::Editable;
+}
+
 void timeStamp(TextMemoHost &host)
 {
     TextControl &editor = host.rtfText();
+    if (!takesInsertions(editor))
+        return;
     editor.setSelText(TimeStampLine::Line(editor.text(),
                                           QDateTime::currentDateTime(),
                                           Global::ShortDateTimeFormat,
@@ -45,6 +54,8 @@ void dateOrTime(TextMemoHost &host, const QString &key)
     // Into whichever text editor has the focus: an input field of a locked form takes it too.
     auto *focused = qobject_cast<TextControl *>(QApplication::focusWidget());
     TextControl &target = focused ? *focused : host.rtfText();
+    if (!takesInsertions(target))
+        return;
     target.setSelText(DateOrTimeText(key, QDateTime::currentDateTime()));
 }
 
@@ -64,6 +75,8 @@ End startTextFrame(TextMemoHost &host)
 
 void insertPicture(TextMemoHost &host)
 {
+    if (!takesInsertions(host.rtfText()))
+        return;
     const QString path = FileHandling::ShowFileDialog(/*isOpen*/ true,
                                                       u"<LastImpPfad>"_s,
                                                       {},
@@ -88,6 +101,8 @@ void screenCapture(TextMemoHost &host)
 {
     using namespace platform::com;
     TextControl &editor = host.rtfText();
+    if (!takesInsertions(editor))
+        return;
     _clsScrCapt *capture = nullptr;
     const std::unique_ptr<QObject> object = CreateObjectAs(QString::fromLatin1(ScrCaptProgId),
                                                            Global::ProgramFolder(),
@@ -114,6 +129,8 @@ void horizontalLine(TextMemoHost &host)
 {
     MemoSession &s = host.session();
     TextControl &editor = host.rtfText();
+    if (!takesInsertions(editor))
+        return;
     s.AllowUpdateToolbar = false;
     editor.beginUndoGroup();
     editor.setBulkUpdate(true);

@@ -351,16 +351,49 @@ bool TextControl::canCopy() const
 bool TextControl::canUndo() const
 {
     // Frames, headers and footers are edited in editors of their own: their changes count.
-    for (const QTextDocument *part : {m_header, m_footer, m_firstHeader, m_firstFooter}) {
-        if (part && part->isUndoAvailable())
-            return true;
-    }
-    return document()->isUndoAvailable() || m_frames->canUndo();
+    return stepTarget(/*forward*/ false) != nullptr;
 }
 
 bool TextControl::canRedo() const
 {
-    return document()->isRedoAvailable();
+    return stepTarget(/*forward*/ true) != nullptr;
+}
+
+void TextControl::undo()
+{
+    if (QTextDocument *target = stepTarget(/*forward*/ false))
+        target == document() ? QTextEdit::undo() : target->undo();
+}
+
+void TextControl::redo()
+{
+    if (QTextDocument *target = stepTarget(/*forward*/ true))
+        target == document() ? QTextEdit::redo() : target->redo();
+}
+
+// The part that takes the next undo or redo step: the header, footer or frame being edited,
+// else the text, else any other part with a step left. Every part that canUndo counts is
+// reachable, so stepping until none is left ends.
+QTextDocument *TextControl::stepTarget(bool forward) const
+{
+    QList<QTextDocument *> parts;
+    QTextDocument *const headersAndFooters[] = {m_header, m_footer, m_firstHeader, m_firstFooter};
+    const int kinds[] = {Header, Footer, FirstHeader, FirstFooter};
+    for (int i = 0; i < 4; ++i)
+        if (m_activeHeaderFooter == kinds[i])
+            parts.append(headersAndFooters[i]);
+    if (const int frame = m_frames->focused())
+        parts.append(m_frames->content(frame));
+    parts.append(document());
+    for (QTextDocument *part : headersAndFooters)
+        parts.append(part);
+    for (const int frame : m_frames->ids())
+        parts.append(m_frames->content(frame));
+    for (QTextDocument *part : parts) {
+        if (part && (forward ? part->isRedoAvailable() : part->isUndoAvailable()))
+            return part;
+    }
+    return nullptr;
 }
 
 void TextControl::beginUndoGroup()
@@ -399,6 +432,11 @@ bool TextControl::undoRecording() const
 void TextControl::setUndoRecording(bool on)
 {
     document()->setUndoRedoEnabled(on);
+    // The headers and footers too: a saved memo must not count their steps as changes.
+    for (QTextDocument *part : {m_header, m_footer, m_firstHeader, m_firstFooter}) {
+        if (part)
+            part->setUndoRedoEnabled(on);
+    }
     m_frames->setUndoRecording(on);
 }
 

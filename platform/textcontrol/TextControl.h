@@ -398,6 +398,10 @@ public:
     bool canCopy() const;
     bool canUndo() const;
     bool canRedo() const;
+    // One step back or forward in the part being edited (a header, footer or text frame), else
+    // in the text, else in another part: they hide QTextEdit's, which know only the text.
+    void undo();
+    void redo();
     void beginUndoGroup();
     void endUndoGroup();
     bool bulkUpdate() const { return m_bulkUpdate; }
@@ -480,6 +484,7 @@ private:
     };
 
     void applyContent(DocumentContent &&content);
+    QTextDocument *stepTarget(bool forward) const;
     // A copy of the text laid out at the page's text width, as it prints.
     std::unique_ptr<QTextDocument> printCopy() const;
     QByteArray pdfOf() const; // unprotected

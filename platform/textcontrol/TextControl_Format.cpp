@@ -1,6 +1,7 @@
 // Character and paragraph attributes of the selection, and lists.
 #include "TextControl.h"
 
+#include "DocumentLimits.h"
 #include "OleColor.h"
 #include "TextProperties.h"
 
@@ -10,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -206,10 +208,12 @@ double TextControl::fontSize() const
 
 void TextControl::setFontSize(double points)
 {
-    if (points <= 0)
+    if (!(points > 0))
         return;
+    // The stored document keeps sizes in this range: the text shows what it will be saved as.
     QTextCharFormat modifier;
-    modifier.setFontPointSize(points);
+    modifier.setFontPointSize(
+            std::clamp(points, DocumentLimits::MinPointSize, DocumentLimits::MaxPointSize));
     mergeSelectionFormat(modifier);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -175,6 +176,36 @@ TEST(FormatBar, TheBarShowsTheFormatWhereTheCaretIsAndItsBoxesSetIt)
     EXPECT_EQ(stored->textBackColor(), 0x80FFFF);
     select(*stored, 0, 4);
     EXPECT_EQ(stored->fontBold(), TextControl::AttributeOn);
+}
+
+TEST(FormatBar, AFontSizeTheStoredMemoCannotKeepIsRefusedByTheBoxAndLimitedByTheFontDialog)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Grüße an Zoë"_s);
+    TextControl &editor = program.editor();
+    for (const QString &size : {u"1639"_s, u"1e9"_s, u"0.5"_s, u"0"_s}) {
+        SCOPED_TRACE(size.toStdString());
+        select(editor, 0, 5);
+        enter(program, u"FontSize"_s, size);
+        select(editor, 0, 5);
+        EXPECT_EQ(editor.fontSize(), 10);
+        EXPECT_EQ(box(program, u"FontSize"_s)->currentText(), u"10"_s);
+    }
+
+    // The font dialog takes any number: what it sets is the largest size a memo keeps.
+    select(editor, 0, 5);
+    program.answers().answerWith([](QDialog &dialog) {
+        dialog.findChild<QComboBox *>(u"cboSize"_s)->setEditText(u"99999"_s);
+        dialog.accept();
+    });
+    program.clickMenuItem(program.mainBars(), u"mnuFormat"_s, u"Chars"_s);
+    select(editor, 0, 5);
+    EXPECT_EQ(editor.fontSize(), 1638);
+    program.click(program.memoBars(), u"Save"_s);
+    const std::unique_ptr<TextControl> stored = program.storedDocument(id);
+    select(*stored, 0, 5);
+    EXPECT_EQ(stored->fontSize(), 1638);
 }
 
 TEST(FormatBar, TheSearchScopeChosenFromItsMenuIsKeptInTheUsersRow)

@@ -11,6 +11,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextRuler.h>
+#include <platform/textcontrol/TextTables.h>
 
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -137,6 +139,79 @@ TEST(TextMemoCommands, ALockedFormTakesTypingOnlyInItsFieldsUntilTheLockIsLifted
     EXPECT_EQ(editor.text(), u"Ihr Name: …Zoë"_s);
     program.click(program.memoBars(), u"Save"_s);
     EXPECT_EQ(program.storedDocument(id)->text(), u"Ihr Name: …Zoë"_s);
+}
+
+TEST(TextMemoCommands, TheTableMenuLeavesTheTablesOfALockedFormAsTheyAre)
+{
+    test::RunningProgram program;
+    test::storeFormMemo(program);
+    TextControl &editor = program.editor();
+    ASSERT_EQ(editor.editMode(), TextControl::ReadAndSelect);
+    const int table = editor.tables().ids().first();
+    const QByteArray before = editor.saveToMemory(TextControl::FormatStorageUnicode);
+    const struct
+    {
+        const char *menu;
+        const char *command;
+    } commands[] = {
+            {"TableAutoSize", "AutoSizeContent"},
+            {"TableAutoSize", "AutoSizePaperWidth"},
+            {"TableAutoSize", "AutoSizeColPaperWidth"},
+            {"TableAutoSize", "AutoSizeColumns"},
+            {"TableDel", "TableRowDel"},
+            {"TableDel", "TableColDel"},
+            {"TableIns", "TableRowUnten"},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.command);
+        editor.setSelStart(editor.tables().cellStart(table, 1, 1));
+        program.clickMenuItem(program.mainBars(),
+                              QString::fromLatin1(c.menu),
+                              QString::fromLatin1(c.command));
+        EXPECT_EQ(editor.saveToMemory(TextControl::FormatStorageUnicode), before);
+        EXPECT_FALSE(program.saveEnabled());
+    }
+    EXPECT_TRUE(program.answers().shown().isEmpty())
+            << program.answers().shown().first().prompt.toStdString();
+}
+
+TEST(TextMemoCommands, UndoAndRedoFromTheMenusStepInTheHeaderBeingEditedAndUndoAllEnds)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    program.typeText(u"Grüße"_s);
+    TextControl &editor = program.editor();
+    program.clickMenuItem(program.mainBars(), u"mnuAnsicht"_s, u"HeadFoot"_s);
+    ASSERT_EQ(editor.headerFooterActive(), TextControl::Header);
+    QWidget *header = QApplication::focusWidget();
+    ASSERT_TRUE(header);
+    QTest::keyClicks(header, u"Kopfzeile"_s);
+    const auto headerText = [&] {
+        return editor.headerDocument()->toPlainText();
+    };
+    ASSERT_EQ(headerText(), u"Kopfzeile"_s);
+
+    program.clickMenuItem(program.mainBars(), u"mnuBearbeiten"_s, u"Undo"_s);
+    EXPECT_EQ(headerText(), QString());
+    EXPECT_EQ(editor.text(), u"Grüße"_s);
+    program.clickMenuItem(program.mainBars(), u"mnuBearbeiten"_s, u"Redo"_s);
+    EXPECT_EQ(headerText(), u"Kopfzeile"_s);
+
+    // Every step of every part, the text's too.
+    program.clickMenuItem(program.mainBars(), u"Rueckg"_s, u"RueckgAlle"_s);
+    EXPECT_EQ(headerText(), QString());
+    EXPECT_EQ(editor.text(), QString());
+    EXPECT_FALSE(editor.canUndo());
+    program.clickMenuItem(program.mainBars(), u"Wdhlng"_s, u"WdhlngAlle"_s);
+    EXPECT_EQ(headerText(), u"Kopfzeile"_s);
+    EXPECT_EQ(editor.text(), u"Grüße"_s);
+
+    program.click(program.memoBars(), u"Save"_s);
+    EXPECT_FALSE(program.saveEnabled()) << "the header's steps are saved with it";
+    const std::unique_ptr<TextControl> stored = program.storedDocument(id);
+    ASSERT_TRUE(stored->headerDocument());
+    EXPECT_EQ(stored->headerDocument()->toPlainText(), u"Kopfzeile"_s);
+    EXPECT_EQ(stored->text(), u"Grüße"_s);
 }
 
 TEST(TextMemoCommands, TheContextMenuOpensAtTheClickedWordAndRunsItsCommands)

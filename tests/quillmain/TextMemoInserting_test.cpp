@@ -7,6 +7,7 @@
 #include <editors/text/frmText2Table.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
+#include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/ado/Recordset.h>
 #include <platform/commandbars/CommandBars.h>
@@ -20,6 +21,8 @@
 #include <memosession/MemoSession.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBFormat.h>
+
+#include "StoredForm.h"
 
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
@@ -39,6 +42,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -85,8 +90,12 @@ TEST(TextMemoInserting, TheTableButtonDropsTheChooserDownAndReleasingInsertsTheC
     // Over the third column and the second row, then the button goes down and up there.
     const QPoint cell(3 + 2 * 24 + 10, 3 + 24 + 10);
     QTest::mouseMove(&surface, cell);
-    QMouseEvent move(QEvent::MouseMove, cell, surface.mapToGlobal(cell), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove,
+                     cell,
+                     surface.mapToGlobal(cell),
+                     Qt::NoButton,
+                     Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&surface, &move);
     EXPECT_EQ(surface.statusText(), u"3 x 2 Table"_s);
     EXPECT_EQ(highlightedCells(surface), 6);
@@ -147,6 +156,68 @@ TEST(TextMemoInserting, TheInsertMenuPutsATimeStampTheDateAndALineIntoTheMemo)
     EXPECT_TRUE(document->text().contains(u"--- "_s));
 }
 
+TEST(TextMemoInserting, AMemoOpenedReadOnlyAndTheTextOfALockedFormTakeNoInsertions)
+{
+    test::RunningProgram program;
+    const QString unreadable = program.newTextMemo();
+    program.typeText(u"Grüße"_s);
+    program.clickNode(MemoSchema::RootID);
+    platform::ado::ExecuteWith(program.database(),
+                               u"UPDATE Memos_Texte SET RTF=? WHERE MemoID=?"_s,
+                               {u"kaputt"_s, unreadable});
+    enum { AnswerOk = 1, AnswerNo = 7 };
+    program.answers().answer(AnswerOk); // "The document cannot be read"
+    program.clickNode(unreadable);
+    TextControl &editor = program.editor();
+    ASSERT_EQ(editor.editMode(), TextControl::ReadOnly);
+    const struct
+    {
+        const char *name;
+        std::function<void()> insert;
+    } roads[] = {
+            {"TimeStamp from the menu",
+             [&] {
+                 program.clickMenuItem(program.mainBars(), u"mnuInsert"_s, u"TimeStamp"_s);
+             }},
+            {"InsertDate from the menu",
+             [&] {
+                 program.clickMenuItem(program.mainBars(), u"mnuInsert"_s, u"InsertDate"_s);
+             }},
+            {"Alt+Shift+D",
+             [&] {
+                 program.pressKey(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_D));
+             }},
+            {"Alt+Shift+T",
+             [&] {
+                 program.pressKey(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_T));
+             }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        road.insert();
+        EXPECT_EQ(editor.text(), QString());
+        EXPECT_FALSE(program.saveEnabled());
+    }
+
+    // A form opens locked: its text stays as it is, the field with the focus takes the date.
+    test::storeFormMemo(program);
+    ASSERT_EQ(editor.editMode(), TextControl::ReadAndSelect);
+    const QString text = editor.text();
+    TextControl *street = program.memoWindow().txIns.at(2);
+    QTest::mouseClick(street->viewport(), Qt::LeftButton);
+    program.clickMenuItem(program.mainBars(), u"mnuInsert"_s, u"TimeStamp"_s);
+    EXPECT_EQ(editor.text(), text);
+    // The menu took the window's activation; the user's click into the field brings it back.
+    QApplication::setActiveWindow(street->window());
+    QTest::mouseClick(street->viewport(), Qt::LeftButton);
+    program.pressKey(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_D));
+    EXPECT_EQ(editor.text(), text);
+    const QString date = platform::vb::Format(QDateTime::currentDateTime(), Global::DateFormat);
+    EXPECT_TRUE(street->text().contains(date)) << street->text().toStdString();
+    EXPECT_EQ(program.answers().shown().size(), 1);
+    program.answers().answer(AnswerNo); // the field's change, asked about at the end
+}
+
 TEST(TextMemoInserting, TheTableMenusDialogsBuildAStyledTableAndTurnLinesIntoOne)
 {
     test::RunningProgram program;
@@ -193,7 +264,9 @@ TEST(TextMemoInserting, TheTableMenusDialogsBuildAStyledTableAndTurnLinesIntoOne
     EXPECT_EQ(stored->tables().cellText(ids[1], 1, 2), u" 1"_s);
     EXPECT_EQ(stored->tables().cellText(ids[1], 3, 1), u"B"_s);
     EXPECT_EQ(stored->tables().cellText(ids[1], 2, 2), u"Wert"_s);
-    EXPECT_EQ(stored->tables().cellAttribute(ids[1], 1, 2, platform::TextTables::CellBackColor).toInt(),
+    EXPECT_EQ(stored->tables()
+                      .cellAttribute(ids[1], 1, 2, platform::TextTables::CellBackColor)
+                      .toInt(),
               0x815544);
 }
 
@@ -310,6 +383,34 @@ TEST(TextMemoInserting, AFrameDrawnInPageViewLandsWhereItWasDrawnAtEveryZoomAndO
         EXPECT_EQ(stored->frames().geometry(storedFrames[i])->Top,
                   editor.frames().geometry(frames[i])->Top);
     }
+}
+
+TEST(TextMemoInserting, AFrameNotYetDrawnEndsWithItsMemoAndTheNextMemoTakesTypingAndTheMouse)
+{
+    test::RunningProgram program;
+    const QString first = program.newTextMemo();
+    program.clickMenuItem(program.mainBars(), u"mnuAnsicht"_s, u"PageLayout"_s);
+    program.typeText(u"Erstes"_s);
+    const QString second = program.newTextMemo();
+    program.typeText(u"Zweites Memo über Rahmen"_s);
+    program.clickNode(first);
+    program.clickMenuItem(program.mainBars(), u"mnuInsert"_s, u"InsertTextframe"_s);
+    ASSERT_TRUE(program.memoWindow().DrawingFrame);
+
+    program.clickNode(second);
+    EXPECT_FALSE(program.memoWindow().DrawingFrame);
+    TextControl &editor = program.editor();
+    EXPECT_EQ(editor.mousePointer(), TextControl::PointerDefault);
+    editor.setSelStart(editor.textLength());
+    program.typeText(u"!"_s);
+    EXPECT_EQ(editor.text(), u"Zweites Memo über Rahmen!"_s);
+    const QRect caret = editor.cursorRect();
+    drawWithMouse(editor, QRect(caret.left() - 100, caret.top() + 2, 80, 40));
+    EXPECT_TRUE(editor.frames().ids().isEmpty());
+
+    program.clickNode(MemoSchema::RootID);
+    EXPECT_EQ(program.storedText(second), u"Zweites Memo über Rahmen!"_s);
+    EXPECT_TRUE(program.storedDocument(second)->frames().ids().isEmpty());
 }
 
 TEST(TextMemoInserting, TheTableDialogRefusesATableTheMemoCouldNotStoreAndChangesNothing)
