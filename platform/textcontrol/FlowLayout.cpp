@@ -1810,22 +1810,31 @@ FlowLayout::FlowLayout(QTextDocument *document)
 
 FlowLayout::~FlowLayout() = default;
 
-bool FlowLayout::Suits(const QTextDocument &document)
+FlowLayout::TableLoad FlowLayout::LoadOf(const QTextDocument &document)
 {
-    // About 30 ms of Qt's layout for each change in such a table, and as much for a table
-    // nested this deep.
-    constexpr qint64 ManyCells = 1000;
-    constexpr int DeepNesting = 5;
-    qint64 cells = 0;
+    TableLoad load;
     for (const QTextTable *table : TablesOf(document)) {
-        cells += qint64(table->rows()) * table->columns();
+        load.cells += qint64(table->rows()) * table->columns();
         int depth = 1;
         for (const QTextFrame *frame = table->parentFrame(); frame; frame = frame->parentFrame())
             depth += qobject_cast<const QTextTable *>(frame) ? 1 : 0;
-        if (cells > ManyCells || depth >= DeepNesting)
-            return true;
+        load.depth = std::max(load.depth, depth);
     }
-    return false;
+    return load;
+}
+
+bool FlowLayout::Suits(const TableLoad &load)
+{
+    // About 30 ms of Qt's layout for each change in tables of that many cells, and as much for
+    // a table nested this deep.
+    constexpr qint64 ManyCells = 1000;
+    constexpr int DeepNesting = 5;
+    return load.cells > ManyCells || load.depth >= DeepNesting;
+}
+
+bool FlowLayout::Suits(const QTextDocument &document)
+{
+    return Suits(LoadOf(document));
 }
 
 void FlowLayout::InstallIfSuited(QTextDocument &document)

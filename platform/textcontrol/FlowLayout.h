@@ -30,6 +30,14 @@ public:
     // out a table as a whole after any change in it and a nested table twice per level, would
     // make the document slow to show and to edit. Such documents get this layout.
     static bool Suits(const QTextDocument &document);
+    // The tables of a document: their cells, and how deep they lie in each other.
+    struct TableLoad
+    {
+        qint64 cells = 0;
+        int depth = 0;
+    };
+    static TableLoad LoadOf(const QTextDocument &document);
+    static bool Suits(const TableLoad &load);
     // Gives the document this layout unless it has it already.
     static void Install(QTextDocument &document);
     // Install() for a document that Suits().

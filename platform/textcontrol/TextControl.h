@@ -541,8 +541,11 @@ private:
     void connectDocument();
     // The document's layout: its handlers of pictures and input fields, and the view's updates.
     void connectLayout();
-    // A document whose tables grew past what Qt's layout handles quickly gets the own layout.
+    // A document whose tables grew past what Qt's layout handles quickly gets the own layout:
+    // ahead of an edit that brings such tables, and after any other change that made them.
+    void layOutAhead(const QTextCursor &at, const DocumentAddition &addition);
     void switchLayoutWhenSuited();
+    void switchLayout();
     // Deletes a document the control showed, and gives a large one's memory back.
     void releaseDocument(QTextDocument *document);
     void applyControlChars();

@@ -238,10 +238,33 @@ bool TextControl::admits(const QTextCursor &at, const DocumentAddition &addition
     const QString refusal = budgetRefusal(at, addition);
     if (refusal.isEmpty()) {
         showScrollBarAhead(addition);
+        layOutAhead(at, addition);
         return true;
     }
     reportRefusal(refusal);
     return false;
+}
+
+void TextControl::layOutAhead(const QTextCursor &at, const DocumentAddition &addition)
+{
+    // Before the edit: Qt's layout would lay out what it brings once before any switch.
+    if (qobject_cast<FlowLayout *>(document()->documentLayout()))
+        return;
+    FlowLayout::TableLoad load = FlowLayout::LoadOf(*document());
+    int around = 0;
+    for (const QTextFrame *frame = at.currentFrame(); frame; frame = frame->parentFrame())
+        around += qobject_cast<const QTextTable *>(frame) ? 1 : 0;
+    load.cells += qint64(addition.tableRows) * addition.tableColumns;
+    if (addition.tableRows > 0 && !addition.growsTable)
+        load.depth = std::max(load.depth, around + 1);
+    if (addition.content) {
+        const FlowLayout::TableLoad brought = FlowLayout::LoadOf(*addition.content);
+        load.cells += brought.cells;
+        if (brought.depth > 0)
+            load.depth = std::max(load.depth, around + brought.depth);
+    }
+    if (FlowLayout::Suits(load))
+        switchLayout();
 }
 
 void TextControl::showScrollBarAhead(const DocumentAddition &addition)
@@ -537,9 +560,13 @@ void TextControl::connectLayout()
 
 void TextControl::switchLayoutWhenSuited()
 {
-    // Called once a change is through, Qt's layout included: the new layout takes over whole.
-    if (m_layoutSwitching || qobject_cast<FlowLayout *>(document()->documentLayout())
-        || !FlowLayout::Suits(*document()))
+    if (!qobject_cast<FlowLayout *>(document()->documentLayout()) && FlowLayout::Suits(*document()))
+        switchLayout();
+}
+
+void TextControl::switchLayout()
+{
+    if (m_layoutSwitching)
         return;
     m_layoutSwitching = true;
     FlowLayout::Install(*document());

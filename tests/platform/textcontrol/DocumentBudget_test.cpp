@@ -4,6 +4,7 @@
 #include <platform/runtime/ComError.h>
 #include <platform/textcontrol/DocumentContainer.h>
 #include <platform/textcontrol/DocumentLimits.h>
+#include <platform/textcontrol/FlowLayout.h>
 #include <platform/textcontrol/ForeignHtml.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextControlError.h>
@@ -18,12 +19,15 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <support/CpuClock.h>
 #include <support/QtGtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx::platform;
 
 namespace {
+
+using qx::test::CpuClock;
 
 QString repeated(const QString &piece, qint64 times)
 {
@@ -172,8 +176,12 @@ TEST(DocumentBudget, PastedHtmlPastTheLimitsIsRefusedWholeWithTheLimitAndTheText
     EXPECT_TRUE(control.tables().ids().isEmpty());
     EXPECT_NO_THROW(control.saveToMemory(TextControl::FormatStorageAnsi));
 
-    // Nested to the limit it arrives, and is stored.
+    // Nested to the limit it arrives, and is stored. The text takes the own layout before the
+    // tables arrive: Qt's would lay them out twice per level once before any switch.
+    CpuClock clock;
     pasteHtml(control, nestedTables(DocumentLimits::MaxTableNesting));
+    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_TRUE(qobject_cast<FlowLayout *>(control.document()->documentLayout()));
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(tablesIn(control.document()->rootFrame()), DocumentLimits::MaxTableNesting);
     EXPECT_NO_THROW(control.saveToMemory(TextControl::FormatStorageAnsi));
