@@ -7,13 +7,16 @@
 #include <database/MemoSchema.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
+#include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
+#include <tree/MemoTree.h>
 
+#include <support/MemoFileRows.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 #include <support/TestEnvironment.h>
@@ -313,5 +316,36 @@ TEST_P(LeavingChangedMemo, SavesOrAsksAndDoesWhatTheAnswerSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, LeavingChangedMemo, testing::ValuesIn(allCases()), caseName);
+
+// A memo row that another program wrote may lack the change stamp: typing into it is a change
+// like any other, and leaving it saves it.
+TEST(LeavingAMemoWithoutStamp, TypingIsAChangeAndLeavingSavesIt)
+{
+    const struct
+    {
+        const char *name;
+        const char16_t *unset;
+    } cases[] = {{"no last editor", u"LastUsr=NULL"},
+                 {"no stamp at all", u"LastUsr=NULL, LastEdit=NULL"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RunningProgram program;
+        const QString memo = test::addMemoFileRow(program.database(),
+                                                  MemoSchema::RootID,
+                                                  1,
+                                                  10,
+                                                  u"Fremd"_s);
+        program.database().Execute(
+                u"UPDATE Memos SET %1 WHERE ID='%2'"_s.arg(QString::fromUtf16(c.unset), memo));
+        program.memoWindow().memoTree().EditTree(u"Refresh"_s);
+        const QString other = program.newTextMemo();
+        program.clickNode(memo);
+        program.typeText(Typed);
+        EXPECT_TRUE(program.saveEnabled());
+        program.clickNode(other);
+        EXPECT_EQ(program.storedText(memo), Typed);
+        EXPECT_TRUE(program.answers().shown().isEmpty());
+    }
+}
 
 } // namespace
