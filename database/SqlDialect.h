@@ -19,7 +19,8 @@ namespace qx::SqlDialect {
 // backends keep whole seconds, so the stamp compares as it was read. A NULL stamp (a row that
 // another program wrote) equals a NULL parameter.
 QString LastEditEquals(bool isSQL);
-// The same for the last editor's id, passed as one adGUID parameter.
+// The same for the last editor's id, passed as one adVarChar parameter: the text as it was
+// read, whatever another program wrote there.
 QString LastUsrEquals(bool isSQL);
 
 // Column K: 1 when the element of the row (of table) has children, else NULL.

@@ -79,14 +79,14 @@ void PrepareMemoCommands(MemoSession &s, const QStringList &userGroups)
     c.cmdStampCheck
             = build(db,
                     u"UPDATE %1 SET Typ=Typ WHERE %2 AND %3 AND ID=?"_s.arg(T, lastEdit, lastUsr),
-                    {{adDate, 0, u"@LastEdit"}, {adGUID, 0, u"@LastUsr"}, {adGUID, 0, u"@ID"}});
+                    {{adDate, 0, u"@LastEdit"}, {adVarChar, 0, u"@LastUsr"}, {adGUID, 0, u"@ID"}});
     c.cmdSaveStamp = build(db,
                            u"UPDATE %1 SET LastEdit=?,LastUsr=? WHERE %2 AND %3 AND ID=?"_s
                                    .arg(T, lastEdit, lastUsr),
                            {{adDate, 0, u"@LastEdit"},
                             {adGUID, 0, u"@LastUsr"},
                             {adDate, 0, u"@LastEditChk"},
-                            {adGUID, 0, u"@LastUsrChk"},
+                            {adVarChar, 0, u"@LastUsrChk"},
                             {adGUID, 0, u"@ID"}});
     c.cmdInsertElement = build(
             db,

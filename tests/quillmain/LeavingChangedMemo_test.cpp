@@ -317,16 +317,18 @@ TEST_P(LeavingChangedMemo, SavesOrAsksAndDoesWhatTheAnswerSays)
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, LeavingChangedMemo, testing::ValuesIn(allCases()), caseName);
 
-// A memo row that another program wrote may lack the change stamp: typing into it is a change
-// like any other, and leaving it saves it.
-TEST(LeavingAMemoWithoutStamp, TypingIsAChangeAndLeavingSavesIt)
+// A memo row that another program wrote may lack the change stamp or hold one of another form:
+// typing into it is a change like any other, and leaving it saves it.
+TEST(LeavingAMemoWithAForeignStamp, TypingIsAChangeAndLeavingSavesIt)
 {
     const struct
     {
         const char *name;
-        const char16_t *unset;
+        const char16_t *stamp;
     } cases[] = {{"no last editor", u"LastUsr=NULL"},
-                 {"no stamp at all", u"LastUsr=NULL, LastEdit=NULL"}};
+                 {"no stamp at all", u"LastUsr=NULL, LastEdit=NULL"},
+                 {"an editor that is no id", u"LastUsr='Fremdprogramm'"},
+                 {"an id in small letters", u"LastUsr=lower(ID)"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         test::RunningProgram program;
@@ -336,7 +338,7 @@ TEST(LeavingAMemoWithoutStamp, TypingIsAChangeAndLeavingSavesIt)
                                                   10,
                                                   u"Fremd"_s);
         program.database().Execute(
-                u"UPDATE Memos SET %1 WHERE ID='%2'"_s.arg(QString::fromUtf16(c.unset), memo));
+                u"UPDATE Memos SET %1 WHERE ID='%2'"_s.arg(QString::fromUtf16(c.stamp), memo));
         program.memoWindow().memoTree().EditTree(u"Refresh"_s);
         const QString other = program.newTextMemo();
         program.clickNode(memo);
