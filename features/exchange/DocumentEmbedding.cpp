@@ -41,36 +41,22 @@ Loaded throughOffice(const office::Conversion &conversion, const QString &what)
     return result;
 }
 
-// A plain text as a memo can hold it: a line longer than a paragraph may be goes on in a new
-// paragraph, as the reader of stored documents does; false when the text then has more
-// paragraphs or characters than a memo holds. Qt would lay out such a line or text for minutes.
-bool fitPlainText(QByteArray &bytes)
+// Whether a plain text fits a memo once the editor has gone on in a new paragraph past the
+// longest one it keeps: Qt would lay out a text of more paragraphs or characters for minutes,
+// and the memo could never be stored.
+bool fitsAMemo(const QByteArray &bytes)
 {
     namespace limits = platform::DocumentLimits;
     const QString text = QString::fromUtf8(bytes);
     if (text.size() > limits::MaxCharacters)
         return false;
-    const QStringList lines = text.split(u'\n');
     qint64 paragraphs = 0;
-    bool tooLong = false;
-    for (const QString &line : lines) {
-        const qint64 pieces = std::max<qint64>(1,
-                                               (line.size() + limits::MaxParagraphLength - 1)
-                                                       / limits::MaxParagraphLength);
-        tooLong |= pieces > 1;
-        paragraphs += pieces;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        paragraphs += std::max<qint64>(1,
+                                       (line.size() + limits::MaxParagraphLength - 1)
+                                               / limits::MaxParagraphLength);
     }
-    if (paragraphs > limits::MaxParagraphs || text.size() + paragraphs > limits::MaxCharacters)
-        return false;
-    if (!tooLong)
-        return true;
-    QStringList fitted;
-    for (const QString &line : lines) {
-        for (qsizetype from = 0; from == 0 || from < line.size(); from += limits::MaxParagraphLength)
-            fitted << line.mid(from, limits::MaxParagraphLength);
-    }
-    bytes = fitted.join(u'\n').toUtf8();
-    return true;
+    return paragraphs <= limits::MaxParagraphs && text.size() + paragraphs <= limits::MaxCharacters;
 }
 
 } // namespace
@@ -87,8 +73,8 @@ Loaded Read(const QString &path, int loadFormat)
         result.Error = u"The file is too large to be imported:\r"_s + path;
         return result;
     }
-    QByteArray bytes = file.readAll();
-    if (loadFormat == TextControl::FormatText && !fitPlainText(bytes)) {
+    const QByteArray bytes = file.readAll();
+    if (loadFormat == TextControl::FormatText && !fitsAMemo(bytes)) {
         result.Error = u"The file is too large to be imported:\r"_s + path;
         return result;
     }

@@ -89,17 +89,27 @@ TEST(DocumentImport, ALongLineGoesOnInNewParagraphsAndATextBeyondAMemoIsRefused)
     };
 
     const QByteArray line(1'000'000, 'a');
-    program.answers().chooseFile(writeFile(dir, u"Eine Zeile.txt"_s, line + "\nEnde"));
-    const test::CpuClock clock;
-    program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
-    EXPECT_LT(clock.elapsed(), 5000);
-    const MemoNode &made = program.memoWindow().aktNode;
-    ASSERT_EQ(made.Text, u"Eine Zeile"_s);
-    const QString stored = program.storedText(made.DataKey);
-    EXPECT_EQ(stored.count(u'a'), line.size());
-    EXPECT_TRUE(stored.trimmed().endsWith(u"Ende"_s));
-    EXPECT_GE(program.editor().document()->blockCount(), 31);
-    EXPECT_FALSE(program.saveEnabled());
+    const struct
+    {
+        const char *name;
+        QString file;
+        QByteArray bytes;
+    } longLines[] = {{"text file", u"Eine Zeile.txt"_s, line + "\nEnde"},
+                     {"web page", u"Eine Zeile.html"_s, "<p>" + line + "</p><p>Ende</p>"}};
+    for (const auto &c : longLines) {
+        SCOPED_TRACE(c.name);
+        program.answers().chooseFile(writeFile(dir, c.file, c.bytes));
+        const test::CpuClock clock;
+        program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
+        EXPECT_LT(clock.elapsed(), 5000);
+        const MemoNode &made = program.memoWindow().aktNode;
+        ASSERT_EQ(made.Text, u"Eine Zeile"_s);
+        const QString stored = program.storedText(made.DataKey);
+        EXPECT_EQ(stored.count(u'a'), line.size());
+        EXPECT_TRUE(stored.trimmed().endsWith(u"Ende"_s));
+        EXPECT_GE(program.editor().document()->blockCount(), 31);
+        EXPECT_FALSE(program.saveEnabled());
+    }
 
     program.clickNode(current);
     const int before = elements();
@@ -109,7 +119,7 @@ TEST(DocumentImport, ALongLineGoesOnInNewParagraphsAndATextBeyondAMemoIsRefused)
     const QString path = writeFile(dir, u"Viele Zeilen.txt"_s, lines);
     program.answers().chooseFile(path).answer(AnswerOk);
     program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
-    ASSERT_EQ(program.answers().shown().size(), 3);
+    ASSERT_EQ(program.answers().shown().size(), 4);
     EXPECT_EQ(program.answers().shown().last().title, u"Document Import"_s);
     EXPECT_EQ(program.answers().shown().last().prompt,
               u"The file is too large to be imported:\r"_s + path);
