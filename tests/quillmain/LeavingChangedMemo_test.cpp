@@ -22,6 +22,7 @@
 #include <support/TestEnvironment.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -122,8 +123,15 @@ struct Road
     bool closesTheWindow;
     std::function<void(Scene &)> leave;
     // Boxes that follow the question when the road goes on (their answers, in order).
-    QList<int> afterGoingOn;
+    QList<test::MsgBoxAnswers::Action> afterGoingOn;
 };
+
+test::MsgBoxAnswers::Action clicking(int code)
+{
+    return [code](QDialog &dialog) {
+        EXPECT_TRUE(test::MsgBoxAnswers::clickResult(dialog, code));
+    };
+}
 
 QString otherDatabase(const QTemporaryDir &dir)
 {
@@ -202,7 +210,16 @@ const Road Roads[] = {
         {"CompactTheDatabase",
          true,
          [](Scene &s) { s.program.clickMenuItem(s.program.mainBars(), u"mnuExtras"_s, u"Reorg"_s); },
-         {AnswerOk}}, // "compressed successfully": OK opens it again
+         {clicking(AnswerOk)}}, // "compressed successfully": OK opens it again
+        // The wizard opens on the memo's folder.
+        {"ImportWizard",
+         false,
+         [](Scene &s) {
+             s.program.clickMenuItem(s.program.mainBars(), u"SubImport"_s, u"ImportAssist"_s);
+         },
+         {[](QDialog &wizard) {
+             wizard.reject();
+         }}},
         {"SecondStartWithAnotherDatabase",
          true,
          [](Scene &s) {
@@ -280,8 +297,8 @@ TEST_P(LeavingChangedMemo, SavesOrAsksAndDoesWhatTheAnswerSays)
     if (asked)
         program.answers().answer(answer);
     if (answer != AnswerCancel)
-        for (int next : road.afterGoingOn)
-            program.answers().answer(next);
+        for (const test::MsgBoxAnswers::Action &next : road.afterGoingOn)
+            program.answers().answerWith(next);
 
     road.leave(scene);
 
@@ -296,7 +313,9 @@ TEST_P(LeavingChangedMemo, SavesOrAsksAndDoesWhatTheAnswerSays)
         EXPECT_EQ(shown.first().prompt,
                   u"Would you like to save the changes in '"_s + scene.title + u"'?"_s);
     } else {
-        EXPECT_TRUE(shown.isEmpty()) << shown.first().title.toStdString();
+        // No question, only what the road itself shows.
+        EXPECT_EQ(shown.size(), road.afterGoingOn.size())
+                << (shown.isEmpty() ? std::string() : shown.first().title.toStdString());
     }
 
     const bool saved = mode == Mode::AutoSave || mode == Mode::Yes;
