@@ -145,14 +145,31 @@ TEST(DocumentImport, ADocumentInsertedIntoTheOpenMemoLeavesItChangedAndUnsaved)
 
 TEST(DocumentImport, APdfWithoutTextWarnsAndMakesNoMemo)
 {
+    const struct
+    {
+        const char *name;
+        QString menu;
+        QString command;
+    } roads[] = {{"a new memo", u"SubImport"_s, u"ImportDoc"_s},
+                 {"inserted into the changed memo", u"mnuInsert"_s, u"ImportMNU"_s}};
     QTemporaryDir dir;
     test::RunningProgram program;
     const QString current = program.newTextMemo();
-    program.answers().chooseFile(writeFile(dir, u"Scan.pdf"_s, "%PDF-1.4 no text in here"));
-    program.answers().answer(AnswerOk);
-    program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
-    EXPECT_EQ(program.answers().shown().last().title, u"PDF import is not possible."_s);
-    EXPECT_EQ(program.memoWindow().aktNode.DataKey, current);
+    program.typeText(u"Getippt"_s);
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        program.answers().chooseFile(writeFile(dir, u"Scan.pdf"_s, "%PDF-1.4 no text in here"));
+        program.answers().answer(AnswerOk);
+        program.clickMenuItem(program.mainBars(), road.menu, road.command);
+        EXPECT_EQ(program.answers().shown().last().title, u"PDF import is not possible."_s);
+        EXPECT_EQ(program.memoWindow().aktNode.DataKey, current);
+        EXPECT_EQ(program.storedText(current), u"Getippt"_s) << "saved on leaving for the import";
+        program.typeText(u" und mehr"_s);
+    }
+    // The insertion left the memo with what was typed after the first road, changed and unsaved.
+    EXPECT_EQ(program.editor().text().count(u" und mehr"_s), 2);
+    EXPECT_TRUE(program.saveEnabled());
+    program.answers().answer(AnswerNo); // the closing asks to save it
 }
 
 namespace {
