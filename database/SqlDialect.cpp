@@ -25,9 +25,14 @@ QString Date2Str(const QDateTime &d, bool isSQL)
 
 namespace qx::SqlDialect {
 
-QString LastEditEquals(bool)
+QString LastEditEquals(bool isSQL)
 {
-    return u"LastEdit=?"_s;
+    return isSQL ? u"LastEdit IS NOT DISTINCT FROM ?"_s : u"LastEdit IS ?"_s;
+}
+
+QString LastUsrEquals(bool isSQL)
+{
+    return isSQL ? u"LastUsr IS NOT DISTINCT FROM ?"_s : u"LastUsr IS ?"_s;
 }
 
 QString HasChildrenColumn(const QString &table, bool)

@@ -16,8 +16,12 @@ QString Date2Str(const QDateTime &d, bool isSQL);
 namespace qx::SqlDialect {
 
 // Compares the last-edit stamp with a loaded value, passed as one adDate parameter. Both
-// backends keep whole seconds, so the stamp compares as it was read.
+// backends keep whole seconds, so the stamp compares as it was read. A NULL stamp (a row that
+// another program wrote) equals a NULL parameter.
 QString LastEditEquals(bool isSQL);
+// The same for the last editor's id, passed as one adVarChar parameter: the text as it was
+// read, whatever another program wrote there.
+QString LastUsrEquals(bool isSQL);
 
 // Column K: 1 when the element of the row (of table) has children, else NULL.
 QString HasChildrenColumn(const QString &table, bool isSQL);

@@ -201,7 +201,9 @@ void Run(frmMemo *memo, platform::CommandTool &Command)
                                     + path + u"'"_s,
                             ExclamationOk,
                             u"PDF import is not possible."_s);
-            memo->MyNodeClick(memo->aktNode, true);
+            // An insertion leaves the open memo as it was, with what was typed into it.
+            if (!intoOpenMemo)
+                memo->MyNodeClick(memo->aktNode, true);
             return;
         }
         mode = PlainText;

@@ -1,6 +1,7 @@
 #include "EditLock.h"
 
 #include "MemoSession.h"
+#include "MemoStorage.h"
 
 #include <platform/ado/AdoError.h>
 #include <platform/ado/Command.h>
@@ -137,8 +138,8 @@ int EditLock::RemoveStaleOwnRows(const QList<SeenRow> &seen)
 ForeignChange EditLock::CheckForeignChange(const QString &memoId)
 {
     Command &check = *m_session.Commands.cmdStampCheck;
-    check.Parameters(0).Value = m_session.LoadedLastEdit;
-    check.Parameters(1).Value = m_session.LoadedLastUsr;
+    check.Parameters(0).Value = MemoStorage::LoadedLastEditValue(m_session);
+    check.Parameters(1).Value = MemoStorage::LoadedLastUsrValue(m_session);
     check.Parameters(2).Value = memoId;
     int rows = 0;
     check.Execute(&rows);

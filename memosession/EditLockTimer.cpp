@@ -105,8 +105,16 @@ void EditLockTimer::take()
 {
     const QString memoId = m_session.aktNode.Key;
     ForeignChange change;
-    if (!attempt([&] { change = m_lock.CheckForeignChange(memoId); }))
+    try {
+        change = m_lock.CheckForeignChange(memoId);
+    } catch (const platform::ComError &e) {
+        // The look failed, not the user's edit: it stays a change that the save, which checks
+        // the stamp again, may store.
+        if (m_hooks.reportError)
+            m_hooks.reportError(e.Description);
+        m_hooks.setSaveEnabled(true);
         return;
+    }
     if (change.kind != ForeignChange::Unchanged) {
         if (m_hooks.foreignChange)
             m_hooks.foreignChange(change);

@@ -74,18 +74,19 @@ void PrepareMemoCommands(MemoSession &s, const QStringList &userGroups)
     const bool sql = s.IsSQLDB;
     MemoCommands &c = s.Commands;
     const QString lastEdit = SqlDialect::LastEditEquals(sql);
+    const QString lastUsr = SqlDialect::LastUsrEquals(sql);
 
     c.cmdStampCheck
             = build(db,
-                    u"UPDATE %1 SET Typ=Typ WHERE %2 AND LastUsr=? AND ID=?"_s.arg(T, lastEdit),
-                    {{adDate, 0, u"@LastEdit"}, {adGUID, 0, u"@LastUsr"}, {adGUID, 0, u"@ID"}});
+                    u"UPDATE %1 SET Typ=Typ WHERE %2 AND %3 AND ID=?"_s.arg(T, lastEdit, lastUsr),
+                    {{adDate, 0, u"@LastEdit"}, {adVarChar, 0, u"@LastUsr"}, {adGUID, 0, u"@ID"}});
     c.cmdSaveStamp = build(db,
-                           u"UPDATE %1 SET LastEdit=?,LastUsr=? WHERE %2 AND LastUsr=? AND ID=?"_s
-                                   .arg(T, lastEdit),
+                           u"UPDATE %1 SET LastEdit=?,LastUsr=? WHERE %2 AND %3 AND ID=?"_s
+                                   .arg(T, lastEdit, lastUsr),
                            {{adDate, 0, u"@LastEdit"},
                             {adGUID, 0, u"@LastUsr"},
                             {adDate, 0, u"@LastEditChk"},
-                            {adGUID, 0, u"@LastUsrChk"},
+                            {adVarChar, 0, u"@LastUsrChk"},
                             {adGUID, 0, u"@ID"}});
     c.cmdInsertElement = build(
             db,

@@ -119,6 +119,16 @@ std::optional<ElementStamp> ReadStamp(MemoSession &s, const QString &elementId)
     return ElementStamp{dateValue(rs.Value(0)), rs.Value(1).toString(), rs.Value(2).toString()};
 }
 
+QVariant LoadedLastEditValue(const MemoSession &s)
+{
+    return s.LoadedLastEdit.isValid() ? QVariant(s.LoadedLastEdit) : QVariant();
+}
+
+QVariant LoadedLastUsrValue(const MemoSession &s)
+{
+    return s.LoadedLastUsr.isEmpty() ? QVariant() : QVariant(s.LoadedLastUsr);
+}
+
 std::optional<QByteArray> ReadContent(MemoSession &s, const QString &elementId)
 {
     Command &cmd = *s.Commands.cmdSelectTexte;
@@ -157,8 +167,8 @@ SaveOutcome Save(MemoSession &s, const SaveRequest &r)
         Command &claim = *c.cmdSaveStamp;
         claim.Parameters(0).Value = stamp;
         claim.Parameters(1).Value = s.UserID;
-        claim.Parameters(2).Value = s.LoadedLastEdit;
-        claim.Parameters(3).Value = s.LoadedLastUsr;
+        claim.Parameters(2).Value = LoadedLastEditValue(s);
+        claim.Parameters(3).Value = LoadedLastUsrValue(s);
         claim.Parameters(4).Value = r.ElementId;
         if (execute(claim) != 1) {
             transaction.rollback();

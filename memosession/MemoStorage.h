@@ -29,6 +29,11 @@ struct ElementStamp
 // Null when the element row does not exist (any more).
 std::optional<ElementStamp> ReadStamp(MemoSession &session, const QString &elementId);
 
+// The session's loaded stamp as the values that a claim compares with: NULL where the row
+// held none.
+QVariant LoadedLastEditValue(const MemoSession &session);
+QVariant LoadedLastUsrValue(const MemoSession &session);
+
 // The content column of a memo; null when it has no content row yet.
 std::optional<QByteArray> ReadContent(MemoSession &session, const QString &elementId);
 

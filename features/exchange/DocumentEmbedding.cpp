@@ -5,6 +5,7 @@
 #include <core/GlobalTempFolder.h>
 #include <platform/office/OfficeConverter.h>
 #include <platform/runtime/Trap.h>
+#include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <QFile>
@@ -40,6 +41,24 @@ Loaded throughOffice(const office::Conversion &conversion, const QString &what)
     return result;
 }
 
+// Whether a plain text fits a memo once the editor has gone on in a new paragraph past the
+// longest one it keeps: Qt would lay out a text of more paragraphs or characters for minutes,
+// and the memo could never be stored.
+bool fitsAMemo(const QByteArray &bytes)
+{
+    namespace limits = platform::DocumentLimits;
+    const QString text = QString::fromUtf8(bytes);
+    if (text.size() > limits::MaxCharacters)
+        return false;
+    qint64 paragraphs = 0;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        paragraphs += std::max<qint64>(1,
+                                       (line.size() + limits::MaxParagraphLength - 1)
+                                               / limits::MaxParagraphLength);
+    }
+    return paragraphs <= limits::MaxParagraphs && text.size() + paragraphs <= limits::MaxCharacters;
+}
+
 } // namespace
 
 Loaded Read(const QString &path, int loadFormat)
@@ -55,6 +74,10 @@ Loaded Read(const QString &path, int loadFormat)
         return result;
     }
     const QByteArray bytes = file.readAll();
+    if (loadFormat == TextControl::FormatText && !fitsAMemo(bytes)) {
+        result.Error = u"The file is too large to be imported:\r"_s + path;
+        return result;
+    }
     if (loadFormat == TextControl::FormatText || loadFormat == TextControl::FormatHtml) {
         result.Bytes = bytes;
         result.Format = loadFormat;

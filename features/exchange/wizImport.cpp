@@ -554,6 +554,9 @@ void wizImport::reject()
 
 void StartImportAssistent(frmMemo &memo)
 {
+    // The wizard opens on the current memo's folder: the memo is left as by any other road.
+    if (!memo.MemoChange(memo.aktNode))
+        return;
     const MemoPageSetup::PrintOptions standard
             = MemoPageSetup::ReadPrintOptions(MemoPageSetup::PageDialog::Code,
                                               memo.PageSizeCodeList);

@@ -2,6 +2,7 @@
 #include "TextControl.h"
 
 #include "DocumentContainer.h"
+#include "DocumentLimits.h"
 #include "EmbeddedWindows.h"
 #include "FlowLayout.h"
 #include "ForeignHtml.h"
@@ -196,6 +197,23 @@ void adoptDataUriImages(QTextDocument &document, QHash<QString, QByteArray> &ima
     }
     QTextCursor cursor(&document);
     ApplyFormatRuns(cursor, renamed);
+}
+
+// Qt lays out a paragraph as a whole, for minutes when it is long: a document of another
+// program goes on in a new paragraph past the length that stored documents keep to.
+void splitLongParagraphs(QTextDocument &document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        while (block.length() - 1 > DocumentLimits::MaxParagraphLength) {
+            int at = block.position() + int(DocumentLimits::MaxParagraphLength);
+            if (document.characterAt(at).isLowSurrogate())
+                --at;
+            QTextCursor cursor(&document);
+            cursor.setPosition(at);
+            cursor.insertBlock(block.blockFormat(), cursor.charFormat());
+            block = cursor.block();
+        }
+    }
 }
 
 } // namespace
@@ -421,6 +439,7 @@ void TextControl::loadFromMemory(const QByteArray &bytes, int format)
             content.Body->setHtml(html);
             adoptDataUriImages(*content.Body, content.Images);
         }
+        splitLongParagraphs(*content.Body);
         DocumentAddition whole;
         whole.content = content.Body.get();
         raiseWhenRefused(DocumentContainer::refusal({}, /*textFrames*/ 0, QTextCursor(), whole));

@@ -284,6 +284,17 @@ TEST_P(EditLockProtocol, ALockTableThatCannotBeWrittenIsReportedAndEditingGoesOn
     EXPECT_EQ(anna->lock().state(), EditLockTimer::State::Free);
 }
 
+// Typing must stay a change that can be saved when the look for a change elsewhere fails.
+TEST_P(EditLockProtocol, AFailedLookForAChangeElsewhereIsReportedAndEditingGoesOn)
+{
+    auto anna = window(u"Anna"_s);
+    run(u"ALTER TABLE %1 RENAME COLUMN Typ TO TypAlt"_s.arg(table()));
+    anna->lock().SaveButtonStatus(true);
+    EXPECT_EQ(anna->errors.size(), 1);
+    EXPECT_TRUE(anna->changes.isEmpty());
+    EXPECT_TRUE(anna->saveEnabled) << "the change stays savable";
+}
+
 // Opening a database used to delete every lock row of the user: a second program of the same
 // login took the memo that the first one was editing, without the lock's question.
 TEST_P(EditLockProtocol, OpeningKeepsTheSameLoginsLiveLockAndRemovesOnlyALeftOne)

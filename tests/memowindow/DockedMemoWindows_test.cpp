@@ -123,7 +123,8 @@ TEST_F(DockedMemoWindows, YesWithoutAStoredSaveKeepsTheTabOpen)
     test::TempMemoFile a;
     frmMemo *memo = openFile(a);
     memo->DockFormat->tool(u"Save"_s)->setEnabled(true);
-    answers.answer(6);
+    // Nothing was loaded, so the save meets a stamp it did not load: Cancel keeps it unsaved.
+    answers.answer(6).answer(2);
     EXPECT_FALSE(window->Documents->closeDocument(window->Documents->activeKey()));
     EXPECT_EQ(window->Documents->count(), 1);
 }

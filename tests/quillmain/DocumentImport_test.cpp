@@ -1,9 +1,11 @@
 // Outside documents into the memo database from the window: a new memo from the file menu's
 // import, and a document inserted into the open text memo.
 #include <memowindow/frmMemo.h>
+#include <platform/ado/Command.h>
 #include <platform/grid/Sheet.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/textcontrol/TextControl.h>
+#include <support/CpuClock.h>
 #include <support/MsgBoxAnswers.h>
 #include <support/OfficeSpreadsheet.h>
 #include <support/RunningProgram.h>
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,59 @@ TEST(DocumentImport, AFileBecomesANewMemoTitledByItsName)
     }
 }
 
+// Qt lays out a paragraph as a whole: a text file of one endless line would freeze the window
+// for minutes, and one of more lines than a memo holds could never be saved.
+TEST(DocumentImport, ALongLineGoesOnInNewParagraphsAndATextBeyondAMemoIsRefused)
+{
+    QTemporaryDir dir;
+    test::RunningProgram program;
+    const QString current = program.newTextMemo();
+    const auto elements = [&] {
+        return platform::ado::Command(program.database(), u"SELECT COUNT(*) FROM Memos"_s)
+                .Execute()
+                .Value(0)
+                .toInt();
+    };
+
+    const QByteArray line(1'000'000, 'a');
+    const struct
+    {
+        const char *name;
+        QString file;
+        QByteArray bytes;
+    } longLines[] = {{"text file", u"Eine Zeile.txt"_s, line + "\nEnde"},
+                     {"web page", u"Eine Zeile.html"_s, "<p>" + line + "</p><p>Ende</p>"}};
+    for (const auto &c : longLines) {
+        SCOPED_TRACE(c.name);
+        program.answers().chooseFile(writeFile(dir, c.file, c.bytes));
+        const test::CpuClock clock;
+        program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
+        EXPECT_LT(clock.elapsed(), 5000);
+        const MemoNode &made = program.memoWindow().aktNode;
+        ASSERT_EQ(made.Text, u"Eine Zeile"_s);
+        const QString stored = program.storedText(made.DataKey);
+        EXPECT_EQ(stored.count(u'a'), line.size());
+        EXPECT_TRUE(stored.trimmed().endsWith(u"Ende"_s));
+        EXPECT_GE(program.editor().document()->blockCount(), 31);
+        EXPECT_FALSE(program.saveEnabled());
+    }
+
+    program.clickNode(current);
+    const int before = elements();
+    QByteArray lines;
+    for (int i = 0; i < 60'000; ++i)
+        lines += "Zeile\n";
+    const QString path = writeFile(dir, u"Viele Zeilen.txt"_s, lines);
+    program.answers().chooseFile(path).answer(AnswerOk);
+    program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
+    ASSERT_EQ(program.answers().shown().size(), 4);
+    EXPECT_EQ(program.answers().shown().last().title, u"Document Import"_s);
+    EXPECT_EQ(program.answers().shown().last().prompt,
+              u"The file is too large to be imported:\r"_s + path);
+    EXPECT_EQ(program.memoWindow().aktNode.DataKey, current);
+    EXPECT_EQ(elements(), before);
+}
+
 TEST(DocumentImport, ADocumentInsertedIntoTheOpenMemoLeavesItChangedAndUnsaved)
 {
     QTemporaryDir dir;
@@ -89,14 +145,31 @@ TEST(DocumentImport, ADocumentInsertedIntoTheOpenMemoLeavesItChangedAndUnsaved)
 
 TEST(DocumentImport, APdfWithoutTextWarnsAndMakesNoMemo)
 {
+    const struct
+    {
+        const char *name;
+        QString menu;
+        QString command;
+    } roads[] = {{"a new memo", u"SubImport"_s, u"ImportDoc"_s},
+                 {"inserted into the changed memo", u"mnuInsert"_s, u"ImportMNU"_s}};
     QTemporaryDir dir;
     test::RunningProgram program;
     const QString current = program.newTextMemo();
-    program.answers().chooseFile(writeFile(dir, u"Scan.pdf"_s, "%PDF-1.4 no text in here"));
-    program.answers().answer(AnswerOk);
-    program.clickMenuItem(program.mainBars(), u"SubImport"_s, u"ImportDoc"_s);
-    EXPECT_EQ(program.answers().shown().last().title, u"PDF import is not possible."_s);
-    EXPECT_EQ(program.memoWindow().aktNode.DataKey, current);
+    program.typeText(u"Getippt"_s);
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        program.answers().chooseFile(writeFile(dir, u"Scan.pdf"_s, "%PDF-1.4 no text in here"));
+        program.answers().answer(AnswerOk);
+        program.clickMenuItem(program.mainBars(), road.menu, road.command);
+        EXPECT_EQ(program.answers().shown().last().title, u"PDF import is not possible."_s);
+        EXPECT_EQ(program.memoWindow().aktNode.DataKey, current);
+        EXPECT_EQ(program.storedText(current), u"Getippt"_s) << "saved on leaving for the import";
+        program.typeText(u" und mehr"_s);
+    }
+    // The insertion left the memo with what was typed after the first road, changed and unsaved.
+    EXPECT_EQ(program.editor().text().count(u" und mehr"_s), 2);
+    EXPECT_TRUE(program.saveEnabled());
+    program.answers().answer(AnswerNo); // the closing asks to save it
 }
 
 namespace {

@@ -7,18 +7,22 @@
 #include <database/MemoSchema.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
+#include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
+#include <tree/MemoTree.h>
 
+#include <support/MemoFileRows.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 #include <support/TestEnvironment.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -119,8 +123,15 @@ struct Road
     bool closesTheWindow;
     std::function<void(Scene &)> leave;
     // Boxes that follow the question when the road goes on (their answers, in order).
-    QList<int> afterGoingOn;
+    QList<test::MsgBoxAnswers::Action> afterGoingOn;
 };
+
+test::MsgBoxAnswers::Action clicking(int code)
+{
+    return [code](QDialog &dialog) {
+        EXPECT_TRUE(test::MsgBoxAnswers::clickResult(dialog, code));
+    };
+}
 
 QString otherDatabase(const QTemporaryDir &dir)
 {
@@ -199,7 +210,16 @@ const Road Roads[] = {
         {"CompactTheDatabase",
          true,
          [](Scene &s) { s.program.clickMenuItem(s.program.mainBars(), u"mnuExtras"_s, u"Reorg"_s); },
-         {AnswerOk}}, // "compressed successfully": OK opens it again
+         {clicking(AnswerOk)}}, // "compressed successfully": OK opens it again
+        // The wizard opens on the memo's folder.
+        {"ImportWizard",
+         false,
+         [](Scene &s) {
+             s.program.clickMenuItem(s.program.mainBars(), u"SubImport"_s, u"ImportAssist"_s);
+         },
+         {[](QDialog &wizard) {
+             wizard.reject();
+         }}},
         {"SecondStartWithAnotherDatabase",
          true,
          [](Scene &s) {
@@ -277,8 +297,8 @@ TEST_P(LeavingChangedMemo, SavesOrAsksAndDoesWhatTheAnswerSays)
     if (asked)
         program.answers().answer(answer);
     if (answer != AnswerCancel)
-        for (int next : road.afterGoingOn)
-            program.answers().answer(next);
+        for (const test::MsgBoxAnswers::Action &next : road.afterGoingOn)
+            program.answers().answerWith(next);
 
     road.leave(scene);
 
@@ -293,7 +313,9 @@ TEST_P(LeavingChangedMemo, SavesOrAsksAndDoesWhatTheAnswerSays)
         EXPECT_EQ(shown.first().prompt,
                   u"Would you like to save the changes in '"_s + scene.title + u"'?"_s);
     } else {
-        EXPECT_TRUE(shown.isEmpty()) << shown.first().title.toStdString();
+        // No question, only what the road itself shows.
+        EXPECT_EQ(shown.size(), road.afterGoingOn.size())
+                << (shown.isEmpty() ? std::string() : shown.first().title.toStdString());
     }
 
     const bool saved = mode == Mode::AutoSave || mode == Mode::Yes;
@@ -313,5 +335,38 @@ TEST_P(LeavingChangedMemo, SavesOrAsksAndDoesWhatTheAnswerSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, LeavingChangedMemo, testing::ValuesIn(allCases()), caseName);
+
+// A memo row that another program wrote may lack the change stamp or hold one of another form:
+// typing into it is a change like any other, and leaving it saves it.
+TEST(LeavingAMemoWithAForeignStamp, TypingIsAChangeAndLeavingSavesIt)
+{
+    const struct
+    {
+        const char *name;
+        const char16_t *stamp;
+    } cases[] = {{"no last editor", u"LastUsr=NULL"},
+                 {"no stamp at all", u"LastUsr=NULL, LastEdit=NULL"},
+                 {"an editor that is no id", u"LastUsr='Fremdprogramm'"},
+                 {"an id in small letters", u"LastUsr=lower(ID)"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RunningProgram program;
+        const QString memo = test::addMemoFileRow(program.database(),
+                                                  MemoSchema::RootID,
+                                                  1,
+                                                  10,
+                                                  u"Fremd"_s);
+        program.database().Execute(
+                u"UPDATE Memos SET %1 WHERE ID='%2'"_s.arg(QString::fromUtf16(c.stamp), memo));
+        program.memoWindow().memoTree().EditTree(u"Refresh"_s);
+        const QString other = program.newTextMemo();
+        program.clickNode(memo);
+        program.typeText(Typed);
+        EXPECT_TRUE(program.saveEnabled());
+        program.clickNode(other);
+        EXPECT_EQ(program.storedText(memo), Typed);
+        EXPECT_TRUE(program.answers().shown().isEmpty());
+    }
+}
 
 } // namespace

@@ -195,6 +195,8 @@ TEST_F(MemoNavigation, EditingKeysInASearchBoxStayInTheBox)
         EXPECT_TRUE(edit->text().isEmpty());
         EXPECT_EQ(memo->rtfText->selLength(), 0);
     }
+    // The text set above is a change of the memo: the closing asks about it.
+    answers().answer(7);
 }
 
 TEST_F(MemoNavigation, FocusingTheSearchBoxEmptiesTheQuickSearchBox)
