@@ -557,7 +557,7 @@ void CalcMemoEditor::LoadCalcMemo(const std::optional<QByteArray> &content,
     GridSelBorder(-1);
     panFunc->hovF[0]->hide();
     panFunc->hovF[1]->hide();
-    panFunc->txtFunc->clear();
+    panFunc->clearEntry();
     sprGrid->hide();
     bool damaged = false;
     if (!content) {
@@ -643,6 +643,7 @@ void CalcMemoEditor::commitEdit()
 {
     if (sprGrid->isEditing())
         sprGrid->setEditMode(false);
+    panFunc->commitTypedEntry();
 }
 
 bool CalcMemoEditor::isEditing() const

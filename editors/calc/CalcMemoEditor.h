@@ -105,7 +105,8 @@ public:
     MemoStorage::ContentRows contentRows();
     // After a save: journal emptied, the selection as before, the new-memo marker gone.
     void afterSave();
-    // An open cell editor ends with its text, so that its change counts.
+    // An open cell editor ends with its text, and so does a formula entry typed into, so that
+    // their change counts.
     void commitEdit();
     bool isEditing() const;
     GridViewPosition viewPosition() const;
