@@ -491,19 +491,34 @@ void CalcMemoEditor::GridSelBorderRefresh()
     SprSel->SetPosition(left, top, right - left, bottom - top, openEnd);
 }
 
+bool CalcMemoEditor::insertionKeepsCells(int Row, int Col, int AnzahlRows, int AnzahlCols) const
+{
+    const G::Sheet &sheet = sprGrid->sheet();
+    const bool rows = AnzahlCols == G::All;
+    const qint64 at = std::max(rows ? Row : Col, 1);
+    const qint64 lastData = rows ? sheet.dataRowCount() : sheet.dataColumnCount();
+    const qint64 count = rows ? AnzahlRows : AnzahlCols;
+    return lastData < at || lastData + count <= (rows ? G::MaxRowCount : G::MaxColumnCount);
+}
+
 void CalcMemoEditor::SprRowsOrColsInsert(int Row, int Col, int AnzahlRows, int AnzahlCols)
 {
+    if (!insertionKeepsCells(Row, Col, AnzahlRows, AnzahlCols))
+        return;
     Row = std::max(Row, 1);
     Col = std::max(Col, 1);
     m_spread->AddUndoCellInsert(Row, Col, AnzahlRows, AnzahlCols);
     G::Sheet &sheet = sprGrid->sheet();
+    // In 64 bits: a typed count near the largest whole number must not wrap round.
     if (AnzahlCols == G::All) {
-        if (sheet.maxRows() < Row + AnzahlRows)
-            sheet.setMaxRows(Row + AnzahlRows);
+        const qint64 needed = qint64(Row) + AnzahlRows;
+        if (sheet.maxRows() < needed)
+            sheet.setMaxRows(int(std::min<qint64>(needed, G::MaxRowCount)));
         sheet.insertRows(Row, AnzahlRows);
     } else {
-        if (sheet.maxColumns() < Col + AnzahlCols)
-            sheet.setMaxColumns(Col + AnzahlCols);
+        const qint64 needed = qint64(Col) + AnzahlCols;
+        if (sheet.maxColumns() < needed)
+            sheet.setMaxColumns(int(std::min<qint64>(needed, G::MaxColumnCount)));
         sheet.insertColumns(Col, AnzahlCols);
     }
 }
@@ -557,7 +572,7 @@ void CalcMemoEditor::LoadCalcMemo(const std::optional<QByteArray> &content,
     GridSelBorder(-1);
     panFunc->hovF[0]->hide();
     panFunc->hovF[1]->hide();
-    panFunc->txtFunc->clear();
+    panFunc->clearEntry();
     sprGrid->hide();
     bool damaged = false;
     if (!content) {
@@ -643,6 +658,7 @@ void CalcMemoEditor::commitEdit()
 {
     if (sprGrid->isEditing())
         sprGrid->setEditMode(false);
+    panFunc->commitTypedEntry();
 }
 
 bool CalcMemoEditor::isEditing() const

@@ -84,6 +84,9 @@ public:
     void FormatPainterPick();
     void GridSelBorderRefresh();
     void SprRowsOrColsInsert(int Row, int Col, int AnzahlRows, int AnzahlCols);
+    // False when the insertion would move cells that hold data past the sheet's last possible
+    // row or column: they would be lost, and Undo could not bring them back.
+    bool insertionKeepsCells(int Row, int Col, int AnzahlRows, int AnzahlCols) const;
     // sprGrid.ColWidthChange and sprGrid.RowHeightChange: the journal's step for sizes that
     // changed, by the user's drag or by the size dialog.
     void sprGrid_ColWidthChange(int Col1, int Col2);
@@ -105,7 +108,8 @@ public:
     MemoStorage::ContentRows contentRows();
     // After a save: journal emptied, the selection as before, the new-memo marker gone.
     void afterSave();
-    // An open cell editor ends with its text, so that its change counts.
+    // An open cell editor ends with its text, and so does a formula entry typed into, so that
+    // their change counts.
     void commitEdit();
     bool isEditing() const;
     GridViewPosition viewPosition() const;

@@ -215,7 +215,13 @@ void FunctionBar::clearAll()
     m_names.clear();
     cboGoTo()->setTag(QString());
     showNames();
-    txtFunc->clear();
+    clearEntry();
+}
+
+void FunctionBar::clearEntry()
+{
+    // Unlike clear(), an empty text set leaves the entry unmodified: the user typed nothing.
+    txtFunc->setText(QString());
 }
 
 void FunctionBar::setGoToText(const QString &text)
@@ -551,6 +557,19 @@ void FunctionBar::txtFunc_KeyPress(int &KeyAscii)
         grid.setFocus(Qt::OtherFocusReason);
         grid.setRedraw(true);
     });
+}
+
+void FunctionBar::commitTypedEntry()
+{
+    // Showing a cell's content clears the flag: only the user's own typing sets it. A function
+    // call being built by selecting cells is no typed entry.
+    if (!txtFunc->isModified() || m_editor.spread().SelMode())
+        return;
+    txtFunc->setModified(false);
+    if (!m_editor.host().session().rEdit || !m_editor.spread().OnlyOneValidCell())
+        return;
+    applyEntry();
+    m_editor.sprGrid->setRedraw(true);
 }
 
 void FunctionBar::applyEntry()

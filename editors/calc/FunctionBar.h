@@ -54,6 +54,7 @@ public:
     void loadList(const QString &cornerText);
     // Empty box, empty list, empty list text, empty entry (a new memo's defaults).
     void clearAll();
+    void clearEntry();
     void setGoToText(const QString &text);
     QString goToText() const;
     // The go-to toolbar (toolbar 1 of DockFunc).
@@ -67,6 +68,9 @@ public:
     void txtFunc_GotFocus();
     void txtFunc_KeyPress(int &KeyAscii);
     void txtFunc_LostFocus();
+    // Text typed into the entry and not yet confirmed goes into the active cell, as Enter
+    // would write it; a memo that is left or saved keeps it.
+    void commitTypedEntry();
     void DockFunc_CommandClick(platform::CommandTool *Command);
     void cboGoTo_KeyDown(int &KeyCode, int Shift);
     void cboGoTo_KeyPress(int &KeyAscii);

@@ -142,6 +142,9 @@ public:
 
 private:
     platform::grid::Sheet &memoSheet();
+    // A paste that runs past the sheet's last row or column grows the sheet, as an insertion
+    // does, so that nothing pasted or moved is cut off.
+    void makeRoomFor(int row2, int col2);
     bool userMaySelect() const;
     void connectGrid();
     void Spr_TextTipFetch(bool &showTip);

@@ -97,6 +97,9 @@ void clsSpread::AddUndoBeforeTextInsert(const QString &text)
     const CellRange s = Spr->selection();
     int row = s.row == All ? 1 : Spr->activeRow();
     int col = s.col == All ? 1 : Spr->activeCol();
+    // The last line break ends the last line; it starts no row of its own.
+    const bool endsWithBreak = previous == u'\r' || previous == u'\n';
+    makeRoomFor(row + lines - (endsWithBreak ? 1 : 0), col + widest);
     int row2 = row + lines, col2 = col + widest;
     AddUndoData(row, col, row2, col2, 1);
 }
@@ -616,6 +619,15 @@ void clsSpread::InsertGlobalBlock(int row, int col, int row2, int col2)
     Spr->workbook().loadBlock(m_addressedSheet, {col, row, col2, row2}, block);
 }
 
+void clsSpread::makeRoomFor(int row2, int col2)
+{
+    G::Sheet &sheet = memoSheet();
+    if (row2 > sheet.maxRows())
+        sheet.setMaxRows(std::min(row2, G::MaxRowCount));
+    if (col2 > sheet.maxColumns())
+        sheet.setMaxColumns(std::min(col2, G::MaxColumnCount));
+}
+
 void clsSpread::AddUndoBeforeGlobalInsert(bool MitClearRange)
 {
     addressShownSheet();
@@ -628,6 +640,7 @@ void clsSpread::AddUndoBeforeGlobalInsert(bool MitClearRange)
     int col = s.col == All ? 1 : Spr->activeCol();
     int row2 = row + buffer.maxRows() - 1;
     int col2 = col + buffer.maxColumns() - 1;
+    makeRoomFor(row2, col2);
     if (!AddUndoData(row, col, row2, col2, MitClearRange ? 15 : 1))
         return;
     const SprSel &frame = *m_window.SprSel;

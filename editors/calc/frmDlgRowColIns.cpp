@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -164,10 +165,23 @@ void frmDlgRowColIns::cmdAction_Click(int Index)
     const int count = txtValue->text().trimmed().toInt();
     const G::CellRange s = m_editor.sprGrid->selection();
     const bool before = Global::CheckedOptionIndex(optWo) == 0;
-    if (Global::CheckedOptionIndex(optWas) == 0)
-        m_editor.SprRowsOrColsInsert(before ? s.row : s.row2 + 1, 0, count, G::All);
-    else
-        m_editor.SprRowsOrColsInsert(0, before ? s.col : s.col2 + 1, G::All, count);
+    const bool rows = Global::CheckedOptionIndex(optWas) == 0;
+    const int row = rows ? (before ? s.row : s.row2 + 1) : 0;
+    const int col = rows ? 0 : (before ? s.col : s.col2 + 1);
+    const int addRows = rows ? count : G::All, addCols = rows ? G::All : count;
+    if (!m_editor.insertionKeepsCells(row, col, addRows, addCols)) {
+        const QString limit = QLocale(QLocale::English)
+                                      .toString(rows ? G::MaxRowCount : G::MaxColumnCount);
+        Global::ShowMsg((rows ? u"Enter a smaller number: cells would move past the last row (%1)."_s
+                              : u"Enter a smaller number: cells would move past the last column "
+                                u"(%1)."_s)
+                                .arg(limit),
+                        ExclamationOk);
+        txtValue->setFocus();
+        txtValue->selectAll();
+        return;
+    }
+    m_editor.SprRowsOrColsInsert(row, col, addRows, addCols);
     accept();
 }
 

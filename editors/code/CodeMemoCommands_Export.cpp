@@ -74,7 +74,7 @@ void CodeMemoCommands::exportCode(bool asMemoDocument)
                         {},
                         0,
                         0,
-                        u"File: "_s + path + u"<br>"_s + error.toHtmlEscaped());
+                        u"File: "_s + path.toHtmlEscaped() + u"<br>"_s + error.toHtmlEscaped());
         return;
     }
     if (Global::ReadSetting(u"AskAfterExport"_s, 0).toInt() != 0)

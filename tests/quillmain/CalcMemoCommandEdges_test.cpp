@@ -1,11 +1,14 @@
-// The grid's insertions, printing and export on the cells where they are easiest to get wrong:
-// a formula cell made a link, a comment on merged cells, page breaks on whole rows and columns,
-// and an empty memo previewed and exported.
+// The grid's insertions, pastes, printing and export on the cells where they are easiest to get
+// wrong: a formula cell made a link, a comment on merged cells, page breaks on whole rows and
+// columns, pastes that run past the sheet's end, and an empty memo previewed and exported.
+#include <editors/calc/CalcMemoEditor.h>
+#include <editors/calc/FunctionBar.h>
 #include <editors/calc/LinkCell.h>
 #include <features/details/LimitedTextEdit.h>
 #include <features/details/frmKommentar.h>
 #include <features/printing/frmPrintPrevSpr.h>
 #include <mainwindow/frmMDI.h>
+#include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/print/PreviewPane.h>
@@ -20,6 +23,7 @@
 #include <support/XlsxReadBack.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
@@ -38,6 +42,28 @@ class CalcMemoCommandEdges : public test::CalcMemoMenuTest
 {
 protected:
     void SetUp() override { id = program.newCalcMemo(u"Rand"_s); }
+    // A cell chosen in the go-to box, as a user reaches a cell out of view.
+    void goTo(const QString &address)
+    {
+        auto *edit = static_cast<QLineEdit *>(program.memoWindow().calc().panFunc->goToEdit());
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, address);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QStringList column(int col, int row, int row2)
+    {
+        QStringList shown;
+        for (int r = row; r <= row2; ++r)
+            shown.append(sheet().text(col, r));
+        return shown;
+    }
+    void saveAndOpenAgain()
+    {
+        program.clickNode(u"{00000001-0000-0000-0000-000000000000}"_s);
+        program.clickNode(id);
+    }
 
     QString id;
     QTemporaryDir dir;
@@ -97,6 +123,56 @@ TEST_F(CalcMemoCommandEdges, ACommentOnMergedCellsIsTheBlocksAndShowsOnItsMenu)
     undo();
     EXPECT_TRUE(sheet().note(2, 2).isEmpty());
     EXPECT_EQ(sheet().text(2, 2), u"Block"_s);
+}
+
+// A new memo has 100 rows and 100 columns: a paste or a move that runs past them grows the
+// sheet, so that nothing pasted is cut off and nothing moved is lost.
+TEST_F(CalcMemoCommandEdges, APasteFromAnotherProgramPastTheSheetsEndGrowsTheSheet)
+{
+    ASSERT_EQ(sheet().maxRows(), 100);
+    ASSERT_EQ(sheet().maxColumns(), 100);
+    QString table;
+    for (int r = 1; r <= 150; ++r)
+        table += u"Zeile %1\t%2\n"_s.arg(r).arg(r * 2);
+    QApplication::clipboard()->setText(table);
+    program.clickCell(1, 1);
+    program.pressKey(QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_EQ(sheet().maxRows(), 150);
+    EXPECT_EQ(sheet().text(1, 150), u"Zeile 150"_s);
+    EXPECT_EQ(sheet().text(2, 150), u"300"_s);
+
+    QApplication::clipboard()->setText(u"a\tb\tc"_s);
+    goTo(u"CV1"_s); // the last column
+    program.pressKey(QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_EQ(sheet().maxColumns(), 102);
+    EXPECT_EQ(sheet().text(102, 1), u"c"_s);
+    undo();
+    EXPECT_TRUE(sheet().text(102, 1).isEmpty());
+    redo();
+
+    saveAndOpenAgain();
+    EXPECT_EQ(sheet().text(1, 150), u"Zeile 150"_s);
+    EXPECT_EQ(sheet().text(102, 1), u"c"_s);
+}
+
+TEST_F(CalcMemoCommandEdges, ABlockCutAndPastedNearTheSheetsEndKeepsAllItsCells)
+{
+    for (int r = 1; r <= 4; ++r)
+        program.typeIntoCell(1, r, QString::number(r));
+    program.dragCells(1, 1, 1, 4);
+    program.pressKey(QKeySequence(Qt::CTRL | Qt::Key_X));
+    goTo(u"A98"_s);
+    program.pressKey(QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_EQ(column(1, 98, 101), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+    EXPECT_EQ(column(1, 1, 4), QStringList(4));
+    undo();
+    EXPECT_EQ(column(1, 1, 4), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+    EXPECT_EQ(column(1, 98, 101), QStringList(4));
+    redo();
+
+    saveAndOpenAgain();
+    EXPECT_EQ(column(1, 98, 101), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+    EXPECT_EQ(column(1, 1, 4), QStringList(4));
 }
 
 TEST_F(CalcMemoCommandEdges, APageBreakOnAWholeRowOrColumnIsSetAndUndoneThereOnly)

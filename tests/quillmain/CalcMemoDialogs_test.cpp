@@ -82,6 +82,70 @@ TEST_F(CalcMemoDialogs, RowsInsertedFromTheInsertMenuMoveTheCellsBelowAndUndoTak
     EXPECT_EQ(sheet().text(1, 2), u"unten"_s);
 }
 
+TEST_F(CalcMemoDialogs, ACountThatWouldPushCellsOffTheSheetIsRefusedAndTheCellsStay)
+{
+    program->newCalcMemo();
+    program->typeIntoCell(1, 1, u"oben"_s);
+    program->typeIntoCell(1, 2, u"unten"_s);
+    program->typeIntoCell(2, 1, u"rechts"_s);
+    const struct
+    {
+        const char *name;
+        int what; // 0 rows, 1 columns
+        const char16_t *count;
+        const char16_t *refusal;
+    } cases[] = {
+            {"AllRowsOfTheSheet",
+             0,
+             u"1048576",
+             u"Enter a smaller number: cells would move past the last row (1,048,576)."},
+            {"TheLargestWholeNumber",
+             0,
+             u"2147483647",
+             u"Enter a smaller number: cells would move past the last row (1,048,576)."},
+            {"AllColumnsOfTheSheet",
+             1,
+             u"16384",
+             u"Enter a smaller number: cells would move past the last column (16,384)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        program->clickCell(1, 1);
+        const qsizetype before = program->answers().shown().size();
+        bool stayedOpen = false;
+        program->answers()
+                .answerWith([&](QDialog &d) {
+                    auto &dialog = dynamic_cast<frmDlgRowColIns &>(d);
+                    dialog.optWas[c.what]->click();
+                    dialog.optWo[1]->click();
+                    dialog.txtValue->setText(QString::fromUtf16(c.count));
+                    dialog.cmdAction[1]->click();
+                    stayedOpen = dialog.isVisible();
+                    dialog.cmdAction[0]->click();
+                })
+                .answer(AnswerOk);
+        program->clickMenuItem(program->mainBars(), u"mnuInsert"_s, u"RowOrColInsert"_s);
+        ASSERT_EQ(program->answers().shown().size(), before + 2);
+        EXPECT_EQ(program->answers().shown().last().prompt, QString::fromUtf16(c.refusal));
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(sheet().text(1, 2), u"unten"_s);
+        EXPECT_EQ(sheet().text(2, 1), u"rechts"_s);
+        EXPECT_EQ(sheet().maxRows(), 100);
+        EXPECT_EQ(sheet().maxColumns(), 100);
+    }
+    // As many as fit still go in.
+    program->answers().answerWith([](QDialog &d) {
+        auto &dialog = dynamic_cast<frmDlgRowColIns &>(d);
+        dialog.optWo[1]->click();
+        dialog.txtValue->setText(u"1048574"_s);
+        dialog.cmdAction[1]->click();
+    });
+    program->clickMenuItem(program->mainBars(), u"mnuInsert"_s, u"RowOrColInsert"_s);
+    EXPECT_EQ(sheet().text(1, 1048576), u"unten"_s);
+    program->clickMenuItem(program->mainBars(), u"mnuBearbeiten"_s, u"Undo"_s);
+    EXPECT_EQ(sheet().text(1, 2), u"unten"_s);
+}
+
 TEST_F(CalcMemoDialogs, TheTaxCalculatorSplitsTheSelectedCellsAndCopiesAResult)
 {
     program->newCalcMemo();

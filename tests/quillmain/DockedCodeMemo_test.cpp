@@ -1,5 +1,7 @@
 // Code memos in the running program, worked as a user works them: a new code memo from the
 // menu, the code toolbar, typing, keys, page setup, the change prompt, drops and export.
+#include <controls/TWXHTML.h>
+#include <controls/frmMsgBoxIe.h>
 #include <database/MemoSchema.h>
 #include <mainwindow/frmMDI.h>
 #include <memosession/MemoContent.h>
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -377,6 +380,26 @@ TEST_F(DockedCodeMemo, ASqlMemoExportedFromTheMenuAsTextStaysSqlAndAPreviewIsTit
     });
     program->clickMenuItem(program->mainBars(), u"mnuDatei"_s, u"PrintPreview"_s);
     EXPECT_EQ(title, u"Print Preview - Code Memo: Bericht"_s);
+}
+
+TEST_F(DockedCodeMemo, AnExportThatCannotBeWrittenNamesTheFileAsTyped)
+{
+    program->newCodeMemo(u"Bericht"_s);
+    program->typeCode(u"SELECT 1;"_s);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"<b>fehlt</b> & Co/Bericht.sql"_s);
+    QString details;
+    program->answers().answerWith(saveAs(path)).answerWith([&](QDialog &d) {
+        auto &box = dynamic_cast<frmMsgBoxIe &>(d);
+        QTest::mouseClick(box.cmdDetail(), Qt::LeftButton);
+        details = box.txtDetail()->shownText();
+        d.done(1);
+    });
+    program->clickMenuItem(program->mainBars(), u"SubExport"_s, u"ExportTxt"_s);
+    ASSERT_EQ(program->answers().shown().size(), 2);
+    EXPECT_EQ(program->answers().shown().last().prompt, u"The Code Memo could not be exported."_s);
+    EXPECT_TRUE(details.contains(u"File: "_s + path)) << details.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(DockedCodeMemo, ASuffixTypedIntoTheToolbarIsKeptWhenTheMemoIsLeft)

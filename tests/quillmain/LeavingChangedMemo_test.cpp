@@ -5,6 +5,8 @@
 #include "MemoTabClicks.h"
 
 #include <database/MemoSchema.h>
+#include <editors/calc/CalcMemoEditor.h>
+#include <editors/calc/FunctionBar.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Connection.h>
@@ -25,7 +27,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <csignal>
 #include <functional>
@@ -43,8 +47,9 @@ enum class Mode { AutoSave, Yes, No, Cancel };
 const QString Typed = u"Notiz für Zoë: Öl, Brötchen & O'Neil's Käse"_s;
 
 // The kind of the memo that is left: its text typed into the text editor, into a cell (Enter
-// pressed, or the cell editor still open), or into the code editor.
-enum class Kind { Text, Calc, CalcEditing, Code };
+// pressed, or the cell editor still open), into the formula entry (no Enter), or into the code
+// editor.
+enum class Kind { Text, Calc, CalcEditing, CalcFormulaEntry, Code };
 
 // The program with a folder holding two memos, the second one opened and typed into.
 struct Scene
@@ -72,11 +77,25 @@ struct Scene
         case Kind::CalcEditing:
             program.typeIntoCellEditor(2, 2, Typed);
             break;
+        case Kind::CalcFormulaEntry:
+            typeIntoFormulaEntry(2, 2);
+            break;
         case Kind::Code:
             program.typeCode(Typed);
             break;
         }
     }
+
+    void typeIntoFormulaEntry(int col, int row)
+    {
+        program.clickCell(col, row);
+        QLineEdit *entry = formulaEntry();
+        QTest::mouseClick(entry, Qt::LeftButton);
+        for (const QChar c : Typed)
+            QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_unknown, QString(c), {});
+        QCoreApplication::processEvents();
+    }
+    QLineEdit *formulaEntry() const { return program.memoWindow().calc().panFunc->txtFunc; }
 
     // What the memo's editor shows of the typed text.
     QString shown() const
@@ -86,6 +105,8 @@ struct Scene
             return program.editor().text();
         case Kind::Code:
             return program.codeEditor().text();
+        case Kind::CalcFormulaEntry:
+            return formulaEntry()->text();
         case Kind::Calc:
         case Kind::CalcEditing:
             break;
@@ -93,7 +114,10 @@ struct Scene
         const platform::grid::SpreadGrid &grid = program.grid();
         return grid.isEditing() ? grid.editorText() : grid.sheet().text(2, 2);
     }
-    bool isCalc() const { return kind == Kind::Calc || kind == Kind::CalcEditing; }
+    bool isCalc() const
+    {
+        return kind == Kind::Calc || kind == Kind::CalcEditing || kind == Kind::CalcFormulaEntry;
+    }
     // What the database holds of it.
     QString stored()
     {
@@ -246,7 +270,11 @@ struct Case
 };
 
 const char *const ModeNames[] = {"AutoSave", "AnsweredYes", "AnsweredNo", "Cancelled"};
-const char *const KindNames[] = {"TextMemo", "CalcMemo", "CalcMemoCellEditorOpen", "CodeMemo"};
+const char *const KindNames[] = {"TextMemo",
+                                 "CalcMemo",
+                                 "CalcMemoCellEditorOpen",
+                                 "CalcMemoFormulaEntryTyped",
+                                 "CodeMemo"};
 
 void PrintTo(const Case &c, std::ostream *os)
 {
@@ -268,7 +296,7 @@ std::vector<Case> allCases()
         for (Mode mode : {Mode::AutoSave, Mode::Yes, Mode::No, Mode::Cancel})
             cases.push_back({road, mode, Kind::Text});
         for (Mode mode : {Mode::AutoSave, Mode::Cancel})
-            for (Kind kind : {Kind::Calc, Kind::CalcEditing, Kind::Code})
+            for (Kind kind : {Kind::Calc, Kind::CalcEditing, Kind::CalcFormulaEntry, Kind::Code})
                 cases.push_back({road, mode, kind});
     }
     return cases;
@@ -283,9 +311,12 @@ TEST_P(LeavingChangedMemo, SavesOrAsksAndDoesWhatTheAnswerSays)
     const Mode mode = GetParam().mode;
     Scene scene(mode, GetParam().kind);
     test::RunningProgram &program = scene.program;
-    // Asking the window would end a cell editor that the road must meet open.
+    // Asking the window would end a cell editor, or write an entry, that the road must meet
+    // open.
     if (GetParam().kind == Kind::CalcEditing)
         ASSERT_TRUE(program.grid().isEditing());
+    else if (GetParam().kind == Kind::CalcFormulaEntry)
+        ASSERT_TRUE(scene.formulaEntry()->isModified());
     else
         ASSERT_TRUE(scene.changesPending());
     ASSERT_EQ(scene.shown(), Typed);
