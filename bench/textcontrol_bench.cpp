@@ -1,9 +1,11 @@
 // Saving and loading text memos in the text control's own format, with Qt's HTML writer and
 // reader on the same documents for comparison. Targets: a 10 KB memo saves in under 5 ms; a
 // 1 MB memo with a table and two pictures saves in under 100 ms and loads in under 50 ms, and
-// its first screen shows in under 60 ms; the largest table a memo holds and tables nested at
-// the depth limit load and lay out in well under a second. Qt's own layout of larger tables and
-// deeper nesting in the editor's table format shows what bounds those limits.
+// its first screen shows in under 60 ms; the largest table a memo holds (40,000 cells) and
+// tables nested at the depth limit load and lay out in well under a second, and a letter typed
+// into that table is laid out in a few milliseconds. Qt's own layout of large tables and deep
+// nesting, beside the text control's own layout of 25,000 to 200,000 cells, shows why memos with
+// such tables are laid out by the latter.
 #include <platform/textcontrol/DocumentContainer.h>
 #include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/FlowLayout.h>
@@ -110,13 +112,13 @@ void loadAndLayOut(benchmark::State &state, const QByteArray &bytes)
 
 void LoadLargestTable(benchmark::State &state)
 {
-    loadAndLayOut(state, tableMemo(500, 50, 1));
+    loadAndLayOut(state, tableMemo(800, 50, 1));
 }
 
 // The reader alone: the cells built, nothing laid out.
 void ReadLargestTable(benchmark::State &state)
 {
-    const QByteArray bytes = tableMemo(500, 50, 1);
+    const QByteArray bytes = tableMemo(800, 50, 1);
     for (auto _ : state)
         benchmark::DoNotOptimize(qx::platform::DocumentContainer::load(bytes).Body.get());
 }
@@ -130,7 +132,7 @@ void LoadNestedTables(benchmark::State &state)
 // opening it in the memo window does.
 void FirstScreenLargestTable(benchmark::State &state)
 {
-    const QByteArray bytes = tableMemo(500, 50, 1);
+    const QByteArray bytes = tableMemo(800, 50, 1);
     TextControl target;
     target.resize(1000, 800);
     target.show();
@@ -149,7 +151,7 @@ void PaintLargestTableGrid(benchmark::State &state)
     TextControl target;
     target.resize(1000, 800);
     target.show();
-    target.loadFromMemory(tableMemo(500, 50, 1), TextControl::FormatStorageAnsi);
+    target.loadFromMemory(tableMemo(800, 50, 1), TextControl::FormatStorageAnsi);
     const int id = target.tables().ids().first();
     target.tables().setCellAttribute(id, 0, 0, qx::platform::TextTables::CellBorders, 0);
     target.setTableGridLines(true);
@@ -166,7 +168,7 @@ void TypeInLargestTable(benchmark::State &state)
     TextControl target;
     target.resize(1000, 800);
     target.show();
-    target.loadFromMemory(tableMemo(500, 50, 1), TextControl::FormatStorageAnsi);
+    target.loadFromMemory(tableMemo(800, 50, 1), TextControl::FormatStorageAnsi);
     auto *table = qobject_cast<QTextTable *>(target.document()->rootFrame()->childFrames().first());
     for (auto _ : state) {
         table->cellAt(2, 3).firstCursorPosition().insertText(QStringLiteral("x"));
@@ -179,7 +181,7 @@ void TypeInLargestTable(benchmark::State &state)
 void PrintLargestTable(benchmark::State &state)
 {
     TextControl target;
-    target.loadFromMemory(tableMemo(500, 50, 1), TextControl::FormatStorageAnsi);
+    target.loadFromMemory(tableMemo(800, 50, 1), TextControl::FormatStorageAnsi);
     TextControl::PrintOptions firstPage;
     firstPage.LastPage = 1;
     for (auto _ : state) {

@@ -290,7 +290,7 @@ qint64 TableCost(qint64 cells, int level)
     // Saturates instead of overflowing for the absurd sizes of damaged documents.
     if (cells < 0 || cells > (qint64(1) << 40) || level < 0 || level > 20)
         return std::numeric_limits<qint64>::max();
-    return cells << level;
+    return cells;
 }
 
 bool CellsFitBytes(qint64 cells, qint64 bytes)

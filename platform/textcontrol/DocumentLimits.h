@@ -16,11 +16,11 @@ QT_END_NAMESPACE
 // The reader refuses a document outside these limits; the writer keeps every document inside
 // them (numbers clamped, values of other kinds dropped, too many tables refused), so the
 // program never stores what it would refuse to read. The limits also bound the cost of a load:
-// Qt lays out a table inside a table twice, so a cell costs 2 to the power of the number of
-// tables around it (frames cost one cell and double nothing). Qt lays out a table as a whole,
-// at some 25 microseconds a cell of the editor's tables (whose cells draw their lines, see
-// TableEdges) and four times that with collapsed borders: MaxCost keeps the largest tables under
-// a second; everything else of a document within the limits loads and shows in well under one.
+// a document with large or deeply nested tables is laid out by the text control's own layout
+// (FlowLayout), at a few microseconds a cell and once per table however deep it lies, so a
+// cell costs the same at any depth (a frame costs one cell). MaxCost keeps reading, laying out
+// and showing the largest tables at about half a second; everything else of a document within
+// the limits loads and shows in well under one.
 namespace qx::platform::DocumentLimits {
 
 inline constexpr double MaxLength = 5000;       // pixels: margins, paddings, borders, indents
@@ -29,10 +29,10 @@ inline constexpr double MaxPercent = 1000;      // percentage lengths and baseli
 inline constexpr double MinPointSize = 1;
 inline constexpr double MaxPointSize = 1638;
 inline constexpr int MaxPixelSize = 2184;  // 1638 points at 96 dpi
-inline constexpr int MaxTableNesting = 14; // tables inside tables
+inline constexpr int MaxTableNesting = 16; // tables inside tables
 inline constexpr int MaxNesting = 256;     // tables and frames inside each other
 inline constexpr int MaxColumns = 1000;
-inline constexpr qint64 MaxCost = 50'000;    // about 25,000 cells of tables side by side
+inline constexpr qint64 MaxCost = 40'000;    // cells of tables side by side (each a paragraph too)
 inline constexpr int MaxPageTwips = 131'072; // page sizes and margins
 inline constexpr int MaxListedValues = 256;  // font families, anchor names, dash patterns
 inline constexpr int MaxFieldId = 1 << 30;
@@ -53,7 +53,7 @@ inline constexpr qint64 MaxCharacters = 4'000'000;
 inline constexpr int MaxFrameTop = 1 << 24;
 
 // The cost of rows x columns cells in a table with level - 1 tables around it (level 1: a
-// table of the text itself); a frame costs one cell at its level.
+// table of the text itself); a frame costs one cell at its level. The level adds nothing.
 qint64 TableCost(qint64 cells, int level);
 
 // Whether a table of this many cells may come with this many bytes of stored cells. A stored

@@ -1845,13 +1845,17 @@ void FlowLayout::InstallIfSuited(QTextDocument &document)
 
 void FlowLayout::Install(QTextDocument &document)
 {
-    QAbstractTextDocumentLayout *previous = document.documentLayout();
+    // Asking a document without a layout for it would make Qt's, which lays it out at once.
+    auto *previous = document.findChild<QAbstractTextDocumentLayout *>(QString(),
+                                                                       Qt::FindDirectChildrenOnly);
     if (qobject_cast<FlowLayout *>(previous))
         return;
     auto *layout = new FlowLayout(&document);
     // The pictures and input fields keep their handlers, which know their sizes: the layout
     // before goes with the document's new one.
     for (const int type : {int(QTextFormat::ImageObject), TextProperty::EmbeddedObjectType}) {
+        if (!previous)
+            break;
         auto *handler = dynamic_cast<QObject *>(previous->handlerForObject(type));
         if (!handler)
             continue;

@@ -421,17 +421,10 @@ TEST(TextMemoInserting, TheTableDialogRefusesATableTheMemoCouldNotStoreAndChange
     const QString id = program.newTextMemo();
     program.typeText(u"Außen"_s);
     TextControl &editor = program.editor();
-    // The caret inside as many tables as leave room for less than the dialog's largest table.
-    int depth = 0;
-    qint64 spent = 0;
-    const auto cellsThatFit = [&] {
-        return (MaxCost - spent) / TableCost(1, depth + 1);
-    };
-    while (cellsThatFit() + 1 > qint64(frmTableInsert::MaxRows) * frmTableInsert::MaxColumns) {
-        ++depth;
-        spent += TableCost(1, depth);
-        ASSERT_TRUE(editor.tableInsert(1, 1));
-    }
+    // A long table of one column leaves room for less than the dialog's largest table.
+    const qint64 left = qint64(frmTableInsert::MaxRows / 2) * frmTableInsert::MaxColumns;
+    ASSERT_TRUE(editor.tableInsert(int(MaxCost - TableCost(left, 1)), 1));
+    const auto cellsThatFit = [&] { return left; };
     const int columns = frmTableInsert::MaxColumns;
     const int rows = int((cellsThatFit() + columns) / columns); // one cell more than fits, or so
     ASSERT_LE(rows, frmTableInsert::MaxRows);
@@ -457,7 +450,7 @@ TEST(TextMemoInserting, TheTableDialogRefusesATableTheMemoCouldNotStoreAndChange
     EXPECT_EQ(editor.saveToMemory(TextControl::FormatOwn), before);
 
     program.click(program.memoBars(), u"Save"_s);
-    EXPECT_EQ(program.storedDocument(id)->tables().ids().size(), depth);
+    EXPECT_EQ(program.storedDocument(id)->tables().ids().size(), 1);
     EXPECT_EQ(program.storedText(id).left(5), u"Außen"_s);
 }
 

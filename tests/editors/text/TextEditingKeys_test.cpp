@@ -262,18 +262,11 @@ TEST_F(EditingKeys, TabInTheLastCellOfATableThatTookTheWholeBudgetAddsNoRowAndTy
 {
     using platform::DocumentLimits::MaxCost;
     using platform::DocumentLimits::TableCost;
-    // Inside tables nested deep enough the rest of the budget is one small row.
+    // After a long table of one column the rest of the budget is one small row.
     platform::TextTables tables = editor().tables();
-    int depth = 0;
-    qint64 spent = 0;
-    const auto cellsThatFit = [&] {
-        return (MaxCost - spent) / TableCost(1, depth + 1);
-    };
-    while (cellsThatFit() > 100 && depth + 1 < platform::DocumentLimits::MaxTableNesting) {
-        ++depth;
-        spent += TableCost(1, depth);
-        ASSERT_NE(tables.insert(1, 1), 0);
-    }
+    const int rest = 50;
+    ASSERT_NE(tables.insert(int(MaxCost - TableCost(rest, 1)), 1), 0);
+    const auto cellsThatFit = [&] { return qint64(rest); };
     const int rows = 1;
     const int columns = int(cellsThatFit());
     const int table = tables.insert(rows, columns);

@@ -208,8 +208,8 @@ TEST(DocumentBudget, TheCheckRefusesExactlyWhatTheWriterWouldRefuse)
     ASSERT_GT(fit, 1);
     const auto table = [](qint64 cells) {
         DocumentAddition addition;
-        addition.tableRows = 1;
-        addition.tableColumns = int(cells);
+        addition.tableRows = int(cells);
+        addition.tableColumns = 1;
         return addition;
     };
     const QTextCursor at = control.textCursor();
@@ -219,9 +219,9 @@ TEST(DocumentBudget, TheCheckRefusesExactlyWhatTheWriterWouldRefuse)
 
     // What the check lets in, the writer stores; one cell more it refuses.
     QTextCursor cursor = control.textCursor();
-    cursor.insertTable(1, int(fit));
+    cursor.insertTable(int(fit), 1);
     EXPECT_NO_THROW(control.saveToMemory(TextControl::FormatStorageAnsi));
-    cursor.currentTable()->appendColumns(1);
+    cursor.currentTable()->appendRows(1);
     EXPECT_THROW(control.saveToMemory(TextControl::FormatStorageAnsi), ComError);
 
     // Text frames and input fields are counted as the writer counts them.
@@ -249,7 +249,7 @@ TEST(DocumentBudget, EveryRoadThatAddsTablesIsRefusedPastTheBudgetAndChangesNoth
     const qint64 fit = cellsThatFit(depth);
     // A memo of another window with a table one cell too large for the caret here.
     TextControl source;
-    ASSERT_TRUE(source.tableInsert(1, int(fit + 1)));
+    ASSERT_TRUE(source.tableInsert(int(fit + 1), 1));
     const QByteArray tooLarge = source.saveToMemory(TextControl::FormatOwn);
 
     TextControl control;
@@ -260,7 +260,7 @@ TEST(DocumentBudget, EveryRoadThatAddsTablesIsRefusedPastTheBudgetAndChangesNoth
                       .arg(cellBudget());
     const QByteArray before = control.saveToMemory(TextControl::FormatOwn);
 
-    EXPECT_EQ(control.tableInsert(1, int(fit + 1)), 0) << "the table menu and the chooser";
+    EXPECT_EQ(control.tableInsert(int(fit + 1), 1), 0) << "the table menu and the chooser";
     EXPECT_FALSE(control.insertFromMemory(tooLarge)) << "the table dialog, text to table";
     // A copy of the other memo's table brings it in the own format.
     source.selectAll();
@@ -274,7 +274,7 @@ TEST(DocumentBudget, EveryRoadThatAddsTablesIsRefusedPastTheBudgetAndChangesNoth
     EXPECT_EQ(control.saveToMemory(TextControl::FormatOwn), before);
 
     // One cell less arrives by each road.
-    EXPECT_NE(control.tableInsert(1, int(fit)), 0);
+    EXPECT_NE(control.tableInsert(int(fit), 1), 0);
     EXPECT_EQ(errors.size(), 3);
     EXPECT_NO_THROW(control.saveToMemory(TextControl::FormatStorageAnsi));
 }
@@ -299,13 +299,13 @@ TEST(DocumentBudget, ATableGrowsAtItsOwnLevelUpToTheBudget)
     const qint64 fit = cellsThatFit(depth);
     TextControl full;
     nestCaret(full, depth);
-    ASSERT_NE(full.tableInsert(1, int(fit)), 0);
+    ASSERT_NE(full.tableInsert(int(fit), 1), 0);
     Errors errors(full);
     EXPECT_FALSE(full.tables().canInsertRows());
     EXPECT_FALSE(full.tables().insertRows(1, TextTables::After));
     EXPECT_FALSE(full.tables().insertColumn(TextTables::After));
     EXPECT_EQ(errors.size(), 2);
-    EXPECT_EQ(full.textCursor().currentTable()->rows(), 1);
+    EXPECT_EQ(full.textCursor().currentTable()->rows(), int(fit));
     EXPECT_NO_THROW(full.saveToMemory(TextControl::FormatStorageAnsi));
 }
 
@@ -323,7 +323,7 @@ TEST(DocumentBudget, TheEditorOfATextFrameIsCheckedAgainstItsMemo)
     for (int level = 1; level <= depth; ++level)
         left -= DocumentLimits::TableCost(1, level);
     const qint64 perCell = DocumentLimits::TableCost(1, depth + 1);
-    ASSERT_NE(control.tableInsert(1, int(left / perCell)), 0);
+    ASSERT_NE(control.tableInsert(int(left / perCell), 1), 0);
     left %= perCell;
 
     DocumentAddition table;

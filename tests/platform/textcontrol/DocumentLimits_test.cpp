@@ -360,7 +360,7 @@ TEST(DocumentLimits, ImpossibleTablesAreRefused)
              }},
             {"tables past the budget side by side",
              [](RawDocument &d) {
-                 for (int i = 0; i < 3; ++i)
+                 for (int i = 0; i < 5; ++i)
                      d.fullTable(100, 100, {});
              }},
     };
