@@ -184,33 +184,42 @@ qreal paddingOf(const QTextFormat &format, QTextFormat::Property property, qreal
     return value.isNull() ? tablePadding : value.toReal();
 }
 
+// The properties of one side of a table cell, left, top, right and bottom.
+struct CellSide
+{
+    QTextFormat::Property padding, width, style, brush;
+};
+constexpr CellSide CellSides[] = {
+        {QTextFormat::TableCellLeftPadding,
+         QTextFormat::TableCellLeftBorder,
+         QTextFormat::TableCellLeftBorderStyle,
+         QTextFormat::TableCellLeftBorderBrush},
+        {QTextFormat::TableCellTopPadding,
+         QTextFormat::TableCellTopBorder,
+         QTextFormat::TableCellTopBorderStyle,
+         QTextFormat::TableCellTopBorderBrush},
+        {QTextFormat::TableCellRightPadding,
+         QTextFormat::TableCellRightBorder,
+         QTextFormat::TableCellRightBorderStyle,
+         QTextFormat::TableCellRightBorderBrush},
+        {QTextFormat::TableCellBottomPadding,
+         QTextFormat::TableCellBottomBorder,
+         QTextFormat::TableCellBottomBorderStyle,
+         QTextFormat::TableCellBottomBorderBrush},
+};
+
 // A collapsed line lies half in each of the cells it parts, so a cell makes room for half of it.
 CellInsets insetsOf(const QTextTableCell &cell, qreal tablePadding, bool collapse)
 {
     const QTextTableCellFormat format = cell.format().toTableCellFormat();
     const qreal share = collapse ? 0.5 : 1;
-    CellInsets insets;
-    insets.left = paddingOf(format, QTextFormat::TableCellLeftPadding, tablePadding)
-                  + edgeWidth(format,
-                              QTextFormat::TableCellLeftBorder,
-                              QTextFormat::TableCellLeftBorderStyle)
-                            * share;
-    insets.top = paddingOf(format, QTextFormat::TableCellTopPadding, tablePadding)
-                 + edgeWidth(format,
-                             QTextFormat::TableCellTopBorder,
-                             QTextFormat::TableCellTopBorderStyle)
-                           * share;
-    insets.right = paddingOf(format, QTextFormat::TableCellRightPadding, tablePadding)
-                   + edgeWidth(format,
-                               QTextFormat::TableCellRightBorder,
-                               QTextFormat::TableCellRightBorderStyle)
-                             * share;
-    insets.bottom = paddingOf(format, QTextFormat::TableCellBottomPadding, tablePadding)
-                    + edgeWidth(format,
-                                QTextFormat::TableCellBottomBorder,
-                                QTextFormat::TableCellBottomBorderStyle)
-                              * share;
-    return insets;
+    qreal inset[4];
+    for (int side = 0; side < 4; ++side) {
+        const CellSide &properties = CellSides[side];
+        inset[side] = paddingOf(format, properties.padding, tablePadding)
+                      + edgeWidth(format, properties.width, properties.style) * share;
+    }
+    return {inset[0], inset[1], inset[2], inset[3]};
 }
 
 // Qt's line heights: how far a line moves the flow down and where it sits on it.
@@ -1308,26 +1317,8 @@ void FlowLayout::Engine::drawCellEdges(QPainter &painter,
                                        const QTextTableCellFormat &format,
                                        bool centred)
 {
-    struct Edge
-    {
-        QTextFormat::Property width, style, brush;
-    };
-    const Edge edges[] = {
-            {QTextFormat::TableCellLeftBorder,
-             QTextFormat::TableCellLeftBorderStyle,
-             QTextFormat::TableCellLeftBorderBrush},
-            {QTextFormat::TableCellTopBorder,
-             QTextFormat::TableCellTopBorderStyle,
-             QTextFormat::TableCellTopBorderBrush},
-            {QTextFormat::TableCellRightBorder,
-             QTextFormat::TableCellRightBorderStyle,
-             QTextFormat::TableCellRightBorderBrush},
-            {QTextFormat::TableCellBottomBorder,
-             QTextFormat::TableCellBottomBorderStyle,
-             QTextFormat::TableCellBottomBorderBrush},
-    };
     for (int side = 0; side < 4; ++side) {
-        const Edge &edge = edges[side];
+        const CellSide &edge = CellSides[side];
         const qreal width = edgeWidth(format, edge.width, edge.style);
         if (width <= 0)
             continue;

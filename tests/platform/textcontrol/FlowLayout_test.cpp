@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -143,35 +144,35 @@ void plainTable(QTextCursor &cursor)
     fill(*table);
 }
 
-void spans(QTextCursor &cursor)
+// A 4 x 4 table with merged cells, given as row, column, rows and columns.
+void spanned(QTextCursor &cursor, std::initializer_list<std::array<int, 4>> merges, bool drawnLines)
 {
     QTextTable *table = cursor.insertTable(4, 4, qx::platform::TableEdges::NewTableFormat(1));
-    table->mergeCells(0, 0, 2, 2);
-    table->mergeCells(2, 1, 1, 3);
-    table->mergeCells(1, 3, 3, 1);
-    qx::platform::TableEdges::Derive(*table);
+    for (const auto &[row, column, rows, columns] : merges)
+        table->mergeCells(row, column, rows, columns);
+    if (drawnLines)
+        qx::platform::TableEdges::Derive(*table);
     fill(*table);
+}
+
+void spans(QTextCursor &cursor)
+{
+    spanned(cursor, {{0, 0, 2, 2}, {2, 1, 1, 3}, {1, 3, 3, 1}}, true);
 }
 
 void squareSpan(QTextCursor &cursor)
 {
-    QTextTable *table = cursor.insertTable(4, 4, qx::platform::TableEdges::NewTableFormat(1));
-    table->mergeCells(0, 0, 2, 2);
-    qx::platform::TableEdges::Derive(*table);
-    fill(*table);
+    spanned(cursor, {{0, 0, 2, 2}}, true);
 }
+
 void wideSpanUnderLongerCells(QTextCursor &cursor)
 {
-    QTextTable *table = cursor.insertTable(4, 4, qx::platform::TableEdges::NewTableFormat(1));
-    table->mergeCells(2, 1, 1, 3);
-    qx::platform::TableEdges::Derive(*table);
-    fill(*table);
+    spanned(cursor, {{2, 1, 1, 3}}, true);
 }
+
 void spanInAPlainTable(QTextCursor &cursor)
 {
-    QTextTable *table = cursor.insertTable(4, 4, qx::platform::TableEdges::NewTableFormat(1));
-    table->mergeCells(2, 1, 1, 3);
-    fill(*table);
+    spanned(cursor, {{2, 1, 1, 3}}, false);
 }
 
 void constraints(QTextCursor &cursor)
