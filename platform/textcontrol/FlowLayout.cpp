@@ -184,6 +184,27 @@ qreal paddingOf(const QTextFormat &format, QTextFormat::Property property, qreal
     return value.isNull() ? tablePadding : value.toReal();
 }
 
+// What a table's format puts around its cells: with separate borders each cell repeats the
+// table's border and cells stand apart by the spacing; collapsed, neither.
+struct TableFrame
+{
+    explicit TableFrame(const QTextTableFormat &format)
+        : collapse(format.borderCollapse())
+        , border(format.border())
+        , cellBorder(collapse ? 0 : border)
+        , spacing(collapse ? 0 : std::round(format.cellSpacing()))
+        , padding(format.padding())
+        , left(format.leftMargin() + padding + border)
+        , right(format.rightMargin() + padding + border)
+        , top(format.topMargin() + padding + border)
+        , bottom(format.bottomMargin() + padding + border)
+    {}
+
+    bool collapse;
+    qreal border, cellBorder, spacing, padding;
+    qreal left, right, top, bottom; // margin, padding and border on each side
+};
+
 // The properties of one side of a table cell, left, top, right and bottom.
 struct CellSide
 {
@@ -258,7 +279,6 @@ public:
 
     void invalidate(int from, int charsRemoved, int charsAdded);
     void ensureLaidOut();
-    bool laidOut() const { return m_rootLaidOut; }
 
     void draw(QPainter &painter, const PaintContext &context);
     int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy);
@@ -374,9 +394,7 @@ private:
     void drawFrame(QPainter &painter,
                    const PaintContext &context,
                    QTextFrame *frame,
-                   const QPointF &offset,
-                   QTextBlock *cursorBlock,
-                   QPointF *cursorOffset);
+                   const QPointF &offset);
     void drawTable(QPainter &painter,
                    const PaintContext &context,
                    QTextTable &table,
@@ -852,23 +870,17 @@ Extent FlowLayout::Engine::measureTable(QTextTable &table)
     std::vector<qreal> minimum, maximum;
     measureColumns(place, minimum, maximum);
 
-    const int columns = place.columns;
-    const bool collapse = format.borderCollapse();
-    const qreal border = format.border();
-    const qreal cellBorder = collapse ? 0 : border;
-    const qreal spacing = collapse ? 0 : std::round(format.cellSpacing());
-    const qreal leftSide = format.leftMargin() + format.padding() + border;
-    const qreal rightSide = format.rightMargin() + format.padding() + border;
-    const qreal first = leftSide + spacing + border;
+    const TableFrame frame(format);
+    const qreal first = frame.left + frame.spacing + frame.border;
     place.extent.minimum = first;
     place.extent.maximum = first;
-    for (int i = 0; i < columns; ++i) {
-        place.extent.minimum += minimum[size_t(i)] + 2 * cellBorder + spacing;
+    for (int i = 0; i < place.columns; ++i) {
+        place.extent.minimum += minimum[size_t(i)] + 2 * frame.cellBorder + frame.spacing;
         if (maximum[size_t(i)] != Unbounded)
-            place.extent.maximum += maximum[size_t(i)] + 2 * cellBorder + spacing;
+            place.extent.maximum += maximum[size_t(i)] + 2 * frame.cellBorder + frame.spacing;
     }
-    place.extent.minimum += rightSide - border;
-    place.extent.maximum += rightSide - border;
+    place.extent.minimum += frame.right - frame.border;
+    place.extent.maximum += frame.right - frame.border;
     place.measured = true;
     return place.extent;
 }
@@ -946,19 +958,13 @@ void FlowLayout::Engine::layOutTable(QTextTable &table, qreal frameWidth)
     if (rows == 0 || columns == 0)
         return;
 
-    const bool collapse = format.borderCollapse();
-    const qreal border = format.border();
-    const qreal cellBorder = collapse ? 0 : border;
-    const qreal spacing = collapse ? 0 : std::round(format.cellSpacing());
+    const TableFrame frame(format);
+    const qreal border = frame.border;
+    const qreal cellBorder = frame.cellBorder;
+    const qreal spacing = frame.spacing;
     place.border = border;
-    place.collapse = collapse;
-
-    const qreal framePadding = format.padding();
-    const qreal contentsWidth = frameWidth - 2 * (border + framePadding) - format.leftMargin()
-                                - format.rightMargin();
-    const qreal leftSide = format.leftMargin() + framePadding + border;
-    const qreal rightSide = format.rightMargin() + framePadding + border;
-    const qreal topSide = format.topMargin() + framePadding + border;
+    place.collapse = frame.collapse;
+    const qreal contentsWidth = frameWidth - frame.left - frame.right;
 
     std::vector<qreal> minimum, maximum;
     measureColumns(place, minimum, maximum);
@@ -1043,12 +1049,12 @@ void FlowLayout::Engine::layOutTable(QTextTable &table, qreal frameWidth)
 
     std::vector<qreal> &columnX = place.columnX;
     columnX.assign(size_t(columns), 0);
-    columnX[0] = leftSide + spacing + border;
+    columnX[0] = frame.left + spacing + border;
     for (int i = 1; i < columns; ++i)
         columnX[size_t(i)] = columnX[size_t(i - 1)] + widths[size_t(i - 1)] + 2 * cellBorder
                              + spacing;
-    const qreal usedWidth = columnX.back() + widths.back() + framePadding + border + spacing
-                            - leftSide;
+    const qreal usedWidth = columnX.back() + widths.back() + frame.padding + border + spacing
+                            - frame.left;
 
     // Each cell laid out at its width (a cell whose text and width stayed keeps its height);
     // a spanning cell gives what its rows lack to its last row.
@@ -1067,7 +1073,7 @@ void FlowLayout::Engine::layOutTable(QTextTable &table, qreal frameWidth)
     heights.assign(size_t(rows), 0);
     std::vector<qreal> spanHeight(size_t(columns), 0);
     bool haveRowSpans = false;
-    rowY[0] = topSide + spacing + border;
+    rowY[0] = frame.top + spacing + border;
     for (int r = 0; r < rows; ++r) {
         const auto row = size_t(r);
         if (r > 0)
@@ -1097,9 +1103,8 @@ void FlowLayout::Engine::layOutTable(QTextTable &table, qreal frameWidth)
                 left = std::max(left - taken, qreal(0));
         }
     }
-    const qreal bottomSide = format.bottomMargin() + framePadding + border;
-    place.size = QSizeF(leftSide + usedWidth + rightSide,
-                        rowY.back() + heights.back() + border + spacing + bottomSide);
+    place.size = QSizeF(frame.left + usedWidth + frame.right,
+                        rowY.back() + heights.back() + border + spacing + frame.bottom);
     place.laidWidth = frameWidth;
 }
 
@@ -1110,17 +1115,13 @@ void FlowLayout::Engine::draw(QPainter &painter, const PaintContext &context)
     ensureLaidOut();
     if (!m_rootLaidOut)
         return;
-    QTextBlock cursorBlock;
-    QPointF cursorOffset;
-    drawFrame(painter, context, document().rootFrame(), QPointF(), &cursorBlock, &cursorOffset);
+    drawFrame(painter, context, document().rootFrame(), QPointF());
 }
 
 void FlowLayout::Engine::drawFrame(QPainter &painter,
                                    const PaintContext &context,
                                    QTextFrame *frame,
-                                   const QPointF &offset,
-                                   QTextBlock *cursorBlock,
-                                   QPointF *cursorOffset)
+                                   const QPointF &offset)
 {
     Box &place = box(frame);
     const QPointF origin = (offset + place.position).toPoint();
@@ -1155,8 +1156,6 @@ void FlowLayout::Engine::drawFrame(QPainter &painter,
                                              : 1);
         painter.restore();
     }
-    Q_UNUSED(cursorBlock);
-    Q_UNUSED(cursorOffset);
 }
 
 // A frame's background and outer line, as Qt's layout draws them: the line in the frame's
@@ -1387,9 +1386,7 @@ void FlowLayout::Engine::drawFlow(QPainter &painter,
     for (; !it.atEnd(); ++it) {
         QTextFrame *frame = it.currentFrame();
         if (frame) {
-            QTextBlock unusedBlock;
-            QPointF unusedOffset;
-            drawFrame(painter, context, frame, offset, &unusedBlock, &unusedOffset);
+            drawFrame(painter, context, frame, offset);
         } else {
             PaintContext blockContext = context;
             if (isEmptyBlockAfterTable(it.currentBlock(), previousFrame))
