@@ -329,12 +329,17 @@ private:
             return columnX[size_t(column + span - 1)] + widths[size_t(column + span - 1)]
                    - columnX[size_t(column)];
         }
-        const Cell *cellAt(int row, int column) const
+        Cell *cellAt(int row, int column)
         {
             if (row < 0 || row >= rows || column < 0 || column >= columns)
                 return nullptr;
             return &cells[size_t(cellAtPlace[size_t(row * columns + column)])];
         }
+        const Cell *cellAt(int row, int column) const
+        {
+            return const_cast<Box *>(this)->cellAt(row, column);
+        }
+        Cell *cellOf(const QTextTableCell &cell) { return cellAt(cell.row(), cell.column()); }
         const Cell *cellOf(const QTextTableCell &cell) const
         {
             return cellAt(cell.row(), cell.column());
@@ -569,7 +574,7 @@ void FlowLayout::Engine::invalidateCells(QTextTable &table, Box &place, int from
     // A cell's own format lies on the character before its text: a change of it, one character
     // long, reaches from the cell before into the cell itself.
     const auto mark = [&](const QTextTableCell &cell) {
-        Cell *known = const_cast<Cell *>(place.cellOf(cell));
+        Cell *known = place.cellOf(cell);
         if (!known || known->rowSpan != cell.rowSpan() || known->columnSpan != cell.columnSpan())
             return false;
         known->dirty = true;
@@ -1798,15 +1803,20 @@ FlowLayout::FlowLayout(QTextDocument *document)
 
 FlowLayout::~FlowLayout() = default;
 
+int FlowLayout::TablesAround(const QTextFrame *frame)
+{
+    int tables = 0;
+    for (; frame; frame = frame->parentFrame())
+        tables += qobject_cast<const QTextTable *>(frame) ? 1 : 0;
+    return tables;
+}
+
 FlowLayout::TableLoad FlowLayout::LoadOf(const QTextDocument &document)
 {
     TableLoad load;
     for (const QTextTable *table : TablesOf(document)) {
         load.cells += qint64(table->rows()) * table->columns();
-        int depth = 1;
-        for (const QTextFrame *frame = table->parentFrame(); frame; frame = frame->parentFrame())
-            depth += qobject_cast<const QTextTable *>(frame) ? 1 : 0;
-        load.depth = std::max(load.depth, depth);
+        load.depth = std::max(load.depth, TablesAround(table));
     }
     return load;
 }

@@ -37,6 +37,8 @@ public:
         int depth = 0;
     };
     static TableLoad LoadOf(const QTextDocument &document);
+    // The tables frame lies in, itself included when it is one.
+    static int TablesAround(const QTextFrame *frame);
     static bool Suits(const TableLoad &load);
     // Gives the document this layout unless it has it already.
     static void Install(QTextDocument &document);

@@ -269,9 +269,7 @@ void TextControl::layOutAhead(const QTextCursor &at, const DocumentAddition &add
     if (qobject_cast<FlowLayout *>(document()->documentLayout()))
         return;
     FlowLayout::TableLoad load = FlowLayout::LoadOf(*document());
-    int around = 0;
-    for (const QTextFrame *frame = at.currentFrame(); frame; frame = frame->parentFrame())
-        around += qobject_cast<const QTextTable *>(frame) ? 1 : 0;
+    const int around = FlowLayout::TablesAround(at.currentFrame());
     load.cells += qint64(addition.tableRows) * addition.tableColumns;
     if (addition.tableRows > 0 && !addition.growsTable)
         load.depth = std::max(load.depth, around + 1);
