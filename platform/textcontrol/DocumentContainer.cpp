@@ -84,11 +84,15 @@ QString spendRun(LayoutBudget &budget)
     return {};
 }
 
+// How a paragraph came to be. A table cell or frame brings its first paragraph, and the one
+// behind it, with it: those are paid for by the cell's cost, not from the paragraphs.
+enum class Paragraph { Own, BroughtByFrame };
+
 // Why a paragraph of length characters does not fit the document; empty when it does. The
 // whole text is held in memory and laid out paragraph by paragraph.
-QString spendParagraph(LayoutBudget &budget, qint64 length)
+QString spendParagraph(LayoutBudget &budget, qint64 length, Paragraph kind)
 {
-    if (++budget.paragraphs > DocumentLimits::MaxParagraphs)
+    if (kind == Paragraph::Own && ++budget.paragraphs > DocumentLimits::MaxParagraphs)
         return u"it holds more than %1 paragraphs"_s.arg(DocumentLimits::MaxParagraphs);
     budget.characters += length + 1;
     if (budget.characters > DocumentLimits::MaxCharacters)
@@ -309,7 +313,9 @@ private:
 
     void writeBlock(QDataStream &out, const QTextBlock &block, bool frameMarker)
     {
-        if (const QString outside = spendParagraph(m_budget, block.length() - 1); !outside.isEmpty())
+        const Paragraph kind = frameMarker ? Paragraph::BroughtByFrame : Paragraph::Own;
+        if (const QString outside = spendParagraph(m_budget, block.length() - 1, kind);
+            !outside.isEmpty())
             raiseTooLarge(outside);
         out << quint8(BlockChild) << formatRef(block.blockFormatIndex())
             << (frameMarker ? EndOfList : formatRef(block.charFormatIndex()))
@@ -593,6 +599,7 @@ private:
         // Qt lays out a paragraph as a whole: one longer than it lays out in time, or with more
         // changes of format, goes on in a new paragraph of the same formats.
         const QTextCharFormat blockChars = cursor.blockCharFormat();
+        Paragraph kind = start == Start::Frame ? Paragraph::BroughtByFrame : Paragraph::Own;
         qint64 length = 0;
         qint64 runs = 0;
         for (qint32 ref = readInt(); ref != EndOfList; ref = readInt()) {
@@ -611,7 +618,8 @@ private:
                 if (part > 0 && at + part < text.size() && text.at(at + part - 1).isHighSurrogate())
                     --part; // a character of two halves stays in one paragraph
                 if (part == 0 || runs >= DocumentLimits::MaxParagraphRuns) {
-                    spend(length);
+                    spend(length, kind);
+                    kind = Paragraph::Own;
                     cursor.insertBlock(cursor.blockFormat(), blockChars);
                     length = 0;
                     runs = 0;
@@ -623,12 +631,13 @@ private:
                 ++runs;
             }
         }
-        spend(length);
+        spend(length, kind);
     }
 
-    void spend(qint64 paragraphLength)
+    void spend(qint64 paragraphLength, Paragraph kind)
     {
-        if (const QString outside = spendParagraph(m_budget, paragraphLength); !outside.isEmpty())
+        if (const QString outside = spendParagraph(m_budget, paragraphLength, kind);
+            !outside.isEmpty())
             raiseInvalid(outside);
     }
 
