@@ -236,21 +236,35 @@ void EditorNestedTableLayout(benchmark::State &state)
     }
 }
 
-// The text control's own layout of the same table: laid out, its first screen painted, then one
-// letter typed into a cell and laid out again.
+// The text control's own layout of the same table, in 50 empty columns or 10 whose cells each
+// hold their number: laid out, its first screen painted, then one letter typed into a cell and
+// laid out again.
 void FlowTableLayout(benchmark::State &state)
 {
     const QTextTableFormat format = editorTableFormat();
-    const int rows = int(state.range(0) / 50);
+    const int columns = int(state.range(1));
+    const int rows = int(state.range(0) / columns);
     QImage screen(1000, 800, QImage::Format_RGB32);
     double typed = 0;
     for (auto _ : state) {
         QTextDocument document;
-        QTextTable *table = QTextCursor(&document).insertTable(rows, 50, format);
+        QTextTable *table = QTextCursor(&document).insertTable(rows, columns, format);
         qx::platform::TableEdges::Derive(*table);
+        if (state.range(2) != 0) {
+            QTextCursor cursor(&document);
+            cursor.beginEditBlock();
+            for (int row = 0; row < rows; ++row) {
+                for (int column = 0; column < columns; ++column) {
+                    cursor.setPosition(table->cellAt(row, column).firstPosition());
+                    cursor.insertText(QString::number(row * columns + column));
+                }
+            }
+            cursor.endEditBlock();
+        }
+        // At its width before it gets the layout, as the editor's view gives it: laid out once.
+        document.setTextWidth(1000);
         const auto start = std::chrono::steady_clock::now();
         document.setDocumentLayout(new qx::platform::FlowLayout(&document));
-        document.setTextWidth(1000);
         QPainter painter(&screen);
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = QRectF(screen.rect());
@@ -262,7 +276,7 @@ void FlowTableLayout(benchmark::State &state)
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
         typed = std::chrono::duration<double, std::milli>(end - shown).count();
     }
-    state.counters["cells"] = double(rows) * 50;
+    state.counters["cells"] = double(rows) * columns;
     state.counters["type_ms"] = typed;
 }
 
@@ -333,9 +347,12 @@ BENCHMARK(EditorNestedTableLayout)
         ->DenseRange(qx::platform::DocumentLimits::MaxTableNesting, 16)
         ->Unit(benchmark::kMillisecond);
 BENCHMARK(FlowTableLayout)
-        ->Arg(25'000)
-        ->Arg(100'000)
-        ->Arg(200'000)
+        ->ArgNames({"cells", "columns", "filled"})
+        ->Args({25'000, 50, 0})
+        ->Args({100'000, 50, 0})
+        ->Args({200'000, 50, 0})
+        ->Args({100'000, 10, 1})
+        ->Args({200'000, 10, 1})
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

@@ -118,6 +118,17 @@ bool isEmptyBlockAfterTable(const QTextBlock &block, const QTextFrame *previous)
            && previous->lastPosition() == block.position() - 1;
 }
 
+// A block without text, or text being composed in it.
+bool isBare(const QTextBlock &block)
+{
+    return block.length() == 1 && block.layout()->preeditAreaText().isEmpty();
+}
+
+quint64 bareLineKey(const QTextBlock &block)
+{
+    return quint64(quint32(block.blockFormatIndex())) << 32 | quint32(block.charFormatIndex());
+}
+
 // A cell's own border in a table with separate borders is the table's, turned inside out.
 QTextFrameFormat::BorderStyle sunkenFor(QTextFrameFormat::BorderStyle style)
 {
@@ -230,9 +241,8 @@ constexpr CellSide CellSides[] = {
 };
 
 // A collapsed line lies half in each of the cells it parts, so a cell makes room for half of it.
-CellInsets insetsOf(const QTextTableCell &cell, qreal tablePadding, bool collapse)
+CellInsets insetsOf(const QTextTableCellFormat &format, qreal tablePadding, bool collapse)
 {
-    const QTextTableCellFormat format = cell.format().toTableCellFormat();
     const qreal share = collapse ? 0.5 : 1;
     qreal inset[4];
     for (int side = 0; side < 4; ++side) {
@@ -352,9 +362,13 @@ private:
     // What is known of one block between changes.
     struct BlockState
     {
-        qreal laidWidth = -1;  // the width of the flow it is laid out in; -1: not laid out
-        qreal advance = 0;     // how far it moves its flow down
-        qreal rightExtent = 0; // where its widest line ends, its right margin included
+        qreal laidWidth = -1;    // the width of the flow it is laid out in; -1: not laid out
+        qreal advance = 0;       // how far it moves its flow down
+        qreal rightExtent = 0;   // where its widest line ends, its right margin included
+        qreal oneLineWidth = -1; // the text's width when it was laid out as one line, else -1
+        // Laid out at laidWidth as one line, its lines not yet made: they are made when the
+        // block is drawn or asked for, so that a cell's text is shaped once for its measure.
+        bool linesPending = false;
         bool measured = false;
         Extent extent;
     };
@@ -366,6 +380,7 @@ private:
         qreal right = 0;
         qreal y = 0;
         qreal contentsWidth = 0;
+        bool deferLines = false; // a cell's flow: its blocks make their lines when needed
     };
 
     Box &box(const QTextFrame *frame);
@@ -383,6 +398,7 @@ private:
                      const QTextBlockFormat &format,
                      qreal width,
                      BlockState &known);
+    void ensureLines(const QTextBlock &block);
     void layOutTable(QTextTable &table, qreal frameWidth);
     qreal layOutCell(FlowItems items, qreal width);
     FlowItems itemsOf(QTextTable &table, const Box &place, const Cell &cell);
@@ -455,9 +471,20 @@ private:
                  QTextLayout **layout,
                  Qt::HitTestAccuracy accuracy);
 
+    // The line of an empty block, the same for every empty block of the same formats.
+    struct BareLine
+    {
+        qreal advance = 0;
+        qreal rightExtent = 0;
+    };
+    void takeBareLine(const QTextBlock &block, BlockState &known);
+    void keepBareLine(const QTextBlock &block, const BlockState &known);
+
     FlowLayout &m_layout;
     std::unordered_map<const QTextFrame *, Box> m_boxes;
-    std::vector<BlockState> m_blocks; // by the block's fragment index
+    std::vector<BlockState> m_blocks;                  // by the block's fragment index
+    std::unordered_map<quint64, BareLine> m_bareLines; // by block and character format index
+    const QPaintDevice *m_bareLinesDevice = nullptr;
     bool m_rootLaidOut = false;
     qreal m_idealWidth = 0;
     QRectF m_clip; // the root frame's area without its side margins, as text is drawn in it
@@ -541,6 +568,9 @@ void FlowLayout::Engine::invalidate(int from, int charsRemoved, int charsAdded)
     // What is left of the change: from `from` to `end` in the document as it is now. The block
     // at `from` changed even when only text was taken out of it.
     const int end = from + charsAdded;
+    // The default font, text option or margins changed: every empty line may be another.
+    if (from == 0 && end >= document().characterCount() - 1)
+        m_bareLines.clear();
     QTextBlock block = document().findBlock(from);
     const QTextBlock last = document().findBlock(end);
     const QTextBlock stop = last.isValid() ? last.next() : QTextBlock();
@@ -679,6 +709,7 @@ void FlowLayout::Engine::layOutFlow(FlowItems it, Flow &flow, qreal frameWidth)
                                                : 0;
             flow.y = top + std::max(bottomMargin, format.topMargin());
         } else if (isEmptyBlockAfterTable(block, previousFrame)) {
+            ensureLines(block);
             const Box &table = box(previousFrame);
             QTextLayout *layout = block.layout();
             layout->setPosition(QPointF(table.position.x() + table.size.width(),
@@ -706,8 +737,24 @@ void FlowLayout::Engine::layOutBlock(const QTextBlock &block,
     layout->setPosition(QPointF(flow.left, flow.y));
     const qreal width = flow.right - flow.left;
     BlockState &known = state(block);
-    if (known.laidWidth != width || layout->lineCount() == 0)
-        layOutLines(block, format, width, known);
+    if (known.laidWidth != width || (!known.linesPending && layout->lineCount() == 0)) {
+        // Text that fits the width on one line lies as it lay: only its lines' width differs.
+        const qreal firstLineWidth = width - format.leftMargin() - format.rightMargin()
+                                     - blockIndent(format) - format.textIndent();
+        const bool bare = isBare(block);
+        if (flow.deferLines && known.oneLineWidth < 0 && bare)
+            takeBareLine(block, known);
+        if (flow.deferLines && known.oneLineWidth >= 0 && known.oneLineWidth <= firstLineWidth) {
+            if (!known.linesPending)
+                layout->clearLayout();
+            known.laidWidth = width;
+            known.linesPending = true;
+        } else {
+            layOutLines(block, format, width, known);
+            if (bare)
+                keepBareLine(block, known);
+        }
+    }
     flow.contentsWidth = std::max(flow.contentsWidth, known.rightExtent);
     flow.y += known.advance;
 }
@@ -761,8 +808,37 @@ void FlowLayout::Engine::layOutLines(const QTextBlock &block,
     }
     layout->endLayout();
     known.laidWidth = width;
+    known.linesPending = false;
+    known.oneLineWidth = layout->lineCount() == 1 ? layout->lineAt(0).naturalTextWidth() : -1;
     // The advance: Qt's line heights, and at least where the last line ends.
     known.advance = std::max(y, bottom);
+}
+
+void FlowLayout::Engine::takeBareLine(const QTextBlock &block, BlockState &known)
+{
+    if (m_layout.paintDevice() != m_bareLinesDevice) {
+        m_bareLines.clear();
+        m_bareLinesDevice = m_layout.paintDevice();
+    }
+    const auto found = m_bareLines.find(bareLineKey(block));
+    if (found == m_bareLines.end())
+        return;
+    known.advance = found->second.advance;
+    known.rightExtent = found->second.rightExtent;
+    known.oneLineWidth = 0;
+}
+
+void FlowLayout::Engine::keepBareLine(const QTextBlock &block, const BlockState &known)
+{
+    if (m_layout.paintDevice() == m_bareLinesDevice)
+        m_bareLines.emplace(bareLineKey(block), BareLine{known.advance, known.rightExtent});
+}
+
+void FlowLayout::Engine::ensureLines(const QTextBlock &block)
+{
+    BlockState &known = state(block);
+    if (known.linesPending)
+        layOutLines(block, block.blockFormat(), known.laidWidth, known);
 }
 
 void FlowLayout::Engine::measureColumns(const Box &place,
@@ -866,9 +942,10 @@ Extent FlowLayout::Engine::measureTable(QTextTable &table)
     for (Cell &cell : place.cells) {
         if (!cell.dirty)
             continue;
-        const QTextTableCell textCell = table.cellAt(cell.row, cell.column);
-        cell.insets = insetsOf(textCell, padding, format.borderCollapse());
-        cell.alignment = textCell.format().verticalAlignment();
+        const QTextTableCellFormat cellFormat
+                = table.cellAt(cell.row, cell.column).format().toTableCellFormat();
+        cell.insets = insetsOf(cellFormat, padding, format.borderCollapse());
+        cell.alignment = cellFormat.verticalAlignment();
         cell.extent = measureFlow(itemsOf(table, place, cell));
         cell.laidWidth = -1;
     }
@@ -895,12 +972,18 @@ Extent FlowLayout::Engine::measureBlock(const QTextBlock &block, const QTextBloc
     BlockState &known = state(block);
     if (known.measured)
         return known.extent;
-    // Laid out without a bound, as Qt measures a cell; the layout at the real width follows.
-    layOutLines(block, format, MeasuringWidth, known);
-    QTextLayout *layout = block.layout();
     const qreal margins = format.leftMargin() + format.rightMargin() + blockIndent(format);
-    known.extent.minimum = layout->minimumWidth() + margins;
-    const qreal widest = layout->maximumWidth() + margins;
+    qreal narrowest = 0;
+    qreal widest = margins;
+    // An empty block is as wide as its margins: nothing to shape.
+    if (!isBare(block)) {
+        // Laid out without a bound, as Qt measures a cell; the layout at the real width follows.
+        layOutLines(block, format, MeasuringWidth, known);
+        const QTextLayout *layout = block.layout();
+        narrowest = layout->minimumWidth();
+        widest += layout->maximumWidth();
+    }
+    known.extent.minimum = narrowest + margins;
     known.extent.maximum = widest > 0 ? widest : 0;
     known.measured = true;
     return known.extent;
@@ -949,6 +1032,7 @@ qreal FlowLayout::Engine::layOutCell(FlowItems items, qreal width)
     Flow flow;
     flow.left = 0;
     flow.right = width;
+    flow.deferLines = true;
     layOutFlow(items, flow, width);
     return flow.y;
 }
@@ -1151,6 +1235,7 @@ void FlowLayout::Engine::drawFrame(QPainter &painter,
                  origin,
                  &repaint);
     if (repaint.isValid()) {
+        ensureLines(repaint);
         painter.save();
         painter.setPen(context.palette.color(QPalette::Text));
         repaint.layout()->drawCursor(&painter,
@@ -1424,6 +1509,7 @@ void FlowLayout::Engine::drawBlock(QPainter &painter,
                                    bool inRoot,
                                    bool beforeTable)
 {
+    ensureLines(block);
     QTextLayout *layout = block.layout();
     QRectF rect = layout->boundingRect();
     rect.translate(offset + layout->position());
@@ -1603,6 +1689,7 @@ FlowLayout::Engine::Hit FlowLayout::Engine::hitBlock(const QTextBlock &block,
                                                      QTextLayout **layout,
                                                      Qt::HitTestAccuracy accuracy)
 {
+    ensureLines(block);
     QTextLayout *textLayout = block.layout();
     QRectF rect = textLayout->boundingRect();
     rect.translate(textLayout->position());
@@ -1788,6 +1875,7 @@ QRectF FlowLayout::Engine::blockRect(const QTextBlock &block)
                 offset += place.cellOrigin(*known);
         }
     }
+    ensureLines(block);
     const QTextLayout *layout = block.layout();
     QRectF rect = layout->boundingRect();
     rect.moveTopLeft(layout->position() + offset);

@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
 
@@ -25,6 +26,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using qx::platform::FlowLayout;
 
@@ -347,6 +349,88 @@ TEST(FlowLayoutInTheEditor, AMemoTakesTheOwnLayoutOnceItsTablesGrowAndKeepsItsTe
     QCoreApplication::processEvents();
     EXPECT_EQ(qx::platform::TablesOf(*control.document()).size(), 1);
     EXPECT_TRUE(control.document()->toPlainText().contains(QStringLiteral("typed")));
+}
+
+// A cell's text that fits its column on one line is shaped once, to measure it; its lines at
+// the column's width are made when it is drawn, hit or walked through, and must then be what
+// Qt's layout makes, alignment included.
+TEST(FlowLayoutLateLines, CellTextIsHitWalkedAndDrawnAsQtLaysItOut)
+{
+    QTextDocument ours;
+    ours.setDocumentLayout(new FlowLayout(&ours));
+    QTextCursor cursor(&ours);
+    editorTable(cursor);
+    auto *table = qobject_cast<QTextTable *>(ours.rootFrame()->childFrames().first());
+    for (const auto &[row, column, alignment] :
+         {std::tuple{0, 0, Qt::AlignHCenter}, {2, 2, Qt::AlignRight}, {3, 0, Qt::AlignRight}}) {
+        QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
+        QTextBlockFormat format = cell.blockFormat();
+        format.setAlignment(alignment);
+        cell.setBlockFormat(format);
+    }
+    ours.setTextWidth(600);
+    std::unique_ptr<QTextDocument> qt(ours.clone());
+    qt->setTextWidth(600);
+    QAbstractTextDocumentLayout *qtLayout = qt->documentLayout();
+    QAbstractTextDocumentLayout *ourLayout = ours.documentLayout();
+    ASSERT_GT(ourLayout->documentSize().height(), 0);
+    int waiting = 0;
+    for (QTextBlock b = ours.begin(); b.isValid(); b = b.next())
+        waiting += b.layout()->lineCount() == 0 ? 1 : 0;
+    ASSERT_GT(waiting, 6) << "the cells' short texts wait for their lines";
+
+    // Hit first, before anything asks for a block's place.
+    for (QTextBlock a = qt->begin(), b = ours.begin(); a.isValid() && b.isValid();
+         a = a.next(), b = b.next()) {
+        if (a.length() < 4)
+            continue;
+        const QTextLine line = a.layout()->lineAt(0);
+        const QPointF point = qtLayout->blockBoundingRect(a).topLeft()
+                              + QPointF(line.cursorToX(2), line.y() + line.height() / 2);
+        EXPECT_EQ(ourLayout->hitTest(point, Qt::FuzzyHit), qtLayout->hitTest(point, Qt::FuzzyHit))
+                << a.text().toStdString();
+    }
+
+    // Walked through as the keys walk: up, down and to the line's end.
+    for (int row = 0; row < table->rows(); ++row) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const int start = table->cellAt(row, column).firstPosition();
+            for (const auto move : {QTextCursor::Down, QTextCursor::Up, QTextCursor::EndOfLine}) {
+                QTextCursor a(qt.get());
+                QTextCursor b(&ours);
+                a.setPosition(start + 1);
+                b.setPosition(start + 1);
+                a.movePosition(move);
+                b.movePosition(move);
+                EXPECT_EQ(b.position(), a.position())
+                        << "cell " << row << "," << column << " move " << int(move);
+            }
+        }
+    }
+
+    // Drawn: every block gets its lines at its column's width.
+    QTextDocument drawn;
+    drawn.setDocumentLayout(new FlowLayout(&drawn));
+    QTextCursor again(&drawn);
+    again.insertFragment(QTextDocumentFragment(&ours));
+    drawn.setTextWidth(600);
+    QImage image(600, 400, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(image.rect());
+    drawn.documentLayout()->draw(&painter, context);
+    for (QTextBlock a = qt->begin(), b = drawn.begin(); a.isValid() && b.isValid();
+         a = a.next(), b = b.next()) {
+        ASSERT_EQ(b.layout()->lineCount(), a.layout()->lineCount()) << a.text().toStdString();
+        for (int i = 0; i < a.layout()->lineCount(); ++i) {
+            EXPECT_NEAR(b.layout()->lineAt(i).width(), a.layout()->lineAt(i).width(), Tolerance)
+                    << a.text().toStdString();
+            EXPECT_NEAR(b.layout()->lineAt(i).cursorToX(1),
+                        a.layout()->lineAt(i).cursorToX(1),
+                        Tolerance)
+                    << a.text().toStdString();
+        }
+    }
 }
 
 // Changes after the first layout: only the frames and cells a change lies in are laid out
