@@ -1,11 +1,10 @@
 // Saving and loading text memos in the text control's own format, with Qt's HTML writer and
 // reader on the same documents for comparison. Targets: a 10 KB memo saves in under 5 ms; a
 // 1 MB memo with a table and two pictures saves in under 100 ms and loads in under 50 ms, and
-// its first screen shows in under 60 ms; the largest table a memo holds (40,000 cells) and
-// tables nested at the depth limit load and lay out in well under a second, and a letter typed
-// into that table is laid out in a few milliseconds. Qt's own layout of large tables and deep
-// nesting, beside the text control's own layout of 25,000 to 200,000 cells, shows why memos with
-// such tables are laid out by the latter.
+// its first screen shows in under 60 ms; the largest table a memo holds (100,000 cells) and
+// tables nested at the depth limit load and lay out in well under a second (with text in half of
+// its cells too), and a letter typed into that table is laid out in a few milliseconds. Qt's own layout of large tables and deep nesting, beside the text control's own
+// layout of 25,000 to 200,000 cells, shows why memos with such tables are laid out by the latter.
 #include <platform/textcontrol/DocumentContainer.h>
 #include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/FlowLayout.h>
@@ -97,6 +96,30 @@ QByteArray tableMemo(int rows, int columns, int depth)
     return control.saveToMemory(TextControl::FormatStorageAnsi);
 }
 
+// The largest table a memo holds, in 50 columns; filled, in 10 columns with every other cell
+// holding its number, as many texts as a memo's changes of format allow.
+QByteArray largestTableMemo(bool filled = false)
+{
+    const int columns = filled ? 10 : 50;
+    const int rows = int(qx::platform::DocumentLimits::MaxCost / columns);
+    if (!filled)
+        return tableMemo(rows, columns, 1);
+    TextControl control;
+    if (!control.tableInsert(rows, columns))
+        qFatal("the table does not fit the memo");
+    auto *table = qobject_cast<QTextTable *>(control.document()->rootFrame()->childFrames().first());
+    QTextCursor cursor(control.document());
+    cursor.beginEditBlock();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = row % 2; column < columns; column += 2) {
+            cursor.setPosition(table->cellAt(row, column).firstPosition());
+            cursor.insertText(QString::number(row * columns + column));
+        }
+    }
+    cursor.endEditBlock();
+    return control.saveToMemory(TextControl::FormatStorageAnsi);
+}
+
 // Loaded into a shown editor and laid out in full, as scrolling to the end lays it out.
 void loadAndLayOut(benchmark::State &state, const QByteArray &bytes)
 {
@@ -112,13 +135,13 @@ void loadAndLayOut(benchmark::State &state, const QByteArray &bytes)
 
 void LoadLargestTable(benchmark::State &state)
 {
-    loadAndLayOut(state, tableMemo(800, 50, 1));
+    loadAndLayOut(state, largestTableMemo(state.range(0) != 0));
 }
 
 // The reader alone: the cells built, nothing laid out.
 void ReadLargestTable(benchmark::State &state)
 {
-    const QByteArray bytes = tableMemo(800, 50, 1);
+    const QByteArray bytes = largestTableMemo();
     for (auto _ : state)
         benchmark::DoNotOptimize(qx::platform::DocumentContainer::load(bytes).Body.get());
 }
@@ -132,7 +155,7 @@ void LoadNestedTables(benchmark::State &state)
 // opening it in the memo window does.
 void FirstScreenLargestTable(benchmark::State &state)
 {
-    const QByteArray bytes = tableMemo(800, 50, 1);
+    const QByteArray bytes = largestTableMemo();
     TextControl target;
     target.resize(1000, 800);
     target.show();
@@ -151,7 +174,7 @@ void PaintLargestTableGrid(benchmark::State &state)
     TextControl target;
     target.resize(1000, 800);
     target.show();
-    target.loadFromMemory(tableMemo(800, 50, 1), TextControl::FormatStorageAnsi);
+    target.loadFromMemory(largestTableMemo(), TextControl::FormatStorageAnsi);
     const int id = target.tables().ids().first();
     target.tables().setCellAttribute(id, 0, 0, qx::platform::TextTables::CellBorders, 0);
     target.setTableGridLines(true);
@@ -168,7 +191,7 @@ void TypeInLargestTable(benchmark::State &state)
     TextControl target;
     target.resize(1000, 800);
     target.show();
-    target.loadFromMemory(tableMemo(800, 50, 1), TextControl::FormatStorageAnsi);
+    target.loadFromMemory(largestTableMemo(), TextControl::FormatStorageAnsi);
     auto *table = qobject_cast<QTextTable *>(target.document()->rootFrame()->childFrames().first());
     for (auto _ : state) {
         table->cellAt(2, 3).firstCursorPosition().insertText(QStringLiteral("x"));
@@ -181,7 +204,7 @@ void TypeInLargestTable(benchmark::State &state)
 void PrintLargestTable(benchmark::State &state)
 {
     TextControl target;
-    target.loadFromMemory(tableMemo(800, 50, 1), TextControl::FormatStorageAnsi);
+    target.loadFromMemory(largestTableMemo(), TextControl::FormatStorageAnsi);
     TextControl::PrintOptions firstPage;
     firstPage.LastPage = 1;
     for (auto _ : state) {
@@ -238,7 +261,7 @@ void EditorNestedTableLayout(benchmark::State &state)
 
 // The text control's own layout of the same table, in 50 empty columns or 10 whose cells each
 // hold their number: laid out, its first screen painted, then one letter typed into a cell and
-// laid out again.
+// laid out again, then laid out at a narrower width, as a narrower window does.
 void FlowTableLayout(benchmark::State &state)
 {
     const QTextTableFormat format = editorTableFormat();
@@ -246,6 +269,7 @@ void FlowTableLayout(benchmark::State &state)
     const int rows = int(state.range(0) / columns);
     QImage screen(1000, 800, QImage::Format_RGB32);
     double typed = 0;
+    double narrowed = 0;
     for (auto _ : state) {
         QTextDocument document;
         QTextTable *table = QTextCursor(&document).insertTable(rows, columns, format);
@@ -273,11 +297,16 @@ void FlowTableLayout(benchmark::State &state)
         table->cellAt(2, 3).firstCursorPosition().insertText(QStringLiteral("x"));
         benchmark::DoNotOptimize(document.documentLayout()->documentSize());
         const auto end = std::chrono::steady_clock::now();
+        document.setTextWidth(900);
+        benchmark::DoNotOptimize(document.documentLayout()->documentSize());
+        const auto resized = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
         typed = std::chrono::duration<double, std::milli>(end - shown).count();
+        narrowed = std::chrono::duration<double, std::milli>(resized - end).count();
     }
     state.counters["cells"] = double(rows) * columns;
     state.counters["type_ms"] = typed;
+    state.counters["resize_ms"] = narrowed;
 }
 
 // Nested tables in the text control's own layout: each level costs about the same.
@@ -330,7 +359,7 @@ void QtHtmlRead(benchmark::State &state)
 BENCHMARK(Save)->Arg(SmallMemo)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load)->Arg(SmallMemo)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstScreen)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadLargestTable)->ArgName("filled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadNestedTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstScreenLargestTable)->Unit(benchmark::kMillisecond);

@@ -76,7 +76,8 @@ struct LayoutBudget
     qint64 runs = 0;
 };
 
-// Why one more run of format does not fit the document; empty when it does.
+// Why one more run of format does not fit the document; empty when it does. Every run is shaped
+// on its own, in a cell too: the runs bound how much text a document's tables hold.
 QString spendRun(LayoutBudget &budget)
 {
     if (++budget.runs > DocumentLimits::MaxRuns)

@@ -19,8 +19,9 @@ QT_END_NAMESPACE
 // a document with large or deeply nested tables is laid out by the text control's own layout
 // (FlowLayout), at a few microseconds a cell and once per table however deep it lies, so a
 // cell costs the same at any depth (a frame costs one cell). MaxCost keeps reading, laying out
-// and showing the largest tables at about half a second; everything else of a document within
-// the limits loads and shows in well under one.
+// and showing the largest tables at about half a second, also when half of their cells hold
+// text (MaxRuns bounds how many do); everything else of a document within the limits loads and
+// shows in well under one.
 namespace qx::platform::DocumentLimits {
 
 inline constexpr double MaxLength = 5000;       // pixels: margins, paddings, borders, indents
@@ -32,7 +33,7 @@ inline constexpr int MaxPixelSize = 2184;  // 1638 points at 96 dpi
 inline constexpr int MaxTableNesting = 16; // tables inside tables
 inline constexpr int MaxNesting = 256;     // tables and frames inside each other
 inline constexpr int MaxColumns = 1000;
-inline constexpr qint64 MaxCost = 40'000;    // cells of tables side by side (each a paragraph too)
+inline constexpr qint64 MaxCost = 100'000;   // cells of tables side by side
 inline constexpr int MaxPageTwips = 131'072; // page sizes and margins
 inline constexpr int MaxListedValues = 256;  // font families, anchor names, dash patterns
 inline constexpr int MaxFieldId = 1 << 30;
@@ -43,7 +44,8 @@ inline constexpr int MaxStyles = 1000;
 // Qt lays out a paragraph as a whole, and again after each change in it, shaping each change
 // of format on its own: the reader goes on in a new paragraph past these. The paragraphs, the
 // changes of format and the text of a whole document are bounded so that the page view, which
-// lays out all of it, shows it within a second.
+// lays out all of it, shows it within a second. The first paragraph of a table cell or frame,
+// and the one behind it, come with its cost and are not counted among the paragraphs.
 inline constexpr qint64 MaxParagraphLength = 32'768;
 inline constexpr qint64 MaxParagraphRuns = 4'096;
 inline constexpr qint64 MaxParagraphs = 50'000;

@@ -296,6 +296,8 @@ public:
     qreal idealWidth();
     QRectF frameRect(QTextFrame *frame);
     QRectF blockRect(const QTextBlock &block);
+    QRectF oneLineRect(const QTextBlock &block);
+    QPointF flowOrigin(const QTextBlock &block);
 
 private:
     // One cell of a table, by its top-left place: what is known of it between changes.
@@ -318,6 +320,7 @@ private:
     {
         QPointF position; // relative to the flow that holds the frame
         QSizeF size;
+        int cell = -1;        // in a table's cell: which of the table's cells holds it
         qreal laidWidth = -1; // the width it is laid out at; -1: to be laid out
         bool measured = false;
         Extent extent;
@@ -366,6 +369,9 @@ private:
         qreal advance = 0;       // how far it moves its flow down
         qreal rightExtent = 0;   // where its widest line ends, its right margin included
         qreal oneLineWidth = -1; // the text's width when it was laid out as one line, else -1
+        qreal oneLineHeight = 0; // and that line's height
+        qreal lineInset = 0;     // the margins and indents its first line is narrowed by
+        int cell = -1;           // in a table's cell: which of the table's cells holds it
         // Laid out at laidWidth as one line, its lines not yet made: they are made when the
         // block is drawn or asked for, so that a cell's text is shaped once for its measure.
         bool linesPending = false;
@@ -381,6 +387,7 @@ private:
         qreal y = 0;
         qreal contentsWidth = 0;
         bool deferLines = false; // a cell's flow: its blocks make their lines when needed
+        int cell = -1;           // which of its table's cells the flow is
     };
 
     Box &box(const QTextFrame *frame);
@@ -400,7 +407,7 @@ private:
                      BlockState &known);
     void ensureLines(const QTextBlock &block);
     void layOutTable(QTextTable &table, qreal frameWidth);
-    qreal layOutCell(FlowItems items, qreal width);
+    qreal layOutCell(FlowItems items, qreal width, int cell);
     FlowItems itemsOf(QTextTable &table, const Box &place, const Cell &cell);
     void invalidateCells(QTextTable &table, Box &place, int from, int last);
     void readGrid(QTextTable &table, Box &place);
@@ -476,6 +483,7 @@ private:
     {
         qreal advance = 0;
         qreal rightExtent = 0;
+        qreal height = 0;
     };
     void takeBareLine(const QTextBlock &block, BlockState &known);
     void keepBareLine(const QTextBlock &block, const BlockState &known);
@@ -486,6 +494,8 @@ private:
     std::unordered_map<quint64, BareLine> m_bareLines; // by block and character format index
     const QPaintDevice *m_bareLinesDevice = nullptr;
     bool m_rootLaidOut = false;
+    int m_laidLength = -1; // the document's length at the last change
+    QSizeF m_laidPageSize; // and its page size
     qreal m_idealWidth = 0;
     QRectF m_clip; // the root frame's area without its side margins, as text is drawn in it
 };
@@ -564,7 +574,22 @@ QTextOption FlowLayout::Engine::optionFor(const QTextBlockFormat &format,
 
 void FlowLayout::Engine::invalidate(int from, int charsRemoved, int charsAdded)
 {
-    Q_UNUSED(charsRemoved);
+    // Only the page's width or height changed: what is measured stays, everything is placed
+    // again, and a block or cell laid out at the same width keeps its lines. A page without a
+    // width lays text out unwrapped, which measures it otherwise.
+    const int length = document().characterCount();
+    const QSizeF page = document().pageSize();
+    const bool onlyPageChanged = from == 0 && charsRemoved == 0 && charsAdded == length
+                                 && length == m_laidLength && page != m_laidPageSize
+                                 && (page.width() < 0) == (m_laidPageSize.width() < 0);
+    m_laidLength = length;
+    m_laidPageSize = page;
+    if (onlyPageChanged) {
+        for (auto &[frame, place] : m_boxes)
+            place.laidWidth = -1;
+        m_rootLaidOut = false;
+        return;
+    }
     // What is left of the change: from `from` to `end` in the document as it is now. The block
     // at `from` changed even when only text was taken out of it.
     const int end = from + charsAdded;
@@ -692,6 +717,7 @@ void FlowLayout::Engine::layOutFlow(FlowItems it, Flow &flow, qreal frameWidth)
                 }
             }
             place.position = position;
+            place.cell = flow.cell;
             flow.y += place.size.height();
             previousFrame = frame;
             previousBlock = QTextBlock();
@@ -739,8 +765,9 @@ void FlowLayout::Engine::layOutBlock(const QTextBlock &block,
     BlockState &known = state(block);
     if (known.laidWidth != width || (!known.linesPending && layout->lineCount() == 0)) {
         // Text that fits the width on one line lies as it lay: only its lines' width differs.
-        const qreal firstLineWidth = width - format.leftMargin() - format.rightMargin()
-                                     - blockIndent(format) - format.textIndent();
+        known.lineInset = format.leftMargin() + format.rightMargin() + blockIndent(format)
+                          + format.textIndent();
+        const qreal firstLineWidth = width - known.lineInset;
         const bool bare = isBare(block);
         if (flow.deferLines && known.oneLineWidth < 0 && bare)
             takeBareLine(block, known);
@@ -755,6 +782,7 @@ void FlowLayout::Engine::layOutBlock(const QTextBlock &block,
                 keepBareLine(block, known);
         }
     }
+    known.cell = flow.cell;
     flow.contentsWidth = std::max(flow.contentsWidth, known.rightExtent);
     flow.y += known.advance;
 }
@@ -810,6 +838,7 @@ void FlowLayout::Engine::layOutLines(const QTextBlock &block,
     known.laidWidth = width;
     known.linesPending = false;
     known.oneLineWidth = layout->lineCount() == 1 ? layout->lineAt(0).naturalTextWidth() : -1;
+    known.oneLineHeight = layout->lineCount() == 1 ? layout->boundingRect().height() : 0;
     // The advance: Qt's line heights, and at least where the last line ends.
     known.advance = std::max(y, bottom);
 }
@@ -825,13 +854,15 @@ void FlowLayout::Engine::takeBareLine(const QTextBlock &block, BlockState &known
         return;
     known.advance = found->second.advance;
     known.rightExtent = found->second.rightExtent;
+    known.oneLineHeight = found->second.height;
     known.oneLineWidth = 0;
 }
 
 void FlowLayout::Engine::keepBareLine(const QTextBlock &block, const BlockState &known)
 {
     if (m_layout.paintDevice() == m_bareLinesDevice)
-        m_bareLines.emplace(bareLineKey(block), BareLine{known.advance, known.rightExtent});
+        m_bareLines.emplace(bareLineKey(block),
+                            BareLine{known.advance, known.rightExtent, known.oneLineHeight});
 }
 
 void FlowLayout::Engine::ensureLines(const QTextBlock &block)
@@ -1027,12 +1058,13 @@ FlowItems FlowLayout::Engine::itemsOf(QTextTable &table, const Box &place, const
     return FlowItems(document(), &table, first, end, place.nested);
 }
 
-qreal FlowLayout::Engine::layOutCell(FlowItems items, qreal width)
+qreal FlowLayout::Engine::layOutCell(FlowItems items, qreal width, int cell)
 {
     Flow flow;
     flow.left = 0;
     flow.right = width;
     flow.deferLines = true;
+    flow.cell = cell;
     layOutFlow(items, flow, width);
     return flow.y;
 }
@@ -1151,7 +1183,9 @@ void FlowLayout::Engine::layOutTable(QTextTable &table, qreal frameWidth)
         const qreal width = place.cellWidth(cell.column, cell.columnSpan) - cell.insets.left
                             - cell.insets.right;
         if (cell.dirty || cell.laidWidth != width) {
-            cell.contentHeight = layOutCell(itemsOf(table, place, cell), width);
+            cell.contentHeight = layOutCell(itemsOf(table, place, cell),
+                                            width,
+                                            int(&cell - place.cells.data()));
             cell.laidWidth = width;
             cell.dirty = false;
         }
@@ -1865,21 +1899,46 @@ QRectF FlowLayout::Engine::blockRect(const QTextBlock &block)
     ensureLaidOut();
     if (!m_rootLaidOut || !block.isValid() || !block.isVisible())
         return {};
+    ensureLines(block);
+    const QTextLayout *layout = block.layout();
+    QRectF rect = layout->boundingRect();
+    rect.moveTopLeft(layout->position() + flowOrigin(block));
+    return rect;
+}
+
+QPointF FlowLayout::Engine::flowOrigin(const QTextBlock &block)
+{
+    // Each block and frame knows the cell it was laid out in: no search for the cell.
     QPointF offset;
     const int position = block.position();
+    int cell = state(block).cell;
     for (QTextFrame *frame = document().frameAt(position); frame; frame = frame->parentFrame()) {
         const Box &place = box(frame);
         offset += place.position;
         if (auto *table = qobject_cast<QTextTable *>(frame)) {
-            if (const Cell *known = place.cellOf(table->cellAt(position)))
+            const Cell *known = cell >= 0 && size_t(cell) < place.cells.size()
+                                        ? &place.cells[size_t(cell)]
+                                        : place.cellOf(table->cellAt(position));
+            if (known)
                 offset += place.cellOrigin(*known);
         }
+        cell = place.cell;
     }
-    ensureLines(block);
-    const QTextLayout *layout = block.layout();
-    QRectF rect = layout->boundingRect();
-    rect.moveTopLeft(layout->position() + offset);
-    return rect;
+    return offset;
+}
+
+QRectF FlowLayout::Engine::oneLineRect(const QTextBlock &block)
+{
+    ensureLaidOut();
+    if (!m_rootLaidOut || !block.isValid() || !block.isVisible())
+        return {};
+    const BlockState &known = state(block);
+    if (!known.linesPending)
+        return {};
+    // What QTextLayout::boundingRect() gives a line of this width, placed as blockRect() does.
+    const qreal width = std::max(known.laidWidth - known.lineInset, known.oneLineWidth);
+    return QRectF(block.layout()->position() + flowOrigin(block),
+                  QSizeF(width, known.oneLineHeight));
 }
 
 // ----- the layout's own calls
@@ -1986,6 +2045,11 @@ QRectF FlowLayout::frameBoundingRect(QTextFrame *frame) const
 QRectF FlowLayout::blockBoundingRect(const QTextBlock &block) const
 {
     return m_engine->blockRect(block);
+}
+
+QRectF FlowLayout::oneLineRect(const QTextBlock &block) const
+{
+    return m_engine->oneLineRect(block);
 }
 
 void FlowLayout::documentChanged(int from, int charsRemoved, int charsAdded)

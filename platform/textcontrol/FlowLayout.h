@@ -49,6 +49,11 @@ public:
     // idealWidth() knows only Qt's own layout).
     qreal idealWidth() const;
 
+    // Where a block lies whose text waits for its line (a cell's text on one line), as
+    // blockBoundingRect() gives it but without making the line; an empty rectangle for every
+    // other block. Measuring all of a document's lines, as pages do, shapes no text again.
+    QRectF oneLineRect(const QTextBlock &block) const;
+
     void draw(QPainter *painter, const PaintContext &context) override;
     int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
     int pageCount() const override;

@@ -1,6 +1,7 @@
 #include "PageLayout.h"
 
 #include "DocumentTables.h"
+#include "FlowLayout.h"
 #include "TableGeometry.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -32,18 +33,24 @@ std::vector<Span> lineSpans(const QTextDocument &document, std::vector<qreal> &b
 {
     std::vector<Span> lines;
     QAbstractTextDocumentLayout *layout = document.documentLayout();
+    const auto *flow = qobject_cast<const FlowLayout *>(layout);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QRectF rect = layout->blockBoundingRect(block);
-        const QTextLayout *textLayout = block.layout();
-        const qreal origin = rect.top() - textLayout->boundingRect().top();
         const QTextBlockFormat format = block.blockFormat();
-        const int count = textLayout->lineCount();
-        for (int i = 0; i < count; ++i) {
-            const QTextLine line = textLayout->lineAt(i);
-            lines.push_back({origin + line.y(), origin + line.y() + line.height()});
-        }
-        if (count == 0)
+        QRectF rect = flow ? flow->oneLineRect(block) : QRectF();
+        if (rect.isNull()) {
+            rect = layout->blockBoundingRect(block);
+            const QTextLayout *textLayout = block.layout();
+            const qreal origin = rect.top() - textLayout->boundingRect().top();
+            const int count = textLayout->lineCount();
+            for (int i = 0; i < count; ++i) {
+                const QTextLine line = textLayout->lineAt(i);
+                lines.push_back({origin + line.y(), origin + line.y() + line.height()});
+            }
+            if (count == 0)
+                lines.push_back({rect.top(), rect.bottom()});
+        } else {
             lines.push_back({rect.top(), rect.bottom()});
+        }
         if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             breaks.push_back(rect.top() - format.topMargin());
         if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)

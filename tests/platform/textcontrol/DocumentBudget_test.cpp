@@ -115,7 +115,11 @@ TEST(DocumentBudget, ForeignHtmlIsHeldToTheDocumentLimitsBeforeItIsParsed)
     qint64 around = 0;
     for (int level = 1; level < depth; ++level)
         around += DocumentLimits::TableCost(1, level);
-    const qint64 fit = (DocumentLimits::MaxCost - around) / DocumentLimits::TableCost(1, depth);
+    // A paste holds fewer tags than the budget holds cells: each cell is two of them, the
+    // tables around it three each, and the innermost table's four.
+    const qint64 fit = std::min((DocumentLimits::MaxCost - around)
+                                        / DocumentLimits::TableCost(1, depth),
+                                (ForeignHtml::MaxTags - 3 * (depth - 1) - 4) / 2);
     const auto deepCells = [depth](qint64 cells) {
         return repeated(u"<table><tr><td>"_s, depth - 1) + u"<table><tr>"_s
                + repeated(u"<td>a</td>"_s, cells) + u"</tr></table>"_s;
@@ -139,8 +143,8 @@ TEST(DocumentBudget, ForeignHtmlIsHeldToTheDocumentLimitsBeforeItIsParsed)
             {"closed elements one after another",
              repeated(u"<div>x</div>"_s, ForeignHtml::MaxTags / 4),
              false},
-            {"cells to the budget", deepCells(fit), false},
-            {"one cell past the budget", deepCells(fit + 1), true},
+            {"cells to the budget or the tags", deepCells(fit), false},
+            {"one cell more", deepCells(fit + 1), true},
             {"tags to the limit", repeated(u"<b>x</b>"_s, ForeignHtml::MaxTags / 2), false},
             {"one tag more", repeated(u"<b>x</b>"_s, ForeignHtml::MaxTags / 2) + u"<br>"_s, true},
             {"tags in comments, scripts and attributes",

@@ -157,8 +157,11 @@ TEST(DocumentCost, HostileDocumentsLoadAndPaintWithinASecondOrAreRefused)
                  d.block(QString(u"ab cd "_s).repeated(DocumentLimits::MaxParagraphLength / 6));
              },
              true},
-            {"a table of 100,000 cells",
+            {"a table of 100,000 cells, each holding text",
              [](RawDocument &d) { d.fullTable(2000, 50, u"x"_s); },
+             false},
+            {"a table of one cell more than the budget",
+             [](RawDocument &d) { d.fullTable(int(DocumentLimits::MaxCost / 50) + 1, 50, {}); },
              false},
             {"a paragraph at the length limit",
              [](RawDocument &d) { d.block(QString(DocumentLimits::MaxParagraphLength, u'x')); },
@@ -221,12 +224,27 @@ TEST(DocumentCost, HostileDocumentsLoadAndPaintWithinASecondOrAreRefused)
 // collapsed borders, which the reader turns into lines its cells draw).
 TEST(DocumentCost, TheLargestTableAMemoHoldsLoadsAndPaintsWithinASecond)
 {
-    constexpr int Rows = 500;
     constexpr int Columns = 50;
+    constexpr int Rows = int(DocumentLimits::MaxCost / Columns);
     ASSERT_LE(DocumentLimits::TableCost(qint64(Rows) * Columns, 1), DocumentLimits::MaxCost);
     TextControl made;
     ASSERT_TRUE(made.tableInsert(Rows, Columns));
     const QByteArray editorTable = made.saveToMemory(TextControl::FormatStorageAnsi);
+
+    // Every other cell holding text: as many runs of format as a document may change.
+    RawDocument halfFilled;
+    halfFilled.openTable(Rows, Columns);
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < Columns; ++column) {
+            halfFilled.openCell(row, column);
+            if ((row + column) % 2 == 0)
+                halfFilled.block(QString::number(row * Columns + column));
+            else
+                halfFilled.paragraph({});
+            halfFilled.closeCell();
+        }
+    }
+    halfFilled.closeTable();
 
     QTextTableFormat collapsed;
     collapsed.setBorder(1);
@@ -235,12 +253,17 @@ TEST(DocumentCost, TheLargestTableAMemoHoldsLoadsAndPaintsWithinASecond)
     RawDocument older({collapsed});
     older.fullTable(Rows, Columns, QString(), RawDocument::FirstExtraFormat);
 
-    for (const auto &[what, bytes] : {std::pair{"made by the editor", editorTable},
-                                      std::pair{"stored with collapsed borders", older.bytes()}}) {
-        SCOPED_TRACE(what);
-        const Shown shown = loadAndPaint(bytes);
-        EXPECT_TRUE(shown.loaded) << shown.refusal.toStdString();
-        EXPECT_LT(shown.milliseconds, MaxMilliseconds);
+    for (const auto &[what, bytes] :
+         {std::pair{"made by the editor", editorTable},
+          std::pair{"stored with collapsed borders", older.bytes()},
+          std::pair{"half of its cells holding text", halfFilled.bytes()}}) {
+        for (const int view : {int(TextControl::NormalWrap), int(TextControl::PageView)}) {
+            SCOPED_TRACE(what);
+            SCOPED_TRACE(view == TextControl::PageView ? "page view" : "normal view");
+            const Shown shown = loadAndPaint(bytes, view);
+            EXPECT_TRUE(shown.loaded) << shown.refusal.toStdString();
+            EXPECT_LT(shown.milliseconds, MaxMilliseconds);
+        }
     }
 }
 

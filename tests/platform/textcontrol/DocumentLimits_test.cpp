@@ -360,7 +360,7 @@ TEST(DocumentLimits, ImpossibleTablesAreRefused)
              }},
             {"tables past the budget side by side",
              [](RawDocument &d) {
-                 for (int i = 0; i < 5; ++i)
+                 for (qint64 i = 0; i <= DocumentLimits::MaxCost / 10'000; ++i)
                      d.fullTable(100, 100, {});
              }},
     };

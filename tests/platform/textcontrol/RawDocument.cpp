@@ -80,7 +80,10 @@ void RawDocument::fullTable(qint32 rows, qint32 columns, const QString &text, qi
     for (qint32 row = 0; row < rows; ++row) {
         for (qint32 column = 0; column < columns; ++column) {
             openCell(row, column);
-            block(text);
+            if (text.isEmpty())
+                paragraph({}); // as the writer stores an empty cell: no run at all
+            else
+                block(text);
             closeCell();
         }
     }

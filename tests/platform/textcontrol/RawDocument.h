@@ -43,7 +43,7 @@ public:
     void closeTable();
     void openFrame(qint32 format = FrameFormat);
     void closeFrame();
-    // A table of rows x columns with every cell stored, each holding text.
+    // A table of rows x columns with every cell stored, each holding the text (or none).
     void fullTable(qint32 rows, qint32 columns, const QString &text, qint32 format = TableFormat);
 
     QByteArray bytes() const;
