@@ -295,16 +295,33 @@ private:
     // frame, is not written and not read.
     void writeChildren(QDataStream &out, QTextFrame::iterator it, bool documentStart = false)
     {
+        int position = 0;
+        writeChildrenUntil(out, it, position, /*end*/ -1, documentStart);
+    }
+
+    // Writes the children from it on that start before the document position end (-1: all up
+    // to the frame's end) and leaves it at the first child behind them. position is where the
+    // child at it starts; it is followed from child to child, which costs no search.
+    void writeChildrenUntil(QDataStream &out,
+                            QTextFrame::iterator &it,
+                            int &position,
+                            int end,
+                            bool documentStart = false)
+    {
         bool frameMarker = !documentStart;
-        for (; !it.atEnd(); ++it) {
+        for (; !it.atEnd() && (end < 0 || position < end); ++it) {
             if (QTextFrame *frame = it.currentFrame()) {
                 if (auto *table = qobject_cast<QTextTable *>(frame))
                     writeTable(out, table);
                 else
                     writeFrame(out, frame);
+                if (end >= 0)
+                    position = frame->lastPosition() + 1;
                 frameMarker = true;
             } else {
-                writeBlock(out, it.currentBlock(), frameMarker);
+                const QTextBlock block = it.currentBlock();
+                writeBlock(out, block, frameMarker);
+                position += block.length();
                 frameMarker = false;
             }
         }
@@ -320,7 +337,9 @@ private:
         out << quint8(BlockChild) << formatRef(block.blockFormatIndex())
             << (frameMarker ? EndOfList : formatRef(block.charFormatIndex()))
             << listRef(block.textList());
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
+        // An empty paragraph has no fragments; finding them would search the document.
+        for (auto it = block.length() > 1 ? block.begin() : QTextBlock::iterator(); !it.atEnd();
+             ++it) {
             const QTextFragment fragment = it.fragment();
             if (isEmbeddedObject(fragment.charFormat())) {
                 m_budget.embeddedObjects += fragment.length();
@@ -333,6 +352,34 @@ private:
             writeText(out, fragment.text(), m_utf16);
         }
         out << EndOfList;
+    }
+
+    // A cell at the place of the grid where it begins.
+    struct Place
+    {
+        QTextTableCell cell;
+        int row = 0;
+        int column = 0;
+    };
+
+    // The table's cells in reading order. A place begins a cell unless the cell to its left or
+    // above covers it too.
+    static std::vector<Place> cellsOf(const QTextTable &table)
+    {
+        std::vector<Place> places;
+        const int rows = table.rows();
+        const int columns = table.columns();
+        places.reserve(size_t(rows) * size_t(columns));
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const QTextTableCell cell = table.cellAt(row, column);
+                if ((column > 0 && table.cellAt(row, column - 1) == cell)
+                    || (row > 0 && table.cellAt(row - 1, column) == cell))
+                    continue;
+                places.push_back({cell, row, column});
+            }
+        }
+        return places;
     }
 
     // A document the reader would refuse for its tables is not stored at all.
@@ -348,19 +395,23 @@ private:
             raiseTooLarge(u"a table has more than %1 columns"_s.arg(DocumentLimits::MaxColumns));
         const qint64 cells = qint64(table->rows()) * table->columns();
         enter(cells, /*isTable*/ true);
+        // A cell's own row, column, end and contents each cost a search through the document:
+        // the cells are found on the grid instead, and lie in the document in the same order.
+        const std::vector<Place> places = cellsOf(*table);
         QByteArray cellBytes;
         {
             QDataStream cellsOut(&cellBytes, QIODevice::WriteOnly);
             prepare(cellsOut);
-            for (int row = 0; row < table->rows(); ++row) {
-                for (int column = 0; column < table->columns(); ++column) {
-                    const QTextTableCell cell = table->cellAt(row, column);
-                    if (cell.row() != row || cell.column() != column)
-                        continue; // covered by a spanning cell
-                    cellsOut << qint32(row) << qint32(column) << qint32(cell.rowSpan())
-                             << qint32(cell.columnSpan()) << formatRef(cell.tableCellFormatIndex());
-                    writeChildren(cellsOut, cell.begin());
-                }
+            QTextFrame::iterator content = table->begin();
+            int position = places.empty() ? 0 : places.front().cell.firstPosition();
+            for (size_t i = 0; i < places.size(); ++i) {
+                const Place &p = places[i];
+                const QTextCharFormat format = p.cell.format();
+                cellsOut << qint32(p.row) << qint32(p.column) << qint32(format.tableCellRowSpan())
+                         << qint32(format.tableCellColumnSpan())
+                         << formatRef(p.cell.tableCellFormatIndex());
+                const int end = i + 1 < places.size() ? places[i + 1].cell.firstPosition() : -1;
+                writeChildrenUntil(cellsOut, content, position, end);
             }
             cellsOut << EndOfList;
         }
