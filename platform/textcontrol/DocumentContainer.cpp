@@ -14,6 +14,7 @@
 #include <QDataStream>
 #include <QFont>
 #include <QHash>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -508,6 +509,12 @@ public:
         m_formats.reserve(int(formatCount));
         for (quint32 i = 0; i < formatCount; ++i)
             m_formats.append(readFormat());
+        m_plainBlock.reserve(formatCount);
+        m_plainCell.reserve(formatCount);
+        for (const QTextFormat &stored : std::as_const(m_formats)) {
+            m_plainBlock.push_back(stored.isBlockFormat() && stored == QTextBlockFormat());
+            m_plainCell.push_back(stored.isCharFormat() && isPlainCell(stored));
+        }
         const quint32 listCount = readCount();
         for (quint32 i = 0; i < listCount; ++i) {
             qint32 ref = 0;
@@ -517,6 +524,10 @@ public:
         m_lists.assign(listCount, nullptr);
 
         document->rootFrame()->setFrameFormat(rootFormat.toFrameFormat());
+        // A new frame, cell or document begins with a paragraph of this format.
+        const QTextBlock first = document->begin();
+        m_plainBlockIndex = first.blockFormat() == QTextBlockFormat() ? first.blockFormatIndex()
+                                                                      : -1;
         QTextCursor cursor(document.get());
         // Inside one edit block a cursor neither creates the layout nor lays out the
         // paragraph it writes to after each run: the runs of a paragraph cost their length.
@@ -540,6 +551,18 @@ private:
     static bool isPlainFrame(const QTextFormat &format)
     {
         return format.isFrameFormat() && !format.isTableFormat();
+    }
+
+    // Whether a cell given this format is as a new cell is: QTextTableCell::setFormat keeps a
+    // cell's spans and object and sets its object type.
+    static bool isPlainCell(const QTextFormat &format)
+    {
+        const QMap<int, QVariant> properties = format.properties();
+        return std::all_of(properties.keyBegin(), properties.keyEnd(), [](int property) {
+            return property == QTextFormat::ObjectType || property == QTextFormat::ObjectIndex
+                   || property == QTextFormat::TableCellRowSpan
+                   || property == QTextFormat::TableCellColumnSpan;
+        });
     }
 
     QFont readFont()
@@ -620,7 +643,8 @@ private:
 
     void readBlock(QTextCursor &cursor, Start start)
     {
-        const QTextBlockFormat blockFormat = format(readInt(), &QTextFormat::isBlockFormat)
+        const qint32 blockRef = readInt();
+        const QTextBlockFormat blockFormat = format(blockRef, &QTextFormat::isBlockFormat)
                                                      .toBlockFormat();
         const qint32 charRef = readInt();
         const qint32 listRef = readInt();
@@ -633,7 +657,11 @@ private:
             cursor.setBlockCharFormat(format(charRef, &QTextFormat::isCharFormat).toCharFormat());
             break;
         case Start::Frame:
-            cursor.setBlockFormat(blockFormat);
+            // Most paragraphs that a cell or frame begins with keep the format they came with;
+            // setting it again costs as much as building the cell.
+            if (!m_plainBlock[size_t(blockRef)]
+                || cursor.block().blockFormatIndex() != m_plainBlockIndex)
+                cursor.setBlockFormat(blockFormat);
             break;
         case Start::None:
             cursor.insertBlock(blockFormat,
@@ -649,7 +677,6 @@ private:
         }
         // Qt lays out a paragraph as a whole: one longer than it lays out in time, or with more
         // changes of format, goes on in a new paragraph of the same formats.
-        const QTextCharFormat blockChars = cursor.blockCharFormat();
         Paragraph kind = start == Start::Frame ? Paragraph::BroughtByFrame : Paragraph::Own;
         qint64 length = 0;
         qint64 runs = 0;
@@ -671,7 +698,7 @@ private:
                 if (part == 0 || runs >= DocumentLimits::MaxParagraphRuns) {
                     spend(length, kind);
                     kind = Paragraph::Own;
-                    cursor.insertBlock(cursor.blockFormat(), blockChars);
+                    cursor.insertBlock(cursor.blockFormat(), cursor.blockCharFormat());
                     length = 0;
                     runs = 0;
                     continue;
@@ -705,6 +732,12 @@ private:
             raiseInvalid(u"a table size is out of range"_s);
         enter(cells, /*isTable*/ true);
         QTextTable *table = cursor.insertTable(int(rows), int(columns), tableFormat);
+        // The format every new cell has, when it is one of no properties of its own.
+        const QTextTableCell firstCell = table->cellAt(0, 0);
+        const int plainCellIndex = isPlainCell(firstCell.format())
+                                           ? firstCell.tableCellFormatIndex()
+                                           : -1;
+        QTextCursor cellCursor = firstCell.firstCursorPosition();
         // The cells come in reading order, each on a place that no cell before covers, so that
         // every merge joins cells that are still single.
         std::vector<bool> covered(size_t(cells), false);
@@ -728,8 +761,13 @@ private:
             if (rowSpan > 1 || columnSpan > 1)
                 table->mergeCells(int(row), int(column), int(rowSpan), int(columnSpan));
             QTextTableCell cell = table->cellAt(int(row), int(column));
-            cell.setFormat(format(readInt(), &QTextFormat::isCharFormat).toCharFormat());
-            QTextCursor cellCursor = cell.firstCursorPosition();
+            const qint32 cellRef = readInt();
+            const QTextCharFormat cellFormat = format(cellRef, &QTextFormat::isCharFormat)
+                                                       .toCharFormat();
+            if (!m_plainCell[size_t(cellRef)] || cell.tableCellFormatIndex() != plainCellIndex)
+                cell.setFormat(cellFormat);
+            // Within the edit block a cursor moves without laying anything out.
+            cellCursor.setPosition(cell.firstPosition());
             readChildren(cellCursor, Start::Frame);
         }
         m_nesting.leave(/*isTable*/ true);
@@ -757,6 +795,10 @@ private:
     LayoutBudget &m_budget;
     Nesting m_nesting;
     QList<QTextFormat> m_formats;
+    // Per stored format: whether a paragraph or cell given it keeps what it has when new.
+    std::vector<bool> m_plainBlock;
+    std::vector<bool> m_plainCell;
+    int m_plainBlockIndex = -1;
     QList<QTextListFormat> m_listFormats;
     std::vector<QTextList *> m_lists;
 };
