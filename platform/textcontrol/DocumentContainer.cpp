@@ -14,6 +14,7 @@
 #include <QDataStream>
 #include <QFont>
 #include <QHash>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -296,16 +297,33 @@ private:
     // frame, is not written and not read.
     void writeChildren(QDataStream &out, QTextFrame::iterator it, bool documentStart = false)
     {
+        int position = 0;
+        writeChildrenUntil(out, it, position, /*end*/ -1, documentStart);
+    }
+
+    // Writes the children from it on that start before the document position end (-1: all up
+    // to the frame's end) and leaves it at the first child behind them. position is where the
+    // child at it starts; it is followed from child to child, which costs no search.
+    void writeChildrenUntil(QDataStream &out,
+                            QTextFrame::iterator &it,
+                            int &position,
+                            int end,
+                            bool documentStart = false)
+    {
         bool frameMarker = !documentStart;
-        for (; !it.atEnd(); ++it) {
+        for (; !it.atEnd() && (end < 0 || position < end); ++it) {
             if (QTextFrame *frame = it.currentFrame()) {
                 if (auto *table = qobject_cast<QTextTable *>(frame))
                     writeTable(out, table);
                 else
                     writeFrame(out, frame);
+                if (end >= 0)
+                    position = frame->lastPosition() + 1;
                 frameMarker = true;
             } else {
-                writeBlock(out, it.currentBlock(), frameMarker);
+                const QTextBlock block = it.currentBlock();
+                writeBlock(out, block, frameMarker);
+                position += block.length();
                 frameMarker = false;
             }
         }
@@ -321,7 +339,9 @@ private:
         out << quint8(BlockChild) << formatRef(block.blockFormatIndex())
             << (frameMarker ? EndOfList : formatRef(block.charFormatIndex()))
             << listRef(block.textList());
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
+        // An empty paragraph has no fragments; finding them would search the document.
+        for (auto it = block.length() > 1 ? block.begin() : QTextBlock::iterator(); !it.atEnd();
+             ++it) {
             const QTextFragment fragment = it.fragment();
             if (isEmbeddedObject(fragment.charFormat())) {
                 m_budget.embeddedObjects += fragment.length();
@@ -334,6 +354,34 @@ private:
             writeText(out, fragment.text(), m_utf16);
         }
         out << EndOfList;
+    }
+
+    // A cell at the place of the grid where it begins.
+    struct Place
+    {
+        QTextTableCell cell;
+        int row = 0;
+        int column = 0;
+    };
+
+    // The table's cells in reading order. A place begins a cell unless the cell to its left or
+    // above covers it too.
+    static std::vector<Place> cellsOf(const QTextTable &table)
+    {
+        std::vector<Place> places;
+        const int rows = table.rows();
+        const int columns = table.columns();
+        places.reserve(size_t(rows) * size_t(columns));
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const QTextTableCell cell = table.cellAt(row, column);
+                if ((column > 0 && table.cellAt(row, column - 1) == cell)
+                    || (row > 0 && table.cellAt(row - 1, column) == cell))
+                    continue;
+                places.push_back({cell, row, column});
+            }
+        }
+        return places;
     }
 
     // A document the reader would refuse for its tables is not stored at all.
@@ -349,19 +397,23 @@ private:
             raiseTooLarge(u"a table has more than %1 columns"_s.arg(DocumentLimits::MaxColumns));
         const qint64 cells = qint64(table->rows()) * table->columns();
         enter(cells, /*isTable*/ true);
+        // A cell's own row, column, end and contents each cost a search through the document:
+        // the cells are found on the grid instead, and lie in the document in the same order.
+        const std::vector<Place> places = cellsOf(*table);
         QByteArray cellBytes;
         {
             QDataStream cellsOut(&cellBytes, QIODevice::WriteOnly);
             prepare(cellsOut);
-            for (int row = 0; row < table->rows(); ++row) {
-                for (int column = 0; column < table->columns(); ++column) {
-                    const QTextTableCell cell = table->cellAt(row, column);
-                    if (cell.row() != row || cell.column() != column)
-                        continue; // covered by a spanning cell
-                    cellsOut << qint32(row) << qint32(column) << qint32(cell.rowSpan())
-                             << qint32(cell.columnSpan()) << formatRef(cell.tableCellFormatIndex());
-                    writeChildren(cellsOut, cell.begin());
-                }
+            QTextFrame::iterator content = table->begin();
+            int position = places.empty() ? 0 : places.front().cell.firstPosition();
+            for (size_t i = 0; i < places.size(); ++i) {
+                const Place &p = places[i];
+                const QTextCharFormat format = p.cell.format();
+                cellsOut << qint32(p.row) << qint32(p.column) << qint32(format.tableCellRowSpan())
+                         << qint32(format.tableCellColumnSpan())
+                         << formatRef(p.cell.tableCellFormatIndex());
+                const int end = i + 1 < places.size() ? places[i + 1].cell.firstPosition() : -1;
+                writeChildrenUntil(cellsOut, content, position, end);
             }
             cellsOut << EndOfList;
         }
@@ -458,6 +510,12 @@ public:
         m_formats.reserve(int(formatCount));
         for (quint32 i = 0; i < formatCount; ++i)
             m_formats.append(readFormat());
+        m_plainBlock.reserve(formatCount);
+        m_plainCell.reserve(formatCount);
+        for (const QTextFormat &stored : std::as_const(m_formats)) {
+            m_plainBlock.push_back(stored.isBlockFormat() && stored == QTextBlockFormat());
+            m_plainCell.push_back(stored.isCharFormat() && isPlainCell(stored));
+        }
         const quint32 listCount = readCount();
         for (quint32 i = 0; i < listCount; ++i) {
             qint32 ref = 0;
@@ -467,6 +525,10 @@ public:
         m_lists.assign(listCount, nullptr);
 
         document->rootFrame()->setFrameFormat(rootFormat.toFrameFormat());
+        // A new frame, cell or document begins with a paragraph of this format.
+        const QTextBlock first = document->begin();
+        m_plainBlockIndex = first.blockFormat() == QTextBlockFormat() ? first.blockFormatIndex()
+                                                                      : -1;
         QTextCursor cursor(document.get());
         // Inside one edit block a cursor neither creates the layout nor lays out the
         // paragraph it writes to after each run: the runs of a paragraph cost their length.
@@ -490,6 +552,18 @@ private:
     static bool isPlainFrame(const QTextFormat &format)
     {
         return format.isFrameFormat() && !format.isTableFormat();
+    }
+
+    // Whether a cell given this format is as a new cell is: QTextTableCell::setFormat keeps a
+    // cell's spans and object and sets its object type.
+    static bool isPlainCell(const QTextFormat &format)
+    {
+        const QMap<int, QVariant> properties = format.properties();
+        return std::all_of(properties.keyBegin(), properties.keyEnd(), [](int property) {
+            return property == QTextFormat::ObjectType || property == QTextFormat::ObjectIndex
+                   || property == QTextFormat::TableCellRowSpan
+                   || property == QTextFormat::TableCellColumnSpan;
+        });
     }
 
     QFont readFont()
@@ -570,7 +644,8 @@ private:
 
     void readBlock(QTextCursor &cursor, Start start)
     {
-        const QTextBlockFormat blockFormat = format(readInt(), &QTextFormat::isBlockFormat)
+        const qint32 blockRef = readInt();
+        const QTextBlockFormat blockFormat = format(blockRef, &QTextFormat::isBlockFormat)
                                                      .toBlockFormat();
         const qint32 charRef = readInt();
         const qint32 listRef = readInt();
@@ -583,7 +658,11 @@ private:
             cursor.setBlockCharFormat(format(charRef, &QTextFormat::isCharFormat).toCharFormat());
             break;
         case Start::Frame:
-            cursor.setBlockFormat(blockFormat);
+            // Most paragraphs that a cell or frame begins with keep the format they came with;
+            // setting it again costs as much as building the cell.
+            if (!m_plainBlock[size_t(blockRef)]
+                || cursor.block().blockFormatIndex() != m_plainBlockIndex)
+                cursor.setBlockFormat(blockFormat);
             break;
         case Start::None:
             cursor.insertBlock(blockFormat,
@@ -599,7 +678,6 @@ private:
         }
         // Qt lays out a paragraph as a whole: one longer than it lays out in time, or with more
         // changes of format, goes on in a new paragraph of the same formats.
-        const QTextCharFormat blockChars = cursor.blockCharFormat();
         Paragraph kind = start == Start::Frame ? Paragraph::BroughtByFrame : Paragraph::Own;
         qint64 length = 0;
         qint64 runs = 0;
@@ -621,7 +699,7 @@ private:
                 if (part == 0 || runs >= DocumentLimits::MaxParagraphRuns) {
                     spend(length, kind);
                     kind = Paragraph::Own;
-                    cursor.insertBlock(cursor.blockFormat(), blockChars);
+                    cursor.insertBlock(cursor.blockFormat(), cursor.blockCharFormat());
                     length = 0;
                     runs = 0;
                     continue;
@@ -655,6 +733,12 @@ private:
             raiseInvalid(u"a table size is out of range"_s);
         enter(cells, /*isTable*/ true);
         QTextTable *table = cursor.insertTable(int(rows), int(columns), tableFormat);
+        // The format every new cell has, when it is one of no properties of its own.
+        const QTextTableCell firstCell = table->cellAt(0, 0);
+        const int plainCellIndex = isPlainCell(firstCell.format())
+                                           ? firstCell.tableCellFormatIndex()
+                                           : -1;
+        QTextCursor cellCursor = firstCell.firstCursorPosition();
         // The cells come in reading order, each on a place that no cell before covers, so that
         // every merge joins cells that are still single.
         std::vector<bool> covered(size_t(cells), false);
@@ -678,8 +762,13 @@ private:
             if (rowSpan > 1 || columnSpan > 1)
                 table->mergeCells(int(row), int(column), int(rowSpan), int(columnSpan));
             QTextTableCell cell = table->cellAt(int(row), int(column));
-            cell.setFormat(format(readInt(), &QTextFormat::isCharFormat).toCharFormat());
-            QTextCursor cellCursor = cell.firstCursorPosition();
+            const qint32 cellRef = readInt();
+            const QTextCharFormat cellFormat = format(cellRef, &QTextFormat::isCharFormat)
+                                                       .toCharFormat();
+            if (!m_plainCell[size_t(cellRef)] || cell.tableCellFormatIndex() != plainCellIndex)
+                cell.setFormat(cellFormat);
+            // Within the edit block a cursor moves without laying anything out.
+            cellCursor.setPosition(cell.firstPosition());
             readChildren(cellCursor, Start::Frame);
         }
         m_nesting.leave(/*isTable*/ true);
@@ -707,6 +796,10 @@ private:
     LayoutBudget &m_budget;
     Nesting m_nesting;
     QList<QTextFormat> m_formats;
+    // Per stored format: whether a paragraph or cell given it keeps what it has when new.
+    std::vector<bool> m_plainBlock;
+    std::vector<bool> m_plainCell;
+    int m_plainBlockIndex = -1;
     QList<QTextListFormat> m_listFormats;
     std::vector<QTextList *> m_lists;
 };

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qx::platform {
@@ -63,6 +64,11 @@ std::map<int, int> EmbeddedWindows::scan() const
 {
     std::map<int, int> found;
     const QTextDocument *document = m_control.document();
+    // No character shows a window while no format of the document is one: the walk through
+    // all of the text is left out for most memos.
+    const QList<QTextFormat> formats = document->allFormats();
+    if (std::none_of(formats.cbegin(), formats.cend(), isEmbedded))
+        return found;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();

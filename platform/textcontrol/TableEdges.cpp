@@ -57,10 +57,11 @@ Side widest(const Side &a, const Side &b)
     return b.kind > a.kind ? b : a;
 }
 
-// A cell at its top-left place, with the line it was given.
+// A cell at its top-left place, with its format and the line it was given.
 struct Place
 {
     QTextTableCell cell;
+    QTextTableCellFormat format;
     int row = 0;
     int column = 0;
     int rowSpan = 1;
@@ -95,10 +96,12 @@ Cells gather(const QTextTable &table)
                 continue;
             Place place;
             place.cell = table.cellAt(r, c);
+            // Read once: each reading copies the format.
+            place.format = place.cell.format().toTableCellFormat();
             place.row = r;
             place.column = c;
-            place.rowSpan = std::clamp(place.cell.rowSpan(), 1, cells.rows - r);
-            place.columnSpan = std::clamp(place.cell.columnSpan(), 1, cells.columns - c);
+            place.rowSpan = std::clamp(place.format.tableCellRowSpan(), 1, cells.rows - r);
+            place.columnSpan = std::clamp(place.format.tableCellColumnSpan(), 1, cells.columns - c);
             const int index = int(cells.places.size());
             for (int rr = r; rr < r + place.rowSpan; ++rr) {
                 for (int cc = c; cc < c + place.columnSpan; ++cc) {
@@ -187,7 +190,7 @@ void apply(QTextTable &table, const Cells &cells, double tableLine, const QBrush
     QTextCursor edit(table.document());
     edit.beginEditBlock();
     for (const Place &p : cells.places) {
-        const QTextTableCellFormat before = p.cell.format().toTableCellFormat();
+        const QTextTableCellFormat &before = p.format;
         QTextTableCellFormat after = before;
         if (p.own)
             after.setProperty(TextProperty::CellLineWidth, *p.own);
@@ -295,7 +298,7 @@ void Adopt(QTextTable &table)
         return;
     Cells cells = gather(table);
     for (Place &p : cells.places) {
-        if (!plainCollapsedLine(p.cell.format().toTableCellFormat(), p.own))
+        if (!plainCollapsedLine(p.format, p.own))
             return;
     }
     const double line = format.border();
@@ -323,7 +326,7 @@ void Derive(QTextTable &table)
         return;
     Cells cells = gather(table);
     for (Place &p : cells.places)
-        p.own = OwnLine(p.cell.format().toTableCellFormat());
+        p.own = OwnLine(p.format);
     apply(table, cells, TableLine(format), format.borderBrush());
 }
 

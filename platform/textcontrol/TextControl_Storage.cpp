@@ -38,6 +38,7 @@
 #include <QTextTable>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 #ifdef __GLIBC__
@@ -647,7 +648,14 @@ void TextControl::renumberAfterLoad()
 {
     int field = 0;
     int object = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    // Only text of a format that carries an id can raise them: without such a format the walk
+    // through all of the text is left out.
+    const QList<QTextFormat> formats = document()->allFormats();
+    const bool carriesIds = std::any_of(formats.cbegin(), formats.cend(), [](const QTextFormat &f) {
+        return f.hasProperty(TextProperty::FieldId) || f.hasProperty(TextProperty::ObjectId);
+    });
+    for (QTextBlock block = document()->begin(); carriesIds && block.isValid();
+         block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             field = std::max(field, format.intProperty(TextProperty::FieldId));

@@ -10,11 +10,14 @@
 
 #include <QFile>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
 
 #include <support/QtGtest.h>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx::platform;
@@ -26,6 +29,104 @@ int fieldKindOf(TextControl &control, int id)
 {
     control.setFieldCurrent(id);
     return control.fieldKind();
+}
+
+// A table made as the editor makes it, at position; returns it.
+QTextTable *insertTableAt(TextControl &control, int position, int rows, int columns)
+{
+    EXPECT_GT(control.tableInsert(rows, columns, position), 0);
+    QTextCursor at(control.document());
+    at.setPosition(position + 1);
+    return at.currentTable();
+}
+
+void write(QTextTable *table, int row, int column, const QString &text)
+{
+    QTextCursor at = table->cellAt(row, column).lastCursorPosition();
+    at.insertText(text);
+}
+
+// Cells merged across rows and columns, text in cells before, in and behind the merged ones,
+// a cell of its own format and runs of two formats.
+void mergedCells(TextControl &control)
+{
+    QTextTable *table = insertTableAt(control, 0, 5, 4);
+    table->mergeCells(0, 0, 2, 2);
+    table->mergeCells(2, 1, 3, 3);
+    table->mergeCells(0, 3, 2, 1);
+    write(table, 0, 0, u"oben links ä"_s);
+    write(table, 0, 2, u"daneben"_s);
+    write(table, 1, 2, u"unter daneben"_s);
+    write(table, 2, 0, u"links"_s);
+    write(table, 2, 1, u"groß"_s);
+    write(table, 4, 0, u"unten"_s);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    table->cellAt(4, 0).lastCursorPosition().insertText(u" fett"_s, bold);
+    QTextTableCellFormat shaded;
+    shaded.setBackground(QColor(0xE0, 0xF0, 0xFF));
+    table->cellAt(1, 2).setFormat(shaded);
+}
+
+// Tables inside tables, one of them ending its cell, one merged, with text behind them.
+void nestedTables(TextControl &control)
+{
+    QTextTable *outer = insertTableAt(control, 0, 2, 3);
+    write(outer, 0, 0, u"außen"_s);
+    QTextTable *inner = insertTableAt(control, outer->cellAt(0, 1).lastPosition(), 2, 2);
+    inner->mergeCells(0, 0, 1, 2);
+    write(inner, 0, 0, u"innen"_s);
+    write(inner, 1, 1, u"innen rechts"_s);
+    QTextTable *deepest = insertTableAt(control, inner->cellAt(1, 0).lastPosition(), 1, 2);
+    write(deepest, 0, 1, u"ganz innen"_s);
+    outer->cellAt(0, 1).lastCursorPosition().insertText(u"hinter der Tabelle"_s);
+    write(outer, 0, 2, u"rechts"_s);
+    insertTableAt(control, outer->cellAt(1, 1).lastPosition(), 1, 1);
+    write(outer, 1, 2, u"hinter einer Zelle, die mit einer Tabelle endet"_s);
+}
+
+// Paragraphs of their own formats and a numbered list inside cells; empty cells between.
+void listsInCells(TextControl &control)
+{
+    QTextTable *table = insertTableAt(control, 0, 3, 3);
+    QTextCursor at = table->cellAt(0, 1).firstCursorPosition();
+    at.insertText(u"Erster Punkt"_s);
+    QTextListFormat numbered;
+    numbered.setStyle(QTextListFormat::ListDecimal);
+    at.createList(numbered);
+    at.insertBlock();
+    at.insertText(u"Zweiter Punkt"_s);
+    at.insertBlock();
+    at.insertText(u"Dritter Punkt"_s);
+    at = table->cellAt(1, 1).firstCursorPosition();
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    at.setBlockFormat(centred);
+    at.insertText(u"mittig"_s);
+    QTextBlockFormat right;
+    right.setAlignment(Qt::AlignRight);
+    at.insertBlock(right);
+    at.insertText(u"rechts – Ω"_s);
+    write(table, 2, 2, u"letzte Zelle"_s);
+}
+
+// Frames in a cell and around a table, and the text between them.
+void framesAndTables(TextControl &control)
+{
+    QTextTable *table = insertTableAt(control, 0, 2, 2);
+    QTextCursor at = table->cellAt(0, 0).firstCursorPosition();
+    QTextFrameFormat framed;
+    framed.setBorder(1);
+    framed.setPadding(4);
+    at.insertFrame(framed);
+    at.insertText(u"im Rahmen der Zelle"_s);
+    write(table, 0, 1, u"neben dem Rahmen"_s);
+    at = table->lastCursorPosition();
+    at.movePosition(QTextCursor::NextCharacter);
+    at.insertText(u"zwischen"_s);
+    at.insertFrame(framed);
+    QTextTable *framedTable = insertTableAt(control, at.position(), 2, 2);
+    write(framedTable, 1, 1, u"Tabelle im Rahmen"_s);
 }
 
 } // namespace
@@ -104,6 +205,29 @@ INSTANTIATE_TEST_SUITE_P(StorageFormats,
                          testing::Values(TextControl::FormatStorageAnsi,
                                          TextControl::FormatOwn,
                                          TextControl::FormatStorageUnicode));
+
+TEST(TextControlStorage, TablesLoadAsTheyWereMadeAndSaveToTheSameBytes)
+{
+    const std::pair<const char *, void (*)(TextControl &)> cases[] = {
+            {"merged cells", mergedCells},
+            {"nested tables", nestedTables},
+            {"lists in cells", listsInCells},
+            {"frames and tables", framesAndTables},
+    };
+    for (const auto &[name, fill] : cases) {
+        SCOPED_TRACE(name);
+        TextControl original;
+        fill(original);
+        const QByteArray first = original.saveToMemory(TextControl::FormatStorageAnsi);
+        TextControl loaded;
+        loaded.loadFromMemory(first, TextControl::FormatStorageAnsi);
+        // Only the content is compared: the page frame takes its format from the loaded one.
+        original.document()->rootFrame()->setFrameFormat(
+                loaded.document()->rootFrame()->frameFormat());
+        EXPECT_EQ(loaded.document()->toHtml(), original.document()->toHtml());
+        EXPECT_TRUE(loaded.saveToMemory(TextControl::FormatStorageAnsi) == first);
+    }
+}
 
 TEST(TextControlStorage, TabStopsOfAParagraphSurviveStorage)
 {
