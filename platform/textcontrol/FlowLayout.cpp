@@ -46,14 +46,19 @@ public:
     explicit FlowItems(QTextFrame::iterator it)
         : m_it(it)
     {}
-    FlowItems(QTextDocument &document, QTextFrame *container, int first, int end, bool nested)
+    // From the cell's first block to the next cell's, or the block behind the table.
+    FlowItems(QTextDocument &document,
+              QTextFrame *container,
+              const QTextBlock &first,
+              const QTextBlock &end,
+              bool nested)
         : m_ranged(true)
         , m_document(&document)
         , m_container(container)
-        , m_end(end)
+        , m_block(first)
+        , m_endBlock(end)
         , m_nested(nested)
     {
-        m_block = document.findBlock(first);
         settle();
     }
 
@@ -78,7 +83,7 @@ public:
 private:
     void settle()
     {
-        if (!m_block.isValid() || m_block.position() >= m_end) {
+        if (!m_block.isValid() || m_block == m_endBlock) {
             m_block = QTextBlock();
             return;
         }
@@ -95,8 +100,8 @@ private:
     QTextDocument *m_document = nullptr;
     QTextFrame *m_container = nullptr;
     QTextBlock m_block;
+    QTextBlock m_endBlock;
     QTextFrame *m_frame = nullptr;
-    int m_end = 0;
     bool m_nested = false;
 };
 
@@ -313,6 +318,9 @@ private:
         Extent extent;
         qreal laidWidth = -1; // the width its text is laid out at
         qreal contentHeight = 0;
+        // Where its text begins: a cell's first block stays the same block while the table
+        // keeps its cells, so a change elsewhere never moves it.
+        QTextBlock first;
     };
 
     // The place and measures of one frame; a table's also its grid.
@@ -372,6 +380,8 @@ private:
         qreal oneLineHeight = 0; // and that line's height
         qreal lineInset = 0;     // the margins and indents its first line is narrowed by
         int cell = -1;           // in a table's cell: which of the table's cells holds it
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool directionKnown = false;
         // Laid out at laidWidth as one line, its lines not yet made: they are made when the
         // block is drawn or asked for, so that a cell's text is shaped once for its measure.
         bool linesPending = false;
@@ -793,7 +803,11 @@ void FlowLayout::Engine::layOutLines(const QTextBlock &block,
                                      BlockState &known)
 {
     QTextLayout *layout = block.layout();
-    const Qt::LayoutDirection direction = block.textDirection();
+    if (!known.directionKnown) {
+        known.direction = block.textDirection(); // which reads the block's whole text
+        known.directionKnown = true;
+    }
+    const Qt::LayoutDirection direction = known.direction;
     const qreal indent = blockIndent(format);
     const qreal left = format.leftMargin() + (direction == Qt::RightToLeft ? 0 : indent);
     const qreal rightMargin = format.rightMargin() + (direction == Qt::RightToLeft ? indent : 0);
@@ -971,6 +985,10 @@ Extent FlowLayout::Engine::measureTable(QTextTable &table)
     place.nested = !table.childFrames().isEmpty();
     const qreal padding = format.cellPadding();
     for (Cell &cell : place.cells) {
+        if (cell.dirty)
+            cell.first = document().findBlock(table.cellAt(cell.row, cell.column).firstPosition());
+    }
+    for (Cell &cell : place.cells) {
         if (!cell.dirty)
             continue;
         const QTextTableCellFormat cellFormat
@@ -1049,13 +1067,16 @@ Extent FlowLayout::Engine::measureFlow(FlowItems it)
 
 FlowItems FlowLayout::Engine::itemsOf(QTextTable &table, const Box &place, const Cell &cell)
 {
-    const int first = table.cellAt(cell.row, cell.column).firstPosition();
+    const auto firstOf = [&](const Cell &known) {
+        return known.first.isValid()
+                       ? known.first
+                       : document().findBlock(table.cellAt(known.row, known.column).firstPosition());
+    };
     const auto next = size_t(&cell - place.cells.data()) + 1;
-    const int end = next < place.cells.size()
-                            ? table.cellAt(place.cells[next].row, place.cells[next].column)
-                                      .firstPosition()
-                            : table.lastPosition() + 1;
-    return FlowItems(document(), &table, first, end, place.nested);
+    const QTextBlock end = next < place.cells.size()
+                                   ? firstOf(place.cells[next])
+                                   : document().findBlock(table.lastPosition() + 1);
+    return FlowItems(document(), &table, firstOf(cell), end, place.nested);
 }
 
 qreal FlowLayout::Engine::layOutCell(FlowItems items, qreal width, int cell)
