@@ -385,6 +385,7 @@ private:
         // Laid out at laidWidth as one line, its lines not yet made: they are made when the
         // block is drawn or asked for, so that a cell's text is shaped once for its measure.
         bool linesPending = false;
+        bool linesOpen = false; // measured as one line whose layout is still open
         bool measured = false;
         Extent extent;
     };
@@ -411,10 +412,15 @@ private:
                      const QTextBlockFormat &format,
                      Flow &flow,
                      const QTextBlockFormat *previous);
+    // keepOpenBeyond: a layout of one line wider than this stays open, its text shaped, for
+    // the layout at the column's width that follows in the same pass, which will wrap it.
     void layOutLines(const QTextBlock &block,
                      const QTextBlockFormat &format,
                      qreal width,
-                     BlockState &known);
+                     BlockState &known,
+                     qreal keepOpenBeyond = 0);
+    void closeLines(const QTextBlock &block, BlockState &known);
+    void closeOpenLines();
     void ensureLines(const QTextBlock &block);
     void layOutTable(QTextTable &table, qreal frameWidth);
     qreal layOutCell(FlowItems items, qreal width, int cell);
@@ -422,9 +428,10 @@ private:
     void invalidateCells(QTextTable &table, Box &place, int from, int last);
     void readGrid(QTextTable &table, Box &place);
 
-    Extent measureFlow(FlowItems it);
-    Extent measureBlock(const QTextBlock &block, const QTextBlockFormat &format);
-    Extent measureTable(QTextTable &table);
+    // columnWidth: about the width a column of the table will get, 0 when not known.
+    Extent measureFlow(FlowItems it, qreal columnWidth = 0);
+    Extent measureBlock(const QTextBlock &block, const QTextBlockFormat &format, qreal columnWidth);
+    Extent measureTable(QTextTable &table, qreal frameWidth = 0);
     static void measureColumns(const Box &place,
                                std::vector<qreal> &minimum,
                                std::vector<qreal> &maximum);
@@ -502,6 +509,7 @@ private:
     std::unordered_map<const QTextFrame *, Box> m_boxes;
     std::vector<BlockState> m_blocks;                  // by the block's fragment index
     std::unordered_map<quint64, BareLine> m_bareLines; // by block and character format index
+    std::vector<QTextBlock> m_openLines; // measured in this pass, their one line kept open
     const QPaintDevice *m_bareLinesDevice = nullptr;
     bool m_rootLaidOut = false;
     int m_laidLength = -1; // the document's length at the last change
@@ -663,6 +671,7 @@ void FlowLayout::Engine::ensureLaidOut()
     if (m_rootLaidOut || document().pageSize().isNull())
         return;
     layOutRoot();
+    closeOpenLines(); // nothing stays open beyond one pass
     m_rootLaidOut = true;
 }
 
@@ -782,6 +791,7 @@ void FlowLayout::Engine::layOutBlock(const QTextBlock &block,
         if (flow.deferLines && known.oneLineWidth < 0 && bare)
             takeBareLine(block, known);
         if (flow.deferLines && known.oneLineWidth >= 0 && known.oneLineWidth <= firstLineWidth) {
+            closeLines(block, known);
             if (!known.linesPending)
                 layout->clearLayout();
             known.laidWidth = width;
@@ -800,9 +810,15 @@ void FlowLayout::Engine::layOutBlock(const QTextBlock &block,
 void FlowLayout::Engine::layOutLines(const QTextBlock &block,
                                      const QTextBlockFormat &format,
                                      qreal width,
-                                     BlockState &known)
+                                     BlockState &known,
+                                     qreal keepOpenBeyond)
 {
     QTextLayout *layout = block.layout();
+    // A measured block whose one line is still open is laid out again from that line: its
+    // text stays shaped. Any other is laid out anew.
+    const bool reopened = known.linesOpen && layout->lineCount() == 1;
+    if (known.linesOpen && !reopened)
+        closeLines(block, known);
     if (!known.directionKnown) {
         known.direction = block.textDirection(); // which reads the block's whole text
         known.directionKnown = true;
@@ -819,13 +835,15 @@ void FlowLayout::Engine::layOutLines(const QTextBlock &block,
     layout->setTextOption(option);
     const bool wordOrAnywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
 
-    layout->beginLayout();
+    if (!reopened)
+        layout->beginLayout();
+    known.linesOpen = false;
     qreal y = 0;
     qreal bottom = 0;
     known.rightExtent = 0;
     bool first = true;
     for (;;) {
-        QTextLine line = layout->createLine();
+        QTextLine line = first && reopened ? layout->lineAt(0) : layout->createLine();
         if (!line.isValid())
             break;
         line.setLeadingIncluded(true);
@@ -848,7 +866,12 @@ void FlowLayout::Engine::layOutLines(const QTextBlock &block,
         known.rightExtent = std::max(known.rightExtent,
                                      line.x() + line.naturalTextWidth() + rightMargin);
     }
-    layout->endLayout();
+    if (keepOpenBeyond > 0 && layout->lineCount() == 1 && known.rightExtent > keepOpenBeyond) {
+        known.linesOpen = true;
+        m_openLines.push_back(block);
+    } else {
+        layout->endLayout();
+    }
     known.laidWidth = width;
     known.linesPending = false;
     known.oneLineWidth = layout->lineCount() == 1 ? layout->lineAt(0).naturalTextWidth() : -1;
@@ -877,6 +900,23 @@ void FlowLayout::Engine::keepBareLine(const QTextBlock &block, const BlockState 
     if (m_layout.paintDevice() == m_bareLinesDevice)
         m_bareLines.emplace(bareLineKey(block),
                             BareLine{known.advance, known.rightExtent, known.oneLineHeight});
+}
+
+void FlowLayout::Engine::closeLines(const QTextBlock &block, BlockState &known)
+{
+    if (!known.linesOpen)
+        return;
+    block.layout()->endLayout();
+    known.linesOpen = false;
+}
+
+void FlowLayout::Engine::closeOpenLines()
+{
+    for (const QTextBlock &block : m_openLines) {
+        if (block.isValid())
+            closeLines(block, state(block));
+    }
+    m_openLines.clear();
 }
 
 void FlowLayout::Engine::ensureLines(const QTextBlock &block)
@@ -974,7 +1014,7 @@ void FlowLayout::Engine::readGrid(QTextTable &table, Box &place)
     place.structureDirty = false;
 }
 
-Extent FlowLayout::Engine::measureTable(QTextTable &table)
+Extent FlowLayout::Engine::measureTable(QTextTable &table, qreal frameWidth)
 {
     Box &place = box(&table);
     if (place.measured)
@@ -995,7 +1035,7 @@ Extent FlowLayout::Engine::measureTable(QTextTable &table)
                 = table.cellAt(cell.row, cell.column).format().toTableCellFormat();
         cell.insets = insetsOf(cellFormat, padding, format.borderCollapse());
         cell.alignment = cellFormat.verticalAlignment();
-        cell.extent = measureFlow(itemsOf(table, place, cell));
+        cell.extent = measureFlow(itemsOf(table, place, cell), frameWidth / place.columns);
         cell.laidWidth = -1;
     }
     std::vector<qreal> minimum, maximum;
@@ -1016,7 +1056,9 @@ Extent FlowLayout::Engine::measureTable(QTextTable &table)
     return place.extent;
 }
 
-Extent FlowLayout::Engine::measureBlock(const QTextBlock &block, const QTextBlockFormat &format)
+Extent FlowLayout::Engine::measureBlock(const QTextBlock &block,
+                                        const QTextBlockFormat &format,
+                                        qreal columnWidth)
 {
     BlockState &known = state(block);
     if (known.measured)
@@ -1027,7 +1069,8 @@ Extent FlowLayout::Engine::measureBlock(const QTextBlock &block, const QTextBloc
     // An empty block is as wide as its margins: nothing to shape.
     if (!isBare(block)) {
         // Laid out without a bound, as Qt measures a cell; the layout at the real width follows.
-        layOutLines(block, format, MeasuringWidth, known);
+        // Text wider than its column will likely is kept shaped for wrapping it.
+        layOutLines(block, format, MeasuringWidth, known, columnWidth);
         const QTextLayout *layout = block.layout();
         narrowest = layout->minimumWidth();
         widest += layout->maximumWidth();
@@ -1038,7 +1081,7 @@ Extent FlowLayout::Engine::measureBlock(const QTextBlock &block, const QTextBloc
     return known.extent;
 }
 
-Extent FlowLayout::Engine::measureFlow(FlowItems it)
+Extent FlowLayout::Engine::measureFlow(FlowItems it, qreal columnWidth)
 {
     Extent extent;
     qreal widestBlock = 0;
@@ -1054,7 +1097,7 @@ Extent FlowLayout::Engine::measureFlow(FlowItems it)
         const QTextBlock block = it.currentBlock();
         if (!block.isVisible())
             continue;
-        const Extent inner = measureBlock(block, block.blockFormat());
+        const Extent inner = measureBlock(block, block.blockFormat(), columnWidth);
         extent.minimum = std::max(extent.minimum, inner.minimum);
         widestBlock = std::max(widestBlock, inner.maximum);
     }
@@ -1092,7 +1135,7 @@ qreal FlowLayout::Engine::layOutCell(FlowItems items, qreal width, int cell)
 
 void FlowLayout::Engine::layOutTable(QTextTable &table, qreal frameWidth)
 {
-    measureTable(table);
+    measureTable(table, frameWidth);
     Box &place = box(&table);
     const QTextTableFormat format = table.format();
     const int rows = place.rows;

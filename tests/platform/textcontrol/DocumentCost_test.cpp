@@ -27,6 +27,7 @@
 #include <support/QtGtest.h>
 #include <support/ViewportResizes.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <unistd.h>
@@ -231,20 +232,21 @@ TEST(DocumentCost, TheLargestTableAMemoHoldsLoadsAndPaintsWithinASecond)
     ASSERT_TRUE(made.tableInsert(Rows, Columns));
     const QByteArray editorTable = made.saveToMemory(TextControl::FormatStorageAnsi);
 
-    // Every other cell holding text: as many runs of format as a document may change.
-    RawDocument halfFilled;
-    halfFilled.openTable(Rows, Columns);
-    for (int row = 0; row < Rows; ++row) {
-        for (int column = 0; column < Columns; ++column) {
-            halfFilled.openCell(row, column);
-            if ((row + column) % 2 == 0)
-                halfFilled.block(QString::number(row * Columns + column));
-            else
-                halfFilled.paragraph({});
-            halfFilled.closeCell();
-        }
+    // As many cells holding text as a document may change its format, spread over the table,
+    // in columns too narrow for them: each wraps.
+    const qint64 cells = qint64(Rows) * Columns;
+    const qint64 texts = std::min(cells, DocumentLimits::MaxRuns);
+    RawDocument filled;
+    filled.openTable(Rows, Columns);
+    for (qint64 cell = 0; cell < cells; ++cell) {
+        filled.openCell(qint32(cell / Columns), qint32(cell % Columns));
+        if ((cell + 1) * texts / cells > cell * texts / cells)
+            filled.block(QString::number(cell));
+        else
+            filled.paragraph({});
+        filled.closeCell();
     }
-    halfFilled.closeTable();
+    filled.closeTable();
 
     QTextTableFormat collapsed;
     collapsed.setBorder(1);
@@ -256,7 +258,7 @@ TEST(DocumentCost, TheLargestTableAMemoHoldsLoadsAndPaintsWithinASecond)
     for (const auto &[what, bytes] :
          {std::pair{"made by the editor", editorTable},
           std::pair{"stored with collapsed borders", older.bytes()},
-          std::pair{"half of its cells holding text", halfFilled.bytes()}}) {
+          std::pair{"with text in as many cells as it may hold", filled.bytes()}}) {
         for (const int view : {int(TextControl::NormalWrap), int(TextControl::PageView)}) {
             SCOPED_TRACE(what);
             SCOPED_TRACE(view == TextControl::PageView ? "page view" : "normal view");
