@@ -141,9 +141,18 @@ void LoadLargestTable(benchmark::State &state)
 // The reader alone: the cells built, nothing laid out.
 void ReadLargestTable(benchmark::State &state)
 {
-    const QByteArray bytes = largestTableMemo();
+    const QByteArray bytes = largestTableMemo(state.range(0) != 0);
     for (auto _ : state)
         benchmark::DoNotOptimize(qx::platform::DocumentContainer::load(bytes).Body.get());
+}
+
+// The largest table saved as the memo window saves it.
+void SaveLargestTable(benchmark::State &state)
+{
+    TextControl control;
+    control.loadFromMemory(largestTableMemo(state.range(0) != 0), TextControl::FormatStorageAnsi);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(control.saveToMemory(TextControl::FormatStorageAnsi).size());
 }
 
 void LoadNestedTables(benchmark::State &state)
@@ -360,7 +369,8 @@ BENCHMARK(Save)->Arg(SmallMemo)->Arg(LargeMemoText)->Unit(benchmark::kMillisecon
 BENCHMARK(Load)->Arg(SmallMemo)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstScreen)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadLargestTable)->ArgName("filled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLargestTable)->ArgName("filled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveLargestTable)->ArgName("filled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadNestedTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstScreenLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintLargestTableGrid)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,6 @@
 #include <platform/textcontrol/TextControlError.h>
 #include <platform/textcontrol/TextProperties.h>
 
-#include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -146,16 +145,6 @@ TEST_P(TextControlStorage, SavedDocumentLoadsBackAndSavesToTheSameBytes)
     loaded.loadFromMemory(first, format);
     const QByteArray second = loaded.saveToMemory(format);
     EXPECT_TRUE(second == first) << "sizes " << first.size() << " and " << second.size();
-    {
-        QFile f("/tmp/first.bin");
-        f.open(QIODevice::WriteOnly);
-        f.write(first);
-    }
-    {
-        QFile f("/tmp/second.bin");
-        f.open(QIODevice::WriteOnly);
-        f.write(second);
-    }
     EXPECT_EQ(loaded.text(), original.text());
 
     // What the bytes hold, seen through the control.
