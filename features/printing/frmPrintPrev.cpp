@@ -25,10 +25,12 @@
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -285,6 +287,9 @@ void frmPrintPrev::load(const QByteArray &ba, int lBackColor, int selstart, int 
 
 void frmPrintPrev::paintPages(QPrinter &printer)
 {
+    // A long memo takes a while to be laid out into pages: the hourglass says so.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     TextControl::PrintOptions options;
     options.PaperColor = m_backColor;
     m_txDruck->print(printer, options);
