@@ -123,6 +123,14 @@ bool isEmptyBlockAfterTable(const QTextBlock &block, const QTextFrame *previous)
            && previous->lastPosition() == block.position() - 1;
 }
 
+// The last of the ascending starts (of rows or columns) at or before value; the first when
+// value lies before them all.
+int startingAtOrBefore(const std::vector<qreal> &starts, qreal value)
+{
+    const auto after = std::upper_bound(starts.begin(), starts.end(), value);
+    return std::max(0, int(after - starts.begin()) - 1);
+}
+
 // A block without text, or text being composed in it.
 bool isBare(const QTextBlock &block)
 {
@@ -1437,14 +1445,8 @@ void FlowLayout::Engine::drawTable(QPainter &painter,
     if (context.clip.isValid()) {
         const qreal top = context.clip.top() - tableRect.top();
         const qreal bottom = context.clip.bottom() - tableRect.top();
-        firstRow = int(std::upper_bound(place.rowY.begin(), place.rowY.end(), top)
-                       - place.rowY.begin())
-                   - 1;
-        lastRow = int(std::upper_bound(place.rowY.begin(), place.rowY.end(), bottom)
-                      - place.rowY.begin())
-                  - 1;
-        firstRow = std::clamp(firstRow, 0, rows - 1);
-        lastRow = std::clamp(lastRow, 0, rows - 1);
+        firstRow = std::min(startingAtOrBefore(place.rowY, top), rows - 1);
+        lastRow = std::min(startingAtOrBefore(place.rowY, bottom), rows - 1);
     }
     for (int r = firstRow; r <= lastRow; ++r) {
         for (int c = 0; c < columns; ++c) {
@@ -1875,18 +1877,8 @@ FlowLayout::Engine::Hit FlowLayout::Engine::hitFrame(QTextFrame *frame,
     if (auto *table = qobject_cast<QTextTable *>(frame)) {
         if (place.rowY.empty() || place.columnX.empty())
             return Hit::Before;
-        const int row = std::max(0,
-                                 int(std::upper_bound(place.rowY.begin(),
-                                                      place.rowY.end(),
-                                                      relative.y())
-                                     - place.rowY.begin())
-                                         - 1);
-        const int column = std::max(0,
-                                    int(std::upper_bound(place.columnX.begin(),
-                                                         place.columnX.end(),
-                                                         relative.x())
-                                        - place.columnX.begin())
-                                            - 1);
+        const int row = startingAtOrBefore(place.rowY, relative.y());
+        const int column = startingAtOrBefore(place.columnX, relative.x());
         const Cell *known = place.cellAt(std::min(row, place.rows - 1),
                                          std::min(column, place.columns - 1));
         if (!known)
