@@ -9,6 +9,12 @@
 // in an 800 x 600 view with both bars. Target: under 150 ms.
 // A move of the pointer over a link of that page draws the whole page again in the hover
 // colour, on every move. Target: under 30 ms per move.
+// Side by side on the same page and view size, shown and painted: the view's new text with
+// its refresh and a paint of the view port against QTextBrowser's setHtml, its layout to the
+// end (the scroll range) and a paint of its view port. Target: the view at or below the
+// browser. A hostile page of 49 characters (a 30000 x 30000 table) and 2 MB of "<" are
+// shown too. Target: the table under 5 ms, the brackets under 100 ms (the 22 replacements of
+// the Text assignment run over all 2 MB).
 //   build/bench/html_bench
 #include "QtBenchmarkMain.h"
 
@@ -16,8 +22,12 @@
 #include <controls/html/HtmlEngine.h>
 #include <controls/html/HtmlLayout.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTextBrowser>
 
 #include <algorithm>
 
@@ -147,6 +157,68 @@ void BM_HoverMove(benchmark::State &state)
     state.counters["characters"] = double(view.Text().size());
 }
 BENCHMARK(BM_HoverMove)->Unit(benchmark::kMillisecond);
+
+constexpr QSize ShownPage{800, 600};
+
+void paintViewPort(QWidget *port, QImage &screen)
+{
+    QPainter painter(&screen);
+    port->render(&painter);
+}
+
+void showInView(benchmark::State &state, const QString &document)
+{
+    qx::TWXHTML view;
+    view.setDefaultFontName(u"DejaVu Sans"_s);
+    view.setEnableAnchors(true);
+    view.setEnableScroll(qx::TWXHTML::Beide);
+    view.resize(ShownPage);
+    view.show();
+    QImage screen(ShownPage, QImage::Format_RGB32);
+    for (auto _ : state) {
+        view.setText(document);
+        paintViewPort(view.picViewPort(), screen);
+        benchmark::DoNotOptimize(view.mlngDocHeight());
+    }
+    state.counters["height"] = view.mlngDocHeight();
+    state.counters["characters"] = double(document.size());
+}
+
+void BM_SamePage_View(benchmark::State &state)
+{
+    showInView(state, sampleDocument());
+}
+BENCHMARK(BM_SamePage_View)->Unit(benchmark::kMillisecond);
+
+void BM_SamePage_QTextBrowser(benchmark::State &state)
+{
+    const QString document = sampleDocument();
+    QTextBrowser browser;
+    browser.document()->setDefaultFont(QFont(u"DejaVu Sans"_s, 10));
+    browser.resize(ShownPage);
+    browser.show();
+    QImage screen(ShownPage, QImage::Format_RGB32);
+    for (auto _ : state) {
+        browser.setHtml(document);
+        benchmark::DoNotOptimize(browser.document()->documentLayout()->documentSize());
+        paintViewPort(browser.viewport(), screen);
+    }
+    state.counters["height"] = browser.document()->documentLayout()->documentSize().height();
+    state.counters["characters"] = double(document.size());
+}
+BENCHMARK(BM_SamePage_QTextBrowser)->Unit(benchmark::kMillisecond);
+
+void BM_HugeTablePage(benchmark::State &state)
+{
+    showInView(state, u"<TABLE WIDTH=30000 HEIGHT=30000><TR><TD>x</TD></TR></TABLE>"_s);
+}
+BENCHMARK(BM_HugeTablePage)->Unit(benchmark::kMillisecond);
+
+void BM_OpeningBrackets(benchmark::State &state)
+{
+    showInView(state, QString(2'000'000, u'<'));
+}
+BENCHMARK(BM_OpeningBrackets)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

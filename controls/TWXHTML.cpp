@@ -42,7 +42,7 @@ TWXHTML::TWXHTML(QWidget *parent)
         bar->installEventFilter(this);
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             if (m_engine.mintElemCount() > 0)
-                paintViewPort();
+                followScrollBars();
         });
     }
     m_panV->hide();

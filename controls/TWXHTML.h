@@ -1,5 +1,5 @@
-// The HTML view control: the document laid out on an off-screen page surface, a view port that
-// shows a window of it, two scroll bars in docked panes, keyboard scrolling, and the design
+// The HTML view control: the document laid out on a page of which only the window in the view
+// port is drawn, two scroll bars in docked panes, keyboard scrolling, and the design
 // values kept in the host's property bag.
 #pragma once
 
@@ -119,7 +119,8 @@ public:
 
     // --- parts ---------------------------------------------------------------------------
     const html::HtmlEngine &engine() const { return m_engine; }
-    // The page as drawn last, and its laid-out size.
+    // The window of the page as drawn last (the view port's part of it), and the page's
+    // laid-out size.
     const QImage &picHTML() const { return m_surface.image(); }
     qint32 mlngDocWidth() const { return m_layout.mlngDocWidth; }
     qint32 mlngDocHeight() const { return m_layout.mlngDocHeight; }
@@ -179,7 +180,12 @@ private:
     void mArrangeViewPort();
     // False when a pane's visibility changed and the page must be laid out again.
     bool updateScrollBars();
+    // The layout passes of a Refresh, until the scroll bars settle.
+    void refreshPasses(bool PaintOnly);
     void paintViewPort();
+    // Draws the page's window again where the scroll bars now put it.
+    void followScrollBars();
+    QRect scrolledWindow() const;
     void picViewPort_Paint(QPainter &painter) const;
     void picViewPort_KeyDown(int KeyCode, int Shift);
     void picViewPort_MouseDown(int Button, int Shift, float X, float Y);
@@ -220,6 +226,8 @@ private:
     bool m_pageMover = false;
     bool m_freezeUpdates = false;
     bool m_loadedTextUnparsed = false;
+    // The scroll bars are set by the refresh itself: it draws the window once at the end.
+    bool m_refreshing = false;
     bool mblnOverLink = false;
     bool m_pressedOnLink = false;
     qint32 mlngMoverX = 0;

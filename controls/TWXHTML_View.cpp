@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -169,12 +170,21 @@ void TWXHTML::Refresh(bool PaintOnly)
 {
     if (m_freezeUpdates)
         return;
+    refreshPasses(PaintOnly);
+    followScrollBars();
+}
+
+void TWXHTML::refreshPasses(bool PaintOnly)
+{
+    const QScopedValueRollback refreshing(m_refreshing, true);
     for (int round = 0; round < MaxRefreshRounds; ++round) {
         if (!PaintOnly)
             mArrangeViewPort();
         if (m_engine.mintElemCount() > 0) {
             const QSize port = m_viewPort->size();
             m_settings.ViewPort = port;
+            // Only the last pass draws, and only the window the view port shows: the ones
+            // before it measure, and a pass starts by clearing what an earlier one drew.
             m_surface.AutoRedraw = false;
             m_layout.mLayoutDocument(false);
             QSize page(m_surface.ScaleWidth(), m_surface.ScaleHeight());
@@ -182,17 +192,32 @@ void TWXHTML::Refresh(bool PaintOnly)
                 page.setHeight(m_layout.mlngDocHeight);
             if (port.width() < m_layout.mlngDocWidth)
                 page.setWidth(m_layout.mlngDocWidth);
-            m_surface.resize(page);
-            m_surface.AutoRedraw = true;
-            m_layout.mLayoutDocument(true);
+            m_surface.setPage(page, scrolledWindow());
             // A second pass again, not a first: only a second pass draws cell backgrounds,
-            // bevels and vertical alignment, and this is the picture that stays on screen.
+            // bevels and vertical alignment, and its boxes are the ones that stay.
+            m_layout.mLayoutDocument(true);
+            m_surface.AutoRedraw = true;
             m_layout.mLayoutDocument(true);
         }
         if (m_settings.EnableScroll < 1)
             break;
         if (updateScrollBars())
             break;
+    }
+}
+
+QRect TWXHTML::scrolledWindow() const
+{
+    return {QPoint(m_hscScroll->value(), m_vscScroll->value()), m_viewPort->size()};
+}
+
+void TWXHTML::followScrollBars()
+{
+    const QRect window = scrolledWindow();
+    if (!m_refreshing && !m_freezeUpdates && m_engine.mintElemCount() > 0
+        && window != m_surface.window()) {
+        m_surface.setPage(QSize(m_surface.ScaleWidth(), m_surface.ScaleHeight()), window);
+        m_layout.mLayoutDocument(true);
     }
     paintViewPort();
 }
@@ -236,9 +261,8 @@ void TWXHTML::picViewPort_Paint(QPainter &painter) const
 {
     const QRect port = m_viewPort->rect();
     painter.fillRect(port, resolve(m_surface.BackColor()));
-    painter.drawImage(QPoint(0, 0),
-                      m_surface.image(),
-                      QRect(QPoint(m_hscScroll->value(), m_vscScroll->value()), port.size()));
+    // A frozen view keeps the window it drew last where it drew it.
+    painter.drawImage(m_surface.window().topLeft() - scrolledWindow().topLeft(), m_surface.image());
 }
 
 void TWXHTML::paintEvent(QPaintEvent *)

@@ -79,7 +79,9 @@ private:
 } // namespace
 
 DrawSurface::DrawSurface(QSize size)
-    : m_image(blankPicture(size))
+    : m_page(size.expandedTo({1, 1}))
+    , m_window(QPoint(0, 0), m_page)
+    , m_image(blankPicture(size))
 {
     m_font.setPointSizeF(10);
     m_metrics = std::make_shared<QtTextMetrics>(m_image);
@@ -92,20 +94,49 @@ void DrawSurface::setMetrics(std::shared_ptr<const TextMetrics> metrics)
 
 void DrawSurface::resize(QSize size)
 {
-    if (size.expandedTo({1, 1}) == m_image.size())
+    size = size.expandedTo({1, 1});
+    if (m_window == QRect(QPoint(0, 0), size)) {
+        m_page = size;
         return;
+    }
     endPainting();
     QImage grown = blankPicture(size);
     grown.fill(colourOf(m_backColor));
     {
         QPainter painter(&grown);
-        painter.drawImage(0, 0, m_image);
+        painter.drawImage(-m_window.topLeft(), m_image);
     }
-    m_image = std::move(grown);
-    m_scratch = QImage();
+    m_page = size;
+    m_window = QRect(QPoint(0, 0), size);
+    replacePicture(std::move(grown));
+}
+
+void DrawSurface::setPage(QSize page, QRect window)
+{
+    m_page = page.expandedTo({1, 1});
+    window.setSize(window.size().expandedTo({1, 1}));
+    if (window == m_window)
+        return;
+    endPainting();
+    m_window = window;
+    if (m_image.size() != window.size()) {
+        QImage blank = blankPicture(window.size());
+        blank.fill(colourOf(m_backColor));
+        replacePicture(std::move(blank));
+    }
+}
+
+void DrawSurface::replacePicture(QImage picture)
+{
+    m_image = std::move(picture);
     // The metrics keep measuring on a picture of the same resolution.
     if (dynamic_cast<const QtTextMetrics *>(m_metrics.get()))
         m_metrics = std::make_shared<QtTextMetrics>(m_image);
+}
+
+bool DrawSurface::shows(const QRectF &box) const
+{
+    return AutoRedraw && box.intersects(QRectF(m_window));
 }
 
 const QImage &DrawSurface::image() const
@@ -116,11 +147,10 @@ const QImage &DrawSurface::image() const
 
 QPainter &DrawSurface::painter()
 {
-    QImage &picture = target();
-    if (!m_painter || m_painted != &picture) {
-        endPainting();
-        m_painter = std::make_unique<QPainter>(&picture);
-        m_painted = &picture;
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>(&m_image);
+        // Everything is drawn in page pixels.
+        m_painter->translate(-m_window.topLeft());
     }
     return *m_painter;
 }
@@ -130,15 +160,6 @@ void DrawSurface::endPainting() const
     m_painter.reset();
 }
 
-QImage &DrawSurface::target()
-{
-    if (AutoRedraw)
-        return m_image;
-    if (m_scratch.size() != m_image.size())
-        m_scratch = blankPicture(m_image.size());
-    return m_scratch;
-}
-
 QColor DrawSurface::colourOf(Colour colour) const
 {
     return OleColor::TranslateColor(colour);
@@ -146,14 +167,14 @@ QColor DrawSurface::colourOf(Colour colour) const
 
 void DrawSurface::Cls()
 {
-    endPainting();
-    target().fill(colourOf(m_backColor));
-    if (!m_picture.isNull()) {
-        QPainter painter(&target());
-        painter.drawImage(0, 0, m_picture);
-    }
     CurrentX = 0;
     CurrentY = 0;
+    if (!AutoRedraw)
+        return;
+    endPainting();
+    m_image.fill(colourOf(m_backColor));
+    if (!m_picture.isNull())
+        painter().drawImage(0, 0, m_picture);
 }
 
 bool DrawSurface::setFontName(const QString &name)
@@ -189,16 +210,23 @@ double DrawSurface::TextHeight(const QString &text) const
 
 void DrawSurface::Print(const QString &text)
 {
-    QPainter &p = painter();
-    p.setFont(m_font);
-    p.setPen(colourOf(m_foreColor));
-    p.drawText(QPointF(CurrentX, CurrentY + p.fontMetrics().ascent()), text);
-    CurrentX += TextWidth(text);
+    const double width = TextWidth(text);
+    const double height = TextHeight(text);
+    // Italics and underlines reach a little past the advance and the line.
+    const QRectF box(CurrentX - height, CurrentY - height, width + 2 * height, 3 * height);
+    if (shows(box)) {
+        QPainter &p = painter();
+        p.setFont(m_font);
+        p.setPen(colourOf(m_foreColor));
+        p.drawText(QPointF(CurrentX, CurrentY + p.fontMetrics().ascent()), text);
+    }
+    CurrentX += width;
 }
 
 void DrawSurface::Line(int x1, int y1, int x2, int y2, Colour colour)
 {
-    if (x1 == x2 && y1 == y2)
+    if ((x1 == x2 && y1 == y2)
+        || !shows(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized().adjusted(-1, -1, 1, 1)))
         return;
     QPainter &painter = this->painter();
     // The end pixel is left out.
@@ -219,13 +247,15 @@ void DrawSurface::Line(int x1, int y1, int x2, int y2, Colour colour)
 
 void DrawSurface::FilledBox(int x1, int y1, int x2, int y2, Colour colour)
 {
+    if (!AutoRedraw)
+        return;
     painter().fillRect(QRect(QPoint(qMin(x1, x2), qMin(y1, y2)), QPoint(qMax(x1, x2), qMax(y1, y2))),
                        colourOf(colour));
 }
 
 void DrawSurface::PaintPicture(const QImage &picture, int x, int y, int width, int height)
 {
-    if (picture.isNull() || width <= 0 || height <= 0)
+    if (picture.isNull() || width <= 0 || height <= 0 || !shows(QRectF(x, y, width, height)))
         return;
     painter().drawImage(QRect(x, y, width, height), picture);
 }

@@ -1,6 +1,8 @@
-// The HTML view's drawing surface: a picture at 96 dots per inch with a pen position, the font
-// and colours in force, text measuring and drawing, lines, boxes and pictures. Colours are OLE
-// colours (0x00BBGGRR, system colours by index with the top bit set).
+// The HTML view's drawing surface: a page at 96 dots per inch with a pen position, the font
+// and colours in force, text measuring and drawing, lines, boxes and pictures. Only a window of
+// the page is kept as a picture (the whole page unless told otherwise), so a page of any size
+// costs the memory of what is shown. Colours are OLE colours (0x00BBGGRR, system colours by
+// index with the top bit set).
 #pragma once
 
 #include "HtmlElement.h"
@@ -54,14 +56,20 @@ public:
     // Measuring with Qt's metrics when unset.
     void setMetrics(std::shared_ptr<const TextMetrics> metrics);
 
+    // A page of that size, kept whole.
     void resize(QSize size);
-    int ScaleWidth() const { return m_image.width(); }
-    int ScaleHeight() const { return m_image.height(); }
-    // The picture as drawn so far.
+    // A page of that size of which only the window (in page pixels) is kept; the next pass
+    // draws it anew.
+    void setPage(QSize page, QRect window);
+    int ScaleWidth() const { return m_page.width(); }
+    int ScaleHeight() const { return m_page.height(); }
+    // The part of the page the picture holds, in page pixels.
+    QRect window() const { return m_window; }
+    // The window as drawn so far.
     const QImage &image() const;
 
-    // Retained: the picture is kept between passes. Unretained drawing goes to a scratch picture
-    // that the next Cls replaces.
+    // Retained: the picture is kept between passes. Unretained drawing is never seen (the next
+    // Cls replaces it), so it only moves the pen.
     bool AutoRedraw = true;
 
     // Fills the picture with the background colour, draws the surface's own picture at its top
@@ -105,29 +113,34 @@ public:
     template<typename Paint>
     void paint(Paint &&painting)
     {
-        painting(painter());
+        if (AutoRedraw)
+            painting(painter());
     }
+
+    // Whether a box in page pixels reaches into the window of a retained pass: what does not is
+    // never drawn.
+    bool shows(const QRectF &box) const;
 
     // Pictures are measured in hundredths of a millimetre.
     static double HimetricToPixels(double himetric) { return himetric * DotsPerInch / 2540.0; }
 
 private:
-    QImage &target();
     // One painter stays open over the picture while drawing goes on: opening one per word
     // would cost more than the drawing.
     QPainter &painter();
     void endPainting() const;
+    void replacePicture(QImage picture);
     QColor colourOf(Colour colour) const;
 
+    QSize m_page;
+    QRect m_window;
     QImage m_image;
-    QImage m_scratch;
     QImage m_picture;
     QFont m_font;
     Colour m_backColor = 0x8000000Fu;
     Colour m_foreColor = 0;
     std::shared_ptr<const TextMetrics> m_metrics;
     mutable std::unique_ptr<QPainter> m_painter;
-    QImage *m_painted = nullptr;
     mutable QHash<QString, bool> m_knownFamilies;
 };
 

@@ -388,8 +388,14 @@ void HtmlLayout::mTileBackground(qint32 YOffset)
     const QSize last = tileCounts({m_surface.ScaleWidth(), m_surface.ScaleHeight()},
                                   {width, height});
     const int shift = YOffset % height;
-    for (int r = 0; r <= last.height(); ++r) {
-        for (int c = 0; c <= last.width(); ++c)
+    // Only the tiles that reach into the drawn window: a large page has millions.
+    const QRect window = m_surface.window();
+    const int firstRow = qMax(0, (window.top() + shift) / height);
+    const int lastRow = qMin(last.height(), (window.bottom() + shift) / height);
+    const int firstColumn = qMax(0, window.left() / width);
+    const int lastColumn = qMin(last.width(), window.right() / width);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = firstColumn; c <= lastColumn; ++c)
             m_surface.PaintPicture(picture, c * width, r * height - shift, width, height);
     }
 }

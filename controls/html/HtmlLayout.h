@@ -6,6 +6,7 @@
 #include "DrawSurface.h"
 #include "HtmlEngine.h"
 
+#include <QHash>
 #include <QImage>
 #include <QSize>
 
@@ -106,7 +107,11 @@ public:
     // The pictures the host gave, by the slot of their IMG record; slot 0 stays empty. A new
     // text starts the list again.
     QList<QImage> mImages{QImage()};
-    void resetImages() { mImages = {QImage()}; }
+    void resetImages()
+    {
+        mImages = {QImage()};
+        m_shownImages.clear();
+    }
 
     // --- tables ----------------------------------------------------------------------------
     // The width of every cell of the table's rows from one template row; the table may grow.
@@ -168,9 +173,18 @@ private:
                   qint32 indent,
                   bool &blankDrawn);
 
+    // The picture of a slot at the size it is shown, scaled the first time it comes into view.
+    const QImage &shownPicture(qint32 slot, QSize size);
+
     HtmlEngine &m_engine;
     DrawSurface &m_surface;
     LayoutSettings &m_settings;
+    struct ShownPicture
+    {
+        qint64 source = 0; // the cache key of the host's picture it was scaled from
+        QImage picture;
+    };
+    QHash<qint32, ShownPicture> m_shownImages;
 };
 
 } // namespace qx::html

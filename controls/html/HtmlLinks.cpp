@@ -52,6 +52,19 @@ void HtmlLayout::anchorEnd(PenState &pen)
     }
 }
 
+const QImage &HtmlLayout::shownPicture(qint32 slot, QSize size)
+{
+    const QImage &source = mImages[slot];
+    ShownPicture &shown = m_shownImages[slot];
+    if (shown.source != source.cacheKey() || shown.picture.size() != size) {
+        shown.source = source.cacheKey();
+        shown.picture = source.size() == size
+                                ? source
+                                : source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    return shown.picture;
+}
+
 void HtmlLayout::image(tHtmlElement &rec, PenState &pen, bool secondPass)
 {
     // 1. and 2.: the host is asked once per record.
@@ -95,13 +108,14 @@ void HtmlLayout::image(tHtmlElement &rec, PenState &pen, bool secondPass)
         pen.X += rec.intBorder;
     }
     // 3. to 7.
+    const QRect box(pen.X, pen.Y + rec.intVSpace, rec.lngImgWidth, rec.lngImgHeight);
     if (rec.lngImageSlot > 0 && rec.lngImageSlot < mImages.size()
-        && !mImages[rec.lngImageSlot].isNull())
-        m_surface.PaintPicture(mImages[rec.lngImageSlot],
-                               pen.X,
-                               pen.Y + rec.intVSpace,
-                               rec.lngImgWidth,
-                               rec.lngImgHeight);
+        && !mImages[rec.lngImageSlot].isNull() && !box.isEmpty() && m_surface.shows(box))
+        m_surface.PaintPicture(shownPicture(rec.lngImageSlot, box.size()),
+                               box.x(),
+                               box.y(),
+                               box.width(),
+                               box.height());
     pen.X += rec.lngImgWidth + rec.intBorder + rec.intHSpace;
     const qint32 pictureLine = rec.lngImgHeight + rec.intBorder + rec.intVSpace;
     if (pen.LineHeight < pictureLine)

@@ -28,6 +28,35 @@ qsizetype positionOf(const QString &text, QStringView needle, qsizetype from)
     return found < 0 ? 0 : found + 1;
 }
 
+// positionOf for a search that only moves forward: the last answer holds for every start up to
+// it, so a text of many "<" without ">" is searched once, not once per "<".
+class ForwardSearch
+{
+public:
+    ForwardSearch(const QString &text, QStringView needle)
+        : m_text(text)
+        , m_needle(needle)
+    {}
+
+    qsizetype from(qsizetype start)
+    {
+        start = qMax<qsizetype>(start, 1);
+        const bool known = m_searchedFrom > 0 && start >= m_searchedFrom
+                           && (m_found == 0 || start <= m_found);
+        if (!known) {
+            m_searchedFrom = start;
+            m_found = positionOf(m_text, m_needle, start);
+        }
+        return m_found;
+    }
+
+private:
+    const QString &m_text;
+    QStringView m_needle;
+    qsizetype m_searchedFrom = 0;
+    qsizetype m_found = 0;
+};
+
 // The characters from the 1-based position on.
 QString mid(const QString &text, qsizetype position, qsizetype length)
 {
@@ -132,17 +161,20 @@ void HtmlEngine::mTokenize()
     const auto inRange = [](qsizetype position) {
         return position <= MaxPosition;
     };
+    ForwardSearch nextOpen(text, u"<");
+    ForwardSearch nextClose(text, u">");
+    ForwardSearch nextCommentEnd(text, u"-->");
     while (end < length) {
-        start = positionOf(text, u"<", start);
+        start = nextOpen.from(start);
         if (start == 0 || !inRange(start))
             return;
         if (mid(text, start, 4) == u"<!--"_s) {
-            const qsizetype close = positionOf(text, u"-->", start);
+            const qsizetype close = nextCommentEnd.from(start);
             if (close == 0)
                 return;
             end = close + 2;
         } else {
-            end = positionOf(text, u">", start);
+            end = nextClose.from(start);
         }
         if (!inRange(end))
             return;
@@ -159,7 +191,7 @@ void HtmlEngine::mTokenize()
         }
         if (!inRange(start))
             return;
-        end = positionOf(text, u"<", start);
+        end = nextOpen.from(start);
         if (!inRange(end))
             return;
         if (end > 0 && end > start) {

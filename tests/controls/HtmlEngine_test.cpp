@@ -3,6 +3,8 @@
 
 #include <support/QtGtest.h>
 
+#include <QElapsedTimer>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace qx::html;
 
@@ -108,6 +110,28 @@ TEST(HtmlRecords, TheCuttingRulesTable)
     HtmlEngine engine;
     engine.setText(u"<B>\r\n</B>"_s);
     EXPECT_EQ(first(engine, 0).astrWords, (QStringList{QString(), QString()}));
+}
+
+TEST(HtmlRecords, RunsOfOpeningBracketsAreCutInLinearTime)
+{
+    // Each "<" once searched the whole rest of the text for its ">".
+    const struct
+    {
+        const char *name;
+        QString document;
+        QStringList records;
+    } cases[] = {
+            {"no \">\" at all", QString(2'000'000, u'<'), {}},
+            {"a \">\" far behind", QString(2'000'000, u'<') + u"x>"_s, {}},
+            {"after a tag and a run", u"<B>x"_s + QString(2'000'000, u'<'), {u"<B>"_s, u"x"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(texts(cut(c.document)), c.records);
+        EXPECT_LT(clock.elapsed(), 1000);
+    }
 }
 
 TEST(HtmlRecords, ALongDocumentIsCutUpToTheFirstTagPastTheLimit)

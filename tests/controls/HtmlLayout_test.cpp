@@ -365,3 +365,23 @@ TEST(HtmlSurface, FontsColoursLinesAndBoxes)
     surface.FilledBox(0, 0, 29, 19, 0x00FF00u);
     EXPECT_EQ(QColor(surface.image().pixel(28, 18)), QColor(Qt::white));
 }
+
+TEST(HtmlSurface, AWindowKeepsOnlyItsPartOfThePage)
+{
+    DrawSurface surface;
+    // A page the size of a hostile table: only the window is ever allocated.
+    surface.setPage({30000, 30000}, QRect(20000, 29000, 40, 30));
+    ASSERT_EQ(surface.image().size(), QSize(40, 30));
+    EXPECT_EQ(surface.ScaleWidth(), 30000);
+    EXPECT_EQ(surface.ScaleHeight(), 30000);
+    surface.setBackColor(0xFFFFFFu);
+    surface.Cls();
+    surface.FilledBox(20005, 29006, 20007, 29008, 0x0000FFu);
+    surface.Line(0, 29010, 30000, 29010, 0);
+    surface.FilledBox(0, 0, 100, 100, 0x00FF00u);
+    const QImage &picture = surface.image();
+    EXPECT_EQ(QColor(picture.pixel(5, 6)), QColor(Qt::red)) << "drawn in page pixels";
+    EXPECT_EQ(QColor(picture.pixel(8, 9)), QColor(Qt::white));
+    EXPECT_EQ(QColor(picture.pixel(30, 10)), QColor(Qt::black)) << "a line across the window";
+    EXPECT_EQ(QColor(picture.pixel(0, 0)), QColor(Qt::white)) << "a box outside is not seen";
+}

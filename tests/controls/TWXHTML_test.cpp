@@ -4,6 +4,7 @@
 #include <support/QtGtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
@@ -338,8 +339,30 @@ TEST_F(HtmlView, AShownBarCopiesTheWindowAtItsPosition)
     view->picViewPort()->setFocus();
     press(Qt::Key_End, Qt::ControlModifier);
     const QImage shown = view->picViewPort()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage page = view->picHTML().convertToFormat(QImage::Format_RGB32);
+    // The same page in a view port that holds all of it.
+    TWXHTML whole;
+    whole.setTextMetrics(std::make_shared<qx::html::FixedTextMetrics>());
+    whole.resize(view->picViewPort()->width(), height);
+    whole.setText(view->Text());
+    const QImage page = whole.picHTML().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(view->picHTML().size(), shown.size()) << "only the window is drawn";
     EXPECT_EQ(shown, page.copy(QRect(QPoint(0, 10), shown.size())));
+}
+
+TEST_F(HtmlView, AHugeTableCostsOnlyTheWindow)
+{
+    view->setEnableScroll(TWXHTML::Beide);
+    view->resize(300, 200);
+    QElapsedTimer clock;
+    clock.start();
+    view->setText(u"<TABLE WIDTH=30000 HEIGHT=30000><TR><TD>x</TD></TR></TABLE>"_s);
+    EXPECT_GE(view->mlngDocWidth(), 30000);
+    EXPECT_EQ(view->picHTML().size(), view->picViewPort()->size());
+    view->picViewPort()->setFocus();
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view->vscScroll()->value(), view->vscScroll()->maximum());
+    EXPECT_EQ(view->picHTML().size(), view->picViewPort()->size());
+    EXPECT_LT(clock.elapsed(), 1000);
 }
 
 TEST_F(HtmlView, ARefreshAfterScrollingShowsTheTop)
