@@ -13,7 +13,6 @@
 #include <platform/textcontrol/TextProperties.h>
 
 #include <QAbstractTextDocumentLayout>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -25,12 +24,12 @@
 
 #include <support/CpuClock.h>
 #include <support/QtGtest.h>
+#include <support/ResidentMemory.h>
 #include <support/ViewportResizes.h>
 
 #include <algorithm>
 #include <functional>
 
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx::platform;
@@ -368,19 +367,6 @@ TEST(DocumentCost, APictureShownOftenIsDecodedOnceAtItsShownSize)
     EXPECT_EQ(control.document()->documentLayout()->documentSize().toSize().isEmpty(), false);
 }
 
-namespace {
-
-qint64 residentBytes()
-{
-    QFile statm(u"/proc/self/statm"_s);
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : -1;
-}
-
-} // namespace
-
 // Twenty large memos opened one after the other in the same editor, as tabs do, and then an
 // empty one: the memory they took is given back.
 TEST(DocumentCost, MemoryOfLargeMemosComesBackWhenTheEditorLeavesThem)
@@ -400,10 +386,10 @@ TEST(DocumentCost, MemoryOfLargeMemosComesBackWhenTheEditorLeavesThem)
         control.resetContents();
     };
     openAndLeave(1); // fonts and caches that stay for the process
-    const qint64 before = residentBytes();
+    const qint64 before = qx::test::residentBytes();
     ASSERT_GT(before, 0);
     openAndLeave(20);
-    EXPECT_LT(residentBytes() - before, 5 << 20);
+    EXPECT_LT(qx::test::residentBytes() - before, 5 << 20);
 }
 
 // A table lays out as a whole: a memo taller than the window opens with its scroll bar already
