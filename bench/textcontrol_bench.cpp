@@ -155,6 +155,13 @@ void SaveLargestTable(benchmark::State &state)
         benchmark::DoNotOptimize(control.saveToMemory(TextControl::FormatStorageAnsi).size());
 }
 
+// A table of 1,000 cells (20 rows of 50) loaded and laid out as the memo window shows it.
+// Target: under 50 ms.
+void LoadThousandCellTable(benchmark::State &state)
+{
+    loadAndLayOut(state, tableMemo(20, 50, 1));
+}
+
 void LoadNestedTables(benchmark::State &state)
 {
     loadAndLayOut(state, tableMemo(1, 1, qx::platform::DocumentLimits::MaxTableNesting));
@@ -371,6 +378,7 @@ BENCHMARK(FirstScreen)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadLargestTable)->ArgName("filled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLargestTable)->ArgName("filled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveLargestTable)->ArgName("filled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadThousandCellTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadNestedTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstScreenLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintLargestTableGrid)->Unit(benchmark::kMillisecond);

@@ -735,9 +735,8 @@ private:
         QTextTable *table = cursor.insertTable(int(rows), int(columns), tableFormat);
         // The format every new cell has, when it is one of no properties of its own.
         const QTextTableCell firstCell = table->cellAt(0, 0);
-        const int plainCellIndex = isPlainCell(firstCell.format())
-                                           ? firstCell.tableCellFormatIndex()
-                                           : -1;
+        CellPreset preset;
+        preset.index = isPlainCell(firstCell.format()) ? firstCell.tableCellFormatIndex() : -1;
         QTextCursor cellCursor = firstCell.firstCursorPosition();
         // The cells come in reading order, each on a place that no cell before covers, so that
         // every merge joins cells that are still single.
@@ -758,14 +757,19 @@ private:
                     covered[at] = true;
                 }
             }
+            const bool first = next == 0;
             next = row * columns + column + 1;
-            if (rowSpan > 1 || columnSpan > 1)
-                table->mergeCells(int(row), int(column), int(rowSpan), int(columnSpan));
-            QTextTableCell cell = table->cellAt(int(row), int(column));
             const qint32 cellRef = readInt();
             const QTextCharFormat cellFormat = format(cellRef, &QTextFormat::isCharFormat)
                                                        .toCharFormat();
-            if (!m_plainCell[size_t(cellRef)] || cell.tableCellFormatIndex() != plainCellIndex)
+            if (first && !m_plainCell[size_t(cellRef)])
+                preset = presetCells(*table, cellRef, cellFormat);
+            if (rowSpan > 1 || columnSpan > 1)
+                table->mergeCells(int(row), int(column), int(rowSpan), int(columnSpan));
+            QTextTableCell cell = table->cellAt(int(row), int(column));
+            const bool presetFits = cellRef == preset.ref
+                                    || (preset.ref < 0 && m_plainCell[size_t(cellRef)]);
+            if (!presetFits || cell.tableCellFormatIndex() != preset.index)
                 cell.setFormat(cellFormat);
             // Within the edit block a cursor moves without laying anything out.
             cellCursor.setPosition(cell.firstPosition());
@@ -775,6 +779,33 @@ private:
         TableEdges::Adopt(*table);
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextCharacter);
+    }
+
+    // The format the cells of a new table start with, and the stored format it is (-1 for
+    // the plain one of a new cell).
+    struct CellPreset
+    {
+        qint32 ref = -1;
+        int index = -1;
+    };
+
+    // Gives every cell of a table that holds nothing yet the first cell's format in one
+    // change: a table's cells mostly share their lines, and setting a cell's format one by one
+    // is most of the cost of a large table. The first cell is read before anything is merged.
+    static CellPreset presetCells(QTextTable &table, qint32 ref, QTextCharFormat format)
+    {
+        // What QTextTableCell::setFormat would make of it for a cell without spans.
+        format.clearProperty(QTextFormat::ObjectIndex);
+        format.clearProperty(QTextFormat::TableCellRowSpan);
+        format.clearProperty(QTextFormat::TableCellColumnSpan);
+        format.setObjectType(QTextFormat::TableCellObject);
+        // From the first cell's marker up to the table's end marker: only the cells' markers,
+        // each keeping the table it belongs to.
+        QTextCursor cells(table.document());
+        cells.setPosition(table.firstPosition() - 1);
+        cells.setPosition(table.lastPosition(), QTextCursor::KeepAnchor);
+        cells.setCharFormat(format);
+        return {ref, table.cellAt(0, 0).tableCellFormatIndex()};
     }
 
     void readFrame(QTextCursor &cursor)

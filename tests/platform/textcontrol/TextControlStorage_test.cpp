@@ -7,6 +7,7 @@
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextControlError.h>
 #include <platform/textcontrol/TextProperties.h>
+#include <platform/textcontrol/TextTables.h>
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -65,6 +66,30 @@ void mergedCells(TextControl &control)
     QTextTableCellFormat shaded;
     shaded.setBackground(QColor(0xE0, 0xF0, 0xFF));
     table->cellAt(1, 2).setFormat(shaded);
+}
+
+// A table as the editor makes it, with text in its first and last cells: most cells share the
+// first cell's lines, the last row and column draw one more.
+void editorTableWithText(TextControl &control)
+{
+    QTextTable *table = insertTableAt(control, 0, 6, 5);
+    write(table, 0, 0, u"erste"_s);
+    write(table, 5, 4, u"letzte"_s);
+}
+
+// A first cell of lines and a background of its own, merged over two rows, in a table of wider
+// lines: the cells behind it are unlike it.
+void firstCellOfItsOwn(TextControl &control)
+{
+    QTextTable *table = insertTableAt(control, 0, 4, 5);
+    TextTables &tables = control.tables();
+    const int id = tables.ids().first();
+    EXPECT_TRUE(tables.setCellAttribute(id, 0, 0, TextTables::CellBorderWidth, 40));
+    EXPECT_TRUE(tables.setCellAttribute(id, 1, 1, TextTables::CellBorderWidth, 80));
+    EXPECT_TRUE(tables.setCellAttribute(id, 1, 1, TextTables::CellBackColor, 0xFF));
+    table->mergeCells(0, 0, 2, 1);
+    write(table, 0, 0, u"eigene"_s);
+    write(table, 2, 3, u"andere"_s);
 }
 
 // Tables inside tables, one of them ending its cell, one merged, with text behind them.
@@ -199,6 +224,8 @@ TEST(TextControlStorage, TablesLoadAsTheyWereMadeAndSaveToTheSameBytes)
 {
     const std::pair<const char *, void (*)(TextControl &)> cases[] = {
             {"merged cells", mergedCells},
+            {"an editor table with text", editorTableWithText},
+            {"a first cell of its own", firstCellOfItsOwn},
             {"nested tables", nestedTables},
             {"lists in cells", listsInCells},
             {"frames and tables", framesAndTables},
