@@ -349,6 +349,30 @@ TEST_F(HtmlView, AShownBarCopiesTheWindowAtItsPosition)
     EXPECT_EQ(shown, page.copy(QRect(QPoint(0, 10), shown.size())));
 }
 
+TEST_F(HtmlView, APictureBelowTheWindowIsDrawnAtItsShownSizeWhenScrolledTo)
+{
+    QImage large(400, 400, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    QObject::connect(view.get(), &TWXHTML::LoadImage, [&](QString &, QImage &picture) {
+        picture = large;
+    });
+    const auto redPixels = [&] {
+        const QImage shown = view->picHTML().convertToFormat(QImage::Format_RGB32);
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                red += shown.pixelColor(x, y) == QColor(Qt::red);
+        return red;
+    };
+    view->setEnableScroll(TWXHTML::Vertikal);
+    view->resize(300, 60);
+    view->setText(lines(30) + u"<BR><IMG SRC=photo WIDTH=20 HEIGHT=10>"_s);
+    EXPECT_EQ(redPixels(), 0) << "not in view";
+    view->picViewPort()->setFocus();
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(redPixels(), 20 * 10);
+}
+
 TEST_F(HtmlView, AHugeTableCostsOnlyTheWindow)
 {
     view->setEnableScroll(TWXHTML::Beide);
