@@ -30,7 +30,6 @@
 #include <algorithm>
 #include <functional>
 
-
 using namespace Qt::Literals::StringLiterals;
 using namespace qx::platform;
 using qx::test::RawDocument;
