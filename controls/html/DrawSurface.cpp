@@ -104,7 +104,7 @@ void DrawSurface::resize(QSize size)
     grown.fill(colourOf(m_backColor));
     {
         QPainter painter(&grown);
-        painter.drawImage(-m_window.topLeft(), m_image);
+        painter.drawImage(m_window.topLeft(), m_image);
     }
     m_page = size;
     m_window = QRect(QPoint(0, 0), size);
