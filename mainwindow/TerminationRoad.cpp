@@ -110,8 +110,16 @@ void TerminationRoad::step()
             finish();
         return;
     }
+    // Queued, never run from a tick: the closing's questions wait in event loops of their own,
+    // and a timer does not fire again while its own tick is on the stack.
     m_exiting = true;
-    m_steps.exitApp();
+    QMetaObject::invokeMethod(this, &TerminationRoad::exit, Qt::QueuedConnection);
+}
+
+void TerminationRoad::exit()
+{
+    if (m_running)
+        m_steps.exitApp();
     m_exiting = false;
     if (!m_running)
         return;

@@ -42,6 +42,7 @@ public:
 
 private:
     void step();
+    void exit();
     void stepWhileExiting(bool late);
     void finish();
 

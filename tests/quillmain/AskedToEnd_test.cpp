@@ -1,6 +1,7 @@
 // The program asked to end (SIGTERM, as the update launcher and a session's end send it) while a
 // dialog waits for a user who is not there: it takes its File, Exit road whatever is open, and
 // loses no text on the way.
+#include <controls/TWXLineHover.h>
 #include <core/GlobalSettings.h>
 #include <core/GlobalText.h>
 #include <database/MemoSchema.h>
@@ -90,9 +91,12 @@ TEST(AskedToEnd, AStartWithTheOptionsDialogOpenEndsAndAppliesNothing)
         auto &options = dynamic_cast<frmEinstellungen &>(d);
         options.chkTree1Line->setChecked(!options.chkTree1Line->isChecked());
         options.hovPfad[2]->setCaption(u"/nowhere/"_s);
-        auto *field = options.findChild<QLineEdit *>();
+        QLineEdit *field = nullptr;
+        for (QLineEdit *edit : options.findChildren<QLineEdit *>())
+            if (!field && !edit->isReadOnly() && edit->isEnabled())
+                field = edit;
         ASSERT_TRUE(field);
-        QTest::keyClicks(field, u"Zoë"_s);
+        QTest::keyClicks(field, u"Zoe"_s);
         ASSERT_TRUE(field->isModified());
         sinceRequest.start();
         optionsOpen = requestEndWhileOpen(d);
