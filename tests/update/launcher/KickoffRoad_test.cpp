@@ -109,6 +109,20 @@ protected:
         return 0;
     }
 
+    // The launcher's road over the running Quillbox: it ends by its own File, Exit road (not
+    // by the signal) within the launcher's wait, the setup runs and the launcher ends.
+    void updateOver(QProcess &quillbox)
+    {
+        QProcess launcher;
+        start(launcher, programFolder() + u"/kickoff"_s, {u"Update0"_s + updateFolder()});
+        ASSERT_TRUE(quillbox.waitForFinished(20000));
+        EXPECT_EQ(quillbox.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(quillbox.exitCode(), 0);
+        ASSERT_TRUE(launcher.waitForFinished(20000)) << "the launcher gave up on Quillbox";
+        EXPECT_EQ(launcher.exitCode(), 0);
+        EXPECT_EQ(installedVersion(), QByteArray("|QX4|250|"));
+    }
+
     // The Quillbox that the launcher started after the one that ended (whose main window comes
     // up, with nothing newer waiting) is asked to end as well; false when none came up.
     static bool endsAgainAfterItsRestart(qint64 ended)
@@ -173,15 +187,7 @@ TEST_F(KickoffRoadTest, TheRealQuillboxLeavesByItsExitRoadAndComesBackUpdated)
     // The update checker has just placed the download; closing it starts the launcher.
     provideUpdate("#!/bin/sh\nprintf '|QX4|250|' > ver.txt\n");
 
-    QProcess launcher;
-    start(launcher, programFolder() + u"/kickoff"_s, {u"Update0"_s + updateFolder()});
-    ASSERT_TRUE(quillbox.waitForFinished(20000));
-    // Its own end, not the signal's: the File, Exit road ran.
-    EXPECT_EQ(quillbox.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(quillbox.exitCode(), 0);
-    ASSERT_TRUE(launcher.waitForFinished(20000));
-    EXPECT_EQ(launcher.exitCode(), 0);
-    EXPECT_EQ(installedVersion(), QByteArray("|QX4|250|"));
+    updateOver(quillbox);
     EXPECT_EQ(waitingVersion(), QByteArray("|QX4|250|"));
 
     // Back, with nothing newer waiting: its main window comes up again.
@@ -216,14 +222,7 @@ TEST_F(KickoffRoadTest, AQuillboxWithItsUpdateReminderOpenEndsForTheUpdateAndCom
     })) << "Quillbox did not come up with its reminder";
     provideUpdate("#!/bin/sh\nprintf '|QX4|250|' > ver.txt\n");
 
-    QProcess launcher;
-    start(launcher, programFolder() + u"/kickoff"_s, {u"Update0"_s + updateFolder()});
-    ASSERT_TRUE(quillbox.waitForFinished(20000));
-    EXPECT_EQ(quillbox.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(quillbox.exitCode(), 0);
-    ASSERT_TRUE(launcher.waitForFinished(20000)) << "the launcher gave up on Quillbox";
-    EXPECT_EQ(launcher.exitCode(), 0);
-    EXPECT_EQ(installedVersion(), QByteArray("|QX4|250|"));
+    updateOver(quillbox);
     // Closed, not answered: the reminder stays on.
     EXPECT_EQ(settings.GetSetting({}, u"UpdRemember"_s, QString()).toString(), u"1"_s);
     EXPECT_TRUE(endsAgainAfterItsRestart(quillbox.processId()));
