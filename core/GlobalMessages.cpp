@@ -27,6 +27,7 @@ namespace {
 
 // The error report's answer is not used: the box has only OK.
 constexpr int ExclamationOk = 48;
+constexpr int CriticalOk = 16;
 constexpr int NumberClearsMessage = -666;
 constexpr int NumberInvalidRtfFile = 321;
 // keep-in-sync: parameter-error-source (platform/ado/BoundValue.cpp)
@@ -220,20 +221,39 @@ void InstallErrorReporter()
     platform::SetErrorReporter([](const QString &context) { ErrorReport(context); });
 }
 
-QString NotAvailableYetPrompt(const QString &what)
+namespace {
+
+UnsetHookReporter &unsetHookReporter()
 {
-    return u"\"%1\" is not available yet in this version of Quillbox."_s.arg(what);
+    static UnsetHookReporter reporter;
+    return reporter;
 }
 
-QString NotAvailableYetTitle()
+} // namespace
+
+QString UnsetHookPrompt(const QString &what)
 {
-    return u"Not available yet"_s;
+    return u"\"%1\" cannot run: a part of Quillbox that it needs is not connected. This is an "
+           "error of the program; please report it."_s.arg(what);
 }
 
-void NotAvailableYet(const QString &what)
+QString UnsetHookTitle()
 {
-    // 64: information icon with OK.
-    ShowMsg(NotAvailableYetPrompt(what), 64, NotAvailableYetTitle());
+    return u"Program error"_s;
+}
+
+void ReportUnsetHook(const QString &what)
+{
+    qCritical("Quillbox: unset hook: %s", qUtf8Printable(what));
+    if (const UnsetHookReporter &reporter = unsetHookReporter())
+        reporter(UnsetHookPrompt(what), UnsetHookTitle());
+    else
+        ShowMsg(UnsetHookPrompt(what), CriticalOk, UnsetHookTitle());
+}
+
+void SetUnsetHookReporter(UnsetHookReporter reporter)
+{
+    unsetHookReporter() = std::move(reporter);
 }
 
 } // namespace qx::Global

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace qx {
 class msg;
 }
@@ -66,10 +68,16 @@ ErrorReportText ComposeErrorReport(const QString &context,
 // "major.minor.revision" of the running program, as the error report's title names it.
 QString ProgramVersion();
 
-// The notice for a command whose feature this version does not have yet: its prompt and title,
-// and showing it.
-QString NotAvailableYetPrompt(const QString &what);
-QString NotAvailableYetTitle();
-void NotAvailableYet(const QString &what);
+// A hook, service or command owner that the program's start-up always sets (the wiring test
+// proves it) was found unset when what needs it ran: a fault of the program, never a feature
+// to come. ReportUnsetHook logs it and shows it as the program's error, a box that fails any
+// test that meets it unasked; its prompt and title.
+QString UnsetHookPrompt(const QString &what);
+QString UnsetHookTitle();
+void ReportUnsetHook(const QString &what);
+// Tests of a part built without the whole program see the reports instead of the box; an
+// empty reporter restores the box.
+using UnsetHookReporter = std::function<void(const QString &prompt, const QString &title)>;
+void SetUnsetHookReporter(UnsetHookReporter reporter);
 
 } // namespace qx::Global

@@ -128,6 +128,14 @@ void showMainWindow(bool trayStart)
         mdi.AboutUnload();
 }
 
+// A request to end that came while the window loaded or the reminder asked has closed it: what
+// start-up still had to show would stand over a program that is gone.
+bool mainWindowClosed()
+{
+    const MainWindowServices &mdi = MainWindowServicesInUse();
+    return mdi.MainWindowClosed && mdi.MainWindowClosed();
+}
+
 void warnAboutMemoDocument()
 {
     if (!StartArgument.toLower().endsWith(u".qxo"_s))
@@ -245,10 +253,11 @@ StartEnd Main(const QStringList &arguments)
     LoadSettings(trayStart);
     showMainWindow(trayStart);
 
-    if (!IsNetworkClient)
+    if (!IsNetworkClient && !mainWindowClosed())
         UpdateReminder::Offer(QDate::currentDate());
-    warnAboutMemoDocument();
-    return StartEnd::MainWindowRunning;
+    if (!mainWindowClosed())
+        warnAboutMemoDocument();
+    return mainWindowClosed() ? StartEnd::MainWindowClosed : StartEnd::MainWindowRunning;
 }
 
 } // namespace qx::Global

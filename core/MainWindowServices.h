@@ -42,6 +42,8 @@ struct MainWindowServices
     std::function<void(bool show)> LoadMainWindow;
     std::function<void(bool toTray)> SystemTray;
     std::function<bool()> IsInTray;
+    // The main window was loaded and has closed since (asked to end while starting).
+    std::function<bool()> MainWindowClosed;
     // Open memo database documents; -1 when the count cannot be read.
     std::function<int()> DocumentCount;
     std::function<QList<OpenMemoWindow>()> MemoWindows;
@@ -76,6 +78,8 @@ inline QList<HookState> HookStates(const MainWindowServices &s)
                                Hooks::member("LoadMainWindow", &MainWindowServices::LoadMainWindow),
                                Hooks::member("SystemTray", &MainWindowServices::SystemTray),
                                Hooks::member("IsInTray", &MainWindowServices::IsInTray),
+                               Hooks::member("MainWindowClosed",
+                                             &MainWindowServices::MainWindowClosed),
                                Hooks::member("DocumentCount", &MainWindowServices::DocumentCount),
                                Hooks::member("MemoWindows", &MainWindowServices::MemoWindows),
                                Hooks::member("Jump2Bookmark", &MainWindowServices::Jump2Bookmark),

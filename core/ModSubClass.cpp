@@ -72,7 +72,7 @@ void importMemoDocument(const QString &file)
         if (mdi.ImportMemoDocument)
             mdi.ImportMemoDocument(file);
         else // the import into the current memo window comes with the memo documents
-            Global::NotAvailableYet(u"Importing a memo document"_s);
+            Global::ReportUnsetHook(u"Importing a memo document"_s);
         return;
     }
     Global::ShowMsg(u"A memo document can only be imported into an already opened Memo "

@@ -7,16 +7,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
-namespace {
-
-CommandOwners::NoticeReporter &noticeReporter()
-{
-    static CommandOwners::NoticeReporter reporter;
-    return reporter;
-}
-
-} // namespace
-
 QString ownerName(CommandOwner owner)
 {
     switch (owner) {
@@ -115,30 +105,13 @@ void CommandOwners::run(CommandOwner owner, platform::CommandTool &Command) cons
 {
     const auto it = m_entries.constFind(owner);
     if (it == m_entries.cend()) {
-        NotAvailableYet(Command);
+        // The start-up registers every owner: one that is missing is the program's fault.
+        Global::ReportUnsetHook(Command.commandName());
         return;
     }
     // A copy: the entry point may register owners while it runs.
     const EntryPoint entry = it.value();
     entry(Command);
-}
-
-void CommandOwners::NotAvailableYet(const platform::CommandTool &Command)
-{
-    NotAvailableYet(Command.commandName());
-}
-
-void CommandOwners::NotAvailableYet(const QString &what)
-{
-    if (const NoticeReporter &reporter = noticeReporter())
-        reporter(Global::NotAvailableYetPrompt(what), Global::NotAvailableYetTitle());
-    else
-        Global::NotAvailableYet(what);
-}
-
-void CommandOwners::SetNotAvailableReporter(NoticeReporter reporter)
-{
-    noticeReporter() = std::move(reporter);
 }
 
 } // namespace qx

@@ -66,16 +66,9 @@ public:
     // Registers the owner's entry point; an empty one puts the stand-in back.
     void setEntryPoint(CommandOwner owner, EntryPoint entry);
     bool hasEntryPoint(CommandOwner owner) const;
-    // Runs the command at its owner's entry point.
+    // Runs the command at its owner's entry point; an owner without one is reported as the
+    // program's error (Global::ReportUnsetHook).
     void run(CommandOwner owner, platform::CommandTool &Command) const;
-
-    // What an owner that is not built yet does with a command: it tells the user.
-    static void NotAvailableYet(const platform::CommandTool &Command);
-    // The same for a service of a command that is not built yet ("the password dialog").
-    static void NotAvailableYet(const QString &what);
-    // Tests see the notices instead of a message box; an empty reporter restores the box.
-    using NoticeReporter = std::function<void(const QString &prompt, const QString &title)>;
-    static void SetNotAvailableReporter(NoticeReporter reporter);
 
 private:
     QHash<CommandOwner, EntryPoint> m_entries;

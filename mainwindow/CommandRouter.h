@@ -48,7 +48,7 @@ public:
     // The owner that would run the command now: for the editors' commands the editor of the
     // current element, nothing without a current memo window.
     std::optional<CommandOwner> ownerOf(const platform::CommandTool &Command) const;
-    // That owner is built: the command does more than say that it is not available yet.
+    // That owner is registered: the command does more than report the program's error.
     bool hasOwner(const platform::CommandTool &Command) const;
 
 private:

@@ -127,7 +127,7 @@ QString DatabaseFileCommands::templatePath() const
 void DatabaseFileCommands::NewDB()
 {
     if (!m_services.fileDialog)
-        return CommandOwners::NotAvailableYet(u"The file dialog"_s);
+        return Global::ReportUnsetHook(u"The file dialog"_s);
     QString path = m_services.fileDialog(false, Global::DBPath, u"Create new Memo Database"_s);
     if (path.trimmed().isEmpty())
         return;
@@ -161,7 +161,7 @@ void DatabaseFileCommands::NewDB()
 void DatabaseFileCommands::OpenPinMenu()
 {
     if (!m_services.fileDialog)
-        return CommandOwners::NotAvailableYet(u"The file dialog"_s);
+        return Global::ReportUnsetHook(u"The file dialog"_s);
     const QString path = m_services.fileDialog(true, Global::DBPath, u"Open Memo Database"_s);
     if (path.size() > 2)
         Global::DBPath = FileHandling::PathFromPathAndFileName(path);
@@ -222,11 +222,11 @@ void DatabaseFileCommands::OpenDatabase(const QString &path)
         if (m_services.OpenSQLMemoDB)
             m_services.OpenSQLMemoDB(catalogueId, /*AufrufAusMRUList*/ true);
         else
-            CommandOwners::NotAvailableYet(u"Opening a server memo database"_s);
+            Global::ReportUnsetHook(u"Opening a server memo database"_s);
     } else if (m_services.OeffneMemo) {
         m_services.OeffneMemo(path);
     } else {
-        CommandOwners::NotAvailableYet(u"Opening a memo database"_s);
+        Global::ReportUnsetHook(u"Opening a memo database"_s);
     }
     hourglass(false);
     if (m_services.processEvents)
@@ -246,7 +246,7 @@ void DatabaseFileCommands::askToForget(const QString &path)
     if (m_services.PinMenuUpdate)
         m_services.PinMenuUpdate(path, /*remove*/ true);
     else
-        CommandOwners::NotAvailableYet(u"The list of recent databases"_s);
+        Global::ReportUnsetHook(u"The list of recent databases"_s);
 }
 
 void DatabaseFileCommands::PasswortSetOrDel(const QString &WhatDo)
@@ -256,7 +256,7 @@ void DatabaseFileCommands::PasswortSetOrDel(const QString &WhatDo)
     if (m_services.PasswortInit)
         m_services.PasswortInit(WhatDo, dbTitle, QString());
     else
-        CommandOwners::NotAvailableYet(u"The password dialog"_s);
+        Global::ReportUnsetHook(u"The password dialog"_s);
 }
 
 void DatabaseFileCommands::Reorg()
@@ -271,7 +271,7 @@ void DatabaseFileCommands::Reorg()
     if (m_services.CompactMemoDB)
         m_services.CompactMemoDB(memo.DBPfad(), keepEncrypted);
     else
-        CommandOwners::NotAvailableYet(u"Compacting a memo database"_s);
+        Global::ReportUnsetHook(u"Compacting a memo database"_s);
 }
 
 void DatabaseFileCommands::showMsg(const QString &prompt, int buttons, const QString &title) const

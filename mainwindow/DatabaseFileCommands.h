@@ -16,8 +16,8 @@ namespace qx {
 
 struct MemoWindowAccess;
 
-// What the commands use of the rest of the program. A service that is not set says that its
-// feature is not available yet.
+// What the commands use of the rest of the program. A service that is not set is reported as
+// the program's error.
 struct DatabaseFileServices
 {
     // A file dialog for memo database files: open or save, its start folder and title; the

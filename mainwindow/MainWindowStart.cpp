@@ -14,6 +14,7 @@
 #include "OptionsCommand.h"
 #include "TemplateCommands.h"
 #include "TemplateMenu.h"
+#include "TerminationRoad.h"
 #include "PictureCommands.h"
 #include "TrayIcon.h"
 #include "VatCalculatorCommand.h"
@@ -154,6 +155,10 @@ MainWindowServices coreServices(const std::function<frmMDI *()> &window)
         frmMDI *w = window();
         return w && w->trayIcon().isShown();
     };
+    s.MainWindowClosed = [window] {
+        frmMDI *w = window();
+        return w && w->isClosed();
+    };
     s.DocumentCount = [window] {
         frmMDI *w = window();
         return w && w->Documents ? w->Documents->count() : 0;
@@ -250,6 +255,7 @@ MainWindowStart::~MainWindowStart()
 {
     Global::SetMainWindowServices({});
     m_termination.reset();
+    m_road.reset();
     m_splash.reset();
     m_track.reset();
     m_window.reset();
@@ -278,20 +284,35 @@ void MainWindowStart::load(bool show)
     m_window->OpenStartDatabases();
 }
 
-// The update launcher (and a session's end) asks by SIGTERM: the program leaves by its File,
-// Exit road, which saves or asks about changed memos; a refusal keeps it running, and the
-// launcher says so.
+// The update launcher (and a session's end) asks by SIGTERM, the session manager by its end of
+// session: the program leaves by its File, Exit road, which saves or asks about changed memos;
+// a refusal keeps it running, and the launcher says so.
 void MainWindowStart::exitOnTerminationRequest()
 {
+    const QPointer<frmMDI> window(m_window.get());
+    const auto ended = [window] {
+        return !window || window->isClosed();
+    };
+    TerminationRoad::Steps steps;
+    steps.exitApp = [window] {
+        if (window)
+            window->Dock_CommandClick(window->Dock->tool(u"ExitApp"_s));
+    };
+    steps.ended = ended;
+    steps.keepChangedMemos = [window] {
+        bool kept = true;
+        if (window)
+            for (frmMemo *memo : dockedMemoWindows(*window))
+                kept = memo->keepChangesAtProgramEnd() && kept;
+        return kept;
+    };
+    m_road = std::make_unique<TerminationRoad>(std::move(steps));
     m_termination = std::make_unique<platform::TerminationRequests>();
+    m_termination->setProgramEnds(ended);
     QObject::connect(m_termination.get(),
                      &platform::TerminationRequests::requested,
-                     m_window.get(),
-                     [window = m_window.get()] {
-                         // A dialog that is open keeps the window: the request comes again.
-                         if (!QApplication::activeModalWidget())
-                             window->Dock_CommandClick(window->Dock->tool(u"ExitApp"_s));
-                     });
+                     m_road.get(),
+                     &TerminationRoad::request);
 }
 
 // The window is on the screen before anything that writes to disk or opens a database: the

@@ -11,6 +11,7 @@ namespace qx {
 class FormXtend;
 class frmAbout;
 class frmMDI;
+class TerminationRoad;
 namespace platform {
 class TerminationRequests;
 }
@@ -26,6 +27,8 @@ public:
     MainWindowStart &operator=(const MainWindowStart &) = delete;
 
     frmMDI *window() const { return m_window.get(); }
+    // What a request to end runs; null before the main window is loaded.
+    TerminationRoad *terminationRoad() const { return m_road.get(); }
 
     // Plugs a main window into the program: the hooks of the memo windows, the memo tree, the
     // database layer and the memo session that lead up to it, and the command owners of the
@@ -44,7 +47,8 @@ private:
     std::unique_ptr<FormXtend> m_track;
     // The splash screen while the program starts (kept off-screen when none is shown).
     std::unique_ptr<frmAbout> m_splash;
-    // Goes before the window: a request must never reach a window that is gone.
+    // Go before the window: a request must never reach a window that is gone.
+    std::unique_ptr<TerminationRoad> m_road;
     std::unique_ptr<platform::TerminationRequests> m_termination;
 };
 

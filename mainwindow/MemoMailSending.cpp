@@ -251,7 +251,7 @@ void Run(frmMemo *memo, const QString &key)
         else if (FolderMailWindow)
             FolderMailWindow(*memo, key);
         else
-            Global::NotAvailableYet(u"Sending the memos of a folder"_s);
+            Global::ReportUnsetHook(u"Sending the memos of a folder"_s);
     });
 }
 

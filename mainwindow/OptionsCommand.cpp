@@ -7,6 +7,7 @@
 #include "frmMDI.h"
 
 #include <core/Global.h>
+#include <core/GlobalMessages.h>
 #include <features/options/frmAbout.h>
 #include <features/options/frmEinstellungen.h>
 #include <memowindow/frmMemo.h>
@@ -109,7 +110,7 @@ void Command(frmMDI &mdi, platform::CommandTool &tool)
         if (auto *dialog = qobject_cast<frmEinstellungen *>(QApplication::activeModalWidget()))
             dialog->MoveStartupEntry(tool.key() == u"AutostartUp" ? -1 : 1);
     } else {
-        CommandOwners::NotAvailableYet(tool);
+        Global::ReportUnsetHook(tool.commandName());
     }
 }
 

@@ -118,8 +118,8 @@ frmMDI::frmMDI(MainWindowSettings settings, QWidget *parent)
     m_shortcutFilter = std::make_unique<ShortcutKeyFilter>(m_memoWindows);
     connect(Dock, &platform::CommandBars::ShortcutKey, this, [this](CommandTool *tool, bool &cancel) {
         m_shortcutFilter->Dock_ShortcutKey(tool, cancel);
-        // Until its owner is built a command's key stays with the focused control rather than
-        // saying that it is not available yet.
+        // A command without an owner leaves its key with the focused control rather than
+        // reporting the program's error.
         if (!cancel && tool && !m_commandRouter->hasOwner(*tool))
             cancel = true;
     });

@@ -201,6 +201,8 @@ public:
     // The quick search bar's offset from the client area's right edge, twips.
     int quickSearchOffset() const { return m_quickSearchOffset; }
     bool isQuickSearchShown() const;
+    // The window's closing has run to its end: the program is ending.
+    bool isClosed() const { return m_closed; }
 
     // 0 normal, 1 minimised, 2 maximised.
     int WindowState() const;

@@ -72,7 +72,7 @@ inline Hook<void()> ExitApp{"MemoWindowHooks::ExitApp"};
 inline Hook<void(const QString &tag)> MarkupClick{"MemoWindowHooks::MarkupClick"};
 // The format bar's commands for the current element's editor (bold, alignment, lists, the
 // folder list's grouping, the search box): the editors' and views' own routers. Without it a
-// command says that it is not available yet, and its shortcut key stays with the editor.
+// command reports the program's error, and its shortcut key stays with the editor.
 inline Hook<void(frmMemo &window, platform::CommandTool &tool)> FormatBarClick{
         "MemoWindowHooks::FormatBarClick"};
 

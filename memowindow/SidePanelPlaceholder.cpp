@@ -18,7 +18,7 @@ SidePanelPlaceholder::SidePanelPlaceholder(const QString &caption,
 {
     setWindowTitle(caption);
     auto *layout = new QVBoxLayout(this);
-    auto *text = new QLabel(Global::NotAvailableYetPrompt(feature) + u"\n\n"_s + shows, this);
+    auto *text = new QLabel(Global::UnsetHookPrompt(feature) + u"\n\n"_s + shows, this);
     text->setObjectName(u"lblNotYet"_s);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -33,7 +33,7 @@ SidePanelPlaceholder::SidePanelPlaceholder(const QString &caption,
 
 void SidePanelPlaceholder::Suchen()
 {
-    Global::NotAvailableYet(m_feature);
+    Global::ReportUnsetHook(m_feature);
 }
 
 } // namespace qx

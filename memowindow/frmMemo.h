@@ -111,6 +111,11 @@ public:
     // session, and otherwise keeps them in a file beside the database (named to the user).
     // False only when neither took them: they are still in the editor.
     bool saveBeforeClosing();
+    // The program is ending and nobody answered its question: the unsaved changes go into the
+    // files an expired session's shutdown writes, without a message (nobody is there to read
+    // it; the paths go to the program's error output). True when they are kept: the window may
+    // then close without them. False when no file took them: they are still in the editor.
+    bool keepChangesAtProgramEnd();
     // Opens a node of the tree: rights, notice panels, folder lists, the memo in its editor.
     void MyNodeClick(MemoNode &Node, bool MemoVisible);
     // Before another element becomes current: saves (or asks to save) unsaved changes and
@@ -569,6 +574,8 @@ private:
     bool saveCurrentElement(bool erzwingeInsert);
     bool keepChangesOfExpiredSession();
     bool writeRecoveryFile(const QString &reason);
+    struct KeptChanges;
+    KeptChanges keepChangesInFiles();
     bool resolveConflict();
     void reportVanished(bool folderGone);
     // frmMemo_Change.cpp

@@ -34,7 +34,7 @@ void frmMemo::DockFormat_CommandClick(platform::CommandTool *Command)
         else if (Command->key() == u"Save")
             MemoSave(/*ErzwingeInsert*/ false);
         else
-            Global::NotAvailableYet(Command->commandName());
+            Global::ReportUnsetHook(Command->commandName());
     });
 }
 

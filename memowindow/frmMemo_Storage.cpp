@@ -194,7 +194,16 @@ bool frmMemo::keepChangesOfExpiredSession()
     return writeRecoveryFile(reason);
 }
 
-bool frmMemo::writeRecoveryFile(const QString &reason)
+// Where the unsaved changes of the current memo went: a file any program reads, and a memo
+// database with the whole memo.
+struct frmMemo::KeptChanges
+{
+    Result<QString> written;
+    Result<QString> database;
+    bool kept() const { return written || database; }
+};
+
+frmMemo::KeptChanges frmMemo::keepChangesInFiles()
 {
     const QString title = aktNode.Text;
     QByteArray contents;
@@ -221,23 +230,29 @@ bool frmMemo::writeRecoveryFile(const QString &reason)
     const auto nameWith = [&](const QString &nameSuffix) {
         return MemoRecoveryFile::FileName(windowTitle(), title, now, nameSuffix);
     };
-    const Result<QString> written
-            = built ? MemoRecoveryFile::Write(folders, nameWith(suffix), contents)
-                    : Result<QString>(Failure{title, u"The memo's content could not be read."_s});
     // Beside the readable file, a memo database that the program opens with everything the
     // memo held: a calculation's formulas and formats, a code memo's syntax.
-    const Result<QString> database
-            = whole ? MemoRecoveryFile::WriteMemoDatabase(folders,
-                                                          nameWith(u"qxr"_s),
-                                                          Global::ProgramFolder()
-                                                                  + u"/res/mem.tpl"_s,
-                                                          *whole)
-                    : Result<QString>(Failure{title, u"The memo has no content to keep."_s});
+    return KeptChanges{built ? MemoRecoveryFile::Write(folders, nameWith(suffix), contents)
+                             : Result<QString>(
+                                     Failure{title, u"The memo's content could not be read."_s}),
+                       whole ? MemoRecoveryFile::WriteMemoDatabase(folders,
+                                                                   nameWith(u"qxr"_s),
+                                                                   Global::ProgramFolder()
+                                                                           + u"/res/mem.tpl"_s,
+                                                                   *whole)
+                             : Result<QString>(
+                                     Failure{title, u"The memo has no content to keep."_s})};
+}
+
+bool frmMemo::writeRecoveryFile(const QString &reason)
+{
+    const QString title = aktNode.Text;
+    const KeptChanges files = keepChangesInFiles();
     const QString notStored = u"Your session has expired, and the changes in '"_s + title
                               + u"' could not be stored in the memo database:\r"_s + reason;
-    if (!written && !database) {
+    if (!files.kept()) {
         Global::ShowMsg(notStored + u"\r\rNor could they be written to a file:\r"_s
-                                + written.failure().detail
+                                + files.written.failure().detail
                                 + u"\r\rThey are still in the editor. Copy them to a safe place "
                                   u"before you close this window."_s,
                         ExclamationOk,
@@ -245,13 +260,34 @@ bool frmMemo::writeRecoveryFile(const QString &reason)
         return false;
     }
     QString kept;
-    if (written)
-        kept += u"\r\rThey have been kept in the file\r"_s + *written;
-    if (database)
-        kept += u"\r\rThe whole memo is in the memo database\r"_s + *database
+    if (files.written)
+        kept += u"\r\rThey have been kept in the file\r"_s + *files.written;
+    if (files.database)
+        kept += u"\r\rThe whole memo is in the memo database\r"_s + *files.database
                 + u"\rOpen it in Quillbox to get it back with everything in it."_s;
     Global::ShowMsg(notStored + kept, ExclamationOk, u"The changes were kept in a file."_s);
     // The changes are safe: the window may close without them.
+    SaveButtonStatus(false);
+    return true;
+}
+
+bool frmMemo::keepChangesAtProgramEnd()
+{
+    if (!aktNode.isValid() || !hasUnsavedChanges())
+        return true;
+    const KeptChanges files = keepChangesInFiles();
+    for (const Result<QString> *file : {&files.written, &files.database}) {
+        if (*file)
+            qWarning("Quillbox: the unsaved changes in '%s' were kept in %s",
+                     qUtf8Printable(aktNode.Text),
+                     qUtf8Printable(**file));
+    }
+    if (!files.kept()) {
+        qWarning("Quillbox: the unsaved changes in '%s' could not be kept: %s",
+                 qUtf8Printable(aktNode.Text),
+                 qUtf8Printable(files.written.failure().detail));
+        return false;
+    }
     SaveButtonStatus(false);
     return true;
 }

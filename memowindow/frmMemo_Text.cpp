@@ -446,7 +446,7 @@ void frmMemo::FormatPainterPick()
     // Code memos have no formats to pick up: the painter stays off.
     if (Global::FormatPainterTool)
         Global::FormatPainterTool->setChecked(0);
-    Global::NotAvailableYet(u"Format Painter"_s);
+    Global::ReportUnsetHook(u"Format Painter"_s);
 }
 
 QString frmMemo::activeControlName() const

@@ -11,6 +11,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     qx::MainWindowStart mainWindow;
     if (qx::Global::Main() != qx::Global::StartEnd::MainWindowRunning)
-        return 0; // handed over to the running instance or to the update launcher
+        return 0; // handed over (to the running instance, the update launcher) or asked to end
     return app.exec();
 }

@@ -170,7 +170,7 @@ QString authorName(MemoSession &session)
 void editComment(CalcMemoEditor &editor, const QString &commandName)
 {
     if (!CalcCellHooks::CommentDialog) {
-        Global::NotAvailableYet(commandName);
+        Global::ReportUnsetHook(commandName);
         return;
     }
     G::SpreadGrid &grid = *editor.sprGrid;
@@ -222,7 +222,7 @@ void applySynonym(CalcMemoEditor &editor, const QString &key, platform::CommandT
     QString word;
     if (key.compare(u"Thesaurus"_s, Qt::CaseInsensitive) == 0) {
         if (!CalcCellHooks::ThesaurusDialog) {
-            Global::NotAvailableYet(Command.commandName());
+            Global::ReportUnsetHook(Command.commandName());
             return;
         }
         // The synonyms pop-up keeps the word it looked up with its tool "Thesaurus".

@@ -46,7 +46,7 @@ bool mayEdit(CalcMemoEditor &editor)
 void openDialog(const QString &kind, const QString &address, const QString &title)
 {
     if (!CalcLinkHooks::LinkDialog) {
-        Global::NotAvailableYet(u"Create Link"_s);
+        Global::ReportUnsetHook(u"Create Link"_s);
         return;
     }
     CalcLinkHooks::LinkDialog(kind, address, title);
@@ -103,7 +103,7 @@ bool linkFromCell(CalcMemoEditor &editor, const QString &key)
             if (CalcLinkHooks::LinkPreview)
                 CalcLinkHooks::LinkPreview(link->target);
             else
-                Global::NotAvailableYet(u"Link preview"_s);
+                Global::ReportUnsetHook(u"Link preview"_s);
             editor.sprGrid->setRedraw(true);
             return false;
         } else {

@@ -18,8 +18,8 @@ namespace qx {
 
 class CalcMemoEditor;
 
-// Set once at start by the composition root; unset, the commands say that the dialog or the
-// preview is not available yet.
+// Set once at start by the composition root; unset, the commands report the program's error
+// (Global::ReportUnsetHook).
 namespace CalcLinkHooks {
 // frmHyperlink.Init for the kind with its address and title fields filled; its OK inserts the
 // link through the current memo window.

@@ -41,7 +41,7 @@ void Run(CalcMemoEditor &editor, bool DoPrint)
     if (!editor.host().session().rExp)
         return;
     if (!PrintOrPreview) {
-        Global::NotAvailableYet(DoPrint ? u"Print"_s : u"Print Preview"_s);
+        Global::ReportUnsetHook(DoPrint ? u"Print"_s : u"Print Preview"_s);
         return;
     }
     platform::grid::SpreadGrid &grid = *editor.sprGrid;

@@ -18,7 +18,7 @@ namespace CalcPrinting {
 
 // frmPrintPrevSpr.PrintOrPreview, set once at start by the composition root: prints the grid
 // (DoPrint) or shows its print preview modally; toSpreadsheet hands the whole memo to the
-// spreadsheet program. Unset, the commands say that they are not available yet.
+// spreadsheet program. Unset, the commands report the program's error.
 inline Hook<void(platform::grid::SpreadGrid &oGrid,
                  bool DoPrint,
                  const std::function<void()> &toSpreadsheet)>

@@ -143,7 +143,7 @@ void CodeMemoCommands::applySynonym(CommandTool &Command)
     QString word;
     if (isKey(Command.key(), {u"Thesaurus"})) {
         if (!ThesaurusDialog) {
-            Global::NotAvailableYet(Command.commandName());
+            Global::ReportUnsetHook(Command.commandName());
             return;
         }
         // The synonyms pop-up keeps the word it looked up with its tool "Thesaurus".

@@ -33,12 +33,6 @@ enum : int {
     RowDeleted = int(0x80040E23),
 };
 
-// The commands that have no family of their own.
-void notAvailableYet(const platform::CommandTool &Command)
-{
-    Global::NotAvailableYet(Command.commandName());
-}
-
 } // namespace
 
 struct TextCommands::Row
@@ -167,7 +161,7 @@ TextCommandEnd TextCommands::run(const Row &row, platform::CommandTool &Command)
         return (this->*row.own)(Command);
     const H::Action &family = *row.family;
     if (!family) {
-        notAvailableYet(Command);
+        Global::ReportUnsetHook(Command.commandName());
         return row.unbuiltEnd;
     }
     return family(m_host, Command);

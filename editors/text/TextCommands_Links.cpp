@@ -28,7 +28,7 @@ namespace {
 void openLinkDialog(const QString &kind, const QString &address, const QString &title)
 {
     if (!H::LinkDialog) {
-        Global::NotAvailableYet(u"Create Link"_s);
+        Global::ReportUnsetHook(u"Create Link"_s);
         return;
     }
     H::LinkDialog(kind, address, title);
@@ -83,7 +83,7 @@ TextCommandEnd TextCommands::linkAtCaret(platform::CommandTool &Command)
             if (H::LinkPreview)
                 H::LinkPreview(data);
             else
-                Global::NotAvailableYet(Command.commandName());
+                Global::ReportUnsetHook(Command.commandName());
             return End::Direct;
         } else {
             address = data;
@@ -144,7 +144,7 @@ TextCommandEnd TextCommands::synonym(platform::CommandTool &Command)
     QString word;
     if (Command.key() == u"Thesaurus") {
         if (!H::ThesaurusDialog) {
-            Global::NotAvailableYet(Command.commandName());
+            Global::ReportUnsetHook(Command.commandName());
             return End::Common;
         }
         word = H::ThesaurusDialog(lookedUp);

@@ -1,6 +1,6 @@
 // Where the text command families of their own subsystems plug into the text command handler:
-// each hook is set once at start by the composition root when its family is built. An unset
-// family's commands say that they are not available yet and end as the handler's table says.
+// each hook is set once at start by the composition root. An unset family's commands report
+// the program's error (Global::ReportUnsetHook) and end as the handler's table says.
 #pragma once
 
 #include <core/Hook.h>

@@ -2,6 +2,7 @@
 // dialogs, input boxes) runs through here, so that tests can answer it without a user.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -24,5 +25,14 @@ bool HasAnswerer();
 
 // Shows dialog modally (or hands it to the answerer) and returns its result code.
 int Exec(QDialog &dialog, const QString &kind);
+
+// A wait that is open now: its dialog and its kind.
+struct OpenWait
+{
+    QDialog *dialog = nullptr;
+    QString kind;
+};
+// The waits open now, the one that came first first: only the last one takes input.
+QList<OpenWait> OpenWaits();
 
 } // namespace qx::platform::ModalWait

@@ -1,5 +1,7 @@
 #include "TerminationRequests.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -54,6 +56,28 @@ TerminationRequests::~TerminationRequests()
     ::close(g_requestPipe[0]);
     ::close(g_requestPipe[1]);
     g_requestPipe[0] = g_requestPipe[1] = -1;
+}
+
+void TerminationRequests::setProgramEnds(std::function<bool()> programEnds)
+{
+    const bool watching = bool(m_programEnds);
+    m_programEnds = std::move(programEnds);
+    if (QCoreApplication *application = QCoreApplication::instance();
+        application && watching != bool(m_programEnds)) {
+        if (m_programEnds)
+            application->installEventFilter(this);
+        else
+            application->removeEventFilter(this);
+    }
+}
+
+bool TerminationRequests::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Quit || watched != QCoreApplication::instance() || !m_programEnds
+        || m_programEnds())
+        return false;
+    Q_EMIT requested();
+    return true;
 }
 
 void TerminationRequests::readRequests()

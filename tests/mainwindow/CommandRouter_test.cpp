@@ -4,6 +4,7 @@
 #include <mainwindow/MainWindowLayout.h>
 
 #include <core/Global.h>
+#include <core/GlobalMessages.h>
 #include <core/GlobalStyling.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/ComError.h>
@@ -277,19 +278,21 @@ TEST_F(Router, CommandsWithIgnoredFailuresEndWithoutAReport)
     EXPECT_TRUE(reports[0].startsWith(u"Menu #"_s));
 }
 
-TEST_F(Router, OwnersNotBuiltYetSayTheCommandIsNotAvailable)
+// The start-up registers every owner (the wiring test proves it): a router without them reports
+// the program's error, naming the command, and runs nothing.
+TEST_F(Router, AnOwnerThatIsNotRegisteredIsReportedAsTheProgramsError)
 {
     QStringList notices;
-    CommandOwners::SetNotAvailableReporter(
+    Global::SetUnsetHookReporter(
             [&](const QString &prompt, const QString &) { notices << prompt; });
     CommandOwners bare;
     CommandRouter bareRouter(bare, access);
     bareRouter.Dock_CommandClick(tool(u"ExportAssist"_s));
     bareRouter.Dock_CommandClick(tool(u"NeuOrdner"_s));
-    CommandOwners::SetNotAvailableReporter({});
+    Global::SetUnsetHookReporter({});
     ASSERT_EQ(notices.size(), 2);
     EXPECT_TRUE(notices[0].contains(u"Export Wizard"_s)) << notices[0].toStdString();
-    EXPECT_TRUE(notices[0].contains(u"not available yet"_s));
+    EXPECT_EQ(notices[0], Global::UnsetHookPrompt(u"Export Wizard"_s));
     EXPECT_TRUE(notices[1].contains(u"New Folder"_s)) << notices[1].toStdString();
     EXPECT_TRUE(reports.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "FakeMemoWindow.h"
 #include "MainWindowFixture.h"
 
+#include <core/GlobalMessages.h>
 #include <mainwindow/CommandOwners.h>
 
 #include <platform/commandbars/CommandBars.h>
@@ -172,12 +173,12 @@ TEST_F(DockEvents, TheWindowsOwnRouterRunsTheDatabaseAndWindowCommands)
     w.Dock_CommandClick(w.Dock->tool(u"CloseOne"_s));
     EXPECT_EQ(w.Documents->count(), 0);
     QStringList notices;
-    CommandOwners::SetNotAvailableReporter(
+    Global::SetUnsetHookReporter(
             [&](const QString &prompt, const QString &) { notices << prompt; });
     w.commandOwners().setEntryPoint(CommandOwner::Options, [&](platform::CommandTool &tool) {
         notices << u"options: "_s + tool.key();
     });
     w.Dock_CommandClick(w.Dock->tool(u"Options"_s));
-    CommandOwners::SetNotAvailableReporter({});
-    EXPECT_EQ(notices, QStringList{u"options: Options"_s}) << "and no notice";
+    Global::SetUnsetHookReporter({});
+    EXPECT_EQ(notices, QStringList{u"options: Options"_s}) << "and no error";
 }

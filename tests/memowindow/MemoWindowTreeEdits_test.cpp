@@ -4,6 +4,7 @@
 #include <support/MemoFileRows.h>
 
 #include <core/Global.h>
+#include <core/GlobalMessages.h>
 #include <database/MemoSchema.h>
 #include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
@@ -169,7 +170,7 @@ TEST_F(MemoWindowTreeEdits, ToolbarAndTreeMenuDeleteAndTheBinMenuEmptiesTheBin)
     EXPECT_FALSE(column(u"ID"_s, inside).isValid());
     EXPECT_EQ(bin().text(), u"Recycle Bin (Empty)"_s);
     for (const test::ShownBox &box : answers.shown())
-        EXPECT_NE(box.title, u"Not available yet"_s);
+        EXPECT_NE(box.title, Global::UnsetHookTitle());
 }
 
 namespace {

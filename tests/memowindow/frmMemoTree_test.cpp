@@ -165,19 +165,20 @@ TEST_P(MemoWindowTree, NewFolderAndTextMemoThroughTheTreeCommandsShowInOrder)
     EXPECT_EQ(window->memoTree().NodeHistorie().upperBound(), 3);
 }
 
-TEST_P(MemoWindowTree, TreeOperationsOfLaterFeaturesSayTheyAreNotAvailableYet)
+TEST_P(MemoWindowTree, TreeOperationsWhosePanelIsNotConnectedSaySo)
 {
     addElement(RootID, 1, 10, u"Erste"_s);
     open();
     click(root().firstChild());
-    // The tags' editor opens the tags tab, whose panel says that tags are still to come.
+    // The tags' editor opens the tags tab, whose panel (not connected in this window without
+    // the program) says that it is missing.
     window->memoTree().EditTree(u"KennEdit"_s);
     EXPECT_EQ(window->tabNav->currentIndex(), 2);
     QWidget *tags = window->SidePanels[1];
     ASSERT_TRUE(tags);
     const QLabel *notice = tags->findChild<QLabel *>();
     ASSERT_TRUE(notice);
-    EXPECT_TRUE(notice->text().contains(qx::Global::NotAvailableYetPrompt(u"Tags"_s)));
+    EXPECT_TRUE(notice->text().contains(qx::Global::UnsetHookPrompt(u"Tags"_s)));
     // Nothing was changed meanwhile.
     EXPECT_EQ(root().children(), 1);
 }

@@ -2,6 +2,7 @@
 // from the menu, typing into cells, Undo and Redo from the menus and the toolbar, saving and
 // opening again with the memo's named cells.
 #include <controls/SprSel.h>
+#include <core/GlobalMessages.h>
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/calc/FunctionBar.h>
 #include <editors/calc/clsSpread.h>
@@ -373,7 +374,7 @@ TEST_F(DockedCalcMemo, EveryCalculationCommandOfTheMenusRunsInTheGrid)
         program->answers().answerWith([](QDialog &dialog) { dialog.reject(); });
         program->mainWindow().Dock_CommandClick(program->mainBars().tool(key));
         ASSERT_FALSE(program->answers().shown().isEmpty());
-        EXPECT_NE(program->answers().shown().last().title, u"Not available yet"_s);
+        EXPECT_NE(program->answers().shown().last().title, Global::UnsetHookTitle());
     }
 }
 

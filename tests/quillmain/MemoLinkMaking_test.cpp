@@ -383,12 +383,22 @@ TEST_F(MemoLinkMakingTest, AShortcutWithTheCaretsPlaceLandsOnTheAnchorAfterReope
 // A memo database deep in folders gives a link longer than the old 254-byte hand-over.
 TEST(MemoLinkHandOver, ASecondStartHandsOverALongLinkWholeAndLandsOnTheAnchor)
 {
+    // SQLite takes paths of up to 511 bytes, and its journal's name ("-journal" more) is one:
+    // the folders go as deep as that leaves room for, whatever the length of TMPDIR.
+    constexpr qsizetype MaxDatabasePath = 480;
+    const QString fileName = u"/Notizen.qxr"_s;
     QTemporaryDir dir;
     QString deep = dir.path();
-    for (int i = 0; i < 12; ++i)
-        deep += u"/Ordner mit einem recht langen Namen %1"_s.arg(i);
+    for (int i = 0;; ++i) {
+        const QString folder = u"/Ordner mit einem recht langen Namen %1"_s.arg(i);
+        if (deep.size() + folder.size() + fileName.size() > MaxDatabasePath)
+            break;
+        deep += folder;
+    }
+    const QString database = deep + fileName;
+    ASSERT_GT(database.size(), 400) << "TMPDIR is too long for a memo database this deep: "
+                                    << qPrintable(dir.path());
     ASSERT_TRUE(QDir().mkpath(deep));
-    const QString database = deep + u"/Notizen.qxr"_s;
     ASSERT_TRUE(QFile::copy(test::binDir() + u"/res/mem.tpl"_s, database));
     QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
     test::RunningProgram program({/*autoSave*/ true, {}, database, {}});

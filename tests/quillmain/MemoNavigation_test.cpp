@@ -235,7 +235,7 @@ TEST_F(MemoNavigation, APanelWhoseFeatureIsMissingSaysWhatComes)
     auto *placeholder = qobject_cast<qx::SidePanelPlaceholder *>(memo->SidePanels[3].data());
     ASSERT_TRUE(placeholder);
     EXPECT_EQ(pane(10)->Title(), u"Templates"_s);
-    EXPECT_TRUE(placeholder->findChild<QLabel *>()->text().contains(u"not available yet"_s));
+    EXPECT_TRUE(placeholder->findChild<QLabel *>()->text().contains(u"is not connected"_s));
 
     answers().answer(1);
     QComboBox *box = searchBox();

@@ -188,8 +188,8 @@ TEST(ProgramWiring, TheServicesThatHandOutObjectsHandOutTheRealOnes)
     EXPECT_NE(program.memoWindow().memoTree().hooks().tmrLabelEdit(), nullptr);
 }
 
-// A hook set to a stand-in that only says "not available yet" would count as set: the place
-// that wires the program leaves a waiting hook unset instead, and its caller says so.
+// A hook set to a stand-in that only reports itself missing would count as set: the place that
+// wires the program sets the real ones, and an unset one is reported by its caller.
 TEST(ProgramWiring, TheCompositionRootSetsNoHookToANoticeOfAMissingFeature)
 {
     const QDir mainWindow(QStringLiteral(QX_SOURCE_DIR "/mainwindow"));
@@ -199,7 +199,7 @@ TEST(ProgramWiring, TheCompositionRootSetsNoHookToANoticeOfAMissingFeature)
         QFile file(mainWindow.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         const QString text = QString::fromUtf8(file.readAll());
-        EXPECT_FALSE(text.contains(QRegularExpression(u"NotAvailableYet|not available yet"_s)))
+        EXPECT_FALSE(text.contains(QRegularExpression(u"ReportUnsetHook|UnsetHookPrompt"_s)))
                 << name.toStdString();
     }
 }

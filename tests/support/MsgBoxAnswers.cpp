@@ -124,6 +124,22 @@ void MsgBoxAnswers::endHarmlessly(QDialog &dialog)
     dialog.done(QDialog::Rejected);
 }
 
+bool MsgBoxAnswers::waitUnanswered(QDialog &dialog, int maxMs)
+{
+    bool timedOut = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &dialog, [&] {
+        timedOut = true;
+        endHarmlessly(dialog);
+    });
+    limit.start(maxMs);
+    // Shown again as exec shows it: modal, with the dialog's own event loop.
+    dialog.hide();
+    dialog.exec();
+    return !timedOut;
+}
+
 QString MsgBoxAnswers::promptOf(const QDialog &dialog)
 {
     return dialog.property(ModalPromptProperty).toString();

@@ -58,6 +58,9 @@ public:
     static int tickCountdown(QDialog &dialog, int maxTicks);
     // Ends the box with its most harmless button (Cancel, No, OK, ...).
     static void endHarmlessly(QDialog &dialog);
+    // Nobody answers: the box waits as on screen, in its own modal loop, until the program
+    // ends it. False (the box then ended harmlessly) when it was still open after maxMs.
+    static bool waitUnanswered(QDialog &dialog, int maxMs);
     // The text of the box as the answers record it.
     static QString promptOf(const QDialog &dialog);
 

@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -94,6 +95,7 @@ RunningProgram::RunningProgram(Start start,
     static const QPoint pointerAtProcessStart = QCursor::pos();
     QCursor::setPos(pointerAtProcessStart);
 
+    m_expectedEnd = start.expectedEnd;
     m_programFolder = start.programFolder.isEmpty() ? binDir() : start.programFolder;
     if (!start.programFolder.isEmpty())
         linkBuildFiles(m_programFolder);
@@ -123,7 +125,8 @@ void RunningProgram::launch()
     Global::SetProgramEndHandler({});
     Global::SetProgramFolder(m_programFolder);
     m_start = std::make_unique<MainWindowStart>();
-    EXPECT_EQ(Global::Main(m_arguments), Global::StartEnd::MainWindowRunning);
+    m_startEnd = Global::Main(m_arguments);
+    EXPECT_EQ(m_startEnd, m_expectedEnd) << "the start ended otherwise than the test expects";
     if (frmMDI *window = m_start->window()) {
         // Shortcuts closer than 250 ms to the one before are dropped; a test presses them
         // faster than any user, so its clock moves on a second with every press.
@@ -194,11 +197,22 @@ void RunningProgram::restart()
     launch();
 }
 
+namespace {
+
+// A window that did not open ends the test with this message instead of a crash: the test's
+// body reports the exception and goes no further.
+[[noreturn]] void missingWindow(const char *what)
+{
+    throw std::runtime_error(what);
+}
+
+} // namespace
+
 frmMDI &RunningProgram::mainWindow() const
 {
     frmMDI *window = m_start ? m_start->window() : nullptr;
     if (!window)
-        ADD_FAILURE() << "the program has no main window";
+        missingWindow("the program has no main window: it did not open (see the messages before)");
     return *window;
 }
 
@@ -211,7 +225,8 @@ frmMemo &RunningProgram::memoWindow() const
 {
     frmMemo *memo = Global::CurrentMemoWindow;
     if (!memo)
-        ADD_FAILURE() << "no memo window is current";
+        missingWindow("no memo window is current: the memo database did not open, or its window "
+                      "has closed (see the messages before)");
     return *memo;
 }
 

@@ -18,6 +18,8 @@
 
 #include "MsgBoxAnswers.h"
 
+#include <core/GlobalStart.h>
+
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
@@ -72,6 +74,8 @@ public:
         // The program's folder; empty: the build's. A folder of a test's own holds what an
         // installation puts beside the program (QXClient.cfg) and links to the build's files.
         QString programFolder;
+        // How the start is to end; MainWindowClosed for a start that is asked to end at once.
+        Global::StartEnd expectedEnd = Global::StartEnd::MainWindowRunning;
     };
 
     RunningProgram();
@@ -86,8 +90,10 @@ public:
     RunningProgram &operator=(const RunningProgram &) = delete;
 
     // --- what the user sees ------------------------------------------------------------------
+    // The main window; fails the test with a message (an exception its body reports) when
+    // the program has none.
     frmMDI &mainWindow() const;
-    // The current memo window; fails the test (and returns the last one) when there is none.
+    // The current memo window; fails the test in the same way when there is none.
     frmMemo &memoWindow() const;
     bool hasMemoWindow() const;
     platform::TreeView &tree() const;
@@ -101,6 +107,10 @@ public:
     // The memo window's Save command is enabled: the open memo holds unsaved changes.
     bool saveEnabled() const;
     MsgBoxAnswers &answers() { return m_answers; }
+    // How the last start ended (Global::Main's answer).
+    Global::StartEnd startEnd() const { return m_startEnd; }
+    // The program's start-up and composition root, for what only it reaches.
+    MainWindowStart &start() const { return *m_start; }
 
     // --- the database ------------------------------------------------------------------------
     // The file that the start argument named (empty when the program started with another one).
@@ -185,6 +195,8 @@ private:
     QString m_databasePath;
     QString m_programFolder;
     QStringList m_arguments;
+    Global::StartEnd m_expectedEnd = Global::StartEnd::MainWindowRunning;
+    Global::StartEnd m_startEnd = Global::StartEnd::MainWindowRunning;
     std::unique_ptr<platform::ado::Connection> m_database;
     std::unique_ptr<MainWindowStart> m_start;
     bool m_quit = false;

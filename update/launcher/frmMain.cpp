@@ -96,6 +96,7 @@ void frmMain::createControls()
 
     tmr = new QTimer(this);
     tmr->setObjectName(u"tmr"_s);
+    // keep-in-sync: launcher-stop-wait (mainwindow/TerminationRoad.h)
     tmr->setInterval(990);
     connect(tmr, &QTimer::timeout, this, &frmMain::tmr_Timer);
 }

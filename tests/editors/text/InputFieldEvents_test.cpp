@@ -2,6 +2,7 @@
 // single-line fields, the keys of a highlighted field, the field menu and the fields' errors.
 #include "TextMemoFixture.h"
 
+#include <core/GlobalMessages.h>
 #include <platform/runtime/VirtualKeys.h>
 
 #include <QMenu>
@@ -108,12 +109,12 @@ TEST_F(InputFields, AHighlightedFieldTakesDeleteAsItsDeletionAndEscapeAsLettingG
     EXPECT_EQ(key, VK::KeyDelete) << "nothing is highlighted";
 
     mainTool(u"FieldDel").setVisible(true);
-    answers.answer(AnswerOk); // the deletion of fields is not built yet
+    answers.answer(AnswerOk); // this host leaves the fields' family unset: the program's error
     fields().txIns_KeyUp(1, key, 0);
     EXPECT_EQ(key, 0);
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown().first().prompt,
-              u"\"Delete Form Field\" is not available yet in this version of Quillbox."_s);
+              Global::UnsetHookPrompt(u"Delete Form Field"_s));
 
     // The refresh after the command took the highlight away: highlighted again.
     mainTool(u"FieldDel").setVisible(true);

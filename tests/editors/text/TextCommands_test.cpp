@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <core/GlobalMessages.h>
 #include <editors/text/TextMemoHooks.h>
 #include <platform/runtime/ComError.h>
 
@@ -106,7 +107,7 @@ TEST_F(TextCommandHandler, EachKeyReachesTheFamilyOfItsRowAndPrefixesFollowTheir
     EXPECT_EQ(host.historyJumps, QList<int>{7});
 }
 
-TEST_F(TextCommandHandler, UnbuiltCommandsSayTheyAreNotAvailableAndEndAsTheirRowSays)
+TEST_F(TextCommandHandler, CommandsOfAnUnsetFamilyReportTheProgramsErrorAndEndAsTheirRowSays)
 {
     const struct
     {
@@ -119,7 +120,7 @@ TEST_F(TextCommandHandler, UnbuiltCommandsSayTheyAreNotAvailableAndEndAsTheirRow
         const int before = host.toolbarRefreshes;
         run(c.key);
         ASSERT_FALSE(answers.shown().isEmpty());
-        EXPECT_EQ(answers.shown().last().title, u"Not available yet"_s);
+        EXPECT_EQ(answers.shown().last().title, Global::UnsetHookTitle());
         EXPECT_EQ(host.toolbarRefreshes > before, c.refreshes);
     }
 }

@@ -3,6 +3,7 @@
 // takes the looked-up word's place.
 #include "TextMemoFixture.h"
 
+#include <core/GlobalMessages.h>
 #include <editors/text/TextMemoHooks.h>
 #include <platform/shell/ShellExecute.h>
 
@@ -101,13 +102,13 @@ TEST_F(TextLinkCommands, AMemoLinkEntryOpensTheDialogForItsLinkAndTitle)
     EXPECT_EQ(dialogs, QStringList{u"LinkQXkit|L|M/a.qxr|{DB}|{K}|0||Einkauf für Montag"_s});
 }
 
-TEST_F(TextLinkCommands, WithoutTheLinkDialogTheCommandSaysSo)
+TEST_F(TextLinkCommands, WithoutTheLinkDialogTheCommandReportsTheProgramsError)
 {
     TextMemoHooks::LinkDialog = {};
     answers.answer(AnswerOk);
     run(u"LinkURL"_s);
     ASSERT_EQ(answers.shown().size(), 1);
-    EXPECT_EQ(answers.shown().last().title, u"Not available yet"_s);
+    EXPECT_EQ(answers.shown().last().title, Global::UnsetHookTitle());
 }
 
 TEST_F(TextLinkCommands, AWebLookUpSendsTheSelectionPercentEncoded)

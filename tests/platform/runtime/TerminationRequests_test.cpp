@@ -52,3 +52,25 @@ TEST(TerminationRequests, ASignalBecomesOneRequestOnTheEventLoopAndTheEarlierHan
     EXPECT_EQ(g_earlierHandlerRuns, 1);
     std::signal(SIGTERM, SIG_DFL);
 }
+
+// The session manager's end of session arrives as an application quit (sent, not posted): while
+// the program has not agreed to end it is a request like SIGTERM, and Qt never sees it; the
+// quit of a program that ends goes on.
+TEST(TerminationRequests, AQuitFromOutsideIsARequestUntilTheProgramEnds)
+{
+    TerminationRequests requests;
+    QSignalSpy spy(&requests, &TerminationRequests::requested);
+    bool ends = false;
+    requests.setProgramEnds([&] { return ends; });
+
+    QEvent fromSessionManager(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &fromSessionManager);
+    EXPECT_EQ(spy.size(), 1);
+
+    // The program's own end: the filter lets the quit through (asked directly, so that this
+    // test's own application is not told to quit).
+    ends = true;
+    QEvent ownQuit(QEvent::Quit);
+    EXPECT_FALSE(requests.eventFilter(QCoreApplication::instance(), &ownQuit));
+    EXPECT_EQ(spy.size(), 1);
+}

@@ -109,6 +109,33 @@ protected:
         return 0;
     }
 
+    // The launcher's road over the running Quillbox: it ends by its own File, Exit road (not
+    // by the signal) within the launcher's wait, the setup runs and the launcher ends.
+    void updateOver(QProcess &quillbox)
+    {
+        QProcess launcher;
+        start(launcher, programFolder() + u"/kickoff"_s, {u"Update0"_s + updateFolder()});
+        ASSERT_TRUE(quillbox.waitForFinished(20000));
+        EXPECT_EQ(quillbox.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(quillbox.exitCode(), 0);
+        ASSERT_TRUE(launcher.waitForFinished(20000)) << "the launcher gave up on Quillbox";
+        EXPECT_EQ(launcher.exitCode(), 0);
+        EXPECT_EQ(installedVersion(), QByteArray("|QX4|250|"));
+    }
+
+    // The Quillbox that the launcher started after the one that ended (whose main window comes
+    // up, with nothing newer waiting) is asked to end as well; false when none came up.
+    static bool endsAgainAfterItsRestart(qint64 ended)
+    {
+        qint64 again = 0;
+        if (!waitFor([&] { return (again = runningQuillbox(ended)) != 0; }))
+            return false;
+        ::kill(pid_t(again), SIGTERM);
+        if (!waitFor([&] { return !QFileInfo::exists(u"/proc/%1/exe"_s.arg(again)); }))
+            ::kill(pid_t(again), SIGKILL);
+        return true;
+    }
+
     void start(QProcess &process, const QString &program, const QStringList &arguments)
     {
         // The programs that the launcher starts write to its output after it has ended: a
@@ -160,15 +187,7 @@ TEST_F(KickoffRoadTest, TheRealQuillboxLeavesByItsExitRoadAndComesBackUpdated)
     // The update checker has just placed the download; closing it starts the launcher.
     provideUpdate("#!/bin/sh\nprintf '|QX4|250|' > ver.txt\n");
 
-    QProcess launcher;
-    start(launcher, programFolder() + u"/kickoff"_s, {u"Update0"_s + updateFolder()});
-    ASSERT_TRUE(quillbox.waitForFinished(20000));
-    // Its own end, not the signal's: the File, Exit road ran.
-    EXPECT_EQ(quillbox.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(quillbox.exitCode(), 0);
-    ASSERT_TRUE(launcher.waitForFinished(20000));
-    EXPECT_EQ(launcher.exitCode(), 0);
-    EXPECT_EQ(installedVersion(), QByteArray("|QX4|250|"));
+    updateOver(quillbox);
     EXPECT_EQ(waitingVersion(), QByteArray("|QX4|250|"));
 
     // Back, with nothing newer waiting: its main window comes up again.
@@ -181,6 +200,32 @@ TEST_F(KickoffRoadTest, TheRealQuillboxLeavesByItsExitRoadAndComesBackUpdated)
     ::kill(pid_t(again), SIGTERM);
     if (!waitFor([&] { return !QFileInfo::exists(u"/proc/%1/exe"_s.arg(again)); }))
         ::kill(pid_t(again), SIGKILL);
+}
+
+// A Quillbox that has just started for the first time asks whether to check for updates: the
+// launcher's request closes that question as Cancel, and the program ends within the launcher's
+// wait (or the launcher would stop and name it as still in use).
+TEST_F(KickoffRoadTest, AQuillboxWithItsUpdateReminderOpenEndsForTheUpdateAndComesBack)
+{
+    installQuillbox();
+    cRegSettings settings;
+    Global::ConfigureProgramSettings(settings);
+    settings.SetSetting({}, u"UpdRemember"_s, 1, /*IsNumberValue*/ true);
+    const auto lastCheck = [&] {
+        return settings.GetSetting({}, u"LastUpdateCheck"_s, QString()).toString();
+    };
+    QProcess quillbox;
+    start(quillbox, programFolder() + u"/quillmain"_s, {});
+    // A first reminder notes the day before it asks.
+    ASSERT_TRUE(waitFor([&] {
+        return runningQuillbox() == quillbox.processId() && !lastCheck().isEmpty();
+    })) << "Quillbox did not come up with its reminder";
+    provideUpdate("#!/bin/sh\nprintf '|QX4|250|' > ver.txt\n");
+
+    updateOver(quillbox);
+    // Closed, not answered: the reminder stays on.
+    EXPECT_EQ(settings.GetSetting({}, u"UpdRemember"_s, QString()).toString(), u"1"_s);
+    EXPECT_TRUE(endsAgainAfterItsRestart(quillbox.processId()));
 }
 
 TEST_F(KickoffRoadTest, AQuillboxStartWithAVerifiedUpdateWaitingEndsInTheUpdatedQuillbox)
