@@ -202,11 +202,7 @@ TEST_P(MemoStorageTest, ASaveInAGrownFileOfSmallPagesRewritesNothing)
 {
     if (isSQL())
         GTEST_SKIP() << "a server database has no pages of its own";
-    const QString ids = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT "
-                        u"800) SELECT printf('{AAAAAAAA-0000-4000-8000-%012d}', i)"_s;
-    run(u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) "_s + ids
-        + u", ?, i, 10, 'Notiz' FROM n"_s, {Folder});
-    run(u"INSERT INTO Memos_Raw (MemoID, Raw) "_s + ids + u", printf('%.1500c', 'w') FROM n"_s);
+    test::insertManyMemos(conn(), Folder, 800, 1500);
     const qint64 pageSize = value(u"PRAGMA page_size"_s).toLongLong();
     const qint64 pages = value(u"PRAGMA page_count"_s).toLongLong();
     ASSERT_LT(pageSize, 16384);
