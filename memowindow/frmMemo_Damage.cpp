@@ -34,7 +34,7 @@ void frmMemo::showReadOnlyNotice()
 // outside it.
 void frmMemo::watchForDamage()
 {
-    if (IsSQLDB || isReadOnly() || !DB)
+    if (IsSQLDB || isReadOnly() || !DB || DB->State() != platform::ado::adStateOpen)
         return;
     const QPointer<frmMemo> window(this);
     DB->SetDamageHandler([window](const QString &description) {
