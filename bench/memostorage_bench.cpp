@@ -1,13 +1,15 @@
 // Saving and loading text memos through the memo storage on a memo file: the editor's bytes,
 // the plain-text copy and the one-transaction save with its stamp claim. Targets: a 10 KB memo
 // saves in under 5 ms, a 1 MB memo (text, a table, two pictures) saves and loads in under
-// 100 ms each; the save time does not grow with the number of memos in the database; a file
-// of 10,000 memos of 300 words takes at most twice their plain text (BytesPerMemo).
+// 100 ms each; the save time does not grow with the number of memos in the database; the
+// first save after an import of 100,000 memos takes under 20 ms (FirstSave); a file of 10,000
+// memos of 300 words takes at most 1.5 times their plain text (BytesPerMemo).
 #include <platform/textcontrol/SampleDocument.h>
 
 #include <controls/cRegSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
+#include <database/CompactMemoDB.h>
 #include <database/MemoFileOpener.h>
 #include <database/MemoSchema.h>
 #include <memosession/MemoContent.h>
@@ -142,6 +144,22 @@ void Save(benchmark::State &state)
         saveMemo(f.session, editor);
 }
 
+// The first save in a file that an import filled (small pages, past a megabyte): it writes the
+// memo's rows and nothing else. Target: under 20 ms at 100,000 memos.
+void FirstSave(benchmark::State &state)
+{
+    const TextControl &editor = document(int(state.range(0)));
+    for (auto _ : state) {
+        MemoFile f(int(state.range(1)));
+        QElapsedTimer clock;
+        clock.start();
+        saveMemo(f.session, editor);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["page_size"]
+                = double(f.session.DB->Execute(u"PRAGMA page_size"_s).Value(0).toLongLong());
+    }
+}
+
 void Load(benchmark::State &state)
 {
     MemoFile &f = file(int(state.range(1)));
@@ -241,8 +259,24 @@ void BytesPerMemo(benchmark::State &state)
                  perMemo,
                  plainPerMemo,
                  double(contentBytes) / memoCount);
-    if (perMemo > 2 * plainPerMemo)
-        state.SkipWithError("the file takes more than twice the plain text");
+    // Where the bytes go: the pages of each table and index, per memo.
+    qx::platform::ado::Recordset parts = session.DB->Execute(
+            u"SELECT name, SUM(pgsize) FROM dbstat GROUP BY name ORDER BY 2 DESC LIMIT 8"_s);
+    for (; !parts.IsEOF(); parts.MoveNext()) {
+        const double bytes = parts.Value(1).toDouble() / memoCount;
+        state.counters[parts.Value(0).toString().toStdString()] = bytes;
+        std::fprintf(stderr, "  %-32s %6.0f bytes per memo\n",
+                     qPrintable(parts.Value(0).toString()), bytes);
+    }
+    // Compaction gives a grown file large pages: the figure after it.
+    session.DB->Close();
+    if (qx::ADOZeugs::CompactFile(path)) {
+        const double compacted = double(QFileInfo(path).size()) / memoCount;
+        state.counters["compacted_file_to_plain_text"] = compacted / plainPerMemo;
+        std::fprintf(stderr, "compacted: %.0f file bytes per memo\n", compacted);
+    }
+    if (perMemo > 1.5 * plainPerMemo)
+        state.SkipWithError("the file takes more than 1.5 times the plain text");
 }
 
 } // namespace
@@ -313,6 +347,11 @@ BENCHMARK(Save)
         ->Args({SmallMemo, 10000})
         ->Args({LargeMemoText, 10})
         ->Args({LargeMemoText, 10000})
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstSave)
+        ->Args({SmallMemo, 100000})
+        ->Iterations(1)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 BENCHMARK(Load)->Args({SmallMemo, 10})->Args({LargeMemoText, 10000})->Unit(benchmark::kMillisecond);
 

@@ -4,16 +4,21 @@
 // StartToWindow starts the program inside this process (on an empty memo file and on one of
 // 50,000 memos) and counts what reaches the disk; ProcessStartToWindow starts the built
 // program as a user does and times it to the window's entry in the window directory, which
-// it makes right after showing the window.
+// it makes right after showing the window. StartToTree starts inside this process up to the
+// memo window and its tree, on a file of 100,000 memos, and counts the bytes read.
 //   build/bench/startup_bench [--benchmark_filter=...]
 #include "FiftyThousandMemos.h"
 #include "QtBenchmarkMain.h"
 
+#include <platform/ado/Connection.h>
+
+#include <support/ProcessReads.h>
 #include <support/RunningProgram.h>
 #include <support/StartWatch.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 
@@ -49,6 +54,51 @@ void StartToWindow(benchmark::State &state)
     state.counters["settings_reads"] = reads;
     state.counters["settings_writes"] = writes;
     state.counters["flushes"] = flushes;
+}
+
+// A memo file of count memos below 100 folders, made by the script that scripts/startup-trace
+// uses; empty for 0.
+QString manyMemos(QTemporaryDir &dir, int count)
+{
+    if (count == 0)
+        return {};
+    const QString path = dir.filePath(u"many.qxr"_s);
+    QFile::copy(QStringLiteral(QX_BIN_DIR "/res/mem.tpl"), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QFile script(QStringLiteral(QX_SOURCE_DIR "/bench/many-memos.sql"));
+    if (!script.open(QIODevice::ReadOnly))
+        return {};
+    qx::platform::ado::Connection db;
+    qx::platform::ado::ConnectionOptions options;
+    options.dataSource = path;
+    db.Open(options);
+    db.ExecuteScript(QString::fromUtf8(script.readAll()).replace(u"@MEMOS@"_s, QString::number(count)));
+    return path;
+}
+
+// The start up to the memo window with its tree, on a file of range(0) memos: the time and
+// the bytes the process read meanwhile (every file: the empty file's figure is what the
+// program reads of its own files). Target: a 100,000-memo file adds under 8 MB.
+void StartToTree(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString memos = manyMemos(dir, int(state.range(0)));
+    qx::test::RunningProgram program({true, {}, memos, {}});
+    qint64 read = 0;
+    for (auto _ : state) {
+        program.end();
+        const qint64 before = qx::test::bytesReadByThisProcess();
+        QElapsedTimer clock;
+        clock.start();
+        program.restart();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        read = qx::test::bytesReadByThisProcess() - before;
+        if (!program.hasMemoWindow()) {
+            state.SkipWithError("no memo window");
+            return;
+        }
+    }
+    state.counters["bytes_read"] = double(read);
 }
 
 QProcessEnvironment programEnvironment(const QString &home, const QString &runtime)
@@ -110,6 +160,14 @@ BENCHMARK(StartToWindow)
         ->Arg(1)
         ->UseManualTime()
         ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(StartToTree)
+        ->ArgName("memos")
+        ->Arg(0)
+        ->Arg(100000)
+        ->UseManualTime()
+        ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

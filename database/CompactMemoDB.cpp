@@ -1,6 +1,7 @@
 #include "CompactMemoDB.h"
 
 #include "DatabaseMessages.h"
+#include "MemoFilePages.h"
 
 #include <core/FileHandling.h>
 #include <core/Global.h>
@@ -77,6 +78,8 @@ void copyCompacted(const QString &source, const QString &target)
 {
     {
         auto conn = openFile(source, 5000);
+        // The copy is written page by page anyway: the moment to move a grown file to large pages.
+        conn->Execute(u"PRAGMA page_size=%1"_s.arg(MemoFilePages::CompactedPageSize(*conn)));
         ado::Command vacuum(*conn, u"VACUUM INTO ?"_s);
         vacuum.Append(ado::adVarWChar, 4096);
         vacuum.Parameters(0).Value = target;

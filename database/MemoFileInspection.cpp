@@ -101,7 +101,12 @@ QStringList MissingSchema(ado::Connection &db, const QString &referencePath)
     return missing;
 }
 
-QString Damage(ado::Connection &db, const QString &path, qint64 quickCheckBytes)
+bool LeftOpen(const QString &path)
+{
+    return QFileInfo(path + u"-journal"_s).size() > 0 || QFileInfo::exists(path + u"-wal"_s);
+}
+
+QString Damage(ado::Connection &db, const QString &path, bool fullCheck)
 {
     const qint64 fileSize = QFileInfo(path).size();
     // A write-ahead journal may hold pages beyond the file's end.
@@ -113,9 +118,20 @@ QString Damage(ado::Connection &db, const QString &path, qint64 quickCheckBytes)
                     .arg(fileSize / pageSize)
                     .arg(pages);
     }
-    if (fileSize > quickCheckBytes)
-        return {};
     try {
+        // The root and the first leaf of every table: a few pages each, however large the file.
+        ado::Recordset tables = db.Execute(
+                u"SELECT name FROM sqlite_schema WHERE type='table' AND rootpage > 0"_s);
+        QStringList names;
+        for (; !tables.IsEOF(); tables.MoveNext())
+            names.append(tables.Value(0).toString());
+        for (const QString &name : std::as_const(names)) {
+            QString identifier = name;
+            identifier.replace(u'"', u"\"\""_s);
+            db.Execute(u"SELECT 1 FROM \"%1\" NOT INDEXED LIMIT 1"_s.arg(identifier));
+        }
+        if (!fullCheck)
+            return {};
         const ado::Recordset rs = db.Execute(u"PRAGMA quick_check(1)"_s);
         const QString finding = rs.IsEOF() ? QString() : rs.Value(0).toString();
         return finding.compare(u"ok"_s, Qt::CaseInsensitive) == 0 ? QString() : finding;

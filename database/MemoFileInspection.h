@@ -24,9 +24,14 @@ QStringList ForeignLogic(platform::ado::Connection &db);
 // column 'PLT'"). Empty when it fits, and when the reference cannot be read.
 QStringList MissingSchema(platform::ado::Connection &db, const QString &referencePath);
 
-// Why the file is damaged: pages cut off, or the first finding of SQLite's quick check (run only
-// on files of at most quickCheckBytes: it reads every page). Empty when nothing was found.
-QString Damage(platform::ado::Connection &db, const QString &path, qint64 quickCheckBytes);
+// The file was left open by a writer that never finished: its rollback journal or its
+// write-ahead journal lies beside it.
+bool LeftOpen(const QString &path);
+
+// Why the file is damaged: pages cut off, a table whose first pages do not read, or, with
+// fullCheck, the first finding of SQLite's quick check (it reads every page, so it is run only
+// where damage is to be feared). Empty when nothing was found.
+QString Damage(platform::ado::Connection &db, const QString &path, bool fullCheck);
 
 // Element rows the tree cannot show: no root element, ids that differ only in letter case, a
 // root or recycle bin filed inside a folder (the folders then form a loop). Empty when there are

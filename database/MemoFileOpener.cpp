@@ -158,7 +158,11 @@ MemoFileOpener::Pass MemoFileOpener::openOnce(const QString &sPfad, std::optiona
                           u"Quillbox does not define, which would run logic of their own on every "
                           u"change: "_s
                           + foreign.join(u", "_s) + u"."_s + where);
-        damage = MemoFileInspection::Damage(*look, copy.path(), QuickCheckBytes);
+        // Every page is checked only where a writer stopped midway; any other opening checks
+        // what it reads itself, which keeps the start of a large file short.
+        const bool fullCheck = MemoFileInspection::LeftOpen(sPfad)
+                               && QFileInfo(sPfad).size() <= QuickCheckBytes;
+        damage = MemoFileInspection::Damage(*look, copy.path(), fullCheck);
         if (!damage.isEmpty())
             readOnly = u"the file is damaged"_s;
         if (build == MemoSchema::CurrentBuild) {

@@ -46,8 +46,9 @@ public:
     // How long one statement of the opening (the checks and the memo window's set-up) may run
     // before the opening is cancelled: a damaged or hostile file must not hang it.
     inline static int StatementTimeLimitMs = 10000;
-    // Files up to this size get SQLite's quick check of every page at each opening (about half
-    // a second for the largest); larger ones only the check for cut-off pages.
+    // A file that a writer left open (its journal beside it) gets SQLite's quick check of every
+    // page when it is at most this large (about half a second for the largest); every other
+    // opening checks the header and the first pages of each table.
     inline static qint64 QuickCheckBytes = qint64(128) << 20;
 
     // The file name without its folder and a final ".qxr" (any letter case).

@@ -88,6 +88,7 @@
 #include <platform/runtime/PopupAccessible.h>
 #include <platform/runtime/ReadableColours.h>
 #include <platform/runtime/TerminationRequests.h>
+#include <platform/spell/SpellDictionaryKeeper.h>
 #include <tree/MemoTree.h>
 #include <tree/TreeTags.h>
 
@@ -95,6 +96,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QToolBar>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -678,9 +681,15 @@ void MainWindowStart::Connect(frmMDI &mdi)
     owners.setEntryPoint(CommandOwner::Pictures, [](CommandTool &tool) {
         PictureCommands::Run(Global::CurrentMemoWindow, tool);
     });
-    owners.setEntryPoint(CommandOwner::WritingAids, [window](CommandTool &tool) {
-        WritingAidCommands::Run(tool.key(), Global::CurrentMemoWindow, window);
-    });
+    // The spell checks of the program run share one open dictionary.
+    owners.setEntryPoint(CommandOwner::WritingAids,
+                         [window, dictionaries = std::make_shared<platform::spell::SpellDictionaryKeeper>()](
+                                 CommandTool &tool) {
+                             WritingAidCommands::Run(tool.key(),
+                                                     Global::CurrentMemoWindow,
+                                                     *dictionaries,
+                                                     window);
+                         });
     owners.setEntryPoint(CommandOwner::Options, [window](CommandTool &tool) {
         if (window)
             OptionsCommand::Command(*window, tool);

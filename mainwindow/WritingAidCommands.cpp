@@ -15,7 +15,7 @@ namespace qx::WritingAidCommands {
 
 namespace {
 
-void spellCheck(frmMemo &memo, QWidget *parent)
+void spellCheck(frmMemo &memo, platform::spell::SpellDictionaryKeeper &dictionaries, QWidget *parent)
 {
     platform::TextControl &editor = *memo.rtfText;
     const QPointer<frmMemo> window(&memo);
@@ -28,12 +28,15 @@ void spellCheck(frmMemo &memo, QWidget *parent)
     };
     target.mayChange = memo.rEdit && !memo.isReadOnly()
                        && editor.editMode() == platform::TextControl::Editable;
-    frmSpellCheck::Init(target, parent);
+    frmSpellCheck::Init(target, dictionaries, parent);
 }
 
 } // namespace
 
-void Run(const QString &key, frmMemo *memo, QWidget *parent)
+void Run(const QString &key,
+         frmMemo *memo,
+         platform::spell::SpellDictionaryKeeper &dictionaries,
+         QWidget *parent)
 {
     if (!memo || !memo->rtfText || memo->aktNode.Picture != MemoContent::TextMemo)
         return;
@@ -41,7 +44,7 @@ void Run(const QString &key, frmMemo *memo, QWidget *parent)
         frmWordCount dialog(*memo->rtfText, parent);
         dialog.Init();
     } else if (key == u"SpellCheck") {
-        spellCheck(*memo, parent);
+        spellCheck(*memo, dictionaries, parent);
     }
 }
 

@@ -11,10 +11,18 @@ namespace qx {
 
 class frmMemo;
 
+namespace platform::spell {
+class SpellDictionaryKeeper;
+}
+
 namespace WritingAidCommands {
 
-// Runs the command on the memo's text; a memo window without a text memo does nothing.
-void Run(const QString &key, frmMemo *memo, QWidget *parent);
+// Runs the command on the memo's text; a memo window without a text memo does nothing. The
+// spell check takes its dictionary from dictionaries, which keep it for the program run.
+void Run(const QString &key,
+         frmMemo *memo,
+         platform::spell::SpellDictionaryKeeper &dictionaries,
+         QWidget *parent);
 
 } // namespace WritingAidCommands
 } // namespace qx

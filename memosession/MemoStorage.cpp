@@ -2,7 +2,6 @@
 
 #include "MemoSession.h"
 
-#include <database/MemoFilePages.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 
@@ -190,8 +189,6 @@ SaveOutcome Save(MemoSession &s, const SaveRequest &r)
         s.LoadedLastUsr = s.UserID;
     }
     reached(SaveStep::Committed);
-    if (!s.IsSQLDB)
-        MemoFilePages::GrowWhenFull(*s.DB);
     return SaveOutcome::Saved;
 }
 

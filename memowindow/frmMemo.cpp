@@ -373,12 +373,10 @@ bool frmMemo::Init(OpenedMemoDatabase database)
                                                 : cMyTools().WinUserName();
         MemoSessionSetup::BindDatabase(*this, database, login);
         tmrEdit->RemoveStaleOwnRowsLater();
-        if (isReadOnly()) {
-            lblReadOnly->setText(u"Read-only: %1. The memo database can be read, printed and "
-                                 u"exported; nothing in it can be changed or saved."_s
-                                         .arg(ReadOnlyReason));
-            lblReadOnly->show();
-        }
+        if (isReadOnly())
+            showReadOnlyNotice();
+        else
+            watchForDamage();
         ShowSearchScope(*DockFormat, SuchOption + 1);
         createPanes();
         setUpFolderList();

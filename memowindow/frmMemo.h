@@ -378,6 +378,10 @@ protected:
 
 private:
     void Form_Load();
+    // frmMemo_Damage.cpp
+    void showReadOnlyNotice();
+    void watchForDamage();
+    void fileFoundDamaged(const QString &description);
     void createControls();
     void createPanes();
     // The attachment strip of an element whose content is not shown.

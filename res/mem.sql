@@ -3,7 +3,7 @@
 -- keep-in-sync: memo-family-tables (database/ServerSchema.cpp has the server form)
 PRAGMA foreign_keys = ON;
 -- Pages of 4 KB keep an empty file small: each table and index takes a page. A file that has
--- grown past a megabyte is rewritten with pages of 16 KB (database/MemoFilePages.h).
+-- grown past a megabyte gets pages of 16 KB when it is compacted (database/MemoFilePages.h).
 PRAGMA page_size = 4096;
 BEGIN;
 

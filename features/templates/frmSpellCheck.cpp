@@ -7,6 +7,7 @@
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Trap.h>
 #include <platform/spell/SpellDictionary.h>
+#include <platform/spell/SpellDictionaryKeeper.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <QApplication>
@@ -34,14 +35,14 @@ constexpr int PiecesPerSlice = 200;
 } // namespace
 
 frmSpellCheck::frmSpellCheck(const SpellCheckTarget &target,
-                             std::unique_ptr<platform::spell::SpellDictionary> dictionary,
+                             const platform::spell::SpellDictionary &dictionary,
                              QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_dictionary(std::move(dictionary))
+    , m_dictionary(dictionary)
     , m_run(
               *target.editor,
-              [this](const QString &piece) { return m_dictionary->isSpelledRight(piece); },
+              [this](const QString &piece) { return m_dictionary.isSpelledRight(piece); },
               target.stillTheSame,
               target.mayChange)
 {
@@ -133,13 +134,15 @@ void frmSpellCheck::createControls()
     txtNewWord_Change();
 }
 
-void frmSpellCheck::Init(const SpellCheckTarget &target, QWidget *parent)
+void frmSpellCheck::Init(const SpellCheckTarget &target,
+                         platform::spell::SpellDictionaryKeeper &dictionaries,
+                         QWidget *parent)
 {
     if (!target.editor)
         return;
     MSubclass::Hourglass(true);
-    auto dictionary = std::make_unique<platform::spell::SpellDictionary>();
-    if (!dictionary->isOpen()) {
+    const platform::spell::SpellDictionary &dictionary = dictionaries.dictionary();
+    if (!dictionary.isOpen()) {
         QApplication::beep();
         MSubclass::Hourglass(false);
         Global::ShowMsg(u"The spell checker is available on this PC only if a Hunspell dictionary "
@@ -148,8 +151,8 @@ void frmSpellCheck::Init(const SpellCheckTarget &target, QWidget *parent)
                         u"The Spell Checker is not available."_s);
         return;
     }
-    const bool ofTheLocale = dictionary->isOfTheLocale();
-    frmSpellCheck dialog(target, std::move(dictionary), parent);
+    const bool ofTheLocale = dictionary.isOfTheLocale();
+    frmSpellCheck dialog(target, dictionary, parent);
     MSubclass::Hourglass(false);
     // Said once for the whole check: another language's dictionary reports most words.
     if (!ofTheLocale)
@@ -189,7 +192,7 @@ void frmSpellCheck::ShowWrongWord()
     txtNewWord->clear();
     const QString word = m_run.wrongWord();
     txtWrongWord->setText(word);
-    const QStringList suggestions = m_dictionary->suggestions(word);
+    const QStringList suggestions = m_dictionary.suggestions(word);
     if (suggestions.isEmpty()) {
         lstSuggestions->addItem(NoSuggestions);
     } else {

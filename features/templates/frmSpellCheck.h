@@ -2,7 +2,7 @@
 // suggestions and applies the user's decision (change, change all, ignore once or all, cancel).
 // It is application-modal and ends by itself when the memo or its window changes.
 //
-//   frmSpellCheck::Init({editor, stillTheSame, mayChange}, Global::MainWindow());
+//   frmSpellCheck::Init({editor, stillTheSame, mayChange}, dictionaries, Global::MainWindow());
 #pragma once
 
 #include "SpellCheckRun.h"
@@ -10,7 +10,6 @@
 #include <QDialog>
 
 #include <array>
-#include <memory>
 
 QT_BEGIN_NAMESPACE
 class QGroupBox;
@@ -23,6 +22,7 @@ QT_END_NAMESPACE
 
 namespace qx::platform::spell {
 class SpellDictionary;
+class SpellDictionaryKeeper;
 }
 
 namespace qx {
@@ -43,12 +43,15 @@ class frmSpellCheck final : public QDialog
 
 public:
     frmSpellCheck(const SpellCheckTarget &target,
-                  std::unique_ptr<platform::spell::SpellDictionary> dictionary,
+                  const platform::spell::SpellDictionary &dictionary,
                   QWidget *parent = nullptr);
     ~frmSpellCheck() override;
 
-    // Opens the dictionary, runs the check in the dialog and says when it is complete.
-    static void Init(const SpellCheckTarget &target, QWidget *parent = nullptr);
+    // Takes the dictionary that dictionaries keep for the program run (opening it on the first
+    // check), runs the check in the dialog and says when it is complete.
+    static void Init(const SpellCheckTarget &target,
+                     platform::spell::SpellDictionaryKeeper &dictionaries,
+                     QWidget *parent = nullptr);
 
     SpellCheckRun::State state() const { return m_run.state(); }
 
@@ -79,7 +82,7 @@ private:
     void txtNewWord_Change();
     void watchTarget();
 
-    std::unique_ptr<platform::spell::SpellDictionary> m_dictionary;
+    const platform::spell::SpellDictionary &m_dictionary;
     SpellCheckRun m_run;
     QTimer *m_tmrScan = nullptr;
     QTimer *m_tmrWatch = nullptr;

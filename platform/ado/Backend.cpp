@@ -43,6 +43,8 @@ void Backend::fail(AdoError error)
 {
     errors.Clear();
     errors.Append(error);
+    if (error.Kind == ErrorKind::Damaged && onDamage)
+        onDamage(error.Description);
     throw DatabaseError(error);
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 
 namespace qx::platform::ado {
 
@@ -77,8 +78,10 @@ public:
 
     Errors errors;
 
-    // Records the error in the error list and raises it.
+    // Records the error in the error list and raises it; a damaged file is told to onDamage
+    // first.
     [[noreturn]] void fail(AdoError error);
+    std::function<void(const QString &description)> onDamage;
 
     void registerStatement(Statement *statement) { m_statements.insert(statement); }
     void unregisterStatement(Statement *statement) { m_statements.remove(statement); }

@@ -39,6 +39,11 @@ ObjectState Connection::State() const
     return m_backend ? adStateOpen : adStateClosed;
 }
 
+void Connection::SetDamageHandler(std::function<void(const QString &description)> handler)
+{
+    openBackend().onDamage = std::move(handler);
+}
+
 Errors &Connection::errors()
 {
     return m_backend ? m_backend->errors : m_closedErrors;

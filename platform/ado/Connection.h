@@ -79,6 +79,10 @@ public:
     void SetStatementTimeLimit(int ms);
     int statementTimeLimit() const;
 
+    // Runs, inside the failing statement, whenever a statement finds the file damaged; kept
+    // until the connection closes. It must not raise.
+    void SetDamageHandler(std::function<void(const QString &description)> handler);
+
     Errors &errors();
 
 private:

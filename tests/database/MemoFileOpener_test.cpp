@@ -12,8 +12,10 @@
 
 #include <support/QtGtest.h>
 #include <support/NetworkInstallation.h>
+#include <support/ProcessReads.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 namespace ado = qx::platform::ado;
@@ -340,3 +342,22 @@ TEST(MemoFileOpener, ReadOnlyFileOpensWithoutWritingAndCannotBeConverted)
 }
 
 } // namespace
+
+// A file of some 20 MB that no writer left open is looked at where the opening reads anyway
+// (header, schema, the first pages of each table), not page by page.
+TEST(MemoFileOpener, OpeningAFileClosedCleanlyReadsLittleOfIt)
+{
+    OldMemoFile file(203);
+    file.open()->Execute(
+            u"INSERT INTO Memos_Texte (MemoID, RTF) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+            u"SELECT i + 1 FROM n LIMIT 10000) SELECT printf('{5E5E5E5E-0000-4000-8000-%012d}', "
+            u"i), randomblob(2000) FROM n"_s);
+    ASSERT_GT(QFileInfo(file.path()).size(), 20 << 20);
+
+    const qint64 before = qx::test::bytesReadByThisProcess();
+    std::optional<qx::OpenedMemoFile> opened = openerWithoutPassword().Open(file.path());
+    const qint64 read = qx::test::bytesReadByThisProcess() - before;
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->ReadOnlyReason.isEmpty());
+    EXPECT_LT(read, 2 << 20) << "read " << read << " bytes";
+}

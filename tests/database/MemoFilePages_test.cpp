@@ -1,4 +1,6 @@
-// Memo files start small and move to large pages once they hold enough memos.
+// Memo files start small and move to large pages when they are compacted once they hold
+// enough memos.
+#include <database/CompactMemoDB.h>
 #include <database/MemoFilePages.h>
 #include <database/MemoSchema.h>
 
@@ -8,7 +10,6 @@
 #include <platform/ado/Command.h>
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,53 +50,50 @@ qint64 memoCount(platform::ado::Connection &db)
     return db.Execute(u"SELECT COUNT(*) FROM Memos_Raw"_s).Value(0).toLongLong();
 }
 
+qint64 pageSizeOf(const QString &path)
+{
+    platform::ado::Connection db;
+    platform::ado::ConnectionOptions options;
+    options.dataSource = path;
+    options.readOnly = true;
+    db.Open(options);
+    return pragma(db, u"page_size"_s);
+}
+
 } // namespace
 
-TEST(MemoFilePages, AnEmptyNewFileIsSmall)
+TEST(MemoFilePages, AnEmptyNewFileIsSmallAndStaysSmallWhenCompacted)
 {
     test::TempMemoFile file;
     EXPECT_LT(QFileInfo(file.path()).size(), 200 * 1024);
-    EXPECT_LT(pragma(file.conn(), u"page_size"_s), MemoFilePages::LargePageSize);
-    EXPECT_FALSE(MemoFilePages::GrowWhenFull(file.conn()));
+    const qint64 small = pragma(file.conn(), u"page_size"_s);
+    EXPECT_LT(small, MemoFilePages::LargePageSize);
+    EXPECT_EQ(MemoFilePages::CompactedPageSize(file.conn()), small);
+    file.conn().Close();
+    ASSERT_TRUE(ADOZeugs::CompactFile(file.path()));
+    EXPECT_EQ(pageSizeOf(file.path()), small);
+    EXPECT_LT(QFileInfo(file.path()).size(), 200 * 1024);
 }
 
-TEST(MemoFilePages, AFilePastAMegabyteGetsLargePagesAndKeepsEveryMemo)
+TEST(MemoFilePages, AFilePastAMegabyteGetsLargePagesWhenCompactedAndKeepsEveryMemo)
 {
     test::TempMemoFile file;
     addMemos(file.conn(), 100);
-    EXPECT_FALSE(MemoFilePages::GrowWhenFull(file.conn())) << "still small";
+    EXPECT_LT(MemoFilePages::CompactedPageSize(file.conn()), MemoFilePages::LargePageSize)
+            << "still small";
     addMemos(file.conn(), 700);
     ASSERT_GE(QFileInfo(file.path()).size(), MemoFilePages::GrowAtBytes);
+    EXPECT_EQ(MemoFilePages::CompactedPageSize(file.conn()), MemoFilePages::LargePageSize);
+    file.conn().Close();
 
-    // Not inside a transaction: the rewrite would end it.
-    file.conn().BeginTrans();
-    EXPECT_FALSE(MemoFilePages::GrowWhenFull(file.conn()));
-    file.conn().CommitTrans();
-
-    EXPECT_TRUE(MemoFilePages::GrowWhenFull(file.conn()));
-    EXPECT_EQ(pragma(file.conn(), u"page_size"_s), MemoFilePages::LargePageSize);
-    EXPECT_EQ(memoCount(file.conn()), 800);
-    EXPECT_EQ(file.conn().Execute(u"PRAGMA integrity_check"_s).Value(0).toString(), u"ok"_s);
-    EXPECT_FALSE(MemoFilePages::GrowWhenFull(file.conn())) << "once";
-}
-
-TEST(MemoFilePages, AFileThatAnotherConnectionHoldsIsLeftForLaterWithoutWaiting)
-{
-    test::TempMemoFile file;
-    addMemos(file.conn(), 800);
-    platform::ado::Connection other;
+    ASSERT_TRUE(ADOZeugs::CompactFile(file.path()));
+    platform::ado::Connection compacted;
     platform::ado::ConnectionOptions options;
     options.dataSource = file.path();
-    other.Open(options);
-    other.BeginTrans();
-
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(MemoFilePages::GrowWhenFull(file.conn()));
-    EXPECT_LT(clock.elapsed(), 1000) << "it waited for the other connection";
-    EXPECT_LT(pragma(file.conn(), u"page_size"_s), MemoFilePages::LargePageSize);
-
-    other.RollbackTrans();
-    EXPECT_TRUE(MemoFilePages::GrowWhenFull(file.conn()));
-    EXPECT_EQ(memoCount(file.conn()), 800);
+    compacted.Open(options);
+    EXPECT_EQ(pragma(compacted, u"page_size"_s), MemoFilePages::LargePageSize);
+    EXPECT_EQ(memoCount(compacted), 800);
+    EXPECT_EQ(compacted.Execute(u"PRAGMA integrity_check"_s).Value(0).toString(), u"ok"_s);
+    EXPECT_EQ(MemoFilePages::CompactedPageSize(compacted), MemoFilePages::LargePageSize)
+            << "large pages stay";
 }

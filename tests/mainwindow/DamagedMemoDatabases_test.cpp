@@ -159,6 +159,23 @@ void damageTablePage(const QString &path, const QString &table)
     overwritePages(path, (page - 1) * pageSize, pageSize);
 }
 
+// The last page of an index overwritten: the opening's own statements never read it.
+void damageDeepPage(const QString &path, const QString &index)
+{
+    const qint64 pageSize = pageSizeOf(path);
+    ado::Connection conn;
+    ado::ConnectionOptions options;
+    options.dataSource = path;
+    conn.Open(options);
+    ado::Command last(conn, u"SELECT MAX(pageno), COUNT(*) FROM dbstat WHERE name=?"_s);
+    last.Parameters(last.Append(ado::adVarWChar, 255)).Value = index;
+    const ado::Recordset rs = last.Execute();
+    const qint64 page = rs.Value(0).toLongLong();
+    ASSERT_GT(rs.Value(1).toInt(), 2) << "the index has no page below its first leaf";
+    conn.Close();
+    overwritePages(path, (page - 1) * pageSize, pageSize);
+}
+
 // A file whose last change lives only in its write-ahead journal, as a copy taken while
 // another SQLite program had it open: the file and its "-wal" beside it.
 void changeInWriteAheadJournal(const QString &path, const QString &statement)
@@ -285,6 +302,14 @@ std::vector<DamagedDatabase> cases()
              true,
              opensReadOnlyBecauseDamaged,
              true},
+            // A writer stopped midway: every page is read, the deep one too.
+            {"DamagedDeepPageWithAHotJournalBeside",
+             [](const QString &p) {
+                 addElements(p, 3000);
+                 damageDeepPage(p, u"Memos_Parent"_s);
+                 leaveHotJournal(p);
+             },
+             u"is damaged"_s},
             {"PagesCutOff",
              [](const QString &p) {
                  const QByteArray bytes = bytesOf(p);

@@ -196,6 +196,25 @@ TEST_P(MemoStorageTest, ForcedSaveOfAMemoWithoutContentKeepsTheStamp)
     EXPECT_EQ(rows(u"_Texte"_s), 0);
 }
 
+// A file grown past a megabyte by an import keeps its small pages: a save writes its memo's
+// rows, never the whole file anew with other pages.
+TEST_P(MemoStorageTest, ASaveInAGrownFileOfSmallPagesRewritesNothing)
+{
+    if (isSQL())
+        GTEST_SKIP() << "a server database has no pages of its own";
+    test::insertManyMemos(conn(), Folder, 800, 1500);
+    const qint64 pageSize = value(u"PRAGMA page_size"_s).toLongLong();
+    const qint64 pages = value(u"PRAGMA page_count"_s).toLongLong();
+    ASSERT_LT(pageSize, 16384);
+    ASSERT_GT(pageSize * pages, 1024 * 1024);
+
+    ASSERT_EQ(MemoStorage::Save(*session, request("<p>neu</p>", u"neu"_s, true)),
+              SaveOutcome::Saved);
+    EXPECT_EQ(value(u"PRAGMA page_size"_s).toLongLong(), pageSize);
+    EXPECT_LE(value(u"PRAGMA page_count"_s).toLongLong(), pages + 4) << "the file was rewritten";
+    EXPECT_EQ(raw(), u"neu"_s);
+}
+
 TEST(MemoStorage, NextStampIsNowButAlwaysAfterTheLoadedOne)
 {
     const QDateTime t(QDate(2025, 12, 31), QTime(23, 59, 59));

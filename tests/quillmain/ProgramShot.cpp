@@ -31,6 +31,7 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>
 #include <platform/runtime/Twips.h>
+#include <platform/spell/SpellDictionaryKeeper.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextTables.h>
@@ -310,7 +311,8 @@ int main(int argc, char *argv[])
                 platform::TextControl &editor = *memo->rtfText;
                 editor.setSelStart(0);
                 editor.insertPlainText(u"A hous with a mistaek (or two).\n"_s);
-                WritingAidCommands::Run(u"SpellCheck"_s, memo, start.window());
+                platform::spell::SpellDictionaryKeeper dictionaries;
+                WritingAidCommands::Run(u"SpellCheck"_s, memo, dictionaries, start.window());
             });
             // The changes are let go; a code memo of the database comes next.
             memo->SaveButtonStatus(false);

@@ -84,6 +84,20 @@ void insertTextMemo(ado::Connection &db,
     memo.Execute();
 }
 
+void insertManyMemos(ado::Connection &db, const QString &parent, int count, int plainTextChars)
+{
+    // Joined, not arg()-ed: "%012d" would count as a place marker.
+    const QString ids = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT "_s
+                        + QString::number(count)
+                        + u") SELECT printf('{AAAAAAAA-0000-4000-8000-%012d}', i)"_s;
+    ado::Command memos(db, u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) "_s + ids
+                                   + u", ?, i, 10, 'Notiz ' || i FROM n"_s);
+    memos.Parameters(memos.Append(ado::adGUID)).Value = parent;
+    memos.Execute();
+    db.Execute(u"INSERT INTO Memos_Raw (MemoID, Raw) "_s + ids
+               + u", printf('%."_s + QString::number(plainTextChars) + u"c', 'w') FROM n"_s);
+}
+
 QString storedPlainText(ado::Connection &db, const QString &memoTable, const QString &id)
 {
     ado::Command raw(db, u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s.arg(memoTable));

@@ -57,6 +57,10 @@ void insertTextMemo(platform::ado::Connection &db,
                     const QDateTime &lastEdit,
                     const QString &lastUsr);
 
+// count text memos below parent in a memo file (SQLite), each with a plain-text copy of
+// plainTextChars letters, as an import leaves them; ids "{AAAAAAAA-0000-4000-8000-<n>}".
+void insertManyMemos(platform::ado::Connection &db, const QString &parent, int count, int plainTextChars);
+
 // The plain-text copy that a memo's "_Raw" row holds; null when it has none.
 QString storedPlainText(platform::ado::Connection &db, const QString &memoTable, const QString &id);
 

@@ -5,6 +5,7 @@
 #include <core/FakeMainWindow.h>
 #include <core/GlobalMessages.h>
 #include <platform/runtime/Trap.h>
+#include <platform/spell/SpellDictionaryKeeper.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <support/MsgBoxAnswers.h>
@@ -54,6 +55,7 @@ public:
     test::FakeMainWindow mainWindow; // shows the message boxes
     test::MsgBoxAnswers answers;
     test::SpellFolder dictionaries;
+    platform::spell::SpellDictionaryKeeper kept;
     platform::TextControl editor;
     bool same = true;
     bool mayChange = true;
@@ -84,7 +86,7 @@ TEST_F(SpellCheckDialog, ChangeShowsTheSuggestionsAndEndsWithTheCompletionMessag
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isHidden(); }, 5000));
     });
     answers.answer(AnswerOk);
-    frmSpellCheck::Init(target());
+    frmSpellCheck::Init(target(), kept);
     EXPECT_EQ(wrong, u"Teh"_s);
     EXPECT_EQ(selected, u"Teh"_s);
     EXPECT_TRUE(offered.contains(u"The"_s));
@@ -103,7 +105,7 @@ TEST_F(SpellCheckDialog, ACleanMemoEndsAtOnceWithTheCompletionMessage)
         EXPECT_FALSE(waitForWord(dialog)) << dialog.txtWrongWord->text().toStdString();
     });
     answers.answer(AnswerOk);
-    frmSpellCheck::Init(target());
+    frmSpellCheck::Init(target(), kept);
     ASSERT_EQ(answers.shown().size(), 2);
     EXPECT_EQ(answers.shown().at(1).prompt, u"The spell check has been completed."_s);
 }
@@ -123,7 +125,7 @@ TEST_F(SpellCheckDialog, AWordWithoutSuggestionsSaysSo)
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isHidden(); }, 5000));
     });
     answers.answer(AnswerOk);
-    frmSpellCheck::Init(target());
+    frmSpellCheck::Init(target(), kept);
     EXPECT_EQ(editor.text(), u"qqqqzzzzxxxx"_s);
 }
 
@@ -161,7 +163,7 @@ TEST_F(SpellCheckDialog, CancelAndTheEndsOfTheMemoEndItWithoutAMessage)
             c.end(dialog, *this);
             EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isHidden(); }, 5000));
         });
-        frmSpellCheck::Init(target());
+        frmSpellCheck::Init(target(), kept);
         EXPECT_EQ(answers.shown().size(), before + 1);
         EXPECT_EQ(editor.text(), u"The catt satt"_s);
     }
@@ -182,7 +184,7 @@ TEST_F(SpellCheckDialog, ALockedMemoOffersNoChange)
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isHidden(); }, 5000));
     });
     answers.answer(AnswerOk);
-    frmSpellCheck::Init(target());
+    frmSpellCheck::Init(target(), kept);
     EXPECT_EQ(editor.text(), u"Teh cat"_s);
 }
 
@@ -192,7 +194,7 @@ TEST_F(SpellCheckDialog, WithoutADictionaryTheCheckIsNotAvailable)
     platform::spell::SpellDictionary::SetFolders({empty.path()});
     editor.setText(u"Teh"_s);
     answers.answer(AnswerOk);
-    frmSpellCheck::Init(target());
+    frmSpellCheck::Init(target(), kept);
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown().at(0).title, u"The Spell Checker is not available."_s);
     EXPECT_EQ(editor.text(), u"Teh"_s);
@@ -212,7 +214,7 @@ TEST_F(SpellCheckDialog, AnotherLanguagesDictionarySaysSoOnceAndChecksWithIt)
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isHidden(); }, 5000));
     });
     answers.answer(AnswerOk);
-    frmSpellCheck::Init(target());
+    frmSpellCheck::Init(target(), kept);
     ASSERT_EQ(answers.shown().size(), 3);
     EXPECT_EQ(answers.shown().at(0).title, u"Action not executable."_s);
     EXPECT_TRUE(

@@ -1,6 +1,7 @@
 // The spelling dictionaries: which one a locale gets, what counts as spelled right, and the
-// suggestions, in UTF-8 and in Latin-1 dictionaries.
+// suggestions, in UTF-8 and in Latin-1 dictionaries, and the one kept for a program run.
 #include <platform/spell/SpellDictionary.h>
+#include <platform/spell/SpellDictionaryKeeper.h>
 
 #include <support/SpellFiles.h>
 
@@ -96,4 +97,37 @@ TEST_F(SpellDictionaries, SuggestionsComeBackInTheDictionarysLetters)
     ASSERT_FALSE(english.suggestions(u"teh"_s).isEmpty());
     EXPECT_EQ(english.suggestions(u"teh"_s).first(), u"the"_s);
     EXPECT_TRUE(english.suggestions(QString(500, u'x')).isEmpty());
+}
+
+// The keeper hands every check of a program run the dictionary it opened for the first, and
+// opens anew only when the dictionaries it would choose from changed.
+TEST_F(SpellDictionaries, TheKeptDictionaryServesEveryCheckUntilItsFoldersChange)
+{
+    qx::platform::spell::SpellDictionaryKeeper keeper;
+    SpellDictionary::SetFolders({dir.path()});
+    const SpellDictionary *first = &keeper.dictionary(u"de_DE"_s);
+    ASSERT_TRUE(first->isOpen());
+    EXPECT_EQ(&keeper.dictionary(u"de_DE"_s), first) << "opened again";
+    EXPECT_TRUE(keeper.dictionary(u"de_DE"_s).isSpelledRight(u"Straße"_s));
+
+    EXPECT_TRUE(keeper.dictionary(u"en_US"_s).file().endsWith(u"en_US.dic"_s));
+    EXPECT_TRUE(keeper.dictionary(u"de_DE"_s).file().endsWith(u"de_DE.dic"_s));
+
+    QTemporaryDir other;
+    qx::test::writeDictionary(other.path(), u"de_DE"_s, "UTF-8", {u"Wiese"_s});
+    SpellDictionary::SetFolders({other.path()});
+    EXPECT_TRUE(keeper.dictionary(u"de_DE"_s).isSpelledRight(u"Wiese"_s));
+    EXPECT_FALSE(keeper.dictionary(u"de_DE"_s).isSpelledRight(u"Straße"_s));
+    SpellDictionary::SetFolders({});
+}
+
+TEST_F(SpellDictionaries, AMissingDictionaryIsLookedForAgainByTheNextCheck)
+{
+    qx::platform::spell::SpellDictionaryKeeper keeper;
+    QTemporaryDir later;
+    SpellDictionary::SetFolders({later.path()});
+    EXPECT_FALSE(keeper.dictionary(u"de_DE"_s).isOpen());
+    qx::test::writeDictionary(later.path(), u"de_DE"_s, "UTF-8", {u"Wiese"_s});
+    EXPECT_TRUE(keeper.dictionary(u"de_DE"_s).isOpen());
+    SpellDictionary::SetFolders({});
 }
