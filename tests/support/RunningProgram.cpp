@@ -102,6 +102,8 @@ RunningProgram::RunningProgram(Start start,
     writeSettings(start);
     if (beforeStart)
         beforeStart(home);
+    if (start.answersAtStart)
+        start.answersAtStart(m_answers);
 
     QString argument = start.argument;
     if (argument.isEmpty()) {

@@ -72,6 +72,8 @@ public:
         // The program's folder; empty: the build's. A folder of a test's own holds what an
         // installation puts beside the program (QXClient.cfg) and links to the build's files.
         QString programFolder;
+        // Answers for the boxes the start itself shows, given before it begins.
+        std::function<void(MsgBoxAnswers &answers)> answersAtStart;
     };
 
     RunningProgram();
