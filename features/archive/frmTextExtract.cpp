@@ -152,7 +152,8 @@ frmTextExtract::RawText frmTextExtract::plainText(const QString &path, const QSt
     RawText raw;
     const platform::OutsideRead read = platform::ReadOutsideFile(path, MaxDocumentBytes);
     if (!read.ok()) {
-        raw.errorText = read.Error;
+        // A FIFO, a device or a file past the bound is named; a missing one is just no text.
+        raw.errorText = QFileInfo::exists(path) ? read.Error : emptyError;
         return raw;
     }
     platform::OutsideText decoded = platform::DecodeOutsideText(read.Bytes);
@@ -172,7 +173,9 @@ frmTextExtract::RawText frmTextExtract::pdfText(const QString &path)
     DOSOutputs dos;
     if (!dos.KonvertierePDF(converted)) {
         RawText raw;
-        raw.errorText = noText;
+        raw.errorText = dos.lastEnd() == DOSOutputs::RunEnd::Cancelled
+                                ? u"The text extraction was cancelled."_s
+                                : noText;
         return raw;
     }
     RawText raw = plainText(converted, noText);

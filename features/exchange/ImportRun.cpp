@@ -271,6 +271,10 @@ private:
         const QString path = shownPath(relative);
         if (m_callbacks.progress)
             m_callbacks.progress(m_outcome.Reached, path);
+        if (m_callbacks.paint && (!m_painted.isValid() || m_painted.elapsed() >= PaintInterval.count())) {
+            m_callbacks.paint();
+            m_painted.start();
+        }
         QStringList parts = relative.split(u'/');
         const QString fileName = parts.takeLast();
         // Level j stands for the folder parts[j - 1]; level 0 for the destination.
@@ -386,7 +390,9 @@ private:
         try {
             switch (kind.RunNumber) {
             case TextControl::FormatText:
-                m_editor.setText(decodedText(bytes, path, true));
+                // Built as a document of its own and laid out once, not edit by edit.
+                m_editor.loadFromMemory(decodedText(bytes, path, true).toUtf8(),
+                                        TextControl::FormatText);
                 break;
             case TextControl::FormatHtml:
                 m_editor.loadFromMemory(bytes, TextControl::FormatHtml);
@@ -452,6 +458,7 @@ private:
     TextControl m_editor;
     Batch m_batch;
     Committed m_committed;
+    QElapsedTimer m_painted;
 };
 
 } // namespace

@@ -123,7 +123,7 @@ OutsideText DecodeOutsideText(const QByteArray &bytes)
     const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(
             bytes);
     if (marked && *marked != QStringConverter::Utf8) {
-        QStringDecoder decoder(*marked);
+        QStringDecoder decoder(*marked, QStringConverter::Flag::Stateless);
         text = decoder(bytes);
         if (decoder.hasError())
             return {{},

@@ -5,6 +5,7 @@
 #include <core/GlobalSettings.h>
 #include <database/MemoSchema.h>
 #include <features/exchange/wizImport.h>
+#include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>

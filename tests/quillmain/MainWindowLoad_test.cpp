@@ -151,12 +151,13 @@ TEST(MainWindowLoad, ADamagedSettingsFileIsSetAsideOnTheUsersWord)
 {
     const QByteArray damaged = "{ \"format\": \"quillbox-registry 1\", \"key\": {\"Sub";
     QString file;
-    test::RunningProgram::Start start;
-    start.answersAtStart = [](test::MsgBoxAnswers &answers) { answers.answer(/*Yes*/ 6); };
-    test::RunningProgram program(start, [&](const QString &) {
-        file = platform::registry::storeFile(platform::registry::CurrentUser);
-        test::writeFile(file, damaged);
-    });
+    test::RunningProgram program(
+            {},
+            [&](const QString &) {
+                file = platform::registry::storeFile(platform::registry::CurrentUser);
+                test::writeFile(file, damaged);
+            },
+            [](test::MsgBoxAnswers &answers) { answers.answer(/*Yes*/ 6); });
     ASSERT_GE(program.answers().shown().size(), 1);
     const test::ShownBox &box = program.answers().shown().first();
     EXPECT_EQ(box.title, u"Damaged Settings File"_s);

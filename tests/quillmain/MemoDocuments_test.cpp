@@ -5,6 +5,8 @@
 #include <features/archive/MemoDocument.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
+#include <platform/ado/Connection.h>
+#include <platform/ado/Recordset.h>
 #include <platform/grid/Sheet.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/syntaxedit/SyntaxEdit.h>

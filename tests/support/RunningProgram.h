@@ -72,15 +72,15 @@ public:
         // The program's folder; empty: the build's. A folder of a test's own holds what an
         // installation puts beside the program (QXClient.cfg) and links to the build's files.
         QString programFolder;
-        // Answers for the boxes the start itself shows, given before it begins.
-        std::function<void(MsgBoxAnswers &answers)> answersAtStart;
     };
 
     RunningProgram();
     // beforeStart runs once the program's private home is in place, before the start: what an
     // installation leaves behind there (another program's registry entries and files).
+    // answersAtStart gives the boxes that the start itself shows their answers.
     explicit RunningProgram(Start start,
-                            const std::function<void(const QString &home)> &beforeStart = {});
+                            const std::function<void(const QString &home)> &beforeStart = {},
+                            const std::function<void(MsgBoxAnswers &)> &answersAtStart = {});
     // Closes the program as the close box does (when quit() did not), then removes what the
     // run left behind. A save question at that point is a box like any other.
     ~RunningProgram();
