@@ -1,5 +1,5 @@
 // An import of 1,000 text files of 300 words in ten folders into a memo file, the window's
-// events processed between files as the wizard does. Target: under 10 s, and within 1.3
+// events processed before every file as the wizard does. Target: under 10 s, and within 1.3
 // times the bare cost: the same files read, converted and inserted in one transaction, without
 // folders, logging or progress (BM_BareReadConvertInsert).
 //   build/bench/import_bench
@@ -67,8 +67,10 @@ void BM_ImportTextFiles(benchmark::State &state)
         job.DestinationId = MemoSchema::RootID;
         ImportRun::Callbacks callbacks;
         int reached = 0;
-        callbacks.progress = [&](int number, const QString &) { reached = number; };
-        callbacks.paint = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        callbacks.progress = [&](int number, const QString &) {
+            reached = number;
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
         state.ResumeTiming();
         const ImportRun::Outcome outcome = ImportRun::Run(session, job, callbacks);
         state.counters["memos"] = outcome.MemosMade;

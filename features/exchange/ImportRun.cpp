@@ -271,10 +271,6 @@ private:
         const QString path = shownPath(relative);
         if (m_callbacks.progress)
             m_callbacks.progress(m_outcome.Reached, path);
-        if (m_callbacks.paint && (!m_painted.isValid() || m_painted.elapsed() >= PaintInterval.count())) {
-            m_callbacks.paint();
-            m_painted.start();
-        }
         QStringList parts = relative.split(u'/');
         const QString fileName = parts.takeLast();
         // Level j stands for the folder parts[j - 1]; level 0 for the destination.
@@ -458,7 +454,6 @@ private:
     TextControl m_editor;
     Batch m_batch;
     Committed m_committed;
-    QElapsedTimer m_painted;
 };
 
 } // namespace

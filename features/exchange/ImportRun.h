@@ -62,9 +62,7 @@ struct Callbacks
 {
     // Before document number (1-based) is handled; the path as the log shows it.
     std::function<void(int number, const QString &path)> progress;
-    // Between documents, at most every PaintInterval: the window's events, so that it keeps
-    // painting. More often would lay out the work editor again and again for nothing.
-    std::function<void()> paint;
+
     // After an error: true to go on. Unset: go on.
     std::function<bool(const QString &title, const QString &text)> askGoOn;
 };
@@ -72,8 +70,6 @@ struct Callbacks
 // Needs session.DB with the session's prepared commands. Rows already written stay when the
 // run is stopped.
 Outcome Run(MemoSession &session, const Job &job, const Callbacks &callbacks = {});
-
-inline constexpr std::chrono::milliseconds PaintInterval{40};
 
 // Files are read only up to this size; larger ones are logged and left out.
 inline constexpr qint64 MaxFileBytes = qint64(64) * 1024 * 1024;

@@ -504,9 +504,9 @@ void wizImport::RunImport()
         prgs->UpdateTo(number);
         lblZ->setText(QString::number(number) + u" of "_s + QString::number(total));
         hovD->setText(path);
+        // The page keeps painting between files; clicks and keys wait for the end.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    // The page keeps painting between files; clicks and keys wait for the end.
-    callbacks.paint = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     callbacks.askGoOn = [](const QString &title, const QString &text) {
         return Global::ShowMsg(text, YesNoExclamation, title) == Yes;
     };

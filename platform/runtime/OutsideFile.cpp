@@ -123,9 +123,12 @@ OutsideText DecodeOutsideText(const QByteArray &bytes)
     const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(
             bytes);
     if (marked && *marked != QStringConverter::Utf8) {
+        const bool wide = *marked == QStringConverter::Utf32LE
+                          || *marked == QStringConverter::Utf32BE;
         QStringDecoder decoder(*marked, QStringConverter::Flag::Stateless);
         text = decoder(bytes);
-        if (decoder.hasError())
+        // A unit cut short at the end is no error to the decoder: it waits for more.
+        if (decoder.hasError() || bytes.size() % (wide ? 4 : 2) != 0)
             return {{},
                     u"The text is marked as %1 but is no valid %1."_s.arg(
                             QString::fromLatin1(QStringConverter::nameForEncoding(*marked)))};

@@ -145,8 +145,9 @@ TEST(MainWindowLoad, AFailedSettingsAccessEndsTheProgramUnlessTheUserCancelsItsC
     EXPECT_EQ(program.storedText(memo), u"Nicht verlieren"_s);
 }
 
-// A settings file cut short by a crash: the start names it and what is wrong, and on Yes the
-// program starts with the settings set aside, the damaged file kept whole beside them.
+// A settings file cut short by a crash (the machine-wide one, so that the user's own settings
+// of the test stay): the start names it and what is wrong, and on Yes the program starts with
+// the settings set aside, the damaged file kept whole beside them.
 TEST(MainWindowLoad, ADamagedSettingsFileIsSetAsideOnTheUsersWord)
 {
     const QByteArray damaged = "{ \"format\": \"quillbox-registry 1\", \"key\": {\"Sub";
@@ -154,7 +155,7 @@ TEST(MainWindowLoad, ADamagedSettingsFileIsSetAsideOnTheUsersWord)
     test::RunningProgram program(
             {},
             [&](const QString &) {
-                file = platform::registry::storeFile(platform::registry::CurrentUser);
+                file = platform::registry::storeFile(platform::registry::LocalMachine);
                 test::writeFile(file, damaged);
             },
             [](test::MsgBoxAnswers &answers) { answers.answer(/*Yes*/ 6); });
@@ -169,6 +170,5 @@ TEST(MainWindowLoad, ADamagedSettingsFileIsSetAsideOnTheUsersWord)
                                                         + u".damaged-*"_s});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(test::readFile(aside.first().filePath()), damaged);
-    // The new settings are whole again: the program wrote its first-run settings there.
-    EXPECT_TRUE(platform::registry::storeDamage(platform::registry::CurrentUser).isEmpty());
+    EXPECT_TRUE(platform::registry::storeDamage(platform::registry::LocalMachine).isEmpty());
 }
