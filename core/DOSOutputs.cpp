@@ -78,7 +78,8 @@ public:
 private:
     void show()
     {
-        m_dialog = std::make_unique<QProgressDialog>(QApplication::activeWindow());
+        // Without a parent: no window that goes meanwhile can take the notice with it.
+        m_dialog = std::make_unique<QProgressDialog>();
         m_dialog->setObjectName(u"PdfWaitNotice"_s);
         m_dialog->setWindowTitle(u"Please wait"_s);
         auto *label = new QLabel(m_dialog.get());

@@ -248,8 +248,8 @@ private:
             m_outcome.MemosMade = m_committed.memosMade;
             log(logEntry(error.Number,
                          error.Description
-                                 + u" (%1 documents imported before this one were not stored)"_s
-                                           .arg(lost),
+                                 + u" (the last %1 documents imported were not stored)"_s.arg(
+                                         lost),
                          shownPath(lastRelative)));
         }
     }
