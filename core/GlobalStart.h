@@ -17,7 +17,7 @@ namespace qx::Global {
 // How start-up ended: the caller runs the event loop only for a running main window. The other
 // two end the program at once, without unloading anything.
 // SettingsRefused: a damaged settings file, and the user chose to end.
-enum class StartEnd { HandedOver, UpdateLauncherStarted, SettingsRefused, MainWindowRunning };
+enum class StartEnd { HandedOver, UpdateLauncherStarted, MainWindowRunning, SettingsRefused };
 
 // The program's entry; reads the command line itself.
 StartEnd Main();
