@@ -1,19 +1,25 @@
 // An import of 1,000 text files of 300 words in ten folders into a memo file, the window's
-// events processed before every file as the wizard does. Target: under 10 s.
+// events processed before every file as the wizard does. Target: under 10 s, and within 1.3
+// times the bare cost: the same files read, converted and inserted in one transaction, without
+// folders, logging or progress (BM_BareReadConvertInsert).
 //   build/bench/import_bench
 #include "QtBenchmarkMain.h"
 
+#include <core/Global.h>
 #include <database/MemoSchema.h>
 #include <features/exchange/ImportRun.h>
 #include <memosession/MemoCommands.h>
 #include <memosession/MemoSession.h>
+#include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
+#include <platform/textcontrol/TextControl.h>
 
 #include <support/MemoDatabaseFixture.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
@@ -73,6 +79,58 @@ void BM_ImportTextFiles(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ImportTextFiles)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_BareReadConvertInsert(benchmark::State &state)
+{
+    QTemporaryDir disk;
+    const QStringList files = writeFiles(disk);
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::TempMemoFile memoFile;
+        MemoSession session;
+        session.DB = &memoFile.conn();
+        session.MemoTable = MemoSchema::FamilyBaseName(0);
+        session.UserID = u"{11111111-2222-3333-4444-555555555555}"_s;
+        PrepareMemoCommands(session, {});
+        platform::TextControl editor;
+        state.ResumeTiming();
+        session.DB->BeginTrans();
+        int pos = 0;
+        for (const QString &relative : files) {
+            QFile file(disk.filePath(relative));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            editor.setText(QString::fromUtf8(file.readAll()));
+            const QString plain = MemoContent::TextMemoPlainText(editor);
+            const QByteArray content = editor.saveToMemory(
+                    MemoContent::TextStorageFormat(Global::StorageFormat));
+            const QString id = MemoSchema::NewGuid();
+            platform::ado::Command &insert = *session.Commands.cmdInsertElement;
+            const QVariantList values = {id,
+                                         MemoSchema::RootID,
+                                         pos++,
+                                         MemoContent::TextMemo,
+                                         QFileInfo(relative).completeBaseName(),
+                                         QVariant(),
+                                         session.UserID,
+                                         session.UserID,
+                                         QVariant(),
+                                         QVariant()};
+            for (int i = 0; i < values.size(); ++i)
+                insert.Parameters(i).Value = values.at(i);
+            insert.Execute();
+            session.Commands.cmdInsertTexte->Parameters(0).Value = id;
+            session.Commands.cmdInsertTexte->Parameters(1).Value = content;
+            session.Commands.cmdInsertTexte->Execute();
+            session.Commands.cmdInsertRaw->Parameters(0).Value = id;
+            session.Commands.cmdInsertRaw->Parameters(1).Value = plain;
+            session.Commands.cmdInsertRaw->Execute();
+        }
+        session.DB->CommitTrans();
+        state.counters["memos"] = pos;
+    }
+}
+BENCHMARK(BM_BareReadConvertInsert)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

@@ -46,8 +46,10 @@ QString MakeAbsolutePath(const QString &path,
 bool FileExists(const QString &path, bool tryOpen = false);
 // True for an existing folder.
 bool FolderExists(const QString &path);
-// The whole file as text (UTF-8); "" when it cannot be read, or with checkExists when it is
-// not there.
+// Text files past this are no text the program wrote: they read as "".
+inline constexpr qint64 MaxTextFileBytes = qint64(16) * 1024 * 1024;
+// The whole file as text (UTF-8); "" when it cannot be read, is no regular file or is past
+// MaxTextFileBytes, or with checkExists when it is not there.
 QString ReadTextFile(const QString &path, bool checkExists = false);
 // Replaces the file with text followed by CR LF; false (and the old file kept) on any failure.
 bool WriteTextFile(const QString &path, const QString &text);

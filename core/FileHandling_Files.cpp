@@ -5,6 +5,7 @@
 
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/FolderEntry.h>
+#include <platform/runtime/OutsideFile.h>
 
 #include <QDir>
 #include <QFile>
@@ -123,13 +124,8 @@ QString ReadTextFile(const QString &path, bool checkExists)
 {
     if (checkExists && !FileExists(path))
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    return QString::fromUtf8(bytes);
+    const platform::OutsideRead read = platform::ReadOutsideFile(path, MaxTextFileBytes);
+    return read.ok() ? QString::fromUtf8(read.Bytes) : QString();
 }
 
 bool WriteTextFile(const QString &path, const QString &text)

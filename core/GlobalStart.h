@@ -15,9 +15,16 @@ QT_END_NAMESPACE
 namespace qx::Global {
 
 // How start-up ended: the caller runs the event loop only for a running main window. The others
-// end the program at once, without unloading anything; MainWindowClosed is a start that was
-// asked to end (SIGTERM) while it started, and whose main window has closed already.
-enum class StartEnd { HandedOver, UpdateLauncherStarted, MainWindowRunning, MainWindowClosed };
+// end the program at once, without unloading anything. MainWindowClosed: a start that was asked
+// to end (SIGTERM) while it started, and whose main window has closed already.
+// SettingsRefused: a damaged settings file, and the user chose to end.
+enum class StartEnd {
+    HandedOver,
+    UpdateLauncherStarted,
+    MainWindowRunning,
+    MainWindowClosed,
+    SettingsRefused
+};
 
 // The program's entry; reads the command line itself.
 StartEnd Main();

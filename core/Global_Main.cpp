@@ -1,4 +1,5 @@
 // Global::Main: the program's start from the command line to the running main window.
+#include "DamagedSettings.h"
 #include "FileHandling.h"
 #include "Global.h"
 #include "GlobalMessages.h"
@@ -236,6 +237,8 @@ StartEnd Main(const QStringList &arguments)
         ThemesActive = mdi.ThemeSupport();
     SetDateTimeFormats(injectedLocale().value_or(QLocale::system()), QDateTime::currentDateTime());
 
+    if (!SettingsFilesUsable())
+        return StartEnd::SettingsRefused;
     createSettingsObject();
     DBPath = ReadSetting(u"DBPath"_s, QString()).toString();
     if (DBPath.isEmpty())

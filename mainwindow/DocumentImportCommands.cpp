@@ -196,11 +196,13 @@ void Run(frmMemo *memo, platform::CommandTool &Command)
     if (mode == Pdf) {
         DOSOutputs converter;
         if (!converter.KonvertierePDF(path)) {
-            Global::ShowMsg(u"This document is not a valid PDF file or contains protected or no "
-                            "text information:\r\n\r>> '"_s
-                                    + path + u"'"_s,
-                            ExclamationOk,
-                            u"PDF import is not possible."_s);
+            // The user's own Cancel needs no message.
+            if (converter.lastEnd() != DOSOutputs::RunEnd::Cancelled)
+                Global::ShowMsg(u"This document is not a valid PDF file or contains protected or "
+                                "no text information:\r\n\r>> '"_s
+                                        + path + u"'"_s,
+                                ExclamationOk,
+                                u"PDF import is not possible."_s);
             // An insertion leaves the open memo as it was, with what was typed into it.
             if (!intoOpenMemo)
                 memo->MyNodeClick(memo->aktNode, true);

@@ -314,6 +314,9 @@ void frmMemo::embedDroppedFile(QString path, const EmbeddableKind &kind)
     if (kind.Pdf) {
         DOSOutputs converter;
         if (!converter.KonvertierePDF(path)) {
+            // The user's own Cancel needs no message.
+            if (converter.lastEnd() == DOSOutputs::RunEnd::Cancelled)
+                return;
             Global::ShowMsg(u"This document is not a valid PDF file or contains protected or no "
                             "text information:\r\n\r\n>> '"_s
                                     + path + u"'"_s,

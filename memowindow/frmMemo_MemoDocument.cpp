@@ -13,12 +13,14 @@
 #include <core/GlobalWindows.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/OutsideFile.h>
 #include <platform/runtime/Trap.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
+#include <platform/textcontrol/DocumentContainer.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
-#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 using namespace Qt::Literals::StringLiterals;
@@ -105,23 +107,17 @@ bool frmMemo::NewMemoFromFile(int iTyp,
                               const QString &sTitel,
                               const QString &sNewGUID)
 {
-    QFile file(sFileName);
-    QByteArray content;
+    platform::OutsideRead read = platform::ReadOutsideFile(sFileName, MaxContentFileBytes);
     // A missing code file gives an empty code memo.
-    if (file.open(QIODevice::ReadOnly)) {
-        if (file.size() > MaxContentFileBytes) {
-            Global::ShowMsg(u"The file is too large to become a memo:\r"_s + sFileName,
-                            ExclamationOk,
-                            u"New Memo from File"_s);
-            return false;
-        }
-        content = file.readAll();
-    } else if (iTyp != MC::CodeMemo) {
-        Global::ShowMsg(u"The file could not be read:\r"_s + sFileName,
+    const bool missingCode = !read.ok() && iTyp == MC::CodeMemo
+                             && !QFileInfo(sFileName).isSymLink() && !QFileInfo::exists(sFileName);
+    if (!read.ok() && !missingCode) {
+        Global::ShowMsg(u"The file could not become a memo:\r"_s + read.Error,
                         ExclamationOk,
                         u"New Memo from File"_s);
         return false;
     }
+    const QByteArray content = std::move(read.Bytes);
     return NewMemoFromContent(iTyp, content, sTitel, sNewGUID);
 }
 
@@ -146,6 +142,16 @@ bool frmMemo::NewMemoFromContent(int iTyp,
     // Other kinds (PDF templates among them) make nothing and store nothing.
     if (wasNeu.isEmpty())
         return false;
+    // Content that cannot be read makes no memo at all: it is tried before the element is made.
+    if (iTyp == MC::TextMemo && !content.isEmpty() && !platform::Attempt([&] {
+            platform::DocumentContainer::load(content);
+        })) {
+        Global::ShowMsg(u"The content of the memo could not be read; no memo was made:\r"_s
+                                + platform::Err().Description,
+                        ExclamationOk,
+                        sTitel);
+        return false;
+    }
     if (tabNav && tabNav->currentIndex() != 0)
         ShowTreeTab();
     QString id = sNewGUID;

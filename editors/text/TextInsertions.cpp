@@ -12,6 +12,7 @@
 #include <platform/com/GlimpserTypes.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/OutsideFile.h>
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/VBFormat.h>
 #include <platform/textcontrol/TextControl.h>
@@ -86,6 +87,11 @@ void insertPicture(TextMemoHost &host)
                                                       /*multiSelect*/ false);
     if (path.size() < 2)
         return;
+    // A FIFO or a device would block the reader or never end.
+    if (const QString why = platform::NotARegularFile(path); !why.isEmpty()) {
+        Global::ShowMsg(why, /*vbExclamation*/ 48, u"Insert Picture or Graphic"_s);
+        return;
+    }
     // A file no reader here knows (a Windows Metafile among them) is named as such, and the
     // memo stays as it was.
     if (!QImageReader(path).canRead()) {

@@ -12,6 +12,7 @@
 #include <platform/ado/Command.h>
 #include <platform/grid/WorkbookReader.h>
 #include <platform/office/OfficeConverter.h>
+#include <platform/runtime/OutsideFile.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,12 +98,11 @@ bool frmTextExtract::IsIndexable(const QString &extension)
 frmTextExtract::RawText frmTextExtract::officeText(const QString &path, const QString &extension)
 {
     RawText raw;
-    QFile file(path);
-    const bool readable = file.open(QIODevice::ReadOnly) && file.size() <= MaxDocumentBytes;
+    const platform::OutsideRead read = platform::ReadOutsideFile(path, MaxDocumentBytes);
     const platform::office::ConversionResult converted
-            = readable && Global::EnsureTempFolder()
+            = read.ok() && Global::EnsureTempFolder()
                       ? platform::office::Converter(Global::OfficeProgram(), Global::TempFolder)
-                                .convert(platform::office::DocumentToText(file.readAll(), extension))
+                                .convert(platform::office::DocumentToText(read.Bytes, extension))
                       : platform::office::ConversionResult{};
     if (!converted.Ok) {
         raw.errorText = u"This document is no valid "_s + extension + u"-File."_s;
@@ -150,10 +150,17 @@ frmTextExtract::RawText frmTextExtract::workbookText(const QString &path)
 frmTextExtract::RawText frmTextExtract::plainText(const QString &path, const QString &emptyError)
 {
     RawText raw;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && file.size() <= MaxDocumentBytes)
-        raw.text = QString::fromLatin1(file.readAll()); // one character per byte
-    if (raw.text.isEmpty())
+    const platform::OutsideRead read = platform::ReadOutsideFile(path, MaxDocumentBytes);
+    if (!read.ok()) {
+        // A FIFO, a device or a file past the bound is named; a missing one is just no text.
+        raw.errorText = QFileInfo::exists(path) ? read.Error : emptyError;
+        return raw;
+    }
+    platform::OutsideText decoded = platform::DecodeOutsideText(read.Bytes);
+    raw.text = std::move(decoded.Text);
+    if (!decoded.ok())
+        raw.errorText = decoded.Error;
+    else if (raw.text.isEmpty())
         raw.errorText = emptyError;
     return raw;
 }
@@ -166,14 +173,14 @@ frmTextExtract::RawText frmTextExtract::pdfText(const QString &path)
     DOSOutputs dos;
     if (!dos.KonvertierePDF(converted)) {
         RawText raw;
-        raw.errorText = noText;
+        raw.errorText = dos.lastEnd() == DOSOutputs::RunEnd::Cancelled
+                                ? u"The text extraction was cancelled."_s
+                                : noText;
         return raw;
     }
     RawText raw = plainText(converted, noText);
     // The text of an archived document does not stay in the temp folder.
     QFile::remove(converted);
-    if (!raw.text.isEmpty())
-        raw.text = QString::fromUtf8(raw.text.toLatin1());
     return raw;
 }
 

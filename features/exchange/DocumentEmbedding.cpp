@@ -4,6 +4,7 @@
 #include <core/GlobalExport.h>
 #include <core/GlobalTempFolder.h>
 #include <platform/office/OfficeConverter.h>
+#include <platform/runtime/OutsideFile.h>
 #include <platform/runtime/Trap.h>
 #include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/TextControl.h>
@@ -41,13 +42,11 @@ Loaded throughOffice(const office::Conversion &conversion, const QString &what)
     return result;
 }
 
-// Whether a plain text fits a memo once the editor has gone on in a new paragraph past the
-// longest one it keeps: Qt would lay out a text of more paragraphs or characters for minutes,
-// and the memo could never be stored.
-bool fitsAMemo(const QByteArray &bytes)
+} // namespace
+
+bool FitsAMemo(const QString &text)
 {
     namespace limits = platform::DocumentLimits;
-    const QString text = QString::fromUtf8(bytes);
     if (text.size() > limits::MaxCharacters)
         return false;
     qint64 paragraphs = 0;
@@ -59,22 +58,16 @@ bool fitsAMemo(const QByteArray &bytes)
     return paragraphs <= limits::MaxParagraphs && text.size() + paragraphs <= limits::MaxCharacters;
 }
 
-} // namespace
-
 Loaded Read(const QString &path, int loadFormat)
 {
     Loaded result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.Error = u"The file could not be read:\r"_s + path;
+    const platform::OutsideRead read = platform::ReadOutsideFile(path, MaxDocumentBytes);
+    if (!read.ok()) {
+        result.Error = read.Error;
         return result;
     }
-    if (file.size() > MaxDocumentBytes) {
-        result.Error = u"The file is too large to be imported:\r"_s + path;
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (loadFormat == TextControl::FormatText && !fitsAMemo(bytes)) {
+    const QByteArray &bytes = read.Bytes;
+    if (loadFormat == TextControl::FormatText && !FitsAMemo(QString::fromUtf8(bytes))) {
         result.Error = u"The file is too large to be imported:\r"_s + path;
         return result;
     }

@@ -22,6 +22,11 @@ struct Loaded
     QString Error;  // empty when loaded; a message for the user
 };
 
+// Whether a plain text fits a memo once the editor has gone on in a new paragraph past the
+// longest one it keeps: Qt would lay out a text of more paragraphs or characters for minutes,
+// and the memo could never be stored.
+bool FitsAMemo(const QString &text);
+
 // The file by the text control's load format of its kind: 1 plain text, 4 HTML, 5 RTF, 9 Word,
 // 13 Word 2007.
 Loaded Read(const QString &path, int loadFormat);

@@ -1,5 +1,7 @@
 #include "DroppedData.h"
 
+#include <platform/runtime/OutsideFile.h>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -42,16 +44,11 @@ bool offersBitmap(const QMimeData &mime)
 // the bound.
 std::optional<QByteArray> mailFile(const QString &path, qint64 room)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > std::min(DroppedData::MaxMailBytes, room))
+    platform::OutsideRead read = platform::ReadOutsideFile(path,
+                                                          std::min(DroppedData::MaxMailBytes, room));
+    if (!read.ok())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.read(DroppedData::MaxMailBytes + 1);
-    if (bytes.size() > DroppedData::MaxMailBytes)
-        return std::nullopt;
-    return bytes;
+    return std::move(read.Bytes);
 }
 
 } // namespace

@@ -11,13 +11,16 @@
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/runtime/ComError.h>
-#include <platform/runtime/Win1252.h>
+#include <platform/runtime/OutsideFile.h>
+#include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/TextControl.h>
 #include <tree/ElementTable.h>
 
-#include <QFile>
+#include <QElapsedTimer>
 #include <QHash>
 
+#include <chrono>
+#include <new>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,6 +35,7 @@ using platform::TextControl;
 constexpr int FileAccessError = 75;
 constexpr int NotValidInFormat = 321;
 constexpr int OverflowError = 6;
+constexpr int OutOfMemory = 7;
 constexpr int FolderType = 2;
 constexpr int MaxPos = 32767;
 constexpr qsizetype MaxTitleLength = 255;
@@ -80,18 +84,101 @@ public:
     QString Entry;
 };
 
-std::optional<QByteArray> readBounded(const QString &path)
+QString logEntry(int number, const QString &what, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
-        return std::nullopt;
-    return file.read(MaxFileBytes);
+    return QString::number(number) + u": "_s + what + CrLf + path + CrLf + CrLf;
+}
+
+QByteArray readDocument(const QString &path)
+{
+    platform::OutsideRead read = platform::ReadOutsideFile(path, MaxFileBytes);
+    if (!read.ok())
+        throw ReadFailure(logEntry(FileAccessError, read.Error, path));
+    return std::move(read.Bytes);
+}
+
+// Checked before the editor lays it out: past the limits Qt would take minutes and the memo
+// could never be stored.
+QString decodedText(const QByteArray &bytes, const QString &path, bool forTheEditor)
+{
+    platform::OutsideText text = platform::DecodeOutsideText(bytes);
+    if (!text.ok())
+        throw ReadFailure(logEntry(NotValidInFormat, text.Error, path));
+    if (forTheEditor && !DocumentEmbedding::FitsAMemo(text.Text))
+        throw ReadFailure(logEntry(NotValidInFormat,
+                                   u"The text is too large for a memo (more than %1 characters "
+                                   u"or %2 paragraphs)."_s
+                                           .arg(platform::DocumentLimits::MaxCharacters)
+                                           .arg(platform::DocumentLimits::MaxParagraphs),
+                                   path));
+    return std::move(text.Text);
 }
 
 QString extensionWithoutPoint(const QString &extension)
 {
     return extension.mid(1);
 }
+
+// The documents of about one interval are committed together: one sync of the journal for
+// many, and a crash loses no more than the documents of the last interval. Each document goes
+// on in a savepoint of its own inside the batch.
+class Batch
+{
+public:
+    Batch(platform::ado::Connection &db, std::chrono::milliseconds interval)
+        : m_db(db)
+        , m_interval(interval)
+    {}
+    ~Batch()
+    {
+        if (m_open)
+            rollBack();
+    }
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+
+    // True when this opened a new batch.
+    bool open()
+    {
+        if (m_open)
+            return false;
+        m_db.BeginTrans();
+        m_open = true;
+        m_clock.start();
+        return true;
+    }
+    bool due() const { return m_open && m_clock.elapsed() >= m_interval.count(); }
+    // Throws when the commit fails; the batch is rolled back then.
+    void commit()
+    {
+        if (!m_open)
+            return;
+        m_open = false;
+        try {
+            m_db.CommitTrans();
+        } catch (...) {
+            m_open = true;
+            rollBack();
+            throw;
+        }
+    }
+
+private:
+    void rollBack()
+    {
+        m_open = false;
+        try {
+            m_db.RollbackTrans();
+        } catch (...) {
+            // The failure that ended the batch is the one to report.
+        }
+    }
+
+    platform::ado::Connection &m_db;
+    std::chrono::milliseconds m_interval;
+    QElapsedTimer m_clock;
+    bool m_open = false;
+};
 
 class Importer
 {
@@ -100,6 +187,7 @@ public:
         : m_session(session)
         , m_job(job)
         , m_callbacks(callbacks)
+        , m_batch(*session.DB, job.CommitInterval)
     {}
 
     Outcome run()
@@ -110,8 +198,13 @@ public:
         const qsizetype count = m_job.ImportList.size();
         for (qsizetype i = 0; i < count && !m_outcome.Stopped; ++i) {
             m_outcome.Reached = int(i + 1);
+            if (!openBatch())
+                break;
             importOne(m_job.ImportList.at(i));
+            if (m_batch.due())
+                commitBatch(m_job.ImportList.at(i));
         }
+        commitBatch(m_job.ImportList.value(m_outcome.Reached - 1));
         return m_outcome;
     }
 
@@ -121,6 +214,45 @@ private:
         QString name;
         QString element;
     };
+
+    // What the run knew before the open batch, for when its commit fails.
+    struct Committed
+    {
+        QList<Level> levels;
+        QHash<QString, qint32> counters;
+        int memosMade = 0;
+    };
+
+    bool openBatch()
+    {
+        try {
+            if (m_batch.open())
+                m_committed = {m_levels, m_counters, m_outcome.MemosMade};
+            return true;
+        } catch (const ComError &error) {
+            log(logEntry(error.Number, error.Description, m_job.RootFolder));
+            m_outcome.Stopped = true;
+            return false;
+        }
+    }
+
+    void commitBatch(const QString &lastRelative)
+    {
+        try {
+            m_batch.commit();
+        } catch (const ComError &error) {
+            // The batch's folders and memos went with the rollback.
+            m_levels = m_committed.levels;
+            m_counters = m_committed.counters;
+            const int lost = m_outcome.MemosMade - m_committed.memosMade;
+            m_outcome.MemosMade = m_committed.memosMade;
+            log(logEntry(error.Number,
+                         error.Description
+                                 + u" (the last %1 documents imported were not stored)"_s.arg(
+                                         lost),
+                         shownPath(lastRelative)));
+        }
+    }
 
     qint32 nextPosOf(const QString &folder)
     {
@@ -153,6 +285,10 @@ private:
             converted = kind.isCode() ? readCode(path, extension) : convertText(path, kind);
         } catch (const ReadFailure &failure) {
             log(failure.Entry);
+            return;
+        } catch (const std::bad_alloc &) {
+            m_editor.resetContents();
+            log(logEntry(OutOfMemory, u"Out of memory: the document is too large."_s, path));
             return;
         }
         if (converted.PlainText.isEmpty())
@@ -236,43 +372,40 @@ private:
 
     Converted readCode(const QString &path, const QString &extension)
     {
-        const std::optional<QByteArray> bytes = readBounded(path);
-        if (!bytes)
-            return {};
+        const QString code = decodedText(readDocument(path), path, false);
         MemoContent::CodeMemoHeader header = m_job.CodeStandard;
         header.SyntaxKey = extensionWithoutPoint(extension);
         header.Suffix = header.SyntaxKey;
-        return {MemoContent::BuildCodeMemoHeader(header), platform::FromUtf8OrWin1252(*bytes)};
+        return {MemoContent::BuildCodeMemoHeader(header), code};
     }
 
     Converted convertText(const QString &path, const DocumentKind &kind)
     {
         m_editor.resetContents();
-        const std::optional<QByteArray> bytes = readBounded(path);
-        if (!bytes)
-            throw ReadFailure(QString::number(FileAccessError) + u": The file could not be read."_s
-                              + CrLf + path + CrLf + CrLf);
+        const QByteArray bytes = readDocument(path);
         try {
             switch (kind.RunNumber) {
             case TextControl::FormatText:
-                m_editor.setText(platform::FromUtf8OrWin1252(*bytes));
+                // Built as a document of its own and laid out once, not edit by edit.
+                m_editor.loadFromMemory(decodedText(bytes, path, true).toUtf8(),
+                                        TextControl::FormatText);
                 break;
             case TextControl::FormatHtml:
-                m_editor.loadFromMemory(*bytes, TextControl::FormatHtml);
+                m_editor.loadFromMemory(bytes, TextControl::FormatHtml);
                 break;
             default:
-                loadThroughOffice(path, *bytes, kind);
+                loadThroughOffice(path, bytes, kind);
                 break;
             }
+            const QString plain = MemoContent::TextMemoPlainText(m_editor);
+            if (plain.trimmed().isEmpty())
+                return {};
+            return {m_editor.saveToMemory(MemoContent::TextStorageFormat(Global::StorageFormat)),
+                    plain};
         } catch (const ComError &error) {
             m_editor.resetContents();
-            throw ReadFailure(QString::number(error.Number) + u": "_s + error.Description + CrLf
-                              + path + CrLf + CrLf);
+            throw ReadFailure(logEntry(error.Number, error.Description, path));
         }
-        const QString plain = MemoContent::TextMemoPlainText(m_editor);
-        if (plain.trimmed().isEmpty())
-            return {};
-        return {m_editor.saveToMemory(MemoContent::TextStorageFormat(Global::StorageFormat)), plain};
     }
 
     void loadThroughOffice(const QString &path, const QByteArray &bytes, const DocumentKind &kind)
@@ -282,8 +415,10 @@ private:
         if (!loaded.Error.isEmpty() && kind.RunNumber == TextControl::FormatDoc)
             loaded = DocumentEmbedding::FromRtf(bytes);
         if (!loaded.Error.isEmpty())
-            throw ReadFailure(QString::number(NotValidInFormat) + u": This document is no valid "_s
-                              + kind.KindName + u"-File."_s + CrLf + path + CrLf + CrLf);
+            throw ReadFailure(logEntry(NotValidInFormat,
+                                       u"This document is no valid "_s + kind.KindName
+                                               + u"-File."_s,
+                                       path));
         m_editor.loadFromMemory(loaded.Bytes, loaded.Format);
     }
 
@@ -298,6 +433,8 @@ private:
         log(QString::number(number) + u".x: "_s + description + CrLf + path + CrLf + CrLf);
         if (number == FileAccessError || m_job.SuppressQuestions || !m_callbacks.askGoOn)
             return;
+        // What is done stays, whatever the answer and however long the question waits.
+        commitBatch(m_job.ImportList.value(m_outcome.Reached - 1));
         QString shown = description;
         shown.replace(u"Microsoft Jet"_s, u"Quillbox"_s);
         const bool goOn
@@ -315,6 +452,8 @@ private:
     QList<Level> m_levels;
     QHash<QString, qint32> m_counters;
     TextControl m_editor;
+    Batch m_batch;
+    Committed m_committed;
 };
 
 } // namespace

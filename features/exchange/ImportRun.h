@@ -1,6 +1,7 @@
 // The working half of the import wizard: the chosen document files of one folder tree become
-// folders and memos below a destination folder, each document with its folders in one
-// transaction, so that a failed or stopped document leaves no memo without its content.
+// folders and memos below a destination folder, each document with its folders all or nothing,
+// so that a failed or stopped document leaves no memo without its content; the finished
+// documents are committed in batches of about a second.
 #pragma once
 
 #include <memosession/MemoContent.h>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 namespace qx {
@@ -43,6 +45,8 @@ struct Job
     // The page set-up that imported code memos take (key and suffix are set per file).
     MemoContent::CodeMemoHeader CodeStandard;
     bool SuppressQuestions = false;
+    // Finished documents are committed together about this often.
+    std::chrono::milliseconds CommitInterval{1000};
 };
 
 struct Outcome
@@ -58,6 +62,7 @@ struct Callbacks
 {
     // Before document number (1-based) is handled; the path as the log shows it.
     std::function<void(int number, const QString &path)> progress;
+
     // After an error: true to go on. Unset: go on.
     std::function<bool(const QString &title, const QString &text)> askGoOn;
 };

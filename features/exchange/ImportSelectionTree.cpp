@@ -63,6 +63,13 @@ bool isListableFolder(const QFileInfo &entry)
     return entry.isDir() && !entry.isSymLink() && !isPseudoFileSystem(entry.absoluteFilePath());
 }
 
+// A FIFO, a device or a socket (or a link to one) is no document: reading it would hang or
+// never end.
+bool isListableDocument(const QFileInfo &entry, const QString &importExtensions)
+{
+    return entry.isFile() && ImportSelectionTree::IsListed(entry.fileName(), importExtensions);
+}
+
 bool inList(const QString &list, const QString &extension)
 {
     for (const QString &e : list.split(u'.', Qt::SkipEmptyParts))
@@ -201,7 +208,7 @@ bool ImportSelectionTree::FolderHasImportables(const QString &folder) const
     while (it.hasNext()) {
         it.next();
         const QFileInfo entry = it.fileInfo();
-        if (entry.isDir() ? isListableFolder(entry) : IsListed(entry.fileName(), m_importExtensions))
+        if (entry.isDir() ? isListableFolder(entry) : isListableDocument(entry, m_importExtensions))
             return true;
     }
     return false;
@@ -228,7 +235,7 @@ void ImportSelectionTree::ScanFolder(const TreeNode &node)
             child.setExpandButtonMode(FolderHasImportables(entry.absoluteFilePath())
                                               ? platform::TreeExpandButton::OnDemand
                                               : platform::TreeExpandButton::Auto);
-        } else if (IsListed(entry.fileName(), m_importExtensions)) {
+        } else if (isListableDocument(entry, m_importExtensions)) {
             const int picture = PictureOf(entry.fileName(), m_htmlKindPicture);
             const TreeNode child = m_tree.add(node,
                                               platform::TreeRelation::Child,

@@ -3,6 +3,7 @@
 #include "ImportRun.h"
 
 #include <controls/TWXProgress.h>
+#include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalSettings.h>
 #include <core/HelpSystem.h>
@@ -362,6 +363,25 @@ void wizImport::showPage(int page)
 }
 
 void wizImport::cmdWiz_Click(int index)
+{
+    // A failure inside a step is reported here: nothing may leave the button's slot.
+    if (!Global::Trap(u"wizImport.cmdWiz_Click"_s, [&] { wizardStep(index); }) && m_running)
+        endFailedRun();
+}
+
+void wizImport::endFailedRun()
+{
+    m_running = false;
+    m_ran = true;
+    hovD->hide();
+    lblHeader->setText(u"The import was aborted!"_s);
+    // What the run stored before the failure shows in the tree.
+    Global::Trap(u"wizImport.endFailedRun"_s, [this] { m_memo.memoTree().EditTree(u"Refresh"_s); });
+    cmdWiz[FinishButton]->setText(u"Close"_s);
+    cmdWiz[FinishButton]->setEnabled(true);
+}
+
+void wizImport::wizardStep(int index)
 {
     const int page = tabTab->currentIndex();
     switch (index) {

@@ -65,6 +65,8 @@ private:
     void PrepareFolderPage();
     bool PrepareSummary();
     void RunImport();
+    void wizardStep(int index);
+    void endFailedRun();
     void Drive_Change();
     void showPage(int page);
     void showHelp();

@@ -3,6 +3,7 @@
 #include <platform/runtime/Win1252.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -91,9 +92,11 @@ QStringList TemplatesOf(const QString &vorlPath, const QString &group)
         return {};
     QStringList templates;
     const QDir folder(folderOf(vorlPath) + group);
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted))
-        if (IsTemplateFile(name))
-            templates.append(name);
+    // A link to a device or a FIFO passes the filter: only what is a file behind its links is
+    // a template.
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Unsorted))
+        if (entry.isFile() && IsTemplateFile(entry.fileName()))
+            templates.append(entry.fileName());
     return templates;
 }
 

@@ -41,12 +41,9 @@ bool renamed(const QString &from, const QString &to)
 
 } // namespace
 
-std::optional<QByteArray> ReadTemplate(const QString &path)
+platform::OutsideRead ReadTemplate(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxTemplateBytes)
-        return std::nullopt;
-    return file.readAll();
+    return platform::ReadOutsideFile(path, MaxTemplateBytes);
 }
 
 bool EnsureGroupFolder(const QString &vorlPath, const QString &group)

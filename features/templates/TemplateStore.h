@@ -2,10 +2,10 @@
 // change either happens wholly or leaves the files as they were and says why.
 #pragma once
 
+#include <platform/runtime/OutsideFile.h>
+
 #include <QByteArray>
 #include <QString>
-
-#include <optional>
 
 namespace qx::TemplateStore {
 
@@ -15,8 +15,9 @@ using Failure = QString;
 // Templates past this size are no memo this program wrote: they are refused unread.
 inline constexpr qint64 MaxTemplateBytes = qint64(64) * 1024 * 1024;
 
-// The bytes of a template file; none when it cannot be read or is past MaxTemplateBytes.
-std::optional<QByteArray> ReadTemplate(const QString &path);
+// The bytes of a template file; refused with the reason when it is no regular file, cannot be
+// read or is past MaxTemplateBytes.
+platform::OutsideRead ReadTemplate(const QString &path);
 
 // The group folder below the template folder, made with every missing level. False when it
 // still does not exist afterwards.

@@ -171,7 +171,7 @@ void frmVorlagenDetails::Init(int iTyp,
 
 void frmVorlagenDetails::loadPreview(int type)
 {
-    const QByteArray content = TemplateStore::ReadTemplate(m_path).value_or(QByteArray());
+    const QByteArray content = TemplateStore::ReadTemplate(m_path).Bytes;
     if (type == MC::TextMemo) {
         rtfText->setBackColor(PreviewBack);
         rtfText->setEditMode(platform::TextControl::ReadOnly);

@@ -334,12 +334,12 @@ void sidVor::insertTemplate(const Selected &chosen)
                              || (open == MC::TextMemo && !m_host->documentLocked());
     if (!editorTakes || (chosen.type != MC::TextMemo && chosen.type != MC::CodeMemo))
         return;
-    const std::optional<QByteArray> read = TemplateStore::ReadTemplate(chosen.path);
-    if (!read) {
-        FileFailed(u"Insert Template"_s, u"The template could not be read:\r"_s + chosen.path);
+    const platform::OutsideRead read = TemplateStore::ReadTemplate(chosen.path);
+    if (!read.ok()) {
+        FileFailed(u"Insert Template"_s, u"The template could not be read:\r"_s + read.Error);
         return;
     }
-    const QByteArray &content = *read;
+    const QByteArray &content = read.Bytes;
     if (chosen.type == MC::CodeMemo) {
         m_host->insertPlainText(MC::ReadCodeContentFile(content).Code);
         return;

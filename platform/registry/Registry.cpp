@@ -155,4 +155,14 @@ QString storeFile(quint32 root)
     return RegistryStore(root).filePath();
 }
 
+QString storeDamage(quint32 root)
+{
+    return RegistryStore(root).damage();
+}
+
+QString setStoreAside(quint32 root)
+{
+    return RegistryStore(root).setAside();
+}
+
 } // namespace qx::platform::registry

@@ -40,6 +40,11 @@ Lookup<QList<NamedValue>> values(quint32 root, const QString &path);
 
 // The file that holds a root; empty for roots without a store.
 QString storeFile(quint32 root);
+// Why the root's file cannot be read, in words for the user; empty when it can or is missing.
+QString storeDamage(quint32 root);
+// Renames the root's file beside itself, so that the root starts empty; the new path, empty
+// when it could not be renamed.
+QString setStoreAside(quint32 root);
 
 // Test seam: a hook that returns true makes that operation fail as if the store could not be
 // read (Operation::Read) or written (Operation::Write). An empty hook ends the injection.

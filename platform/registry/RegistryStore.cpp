@@ -1,5 +1,8 @@
 #include "RegistryStore.h"
 
+#include <platform/runtime/OutsideFile.h>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +25,9 @@ namespace {
 
 // keep-in-sync: registry-file-format
 const QString kFormatTag = u"quillbox-registry 1"_s;
+
+// Far more than all the settings of a user: a larger file is no settings file.
+constexpr qint64 kMaxStoreBytes = qint64(64) * 1024 * 1024;
 
 // A writer holds the lock for a few milliseconds; waiting longer means something is wrong.
 constexpr int kLockTimeoutMs = 10000;
@@ -187,28 +193,54 @@ Lookup<RegistryKey> RegistryStore::loadUnlocked() const
     }
     if (std::optional<RegistryKey> known = parsedStores().find(m_file, *now))
         return {Status::Ok, std::move(*known)};
-    QFile file(m_file);
-    if (!file.open(QIODevice::ReadOnly))
-        return {Status::Failed, {}};
-    // The identity of what is read: the file may have been replaced since the stat above.
-    struct stat opened = {};
-    const bool identified = ::fstat(file.handle(), &opened) == 0;
     tellDiskAccess(Operation::Read, m_root);
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()
-        || doc.object().value(u"format"_s).toString() != kFormatTag) {
-        qWarning("registry: %s is damaged and is left as it is", qPrintable(m_file));
-        return {Status::Failed, {}};
-    }
     Lookup<RegistryKey> result{Status::Ok, {}};
-    if (!RegistryKey::fromJson(doc.object().value(u"key"_s).toObject(), &result.value)) {
-        qWarning("registry: %s is damaged and is left as it is", qPrintable(m_file));
+    if (const QString why = readTree(&result.value); !why.isEmpty()) {
+        qWarning("registry: %s is left as it is: %s", qPrintable(m_file), qPrintable(why));
         return {Status::Failed, {}};
     }
-    if (identified)
-        parsedStores().keep(m_file, identityOf(opened), result.value);
+    // The file may have been replaced while it was read: only what was read is remembered.
+    if (identityOf(m_file) == now)
+        parsedStores().keep(m_file, *now, result.value);
     return result;
+}
+
+QString RegistryStore::readTree(RegistryKey *tree) const
+{
+    const OutsideRead read = ReadOutsideFile(m_file, kMaxStoreBytes);
+    if (!read.ok())
+        return read.Error;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(read.Bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return u"%1 at byte %2"_s.arg(error.errorString()).arg(error.offset);
+    if (!doc.isObject() || doc.object().value(u"format"_s).toString() != kFormatTag)
+        return u"it is no settings file of this program"_s;
+    if (!RegistryKey::fromJson(doc.object().value(u"key"_s).toObject(), tree))
+        return u"its keys are damaged"_s;
+    return {};
+}
+
+QString RegistryStore::damage() const
+{
+    if (!isSupported() || (!QFileInfo(m_file).exists() && !QFileInfo(m_file).isSymLink()))
+        return {};
+    RegistryKey tree;
+    return readTree(&tree);
+}
+
+QString RegistryStore::setAside()
+{
+    const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+    for (int i = 0; i < 100; ++i) {
+        const QString aside = m_file + u".damaged-"_s + stamp
+                              + (i == 0 ? QString() : u"-"_s + QString::number(i));
+        if (QFileInfo(aside).exists() || QFileInfo(aside).isSymLink())
+            continue;
+        parsedStores().forget(m_file);
+        return QFile::rename(m_file, aside) ? aside : QString();
+    }
+    return {};
 }
 
 Status RegistryStore::update(const QString &path,

@@ -26,8 +26,16 @@ public:
 
     static QString rootName(quint32 root);
 
+    // Why the file cannot be read, in words for the user; empty when it can or is missing.
+    QString damage() const;
+    // Renames the file beside itself ("<name>.damaged-<date>-<time>"); the new path, empty
+    // when it could not be renamed.
+    QString setAside();
+
 private:
     Lookup<RegistryKey> loadUnlocked() const;
+    // Reads and parses the file; the reason when it cannot.
+    QString readTree(RegistryKey *tree) const;
 
     quint32 m_root;
     QString m_file;

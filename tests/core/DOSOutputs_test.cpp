@@ -12,7 +12,10 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QApplication>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -154,6 +157,19 @@ protected:
         return path;
     }
 
+    // An extractor of the test's own: a shell script that gets "-layout", the PDF and the
+    // text file's path, as the real one does.
+    void useExtractor(const QByteArray &script)
+    {
+        const QString path = m_dir.path() + u"/extractor.sh"_s;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + script + "\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        DOSOutputs::SetPdfExtractor(path);
+    }
+
     QTemporaryDir m_dir;
     QString m_savedTemp;
 };
@@ -227,6 +243,68 @@ TEST_F(KonvertierePDFTest, AMissingExtractorIsReported)
     EXPECT_EQ(path, pdf);
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown().first().prompt, u"File or command not found"_s);
+}
+
+// An extractor that never stops writing: into its text file, or as output. It is ended at the
+// bound, and nothing of it is kept.
+TEST_F(KonvertierePDFTest, AFloodingExtractorIsEndedAtTheBound)
+{
+    useExtractor("exec yes 'endless text' > \"$3\"");
+    const QString pdf = makePdf(m_dir.path() + u"/Flood.pdf"_s, u"Text"_s);
+    QString path = pdf;
+    DOSOutputs dos;
+    dos.setMaxOutputBytes(1 << 20);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(dos.KonvertierePDF(path));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(dos.lastEnd(), DOSOutputs::RunEnd::TooMuchOutput);
+    EXPECT_EQ(path, pdf);
+    EXPECT_TRUE(QDir(Global::TempFolder).entryList(QDir::Files).isEmpty());
+
+    DOSOutputs output;
+    output.setMaxOutputBytes(1 << 20);
+    const QString kept = output.ExecuteCommand(shell(u"exec yes 'endless text'"_s));
+    EXPECT_EQ(output.lastEnd(), DOSOutputs::RunEnd::TooMuchOutput);
+    EXPECT_LE(kept.size(), 1 << 20);
+    EXPECT_GT(kept.size(), 0);
+}
+
+// A hanging extractor: the window keeps working, the wait notice shows, and its Cancel ends
+// the extractor at once.
+TEST_F(KonvertierePDFTest, TheWaitNoticesCancelEndsAHangingExtractor)
+{
+    useExtractor("exec sleep 30");
+    const QString pdf = makePdf(m_dir.path() + u"/Hang.pdf"_s, u"Text"_s);
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    int ticks = 0;
+    bool cancelled = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &user, [&] {
+        ++ticks;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *notice = qobject_cast<QProgressDialog *>(top);
+            if (notice && notice->objectName() == u"PdfWaitNotice" && notice->isVisible()
+                && !cancelled) {
+                cancelled = true;
+                notice->cancel();
+            }
+        }
+    });
+    user.start(50);
+    QString path = pdf;
+    DOSOutputs dos;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(dos.KonvertierePDF(path));
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_TRUE(cancelled);
+    EXPECT_GE(ticks, 5); // the event loop went on while the extractor ran
+    EXPECT_EQ(dos.lastEnd(), DOSOutputs::RunEnd::Cancelled);
+    EXPECT_EQ(path, pdf);
+    EXPECT_TRUE(QDir(Global::TempFolder).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <core/DamagedSettings.h>
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
 #include <core/MainWindowHook.h>
@@ -9,12 +10,16 @@
 #include <platform/runtime/ModalWait.h>
 
 #include <support/FakeScreens.h>
+#include <support/MsgBoxAnswers.h>
 #include <support/ProgramSettings.h>
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -432,4 +437,29 @@ TEST_F(PlacementTest, ScreenSizeWithOneMonitorIsThePrimaryScreen)
 {
     EXPECT_EQ(Global::ScreenWidthPixels(), 1280);
     EXPECT_EQ(Global::ScreenHeightPixels(), 1024);
+}
+
+// No at the question ends the start and leaves every file as it was.
+TEST(DamagedSettings, NoEndsTheStartAndTouchesNothing)
+{
+    namespace reg = platform::registry;
+    test::TestEnvironment env;
+    ASSERT_EQ(reg::writeValue(reg::LocalMachine, u"SOFTWARE"_s, u"A"_s, reg::Value::dword(1)),
+              reg::Status::Ok);
+    EXPECT_TRUE(Global::SettingsFilesUsable()); // whole files ask nothing
+    const QString file = reg::storeFile(reg::LocalMachine);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write("\xFF\xFE{");
+    out.close();
+    test::MsgBoxAnswers answers;
+    answers.answer(/*No*/ 7);
+    EXPECT_FALSE(Global::SettingsFilesUsable());
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown().first().title, u"Damaged Settings File"_s);
+    EXPECT_TRUE(answers.shown().first().prompt.contains(file));
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("\xFF\xFE{"));
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList({u"*.damaged-*"_s}), QStringList());
 }

@@ -5,6 +5,7 @@
 #include <core/GlobalSettings.h>
 #include <database/MemoSchema.h>
 #include <features/exchange/wizImport.h>
+#include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
@@ -12,6 +13,8 @@
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
+#include <support/CpuClock.h>
+#include <support/HostileFiles.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
@@ -488,4 +491,48 @@ TEST(ImportWizard, NoAtTheErrorQuestionStopsTheRunAndThePageSaysSo)
     const QStringList top = titlesBelow(program.memoWindow(), MemoSchema::RootID);
     EXPECT_TRUE(top.contains(u"1 gut:10"_s)) << top.join(u", "_s).toStdString();
     EXPECT_FALSE(top.contains(u"3 spät:10"_s));
+}
+
+// A text too large for a memo, a FIFO and a link to a device in the chosen folder: the FIFO and
+// the device are not listed, the large text is refused with a line in the log, the other
+// document is imported and the program goes on.
+TEST(ImportWizard, HostileFilesInTheFolderLeaveTheRunAndTheProgramWhole)
+{
+    test::RunningProgram program;
+    const QString fixture = QDir::home().filePath(u"Fremd"_s);
+    writeFile(fixture + u"/gut.txt"_s, "Inhalt");
+    writeFile(fixture + u"/gross.txt"_s, QByteArray("Wort ").repeated(1'000'000));
+    test::makeFifo(fixture + u"/fifo.txt"_s);
+    test::makeLink(u"/dev/zero"_s, fixture + u"/null.txt"_s);
+    program.clickNode(MemoSchema::RootID);
+
+    QString summary;
+    QString log;
+    QString closeText;
+    double cpu = 0;
+    openWizard(program, [&](wizImport &wizard) {
+        toTheFolderPage(wizard);
+        const platform::TreeNode folder = homeFolder(wizard, u"Fremd"_s);
+        ASSERT_TRUE(folder);
+        tick(wizard, folder);
+        wizard.cmdWiz[wizImport::NextButton]->click();
+        summary = summaryCounts(wizard);
+        const test::CpuClock clock;
+        wizard.cmdWiz[wizImport::FinishButton]->click();
+        cpu = clock.elapsed();
+        log = wizard.txtErr->toPlainText();
+        closeText = wizard.cmdWiz[wizImport::FinishButton]->text();
+        wizard.cmdWiz[wizImport::FinishButton]->click();
+    });
+
+    EXPECT_EQ(summary, u"0 0 2 0 0 = 2"_s);
+    EXPECT_LT(cpu, 2000);
+    EXPECT_TRUE(log.contains(u"The text is too large for a memo"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(fixture + u"/gross.txt"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"1 Import Errors."_s)) << log.toStdString();
+    EXPECT_EQ(closeText, u"Close"_s);
+    EXPECT_TRUE(program.mainWindow().isVisible());
+    const QStringList top = titlesBelow(program.memoWindow(), MemoSchema::RootID);
+    EXPECT_TRUE(top.contains(u"gut:10"_s)) << top.join(u", "_s).toStdString();
+    EXPECT_FALSE(top.contains(u"gross:10"_s));
 }

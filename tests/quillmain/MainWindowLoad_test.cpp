@@ -20,6 +20,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -141,4 +143,32 @@ TEST(MainWindowLoad, AFailedSettingsAccessEndsTheProgramUnlessTheUserCancelsItsC
     EXPECT_EQ(program.answers().shown().at(2).title, u"Read Error 2"_s);
     EXPECT_FALSE(program.mainWindow().isVisible());
     EXPECT_EQ(program.storedText(memo), u"Nicht verlieren"_s);
+}
+
+// A settings file cut short by a crash (the machine-wide one, so that the user's own settings
+// of the test stay): the start names it and what is wrong, and on Yes the program starts with
+// the settings set aside, the damaged file kept whole beside them.
+TEST(MainWindowLoad, ADamagedSettingsFileIsSetAsideOnTheUsersWord)
+{
+    const QByteArray damaged = "{ \"format\": \"quillbox-registry 1\", \"key\": {\"Sub";
+    QString file;
+    test::RunningProgram program(
+            {},
+            [&](const QString &) {
+                file = platform::registry::storeFile(platform::registry::LocalMachine);
+                test::writeFile(file, damaged);
+            },
+            [](test::MsgBoxAnswers &answers) { answers.answer(/*Yes*/ 6); });
+    ASSERT_GE(program.answers().shown().size(), 1);
+    const test::ShownBox &box = program.answers().shown().first();
+    EXPECT_EQ(box.title, u"Damaged Settings File"_s);
+    EXPECT_TRUE(box.prompt.contains(file)) << box.prompt.toStdString();
+    EXPECT_TRUE(box.prompt.contains(u"at byte"_s)) << box.prompt.toStdString();
+    EXPECT_TRUE(program.mainWindow().isVisible());
+    const QFileInfoList aside = QDir(QFileInfo(file).path())
+                                        .entryInfoList({QFileInfo(file).fileName()
+                                                        + u".damaged-*"_s});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(test::readFile(aside.first().filePath()), damaged);
+    EXPECT_TRUE(platform::registry::storeDamage(platform::registry::LocalMachine).isEmpty());
 }

@@ -5,6 +5,8 @@
 #include <features/archive/MemoDocument.h>
 #include <mainwindow/frmMDI.h>
 #include <memowindow/frmMemo.h>
+#include <platform/ado/Connection.h>
+#include <platform/ado/Recordset.h>
 #include <platform/grid/Sheet.h>
 #include <platform/grid/SpreadGrid.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
@@ -243,4 +245,34 @@ TEST(MemoDocuments, RefusedDocumentsSayWhyAndMakeNoMemo)
         EXPECT_EQ(program.answers().shown().last().title, c.title);
         EXPECT_EQ(program.memoWindow().aktNode.DataKey, current);
     }
+}
+
+// A document whose text content is damaged: the message says so and the database is as it was,
+// without an empty memo.
+TEST(MemoDocuments, ADocumentWithDamagedContentChangesNothingInTheDatabase)
+{
+    QTemporaryDir dir;
+    QByteArray damaged = textMemoContent(u"Grüße aus Köln"_s);
+    damaged.truncate(damaged.size() / 2);
+    const QString file = dir.filePath(u"Beschädigt.qxo"_s);
+    ASSERT_TRUE(MemoDocument::Write(file,
+                                    {u"{0A1B2C3D-0000-1111-2222-333344445577}"_s,
+                                     MemoDocument::TextMemo,
+                                     {},
+                                     {}},
+                                    damaged,
+                                    nullptr));
+    test::RunningProgram program;
+    const QString current = program.newTextMemo();
+    const auto rows = [&] {
+        return program.database().Execute(u"SELECT COUNT(*) FROM Memos"_s).Value(0).toInt();
+    };
+    const int before = rows();
+    importDocument(program, file, {AnswerOk});
+    ASSERT_FALSE(program.answers().shown().isEmpty());
+    EXPECT_TRUE(program.answers().shown().last().prompt.startsWith(
+            u"The content of the memo could not be read; no memo was made"_s))
+            << program.answers().shown().last().prompt.toStdString();
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(program.memoWindow().aktNode.DataKey, current);
 }

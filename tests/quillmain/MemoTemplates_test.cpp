@@ -14,6 +14,8 @@
 #include <platform/grid/Workbook.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
+#include <support/CpuClock.h>
+#include <support/HostileFiles.h>
 #include <support/RunningProgram.h>
 
 #include <QAction>
@@ -255,5 +257,43 @@ TEST(MemoTemplates, AChangedMemoIsSavedFirstOrKeptWithItsTextAndNothingIsMade)
             // Closing asks about the typed text; the test keeps it.
             program.answers().answer(6);
         }
+    }
+}
+
+// A template that became a FIFO or a link to an endless device after the menu listed it: the
+// click is refused at once with a message naming the file, and no memo is made.
+TEST(MemoTemplates, ATemplateThatIsAFifoOrADeviceIsRefusedAtOnce)
+{
+    test::RunningProgram program;
+    const QString letters = Global::VorlPath + u"Letters/"_s;
+    writeFile(letters + u"Pipe.qxv"_s, {});
+    writeFile(letters + u"Zero.mcv"_s, {});
+    const struct
+    {
+        const char *title;
+        const char *extension;
+        const char *kind;
+    } cases[] = {{"Pipe", ".qxv", "a FIFO"}, {"Zero", ".mcv", "a device"}};
+    QFile::remove(letters + u"Pipe.qxv"_s);
+    test::makeFifo(letters + u"Pipe.qxv"_s);
+    QFile::remove(letters + u"Zero.mcv"_s);
+    test::makeLink(u"/dev/zero"_s, letters + u"Zero.mcv"_s);
+    const int memos = memoCount(program);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString title = QString::fromLatin1(c.title);
+        platform::CommandTool *entry = program.mainBars().addTool(u"VLM9_"_s + title,
+                                                                  platform::ToolKind::Button);
+        entry->setParameter(u"Letters|"_s + title + u"|"_s + QString::fromLatin1(c.extension));
+        const qsizetype shown = program.answers().shown().size();
+        program.answers().answer(1);
+        const test::CpuClock clock;
+        program.mainWindow().Dock_CommandClick(entry);
+        EXPECT_LT(clock.elapsed(), 1000);
+        ASSERT_EQ(program.answers().shown().size(), shown + 1);
+        const QString prompt = program.answers().shown().last().prompt;
+        EXPECT_TRUE(prompt.contains(QString::fromLatin1(c.kind))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(letters + title)) << prompt.toStdString();
+        EXPECT_EQ(memoCount(program), memos);
     }
 }

@@ -71,7 +71,8 @@ RunningProgram::RunningProgram()
 {}
 
 RunningProgram::RunningProgram(Start start,
-                               const std::function<void(const QString &home)> &beforeStart)
+                               const std::function<void(const QString &home)> &beforeStart,
+                               const std::function<void(MsgBoxAnswers &)> &answersAtStart)
 {
     // Home, settings and data of this program alone; the runtime folder stays the test
     // process's, where the single-instance lock of the first start lives.
@@ -104,6 +105,8 @@ RunningProgram::RunningProgram(Start start,
     writeSettings(start);
     if (beforeStart)
         beforeStart(home);
+    if (answersAtStart)
+        answersAtStart(m_answers);
 
     QString argument = start.argument;
     if (argument.isEmpty()) {

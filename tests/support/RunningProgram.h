@@ -81,8 +81,10 @@ public:
     RunningProgram();
     // beforeStart runs once the program's private home is in place, before the start: what an
     // installation leaves behind there (another program's registry entries and files).
+    // answersAtStart gives the boxes that the start itself shows their answers.
     explicit RunningProgram(Start start,
-                            const std::function<void(const QString &home)> &beforeStart = {});
+                            const std::function<void(const QString &home)> &beforeStart = {},
+                            const std::function<void(MsgBoxAnswers &)> &answersAtStart = {});
     // Closes the program as the close box does (when quit() did not), then removes what the
     // run left behind. A save question at that point is a box like any other.
     ~RunningProgram();

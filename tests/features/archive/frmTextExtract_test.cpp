@@ -5,6 +5,8 @@
 #include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
 #include <platform/office/OfficeConverter.h>
+#include <support/CpuClock.h>
+#include <support/HostileFiles.h>
 #include <support/MemoDatabaseFixture.h>
 #include <support/MsgBoxAnswers.h>
 #include <support/OfficeSpreadsheet.h>
@@ -14,6 +16,7 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
@@ -179,6 +182,51 @@ TEST(ArchiveTextExtraction, ADocumentWithoutTextIsReportedAndStoresNothing)
         EXPECT_EQ(answers.shown().first().prompt, c.prompt);
         EXPECT_EQ(answers.shown().first().title, c.title);
         EXPECT_EQ(f.rows(), 0);
+    }
+}
+
+// Text files are read as the import reads them: every character of UTF-8 or a marked
+// encoding is indexed, so "café" is found; a NUL or a FIFO is refused with its reason.
+TEST(ArchiveTextExtraction, TextFilesKeepEveryCharacterOrAreRefusedWithTheReason)
+{
+    IndexFixture f;
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString stored;
+    } read[] = {{"UTF-8", u"Ein café in Köln."_s.toUtf8(), u"ein café in köln "_s},
+                {"UTF-16 with its mark", QByteArray(utf16(u"Grüße, Zoë"_s)), u"grüße zoë"_s},
+                {"Windows-1252", QByteArray("caf\xE9 cr\xE8me"), u"café crème"_s}};
+    for (const auto &c : read) {
+        SCOPED_TRACE(c.name);
+        test::MsgBoxAnswers answers;
+        frmTextExtract extract(f.session);
+        extract.Init(EntryId, f.source(u"text.txt"_s, c.bytes), u"txt"_s);
+        EXPECT_EQ(f.stored(), c.stored);
+    }
+    const QString fifo = f.files.filePath(u"pipe.txt"_s);
+    test::makeFifo(fifo);
+    const struct
+    {
+        const char *name;
+        QString path;
+        QString prompt;
+    } refused[] = {{"NUL", f.source(u"nul.txt"_s, QByteArray("vor\0nach", 8)), u"NUL character"_s},
+                   {"FIFO", fifo, u"is a FIFO"_s}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        test::MsgBoxAnswers answers;
+        answers.answer(1);
+        const test::CpuClock clock;
+        frmTextExtract extract(f.session);
+        extract.Init(u"{0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C99}"_s, c.path, u"txt"_s);
+        EXPECT_LT(clock.elapsed(), 1000);
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_TRUE(answers.shown().first().prompt.contains(c.prompt))
+                << answers.shown().first().prompt.toStdString();
+        EXPECT_EQ(f.rows(), 1);
     }
 }
 

@@ -10,12 +10,15 @@
 #include <platform/ado/Command.h>
 #include <platform/ado/Recordset.h>
 #include <platform/runtime/Win1252.h>
+#include <support/CpuClock.h>
+#include <support/HostileFiles.h>
 #include <support/MemoDatabaseFixture.h>
 #include <support/ProgramSettings.h>
 #include <support/TestEnvironment.h>
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -323,6 +326,8 @@ INSTANTIATE_TEST_SUITE_P(Rows,
 // the next opening of the file makes.
 TEST_F(ImportRunTest, AKilledRunLeavesNoMemoWithoutContent)
 {
+    // Each finished document committed at once: the run keeps all it finished before the kill.
+    job.CommitInterval = std::chrono::milliseconds(0);
     constexpr int Files = 300;
     QStringList files;
     for (int i = 0; i < Files; ++i) {
@@ -408,6 +413,89 @@ TEST_F(ImportRunTest, AnOldWordDocumentHoldingRtfImportsAsRtf)
     EXPECT_TRUE(column(u"_Raw"_s, u"Raw"_s, childId(Root, u"letter"_s))
                         .toString()
                         .contains(u"Sehr geehrte Damen"_s));
+}
+
+// Files that are no documents, or no text a memo can hold, are refused with a line in the log
+// each, at once, and the other documents of the run are imported all the same.
+TEST_F(ImportRunTest, HostileFilesAreLoggedAndTheOtherDocumentsImported)
+{
+    test::makeFifo(disk.filePath(u"fifo.txt"_s));
+    test::makeLink(u"/dev/zero"_s, disk.filePath(u"zero.txt"_s));
+    test::makeLink(u"/dev/zero"_s, disk.filePath(u"zero.py"_s));
+    write(u"big.txt"_s, QByteArray("Wort ").repeated(1'000'000)); // 5 MB, 5,000,000 characters
+    write(u"nul.txt"_s, QByteArray("vorher\0nachher", 14));
+    write(u"good.txt"_s, "gut");
+    job.SuppressQuestions = true;
+    const struct
+    {
+        const char *file;
+        const char *logged;
+    } refused[] = {{"fifo.txt", "is a FIFO"},
+                   {"zero.txt", "is a device"},
+                   {"zero.py", "is a device"},
+                   {"big.txt", "too large for a memo"},
+                   {"nul.txt", "NUL character"}};
+    QStringList files;
+    for (const auto &r : refused)
+        files << QString::fromLatin1(r.file);
+    files << u"good.txt"_s;
+    const test::CpuClock clock;
+    const ImportRun::Outcome outcome = import(files);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(outcome.Stopped);
+    EXPECT_EQ(outcome.Reached, files.size());
+    EXPECT_EQ(outcome.ImportErrorCount, int(std::size(refused)));
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.file);
+        const QString path = disk.filePath(QString::fromLatin1(r.file));
+        EXPECT_TRUE(outcome.ImportErrorLog.contains(QString::fromLatin1(r.logged)))
+                << outcome.ImportErrorLog.toStdString();
+        EXPECT_TRUE(outcome.ImportErrorLog.contains(path + u"\r\n\r\n"_s));
+    }
+    EXPECT_EQ(titlesIn(Root), QStringList{u"good:10"_s});
+    EXPECT_EQ(outcome.MemosMade, 1);
+}
+
+TEST_F(ImportRunTest, ASixtyMegabyteTextIsRefusedWithinTwoSeconds)
+{
+    write(u"huge.txt"_s, QByteArray("Sechzig Megabyte Text.\n").repeated(60 * 1024 * 1024 / 23));
+    const test::CpuClock clock;
+    const ImportRun::Outcome outcome = import({u"huge.txt"_s});
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(outcome.ImportErrorCount, 1);
+    EXPECT_TRUE(outcome.ImportErrorLog.contains(u"too large for a memo"_s));
+    EXPECT_TRUE(children(Root).isEmpty());
+}
+
+// Every character arrives: a byte-order mark decides the encoding, for text and code alike.
+TEST_F(ImportRunTest, ByteOrderMarksAreHonouredForTextAndCode)
+{
+    const QString text = u"Grüße, café – 日本"_s;
+    const auto encoded = [&](QStringConverter::Encoding encoding) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder(text));
+    };
+    const struct
+    {
+        const char *file;
+        QStringConverter::Encoding encoding;
+    } cases[] = {{"utf16le.txt", QStringConverter::Utf16LE},
+                 {"utf16be.txt", QStringConverter::Utf16BE},
+                 {"utf32le.txt", QStringConverter::Utf32LE},
+                 {"utf8bom.txt", QStringConverter::Utf8},
+                 {"utf16.py", QStringConverter::Utf16LE}};
+    QStringList files;
+    for (const auto &c : cases) {
+        files << QString::fromLatin1(c.file);
+        write(files.last(), encoded(c.encoding));
+    }
+    const ImportRun::Outcome outcome = import(files);
+    EXPECT_EQ(outcome.ImportErrorCount, 0) << outcome.ImportErrorLog.toStdString();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString title = QString::fromLatin1(c.file).section(u'.', 0, 0);
+        EXPECT_EQ(column(u"_Raw"_s, u"Raw"_s, childId(Root, title)).toString().trimmed(), text);
+    }
 }
 
 // The same run on a server database: every value bound, each document in its own

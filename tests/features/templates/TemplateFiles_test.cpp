@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
 
@@ -96,6 +98,19 @@ TEST(TemplateFiles, TemplatesAreTheFilesOfTheFourExtensionsInAnyCase)
                            u"Script.MCV"_s,
                            u"v1.2 Draft.qxv"_s}));
     EXPECT_EQ(TF::TitleOf(u"v1.2 Draft.qxv"_s), u"v1.2 Draft"_s);
+    // Links to templates are templates; a FIFO or a link to a device is none.
+    ASSERT_TRUE(QFile::link(folder.dir.filePath(u"Letters/Note.qxv"_s),
+                            folder.dir.filePath(u"Letters/Linked.qxv"_s)));
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, folder.dir.filePath(u"Letters/Zero.qxv"_s)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.dir.filePath(u"Letters/Pipe.qxv"_s)), 0600), 0);
+    EXPECT_EQ(sorted(TF::TemplatesOf(folder.path(), u"Letters"_s)),
+              (QStringList{u"Invoice.mtv"_s,
+                           u"Linked.qxv"_s,
+                           u"Note.mcv"_s,
+                           u"Note.qxv"_s,
+                           u"Scan.mpv"_s,
+                           u"Script.MCV"_s,
+                           u"v1.2 Draft.qxv"_s}));
     for (const QString &group : {u".."_s, u"."_s, u"Letters/.."_s, QString()})
         EXPECT_TRUE(TF::TemplatesOf(folder.path(), group).isEmpty()) << group.toStdString();
 }

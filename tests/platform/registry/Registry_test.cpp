@@ -172,6 +172,55 @@ TEST_F(RegistryTest, ADamagedFileFailsAndIsNeverOverwritten)
     EXPECT_EQ(file.readAll(), QByteArray("{ \"format\": \"quillbox-registry 1\", \"key\": {"));
 }
 
+// What a user's damaged file can be: each says what is wrong, and setting it aside keeps it
+// whole beside an empty store.
+TEST_F(RegistryTest, ADamagedFileSaysWhatIsWrongAndCanBeSetAside)
+{
+    const QByteArray deep = QByteArray(5000, '[') + QByteArray(5000, ']');
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *why;
+    } cases[] = {{"truncated", "{ \"format\": \"quillbox-registry 1\", \"key\": {", "at byte"},
+                 {"wrong encoding", "{ \"format\": \"quillbox-registry 1\xE9\" }", "at byte"},
+                 {"too deep", deep, "at byte"},
+                 {"another program's file", "{ \"format\": \"other\" }", "no settings file"}};
+    EXPECT_TRUE(storeDamage(CurrentUser).isEmpty()); // no file yet
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(writeValue(CurrentUser, key, u"DBPath"_s, Value::string(u"/home/x/"_s)), Status::Ok);
+        EXPECT_TRUE(storeDamage(CurrentUser).isEmpty());
+        const QString file = storeFile(CurrentUser);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        const QString why = storeDamage(CurrentUser);
+        EXPECT_TRUE(why.contains(QString::fromLatin1(c.why))) << why.toStdString();
+        const QString aside = setStoreAside(CurrentUser);
+        ASSERT_FALSE(aside.isEmpty());
+        EXPECT_TRUE(aside.startsWith(file + u".damaged-"_s));
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes);
+        kept.remove();
+        EXPECT_EQ(readValue(CurrentUser, key, u"DBPath"_s).status, Status::NotFound);
+    }
+}
+
+TEST_F(RegistryTest, AStoreFileThatIsADeviceOrAFifoIsRefusedAtOnce)
+{
+    const QString file = storeFile(CurrentUser);
+    ASSERT_EQ(writeValue(CurrentUser, key, u"A"_s, Value::dword(1)), Status::Ok);
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, file));
+    EXPECT_EQ(readValue(CurrentUser, key, u"A"_s).status, Status::Failed);
+    EXPECT_TRUE(storeDamage(CurrentUser).contains(u"a device"_s));
+    EXPECT_FALSE(setStoreAside(CurrentUser).isEmpty());
+    EXPECT_EQ(readValue(CurrentUser, key, u"A"_s).status, Status::NotFound);
+}
+
 TEST_F(RegistryTest, InjectedFailuresHitOnlyTheChosenOperation)
 {
     ASSERT_EQ(writeValue(CurrentUser, key, u"A"_s, Value::dword(1)), Status::Ok);
