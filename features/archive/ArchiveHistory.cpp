@@ -38,6 +38,17 @@ std::optional<State> Newest(ado::Connection &db, const QString &memoTable, const
     return state;
 }
 
+QString NewestCheckInId(ado::Connection &db, const QString &memoTable, const QString &archId)
+{
+    const ado::Recordset rs
+            = ado::ExecuteWith(db,
+                               u"SELECT %1_ArchHis.ID FROM %1_ArchHis WHERE "
+                               u"%1_ArchHis.ArchID=? AND %1_ArchHis.ChkState<>0 "_s.arg(memoTable)
+                                       + NewestFirst(memoTable) + u" LIMIT 1"_s,
+                               {archId});
+    return rs.IsEOF() ? QString() : rs.Value(0).toString();
+}
+
 CheckOut CheckOutEntry(ado::Connection &db,
                        const QString &memoTable,
                        const QString &archId,

@@ -31,6 +31,12 @@ std::optional<State> Newest(platform::ado::Connection &db,
                             const QString &memoTable,
                             const QString &archId);
 
+// The id of the entry's newest check-in row, which names its current container
+// (ArchiveContainer::currentContainerPath); "" when it has none.
+QString NewestCheckInId(platform::ado::Connection &db,
+                        const QString &memoTable,
+                        const QString &archId);
+
 enum class CheckOutResult {
     CheckedOut, // the check-out row is written
     Gone,       // the entry (or its whole history) no longer exists
