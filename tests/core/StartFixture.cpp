@@ -59,6 +59,7 @@ StartFixture::StartFixture()
 StartFixture::~StartFixture()
 {
     test::EndProgramRun();
+    UpdateSignature::SetTestPublisherKey({});
     Global::SetMainWindowServices({});
     platform::shell::SetProgramStarter({});
 }
@@ -104,7 +105,7 @@ void StartFixture::provideUpdate(const QString &updateFolder,
     writeFile(updateFolder + u"/ver.txt"_s,
               u"|QX4|%1|sha256=%2|\r\n"_s.arg(build).arg(checksum).toUtf8());
     publisher.signFile(updateFolder + u"/ver.txt"_s);
-    putSetting(QLatin1String(UpdateSignature::PublisherKeySetting), publisher.publicKeySetting());
+    UpdateSignature::SetTestPublisherKey(publisher.publicKey());
     writeFile(programFolder() + u"/ver.txt"_s, u"|QX4|%1|\r\n"_s.arg(installedBuild).toUtf8());
 }
 

@@ -34,7 +34,7 @@ TEST_F(SetupRunTest, TheCheckedCopyIsPrivateAndHoldsTheSetupsBytes)
     provideUpdate(setup);
     QString copyFolder;
     {
-        const CheckedSetup checked(folder(), publisher.publicKey());
+        const CheckedSetup checked(folder(), installFolder(), publisher.publicKey());
         ASSERT_EQ(checked.error(), 0);
         copyFolder = QFileInfo(checked.path()).absolutePath();
         EXPECT_TRUE(platform::IsPrivateFolder(copyFolder));
@@ -88,15 +88,21 @@ TEST_F(SetupRunTest, TheCheckRefusesWhatThePublisherDidNotSign)
                  QFile::remove(updateFolder() + u"/QXUpdate.exe"_s);
              },
              SetupError::FileNotFound},
+            {"an older build, signed",
+             [&] { provideUpdate(setup, {}, nullptr, false, "|QX4|248|"); },
+             SetupError::NotNewer},
+            {"the installed build, signed",
+             [&] { provideUpdate(setup, {}, nullptr, false, InstalledVersion); },
+             SetupError::NotNewer},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
-        const CheckedSetup checked(folder(), publisher.publicKey());
+        const CheckedSetup checked(folder(), installFolder(), publisher.publicKey());
         EXPECT_EQ(checked.error(), c.error);
         EXPECT_TRUE(checked.path().isEmpty());
     }
-    const CheckedSetup nowhere(root() + u"/none/"_s, publisher.publicKey());
+    const CheckedSetup nowhere(root() + u"/none/"_s, installFolder(), publisher.publicKey());
     EXPECT_EQ(nowhere.error(), SetupError::PathNotFound);
 }
 
