@@ -1,5 +1,10 @@
 #include "KickoffFixture.h"
 
+#include <controls/cRegSettings.h>
+#include <core/GlobalSettings.h>
+#include <core/ProgramFolder.h>
+#include <core/UpdateSignature.h>
+#include <update/launcher/LauncherServices.h>
 #include <update/launcher/SetupRun.h>
 
 #include <QFileInfo>
@@ -104,6 +109,35 @@ TEST_F(SetupRunTest, TheCheckRefusesWhatThePublisherDidNotSign)
     }
     const CheckedSetup nowhere(root() + u"/none/"_s, installFolder(), publisher.publicKey());
     EXPECT_EQ(nowhere.error(), SetupError::PathNotFound);
+}
+
+// The key the real launcher checks with: a key and a setup of one's own named by the settings
+// and the environment change nothing; only the program folder's owner-only key file does.
+TEST_F(SetupRunTest, TheLaunchersKeyComesFromTheProgramFolderNeverFromSettingsOrEnvironment)
+{
+    test::UpdateSigningKey stranger;
+    cRegSettings settings;
+    Global::ConfigureProgramSettings(settings);
+    settings.SetSetting({}, u"UpdatePublisherKey"_s, stranger.publicKeySetting());
+    qputenv("UpdatePublisherKey", stranger.publicKeySetting().toLatin1());
+    Global::SetProgramFolder(programFolder());
+    provideUpdate("#!/bin/sh\nexit 0\n", {}, &stranger);
+
+    const QByteArray key = LauncherServices::System().PublisherKey;
+    EXPECT_EQ(key.toHex(), UpdateSignature::BuiltInPublisherKey().toHex());
+    EXPECT_EQ(CheckedSetup(folder(), installFolder(), key).error(), SetupError::BadDigest);
+
+    test::writeFile(programFolder() + u"/publisher.key"_s, publisher.publicKeySetting().toLatin1());
+    QFile::setPermissions(programFolder() + u"/publisher.key"_s,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    provideUpdate();
+    EXPECT_EQ(CheckedSetup(folder(), installFolder(), LauncherServices::System().PublisherKey)
+                      .error(),
+              0);
+
+    Global::SetProgramFolder({});
+    qunsetenv("UpdatePublisherKey");
+    settings.DeleteKey(HKY_CURRENT_USER, Global::ProductKey(), u"UpdatePublisherKey"_s);
 }
 
 TEST_F(SetupRunTest, RunAndWaitGivesTheExitCodeInTheWorkingFolder)
