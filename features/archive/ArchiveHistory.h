@@ -31,8 +31,11 @@ std::optional<State> Newest(platform::ado::Connection &db,
                             const QString &memoTable,
                             const QString &archId);
 
-// The id of the entry's newest check-in row, which names its current container
-// (ArchiveContainer::currentContainerPath); "" when it has none.
+// A subquery for the id of the newest check-in row of the entry that archIdTerm names (a column
+// or "?"); that row names the entry's current container (ArchiveContainer::currentContainerPath).
+QString NewestCheckInOf(const QString &memoTable, const QString &archIdTerm);
+
+// The id of the entry's newest check-in row; "" when it has none.
 QString NewestCheckInId(platform::ado::Connection &db,
                         const QString &memoTable,
                         const QString &archId);

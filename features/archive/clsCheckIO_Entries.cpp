@@ -242,23 +242,24 @@ QString clsCheckIO::archOpen(bool MitSpeichern, const ArchiveRecord &Rows, bool 
         if (!m_session || !m_session->DB)
             return;
         const QString Name = Rows.Datei;
-        const ado::Recordset rs = ado::ExecuteWith(*m_session->DB,
-                                                   u"SELECT CreateDate,FileSize FROM %1_Arch "
-                                                   u"WHERE ID=?"_s.arg(MemoTable),
-                                                   {Rows.ID});
+        const ado::Recordset rs = ado::ExecuteWith(
+                *m_session->DB,
+                u"SELECT CreateDate,FileSize,%2 FROM %1_Arch WHERE ID=?"_s
+                        .arg(MemoTable,
+                             ArchiveHistory::NewestCheckInOf(MemoTable, MemoTable + u"_Arch.ID"_s)),
+                {Rows.ID});
         if (rs.IsEOF()) {
             Global::ShowMsg(DeletedFromArchive, vbExclamation, NotExecutableTitle);
             return;
         }
         const QDateTime created = rs.Value(0).toDateTime();
         const qint64 size = rs.Value(1).toLongLong();
-        const QString container = ArchiveContainer::currentContainerPath(
-                Global::ArchNetPath,
-                aktDBID,
-                created,
-                Rows.ID,
-                Name,
-                ArchiveHistory::NewestCheckInId(*m_session->DB, MemoTable, Rows.ID));
+        const QString container = ArchiveContainer::currentContainerPath(Global::ArchNetPath,
+                                                                         aktDBID,
+                                                                         created,
+                                                                         Rows.ID,
+                                                                         Name,
+                                                                         rs.Value(2).toString());
         // The stored name becomes a file name of ours: no folder part may come with it.
         if (!zip::IsBareMemberName(Name)) {
             message = containerProblem(zip::CrcNoMember, Name, size);

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <zip.h>
@@ -428,8 +427,11 @@ int extractMember(const QString &containerPath,
         return CrcSizeDiffers;
     }
     const MemberFile file = openMember(archive.get(), index, password);
-    QSaveFile out(QDir(targetFolder).filePath(memberName));
-    if (!file || !out.open(QIODevice::WriteOnly)) {
+    // Complete before it takes the name, but not synced to disk: an extracted copy is made again
+    // from its container whenever it is needed.
+    const QString target = QDir(targetFolder).filePath(memberName);
+    QTemporaryFile out(QDir(targetFolder).filePath(u"."_s + memberName + u".XXXXXX"_s));
+    if (!file || !out.open()) {
         setError(error, file ? out.errorString() : u"The container cannot be decrypted."_s);
         return CrcUnreadable;
     }
@@ -438,14 +440,17 @@ int extractMember(const QString &containerPath,
         return out.write(data, n) == n;
     });
     if (!read) {
-        out.cancelWriting();
         setError(error, u"The document in the container is damaged."_s);
         return CrcUnreadable;
     }
-    if (!out.commit()) {
-        setError(error, out.errorString());
+    if (!out.flush()
+        || std::rename(QFile::encodeName(out.fileName()).constData(),
+                       QFile::encodeName(target).constData())
+                   != 0) {
+        setError(error, u"The document cannot be written to %1."_s.arg(targetFolder));
         return CrcUnreadable;
     }
+    out.setAutoRemove(false);
     return CrcIntact;
 }
 
