@@ -169,13 +169,12 @@ bool clsCheckIO::packAndRecord(const QString &source,
     const QString folder = ArchiveContainer::containerFolder(Global::ArchNetPath,
                                                              aktDBID,
                                                              createDate);
-    const QString container = IsINSERT ? containerPathOf(sArchGUID, Name, createDate)
-                                       : folder
-                                                 + ArchiveContainer::versionFileName(sArchGUID,
-                                                                                     Name,
-                                                                                     checkInId);
-    if (Global::ArchPassword.isEmpty() || folder.isEmpty() || container == folder
-        || container.isEmpty()) {
+    const QString containerName = IsINSERT ? ArchiveContainer::containerFileName(sArchGUID, Name)
+                                           : ArchiveContainer::versionFileName(sArchGUID,
+                                                                               Name,
+                                                                               checkInId);
+    const QString container = folder + containerName;
+    if (Global::ArchPassword.isEmpty() || folder.isEmpty() || containerName.isEmpty()) {
         warn(u"The document archive of this installation has no password yet."_s + CrLf + CrLf
                      + u"Please contact your system administrator."_s,
              NotPossibleTitle);

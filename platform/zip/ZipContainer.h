@@ -27,7 +27,7 @@ enum CrcResult : int {
 };
 
 // Packs sourcePath, stored under its bare file name, into a new zip at containerPath (which it
-// replaces when the new zip is complete and reads back intact). An empty password stores the
+// replaces when the new zip is complete and IsPackedAsMeant). An empty password stores the
 // member unencrypted. False, with error set, when nothing was replaced.
 bool ZipOneFile(const QString &containerPath,
                 const QString &sourcePath,

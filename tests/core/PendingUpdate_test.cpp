@@ -147,7 +147,6 @@ TEST_F(PendingUpdateTest, VersionFileWithoutThePublishersSignatureIsNotHandedOve
             // The real key, whatever the settings and the environment say.
             {"a key of one's own in the settings and the environment",
              [&] {
-                 UpdateSignature::SetTestPublisherKey({});
                  putSetting(u"UpdatePublisherKey"_s, stranger.publicKeySetting());
                  qputenv("UpdatePublisherKey", stranger.publicKeySetting().toLatin1());
                  stranger.signFile(versionFile);
