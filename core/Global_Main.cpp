@@ -97,12 +97,9 @@ bool handOverPendingUpdate()
 {
     if (!PendingUpdate::UpdateWaits(UpdateFolder, ProgramFolder()))
         return false;
-    const QString publisherKey = ReadSetting(QLatin1String(UpdateSignature::PublisherKeySetting),
-                                             UpdateSignature::DefaultPublisherKey())
-                                         .toString();
     const Result<QString> setup = PendingUpdate::VerifiedSetup(UpdateFolder,
                                                                UpdateSignature::PublisherKey(
-                                                                       publisherKey));
+                                                                       ProgramFolder()));
     if (!setup) {
         ShowMsg(setup.failure().detail, /*vbExclamation*/ 48, setup.failure().title);
         return false;

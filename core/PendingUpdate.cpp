@@ -50,11 +50,22 @@ QString SetupChecksum(const QString &versionText)
     return {};
 }
 
+Result<void> NewerBuild(const QString &waitingText,
+                        const QString &installedText,
+                        const QString &updateFolder)
+{
+    if (IsOfThisMajorVersion(waitingText) && BuildNumber(waitingText) > BuildNumber(installedText))
+        return {};
+    return Failure{RefusedTitle,
+                   u"The update in %1 is build %2, not higher than the installed build %3."_s
+                           .arg(updateFolder)
+                           .arg(BuildNumber(waitingText))
+                           .arg(BuildNumber(installedText))};
+}
+
 bool UpdateWaits(const QString &updateFolder, const QString &programFolder)
 {
-    const QString waiting = versionTextIn(updateFolder);
-    return IsOfThisMajorVersion(waiting)
-           && BuildNumber(waiting) > BuildNumber(versionTextIn(programFolder));
+    return bool(NewerBuild(versionTextIn(updateFolder), versionTextIn(programFolder), updateFolder));
 }
 
 Result<QString> VerifiedSetup(const QString &updateFolder, const QByteArray &publisherKey)

@@ -22,7 +22,14 @@ QString SetupChecksum(const QString &versionText);
 
 // True when the update folder's version file is of this major version and carries a higher
 // build than the program folder's.
+// The start-up's quiet check: after an update the folder holds the installed version itself.
 bool UpdateWaits(const QString &updateFolder, const QString &programFolder);
+
+// Refuses a waiting version text whose build is not higher than the installed one's, with the
+// reason as the start-up and the launcher show it.
+[[nodiscard]] Result<void> NewerBuild(const QString &waitingText,
+                                      const QString &installedText,
+                                      const QString &updateFolder);
 
 // The checks before the hand-over: a folder that others may write into, a version file without
 // the publisher's valid signature under publisherKey (UpdateSignature.h), and a setup whose

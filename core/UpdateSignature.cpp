@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include <sys/stat.h>
+
 #include <sodium.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,16 +27,60 @@ Result<QByteArray> readAtMost(const QString &path, qsizetype limit)
     return bytes;
 }
 
-} // namespace
-
-QString DefaultPublisherKey()
+QByteArray &testKey()
 {
-    return u"69a441ef58763388351df5b09c620d075e9efa2217cd1faf8deda12ac996c52e"_s;
+    static QByteArray key;
+    return key;
 }
 
-QByteArray PublisherKey(const QString &settingText)
+// The owner of a folder or regular file (no link) that no one else may write; -1 otherwise.
+qint64 soleWriter(const QString &path, bool folder)
 {
-    const QByteArray hex = settingText.trimmed().toLatin1();
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    const bool kind = folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
+    return kind && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 ? qint64(info.st_uid) : -1;
+}
+
+QByteArray keyFileIn(const QString &programFolder)
+{
+    if (programFolder.isEmpty())
+        return {};
+    const QString path = programFolder + u'/' + QLatin1String(PublisherKeyFile);
+    // Only the folder's owner (or root) can have put the file there and can change it.
+    const qint64 folderOwner = soleWriter(programFolder, true);
+    const qint64 fileOwner = soleWriter(path, false);
+    if (folderOwner < 0 || fileOwner < 0 || (fileOwner != folderOwner && fileOwner != 0))
+        return {};
+    constexpr qsizetype KeyFileLimit = 1024;
+    const Result<QByteArray> text = readAtMost(path, KeyFileLimit);
+    return text ? KeyFromHex(QString::fromLatin1(*text)) : QByteArray();
+}
+
+} // namespace
+
+QByteArray BuiltInPublisherKey()
+{
+    return QByteArray::fromHex("69a441ef58763388351df5b09c620d075e9efa2217cd1faf8deda12ac996c52e");
+}
+
+QByteArray PublisherKey(const QString &programFolder)
+{
+    if (!testKey().isEmpty())
+        return testKey();
+    const QByteArray own = keyFileIn(programFolder);
+    return own.isEmpty() ? BuiltInPublisherKey() : own;
+}
+
+void SetTestPublisherKey(const QByteArray &key)
+{
+    testKey() = key;
+}
+
+QByteArray KeyFromHex(const QString &text)
+{
+    const QByteArray hex = text.trimmed().toLatin1();
     if (hex.size() != 2 * PublicKeySize)
         return {};
     for (const char c : hex)

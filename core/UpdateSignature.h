@@ -15,12 +15,21 @@ inline constexpr char SignatureSuffix[] = ".sig";
 inline constexpr qsizetype SignatureSize = 64;
 inline constexpr qsizetype PublicKeySize = 32;
 
-// The setting that holds the publisher's public key as 64 hex digits.
-inline constexpr char PublisherKeySetting[] = "UpdatePublisherKey";
-// The project's public key, the setting's default.
-QString DefaultPublisherKey();
-// The key of a setting's text; empty when it is no 32-byte hex key.
-QByteArray PublisherKey(const QString &settingText);
+// The file in the program folder that may hold another publisher's key as 64 hex digits.
+inline constexpr char PublisherKeyFile[] = "publisher.key";
+
+// The publisher's public key, built into every program of the chain.
+QByteArray BuiltInPublisherKey();
+// The key every program of the chain checks updates with: the built-in one, unless the
+// program folder holds a key file that only its owner can write (a regular file, no link, in
+// a folder that no other user may write either). Never from the settings or the environment:
+// whoever may write those must not decide what code runs.
+QByteArray PublisherKey(const QString &programFolder);
+// The key of a text of 64 hex digits; empty when it is none.
+QByteArray KeyFromHex(const QString &text);
+
+// Test binaries sign with a key of their own; empty returns to the real one.
+void SetTestPublisherKey(const QByteArray &key);
 
 // Checks a detached signature of message under publicKey.
 [[nodiscard]] Result<void> VerifyDetached(const QByteArray &message,

@@ -7,7 +7,6 @@
 #include <platform/ado/Connection.h>
 
 #include <QFile>
-#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,7 +19,7 @@ namespace {
 struct GoneContainer
 {
     QString archId;
-    QString path;
+    QString folder; // "" when the entry's folder cannot be formed
 };
 
 // keep-in-sync: archive-gone-containers (database/ServerSchema.cpp)
@@ -32,11 +31,9 @@ QList<GoneContainer> goneContainers(MemoSession &session)
     for (; !rs.IsEOF(); rs.MoveNext()) {
         const QString archId = rs.Fields(0).Value.toString();
         gone.append({archId,
-                     ArchiveContainer::containerPath(Global::ArchNetPath,
-                                                     session.aktDBID,
-                                                     rs.Fields(2).Value.toDateTime(),
-                                                     archId,
-                                                     rs.Fields(1).Value.toString())});
+                     ArchiveContainer::containerFolder(Global::ArchNetPath,
+                                                       session.aktDBID,
+                                                       rs.Fields(2).Value.toDateTime())});
     }
     return gone;
 }
@@ -51,9 +48,11 @@ void DeleteArchiveFiles(MemoSession &session, const QStringList &memoIds)
     if (!Global::Trap(u"Delete Archive Items"_s, [&] { gone = goneContainers(session); }))
         return;
     for (const GoneContainer &container : gone) {
-        const QFileInfo file(container.path);
-        if (!container.path.isEmpty() && (file.exists() || file.isSymLink())
-            && !QFile::remove(container.path))
+        // Every version of the entry goes, and what killed check-ins left of it.
+        bool removed = true;
+        for (const QString &path : ArchiveContainer::entryFiles(container.folder, container.archId))
+            removed = QFile::remove(path) && removed;
+        if (!removed)
             continue; // tried again after the next deletion
         try {
             ado::ExecuteWith(*session.DB,

@@ -38,6 +38,21 @@ std::optional<State> Newest(ado::Connection &db, const QString &memoTable, const
     return state;
 }
 
+QString NewestCheckInOf(const QString &memoTable, const QString &archIdTerm)
+{
+    return u"(SELECT %1_ArchHis.ID FROM %1_ArchHis WHERE %1_ArchHis.ArchID=%2 AND "
+           u"%1_ArchHis.ChkState<>0 "_s.arg(memoTable, archIdTerm)
+           + NewestFirst(memoTable) + u" LIMIT 1)"_s;
+}
+
+QString NewestCheckInId(ado::Connection &db, const QString &memoTable, const QString &archId)
+{
+    const ado::Recordset rs = ado::ExecuteWith(db,
+                                               u"SELECT "_s + NewestCheckInOf(memoTable, u"?"_s),
+                                               {archId});
+    return rs.IsEOF() ? QString() : rs.Value(0).toString();
+}
+
 CheckOut CheckOutEntry(ado::Connection &db,
                        const QString &memoTable,
                        const QString &archId,

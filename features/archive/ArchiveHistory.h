@@ -31,6 +31,15 @@ std::optional<State> Newest(platform::ado::Connection &db,
                             const QString &memoTable,
                             const QString &archId);
 
+// A subquery for the id of the newest check-in row of the entry that archIdTerm names (a column
+// or "?"); that row names the entry's current container (ArchiveContainer::currentContainerPath).
+QString NewestCheckInOf(const QString &memoTable, const QString &archIdTerm);
+
+// The id of the entry's newest check-in row; "" when it has none.
+QString NewestCheckInId(platform::ado::Connection &db,
+                        const QString &memoTable,
+                        const QString &archId);
+
 enum class CheckOutResult {
     CheckedOut, // the check-out row is written
     Gone,       // the entry (or its whole history) no longer exists

@@ -1,5 +1,6 @@
 #include "clsCheckIO.h"
 #include "ArchiveContainer.h"
+#include "ArchiveHistory.h"
 #include "ArchiveWaitNotice.h"
 #include "frmTextExtract.h"
 
@@ -136,6 +137,23 @@ bool clsCheckIO::archCheckInSub(const QString &QuellDateiMitPfad,
     return ran && result;
 }
 
+namespace {
+
+// A file that cannot go now goes at the entry's next check-in or with the entry.
+void removeFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        QFile::remove(path);
+}
+
+void reached(ArchiveCheckIn::Step step)
+{
+    if (ArchiveCheckIn::AfterStep)
+        ArchiveCheckIn::AfterStep(step);
+}
+
+} // namespace
+
 bool clsCheckIO::packAndRecord(const QString &source,
                                bool IsINSERT,
                                const QString &sArchGUID,
@@ -145,9 +163,18 @@ bool clsCheckIO::packAndRecord(const QString &source,
 {
     const QString Name = FileHandling::FilenameFromPath(source);
     const QString extension = FileHandling::FileExtensionFromPath(Name).mid(1).toLower();
-    const QString container = containerPathOf(sArchGUID, Name, createDate);
-    const QString folder = FileHandling::PathFromPathAndFileName(container);
-    if (Global::ArchPassword.isEmpty() || container.isEmpty()) {
+    // A new version goes beside the old one under a name of its own, which its check-in row
+    // names: until the commit the rows and the old container agree, after it the new ones.
+    const QString checkInId = MemoSchema::NewGuid();
+    const QString folder = ArchiveContainer::containerFolder(Global::ArchNetPath,
+                                                             aktDBID,
+                                                             createDate);
+    const QString containerName = IsINSERT ? ArchiveContainer::containerFileName(sArchGUID, Name)
+                                           : ArchiveContainer::versionFileName(sArchGUID,
+                                                                               Name,
+                                                                               checkInId);
+    const QString container = folder + containerName;
+    if (Global::ArchPassword.isEmpty() || folder.isEmpty() || containerName.isEmpty()) {
         warn(u"The document archive of this installation has no password yet."_s + CrLf + CrLf
                      + u"Please contact your system administrator."_s,
              NotPossibleTitle);
@@ -190,8 +217,9 @@ bool clsCheckIO::packAndRecord(const QString &source,
                 QFile::remove(path);
         }
     } pending{packed};
+    reached(ArchiveCheckIn::Step::Packed);
 
-    if (platform::zip::CRCCheck(packed, Name, Global::ArchPassword) != platform::zip::CrcIntact) {
+    if (!platform::zip::IsPackedAsMeant(packed, Name, size, Global::ArchPassword)) {
         closeWaitNotice();
         const QString extra = ErrZusatz.isEmpty() ? QString() : CrLf + CrLf + ErrZusatz;
         warn(u"The following file could not be compressed without errors:"_s + CrLf + CrLf
@@ -204,6 +232,7 @@ bool clsCheckIO::packAndRecord(const QString &source,
     const std::optional<QString> text = indexedText(source, extension);
 
     ado::Connection &db = *m_session->DB;
+    QString previous; // the container the new version takes over from
     try {
         inTransaction(db, [&] {
             int affected = 0;
@@ -215,6 +244,21 @@ bool clsCheckIO::packAndRecord(const QString &source,
                 cmdArchInsert->Parameters(4).Value = createDate;
                 cmdArchInsert->Execute(&affected);
             } else {
+                // The entry's row is held until the commit: check-ins of the same entry take
+                // their turns from here, so the files seen below are settled.
+                const ado::Recordset stored
+                        = ado::ExecuteWith(db,
+                                           u"SELECT Datei FROM %1_Arch WHERE ID=? FOR UPDATE"_s.arg(
+                                                   MemoTable),
+                                           {sArchGUID});
+                if (!stored.IsEOF())
+                    previous = ArchiveContainer::currentContainerPath(
+                            Global::ArchNetPath,
+                            aktDBID,
+                            createDate,
+                            sArchGUID,
+                            stored.Value(0).toString(),
+                            ArchiveHistory::NewestCheckInId(db, MemoTable, sArchGUID));
                 ado::Command update(db,
                                     u"UPDATE "_s + MemoTable
                                             + u"_Arch SET Datei=?,FileSize=? WHERE ID=?"_s);
@@ -234,27 +278,38 @@ bool clsCheckIO::packAndRecord(const QString &source,
             ado::ExecuteWith(db,
                              u"INSERT INTO "_s + MemoTable
                                      + u"_ArchHis(ID,ArchID,UserID,ChkState) VALUES(?,?,?,1)"_s,
-                             {MemoSchema::NewGuid(), sArchGUID, ADOZeugs::CurrentUserID});
+                             {checkInId, sArchGUID, ADOZeugs::CurrentUserID});
             if (text && !frmTextExtract::StoreText(db, MemoTable, sArchGUID, *text)) {
                 closeWaitNotice();
                 warn(u"The index value could not be saved."_s, u"Database access error."_s);
                 throw Reported{};
             }
-            if (!platform::zip::ReplaceContainer(packed, container)) {
+            reached(ArchiveCheckIn::Step::RowsWritten);
+            if (!platform::zip::PlaceContainer(packed, container)) {
                 closeWaitNotice();
                 warn(u"You do not have write access to the document archive."_s + CrLf + CrLf
                              + u"Please contact your system administrator."_s,
                      NotPossibleTitle);
                 throw Reported{};
             }
-            pending.path.clear();
-            if (IsINSERT)
-                pending.path = container; // a new container goes again when the commit fails
+            pending.path = container; // the new container goes again when the commit fails
+            reached(ArchiveCheckIn::Step::ContainerPlaced);
+            if (!IsINSERT) {
+                // What killed check-ins left of this entry: temporaries and versions that no
+                // row names.
+                QStringList stale = ArchiveContainer::entryFiles(folder, sArchGUID);
+                stale.removeAll(previous);
+                stale.removeAll(container);
+                removeFiles(stale);
+            }
         });
     } catch (const Reported &) {
         return false;
     }
     pending.path.clear();
+    reached(ArchiveCheckIn::Step::Committed);
+    if (!previous.isEmpty() && previous != container)
+        removeFiles({previous});
     closeWaitNotice();
     return true;
 }

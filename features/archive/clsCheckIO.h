@@ -92,10 +92,8 @@ private:
     // Fills HisID ... HisUserName from the entry's newest history row; false when it has none
     // (or it could not be read).
     bool archLastState(const QString &ArchID);
-    QString extractTo(const QString &container,
-                      const QString &Name,
-                      qint64 size,
-                      const QString &folder);
+    // Extracts the document into folder; a platform::zip::CrcResult.
+    int extractTo(const QString &container, const QString &Name, qint64 size, const QString &folder);
 
     MemoSession *m_session = nullptr;
     QString MemoTable;
@@ -108,6 +106,19 @@ private:
     QString HisUserID;
     QString HisUserName;
 };
+
+namespace ArchiveCheckIn {
+
+// The points of a check-in after each of its steps, in their order: the new container packed
+// under a temporary name, the rows written and the container placed under its own name (both
+// inside the transaction), the commit. The old version's container goes after the last.
+enum class Step { Packed, RowsWritten, ContainerPlaced, Committed };
+
+// The fault-injection seam of the check-in: while set, it runs at every step a check-in reaches,
+// for a test to end the process there. The program never sets it.
+inline Hook<void(Step step)> AfterStep{"ArchiveCheckIn::AfterStep"};
+
+} // namespace ArchiveCheckIn
 
 namespace ArchiveMail {
 

@@ -1,5 +1,6 @@
 // The archive operations on one entry: check-out, cancelling it, opening, saving a copy,
 // deleting and sending by mail.
+#include "ArchiveContainer.h"
 #include "ArchiveFiles.h"
 #include "ArchiveHistory.h"
 #include "ArchiveWaitNotice.h"
@@ -52,8 +53,9 @@ void removeEarlierCopy(const QString &path)
     QFile::remove(path);
 }
 
-// What the integrity check of a container says to the user; empty when it is intact.
-QString containerProblem(int crc)
+// What the opening of a container says to the user; empty when it is intact. A container the
+// archive did not write is refused by the entry's name.
+QString containerProblem(int crc, const QString &name, qint64 recordedSize)
 {
     switch (crc) {
     case zip::CrcIntact:
@@ -62,6 +64,14 @@ QString containerProblem(int crc)
         return u"The archive container is not readable."_s;
     case zip::CrcNoMember:
         return u"The file does not exist in the checked-in archive container."_s;
+    case zip::CrcNotEncrypted:
+        return u"The archive container of '"_s + name
+               + u"' is not encrypted as the archive writes its containers: it was replaced "
+                 u"outside the archive and is not opened."_s;
+    case zip::CrcSizeDiffers:
+        return u"The archive container of '"_s + name + u"' does not hold the "_s
+               + QString::number(recordedSize)
+               + u" bytes recorded for the document: it is not opened."_s;
     default:
         return u"The file was not found on the file server or you "_s + CrLf
                + u"may have problems with your network connection."_s + CrLf;
@@ -195,10 +205,10 @@ void clsCheckIO::archCheckCancel(const ArchiveRecord &Rows)
     });
 }
 
-QString clsCheckIO::extractTo(const QString &container,
-                              const QString &Name,
-                              qint64 size,
-                              const QString &folder)
+int clsCheckIO::extractTo(const QString &container,
+                          const QString &Name,
+                          qint64 size,
+                          const QString &folder)
 {
     if (ArchiveWaitNotice::IsNeededFor(size)) {
         m_waitNotice = std::make_unique<ArchiveWaitNotice>();
@@ -209,19 +219,19 @@ QString clsCheckIO::extractTo(const QString &container,
         if (m_waitNotice)
             m_waitNotice->setProgress(percent);
     };
-    const int extracted = zip::Extract(container,
-                                       Name,
-                                       folder,
-                                       Global::ArchPassword,
-                                       zip::DefaultMaxMemberSize,
-                                       progress);
-    if (extracted != 1)
-        return {};
-    if (m_waitNotice) {
+    // One pass: the key is derived once, the checksum checked as the file is written.
+    const int crc = container.isEmpty() ? int(zip::CrcNoContainer)
+                                        : zip::ExtractDocument(container,
+                                                               Name,
+                                                               folder,
+                                                               Global::ArchPassword,
+                                                               size,
+                                                               progress);
+    if (crc == zip::CrcIntact && m_waitNotice) {
         m_waitNotice->setProgress(100);
         m_waitNotice->fraInf->setCaption(u"Waiting..."_s);
     }
-    return folder + Name;
+    return crc;
 }
 
 QString clsCheckIO::archOpen(bool MitSpeichern, const ArchiveRecord &Rows, bool IsSilent)
@@ -232,19 +242,27 @@ QString clsCheckIO::archOpen(bool MitSpeichern, const ArchiveRecord &Rows, bool 
         if (!m_session || !m_session->DB)
             return;
         const QString Name = Rows.Datei;
-        const ado::Recordset rs = ado::ExecuteWith(*m_session->DB,
-                                                   u"SELECT CreateDate,FileSize FROM %1_Arch "
-                                                   u"WHERE ID=?"_s.arg(MemoTable),
-                                                   {Rows.ID});
+        const ado::Recordset rs = ado::ExecuteWith(
+                *m_session->DB,
+                u"SELECT CreateDate,FileSize,%2 FROM %1_Arch WHERE ID=?"_s
+                        .arg(MemoTable,
+                             ArchiveHistory::NewestCheckInOf(MemoTable, MemoTable + u"_Arch.ID"_s)),
+                {Rows.ID});
         if (rs.IsEOF()) {
             Global::ShowMsg(DeletedFromArchive, vbExclamation, NotExecutableTitle);
             return;
         }
-        const QString container = containerPathOf(Rows.ID, Name, rs.Value(0).toDateTime());
+        const QDateTime created = rs.Value(0).toDateTime();
         const qint64 size = rs.Value(1).toLongLong();
+        const QString container = ArchiveContainer::currentContainerPath(Global::ArchNetPath,
+                                                                         aktDBID,
+                                                                         created,
+                                                                         Rows.ID,
+                                                                         Name,
+                                                                         rs.Value(2).toString());
         // The stored name becomes a file name of ours: no folder part may come with it.
         if (!zip::IsBareMemberName(Name)) {
-            message = containerProblem(zip::CrcNoMember);
+            message = containerProblem(zip::CrcNoMember, Name, size);
             return;
         }
         QString target;
@@ -269,11 +287,6 @@ QString clsCheckIO::archOpen(bool MitSpeichern, const ArchiveRecord &Rows, bool 
             message = u"There is no private temporary folder to unpack the document into."_s;
             return;
         }
-        const int crc = container.isEmpty() ? int(zip::CrcNoContainer)
-                                            : zip::CRCCheck(container, Name, Global::ArchPassword);
-        message = containerProblem(crc);
-        if (!message.isEmpty())
-            return;
         if (MitSpeichern) {
             // Decrypted, the document waits only in a folder of its own in the private temp folder.
             StagingFolder staging;
@@ -281,22 +294,27 @@ QString clsCheckIO::archOpen(bool MitSpeichern, const ArchiveRecord &Rows, bool 
                 message = u"There is no private temporary folder to unpack the document into."_s;
                 return;
             }
-            const QString extracted = extractTo(container, Name, size, staging.path());
-            if (extracted.isEmpty())
+            message = containerProblem(extractTo(container, Name, size, staging.path()), Name, size);
+            if (!message.isEmpty())
                 return;
-            if (FileHandling::CopyFileTo(extracted, target))
+            if (FileHandling::CopyFileTo(staging.path() + Name, target))
                 result = target;
             else
                 message = u"The document could not be saved as '"_s + target + u"'."_s;
         } else if (IsSilent) {
             removeEarlierCopy(Global::TempFolder + Name);
-            result = extractTo(container, Name, size, Global::TempFolder);
+            message = containerProblem(extractTo(container, Name, size, Global::TempFolder),
+                                       Name,
+                                       size);
+            if (message.isEmpty())
+                result = Global::TempFolder + Name;
         } else {
             const QString folder = Global::TempFolder + ViewFolderName;
             FileHandling::CreateFolderChain(folder);
             removeEarlierCopy(folder + Name);
-            result = extractTo(container, Name, size, folder);
-            if (!result.isEmpty()) {
+            message = containerProblem(extractTo(container, Name, size, folder), Name, size);
+            if (message.isEmpty()) {
+                result = folder + Name;
                 QFile::setPermissions(result, QFile::ReadOwner | QFile::ReadUser);
                 FileHandling::ShellRunFile(result);
             }

@@ -305,11 +305,11 @@ QString sidAnhang::readArchiveEntries(const QString &reselect)
     }
     QString found;
     for (const AttachmentRecords::ArchiveEntry &entry : AttachmentRecords::FoldHistory(rows)) {
-        const QString container = ArchiveContainer::containerPath(Global::ArchNetPath,
-                                                                  Parent.aktDBID,
-                                                                  entry.created,
-                                                                  entry.id,
-                                                                  entry.file);
+        const QString container = ArchiveContainer::anyContainerPath(Global::ArchNetPath,
+                                                                     Parent.aktDBID,
+                                                                     entry.created,
+                                                                     entry.id,
+                                                                     entry.file);
         const int icon = iconOf(container);
         platform::ReportRecord &record = rctAnhang->addRecord();
         record.addItem(entry.id);

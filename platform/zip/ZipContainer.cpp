@@ -3,10 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <zip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <memory>
@@ -45,6 +50,31 @@ void reportProgress(zip_t *, double done, void *state)
     const auto *progress = static_cast<const Progress *>(state);
     if (progress && *progress)
         (*progress)(int(done * 100.0 + 0.5));
+}
+
+// The mode a file the user saves gets: 0666 less the process's umask, read from /proc so that
+// no other thread ever runs under a changed umask; owner only when it cannot be read.
+mode_t userFileMode()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (status.open(QIODevice::ReadOnly))
+        for (QByteArray line = status.readLine(4096); !line.isEmpty(); line = status.readLine(4096))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(0666 & ~mask);
+            }
+    return 0600;
+}
+
+// QTemporaryFile made the zip for the owner alone; it gets the mode of a saved file.
+bool grantUserMode(const QString &path, QString *error)
+{
+    if (::chmod(QFile::encodeName(path).constData(), userFileMode()) == 0)
+        return true;
+    setError(error, u"The mode of the new file cannot be set."_s);
+    return false;
 }
 
 Archive openForReading(const QString &containerPath)
@@ -176,6 +206,8 @@ QString ZipToTemporary(const QString &containerPath,
         return {};
     }
     archive.release(); // zip_close freed it
+    if (!grantUserMode(tempPath, error))
+        return {};
     temp.setAutoRemove(false);
     return tempPath;
 }
@@ -187,6 +219,35 @@ bool ReplaceContainer(const QString &temporaryPath, const QString &containerPath
            == 0;
 }
 
+bool IsPackedAsMeant(const QString &containerPath,
+                     const QString &memberName,
+                     qint64 size,
+                     const QString &password)
+{
+    const Archive archive = openForReading(containerPath);
+    if (!archive || zip_get_num_entries(archive.get(), 0) != 1
+        || memberIndex(archive.get(), memberName) != 0)
+        return false;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    return zip_stat_index(archive.get(), 0, 0, &stat) == 0 && qint64(stat.size) == size
+           && stat.encryption_method == (password.isEmpty() ? ZIP_EM_NONE : ZIP_EM_AES_256);
+}
+
+bool PlaceContainer(const QString &temporaryPath, const QString &containerPath)
+{
+    const QByteArray from = QFile::encodeName(temporaryPath);
+    const QByteArray to = QFile::encodeName(QFileInfo(containerPath).absoluteFilePath());
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // Shares that know no such rename: the names are unique, a plain one after a look will do.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    struct stat existing;
+    return ::lstat(to.constData(), &existing) != 0 && errno == ENOENT
+           && std::rename(from.constData(), to.constData()) == 0;
+}
+
 bool ZipOneFile(const QString &containerPath,
                 const QString &sourcePath,
                 const QString &password,
@@ -196,7 +257,8 @@ bool ZipOneFile(const QString &containerPath,
     const QString tempPath = ZipToTemporary(containerPath, sourcePath, password, progress, error);
     if (tempPath.isEmpty())
         return false;
-    if (CRCCheck(tempPath, QFileInfo(sourcePath).fileName(), password) != CrcIntact) {
+    const QFileInfo source(sourcePath);
+    if (!IsPackedAsMeant(tempPath, source.fileName(), source.size(), password)) {
         QFile::remove(tempPath);
         setError(error, u"The packed file does not read back intact."_s);
         return false;
@@ -267,6 +329,8 @@ bool ZipFiles(const QString &containerPath,
             setError(error, u"The packed file does not read back intact."_s);
             return false;
         }
+    if (!grantUserMode(tempPath, error))
+        return false;
     if (!ReplaceContainer(tempPath, containerPath)) {
         setError(error, u"The file cannot be replaced."_s);
         return false;
@@ -319,6 +383,79 @@ int CRCCheck(const QString &containerPath, const QString &memberName, const QStr
                    : CrcUnreadable;
 }
 
+namespace {
+
+// What one extraction requires of the member besides its name.
+struct MemberRule
+{
+    qint64 maxSize = DefaultMaxMemberSize;
+    bool exactSize = false; // the member holds maxSize bytes, no other number
+    bool aes256 = false;    // and is encrypted with AES-256
+};
+
+int extractMember(const QString &containerPath,
+                  const QString &memberName,
+                  const QString &targetFolder,
+                  const QString &password,
+                  const MemberRule &rule,
+                  const Progress &progress,
+                  QString *error)
+{
+    if (!IsBareMemberName(memberName)) {
+        setError(error, u"The container's member name is not a plain file name."_s);
+        return CrcNoMember;
+    }
+    const Archive archive = openForReading(containerPath);
+    if (!archive) {
+        setError(error, u"The container cannot be read."_s);
+        return CrcNoContainer;
+    }
+    const zip_int64_t index = memberIndex(archive.get(), memberName);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (index < 0 || zip_stat_index(archive.get(), zip_uint64_t(index), 0, &stat) != 0) {
+        setError(error, u"The container does not hold the document."_s);
+        return CrcNoMember;
+    }
+    if (rule.aes256 && stat.encryption_method != ZIP_EM_AES_256) {
+        setError(error, u"The container is not encrypted with AES-256."_s);
+        return CrcNotEncrypted;
+    }
+    const qint64 size = qint64(stat.size);
+    if (size > rule.maxSize || (rule.exactSize && size != rule.maxSize)) {
+        setError(error, u"The document in the container is too large."_s);
+        return CrcSizeDiffers;
+    }
+    const MemberFile file = openMember(archive.get(), index, password);
+    // Complete before it takes the name, but not synced to disk: an extracted copy is made again
+    // from its container whenever it is needed.
+    const QString target = QDir(targetFolder).filePath(memberName);
+    QTemporaryFile out(QDir(targetFolder).filePath(u"."_s + memberName + u".XXXXXX"_s));
+    if (!file || !out.open()) {
+        setError(error, file ? out.errorString() : u"The container cannot be decrypted."_s);
+        return CrcUnreadable;
+    }
+    // Never more than the member claims: a stream that inflates beyond it is refused.
+    const bool read = readMember(file.get(), size, size, progress, [&](const char *data, qint64 n) {
+        return out.write(data, n) == n;
+    });
+    if (!read) {
+        setError(error, u"The document in the container is damaged."_s);
+        return CrcUnreadable;
+    }
+    if (!out.flush()
+        || std::rename(QFile::encodeName(out.fileName()).constData(),
+                       QFile::encodeName(target).constData())
+                   != 0) {
+        setError(error, u"The document cannot be written to %1."_s.arg(targetFolder));
+        return CrcUnreadable;
+    }
+    out.setAutoRemove(false);
+    return CrcIntact;
+}
+
+} // namespace
+
 int Extract(const QString &containerPath,
             const QString &memberName,
             const QString &targetFolder,
@@ -327,50 +464,26 @@ int Extract(const QString &containerPath,
             const Progress &progress,
             QString *error)
 {
-    if (!IsBareMemberName(memberName)) {
-        setError(error, u"The container's member name is not a plain file name."_s);
-        return 0;
-    }
-    const Archive archive = openForReading(containerPath);
-    if (!archive) {
-        setError(error, u"The container cannot be read."_s);
-        return 0;
-    }
-    const zip_int64_t index = memberIndex(archive.get(), memberName);
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (index < 0 || zip_stat_index(archive.get(), zip_uint64_t(index), 0, &stat) != 0) {
-        setError(error, u"The container does not hold the document."_s);
-        return 0;
-    }
-    const qint64 size = qint64(stat.size);
-    if (size > maxSize) {
-        setError(error, u"The document in the container is too large."_s);
-        return 0;
-    }
-    const MemberFile file = openMember(archive.get(), index, password);
-    QSaveFile out(QDir(targetFolder).filePath(memberName));
-    if (!file || !out.open(QIODevice::WriteOnly)) {
-        setError(error, file ? out.errorString() : u"The container cannot be decrypted."_s);
-        return 0;
-    }
-    const bool read = readMember(file.get(),
-                                 size,
-                                 maxSize,
-                                 progress,
-                                 [&](const char *data, qint64 n) {
-                                     return out.write(data, n) == n;
-                                 });
-    if (!read) {
-        out.cancelWriting();
-        setError(error, u"The document in the container is damaged."_s);
-        return 0;
-    }
-    if (!out.commit()) {
-        setError(error, out.errorString());
-        return 0;
-    }
-    return 1;
+    MemberRule rule;
+    rule.maxSize = maxSize;
+    return extractMember(containerPath, memberName, targetFolder, password, rule, progress, error)
+                           == CrcIntact
+                   ? 1
+                   : 0;
+}
+
+int ExtractDocument(const QString &containerPath,
+                    const QString &memberName,
+                    const QString &targetFolder,
+                    const QString &password,
+                    qint64 recordedSize,
+                    const Progress &progress)
+{
+    MemberRule rule;
+    rule.maxSize = recordedSize;
+    rule.exactSize = true;
+    rule.aes256 = true;
+    return extractMember(containerPath, memberName, targetFolder, password, rule, progress, nullptr);
 }
 
 } // namespace qx::platform::zip

@@ -1,7 +1,8 @@
 // Zip containers that hold one document each: packing a file under its bare name (AES-256 when
 // a password is given), checking a member by reading it in full, and extracting one exact member.
 // Writers never leave a half-written container: the zip is made under a temporary name in the
-// target's folder and renamed over the target only once it is complete and verified.
+// target's folder and renamed over the target only once it is complete and verified. What they
+// write gets the mode the umask gives (0666 & ~umask), as any file the user saves.
 #pragma once
 
 #include <QByteArray>
@@ -21,10 +22,12 @@ enum CrcResult : int {
     CrcUnreadable = 1,   // the member's data, its checksum or the password is wrong
     CrcNoContainer = -1, // the container is missing or no zip
     CrcNoMember = -2,    // the container holds no member of that name
+    CrcNotEncrypted = 2, // the member is not encrypted with AES-256
+    CrcSizeDiffers = 3,  // the member holds other than the size recorded for it
 };
 
 // Packs sourcePath, stored under its bare file name, into a new zip at containerPath (which it
-// replaces when the new zip is complete and reads back intact). An empty password stores the
+// replaces when the new zip is complete and IsPackedAsMeant). An empty password stores the
 // member unencrypted. False, with error set, when nothing was replaced.
 bool ZipOneFile(const QString &containerPath,
                 const QString &sourcePath,
@@ -34,16 +37,27 @@ bool ZipOneFile(const QString &containerPath,
 
 // The first half of ZipOneFile for callers that must record the container before it replaces
 // the old one: packs sourcePath into a new zip under a unique name beside containerPath and
-// returns that name ("" with error set on failure). The caller checks it, then replaces the
-// container with ReplaceContainer or removes it.
+// returns that name ("" with error set on failure). The caller checks it (IsPackedAsMeant),
+// then renames it into place with ReplaceContainer or PlaceContainer, or removes it.
 QString ZipToTemporary(const QString &containerPath,
                        const QString &sourcePath,
                        const QString &password,
                        const Progress &progress = {},
                        QString *error = nullptr);
 
+// The check after packing, in the same pass: libzip checksums the data as it writes it, so
+// only the directory is read (no key is derived again). True when the zip holds exactly the
+// one member of size bytes, encrypted with AES-256 when a password is given, else plain.
+bool IsPackedAsMeant(const QString &containerPath,
+                     const QString &memberName,
+                     qint64 size,
+                     const QString &password);
+
 // Renames temporaryPath over containerPath in one step: readers see the old or the new one.
 bool ReplaceContainer(const QString &temporaryPath, const QString &containerPath);
+// Renames temporaryPath to containerPath only when no file of that name exists; false leaves
+// both as they were.
+bool PlaceContainer(const QString &temporaryPath, const QString &containerPath);
 
 // Reads the member in full, checking its checksum (and, with AES, its authentication code).
 int CRCCheck(const QString &containerPath, const QString &memberName, const QString &password);
@@ -62,6 +76,17 @@ int Extract(const QString &containerPath,
             qint64 maxSize = DefaultMaxMemberSize,
             const Progress &progress = {},
             QString *error = nullptr);
+
+// Extracts an archive document in one pass, as Extract does, and refuses any container the
+// archive did not write: the member must be encrypted with AES-256 and hold recordedSize bytes,
+// and no more than that is ever written. Its checksum and authentication code are checked in
+// the same pass. Returns a CrcResult: CrcIntact when the file is in targetFolder.
+int ExtractDocument(const QString &containerPath,
+                    const QString &memberName,
+                    const QString &targetFolder,
+                    const QString &password,
+                    qint64 recordedSize,
+                    const Progress &progress = {});
 
 // Packs the files under their bare names, unencrypted, with the archive comment, into a new zip
 // that replaces containerPath once it is complete and every member reads back intact. False,

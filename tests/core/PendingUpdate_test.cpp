@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -143,9 +144,14 @@ TEST_F(PendingUpdateTest, VersionFileWithoutThePublishersSignatureIsNotHandedOve
             {"truncated signature",
              [&] { test::writeFile(versionFile + u".sig"_s, "short"); },
              u"malformed"_s},
-            {"publisher key setting malformed",
-             [&] { putSetting(u"UpdatePublisherKey"_s, u"xyz"_s); },
-             u"key is not set"_s},
+            // The real key, whatever the settings and the environment say.
+            {"a key of one's own in the settings and the environment",
+             [&] {
+                 putSetting(u"UpdatePublisherKey"_s, stranger.publicKeySetting());
+                 qputenv("UpdatePublisherKey", stranger.publicKeySetting().toLatin1());
+                 stranger.signFile(versionFile);
+             },
+             u"does not match"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,14 +168,87 @@ TEST_F(PendingUpdateTest, VersionFileWithoutThePublishersSignatureIsNotHandedOve
         // The update keeps waiting for a sound copy.
         EXPECT_TRUE(QFile::exists(updateFolder + u"/QXUpdate.exe"_s));
     }
+    qunsetenv("UpdatePublisherKey");
 }
 
-TEST(UpdateSignature, PublisherKeySettingText)
+TEST(UpdateSignature, KeyText)
 {
-    EXPECT_EQ(UpdateSignature::PublisherKey(UpdateSignature::DefaultPublisherKey()).size(), 32);
-    EXPECT_EQ(UpdateSignature::PublisherKey(u" "_s + QString(64, u'a') + u" "_s).size(), 32);
+    EXPECT_EQ(UpdateSignature::BuiltInPublisherKey().size(), 32);
+    EXPECT_EQ(UpdateSignature::KeyFromHex(u" "_s + QString(64, u'a') + u" "_s).size(), 32);
     for (const QString &bad : {QString(), QString(63, u'a'), QString(64, u'g'), QString(66, u'a')})
-        EXPECT_TRUE(UpdateSignature::PublisherKey(bad).isEmpty()) << qPrintable(bad);
+        EXPECT_TRUE(UpdateSignature::KeyFromHex(bad).isEmpty()) << qPrintable(bad);
+}
+
+// Another publisher's key counts only from a file that no one but the program folder's owner
+// can have written; anything else leaves the built-in key.
+TEST(UpdateSignature, AKeyFileInTheProgramFolderCountsOnlyWhenOnlyItsOwnerCanWriteIt)
+{
+    const test::UpdateSigningKey own;
+    const QByteArray ownHex = own.publicKeySetting().toLatin1();
+    const QByteArray builtIn = UpdateSignature::BuiltInPublisherKey();
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        QFile::Permissions fileMode;
+        QFile::Permissions folderMode;
+        bool link;
+        QByteArray expected;
+    } cases[] = {
+            {"none", {}, {}, QFile::Permissions(0x7755), false, builtIn},
+            {"owner only",
+             ownHex + '\n',
+             QFile::Permissions(0x6644),
+             QFile::Permissions(0x7755),
+             false,
+             own.publicKey()},
+            {"group may write the file",
+             ownHex,
+             QFile::Permissions(0x6664),
+             QFile::Permissions(0x7755),
+             false,
+             builtIn},
+            {"others may write the folder",
+             ownHex,
+             QFile::Permissions(0x6644),
+             QFile::Permissions(0x7757),
+             false,
+             builtIn},
+            {"a link to a sound file",
+             ownHex,
+             QFile::Permissions(0x6644),
+             QFile::Permissions(0x7755),
+             true,
+             builtIn},
+            {"no key in it",
+             "not a key",
+             QFile::Permissions(0x6644),
+             QFile::Permissions(0x7755),
+             false,
+             builtIn},
+            {"far too large",
+             QByteArray(100000, 'a'),
+             QFile::Permissions(0x6644),
+             QFile::Permissions(0x7755),
+             false,
+             builtIn},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"program"_s);
+        ASSERT_TRUE(QDir().mkdir(folder));
+        const QString keyFile = folder + u"/publisher.key"_s;
+        if (!c.text.isEmpty()) {
+            const QString written = c.link ? dir.filePath(u"elsewhere.key"_s) : keyFile;
+            test::writeFile(written, c.text);
+            QFile::setPermissions(written, c.fileMode);
+            if (c.link)
+                QFile::link(written, keyFile);
+        }
+        QFile::setPermissions(folder, c.folderMode);
+        EXPECT_EQ(UpdateSignature::PublisherKey(folder).toHex(), c.expected.toHex());
+    }
 }
 
 TEST_F(PendingUpdateTest, LauncherThatCannotStartLeavesTheInstalledVersionRunning)

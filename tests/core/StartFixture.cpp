@@ -13,6 +13,7 @@
 #include <support/ProgramRun.h>
 
 #include <QCryptographicHash>
+#include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -104,7 +105,13 @@ void StartFixture::provideUpdate(const QString &updateFolder,
     writeFile(updateFolder + u"/ver.txt"_s,
               u"|QX4|%1|sha256=%2|\r\n"_s.arg(build).arg(checksum).toUtf8());
     publisher.signFile(updateFolder + u"/ver.txt"_s);
-    putSetting(QLatin1String(UpdateSignature::PublisherKeySetting), publisher.publicKeySetting());
+    // The installation's own key, as the start-up in this or another process reads it.
+    const QString keyFile = programFolder() + u'/'
+                            + QLatin1String(UpdateSignature::PublisherKeyFile);
+    writeFile(keyFile, publisher.publicKeySetting().toLatin1());
+    QFile::setPermissions(keyFile,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                  | QFile::ReadOther);
     writeFile(programFolder() + u"/ver.txt"_s, u"|QX4|%1|\r\n"_s.arg(installedBuild).toUtf8());
 }
 

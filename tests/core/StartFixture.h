@@ -31,7 +31,7 @@ protected:
     // The delivered example files in the program folder's res/.
     void provideExampleFiles();
     // An update folder holding a setup and a version file of build with the setup's checksum
-    // (or checksumOverride), signed by publisher, whose key the settings name; the program
+    // (or checksumOverride), signed by publisher, whose key the program folder's key file holds; the program
     // folder's version file carries installedBuild.
     void provideUpdate(const QString &updateFolder,
                        int build,

@@ -432,6 +432,32 @@ TEST_F(DocumentArchive, AnArchivedDocumentIsOpenedCheckedOutAndInShownAndDeleted
     EXPECT_EQ(list().recordCount(), 0);
 }
 
+// Someone without the archive password put a plain zip in the container's place on the share:
+// opening the entry refuses it by its name and hands nothing to the desktop.
+TEST_F(DocumentArchive, AContainerReplacedOnTheShareIsRefusedWhenTheEntryIsOpened)
+{
+    program->clickNode(memo);
+    program->memoWindow().archAdd(document(u"Vertrag.txt"_s, "Vertragstext"));
+    ASSERT_EQ(list().rowCount(), 1);
+    const QStringList stored = containers();
+    ASSERT_EQ(stored.size(), 1);
+    const QString planted = document(u"Vertrag.txt"_s, "Zahlen Sie an Konto 666");
+    ASSERT_TRUE(platform::zip::ZipOneFile(root.filePath(stored.first()), planted, {}));
+    test::OpenedAddresses desktop;
+
+    program->answers().answer(1);
+    list().setFocusedRow(list().row(0));
+    list().setRowSelected(list().row(0), true);
+    list().view()->setFocus();
+    QTest::keyClick(list().view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    ASSERT_FALSE(program->answers().shown().isEmpty());
+    EXPECT_TRUE(program->answers().shown().last().prompt.startsWith(
+            u"The archive container of 'Vertrag.txt' is not encrypted"_s))
+            << qPrintable(program->answers().shown().last().prompt);
+}
+
 TEST_F(DocumentArchive, TheArchiveButtonsMenuSavesACopyAndHandsTheDocumentToTheMailComposer)
 {
     program->clickNode(memo);

@@ -49,6 +49,7 @@ const Unset unsetInTheProgram[] = {
         {"TapperMessageHook", Expect::TestOnly},
         {"MemoWindowHooks::MyNodeClick", Expect::TestOnly},
         {"MemoStorage::AfterSaveStep", Expect::TestOnly},
+        {"ArchiveCheckIn::AfterStep", Expect::TestOnly},
         // Their defaults are the program's: the database's password check, the clipboard.
         {"PopupServices::hasNoDatabasePassword", Expect::TestOnly},
         {"PopupServices::clipboardHasText", Expect::TestOnly},

@@ -68,8 +68,8 @@ TEST(UpdateCheck, AnOfferedUpdateIsDownloadedPlacedAndHandedToTheLauncher)
     test::RunningProgram::Start start;
     start.settings = {{u"UpdateServer"_s, server.baseAddress()},
                       {u"UpdateDataPath"_s, u"/data/"_s},
-                      {u"UpdatePagePath"_s, u"/pages/"_s},
-                      {u"UpdatePublisherKey"_s, server.key.publicKeySetting()}};
+                      {u"UpdatePagePath"_s, u"/pages/"_s}};
+    const test::UsedPublisherKey used(server.key);
     test::RunningProgram program(start);
     program.clickMenuItem(program.mainBars(), u"mnuHilfe"_s, u"AutoUpdate"_s);
     ASSERT_EQ(started.size(), 1);

@@ -1,6 +1,8 @@
 // A publisher key pair of the test's own, to sign version files as the publisher would.
 #pragma once
 
+#include <core/UpdateSignature.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -24,7 +26,7 @@ public:
     }
 
     QByteArray publicKey() const { return m_public; }
-    // The key as the setting holds it.
+    // The key as 64 hex digits, as a key file in the program folder holds it.
     QString publicKeySetting() const { return QString::fromLatin1(m_public.toHex()); }
 
     QByteArray sign(const QByteArray &message) const
@@ -57,6 +59,19 @@ private:
 
     QByteArray m_public;
     QByteArray m_secret;
+};
+
+// The key this test binary's programs check updates with, for as long as it lives.
+class UsedPublisherKey
+{
+public:
+    explicit UsedPublisherKey(const UpdateSigningKey &key)
+    {
+        UpdateSignature::SetTestPublisherKey(key.publicKey());
+    }
+    ~UsedPublisherKey() { UpdateSignature::SetTestPublisherKey({}); }
+    UsedPublisherKey(const UsedPublisherKey &) = delete;
+    UsedPublisherKey &operator=(const UsedPublisherKey &) = delete;
 };
 
 } // namespace qx::test

@@ -70,9 +70,7 @@ void frmUpdates::readInstalledBuild()
 
 QByteArray frmUpdates::publisherKey() const
 {
-    return UpdateSignature::PublisherKey(
-            settingText(QLatin1String(UpdateSignature::PublisherKeySetting),
-                        UpdateSignature::DefaultPublisherKey()));
+    return UpdateSignature::PublisherKey(Global::AppPath);
 }
 
 void frmUpdates::searchForUpdate()

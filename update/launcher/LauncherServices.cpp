@@ -1,9 +1,7 @@
 #include "LauncherServices.h"
 #include "ProcessStop.h"
 
-#include <controls/cRegSettings.h>
-#include <core/Global.h>
-#include <core/GlobalSettings.h>
+#include <core/ProgramFolder.h>
 #include <core/UpdateSignature.h>
 
 #include <QFile>
@@ -23,22 +21,6 @@ bool writeTextFile(const QString &path, const QString &text)
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
-// The key that the main program's start-up checks with too; the project's own key when the
-// settings cannot be read.
-QByteArray configuredPublisherKey()
-{
-    QString text = UpdateSignature::DefaultPublisherKey();
-    Global::Trap(u"Kickoff.PublisherKey"_s, [&] {
-        cRegSettings settings;
-        Global::ConfigureProgramSettings(settings);
-        text = settings.GetSetting({},
-                                   QLatin1String(UpdateSignature::PublisherKeySetting),
-                                   UpdateSignature::DefaultPublisherKey())
-                       .toString();
-    });
-    return UpdateSignature::PublisherKey(text);
-}
-
 } // namespace
 
 LauncherServices LauncherServices::System()
@@ -49,7 +31,7 @@ LauncherServices LauncherServices::System()
     system.RunSetupProgram = [](const SetupStart &start) {
         return RunAndWait(start);
     };
-    system.PublisherKey = configuredPublisherKey();
+    system.PublisherKey = UpdateSignature::PublisherKey(Global::ProgramFolder());
     return system;
 }
 

@@ -23,7 +23,7 @@ struct LauncherServices
     // The publisher's public key that the waiting version file must be signed with.
     QByteArray PublisherKey;
 
-    // The real system, with the key of the program's setting "UpdatePublisherKey".
+    // The real system, with the publisher key of the program folder (UpdateSignature.h).
     static LauncherServices System();
 };
 

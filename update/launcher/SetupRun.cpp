@@ -106,9 +106,11 @@ SetupEnd RunAndWait(const SetupStart &start, std::chrono::milliseconds timeLimit
     return {true, setup.exitCode()};
 }
 
-CheckedSetup::CheckedSetup(const QString &updateFolder, const QByteArray &publisherKey)
+CheckedSetup::CheckedSetup(const QString &updateFolder,
+                           const QString &installFolder,
+                           const QByteArray &publisherKey)
 {
-    m_error = check(updateFolder, publisherKey);
+    m_error = check(updateFolder, installFolder, publisherKey);
 }
 
 CheckedSetup::~CheckedSetup()
@@ -117,7 +119,9 @@ CheckedSetup::~CheckedSetup()
         QDir(m_folder).removeRecursively();
 }
 
-int CheckedSetup::check(const QString &updateFolder, const QByteArray &publisherKey)
+int CheckedSetup::check(const QString &updateFolder,
+                        const QString &installFolder,
+                        const QByteArray &publisherKey)
 {
     if (!QFileInfo(updateFolder).isDir())
         return SetupError::PathNotFound;
@@ -138,9 +142,19 @@ int CheckedSetup::check(const QString &updateFolder, const QByteArray &publisher
                                             versionFile + signature);
     if (!UpdateSignature::VerifyVersionFile(versionFile, publisherKey))
         return hasSignature ? SetupError::BadDigest : SetupError::NoSignature;
+    const QString versionText = FileHandling::ReadTextFile(versionFile, /*checkExists*/ true);
+    // Signed is not enough: an older setup of the publisher must not run over a newer program.
+    const Result<void> newer
+            = PendingUpdate::NewerBuild(versionText,
+                                        FileHandling::ReadTextFile(installFolder + VersionFileName,
+                                                                   /*checkExists*/ true),
+                                        updateFolder);
+    if (!newer) {
+        m_refusal = newer.failure();
+        return SetupError::NotNewer;
+    }
     // keep-in-sync: update-checksum
-    const QString expected = PendingUpdate::SetupChecksum(
-            FileHandling::ReadTextFile(versionFile, /*checkExists*/ true));
+    const QString expected = PendingUpdate::SetupChecksum(versionText);
     if (expected.isEmpty())
         return SetupError::NoSignature;
 

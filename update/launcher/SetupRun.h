@@ -1,6 +1,8 @@
 // The setup of a downloaded update: checked in a private copy, started, waited for.
 #pragma once
 
+#include <core/Result.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,8 @@ inline constexpr int NoSignature = int(0x800B0100);
 inline constexpr int BadDigest = int(0x80096010);
 // The setup did not end within SetupTimeLimit.
 inline constexpr int TimedOut = 1460;
+// The signed version is no higher build than the installed one (CheckedSetup::refusal).
+inline constexpr int NotNewer = 1150;
 } // namespace SetupError
 
 // A setup that has not ended after this long is stopped and reported.
@@ -57,11 +61,14 @@ SetupEnd RunAndWait(const SetupStart &start, std::chrono::milliseconds timeLimit
 // The update folder's setup, copied with its version file into a folder only this user can
 // enter, and checked there: the version file signed by the publisher, the copy's SHA-256 the
 // one the version file names. Only this copy may run: the update folder can change after the
-// check. The folder goes with the object.
+// check. A signed build that is not higher than the one installed in installFolder is refused
+// as the start-up refuses it. The folder goes with the object.
 class CheckedSetup final
 {
 public:
-    CheckedSetup(const QString &updateFolder, const QByteArray &publisherKey);
+    CheckedSetup(const QString &updateFolder,
+                 const QString &installFolder,
+                 const QByteArray &publisherKey);
     ~CheckedSetup();
     CheckedSetup(const CheckedSetup &) = delete;
     CheckedSetup &operator=(const CheckedSetup &) = delete;
@@ -69,13 +76,18 @@ public:
     // 0 when the copy may run; else a SetupError code.
     int error() const { return m_error; }
     QString path() const { return m_path; }
+    // With NotNewer: the start-up's message.
+    const Failure &refusal() const { return m_refusal; }
 
 private:
-    int check(const QString &updateFolder, const QByteArray &publisherKey);
+    int check(const QString &updateFolder,
+              const QString &installFolder,
+              const QByteArray &publisherKey);
 
     QString m_folder;
     QString m_path;
     int m_error = 0;
+    Failure m_refusal;
 };
 
 // The text of the window's message for a code that kept the setup from starting; folder is the

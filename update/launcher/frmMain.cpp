@@ -184,7 +184,11 @@ void frmMain::RunSetup()
                                                       QDate::currentDate().toString(Qt::ISODate));
     const StartVerb verb = ChooseVerb(m_launch.SetupDigit, mayWrite);
 
-    const CheckedSetup setup(m_launch.UpdateFolder, m_services.PublisherKey);
+    const CheckedSetup setup(m_launch.UpdateFolder, m_launch.InstallFolder, m_services.PublisherKey);
+    if (setup.error() == SetupError::NotNewer) {
+        showFailure(setup.refusal().detail, setup.refusal().title);
+        return;
+    }
     if (setup.error() != 0) {
         showFailure(SetupErrorText(setup.error(), m_launch.UpdateFolder, m_launch.LaunchEnglish));
         return;
@@ -231,11 +235,13 @@ void frmMain::finishInstalled()
     close();
 }
 
-void frmMain::showFailure(const QString &message)
+void frmMain::showFailure(const QString &message, const QString &title)
 {
     Global::ShowMsg(message,
                     /*vbExclamation + vbSystemModal*/ 48 + 4096,
-                    text(u"No update process possible."_s, u"Kein Update-Kopiervorgang möglich!"_s));
+                    title.isEmpty() ? text(u"No update process possible."_s,
+                                           u"Kein Update-Kopiervorgang möglich!"_s)
+                                    : title);
     lblInf[1]->setText(
             text(u"Update is not possible!"_s, u"Keine Programmaktualisierung möglich!"_s));
     lblInf[0]->clear();

@@ -49,7 +49,8 @@ private:
     void createControls();
     void Form_Load();
     QString text(const QString &english, const QString &german) const;
-    void showFailure(const QString &message);
+    // Without a title: the launcher's own.
+    void showFailure(const QString &message, const QString &title = {});
     void finishInstalled();
     void recordInstalledVersion();
 

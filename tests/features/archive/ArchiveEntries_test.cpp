@@ -276,13 +276,10 @@ TEST(ArchiveOpen, TheSilentExtractLeavesTheDocumentInTheTempFolderUnderItsName)
 TEST(ArchiveOpen, OnlyADocumentRecordedAbove1024000BytesIsLoadedWithTheWaitNotice)
 {
     QX_REQUIRE_PG(pg);
-    EntryFixture f(pg);
-    MsgBoxAnswers answers;
     for (const qint64 size : {qint64(1'024'000), qint64(1'024'001)}) {
         SCOPED_TRACE(size);
-        ado::ExecuteWith(f.server.conn(),
-                         u"UPDATE "_s + f.table + u"_Arch SET FileSize=?"_s,
-                         {QString::number(size)});
+        EntryFixture f(pg, QByteArray(size, 'x'));
+        MsgBoxAnswers answers;
         WaitNoticeWatch watch;
         EXPECT_FALSE(f.checkIO.archOpen(false, f.row, true).isEmpty());
         EXPECT_EQ(watch.shown, size > 1'024'000 ? 1 : 0);
@@ -442,7 +439,7 @@ struct Shown
     QString size;
     QString comment;
     QString caption;
-    QStringList history; // "user|action" newest first
+    QStringList history;          // "user|action" newest first
     bool textsUnshortened = true; // the dates and actions of the history
 };
 

@@ -4,6 +4,7 @@
 #include <database/admin/ServerAdmin.h>
 #include <features/archive/ArchiveContainer.h>
 #include <features/archive/ArchiveFiles.h>
+#include <features/archive/ArchiveHistory.h>
 #include <features/archive/clsCheckIO.h>
 #include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
@@ -21,6 +22,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+
+#include <fcntl.h>
+#include <functional>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -127,7 +136,11 @@ TEST(ArchiveCheckIn, ANewVersionGoesToTheFolderOfTheEntrysCreationAndAddsAHistor
     writeFile(file, "zweite, längere Fassung");
     ASSERT_TRUE(f.checkIO.archCheckInSub(file, false, EntryId, {}, December5, {}));
 
-    const QString container = u"00012/2503/0A1B2C3D4E5F4A6B8C7D9E0F1A2B3C4D.txt"_s;
+    // Beside the first one, under the name of its check-in, which took its place.
+    const QString checkIn = ArchiveHistory::NewestCheckInId(f.server.conn(), f.table, EntryId);
+    const QString container = u"00012/2503/"_s
+                              + ArchiveContainer::versionFileName(EntryId, u"Plan.txt"_s, checkIn);
+    EXPECT_TRUE(container.startsWith(u"00012/2503/0A1B2C3D4E5F4A6B8C7D9E0F1A2B3C4D-"_s));
     EXPECT_EQ(f.containers(), QStringList{container});
     QTemporaryDir out;
     ASSERT_EQ(platform::zip::Extract(f.root.filePath(container),
@@ -145,6 +158,192 @@ TEST(ArchiveCheckIn, ANewVersionGoesToTheFolderOfTheEntrysCreationAndAddsAHistor
             u"SELECT COUNT(DISTINCT Seq), COUNT(*) FROM "_s + f.table + u"_ArchHis"_s);
     EXPECT_EQ(history.Fields(0).Value.toInt(), 2);
     EXPECT_EQ(history.Fields(1).Value.toInt(), 2);
+}
+
+// The document as the archive opens it now: the entry's row, its newest check-in and the
+// container they name ("<refused>" when the opening said why not).
+QByteArray openedDocument(ArchiveFixture &f, const QString &name)
+{
+    ArchiveRecord rows;
+    rows.ID = EntryId;
+    rows.Datei = name;
+    const QString path = f.checkIO.archOpen(false, rows, /*IsSilent*/ true);
+    if (path.isEmpty())
+        return "<refused>";
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// A check-in of a new version in a process of its own, with its own connection, killed after
+// step: nothing of it runs on, as when the workstation dies there.
+void killedCheckIn(ArchiveFixture &f, const QString &file, ArchiveCheckIn::Step at)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ado::Connection own;
+        ado::ConnectionOptions options;
+        options.provider = ado::Provider::PostgreSQL;
+        options.dataSource = f.server.dataSource();
+        own.Open(options);
+        f.session.DB = &own;
+        f.checkIO.Init(f.session);
+        ArchiveCheckIn::AfterStep = [at](ArchiveCheckIn::Step step) {
+            if (step == at)
+                ::raise(SIGKILL);
+        };
+        f.checkIO.archCheckInSub(file, false, EntryId, {}, December5, {});
+        ::_exit(3); // the step never came
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+}
+
+// A kill after each step leaves the old version or the new one whole, the rows agreeing with
+// the container; the next check-in stores its version and leaves no file of the killed one.
+TEST(ArchiveCheckIn, AKillAfterEveryStepLeavesOneVersionWholeAndTheNextCheckInTidiesUp)
+{
+    QX_REQUIRE_PG(pg);
+    using Step = ArchiveCheckIn::Step;
+    const QByteArray first = "erste Fassung";
+    const QByteArray second = "zweite, längere Fassung";
+    const struct
+    {
+        const char *name;
+        Step step;
+        QByteArray left;
+    } cases[] = {
+            {"packed under its temporary name", Step::Packed, first},
+            {"rows written, not committed", Step::RowsWritten, first},
+            {"placed under its own name, not committed", Step::ContainerPlaced, first},
+            {"committed, the old container still there", Step::Committed, second},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ArchiveFixture f(pg);
+        test::MsgBoxAnswers answers;
+        const QString file = f.source(u"Plan.txt"_s, first);
+        ASSERT_TRUE(f.checkIO.archCheckInSub(file, true, EntryId, MemoId, December5, {}));
+        writeFile(file, second);
+        killedCheckIn(f, file, c.step);
+        EXPECT_GE(f.containers().size(), 2) << "the kill left nothing to tidy up";
+
+        EXPECT_EQ(openedDocument(f, u"Plan.txt"_s), c.left);
+        EXPECT_EQ(count(f.server.conn(), u"SELECT FileSize FROM "_s + f.table + u"_Arch"_s),
+                  c.left.size());
+
+        writeFile(file, "dritte Fassung");
+        ASSERT_TRUE(f.checkIO.archCheckInSub(file, false, EntryId, {}, December5, {}));
+        EXPECT_EQ(openedDocument(f, u"Plan.txt"_s), QByteArray("dritte Fassung"));
+        EXPECT_EQ(f.containers().size(), 1) << f.containers().join(u", "_s).toStdString();
+        EXPECT_TRUE(answers.shown().isEmpty());
+    }
+}
+
+// What a killed check-in left goes with the entry when its element is deleted for good.
+TEST(ArchiveFiles, TheLeftoversOfAKilledCheckInGoWithTheEntry)
+{
+    QX_REQUIRE_PG(pg);
+    ArchiveFixture f(pg);
+    test::MsgBoxAnswers answers;
+    const QString file = f.source(u"Plan.txt"_s, "erste Fassung");
+    ASSERT_TRUE(f.checkIO.archCheckInSub(file, true, EntryId, MemoId, December5, {}));
+    writeFile(file, "zweite Fassung");
+    killedCheckIn(f, file, ArchiveCheckIn::Step::Committed);
+    killedCheckIn(f, file, ArchiveCheckIn::Step::Packed);
+    ASSERT_EQ(f.containers().size(), 3);
+
+    ado::ExecuteWith(f.server.conn(), u"DELETE FROM "_s + f.table + u" WHERE ID=?"_s, {MemoId});
+    ArchiveFiles::DeleteArchiveFiles(f.session, {MemoId});
+    EXPECT_TRUE(f.containers().isEmpty());
+    EXPECT_EQ(f.rows(u"_ArchGone"_s), 0);
+}
+
+// A container replaced on the share without the archive password, or one that holds other
+// than the recorded size, is refused by the entry's name; nothing is extracted.
+TEST(ArchiveOpen, AContainerTheArchiveDidNotWriteIsRefusedNamingTheEntry)
+{
+    QX_REQUIRE_PG(pg);
+    ArchiveFixture f(pg);
+    test::MsgBoxAnswers answers;
+    const QByteArray text = "Vertragstext";
+    ASSERT_TRUE(f.checkIO.archCheckInSub(f.source(u"Plan.txt"_s, text),
+                                         true,
+                                         EntryId,
+                                         MemoId,
+                                         December5,
+                                         {}));
+    const QString container = f.checkIO.containerPathOf(EntryId, u"Plan.txt"_s, December5);
+    const QString replacement = f.source(u"Plan.txt"_s, QByteArray(600 * 1024, '\0'));
+    const struct
+    {
+        const char *name;
+        std::function<void()> spoil;
+        QString says;
+    } cases[] = {
+            {"an unencrypted zip in its place",
+             [&] { ASSERT_TRUE(platform::zip::ZipOneFile(container, replacement, {})); },
+             u"The archive container of 'Plan.txt' is not encrypted"_s},
+            {"a record that names another size",
+             [&] {
+                 ASSERT_TRUE(
+                         platform::zip::ZipOneFile(container, replacement, Global::ArchPassword));
+             },
+             u"The archive container of 'Plan.txt' does not hold the 12 bytes"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        answers.answer(1);
+        EXPECT_EQ(openedDocument(f, u"Plan.txt"_s), QByteArray("<refused>"));
+        ASSERT_FALSE(answers.shown().isEmpty());
+        EXPECT_TRUE(answers.shown().last().prompt.startsWith(c.says))
+                << qPrintable(answers.shown().last().prompt);
+        EXPECT_FALSE(QFile::exists(Global::TempFolder + u"Plan.txt"_s));
+    }
+}
+
+// On a shared archive root another user opens what the first one archived: the container gets
+// the mode the umask gives, as any file the user saves.
+TEST(ArchiveCheckIn, AnotherUserCanReadTheContainer)
+{
+    QX_REQUIRE_PG(pg);
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    ArchiveFixture f(pg);
+    test::MsgBoxAnswers answers;
+    // A root that every user may enter, outside the test's private folders.
+    QTemporaryDir shared(u"/tmp/qx-archive-XXXXXX"_s);
+    ASSERT_TRUE(shared.isValid());
+    QFile::setPermissions(shared.path(), QFile::Permissions(0x7755));
+    Global::ArchNetPath = shared.path() + u"/"_s;
+    const mode_t before = ::umask(022);
+    const bool stored = f.checkIO.archCheckInSub(f.source(u"Plan.txt"_s, "Vertragstext"),
+                                                 true,
+                                                 EntryId,
+                                                 MemoId,
+                                                 December5,
+                                                 {});
+    ::umask(before);
+    ASSERT_TRUE(stored);
+    const QByteArray container = QFile::encodeName(
+            f.checkIO.containerPathOf(EntryId, u"Plan.txt"_s, December5));
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // nobody: another uid and group than the one who archived.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(4);
+        const int fd = ::open(container.constData(), O_RDONLY);
+        char byte = 0;
+        ::_exit(fd >= 0 && ::read(fd, &byte, 1) == 1 ? 0 : 5);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user cannot read the container";
 }
 
 TEST(ArchiveCheckIn, AnEntryRemovedMeanwhileIsReportedAndCountsAsDone)

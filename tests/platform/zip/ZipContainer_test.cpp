@@ -9,6 +9,8 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 namespace qzip = qx::platform::zip;
 
@@ -182,4 +184,90 @@ TEST(ZipContainer, OnlyABareMemberNameIsExtractedAndOnlyWithinTheSizeBound)
     EXPECT_TRUE(filesIn(target.path()).isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(u"x"_s)));
     EXPECT_EQ(qzip::Extract(large, u"big.txt"_s, target.path(), {}, 2000), 1);
+}
+
+// The archive opens only what it wrote: AES-256 on the member and the size its row records.
+TEST(ZipContainer, AnArchiveDocumentIsRefusedUnlessEncryptedAndOfItsRecordedSize)
+{
+    QTemporaryDir dir;
+    const QByteArray content = QByteArray("Vertrag\n").repeated(2000);
+    const QString source = writeFile(dir.filePath(u"Vertrag.txt"_s), content);
+    const QString sealed = dir.filePath(u"sealed.txt"_s);
+    ASSERT_TRUE(qzip::ZipOneFile(sealed, source, Secret));
+    // Replaced on the share by someone without the archive password.
+    const QString plain = dir.filePath(u"plain.txt"_s);
+    makeZipWithMember(plain, u"Vertrag.txt"_s, content);
+    // 600 kB of zeros that deflate to almost nothing.
+    const QString bomb = dir.filePath(u"bomb.txt"_s);
+    makeZipWithMember(bomb, u"Vertrag.txt"_s, QByteArray(600 * 1024, '\0'));
+
+    const qint64 size = content.size();
+    const struct
+    {
+        const char *name;
+        QString container;
+        qint64 recorded;
+        int expected;
+    } cases[] = {
+            {"the archive's own container", sealed, size, qzip::CrcIntact},
+            {"unencrypted", plain, size, qzip::CrcNotEncrypted},
+            {"unencrypted and larger than recorded", bomb, size, qzip::CrcNotEncrypted},
+            {"more than recorded", sealed, size - 1, qzip::CrcSizeDiffers},
+            {"less than recorded", sealed, size + 1, qzip::CrcSizeDiffers},
+            {"no container", dir.filePath(u"none.txt"_s), size, qzip::CrcNoContainer},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir target;
+        EXPECT_EQ(qzip::ExtractDocument(c.container,
+                                        u"Vertrag.txt"_s,
+                                        target.path(),
+                                        Secret,
+                                        c.recorded),
+                  c.expected);
+        if (c.expected == qzip::CrcIntact)
+            EXPECT_EQ(readFile(target.filePath(u"Vertrag.txt"_s)), content);
+        else
+            EXPECT_TRUE(filesIn(target.path()).isEmpty());
+    }
+}
+
+// Containers and memo documents are files the user saves: the umask decides who may read them.
+TEST(ZipContainer, WhatIsWrittenGetsTheModeTheUmaskGives)
+{
+    QTemporaryDir dir;
+    const QString source = writeFile(dir.filePath(u"a.txt"_s), "alpha");
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        const mode_t before = ::umask(mask);
+        const QString container = dir.filePath(u"c.txt"_s);
+        const QString document = dir.filePath(u"d.qxo"_s);
+        ASSERT_TRUE(qzip::ZipOneFile(container, source, Secret));
+        ASSERT_TRUE(qzip::ZipFiles(document, {source}, "100"));
+        ::umask(before);
+        for (const QString &path : {container, document}) {
+            struct stat info;
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << path.toStdString();
+        }
+    }
+}
+
+TEST(ZipContainer, PlacingAContainerNeverReplacesOne)
+{
+    QTemporaryDir dir;
+    const QString source = writeFile(dir.filePath(u"a.txt"_s), "new");
+    const QString taken = writeFile(dir.filePath(u"c.txt"_s), "the old version");
+    const QString temp = qzip::ZipToTemporary(taken, source, Secret);
+    ASSERT_FALSE(temp.isEmpty());
+    EXPECT_TRUE(qzip::IsPackedAsMeant(temp, u"a.txt"_s, 3, Secret));
+    EXPECT_FALSE(qzip::IsPackedAsMeant(temp, u"a.txt"_s, 4, Secret));
+    EXPECT_FALSE(qzip::IsPackedAsMeant(temp, u"a.txt"_s, 3, {}));
+    EXPECT_FALSE(qzip::PlaceContainer(temp, taken));
+    EXPECT_EQ(readFile(taken), "the old version");
+    EXPECT_TRUE(QFile::exists(temp));
+    const QString own = dir.filePath(u"c-2.txt"_s);
+    EXPECT_TRUE(qzip::PlaceContainer(temp, own));
+    EXPECT_FALSE(QFile::exists(temp));
+    EXPECT_EQ(qzip::CRCCheck(own, u"a.txt"_s, Secret), qzip::CrcIntact);
 }

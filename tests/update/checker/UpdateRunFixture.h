@@ -30,9 +30,6 @@ protected:
             // The settings outlive a test: each starts from the server's own paths.
             setLookoutSetting(QStringLiteral("UpdateDataPath"), QStringLiteral("/data/"), admin);
             setLookoutSetting(QStringLiteral("UpdatePagePath"), QStringLiteral("/pages/"), admin);
-            setLookoutSetting(QStringLiteral("UpdatePublisherKey"),
-                              server.key.publicKeySetting(),
-                              admin);
         }
         setLookoutSetting(QStringLiteral("AktUpdDir"), updateFolder(), /*admin*/ true);
     }
@@ -93,6 +90,7 @@ protected:
     }
 
     UpdateServer server;
+    UsedPublisherKey usedKey{server.key};
     QPointer<lookout::frmUpdates> window;
 };
 

@@ -2,6 +2,8 @@
 // signature and build, and the silent runs.
 #include "UpdateRunFixture.h"
 
+#include <core/UpdateSignature.h>
+
 #include <update/checker/UpdateBrowser.h>
 
 #include <controls/TWXProgress.h>
@@ -131,6 +133,25 @@ TEST_F(UpdateSearchTest, TheSearchEndsInOneOfItsOutcomes)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         closeWindow();
     }
+}
+
+// A server of one's own and its key in the settings and the environment: the checker still
+// checks with the publisher's built-in key and offers nothing.
+TEST_F(UpdateSearchTest, AKeyOfOnesOwnInTheSettingsMakesTheOfferUntrusted)
+{
+    UpdateSignature::SetTestPublisherKey({});
+    for (bool admin : {false, true})
+        setLookoutSetting(u"UpdatePublisherKey"_s, server.key.publicKeySetting(), admin);
+    qputenv("UpdatePublisherKey", server.key.publicKeySetting().toLatin1());
+    server.offer(204, setup);
+    open();
+    ASSERT_TRUE(window);
+    search();
+    EXPECT_EQ(window->browser().LocationURL(), window->pageAddress() + u"UpdateNo.htm"_s);
+    EXPECT_FALSE(window->updateButton().isVisible());
+    EXPECT_TRUE(window->updateFiles().isEmpty());
+    EXPECT_TRUE(logText().contains(u"Remote-ver ignored"_s)) << logText().toStdString();
+    qunsetenv("UpdatePublisherKey");
 }
 
 TEST_F(UpdateSearchTest, MaintenanceAndNoConnectionSayItInTheStatusArea)

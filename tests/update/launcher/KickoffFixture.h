@@ -40,6 +40,8 @@ protected:
     ~KickoffFixture() override { platform::shell::SetProgramStarter({}); }
 
     // Folders without a trailing separator; Üpdate: the path is no plain ASCII.
+    // Where the launcher finds the installed version file.
+    QString installFolder() const { return programFolder() + QStringLiteral("/"); }
     QString programFolder() const { return m_dir.path() + QStringLiteral("/Quillbox"); }
     QString updateFolder() const
     {
@@ -60,14 +62,15 @@ protected:
     void provideUpdate(const QByteArray &setup = "#!/bin/sh\nexit 0\n",
                        const QString &checksum = {},
                        const UpdateSigningKey *signer = nullptr,
-                       bool leaveUnsigned = false)
+                       bool leaveUnsigned = false,
+                       const QByteArray &versionText = WaitingVersion)
     {
         writeFile(updateFolder() + QStringLiteral("/QXUpdate.exe"), setup);
         const QString sum
                 = checksum.isNull() ? QString::fromLatin1(
                           QCryptographicHash::hash(setup, QCryptographicHash::Sha256).toHex())
                                     : checksum;
-        QByteArray version = WaitingVersion;
+        QByteArray version = versionText;
         if (!sum.isEmpty())
             version += "sha256=" + sum.toLatin1() + '|';
         writeFile(updateFolder() + QStringLiteral("/ver.txt"), version);

@@ -40,11 +40,12 @@ protected:
     {
         EXPECT_TRUE(QFile::copy(QStringLiteral(QX_KICKOFF), programFolder() + u"/kickoff"_s));
         english();
-        cRegSettings settings;
-        Global::ConfigureProgramSettings(settings);
-        settings.SetSetting({},
-                            QLatin1String(UpdateSignature::PublisherKeySetting),
-                            publisher.publicKeySetting());
+        // The installation's own key file: only its owner may write it, as the programs ask.
+        test::writeFile(programFolder() + u"/publisher.key"_s,
+                        publisher.publicKeySetting().toLatin1());
+        QFile::setPermissions(programFolder() + u"/publisher.key"_s,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                      | QFile::ReadOther);
         m_environment = QProcessEnvironment::systemEnvironment();
         m_environment.insert(u"QX_STANDIN_LOG"_s, log());
     }
@@ -57,9 +58,7 @@ protected:
         }
         cRegSettings settings;
         Global::ConfigureProgramSettings(settings);
-        settings.DeleteKey(HKY_CURRENT_USER,
-                           Global::ProductKey(),
-                           QLatin1String(UpdateSignature::PublisherKeySetting));
+        settings.DeleteKey(HKY_CURRENT_USER, Global::ProductKey(), u"UpdatePublisherKey"_s);
     }
 
     QString log() const { return root() + u"/standins.log"_s; }

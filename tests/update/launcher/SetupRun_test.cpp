@@ -1,5 +1,10 @@
 #include "KickoffFixture.h"
 
+#include <controls/cRegSettings.h>
+#include <core/GlobalSettings.h>
+#include <core/ProgramFolder.h>
+#include <core/UpdateSignature.h>
+#include <update/launcher/LauncherServices.h>
 #include <update/launcher/SetupRun.h>
 
 #include <QFileInfo>
@@ -34,7 +39,7 @@ TEST_F(SetupRunTest, TheCheckedCopyIsPrivateAndHoldsTheSetupsBytes)
     provideUpdate(setup);
     QString copyFolder;
     {
-        const CheckedSetup checked(folder(), publisher.publicKey());
+        const CheckedSetup checked(folder(), installFolder(), publisher.publicKey());
         ASSERT_EQ(checked.error(), 0);
         copyFolder = QFileInfo(checked.path()).absolutePath();
         EXPECT_TRUE(platform::IsPrivateFolder(copyFolder));
@@ -88,16 +93,51 @@ TEST_F(SetupRunTest, TheCheckRefusesWhatThePublisherDidNotSign)
                  QFile::remove(updateFolder() + u"/QXUpdate.exe"_s);
              },
              SetupError::FileNotFound},
+            {"an older build, signed",
+             [&] { provideUpdate(setup, {}, nullptr, false, "|QX4|248|"); },
+             SetupError::NotNewer},
+            {"the installed build, signed",
+             [&] { provideUpdate(setup, {}, nullptr, false, InstalledVersion); },
+             SetupError::NotNewer},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
-        const CheckedSetup checked(folder(), publisher.publicKey());
+        const CheckedSetup checked(folder(), installFolder(), publisher.publicKey());
         EXPECT_EQ(checked.error(), c.error);
         EXPECT_TRUE(checked.path().isEmpty());
     }
-    const CheckedSetup nowhere(root() + u"/none/"_s, publisher.publicKey());
+    const CheckedSetup nowhere(root() + u"/none/"_s, installFolder(), publisher.publicKey());
     EXPECT_EQ(nowhere.error(), SetupError::PathNotFound);
+}
+
+// The key the real launcher checks with: a key and a setup of one's own named by the settings
+// and the environment change nothing; only the program folder's owner-only key file does.
+TEST_F(SetupRunTest, TheLaunchersKeyComesFromTheProgramFolderNeverFromSettingsOrEnvironment)
+{
+    test::UpdateSigningKey stranger;
+    cRegSettings settings;
+    Global::ConfigureProgramSettings(settings);
+    settings.SetSetting({}, u"UpdatePublisherKey"_s, stranger.publicKeySetting());
+    qputenv("UpdatePublisherKey", stranger.publicKeySetting().toLatin1());
+    Global::SetProgramFolder(programFolder());
+    provideUpdate("#!/bin/sh\nexit 0\n", {}, &stranger);
+
+    const QByteArray key = LauncherServices::System().PublisherKey;
+    EXPECT_EQ(key.toHex(), UpdateSignature::BuiltInPublisherKey().toHex());
+    EXPECT_EQ(CheckedSetup(folder(), installFolder(), key).error(), SetupError::BadDigest);
+
+    test::writeFile(programFolder() + u"/publisher.key"_s, publisher.publicKeySetting().toLatin1());
+    QFile::setPermissions(programFolder() + u"/publisher.key"_s,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    provideUpdate();
+    EXPECT_EQ(CheckedSetup(folder(), installFolder(), LauncherServices::System().PublisherKey)
+                      .error(),
+              0);
+
+    Global::SetProgramFolder({});
+    qunsetenv("UpdatePublisherKey");
+    settings.DeleteKey(HKY_CURRENT_USER, Global::ProductKey(), u"UpdatePublisherKey"_s);
 }
 
 TEST_F(SetupRunTest, RunAndWaitGivesTheExitCodeInTheWorkingFolder)

@@ -240,7 +240,9 @@ TEST_F(frmMainTest, TheDigitChoosesHowTheSetupStarts)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QString(c.digit).toStdString());
-        provideUpdate(); // the last case's success replaced the waiting version file
+        // The last case's success installed the waiting build.
+        test::writeFile(programFolder() + u"/ver.txt"_s, InstalledVersion);
+        provideUpdate();
         setupRuns.clear();
         frmMain &window = open(c.digit);
         refuseWrites = c.refuseWrites;
@@ -308,6 +310,31 @@ TEST_F(frmMainTest, ASetupThatFailsItsCheckNeverRunsAndOnlyCancelRemains)
         EXPECT_TRUE(started.isEmpty());
         EXPECT_EQ(installedVersion(), QByteArray(InstalledVersion));
         EXPECT_EQ(waitingVersion(), waiting);
+    }
+}
+
+// Started directly with "Update0" and a signed setup of an older build, the launcher refuses it
+// as the start-up would, and nothing runs.
+TEST_F(frmMainTest, ASignedSetupThatIsNoHigherBuildIsRefusedAsTheStartUpRefusesIt)
+{
+    english();
+    for (const QByteArray &version : {QByteArray("|QX4|248|"), QByteArray(InstalledVersion)}) {
+        SCOPED_TRACE(version.constData());
+        provideUpdate("#!/bin/sh\nexit 0\n", {}, nullptr, false, version);
+        answers.answer(1);
+        frmMain &window = open();
+        tick();
+        EXPECT_TRUE(setupRuns.isEmpty());
+        ASSERT_FALSE(answers.shown().isEmpty());
+        EXPECT_EQ(answers.shown().last().title, u"The downloaded update is not installed."_s);
+        EXPECT_TRUE(answers.shown().last().prompt.contains(
+                u"not higher than the installed build 249."_s))
+                << qPrintable(answers.shown().last().prompt);
+        EXPECT_EQ(visibleLinks(window), QStringList{u"Cancel"_s});
+        clickLink(*window.lblAction[0]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_EQ(installedVersion(), QByteArray(InstalledVersion));
     }
 }
 
