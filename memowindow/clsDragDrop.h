@@ -15,6 +15,7 @@
 
 namespace qx {
 
+class EditorDragSwitch;
 class frmMemo;
 
 class clsDragDrop final : public QObject
@@ -29,6 +30,11 @@ public:
 
     void Attach(frmMemo &frmForm, int lHwnd);
     void Detach(int lHwnd);
+
+    // The text editor off for the drag now over the memo window, and on again: it comes on by
+    // itself when that drag ends.
+    void SwitchEditorOff();
+    void SwitchEditorOn();
 
     // Client pixels as twips at a fixed 96 dots per inch.
     static QPoint PixelsToTwips(const QPoint &pixels);
@@ -51,6 +57,7 @@ private:
     clsSubClass m_subClass;
     std::array<QPointer<QObject>, 2> m_acceptors;
     QPointer<frmMemo> m_form;
+    QPointer<EditorDragSwitch> m_switch;
 };
 
 } // namespace qx
