@@ -3,6 +3,7 @@
 
 #include <tree/ElementRename.h>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 
@@ -138,6 +139,29 @@ TEST_P(Renaming, AnElementDeletedMeanwhileKeepsItsLabelAndIsRepaired)
     EXPECT_EQ(checked, 1);
     EXPECT_EQ(node(memoId).text(), u"Alt"_s);
     EXPECT_TRUE(tabCaptions.isEmpty());
+}
+
+TEST_P(Renaming, ATitleTheDatabaseRefusesIsReportedAndTheOldLabelStays)
+{
+    // A rule of the database's own, as an administrator may add one.
+    if (isSQL())
+        conn().Execute(u"ALTER TABLE %1 ADD CONSTRAINT NoForbidden CHECK (Titel <> 'Verboten') "
+                       "NOT VALID"_s.arg(table()));
+    else
+        conn().Execute(u"CREATE TRIGGER NoForbidden BEFORE UPDATE OF Titel ON %1 "
+                       "WHEN NEW.Titel = 'Verboten' BEGIN SELECT RAISE(ABORT, 'refused'); END"_s
+                               .arg(table()));
+    MsgBoxAnswers answers;
+    answers.answerWith([](QDialog &box) { MsgBoxAnswers::endHarmlessly(box); });
+    renameTo(memoId, u"Verboten"_s);
+    EXPECT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(title(memoId), u"Alt"_s);
+    EXPECT_EQ(node(memoId).text(), u"Alt"_s);
+    EXPECT_TRUE(tabCaptions.isEmpty());
+    // A title it takes goes in as before.
+    renameTo(memoId, u"Erlaubt"_s);
+    EXPECT_EQ(node(memoId).text(), u"Erlaubt"_s);
+    EXPECT_EQ(title(memoId), u"Erlaubt"_s);
 }
 
 TEST_P(Renaming, CancelledSaveQuestionKeepsTheSelection)
