@@ -1,7 +1,7 @@
 // Files dragged from a file manager onto a memo window's text editor: a memo database file opens
 // as a memo database, other files go to the memo window. While the program is in the background
-// the editor is switched off as soon as the mouse comes over it, so that drags from other
-// programs reach the memo window's own drop handling around it.
+// the editor is switched off for a drag from another program over it, so that the drag reaches
+// the memo window's own drop handling around it (see EditorDragSwitch).
 #pragma once
 
 #include <controls/clsSubClass.h>
