@@ -32,8 +32,6 @@ namespace qx::platform {
 
 namespace {
 
-// A line edit with the focus (a search box, a command-bar box, a rename editor) keeps the keys
-// it edits with (select all, clipboard, undo): it claims them when asked, as for any shortcut.
 // The line edit a focused control types into: itself, or the edit of a box that is its focus
 // (an editable combo box, a spin box), which gets the keys through the box.
 QLineEdit *typedInto(QWidget *widget)
@@ -47,6 +45,8 @@ QLineEdit *typedInto(QWidget *widget)
     return nullptr;
 }
 
+// A line edit with the focus (a search box, a command-bar box, a rename editor) keeps the keys
+// it edits with (select all, clipboard, undo): it claims them when asked, as for any shortcut.
 bool lineEditKeepsKey(QWidget *widget, const QKeyEvent &key)
 {
     QLineEdit *edit = typedInto(widget);
