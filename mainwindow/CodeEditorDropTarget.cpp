@@ -2,6 +2,8 @@
 
 #include "IMemoWindow.h"
 
+#include <features/exchange/DropKinds.h>
+#include <features/exchange/DroppedData.h>
 #include <memosession/MemoContent.h>
 #include <platform/com/ComObjects.h>
 #include <platform/runtime/Trap.h>
@@ -44,6 +46,8 @@ DragOverDecision DecideDragOver(const DragOverInput &in)
         break; // with Alt the source's offer stands
     }
     const bool fileDrag = !in.hasText && !in.hasRichText;
+    if (fileDrag)
+        d.effect = DropKinds::FileDropEffect(d.effect);
     d.caretFollowsMouse = !fileDrag;
     return d;
 }
@@ -56,8 +60,7 @@ bool hasRichText(const QMimeData &data)
 
 bool hasFileList(const QMimeData &data)
 {
-    const QList<QUrl> urls = data.urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl &u) { return u.isLocalFile(); });
+    return DroppedData::offersLocalFiles(data);
 }
 
 std::unique_ptr<QObject> CreateOLEDropTarget(const QString &programFolder)
@@ -124,6 +127,9 @@ bool CodeEditorDropTarget::eventFilter(QObject *watched, QEvent *event)
     if (!owner)
         return QObject::eventFilter(watched, event);
     auto *editor = static_cast<QWidget *>(watched);
+    // The drag that switched the text editor off is over.
+    if (event->type() == QEvent::DragLeave || event->type() == QEvent::Drop)
+        owner->setTextEditorEnabled(true);
     if (m_library) {
         switch (event->type()) {
         case QEvent::DragEnter:
@@ -197,9 +203,10 @@ void CodeEditorDropTarget::OLEDragOver(QWidget &editor, IMemoWindow &owner, QDro
     DragOverInput in;
     in.textMemoCurrent = owner.elementType() == MemoContent::TextMemo;
     in.readOnly = owner.isCodeEditorReadOnly();
-    in.hasText = data && data->hasText();
-    in.hasRichText = data && hasRichText(*data);
     in.hasFiles = data && hasFileList(*data);
+    // The plain text of a file drag names its files; the drag is one of files.
+    in.hasText = data && data->hasText() && !in.hasFiles;
+    in.hasRichText = data && hasRichText(*data);
     in.shift = platform::VirtualKeys::shiftState(event.modifiers());
     in.offered = int(event.possibleActions()) & (DropEffectCopy | DropEffectMove | DropEffectLink);
     const DragOverDecision d = DecideDragOver(in);

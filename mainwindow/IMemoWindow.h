@@ -107,7 +107,8 @@ public:
 
     // The code editor as a drop target (see CodeEditorDropTarget).
     virtual bool isCodeEditorReadOnly() const { return true; }
-    // Switches the text editor off for a drag that passes over the code editor.
+    // Switches the text editor off for a drag that passes over the code editor, and on again
+    // when the drag leaves or is dropped.
     virtual void setTextEditorEnabled(bool /*enabled*/) {}
     // Puts the code editor's caret at the row and column under the point (editor pixels) and
     // false when the caret was there already.

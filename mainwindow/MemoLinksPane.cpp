@@ -194,6 +194,9 @@ void FocusTarget(frmMemo *memo)
         editor = memo->rtfText;
     if (!editor)
         return;
+    // A switched-off editor would pass the focus on to the next control, which would take the
+    // keys meant for the memo.
+    editor->setEnabled(true);
     // A floating pane is a window of its own: the memo's window comes to the front first.
     editor->window()->activateWindow();
     editor->setFocus();

@@ -7,6 +7,7 @@
 #include <features/archive/sidAnhang.h>
 #include <memosession/MemoContent.h>
 #include <memowindow/MemoWindowPanes.h>
+#include <memowindow/clsDragDrop.h>
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
@@ -320,8 +321,12 @@ bool MemoWindowAdapter::isCodeEditorReadOnly() const
 
 void MemoWindowAdapter::setTextEditorEnabled(bool enabled)
 {
-    if (m_window)
-        m_window->rtfText->setEnabled(enabled);
+    if (!m_window)
+        return;
+    if (enabled)
+        m_window->textEditorDrops().SwitchEditorOn();
+    else
+        m_window->textEditorDrops().SwitchEditorOff();
 }
 
 bool MemoWindowAdapter::moveCodeCaretTo(const QPoint &pos)

@@ -1,9 +1,12 @@
 #include "clsDragDrop.h"
 
+#include "EditorDragSwitch.h"
 #include "frmMemo.h"
 
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
+#include <features/exchange/DropKinds.h>
+#include <features/exchange/DroppedData.h>
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/WindowHandle.h>
 #include <platform/runtime/WindowMessage.h>
@@ -26,14 +29,6 @@ namespace {
 
 constexpr int TwipsPerInch = 1440;
 constexpr int FixedDpi = 96;
-
-bool carriesLocalFiles(const QMimeData *data)
-{
-    if (!data || !data->hasUrls())
-        return false;
-    const QList<QUrl> urls = data->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl &u) { return u.isLocalFile(); });
-}
 
 // The window takes file drags while the drop would be handled, as a window registered for file
 // drops does: without it a drag of files alone never reaches the drop. One filter runs after the
@@ -61,9 +56,12 @@ protected:
         if (!wanted)
             return QObject::eventFilter(watched, event);
         auto *drag = static_cast<QDropEvent *>(event);
-        if (!carriesLocalFiles(drag->mimeData()) || !m_takes())
+        if (!drag->mimeData() || !DroppedData::offersLocalFiles(*drag->mimeData()) || !m_takes())
             return QObject::eventFilter(watched, event);
-        drag->acceptProposedAction();
+        // The files stay where they are, whatever the keys propose: a move would let the file
+        // manager remove them.
+        drag->setDropAction(Qt::DropAction(DropKinds::FileDropEffect(int(drag->proposedAction()))));
+        drag->accept();
         return m_stage == Drags;
     }
 
@@ -97,6 +95,23 @@ void clsDragDrop::Attach(frmMemo &frmForm, int lHwnd)
     window->setAcceptDrops(true);
     m_subClass.SubClassHwnd(lHwnd, true);
     m_acceptors[1] = new FileDragAcceptor(window, FileDragAcceptor::Drop, takes);
+    // After the hook, so that the switch knows of a drag before the hook sees it.
+    delete m_switch.data();
+    m_switch = new EditorDragSwitch(*frmForm.rtfText, this);
+    m_switch->watchDrags(*window);
+    m_switch->watchDrags(*frmForm.fraRTF);
+}
+
+void clsDragDrop::SwitchEditorOff()
+{
+    if (m_switch)
+        m_switch->switchOff();
+}
+
+void clsDragDrop::SwitchEditorOn()
+{
+    if (m_switch)
+        m_switch->switchOn();
 }
 
 void clsDragDrop::Detach(int lHwnd)
@@ -128,7 +143,10 @@ void clsDragDrop::NewMessage(int hWnd, int &uMsg, int &wParam, int & /*lParam*/,
     if (uMsg == platform::WM_DROPFILES) {
         if (takesDrop())
             dropFiles(hWnd, wParam, Cancel);
-    } else if (uMsg == platform::WM_NCHITTEST && Global::MainWindowInactive) {
+    } else if (uMsg == platform::WM_NCHITTEST && Global::MainWindowInactive && m_switch
+               && m_switch->dragOver()) {
+        // Only a drag: the pointer alone coming back over the editor (a dialog that closes
+        // above it) must leave it taking the keys.
         switchOffInBackground();
     }
 }
@@ -144,6 +162,8 @@ bool clsDragDrop::takesDrop() const
 
 void clsDragDrop::dropFiles(int hWnd, int hDrop, bool &Cancel)
 {
+    // The drop ends the drag: the questions that follow come with the editor taking keys.
+    SwitchEditorOn();
     const platform::DroppedFiles *drop = platform::DroppedFilesOf(hDrop);
     if (!drop)
         return;
@@ -165,13 +185,12 @@ void clsDragDrop::dropFiles(int hWnd, int hDrop, bool &Cancel)
 
 void clsDragDrop::switchOffInBackground()
 {
-    platform::IgnoreErrors([] {
-        frmMemo *current = Global::CurrentMemoWindow;
-        if (QApplication::activeWindow() || !current || !current->rtfText
-            || !current->rtfText->isEnabled())
+    platform::IgnoreErrors([this] {
+        if (QApplication::activeWindow() || !m_form || !m_form->rtfText
+            || !m_form->rtfText->isEnabled())
             return;
         Global::MainWindowInactive = false;
-        current->rtfText->setEnabled(false);
+        SwitchEditorOff();
         Global::OleDragOverText = false;
     });
 }

@@ -1,7 +1,7 @@
 // Files dragged from a file manager onto a memo window's text editor: a memo database file opens
 // as a memo database, other files go to the memo window. While the program is in the background
-// the editor is switched off as soon as the mouse comes over it, so that drags from other
-// programs reach the memo window's own drop handling around it.
+// the editor is switched off for a drag from another program over it, so that the drag reaches
+// the memo window's own drop handling around it (see EditorDragSwitch).
 #pragma once
 
 #include <controls/clsSubClass.h>
@@ -15,6 +15,7 @@
 
 namespace qx {
 
+class EditorDragSwitch;
 class frmMemo;
 
 class clsDragDrop final : public QObject
@@ -29,6 +30,11 @@ public:
 
     void Attach(frmMemo &frmForm, int lHwnd);
     void Detach(int lHwnd);
+
+    // The text editor off for the drag now over the memo window, and on again: it comes on by
+    // itself when that drag ends.
+    void SwitchEditorOff();
+    void SwitchEditorOn();
 
     // Client pixels as twips at a fixed 96 dots per inch.
     static QPoint PixelsToTwips(const QPoint &pixels);
@@ -51,6 +57,7 @@ private:
     clsSubClass m_subClass;
     std::array<QPointer<QObject>, 2> m_acceptors;
     QPointer<frmMemo> m_form;
+    QPointer<EditorDragSwitch> m_switch;
 };
 
 } // namespace qx

@@ -159,6 +159,8 @@ void frmMemo::fraRTF_OLEDragOver(
     }
     Global::OleDragOverText = true;
     Effect = EditorDragOverEffect(Shift, Effect);
+    if (DroppedData::offersLocalFiles(*Data))
+        Effect = FileDropEffect(Effect);
     platform::IgnoreErrors([&] { showDropMarker(int(X), int(Y)); });
 }
 
@@ -209,6 +211,10 @@ int frmMemo::OLEDragDropAllround(const DroppedData &data, int Effect, int Shift,
     Global::OleDragOverText = false;
     if (shapeTextFrame)
         shapeTextFrame->hide();
+    // The drop ends the drag, whatever becomes of it: the editor takes the keys again.
+    if (m_textDrops)
+        m_textDrops->SwitchEditorOn();
+    rtfText->setEnabled(true);
     // Pictures or rich text alone go nowhere: reported as taken, a move would let the source
     // delete them.
     if (!data.hasText && data.files.isEmpty() && data.mails.isEmpty())
@@ -221,13 +227,13 @@ int frmMemo::OLEDragDropAllround(const DroppedData &data, int Effect, int Shift,
                                           && !synText->isReadOnly();
     if (!takes)
         return EffectNone;
+    const int taken = data.hasFiles ? FileDropEffect(Effect) : Effect;
     if (!data.mails.isEmpty()) {
         ImportOutlookMails(data.mails, X, Y, true);
-        return Effect;
+        return taken;
     }
-    rtfText->setEnabled(true);
     if (const QString database = data.memoDatabase(); !database.isEmpty())
-        return openDroppedMemoDatabase(database) ? Effect : EffectNone;
+        return openDroppedMemoDatabase(database) ? taken : EffectNone;
     Effect = EditorDropEffect(Shift, Effect);
     if (textMemo) {
         const int at = textInsertionPoint(int(X), int(Y));
@@ -261,7 +267,7 @@ int frmMemo::OLEDragDropAllround(const DroppedData &data, int Effect, int Shift,
                 synText->setSelText(data.text);
         } else if (!data.files.isEmpty()) {
             // The files stay where they are: the source must not delete them.
-            Effect = EffectNone;
+            Effect = FileDropEffect(Effect);
             OnDropFiles(0, clsDragDrop::DropList(data.files), int(data.files.size()), int(X), int(Y));
         } else if (data.hasMetafile) {
             Effect = EffectNone;

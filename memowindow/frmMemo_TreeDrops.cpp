@@ -93,7 +93,8 @@ void frmMemo::treMemo_OLEDragOver(const QMimeData *Data, int &Effect, double X, 
             Effect = EffectNone;
             return;
         case TreeKind::OpenDatabase:
-            Effect = EffectMove;
+            // The file stays where it is: a move would let the file manager remove it.
+            Effect = EffectCopy;
             return;
         default:
             Effect = EffectCopy;
@@ -123,7 +124,7 @@ void frmMemo::treMemo_OLEDragDrop(const DroppedData &data, int &Effect)
 {
     NodeDragDrop &feedback = m_memoTree->nodeDrag();
     if (const QString database = data.memoDatabase(); !database.isEmpty()) {
-        Effect = openDroppedMemoDatabase(database) ? EffectMove : EffectNone;
+        Effect = openDroppedMemoDatabase(database) ? EffectCopy : EffectNone;
         return;
     }
     const TreeNode target = treMemo->dropHighlight();

@@ -47,16 +47,18 @@ void ElementRename::treMemo_AfterLabelEdit(bool &Cancel, QString &NewString)
         Cancel = true;
         return;
     }
+    // A title the database refuses is reported, and the node keeps the title it has there.
+    bool stored = false;
     Global::Trap(u"LabelEdit"_s, [&] {
         const int changed = ElementTable(*m_session.DB, m_session.MemoTable)
                                     .setTitle(LabelEditKey, NewString);
         if (changed == 0) {
             // Deleted meanwhile by somebody else: the old label stays, the tree is repaired.
-            Cancel = true;
             if (m_hooks.IsNodeStillExist)
                 m_hooks.IsNodeStillExist(m_tree.node(LabelEditKey));
             return;
         }
+        stored = true;
         if (m_hooks.RenameMemoTab)
             m_hooks.RenameMemoTab(LabelEditKey, NewString);
         m_history.RenameHisNode(LabelEditKey, NewString);
@@ -65,6 +67,8 @@ void ElementRename::treMemo_AfterLabelEdit(bool &Cancel, QString &NewString)
             showRenamedCurrent(NewString);
         }
     });
+    if (!stored)
+        Cancel = true;
 }
 
 void ElementRename::showRenamedCurrent(const QString &newText)

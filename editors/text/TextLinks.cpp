@@ -37,6 +37,13 @@ constexpr int KeyLength = 32;
 const QString MailPrefix = u"mailto:"_s;
 const QString MemoLinkPrefix = u"L|"_s;
 
+// The text that follows the link: a space already there, or a mark that closes a sentence or
+// a bracket and stands right after the word before it, needs no space in between.
+bool needsSpaceBefore(const QString &next)
+{
+    return next != u" "_s && !(next.size() == 1 && u".,;:!?)]}"_s.contains(next));
+}
+
 bool isWebTarget(const QString &target)
 {
     const QString lower = target.toLower();
@@ -223,7 +230,8 @@ void TextLinks::TextLinkInsert(const QString &sTyp, const QString &sLink, const 
         editor.setFieldText(sBez);
     } else {
         const int behind = editor.selStart() + editor.selLength();
-        if (editor.text().mid(behind, 1) != u" "_s) {
+        const bool spaced = needsSpaceBefore(editor.text().mid(behind, 1));
+        if (spaced) {
             // A space keeps the link apart from the text that follows it.
             editor.setSelText(u" "_s);
             editor.setSelStart(editor.selStart() - 1);
@@ -233,7 +241,9 @@ void TextLinks::TextLinkInsert(const QString &sTyp, const QString &sLink, const 
             return;
         }
         editor.setFieldSetting(LinkFieldSetting);
-        editor.setSelStart(editor.selStart() + 1);
+        // Past the space, when one went in.
+        if (spaced)
+            editor.setSelStart(editor.selStart() + 1);
     }
     editor.setFieldKind(TextControl::FieldPlain);
     editor.setFieldKind(TextControl::FieldLink);

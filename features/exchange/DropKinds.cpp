@@ -69,4 +69,9 @@ int EditorDragOverEffect(int shift, int offered)
     return EditorDropEffect(shift, offered);
 }
 
+int FileDropEffect(int effect)
+{
+    return effect == EffectLink ? EffectLink : EffectCopy;
+}
+
 } // namespace qx::DropKinds

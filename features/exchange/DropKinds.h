@@ -40,5 +40,7 @@ int EditorDropEffect(int shift, int effect);
 // The same while dragging, where no key or Shift alone gives copy when the source offers only
 // copy (offered 1).
 int EditorDragOverEffect(int shift, int offered);
+// Dropped files stay where they are: link when that was chosen, copy otherwise, never move.
+int FileDropEffect(int effect);
 
 } // namespace qx::DropKinds

@@ -84,6 +84,7 @@ DroppedData DroppedData::read(const QMimeData &mime, int shift)
     for (const QUrl &url : mime.urls()) {
         if (!url.isLocalFile())
             continue;
+        data.hasFiles = true;
         const QString path = url.toLocalFile();
         if (path.endsWith(u".eml"_s, Qt::CaseInsensitive)) {
             if (const std::optional<QByteArray> mail = mailFile(path, room)) {
@@ -94,7 +95,20 @@ DroppedData DroppedData::read(const QMimeData &mime, int shift)
         }
         data.files.append(path);
     }
+    // Between programs a file drag repeats its URLs as plain text: the files are what is dropped.
+    if (data.hasFiles) {
+        data.hasText = false;
+        data.text.clear();
+    }
     return data;
+}
+
+bool DroppedData::offersLocalFiles(const QMimeData &mime)
+{
+    if (!mime.hasUrls())
+        return false;
+    const QList<QUrl> urls = mime.urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl &u) { return u.isLocalFile(); });
 }
 
 QString DroppedData::memoDatabase() const

@@ -7,6 +7,7 @@
 #include <platform/runtime/ReadableColours.h>
 
 #include <QAction>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
@@ -31,11 +32,24 @@ namespace qx::platform {
 
 namespace {
 
+// The line edit a focused control types into: itself, or the edit of a box that is its focus
+// (an editable combo box, a spin box), which gets the keys through the box.
+QLineEdit *typedInto(QWidget *widget)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit;
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        return combo->lineEdit();
+    if (qobject_cast<QAbstractSpinBox *>(widget))
+        return widget->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
 // A line edit with the focus (a search box, a command-bar box, a rename editor) keeps the keys
 // it edits with (select all, clipboard, undo): it claims them when asked, as for any shortcut.
 bool lineEditKeepsKey(QWidget *widget, const QKeyEvent &key)
 {
-    auto *edit = qobject_cast<QLineEdit *>(widget);
+    QLineEdit *edit = typedInto(widget);
     if (!edit || !edit->hasFocus())
         return false;
     QKeyEvent ask(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());

@@ -339,7 +339,13 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent *) override { dropCells(); }
+    // A client keeps the cells it found: only those whose node went are dropped, the others
+    // follow their rows.
+    void modelChange(QAccessibleTableModelChangeEvent *event) override
+    {
+        if (event->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged)
+            rekeyCells();
+    }
 
 private:
     QAbstractItemModel *model() const { return view()->model(); }
@@ -387,6 +393,21 @@ private:
                 ++it;
             }
         }
+    }
+
+    void rekeyCells() const
+    {
+        QHash<QModelIndex, QAccessible::Id> kept;
+        for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+            const auto *known = static_cast<CellAccessible *>(
+                    QAccessible::accessibleInterface(it.value()));
+            const QModelIndex now = known ? known->index() : QModelIndex();
+            if (now.isValid() && now.model() == model() && !kept.contains(now))
+                kept.insert(now, it.value());
+            else if (known)
+                QAccessible::deleteAccessibleInterface(it.value());
+        }
+        m_cells = std::move(kept);
     }
 
     void dropCells() const

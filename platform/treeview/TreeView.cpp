@@ -874,7 +874,11 @@ void TreeView::keyReleaseEvent(QKeyEvent *event)
 void TreeView::focusInEvent(QFocusEvent *event)
 {
     QTreeWidget::focusInEvent(event);
-    Q_EMIT GotFocus();
+    // The focus coming back from a menu or with the window is the focus the tree had: a menu's
+    // chosen entry is triggered after this, and must find its command as the menu showed it.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        Q_EMIT GotFocus();
 }
 
 void TreeView::focusOutEvent(QFocusEvent *event)

@@ -141,6 +141,7 @@ Q_SIGNALS:
     void MouseDown(int Button, int Shift, double X, double Y);
     void MouseMove(int Button, int Shift, double X, double Y);
     void MouseUp(int Button, int Shift, double X, double Y);
+    // Not for the focus that comes back from a popup menu or with the window's activation.
     void GotFocus();
     void LostFocus();
     // Load on demand: the nodes below Node (invalid: the top level) are wanted; a handler that

@@ -69,9 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                 DragCase{"FileOnlyCopyOfferedCopies",
                          files(0, DropEffectCopy),
                          {DropEffectCopy, false, false}},
-                DragCase{"FileCopyOrMoveOfferedMoves",
+                // The files stay with their source: never a move.
+                DragCase{"FileCopyOrMoveOfferedCopies",
                          files(0, CopyOrMove),
-                         {DropEffectMove, false, false}},
+                         {DropEffectCopy, false, false}},
+                DragCase{"FileShiftCopies", files(DropShiftShift, All), {DropEffectCopy, false, false}},
+                DragCase{"FileCtrlShiftLinks",
+                         files(DropShiftCtrl | DropShiftShift, All),
+                         {DropEffectLink, false, false}},
                 DragCase{"RichTextCtrlCopies",
                          [] {
                              DragOverInput i;
@@ -185,6 +190,27 @@ TEST_F(CodeEditorDrops, ATextMemoAsCurrentElementSwitchesTheTextEditorOff)
     EXPECT_FALSE(memo.textEditorEnabled);
     EXPECT_TRUE(e.accepted);
     EXPECT_EQ(e.action, Qt::CopyAction);
+    // Leaving or dropping ends the drag, and the text editor takes input again.
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&editor, &leave);
+    EXPECT_TRUE(memo.textEditorEnabled);
+    dragMove(data, Qt::CopyAction, Qt::NoModifier);
+    ASSERT_FALSE(memo.textEditorEnabled);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&editor, &drop);
+    EXPECT_TRUE(memo.textEditorEnabled);
+}
+
+TEST_F(CodeEditorDrops, FileUrlsWithTheirTextAreAFileDragThatCopies)
+{
+    // As X11 delivers a file manager's drag: the URI list and the same URLs as text.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(u"/tmp/a.txt"_s)});
+    data.setText(u"file:///tmp/a.txt"_s);
+    const Answer e = dragMove(data, Qt::CopyAction | Qt::MoveAction, Qt::NoModifier, QPoint(30, 10));
+    EXPECT_TRUE(e.accepted);
+    EXPECT_EQ(e.action, Qt::CopyAction);
+    EXPECT_EQ(memo.codeCaret, QPoint()) << "a file drag does not move the caret";
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolBar>
 
@@ -413,4 +414,36 @@ TEST(AccessibleWindow, AChoicePanelLinkFollowedByAScreenReaderMakesThatMemo)
     EXPECT_EQ(program.tree().selectedNode().dataKey(), made);
     EXPECT_TRUE(program.codeEditor().isVisible()) << "no code memo opened";
     EXPECT_FALSE(program.memoWindow().NoAccess->isVisible());
+}
+
+TEST(AccessibleWindow, ATreeCellFoundBeforeClicksStillAnswersAfterThem)
+{
+    test::RunningProgram program;
+    // A screen reader listens: the views tell of their changes.
+    QAccessible::setActive(true);
+    const auto quiet = qScopeGuard([] { QAccessible::setActive(false); });
+    const QString first = program.newTextMemo();
+    const QString second = program.newTextMemo();
+    const QString title = program.tree().node(first).text();
+    QAccessibleInterface *tree = accessibleOf(&program.tree());
+    ASSERT_NE(tree, nullptr);
+    QAccessibleInterface *cell = nullptr;
+    for (int i = 0; i < tree->childCount() && !cell; ++i)
+        if (QAccessibleInterface *child = tree->child(i);
+            child && child->text(QAccessible::Name) == title)
+            cell = child;
+    ASSERT_NE(cell, nullptr) << "no cell names " << title.toStdString();
+    const QAccessible::Id id = QAccessible::uniqueId(cell);
+
+    program.clickNode(first);
+    program.clickNode(second);
+    // A node added before it moves its row.
+    program.newTextMemo();
+    ASSERT_EQ(QAccessible::accessibleInterface(id), cell) << "the cell was replaced";
+    EXPECT_TRUE(cell->isValid());
+    EXPECT_EQ(cell->text(QAccessible::Name), title);
+    EXPECT_FALSE(cell->state().selected);
+    program.clickNode(first);
+    EXPECT_TRUE(cell->state().selected);
+    EXPECT_EQ(tree->indexOfChild(cell), tree->indexOfChild(tree->focusChild()));
 }

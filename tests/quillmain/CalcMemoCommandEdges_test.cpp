@@ -143,6 +143,8 @@ TEST_F(CalcMemoCommandEdges, APasteFromAnotherProgramPastTheSheetsEndGrowsTheShe
 
     QApplication::clipboard()->setText(u"a\tb\tc"_s);
     goTo(u"CV1"_s); // the last column
+    // The go-to box keeps its own editing keys: the paste is made in the grid.
+    program.clickCell(100, 1);
     program.pressKey(QKeySequence(Qt::CTRL | Qt::Key_V));
     EXPECT_EQ(sheet().maxColumns(), 102);
     EXPECT_EQ(sheet().text(102, 1), u"c"_s);
@@ -162,6 +164,7 @@ TEST_F(CalcMemoCommandEdges, ABlockCutAndPastedNearTheSheetsEndKeepsAllItsCells)
     program.dragCells(1, 1, 1, 4);
     program.pressKey(QKeySequence(Qt::CTRL | Qt::Key_X));
     goTo(u"A98"_s);
+    program.clickCell(1, 98);
     program.pressKey(QKeySequence(Qt::CTRL | Qt::Key_V));
     EXPECT_EQ(column(1, 98, 101), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
     EXPECT_EQ(column(1, 1, 4), QStringList(4));

@@ -118,6 +118,35 @@ TEST_F(MemoEditorDrops, APictureIsKeptSilentlyWhileTextAndWordFilesAreAskedFor)
     EXPECT_TRUE(program.saveEnabled());
 }
 
+TEST_F(MemoEditorDrops, FileDragsWithTheirUrlsAsTextAreFileDropsAndTheSourceKeepsItsFiles)
+{
+    // One drop after the other, each with its URLs repeated as plain text, as X11 delivers
+    // them; the keys may ask for a link, never for a move.
+    const struct
+    {
+        const char *name;
+        QString file;
+        Qt::KeyboardModifiers keys;
+        Qt::DropAction effect;
+    } cases[] = {
+            {"first drop", u"Foto.jpg"_s, {}, Qt::CopyAction},
+            {"second drop", u"Skizze.png"_s, {}, Qt::CopyAction},
+            {"Shift", u"Plan.xlsx"_s, Qt::ShiftModifier, Qt::CopyAction},
+            {"Ctrl+Shift", u"Beleg.zip"_s, Qt::ControlModifier | Qt::ShiftModifier, Qt::LinkAction},
+    };
+    QStringList linked;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        program.memoWindow().LastDragDrop = clsDragDrop::DragDropClock() - 5000;
+        const auto data = test::filesData({file(c.file)});
+        ASSERT_TRUE(data->hasText());
+        EXPECT_EQ(drop(textArea(), *data, {40, 10}, c.keys), c.effect);
+        linked.append(c.file);
+        EXPECT_EQ(linkedFiles(memoId), linked);
+        EXPECT_EQ(program.editor().text(), QString());
+    }
+}
+
 TEST_F(MemoEditorDrops, ExtensionsAreComparedInAnyCaseAndSpreadsheetsAndMemoDocumentsAreKept)
 {
     const QStringList files{file(u"Brief.Doc"_s),
@@ -277,7 +306,7 @@ TEST_F(MemoEditorDrops, FilesDroppedOnACodeMemoAreLinkedWithoutAQuestion)
     EXPECT_EQ(test::dropOnWidget(*program.codeEditor().viewport(),
                                  {20, 10},
                                  *test::filesData(files)),
-              Qt::IgnoreAction);
+              Qt::CopyAction);
     EXPECT_TRUE(program.answers().shown().isEmpty());
     EXPECT_EQ(linkedFiles(code), (QStringList{u"a.txt"_s, u"Plan.docx"_s}));
     EXPECT_EQ(program.codeEditor().text(), QString());

@@ -26,6 +26,7 @@
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 #include <support/TestFiles.h>
+#include <support/WindowComings.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -196,6 +197,34 @@ TEST_F(MemoLinksPaneTest, InsertTakesTheEntryOutOnlyAfterOkAndTheLastOneClosesTh
     EXPECT_EQ(onlyLinkTarget(program.editor()), link);
     program.pressKey(QKeySequence::Save);
     EXPECT_EQ(onlyLinkTarget(*program.storedDocument(target)), link);
+}
+
+TEST_F(MemoLinksPaneTest, AfterAnInsertBeforeAFullStopTheKeysGoOnInTheMemoWithNoBlankAdded)
+{
+    program.newTextMemo();
+    const QString title = memo().aktNode.Text.trimmed();
+    reserveFromTree(/*expectNotice*/ true);
+    const QString target = program.newTextMemo();
+    program.typeText(u"Siehe ."_s);
+    program.editor().setSelStart(6);
+
+    // The dialog closes with the pointer over the editor, before the window is active again.
+    program.answers().answerWith([this](QDialog &dialog) {
+        for (auto *button : dialog.findChildren<QPushButton *>(u"cmdAction"_s))
+            if (button->property("Index").toInt() == 0)
+                QTest::mouseClick(button, Qt::LeftButton);
+        dialog.hide();
+        test::pointerBackOver(*program.editor().viewport());
+    });
+    focusEntry(0);
+    clickTool(u"Ins"_s);
+    ASSERT_TRUE(titles().isEmpty());
+    EXPECT_TRUE(program.editor().isEnabled());
+    ASSERT_TRUE(test::typeWhereTheFocusIs(u"XY"_s));
+    const QString expected = u"Siehe "_s + title + u"XY."_s;
+    EXPECT_EQ(program.editor().text(), expected);
+    program.pressKey(QKeySequence::Save);
+    EXPECT_EQ(program.storedText(target), expected);
 }
 
 TEST_F(MemoLinksPaneTest, ANotedLinkGoesIntoTheChosenCellOfACalculationMemo)

@@ -8,6 +8,7 @@
 #include <platform/docking/DocumentHost.h>
 #include <platform/textcontrol/TextControl.h>
 
+#include <support/GridDropEvents.h>
 #include <support/MsgBoxAnswers.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
@@ -59,23 +60,23 @@ protected:
         return path;
     }
 
-    // Drags the files over the editor and drops them there as a file manager does.
-    bool drop(const QStringList &paths, QPoint at = {100, 50})
+    // Drags the files over the editor and drops them there as a file manager does: the action
+    // the file manager is told, IgnoreAction when the drop was refused.
+    Qt::DropAction drop(const QStringList &paths, QPoint at = {100, 50})
     {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString &p : paths)
-            urls << QUrl::fromLocalFile(p);
-        data.setUrls(urls);
+        const auto data = test::filesData(paths);
         QWidget *target = program.editor().viewport();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QDragEnterEvent enter(at, test::OfferedActions, data.get(), Qt::LeftButton, {});
         QApplication::sendEvent(target, &enter);
         if (!enter.isAccepted())
-            return false;
-        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+            return Qt::IgnoreAction;
+        QDragMoveEvent move(at, test::OfferedActions, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(target, &move);
+        QDropEvent dropped(QPointF(at), test::OfferedActions, data.get(), Qt::LeftButton, {});
+        dropped.setDropAction(move.dropAction());
         QApplication::sendEvent(target, &dropped);
         QCoreApplication::processEvents();
-        return dropped.isAccepted();
+        return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
     }
 
     int documents() const { return program.mainWindow().Documents->count(); }
@@ -120,7 +121,7 @@ TEST_F(TextEditorFileDrops, OtherFilesGoToTheMemoWindowWithCountListAndPointInTw
     const QStringList paths{file(u"a.txt"_s), file(u"b.pdf"_s), file(u"c.docx"_s)};
     // Each file of a kind the editor embeds is asked for; "Abort process" skips it.
     program.answers().answer(10).answer(10).answer(10);
-    EXPECT_TRUE(drop(paths, {100, 50}));
+    EXPECT_EQ(drop(paths, {100, 50}), Qt::CopyAction);
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].count, 3);
     EXPECT_EQ(handed[0].files, paths + QStringList{QString()});
@@ -138,8 +139,8 @@ TEST_F(TextEditorFileDrops, ADropIsNotTakenWithoutTheEditRight)
     memo->rEdit = false;
     program.editor().setEditMode(platform::TextControl::ReadOnly);
     const int before = documents();
-    EXPECT_FALSE(drop({file(u"Kunden.qxr"_s)}));
-    EXPECT_FALSE(drop({file(u"a.txt"_s)}));
+    EXPECT_EQ(drop({file(u"Kunden.qxr"_s)}), Qt::IgnoreAction);
+    EXPECT_EQ(drop({file(u"a.txt"_s)}), Qt::IgnoreAction);
     EXPECT_EQ(documents(), before);
     EXPECT_TRUE(handed.empty());
     EXPECT_EQ(program.editor().text(), QString());

@@ -179,7 +179,7 @@ TEST_F(TreeOutsideDrops, UnsavedChangesGiveTheMessageWhileAMemoDatabaseStillOpen
     // The other database opens in a window of its own; this window's memo is asked about.
     program.answers().answer(AnswerNo);
     EXPECT_EQ(dropOn(target, *test::filesData({file(u"Lager.qxr"_s), file(u"x.txt"_s)})),
-              Qt::MoveAction);
+              Qt::CopyAction);
     EXPECT_EQ(documents(), windows + 1);
 }
 

@@ -10,6 +10,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QUrl>
 
 namespace qx::test {
 
@@ -73,14 +74,19 @@ inline Qt::DropAction dropOnWidget(QWidget &target, const QPoint &at, const QMim
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
-// Data of a file manager's drag of these files.
+// Data of a file manager's drag of these files as X11 delivers it to another program: the URI
+// list, and the same URLs as plain text, one a line.
 inline std::unique_ptr<QMimeData> filesData(const QStringList &paths)
 {
     auto data = std::make_unique<QMimeData>();
     QList<QUrl> urls;
-    for (const QString &path : paths)
+    QStringList lines;
+    for (const QString &path : paths) {
         urls.append(QUrl::fromLocalFile(path));
+        lines.append(urls.last().toString(QUrl::FullyEncoded));
+    }
     data->setUrls(urls);
+    data->setText(lines.join(QLatin1Char('\n')));
     return data;
 }
 

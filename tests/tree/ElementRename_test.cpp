@@ -140,6 +140,26 @@ TEST_P(Renaming, AnElementDeletedMeanwhileKeepsItsLabelAndIsRepaired)
     EXPECT_TRUE(tabCaptions.isEmpty());
 }
 
+TEST_P(Renaming, ATitleTheDatabaseRefusesLeavesTheOldLabel)
+{
+    // A rule of the database's own, as an administrator may add one.
+    if (isSQL())
+        conn().Execute(u"ALTER TABLE %1 ADD CONSTRAINT NoForbidden CHECK (Titel <> 'Verboten') "
+                       "NOT VALID"_s.arg(table()));
+    else
+        conn().Execute(u"CREATE TRIGGER NoForbidden BEFORE UPDATE OF Titel ON %1 "
+                       "WHEN NEW.Titel = 'Verboten' BEGIN SELECT RAISE(ABORT, 'refused'); END"_s
+                               .arg(table()));
+    renameTo(memoId, u"Verboten"_s);
+    EXPECT_EQ(title(memoId), u"Alt"_s);
+    EXPECT_EQ(node(memoId).text(), u"Alt"_s);
+    EXPECT_TRUE(tabCaptions.isEmpty());
+    // A title it takes goes in as before.
+    renameTo(memoId, u"Erlaubt"_s);
+    EXPECT_EQ(node(memoId).text(), u"Erlaubt"_s);
+    EXPECT_EQ(title(memoId), u"Erlaubt"_s);
+}
+
 TEST_P(Renaming, CancelledSaveQuestionKeepsTheSelection)
 {
     open(memoId);

@@ -92,18 +92,20 @@ TEST(DropKinds, TheKeysChooseTheEffect)
         int offered;
         int drop;
         int dragOver;
+        int fileDrop; // files stay with their source
     } cases[] = {
-            {"no key", 0, EffectCopy | EffectMove, EffectMove, EffectMove},
-            {"no key, copy only offered", 0, EffectCopy, EffectMove, EffectCopy},
-            {"Shift", 1, EffectCopy | EffectMove, EffectMove, EffectMove},
-            {"Ctrl", 2, EffectCopy | EffectMove, EffectCopy, EffectCopy},
-            {"Ctrl+Shift", 3, 7, EffectLink, EffectLink},
-            {"Alt keeps the offer", 4, EffectCopy, EffectCopy, EffectCopy},
+            {"no key", 0, EffectCopy | EffectMove, EffectMove, EffectMove, EffectCopy},
+            {"no key, copy only offered", 0, EffectCopy, EffectMove, EffectCopy, EffectCopy},
+            {"Shift", 1, EffectCopy | EffectMove, EffectMove, EffectMove, EffectCopy},
+            {"Ctrl", 2, EffectCopy | EffectMove, EffectCopy, EffectCopy, EffectCopy},
+            {"Ctrl+Shift", 3, 7, EffectLink, EffectLink, EffectLink},
+            {"Alt keeps the offer", 4, EffectCopy, EffectCopy, EffectCopy, EffectCopy},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(EditorDropEffect(c.shift, c.offered), c.drop);
         EXPECT_EQ(EditorDragOverEffect(c.shift, c.offered), c.dragOver);
+        EXPECT_EQ(FileDropEffect(EditorDropEffect(c.shift, c.offered)), c.fileDrop);
     }
 }
 
@@ -150,20 +152,59 @@ TEST(DroppedData, TheFormatsAreReadAsTheDropTestsThem)
     mime.setText(u"Zeile"_s);
     mime.setData(u"text/rtf"_s, "{\\rtf1 Zeile}");
     mime.setData(u"image/x-wmf"_s, "\xD7\xCD\xC6\x9A");
-    mime.setUrls({QUrl::fromLocalFile(u"/tmp/Ablage.QXR"_s), QUrl(u"https://example.org/x"_s)});
+    mime.setUrls({QUrl(u"https://example.org/x"_s)});
     const DroppedData data = DroppedData::read(mime);
     EXPECT_TRUE(data.hasText);
+    EXPECT_EQ(data.text, u"Zeile"_s);
     EXPECT_TRUE(data.hasRichText);
     EXPECT_EQ(data.richText, QByteArray("{\\rtf1 Zeile}"));
     EXPECT_TRUE(data.hasMetafile);
     EXPECT_FALSE(data.hasBitmap);
-    EXPECT_EQ(data.files, QStringList{u"/tmp/Ablage.QXR"_s});
-    EXPECT_EQ(data.memoDatabase(), u"/tmp/Ablage.QXR"_s);
+    EXPECT_TRUE(data.files.isEmpty()) << "a web address is no file";
+    EXPECT_FALSE(data.hasFiles);
 
     QMimeData picture;
     picture.setData(u"image/png"_s, "png");
     EXPECT_TRUE(DroppedData::read(picture).hasBitmap);
     EXPECT_TRUE(DroppedData::read(picture).memoDatabase().isEmpty());
+}
+
+TEST(DroppedData, LocalFileUrlsRepeatedAsTextAreAFileDrop)
+{
+    // As X11 delivers another program's file drag: the URI list and the URLs as plain text.
+    const struct
+    {
+        const char *name;
+        QList<QUrl> urls;
+        QString text;
+        QStringList files;
+    } cases[] = {
+            {"one file", {QUrl::fromLocalFile(u"/tmp/Bericht März.txt"_s)},
+             u"file:///tmp/Bericht%20M%C3%A4rz.txt"_s, {u"/tmp/Bericht März.txt"_s}},
+            {"a memo database and a web page",
+             {QUrl::fromLocalFile(u"/tmp/Ablage.QXR"_s), QUrl(u"https://example.org/x"_s)},
+             u"file:///tmp/Ablage.QXR\r\nhttps://example.org/x"_s, {u"/tmp/Ablage.QXR"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QMimeData mime;
+        mime.setUrls(c.urls);
+        mime.setText(c.text);
+        const DroppedData data = DroppedData::read(mime);
+        EXPECT_FALSE(data.hasText);
+        EXPECT_TRUE(data.text.isEmpty());
+        EXPECT_TRUE(data.hasFiles);
+        EXPECT_EQ(data.files, c.files);
+        EXPECT_TRUE(DroppedData::offersLocalFiles(mime));
+    }
+    QMimeData web;
+    web.setUrls({QUrl(u"https://example.org/x"_s)});
+    web.setText(u"https://example.org/x"_s);
+    EXPECT_FALSE(DroppedData::offersLocalFiles(web));
+    EXPECT_TRUE(DroppedData::read(web).hasText);
+    QMimeData database;
+    database.setUrls({QUrl::fromLocalFile(u"/tmp/Ablage.QXR"_s)});
+    EXPECT_EQ(DroppedData::read(database).memoDatabase(), u"/tmp/Ablage.QXR"_s);
 }
 
 TEST(DroppedData, AFileListAloneIsNoText)
