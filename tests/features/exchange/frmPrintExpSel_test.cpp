@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
+#include <QScreen>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -289,6 +290,33 @@ TEST_F(FolderContent, TheProgressBoxShowsFromFiveItems)
         EXPECT_EQ(items, c.memos + 1);
         EXPECT_EQ(shownProgress, c.progress);
     }
+}
+
+// The box takes its place from the window's: a window that stood high, partly off the screen,
+// must not take the box with it.
+TEST_F(FolderContent, TheProgressBoxStaysOnTheScreenWhereverTheWindowStood)
+{
+    Database own;
+    for (int i = 0; i < 5; ++i)
+        own.add(MemoSchema::RootID, i + 1, TextMemo, u"Notiz %1"_s.arg(i));
+    QRect box;
+    QRect screen;
+    answers.answerWith([&](QDialog &dialog) {
+        auto &shown = static_cast<frmPrintExpSel &>(dialog);
+        FolderContentHooks::PrintOrPreview = [&](const QByteArray &, bool, int) {
+            box = shown.geometry();
+            screen = shown.screen()->availableGeometry();
+        };
+        shown.show();
+        shown.move(shown.x(), -600);
+        shown.treTree->setFocus();
+        QTest::keyClick(shown.treTree, Qt::Key_Space);
+        shown.cmdAktion[0]->click();
+    });
+    frmPrintExpSel(frmPrintExpSel::Folder{&own.session, MemoSchema::RootID, u"Alle"_s, Folder})
+            .Init(false, {}, 0, {});
+    ASSERT_FALSE(box.isNull());
+    EXPECT_TRUE(screen.contains(box)) << box.y() << " in " << screen.height();
 }
 
 TEST_F(FolderContent, OptionsAreStoredOnlyOnceTheWindowIsShown)
