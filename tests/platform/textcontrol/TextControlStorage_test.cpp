@@ -8,6 +8,10 @@
 #include <platform/textcontrol/TextControlError.h>
 #include <platform/textcontrol/TextProperties.h>
 
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,6 +19,7 @@
 #include <QTextTable>
 
 #include <support/QtGtest.h>
+#include <support/TestFiles.h>
 
 #include <utility>
 
@@ -497,4 +502,46 @@ TEST(TextControlStorage, ADocumentSavedWithoutDistancesLoadsWithTheStandardOnes)
     for (int i = 0; i < 4; ++i)
         damaged[damaged.size() - DistanceBytes + i] = char(0xff);
     EXPECT_THROW(DocumentContainer::load(damaged), ComError);
+}
+
+// What a PDF reader copies or searches is the text layer: a line at a page's end or start is
+// in it once, on its own page, whether it is a paragraph of its own or a wrapped part of one.
+TEST(TextControlStorage, APdfsTextHoldsEachLineOnceOnItsPage)
+{
+    QString paragraphs;
+    for (int i = 1; i <= 140; ++i)
+        paragraphs += u"Zeile %1\n"_s.arg(i, 3, 10, QChar(u'0'));
+    QString wrapped;
+    for (int i = 1; i <= 1500; ++i)
+        wrapped += u"w%1 "_s.arg(i, 4, 10, QChar(u'0'));
+    const struct
+    {
+        const char *name;
+        QString text;
+        QRegularExpression token;
+    } cases[] = {{"paragraphs", paragraphs, QRegularExpression(u"Zeile \\d{3}"_s)},
+                 {"one wrapped paragraph", wrapped, QRegularExpression(u"w\\d{4}"_s)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextControl control;
+        control.setText(c.text);
+        ASSERT_GE(control.pageCount(), 3);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"doc.pdf"_s);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(control.saveToMemory(TextControl::FormatPdf));
+        file.close();
+        const QString text = qx::test::pdfText(path);
+        ASSERT_FALSE(text.isEmpty()) << "pdftotext";
+        QHash<QString, int> seen;
+        for (auto it = c.token.globalMatch(text); it.hasNext();)
+            ++seen[it.next().captured()];
+        qsizetype written = 0;
+        for (auto it = c.token.globalMatch(c.text); it.hasNext(); it.next())
+            ++written;
+        EXPECT_EQ(seen.size(), written);
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    }
 }
