@@ -12,6 +12,7 @@
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
+#include <support/DesktopHelpers.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
@@ -322,20 +323,16 @@ struct HelpCase
 class ImportWizardHelp : public ::testing::TestWithParam<HelpCase>
 {};
 
-TEST_P(ImportWizardHelp, OpensTheHelpFile)
+TEST_P(ImportWizardHelp, OpensTheWizardsHelpPage)
 {
     test::RunningProgram program;
+    const test::DesktopHelpers desktop(test::DesktopHelpers::Opens);
     program.clickNode(MemoSchema::RootID);
-    openWizard(program, [&](wizImport &wizard) {
-        // The help file is not installed beside the test program: its absence is said.
-        program.answers().answer(1);
-        GetParam().ask(wizard);
-    });
-    const QList<test::ShownBox> shown = program.answers().shown();
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.last().title, u"Error during file access"_s);
-    EXPECT_TRUE(shown.last().prompt.contains(u"QX_Help.chm"_s))
-            << shown.last().prompt.toStdString();
+    openWizard(program, [&](wizImport &wizard) { GetParam().ask(wizard); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.calls(u"xdg-open"_s).isEmpty(); }, 5000));
+    EXPECT_EQ(desktop.calls(u"xdg-open"_s),
+              QList<QStringList>{{test::binDir() + u"/res/help/wizImport.html"_s}});
+    EXPECT_TRUE(program.answers().shown().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
