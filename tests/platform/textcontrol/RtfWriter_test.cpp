@@ -130,6 +130,7 @@ TEST(RtfWriter, PageNumberAndPageCountAreFieldsAndTheFirstPageKeepsItsOwnFooter)
     EXPECT_GT(rtf.indexOf("\\titlepg"), section) << rtf.left(600).toStdString();
 }
 
+TEST(RtfWriter, TheSampleDocumentIsSevenBitRtfWithItsFormatsTableAndPicture)
 {
     TextControl control;
     qx::test::fillSampleDocument(control);
