@@ -21,8 +21,10 @@ namespace qx::platform {
 namespace {
 
 constexpr double TwipsPerPixel = 15;
-// Pixels by which the layout's clip keeps off the lines that begin or end on a page's edges.
-constexpr qreal EdgeLineInset = 0.5;
+// Pixels by which the layout's clip keeps off the lines that begin or end on a page's edges:
+// more than a line reaches into its neighbour's room (a font's negative leading), less than
+// half the smallest line.
+constexpr qreal EdgeLineInset = 3;
 
 // A header or footer stands at its distance from the sheet's edge; one that would stand at or
 // beyond the text area stands halfway into the margin, so that it stays visible.

@@ -90,9 +90,10 @@ QByteArray rtfOfTwoNumberedPages()
     body.insertText(u"Seite zwei"_s);
     control.setHeaderFooter(TextControl::Footer | TextControl::FirstFooter);
     QTextCursor footer(control.footerDocument(true));
-    footer.insertText(u"Page "_s);
+    const QTextCharFormat plain;
+    footer.insertText(u"Page "_s, plain);
     insertFooterField(footer, 1, TextControl::FieldPageNumber, u"1"_s);
-    footer.insertText(u" of "_s);
+    footer.insertText(u" of "_s, plain);
     insertFooterField(footer, 2, TextControl::FieldPageCount, u"2"_s);
     return control.saveToMemory(TextControl::FormatRtf);
 }
