@@ -68,8 +68,9 @@ TEST_F(HelpSystemTest, AMissingPageIsSaidWithItsPath)
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown()[0].title, u"Error during file access"_s);
     EXPECT_EQ(answers.shown()[0].prompt,
-              u"The file was not found.\r\n\r\nPlease check the following data path:\r\n"_s
-                      + HelpSystem::HelpPage(0));
+              u"The file was not found in this data path.\r\n\r\nPlease check the following "
+              "data path:\r\n"_s + HelpSystem::HelpPage(0))
+            << "a program folder without the manual's folder";
 }
 
 TEST_F(HelpSystemTest, APageNoProgramOpensIsSaidWhenTheBrowserFails)

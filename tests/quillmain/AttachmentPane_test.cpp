@@ -312,7 +312,7 @@ TEST_F(AttachmentPane, AFileTheDesktopCannotOpenIsSaidWithItsPath)
     clickRow(0);
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !program.answers().shown().isEmpty(); }, 5000));
-    EXPECT_EQ(desktop.calls(u"xdg-open"_s), QList<QStringList>{{document}});
+    EXPECT_EQ(desktop.calls(u"xdg-open"_s), QList<QStringList>{QStringList{document}});
     EXPECT_EQ(program.answers().shown().last().title, u"Error during file access"_s);
     EXPECT_TRUE(program.answers().shown().last().prompt.endsWith(document))
             << program.answers().shown().last().prompt.toStdString();

@@ -14,6 +14,8 @@
 #include <support/RunningProgram.h>
 #include <support/TestFiles.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QProcess>
 #include <QFile>

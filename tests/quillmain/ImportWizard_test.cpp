@@ -15,6 +15,7 @@
 #include <support/DesktopHelpers.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
+#include <support/TestEnvironment.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -331,7 +332,7 @@ TEST_P(ImportWizardHelp, OpensTheWizardsHelpPage)
     openWizard(program, [&](wizImport &wizard) { GetParam().ask(wizard); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.calls(u"xdg-open"_s).isEmpty(); }, 5000));
     EXPECT_EQ(desktop.calls(u"xdg-open"_s),
-              QList<QStringList>{{test::binDir() + u"/res/help/wizImport.html"_s}});
+              QList<QStringList>{QStringList{test::binDir() + u"/res/help/wizImport.html"_s}});
     EXPECT_TRUE(program.answers().shown().isEmpty());
 }
 
