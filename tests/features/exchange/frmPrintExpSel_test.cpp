@@ -301,12 +301,35 @@ TEST_F(FolderContent, TheProgressBoxStaysOnTheScreenWhereverTheWindowStood)
         own.add(MemoSchema::RootID, i + 1, TextMemo, u"Notiz %1"_s.arg(i));
     QRect box;
     QRect screen;
+    // Where the window stands while its progress box shows (it leaves the screen afterwards).
+    class BoxWatch final : public QObject
+    {
+    public:
+        BoxWatch(QWidget &window, QRect &box, QRect &screen)
+            : m_window(window)
+            , m_box(box)
+            , m_screen(screen)
+        {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show) {
+                m_box = m_window.geometry();
+                m_screen = m_window.screen()->availableGeometry();
+            }
+            return false;
+        }
+
+    private:
+        QWidget &m_window;
+        QRect &m_box;
+        QRect &m_screen;
+    };
+    std::unique_ptr<BoxWatch> watch;
     answers.answerWith([&](QDialog &dialog) {
         auto &shown = static_cast<frmPrintExpSel &>(dialog);
-        FolderContentHooks::PrintOrPreview = [&](const QByteArray &, bool, int) {
-            box = shown.geometry();
-            screen = shown.screen()->availableGeometry();
-        };
+        FolderContentHooks::PrintOrPreview = [](const QByteArray &, bool, int) {};
+        watch = std::make_unique<BoxWatch>(shown, box, screen);
+        shown.pnlPrint->installEventFilter(watch.get());
         shown.show();
         shown.move(shown.x(), -600);
         shown.treTree->setFocus();
