@@ -20,6 +20,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -142,6 +143,30 @@ int numberKind(QTextListFormat::Style style)
     default:
         return 23; // bullet
     }
+}
+
+// The paragraph's tab stops: a contents page indents its levels and sets its page numbers
+// right with them.
+QString tabStopWords(const QTextBlockFormat &format)
+{
+    QString words;
+    for (const QTextOption::Tab &tab : format.tabPositions()) {
+        switch (tab.type) {
+        case QTextOption::RightTab:
+            words += u"\\tqr"_s;
+            break;
+        case QTextOption::CenterTab:
+            words += u"\\tqc"_s;
+            break;
+        case QTextOption::DelimiterTab:
+            words += u"\\tqdec"_s;
+            break;
+        default:
+            break;
+        }
+        words += u"\\tx"_s + QString::number(std::max(0, twips(tab.position)));
+    }
+    return words;
 }
 
 // A link's target that other programs can follow: web, mail and file addresses. Memo links mean
@@ -359,6 +384,7 @@ QString Writer::paragraphWords(const QTextBlock &block, bool inTable)
         words += u"\\pagebb"_s;
     if (paints(format.background()))
         words += u"\\cbpat"_s + QString::number(colorIndex(format.background().color()));
+    words += tabStopWords(format);
     // The paragraph's own character size, so that an empty paragraph keeps its height.
     words += characterWords(block.charFormat());
     return words + u' ';

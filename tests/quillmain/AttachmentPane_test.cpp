@@ -283,7 +283,14 @@ TEST_F(AttachmentPane, FileNamesWithABarStayOneAttachmentKeepTheirCommentAndOpen
     EXPECT_TRUE(storedLinks().contains(plain)) << "a plain name keeps the plain form";
 
     // A comment that holds "|" itself stays apart from the path.
-    list().setFocusedRow(list().rowOfRecord(list().record(byName.value(u"a|b.txt"_s))));
+    const auto focusRowOf = [&](const QString &name) {
+        for (int r = 0; r < list().rowCount(); ++r) {
+            const platform::ReportRecord *record = list().row(r).record();
+            if (record && record->item(sidAnhang::ItemFile).value().toString() == name)
+                list().setFocusedRow(list().row(r));
+        }
+    };
+    focusRowOf(u"a|b.txt"_s);
     answerComment(u"Entwurf | alt"_s);
     program.clickMenuItem(program.mainBars(), u"ktxAnhangPopup"_s, u"AttachComment"_s);
     reopen();
@@ -296,7 +303,7 @@ TEST_F(AttachmentPane, FileNamesWithABarStayOneAttachmentKeepTheirCommentAndOpen
     EXPECT_EQ(shown(barredRow, sidAnhang::ItemComment), u"Entwurf | alt"_s);
 
     test::OpenedAddresses opened;
-    list().setFocusedRow(list().rowOfRecord(list().record(barredRow)));
+    focusRowOf(u"a|b.txt"_s);
     key(Qt::Key_Return);
     EXPECT_EQ(opened.opened, QStringList{QUrl::fromLocalFile(barred).toString()});
 }
@@ -505,7 +512,9 @@ TEST_F(AttachmentPane, ACommentIsStoredOnlyWhenItChanged)
         platform::ado::ExecuteWith(program.database(), u"DELETE FROM Memos_Links"_s, {});
         addLink(c.before);
         reopen();
-        EXPECT_EQ(shown(0, sidAnhang::ItemLocation), u".\\"_s);
+        // Beside the database: its folder as the user knows it.
+        EXPECT_EQ(shown(0, sidAnhang::ItemLocation),
+                  QFileInfo(program.databasePath()).absolutePath() + u'/');
         list().setFocusedRow(list().row(0));
         QString offered;
         answerComment(c.typed, &offered);
