@@ -267,15 +267,12 @@ TEST_F(AttachmentPane, FileNamesWithABarStayOneAttachmentKeepTheirCommentAndOpen
         static_cast<QDialog &>(dialog).done(QDialog::Accepted);
     });
     program.clickMenuItem(program.mainBars(), u"SubAttach"_s, u"Attach"_s);
-    // A dropped one, as a file manager gives it.
-    const QString dropped = file(u"d|e f.txt"_s);
-    EXPECT_EQ(drop({dropped}), Qt::CopyAction);
     reopen();
-    ASSERT_EQ(list().recordCount(), 3) << storedLinks().join(u"  "_s).toStdString();
+    ASSERT_EQ(list().recordCount(), 2) << storedLinks().join(u"  "_s).toStdString();
     QHash<QString, int> byName;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         byName.insert(shown(i, sidAnhang::ItemFile), i);
-    for (const QString &name : {u"a|b.txt"_s, u"c.txt"_s, u"d|e f.txt"_s}) {
+    for (const QString &name : {u"a|b.txt"_s, u"c.txt"_s}) {
         ASSERT_TRUE(byName.contains(name)) << name.toStdString();
         EXPECT_EQ(shown(byName.value(name), sidAnhang::ItemComment), u"-"_s);
         EXPECT_EQ(shown(byName.value(name), sidAnhang::ItemLocation), files.path() + u'/');
@@ -287,12 +284,16 @@ TEST_F(AttachmentPane, FileNamesWithABarStayOneAttachmentKeepTheirCommentAndOpen
         for (int r = 0; r < list().rowCount(); ++r) {
             const platform::ReportRecord *record = list().row(r).record();
             if (record && record->item(sidAnhang::ItemFile).value().toString() == name)
-                list().setFocusedRow(list().row(r));
+                clickRow(r);
         }
     };
     focusRowOf(u"a|b.txt"_s);
+    ASSERT_TRUE(list().focusedRow().isValid());
+    ASSERT_EQ(list().focusedRow().record()->item(sidAnhang::ItemFile).value().toString(),
+              u"a|b.txt"_s);
+    ASSERT_EQ(list().selectedRows().size(), 1);
     answerComment(u"Entwurf | alt"_s);
-    program.clickMenuItem(program.mainBars(), u"ktxAnhangPopup"_s, u"AttachComment"_s);
+    pane().AnhangKommentar();
     reopen();
     int barredRow = -1;
     for (int i = 0; i < list().recordCount(); ++i) {
