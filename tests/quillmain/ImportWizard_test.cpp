@@ -335,8 +335,9 @@ TEST_P(ImportWizardHelp, OpensTheWizardsHelpPage)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().startsWith(test::binDir() + u"/res/help/"_s))
             << opened.first().toStdString();
-    if (std::string(GetParam().name) == "TheHelpButton")
+    if (std::string(GetParam().name) == "TheHelpButton") {
         EXPECT_EQ(opened.first(), test::binDir() + u"/res/help/wizImport.html"_s);
+    }
     for (const test::ShownBox &box : program.answers().shown())
         EXPECT_NE(box.title, u"Error during file access"_s) << box.prompt.toStdString();
 }
