@@ -99,13 +99,16 @@ QString fileErrorText(int code)
 
 } // namespace
 
-QString ShowFileDialog(bool isOpen,
-                       const QString &initialFolder,
-                       const QString &defaultName,
-                       const QString &title,
-                       const QString &filter,
-                       quint8 filterIndex,
-                       bool multiSelect)
+namespace {
+
+// The paths chosen in the program's file dialog; none when cancelled.
+QStringList chosenFiles(bool isOpen,
+                        const QString &initialFolder,
+                        const QString &defaultName,
+                        const QString &title,
+                        const QString &filter,
+                        quint8 filterIndex,
+                        bool multiSelect)
 {
     const bool isKey = initialFolder.startsWith(u'<');
     const QString folder = isKey ? folderForKey(initialFolder) : initialFolder;
@@ -130,16 +133,39 @@ QString ShowFileDialog(bool isOpen,
     if (platform::ModalWait::Exec(dialog, u"filedialog"_s) != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty() && isKey)
+        rememberFolder(initialFolder, PathFromPathAndFileName(chosen.first()));
+    return chosen;
+}
+
+} // namespace
+
+QString ShowFileDialog(bool isOpen,
+                       const QString &initialFolder,
+                       const QString &defaultName,
+                       const QString &title,
+                       const QString &filter,
+                       quint8 filterIndex,
+                       bool multiSelect)
+{
+    const QStringList chosen = chosenFiles(
+            isOpen, initialFolder, defaultName, title, filter, filterIndex, multiSelect);
     if (chosen.isEmpty())
         return {};
-    if (isKey)
-        rememberFolder(initialFolder, PathFromPathAndFileName(chosen.first()));
     if (!(isOpen && multiSelect))
         return chosen.first();
     QString result;
     for (const QString &path : chosen)
         result += path + u'|';
     return result;
+}
+
+QStringList ShowOpenFilesDialog(const QString &initialFolder,
+                                const QString &title,
+                                const QString &filter,
+                                quint8 filterIndex)
+{
+    return chosenFiles(true, initialFolder, {}, title, filter, filterIndex, /*multiSelect*/ true);
 }
 
 QString ChooseFolder(const QString &title, const QString &initialFolder, bool option)
@@ -199,38 +225,47 @@ bool CreateShortcut(const QString &defaultName,
     return false;
 }
 
-namespace {
-
-void reportRunFailure(const QString &path, int result)
+void ReportOpenFailure(const QString &what, int result)
 {
     const QString message = fileErrorText(result);
     if (message.isEmpty())
         return;
     MSubclass::Hourglass(false);
     QApplication::beep();
-    QString shownPath = path;
+    QString shown = what;
     if (!Global::TempFolder.isEmpty())
-        shownPath.remove(Global::TempFolder);
-    Global::ShowMsg(message + u"\r\n\r\nPlease check the following data path:\r\n"_s + shownPath,
+        shown.remove(Global::TempFolder);
+    Global::ShowMsg(message + u"\r\n\r\nPlease check the following data path:\r\n"_s + shown,
                     /*vbExclamation*/ 48,
                     u"Error during file access"_s);
 }
-
-} // namespace
 
 void ShellRunFile(const QString &path)
 {
     Global::Trap(u"Run Application"_s, [&] {
         const QString verb = path.endsWith(u"bat"_s) ? u"Edit"_s : u"Open"_s;
-        reportRunFailure(path, Global::ShellOpen(path, {}, verb));
+        const auto failed = [path](int result) {
+            Global::Trap(u"Run Application"_s, [&] { ReportOpenFailure(path, result); });
+        };
+        const int result = Global::ShellOpen(path, {}, verb, Global::ProgramStart::AskFirst, failed);
+        ReportOpenFailure(path, result);
     });
 }
 
 void ShellRunTemporaryFile(const QString &path)
 {
     Global::Trap(u"Run Application"_s, [&] {
-        platform::shell::HandOverTemporaryFile(path, [path](int result) {
-            Global::Trap(u"Run Application"_s, [&] { reportRunFailure(path, result); });
+        // The file is gone by the time this is said: name its kind, not the file.
+        const QString suffix = QFileInfo(path).suffix();
+        platform::shell::HandOverTemporaryFile(path, [suffix](int) {
+            Global::Trap(u"Run Application"_s, [&] {
+                MSubclass::Hourglass(false);
+                QApplication::beep();
+                Global::ShowMsg(u"No program on this computer opens files of the type \"."_s
+                                        + suffix + u"\"."_s,
+                                /*vbExclamation*/ 48,
+                                u"Error during file access"_s);
+            });
         });
     });
 }

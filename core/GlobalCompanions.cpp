@@ -142,7 +142,8 @@ void StartUpdateCheck()
 int ShellOpen(const QString &file,
               const QString &parameters,
               const QString &verb,
-              ProgramStart programStart)
+              ProgramStart programStart,
+              std::function<void(int result)> failed)
 {
     platform::shell::ShellRequest request;
     request.verb = verb;
@@ -151,6 +152,7 @@ int ShellOpen(const QString &file,
     request.workingFolder = FileHandling::PathFromPathAndFileName(file);
     request.trustedProgram = programStart == ProgramStart::Trusted;
     request.confirmRun = confirmRun;
+    request.failed = std::move(failed);
     return platform::shell::ShellExecute(request);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace qx::Global {
 
 // Sends text to the companion whose tray window's caption begins with prefix (upper case),
@@ -23,10 +25,12 @@ void StartUpdateCheck();
 enum class ProgramStart { AskFirst, Trusted };
 
 // Opens file (a document, folder or address) or starts a program with parameters as its one
-// argument. Returns the shell's code: above 32 on success, 0 when the call failed.
+// argument. Returns the shell's code: above 32 on success, 0 when the call failed. failed
+// is told the code, from the event loop, when the desktop's opener fails after the hand-over.
 int ShellOpen(const QString &file,
               const QString &parameters,
               const QString &verb,
-              ProgramStart programStart = ProgramStart::AskFirst);
+              ProgramStart programStart = ProgramStart::AskFirst,
+              std::function<void(int result)> failed = {});
 
 } // namespace qx::Global

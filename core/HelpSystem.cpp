@@ -1,6 +1,5 @@
 #include "HelpSystem.h"
 #include "FileHandlingDialogs.h"
-#include "GlobalCompanions.h"
 #include "ProgramFolder.h"
 
 #include <QKeyEvent>
@@ -9,17 +8,63 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx::HelpSystem {
 
-QString HelpFile()
+namespace {
+
+// keep-in-sync: help-topics. The topic numbers the windows pass, and the page of each (the
+// window's object name); the pages lie in res/help.
+const struct
 {
-    return Global::ProgramFolder() + u"/QX_Help.chm"_s;
+    int topic;
+    const char16_t *page;
+} Pages[] = {
+        {1, u"frmAbout"},
+        {6, u"frmPasswort"},
+        {8, u"frmPageDlg"},
+        {12, u"frmSuchAssist"},
+        {14, u"frmVorlagenDetails"},
+        {15, u"frmOpenSQLDB"},
+        {16, u"wizNewDB"},
+        {17, u"frmRechte"},
+        {19, u"frmDlgRowColIns"},
+        {21, u"wizImport"},
+        {23, u"wizExport"},
+        {1090, u"frmEinstellungen"},
+        {1120, u"frmMoveCopy"},
+        {1160, u"frmKeywords"},
+        {1170, u"frmKommentarMemo"},
+        {1180, u"frmVerfall"},
+        {1250, u"frmHyperlink"},
+        {1300, u"frmPDFOptions"},
+        {1310, u"frmPrintExpSel"},
+        {1330, u"frmText2Table"},
+        {1340, u"frmMwStCalc"},
+        {1350, u"MemoLinksPane"},
+};
+
+const char16_t MainPage[] = u"frmMDI";
+
+} // namespace
+
+QString HelpFolder()
+{
+    return Global::ProgramFolder() + u"/res/help"_s;
+}
+
+QString HelpPage(int topicId)
+{
+    QString page = QString::fromUtf16(MainPage);
+    for (const auto &entry : Pages) {
+        if (entry.topic == topicId)
+            page = QString::fromUtf16(entry.page);
+    }
+    return HelpFolder() + u'/' + page + u".html"_s;
 }
 
 void ShowHelp(int topicId, const QString &window)
 {
-    Q_UNUSED(topicId)
     Q_UNUSED(window)
-    // A missing help file or one no program opens is said as for any file that cannot be opened.
-    FileHandling::ShellRunFile(HelpFile());
+    // A missing page or one no program opens is said as for any file that cannot be opened.
+    FileHandling::ShellRunFile(HelpPage(topicId));
 }
 
 bool HelpKey(QKeyEvent *event, int topicId)

@@ -1,4 +1,4 @@
-// The module HelpSystem: the program's help at a topic.
+// The module HelpSystem: the program's manual, one HTML page per window, at a window's topic.
 #pragma once
 
 #include <QString>
@@ -9,12 +9,16 @@ QT_END_NAMESPACE
 
 namespace qx::HelpSystem {
 
-// The help file: the program folder's "QX_Help.chm".
-QString HelpFile();
+// The folder of the manual: the program folder's "res/help".
+QString HelpFolder();
 
-// Opens the help file with the desktop's viewer for it; window "" is "Main". The viewer gets
-// no topic or window: this system has no context-help interface. A help file that is missing
-// or that no program opens is reported.
+// The page of a window's topic in HelpFolder(): "<window>.html" after the window that shows
+// the topic; the main window's page for topic 0 and for a topic without a page of its own.
+QString HelpPage(int topicId);
+
+// Opens the page of topicId with the desktop's browser; window "" is "Main" (pages are not
+// split into help windows here). A page that is missing or that no program opens is said
+// with the page's path.
 void ShowHelp(int topicId, const QString &window);
 
 // A dialog's F1: opens the help at the dialog's topic and takes the key. False for other keys,

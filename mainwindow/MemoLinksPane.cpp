@@ -34,8 +34,7 @@ constexpr int Information = 64;
 constexpr int Exclamation = 48;
 constexpr int TextMemo = 10;
 constexpr int CalculationMemo = 15;
-// The form gives no topic of its own: the help opens at its start.
-constexpr int HelpTopic = 0;
+constexpr int HelpTopic = 1350; // keep-in-sync: help-topics
 const QString PlacementSetting = u"QXLinkProps"_s;
 const QString PlacementDefault = u"1|0|1|30|30|180|300"_s;
 const QString NoticeSetting = u"MsgAgainInfoMLinks"_s;

@@ -4,10 +4,11 @@
 #include "IMemoWindow.h"
 #include "frmMDI.h"
 
+#include <core/FileHandlingDialogs.h>
+#include <core/GlobalCompanions.h>
 #include <core/GlobalMessages.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/docking/DocumentHost.h>
-#include <platform/shell/Shell.h>
 
 #include <QApplication>
 #include <QProcess>
@@ -40,7 +41,18 @@ const QString WebHostDefault = u"www.tarnwell.com"_s;
 WindowCommandServices WindowCommandServices::standard()
 {
     WindowCommandServices s;
-    s.openUrl = platform::shell::OpenUrl;
+    s.openUrl = [](const QUrl &url) {
+        // The desktop's opener answers after the hand-over; its failure is said then.
+        const QString shown = url.toDisplayString();
+        return Global::ShellOpen(url.toString(QUrl::FullyEncoded),
+                                 {},
+                                 u"Open"_s,
+                                 Global::ProgramStart::AskFirst,
+                                 [shown](int result) {
+                                     FileHandling::ReportOpenFailure(shown, result);
+                                 })
+               > 32;
+    };
     s.findProgram = [](const QStringList &programs) {
         for (const QString &program : programs) {
             const QString found = QStandardPaths::findExecutable(program);

@@ -10,6 +10,9 @@
 #include <platform/ado/Command.h>
 #include <platform/runtime/ComError.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx::AttachmentLinks {
@@ -39,12 +42,50 @@ void AddFileLinks(MemoSession &session, const QString &memoId, const QStringList
     inTransaction(*session.DB, [&] {
         for (const QString &file : paths) {
             insert.Parameters(id).Value = MemoSchema::NewGuid();
-            insert.Parameters(path).Value = Global::RelatPath
-                                                    ? FileHandling::MakeRelativePath(file, folder)
-                                                    : file;
+            insert.Parameters(path).Value = StoredValue(
+                    Global::RelatPath ? FileHandling::MakeRelativePath(file, folder) : file, {});
             insert.Execute();
         }
     });
+}
+
+namespace {
+
+const QString PathKey = u"path"_s;
+const QString CommentKey = u"comment"_s;
+
+bool needsJson(const QString &path, const QString &comment)
+{
+    return path.contains(u'|') || path.startsWith(u'{') || comment.contains(u'|');
+}
+
+} // namespace
+
+QString StoredValue(const QString &path, const QString &comment)
+{
+    if (needsJson(path, comment)) {
+        QJsonObject object{{PathKey, path}};
+        if (!comment.isEmpty())
+            object.insert(CommentKey, comment);
+        return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    }
+    return comment.isEmpty() ? path : path + u'|' + comment;
+}
+
+StoredLink ReadStoredValue(const QString &value)
+{
+    if (value.startsWith(u'{')) {
+        const QJsonDocument document = QJsonDocument::fromJson(value.toUtf8());
+        const QJsonObject object = document.object();
+        if (document.isObject() && object.value(PathKey).isString()) {
+            const QString comment = object.value(CommentKey).toString();
+            return {object.value(PathKey).toString(), comment, !comment.isEmpty()};
+        }
+    }
+    const QStringList parts = value.split(u'|');
+    if (parts.size() == 2)
+        return {parts.first(), parts.at(1), true};
+    return {parts.first(), {}, false};
 }
 
 } // namespace qx::AttachmentLinks

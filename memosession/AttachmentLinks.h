@@ -16,5 +16,21 @@ namespace AttachmentLinks {
 // memo id that is not of our own form.
 void AddFileLinks(MemoSession &session, const QString &memoId, const QStringList &paths);
 
+// A link row's stored value (its "Pfad" column): the path, then "|" and the comment when it
+// has one. A file name may hold "|" itself: a path that does, or that begins with "{", and a
+// comment that holds "|" are stored as a JSON object {"path": ..., "comment": ...}, which no
+// value of the plain form is, so that rows of either form read back as they were written.
+QString StoredValue(const QString &path, const QString &comment);
+
+struct StoredLink
+{
+    QString path;
+    QString comment;
+    // False without a comment, and for a plain value whose comment held "|" (that form cannot
+    // tell where the comment began).
+    bool hasComment = false;
+};
+StoredLink ReadStoredValue(const QString &value);
+
 } // namespace AttachmentLinks
 } // namespace qx

@@ -29,7 +29,7 @@ namespace qx {
 namespace {
 
 constexpr int ExclamationOk = 48;
-constexpr int HelpTopic = 0;
+constexpr int HelpTopic = 1340; // keep-in-sync: help-topics
 constexpr double DefaultRate = 19;
 
 // "#0.##": at most two decimals, no separator for a whole rate.

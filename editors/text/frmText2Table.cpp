@@ -28,7 +28,7 @@ namespace qx {
 
 namespace {
 
-constexpr int Text2TableHelpTopic = 0;
+constexpr int Text2TableHelpTopic = 1330; // keep-in-sync: help-topics
 constexpr int MaxBoxValue = 9999;
 
 const char16_t *const AutosizeKeys[] = {u"AutoSizeContent", u"AutoSizePaperWidth",

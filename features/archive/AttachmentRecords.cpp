@@ -2,6 +2,9 @@
 
 #include <core/FileHandling.h>
 #include <core/LinkOpening.h>
+#include <memosession/AttachmentLinks.h>
+
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,25 +29,25 @@ QString ResolvePath(const QString &storedPath, const QString &databaseFolder)
 
 Link ReadLink(const QString &storedValue, const QString &databaseFolder)
 {
-    const QStringList parts = storedValue.split(u'|');
+    const AttachmentLinks::StoredLink stored = AttachmentLinks::ReadStoredValue(storedValue);
     Link link;
-    link.path = parts.first();
+    link.path = stored.path;
     link.fileName = FileHandling::FilenameFromPath(link.path);
-    link.comment = parts.size() == 2 ? parts.at(1) : QString::fromUtf16(NoComment);
+    link.comment = stored.hasComment ? stored.comment : QString::fromUtf16(NoComment);
     if (link.fileName.compare(link.path, Qt::CaseInsensitive) != 0)
         link.location = link.path.left(link.path.size() - link.fileName.size());
     else
         link.location = QString::fromUtf16(SameFolder);
     link.resolved = ResolvePath(link.path, databaseFolder);
+    link.shownLocation = link.resolved.isEmpty()
+                                 ? link.location
+                                 : QFileInfo(link.resolved).absolutePath() + u'/';
     return link;
 }
 
 QString StoredValue(const QString &location, const QString &fileName, const QString &comment)
 {
-    QString value = location + fileName;
-    if (!comment.isEmpty())
-        value += u'|' + comment;
-    return value;
+    return AttachmentLinks::StoredValue(location + fileName, comment);
 }
 
 QString EditableComment(const QString &shownComment)

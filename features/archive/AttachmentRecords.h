@@ -23,14 +23,17 @@ struct Link
 {
     QString path;     // the stored path, the value's first part
     QString fileName; // the text after its last separator
-    QString comment;  // "-" without one, and when the comment itself held "|"
+    QString comment;  // "-" without one, and when an old row's comment held "|"
     QString location; // the stored path without its file name, or ".\"
     QString resolved; // where the file is looked for; empty when it cannot be resolved
+    // The folder as the user knows it: the resolved file's folder with a trailing "/", or
+    // location when the path cannot be resolved.
+    QString shownLocation;
 };
 Link ReadLink(const QString &storedValue, const QString &databaseFolder);
 
 // The value stored for a link with a new comment (empty: none): its location and file name as
-// the list shows them, then "|" and the comment.
+// the list keeps them, with the comment (AttachmentLinks::StoredValue).
 QString StoredValue(const QString &location, const QString &fileName, const QString &comment);
 
 // The comment the comment dialog starts from: the placeholder "-" counts as none.

@@ -275,7 +275,8 @@ void sidAnhang::addLinkRecord(const QString &id, const QString &storedValue)
             record.addItem(u"<deleted or moved>"_s);
             record.addItem(QString());
         }
-        record.addItem(link.location);
+        // The stored location stays the value that opening and a new comment use.
+        record.addItem(link.location).setCaption(link.shownLocation);
     });
 }
 
@@ -640,25 +641,16 @@ void Attach(frmMemo &window)
 {
     if (!window.rEdit || !window.aktNode.isValid())
         return;
-    const QString chosen = FileHandling::ShowFileDialog(
-            true,
+    const QStringList files = FileHandling::ShowOpenFilesDialog(
             u"<LastImpPfad>"_s,
-            {},
             u"Please select the desired File Attachment"_s,
             u"All Files (*.*)|*.*|MS Word Documents (*.doc;*.docx)|*.doc;*.docx|"
             u"MS Excel Spreadsheet (*.xls;*.xlsx)|*.xls;*.xlsx|Rich Text Format (*.rtf)|*.rtf|"
             u"HTML Documents (*.htm;*.html;*.htx)|*.htm;*.html;*.htx|Plain Text (*.txt)|*.txt|"
             u"Applications (*.exe)|*.exe"_s,
-            1,
-            true);
-    if (chosen.size() <= 1)
+            1);
+    if (files.isEmpty())
         return;
-    QStringList files;
-    for (const QString &file : (chosen + u'|').split(u'|')) {
-        if (file.isEmpty())
-            break;
-        files.append(file);
-    }
     AttachmentLinks::AddFileLinks(window, window.aktNode.DataKey, files);
     QApplication::processEvents();
     window.ViewFolder();

@@ -1,5 +1,7 @@
 #include "ElementCheckTree.h"
 
+#include "FolderAssembly.h"
+
 #include <platform/runtime/Trap.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -67,6 +69,14 @@ void LoadOnFirstExpand(platform::TreeView &tree,
     if (node.children() > 0 && checks.state(node) == checks.pictures().Checked)
         checks.setStateDeep(node, checks.pictures().Checked);
     tree.setRedraw(redrawAfter);
+}
+
+QString CaptionPath(const TreeNode &node)
+{
+    QStringList texts;
+    for (TreeNode at = node; at; at = at.parent())
+        texts.prepend(at.text());
+    return texts.join(FolderAssembly::PathSeparator);
 }
 
 } // namespace qx::ElementCheckTree

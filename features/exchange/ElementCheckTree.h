@@ -39,4 +39,8 @@ void LoadOnFirstExpand(platform::TreeView &tree,
                        const FolderElements::Source &source,
                        bool redrawAfter);
 
+// The captions from the first node down to node, joined by "¿": the path of an element in an
+// assembled document (FolderAssembly::PrintItem), whose heading and contents level it gives.
+QString CaptionPath(const platform::TreeNode &node);
+
 } // namespace qx::ElementCheckTree

@@ -20,7 +20,6 @@ using platform::TextControl;
 using platform::TextTables;
 
 constexpr double TwipsPerPixel = 15;
-constexpr QChar PathSeparator = u'\u00BF';
 constexpr int DepthIndent = 300; // twips per level of the contents
 constexpr int LongestLeader = 1024;
 constexpr int HeaderBack = 0xECECEC;

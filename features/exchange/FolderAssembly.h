@@ -16,6 +16,9 @@ class TextControl;
 
 namespace qx::FolderAssembly {
 
+// Between the titles of PrintItem::Path.
+inline constexpr QChar PathSeparator = u'\u00BF';
+
 // One chosen element; item 0 is the folder the window was opened for.
 struct PrintItem
 {

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
-#include <QStyle>
 
 #include <utility>
 
@@ -24,9 +23,6 @@ using platform::TreeNode;
 constexpr int LeftButton = 1;
 constexpr int KeySpace = 32;
 constexpr int KeyRight = 39;
-constexpr double TwipsPerPixel = 15;
-// Between a node's picture and its check picture.
-constexpr int PictureGap = 2;
 constexpr int WeightPerRepaint = 70;
 
 const QString RtfList = u".rtf"_s;
@@ -131,7 +127,7 @@ ImportSelectionTree::ImportSelectionTree(platform::TreeView &tree, QObject *pare
             &platform::TreeView::MouseDown,
             this,
             [this](int button, int, double x, double y) {
-                m_pressOnPictures = button == LeftButton && onPictures(x, y);
+                m_pressOnPictures = button == LeftButton && m_tree.onNodePictures(x, y);
             });
     connect(&m_tree,
             &platform::TreeView::MouseUp,
@@ -281,29 +277,11 @@ void ImportSelectionTree::mouseUp(int button, double x, double y)
         return;
     }
     // Left of the pictures lie the tree lines and the expand button; right of them the caption.
-    if (!onPictures(x, y))
+    if (!m_tree.onNodePictures(x, y))
         return;
     const TreeNode node = m_tree.nodeAt(x, y);
     m_tree.setSelectedNode(node);
     toggle(node);
-}
-
-// The node's own picture and its check picture beside it, as the tree draws them.
-bool ImportSelectionTree::onPictures(double x, double y) const
-{
-    const QPoint at(qRound(x / TwipsPerPixel), qRound(y / TwipsPerPixel));
-    QTreeWidgetItem *item = m_tree.itemAt(at);
-    if (!item || !m_tree.nodeAt(x, y))
-        return false;
-    const QSize icon = m_tree.iconSize();
-    const int extent = icon.isValid() ? icon.height()
-                                      : m_tree.style()->pixelMetric(QStyle::PM_SmallIconSize,
-                                                                    nullptr,
-                                                                    &m_tree);
-    const int margin = m_tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &m_tree)
-                       + 1;
-    const int left = m_tree.visualItemRect(item).left();
-    return at.x() < left + 2 * margin + 2 * extent + PictureGap;
 }
 
 void ImportSelectionTree::keyDown(int &keyCode)

@@ -73,7 +73,6 @@ private:
     void expand(const platform::TreeNode &node);
     void toggle(const platform::TreeNode &node);
     void mouseUp(int button, double x, double y);
-    bool onPictures(double x, double y) const;
     void keyDown(int &keyCode);
     void collect(const platform::TreeNode &node,
                  Gathered &into,

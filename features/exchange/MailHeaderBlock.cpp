@@ -17,10 +17,13 @@ QString mailtoTarget(const QString &address)
     return u"mailto:"_s + QString::fromLatin1(QUrl::toPercentEncoding(address, "@+"));
 }
 
+// Shown by its name, or by its address when the mail gives it no name.
 QString link(const AddressEntry &entry)
 {
     QString name = entry.name;
     name.remove(u'\'');
+    if (name.trimmed().isEmpty())
+        name = entry.address;
     return u"<a href='"_s + mailtoTarget(entry.address) + u"'>"_s + name.toHtmlEscaped()
            + u"</a>"_s;
 }

@@ -83,6 +83,8 @@ private:
             return; // not offered by the tree
         const QString path = target(m_used.Claim(item.Path, extension) + u'.' + extension);
         const QFileInfo file(path);
+        if (!QFileInfo(file.absolutePath()).isDir())
+            return; // its folder could not be created, which the log already says
         if (!below(file.absolutePath())) {
             error = u"The file would lie outside the destination folder."_s;
             return;
@@ -222,6 +224,8 @@ private:
         ++outcome.ErrorCount;
         if (item.Typ == CalcMemo)
             ++outcome.CalcErrorCount;
+        else if (item.Typ != TextMemo)
+            ++outcome.OtherErrorCount;
         outcome.Log += error + u"\r\n"_s + item.Path + u"\r\n\r\n"_s;
     }
 
@@ -236,6 +240,16 @@ private:
 };
 
 } // namespace
+
+QString ErrorSummary(int textErrors, int calcErrors, int otherErrors)
+{
+    QString summary = u"---\r\n%1 Error in Text-Memos\r\n%2 Error in Calculation Memos"_s
+                              .arg(textErrors)
+                              .arg(calcErrors);
+    if (otherErrors > 0)
+        summary += u"\r\n%1 Error in other Elements"_s.arg(otherErrors);
+    return summary;
+}
 
 QString CodeSuffix(const QByteArray &header)
 {

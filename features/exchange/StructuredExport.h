@@ -52,9 +52,14 @@ struct Outcome
 {
     int ErrorCount = 0;     // every failure
     int CalcErrorCount = 0; // those of calculation memos
+    int OtherErrorCount = 0; // those of folders, code memos and PDF memos
     QString Log;            // one entry per error, each ending with a blank line
     QStringList Written;    // the files, in order
 };
+
+// The closing lines of an export's error log: "---" and the failures of text memos and of
+// calculation memos, and a line for those of other elements when there are any.
+QString ErrorSummary(int textErrors, int calcErrors, int otherErrors);
 
 // Writes items below destination (an existing or creatable folder). document is the hidden
 // editor that text memos pass through; progress is told each index as its turn comes. Text

@@ -30,6 +30,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,7 +57,6 @@ constexpr int FormatText = 1;
 constexpr int FormatHtml = 4;
 constexpr int ProgressFrom = 5; // items from which the progress box shows
 const QString Nbsp = QString(QChar(0x00A0));
-const QString PathSeparator = QString(QChar(0x00BF));
 const QString SendPrefix = u"SendMemoAsMail"_s;
 
 int px(int twips)
@@ -67,18 +69,9 @@ QColor fromOle(int bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-// The texts from the first node down to node, joined by "¿".
-QString fullPath(const TreeNode &node)
-{
-    QStringList texts;
-    for (TreeNode at = node; at; at = at.parent())
-        texts.prepend(at.text());
-    return texts.join(PathSeparator);
-}
-
 int depthOf(const TreeNode &node)
 {
-    return int(fullPath(node).count(PathSeparator));
+    return int(ElementCheckTree::CaptionPath(node).count(FolderAssembly::PathSeparator));
 }
 
 } // namespace
@@ -457,7 +450,7 @@ void frmPrintExpSel::CollectChosenElements(const TreeNode &node)
             continue;
         FolderAssembly::PrintItem item;
         item.Key = child.key();
-        item.Path = fullPath(child);
+        item.Path = ElementCheckTree::CaptionPath(child);
         item.Title = QString(child.text()).replace(u' ', Nbsp);
         item.IsMemo = child.picture() >= ElementCheckTree::MemoPictures;
         m_items.append(item);
@@ -476,7 +469,17 @@ void frmPrintExpSel::showProgressBox()
     Progress->setMaxValue(int(m_items.size()));
     setWindowTitle(Nbsp + u"Please wait..."_s);
     const QRect was = geometry();
-    setGeometry(was.left() + was.width() / 2 - px(1395), was.top() + px(3000), px(2775), px(1410));
+    QRect box(was.left() + was.width() / 2 - px(1395), was.top() + px(3000), px(2775), px(1410));
+    // A window that stood partly off the screen would take the box with it.
+    if (const QScreen *shownOn = screen()) {
+        const QRect available = shownOn->availableGeometry();
+        const auto within = [](int at, int first, int last) {
+            return std::max(first, std::min(at, last));
+        };
+        box.moveTop(within(box.top(), available.top(), available.bottom() - box.height()));
+        box.moveLeft(within(box.left(), available.left(), available.right() - box.width()));
+    }
+    setGeometry(box);
     pnlPrint->move(0, 0);
     pnlPrint->show();
     QApplication::processEvents();

@@ -1,4 +1,5 @@
 #include "wizExport.h"
+#include "WizardPicture.h"
 
 #include "ElementCheckTree.h"
 #include "ExportNames.h"
@@ -43,6 +44,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -179,6 +182,7 @@ void wizExport::createPages()
                                    u"This wizard will guide you through\nthe process of a "
                                    u"successful document\nexport of various formats.\n\nClick on "
                                    u"\"Next\" and follow the instructions."_s);
+    welcome->insertWidget(1, WizardPicture::Make(u"document-send"_s, pages->widget(Welcome)));
     welcome->addStretch();
     chkInfo = new QCheckBox(u"Show this information again."_s, pages->widget(Welcome));
     chkInfo->setObjectName(u"chkInfo"_s);
@@ -293,15 +297,30 @@ void wizExport::createPages()
         });
     }
     connect(treTree, &platform::TreeView::Expand, this, &wizExport::treTree_Expand);
+    connect(treTree,
+            &platform::TreeView::MouseDown,
+            this,
+            [this](int button, int, double x, double y) {
+                m_pressOnPictures = button == LeftButton && treTree->onNodePictures(x, y);
+            });
+    connect(treTree, &platform::TreeView::NodeClick, this, [this](const TreeNode &node) {
+        // A click on the caption selects; only one on the pictures toggles.
+        m_skipNextMouseUp = !std::exchange(m_pressOnPictures, false);
+        treTree->setSelectedNode(node);
+        treTree->setRedraw(true);
+    });
     connect(treTree, &platform::TreeView::MouseUp, this, [this](int button, int, double x, double y) {
         if (button != LeftButton || m_skipNextMouseUp) {
             m_skipNextMouseUp = false;
             return;
         }
+        // Left of the pictures lie the tree lines and the expand button, right of them the
+        // caption.
+        if (!treTree->onNodePictures(x, y))
+            return;
         const TreeNode node = treTree->nodeAt(x, y);
-        // Left of the check picture lie the tree lines and the expand button.
-        if (node && x >= 15.0 * 24 * (filePath(node).count(u'/') + 1) - 15.0 * 24)
-            toggle(node);
+        treTree->setSelectedNode(node);
+        toggle(node);
     });
     connect(treTree, &platform::TreeView::KeyDown, this, [this](int &key, int) {
         if (key != KeySpace)
@@ -337,7 +356,13 @@ QWidget *wizExport::createDestinationPage()
     chkPageNo->setObjectName(u"chkPageNo"_s);
     chkPageBreak = new QCheckBox(u" Page break after each Memo"_s, page);
     chkPageBreak->setObjectName(u"chkPageBreak"_s);
+    lblContents = plainLabel(u"Contents:"_s, page);
+    lblContents->setObjectName(u"lblContents"_s);
+    lblOptions = plainLabel(u"Export Options:"_s, page);
+    lblOptions->setObjectName(u"lblOptions"_s);
+    box->addWidget(lblContents);
     box->addWidget(cboVerzeichnis);
+    box->addWidget(lblOptions);
     box->addWidget(chkPageNo);
     box->addWidget(chkPageBreak);
 
@@ -473,9 +498,9 @@ bool wizExport::rebuildForType()
             hovPfad->setCaption(folder);
         platform::setPlainText(*lblInf1, u"Export Destination Directory:"_s);
     }
-    cboVerzeichnis->setVisible(isReport());
-    chkPageNo->setVisible(isReport());
-    chkPageBreak->setVisible(isReport());
+    for (QWidget *reportOnly :
+         std::initializer_list<QWidget *>{lblContents, cboVerzeichnis, lblOptions, chkPageNo, chkPageBreak})
+        reportOnly->setVisible(isReport());
 
     treTree->clear();
     treTree->setRedraw(false);
@@ -619,7 +644,8 @@ void wizExport::CollectCheckedNodes(const TreeNode &node)
             item.Title = ExportNames::FileTitle(child.text());
             child.setText(item.Title);
         }
-        item.Path = filePath(child);
+        // A report's headings and contents show the titles; the files take cleaned names.
+        item.Path = isReport() ? ElementCheckTree::CaptionPath(child) : filePath(child);
         m_items.append(item);
         if (item.Typ < StructuredExport::TextMemo) {
             const bool wasExpanded = child.expanded();
@@ -637,7 +663,7 @@ QList<StructuredExport::ExportItem> wizExport::collect()
     m_items.clear();
     const TreeNode first = treTree->firstNode();
     m_items.append({first.key(),
-                    filePath(first),
+                    isReport() ? ElementCheckTree::CaptionPath(first) : filePath(first),
                     QString(first.text()).replace(u' ', Nbsp),
                     0,
                     FolderPicture});
@@ -704,7 +730,10 @@ void wizExport::RunStructuredExport()
                        == AnswerYes)
             FileHandling::OpenFolder(destination);
     }
-    endOfRun(errorCount, outcome.CalcErrorCount, outcome.Log + m_editorErrors.log());
+    endOfRun(errorCount,
+             outcome.Log + m_editorErrors.log(),
+             outcome.CalcErrorCount,
+             outcome.OtherErrorCount);
 }
 
 void wizExport::RunReportExport()
@@ -756,7 +785,7 @@ void wizExport::RunReportExport()
     const ExportQuestions::PasswordsOfOneExport passwords(*txText);
     if (format == TextControl::FormatPdf && !ExportQuestions::AskForProtection(*txText)) {
         // Cancelled: nothing is saved, and only a run with errors stays to show them.
-        endOfRun(errors, 0, log);
+        endOfRun(errors, log);
         return;
     }
     QApplication::processEvents();
@@ -766,10 +795,10 @@ void wizExport::RunReportExport()
         hide();
     // A failed save has shown its error; there is nothing more to ask.
     Global::ExportTextDocument(*txText, path, format, false);
-    endOfRun(errors, 0, log);
+    endOfRun(errors, log);
 }
 
-void wizExport::endOfRun(int errorCount, int calcErrorCount, const QString &log)
+void wizExport::endOfRun(int errorCount, const QString &log, int calcErrors, int otherErrors)
 {
     MSubclass::Hourglass(false);
     m_running = false;
@@ -779,9 +808,10 @@ void wizExport::endOfRun(int errorCount, int calcErrorCount, const QString &log)
     }
     platform::setPlainText(*lblImpErr, u"Error log:"_s);
     // Each line counts the failures of its own memo kind, as the log lists them.
-    txtErr->setPlainText(log + u"---\r\n"_s + QString::number(errorCount - calcErrorCount)
-                         + u" Error in Text-Memos\r\n"_s + QString::number(calcErrorCount)
-                         + u" Error in Calculation Memos"_s);
+    txtErr->setPlainText(log
+                         + StructuredExport::ErrorSummary(errorCount - calcErrors - otherErrors,
+                                                          calcErrors,
+                                                          otherErrors));
     for (QWidget *w : std::initializer_list<QWidget *>{lblImpErr, txtErr, cmdCopy2Clp, lblCloseHint})
         w->show();
     hovD->setCaption(u"There are errors."_s);

@@ -66,6 +66,8 @@ public:
     std::array<QRadioButton *, 2> optTyp{};
     platform::TreeView *treTree = nullptr;
     QLabel *lblInf1 = nullptr;
+    QLabel *lblContents = nullptr; // "Contents:" over cboVerzeichnis
+    QLabel *lblOptions = nullptr;  // "Export Options:" over the check boxes
     TWXLineHover *hovPfad = nullptr;
     QComboBox *cboVerzeichnis = nullptr;
     QCheckBox *chkPageNo = nullptr;
@@ -119,7 +121,8 @@ private:
     QList<StructuredExport::ExportItem> collect();
     void RunStructuredExport();
     void RunReportExport();
-    void endOfRun(int errorCount, int calcErrorCount, const QString &log);
+    // calcErrors and otherErrors are parts of errorCount; the rest are text memos' failures.
+    void endOfRun(int errorCount, const QString &log, int calcErrors = 0, int otherErrors = 0);
     void txText_Error(int number, const QString &description, bool &cancelDisplay);
     void txText_InputFieldWindowWanted(int fieldId, QWidget *&window);
 
@@ -128,6 +131,7 @@ private:
     QString m_reportFile;
     bool m_running = false;
     bool m_skipNextMouseUp = false;
+    bool m_pressOnPictures = false; // the last left press hit a node's pictures
     platform::TreeChecks m_checks{{Unchecked, PartlyChecked, Checked}};
     QList<StructuredExport::ExportItem> m_items;
     int m_currentIndex = 0; // the item being exported

@@ -1,4 +1,5 @@
 #include "wizImport.h"
+#include "WizardPicture.h"
 
 #include "ImportRun.h"
 
@@ -123,6 +124,7 @@ void wizImport::build()
     // 0 welcome
     auto *welcome = new QWidget(tabTab);
     auto *wl = new QVBoxLayout(welcome);
+    wl->addWidget(WizardPicture::Make(u"document-open"_s, welcome));
     auto *intro = dataLabel(welcome, u"lblIntro"_s);
     intro->setText(
             u"This wizard will guide you through \nthe process of importing documents \nof various formats.\n\nClick on \"Next\" and follow the instructions."_s);

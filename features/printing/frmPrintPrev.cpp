@@ -115,6 +115,7 @@ frmPrintPrev::frmPrintPrev(QWidget *parent)
     addTools();
     buildContextMenu();
     m_pane->setTextPage(buildTextPage());
+    m_pane->setRulers(m_ruler, m_rulerV);
     connect(m_pane, &platform::print::PreviewPane::PaintRequested, this, [this](QPrinter *printer) {
         paintPages(*printer);
     });
@@ -179,14 +180,15 @@ void frmPrintPrev::buildContextMenu()
             ->setIcon(platform::Icons::picture(u"ThesCom"_s));
 }
 
-// The document in its page view with a ruler above and one beside it.
+// The document in its page view; the rulers above and beside it stand around the pages in
+// every tool.
 QWidget *frmPrintPrev::buildTextPage()
 {
     auto *page = new QWidget(this);
     page->setObjectName(u"TextPage"_s);
-    m_ruler = new platform::TextRuler(Qt::Horizontal, page);
+    m_ruler = new platform::TextRuler(Qt::Horizontal, this);
     m_ruler->setObjectName(u"TXRuler"_s);
-    m_rulerV = new platform::TextRuler(Qt::Vertical, page);
+    m_rulerV = new platform::TextRuler(Qt::Vertical, this);
     m_rulerV->setObjectName(u"TXRulerV"_s);
     m_txDruck->setParent(page);
     m_txDruck->setViewMode(TextControl::PageView);
@@ -196,9 +198,7 @@ QWidget *frmPrintPrev::buildTextPage()
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    grid->addWidget(m_ruler, 0, 1);
-    grid->addWidget(m_rulerV, 1, 0);
-    grid->addWidget(m_txDruck, 1, 1);
+    grid->addWidget(m_txDruck, 0, 0);
     return page;
 }
 

@@ -1,6 +1,7 @@
 #include "MailRoute.h"
 
 #include <core/FileHandling.h>
+#include <core/FileHandlingDialogs.h>
 #include <core/Global.h>
 #include <core/GlobalCompanions.h>
 #include <core/GlobalMessages.h>
@@ -8,6 +9,7 @@
 #include <core/GlobalTempFolder.h>
 #include <core/ProgramFolder.h>
 #include <platform/mail/MailComposer.h>
+#include <platform/shell/ShellExecute.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,7 +31,15 @@ bool sendThroughComposer(const Mail &mail)
                         u"E-mail not possible."_s);
         return false;
     }
-    if (platform::mail::Compose({mail.subject, mail.body, mail.attachment}))
+    // Named as the address the composer was asked to open.
+    QString shown = u"mailto:?subject="_s + mail.subject;
+    if (!mail.attachment.isEmpty())
+        shown += u"&attach="_s + mail.attachment;
+    if (platform::mail::Compose({mail.subject, mail.body, mail.attachment}, [shown] {
+            Global::Trap(u"E-mail"_s, [&] {
+                FileHandling::ReportOpenFailure(shown, platform::shell::SeNoAssociation);
+            });
+        }))
         return true;
     Global::ShowMsg(u"The desktop's mail program could not be started (xdg-email)."_s,
                     Exclamation,

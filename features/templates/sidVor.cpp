@@ -80,6 +80,12 @@ bool isMemo(int type)
     return type >= MC::TextMemo;
 }
 
+// The memo types a template makes: nothing writes or reads PDF templates.
+bool makesMemo(int type)
+{
+    return type == MC::TextMemo || type == MC::CalcMemo || type == MC::CodeMemo;
+}
+
 } // namespace
 
 sidVor::sidVor(std::unique_ptr<TemplatesPanelHost> host, QWidget *parent)
@@ -214,8 +220,8 @@ void sidVor::updateCommandStates()
     const bool row = templateRowFocused();
     Dock->tool(u"Details"_s)->setEnabled(row);
     Dock->tool(u"Delete"_s)->setEnabled(row);
-    Dock->tool(u"NeuAusVorl"_s)->setEnabled(row);
     const int chosen = row ? selected().type : 0;
+    Dock->tool(u"NeuAusVorl"_s)->setEnabled(row && makesMemo(chosen));
     const int open = m_host->currentType();
     // Calculation and PDF templates have no content that an editor could take at its caret.
     const bool insertable = chosen == MC::TextMemo || chosen == MC::CodeMemo;
@@ -356,14 +362,23 @@ void sidVor::insertTemplate(const Selected &chosen)
 
 void sidVor::newMemo(const Selected &chosen)
 {
-    if (!chosen.path.isEmpty())
-        m_host->newMemoFromTemplate(chosen.type, chosen.path);
+    if (chosen.path.isEmpty())
+        return;
+    // A double click or Return reaches here whatever the command's state.
+    if (!makesMemo(chosen.type)) {
+        Global::ShowMsg(u"No Memo can be made from this template: PDF templates have no "
+                        "content yet."_s,
+                        /*vbInformation*/ 64,
+                        u"New Memo from Template"_s);
+        return;
+    }
+    m_host->newMemoFromTemplate(chosen.type, chosen.path);
 }
 
 void sidVor::showDetails(const Selected &chosen)
 {
     frmVorlagenDetails dialog(m_host->dialogOwner());
-    dialog.setNewMemoAllowed(m_host->mayEdit());
+    dialog.setNewMemoAllowed(m_host->mayEdit() && makesMemo(chosen.type));
     dialog.Init(chosen.type, chosen.title, chosen.group, chosen.path.right(4));
     switch (dialog.WhatToDo) {
     case frmVorlagenDetails::Moved:

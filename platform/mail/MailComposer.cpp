@@ -1,6 +1,6 @@
 #include "MailComposer.h"
 
-#include <QProcess>
+#include <platform/shell/HelperProcess.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,13 +28,17 @@ QStringList ComposerArguments(const ComposedMail &mail)
     return arguments;
 }
 
-bool Compose(const ComposedMail &mail)
+bool Compose(const ComposedMail &mail, std::function<void()> failed)
 {
     const QString program = u"xdg-email"_s;
     const QStringList arguments = ComposerArguments(mail);
     if (const ComposerStart &start = startSlot())
         return start(program, arguments);
-    return QProcess::startDetached(program, arguments);
+    // "No method available" and a mail program that does not start are only its exit code.
+    return shell::StartHelper(program, arguments, [failed](bool done, int) {
+        if (!done && failed)
+            failed();
+    });
 }
 
 void SetComposerStart(ComposerStart start)

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGraphicsView>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -113,7 +114,11 @@ PreviewPane::PreviewPane(QPrinter &printer, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_bar);
-    layout->addWidget(m_stack, 1);
+    m_stackArea = new QGridLayout;
+    m_stackArea->setContentsMargins(0, 0, 0, 0);
+    m_stackArea->setSpacing(0);
+    m_stackArea->addWidget(m_stack, 1, 1);
+    layout->addLayout(m_stackArea, 1);
     layout->addWidget(m_page);
 
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, &PreviewPane::PaintRequested);
@@ -272,6 +277,12 @@ void PreviewPane::setTextPage(QWidget *page)
     if (page)
         m_stack->addWidget(page);
     setPointerTool(m_tool);
+}
+
+void PreviewPane::setRulers(QWidget *above, QWidget *beside)
+{
+    m_stackArea->addWidget(above, 0, 1);
+    m_stackArea->addWidget(beside, 1, 0);
 }
 
 void PreviewPane::showPointer(bool grabbing)

@@ -13,6 +13,7 @@
 QT_BEGIN_NAMESPACE
 class QAction;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QMenu;
 class QPrinter;
@@ -77,6 +78,8 @@ public:
     PointerTool pointerTool() const { return m_tool; }
     // The owner's view of the text, where it can be selected; shown while the selection tool is.
     void setTextPage(QWidget *page);
+    // The owner's rulers, above and beside the pages whichever tool shows them.
+    void setRulers(QWidget *above, QWidget *beside);
     // The colour around the pages.
     void setSurroundColor(const QColor &color);
 
@@ -111,6 +114,7 @@ private:
     QLabel *m_page = nullptr;
     QPrintPreviewWidget *m_view = nullptr;
     QStackedWidget *m_stack = nullptr; // the painted pages or the text page
+    QGridLayout *m_stackArea = nullptr; // the stack with the rulers around it
     QWidget *m_textPage = nullptr;
     QWidget *m_pages = nullptr; // the viewport the pages are drawn on
     QAction *m_zoomIn = nullptr;

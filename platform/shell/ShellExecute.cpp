@@ -1,4 +1,5 @@
 #include "ShellExecute.h"
+#include "HelperProcess.h"
 #include "Programs.h"
 
 #include <QCoreApplication>
@@ -6,11 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
-
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,10 +21,18 @@ DocumentOpener &openerSlot()
     return opener;
 }
 
-bool handToDesktop(const QUrl &url)
+// With failed, the desktop's opener runs watched: its failure, which comes after the call
+// returned, is told to failed.
+bool handToDesktop(const QUrl &url, const HandOverFailed &failed)
 {
     if (const DocumentOpener &opener = openerSlot())
         return opener(url);
+    const QString argument = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    if (failed && StartHelper(u"xdg-open"_s, {argument}, [failed](bool opened, int) {
+            if (!opened)
+                failed(SeNoAssociation);
+        }))
+        return true;
     return QDesktopServices::openUrl(url);
 }
 
@@ -99,7 +104,7 @@ int ShellExecute(const ShellRequest &request)
     if (file.isEmpty())
         return SeFileNotFound;
     if (isAddress(file))
-        return handToDesktop(QUrl(file)) ? SeOk : SeNoAssociation;
+        return handToDesktop(QUrl(file), request.failed) ? SeOk : SeNoAssociation;
     if (looksLikeAddress(file))
         return SeNoAssociation; // other schemes can start programs; none is associated here
     const QFileInfo info(file);
@@ -115,13 +120,12 @@ int ShellExecute(const ShellRequest &request)
         if (!request.trustedProgram && !(request.confirmRun && request.confirmRun(info.filePath())))
             return SeCancelled;
     }
-    return handToDesktop(QUrl::fromLocalFile(info.absoluteFilePath())) ? SeOk : SeNoAssociation;
+    return handToDesktop(QUrl::fromLocalFile(info.absoluteFilePath()), request.failed) ? SeOk
+                                                                                   : SeNoAssociation;
 }
 
 namespace {
 
-// An opener still running after this has started the program in its own place.
-constexpr int OpenerRunsProgramAfterMs = 10000;
 // Time the opened program gets to read the file before it goes.
 constexpr int ProgramReadsFileWithinMs = 60000;
 
@@ -147,47 +151,22 @@ void HandOverTemporaryFile(const QString &path, HandOverFailed failed)
             QTimer::singleShot(0, QCoreApplication::instance(), [fail] { fail(SeNoAssociation); });
         return;
     }
-    const QString xdgOpen = QStandardPaths::findExecutable(u"xdg-open"_s);
-    if (xdgOpen.isEmpty()) {
-        // Without the opener program the desktop services are all there is; a start is all
-        // they can tell.
-        if (QDesktopServices::openUrl(url))
-            removeAfter(path, ProgramReadsFileWithinMs);
-        else
-            QTimer::singleShot(0, QCoreApplication::instance(), [fail] { fail(SeNoAssociation); });
+    const bool started = StartHelper(u"xdg-open"_s,
+                                     {url.toLocalFile()},
+                                     [path, fail](bool opened, int) {
+                                         if (opened)
+                                             removeAfter(path, ProgramReadsFileWithinMs);
+                                         else
+                                             fail(SeNoAssociation);
+                                     });
+    if (started)
         return;
-    }
-    auto *process = new QProcess(QCoreApplication::instance());
-    process->setProgram(xdgOpen);
-    process->setArguments({url.toLocalFile()});
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    auto settled = std::make_shared<bool>(false);
-    const auto settle = [path, fail, settled, process](bool opened) {
-        if (*settled)
-            return;
-        *settled = true;
-        if (opened)
-            removeAfter(path, ProgramReadsFileWithinMs);
-        else
-            fail(SeNoAssociation);
-        if (process->state() == QProcess::NotRunning)
-            process->deleteLater();
-    };
-    QObject::connect(process,
-                     &QProcess::finished,
-                     process,
-                     [settle, process](int code, QProcess::ExitStatus status) {
-                         settle(status == QProcess::NormalExit && code == 0);
-                         process->deleteLater();
-                     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [settle](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            settle(false);
-    });
-    QTimer::singleShot(OpenerRunsProgramAfterMs, process, [settle] { settle(true); });
-    process->start();
+    // Without the opener program the desktop services are all there is; a start is all they
+    // can tell.
+    if (QDesktopServices::openUrl(url))
+        removeAfter(path, ProgramReadsFileWithinMs);
+    else
+        QTimer::singleShot(0, QCoreApplication::instance(), [fail] { fail(SeNoAssociation); });
 }
 
 void SetDocumentOpener(DocumentOpener opener)

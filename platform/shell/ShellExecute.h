@@ -21,6 +21,9 @@ enum ShellResult : int {
     SeOk = 42,
 };
 
+// Called when the desktop could not open a handed-over file, with a shell result code.
+using HandOverFailed = std::function<void(int result)>;
+
 // Whether a program or script may run: asked with its path, true to run it.
 using RunConfirmation = std::function<bool(const QString &path)>;
 
@@ -33,6 +36,10 @@ struct ShellRequest
     // Trusted callers (the program's own companions) start programs without asking.
     bool trustedProgram = false;
     RunConfirmation confirmRun; // asked for an untrusted program; none: it is refused
+    // Told, from the event loop, when the desktop's opener failed after the call had handed
+    // the document or address over (its exit code comes later); none: only a failed start is
+    // seen.
+    HandOverFailed failed;
 };
 
 int ShellExecute(const ShellRequest &request);
@@ -40,9 +47,6 @@ int ShellExecute(const ShellRequest &request);
 // Programs and scripts: executable files, and files that the desktop would run (scripts,
 // desktop entries, AppImages, Windows programs and batch files) whatever their mode.
 bool IsProgramOrScript(const QString &path);
-
-// Called when the desktop could not open a handed-over file, with a shell result code.
-using HandOverFailed = std::function<void(int result)>;
 
 // Hands a file of the program's own temporary folder to the desktop, which opens it with its
 // program, and removes the file once the desktop has it. A document opener set for tests has

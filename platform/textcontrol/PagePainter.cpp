@@ -21,6 +21,10 @@ namespace qx::platform {
 namespace {
 
 constexpr double TwipsPerPixel = 15;
+// Pixels by which the layout's clip keeps off the lines that begin or end on a page's edges:
+// more than a line reaches into its neighbour's room (a font's negative leading), less than
+// half the smallest line.
+constexpr qreal EdgeLineInset = 3;
 
 // A header or footer stands at its distance from the sheet's edge; one that would stand at or
 // beyond the text area stands halfway into the margin, so that it stays visible.
@@ -233,9 +237,13 @@ void PagePainter::paint(QPainter &painter,
         QAbstractTextDocumentLayout::PaintContext context = body;
         // Whole lines only: a line cut by the page's end is shown on the next page.
         const QRectF band(-shift.x(), slice.top, size.width(), slice.bottom - slice.top);
-        context.clip = band.intersected(visible.translated(-shift));
+        const QRectF shown = band.intersected(visible.translated(-shift));
+        // The layout also draws the lines that merely touch its clip: clipped away on paper,
+        // the neighbour pages' lines would still stand in a PDF's text.
+        const qreal inset = std::min(EdgeLineInset, band.height() / 4);
+        context.clip = shown.intersected(band.adjusted(0, inset, 0, -inset));
         if (!context.clip.isEmpty()) {
-            painter.setClipRect(context.clip);
+            painter.setClipRect(shown);
             m_parts.Body->documentLayout()->draw(&painter, context);
             if (index + 1 < m_layout.pageCount())
                 closeCutTables(painter, *m_parts.Body, slice.bottom);

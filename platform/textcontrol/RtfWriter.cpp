@@ -4,6 +4,7 @@
 #include "PageLayout.h"
 #include "TableEdges.h"
 #include "TableGeometry.h"
+#include "TextControl.h"
 #include "TextProperties.h"
 
 #include <platform/runtime/SafeResources.h>
@@ -19,6 +20,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -87,6 +89,13 @@ QString escaped(QStringView text)
     return out;
 }
 
+// A brush that shows: a transparent one (web pages and converted documents carry
+// "background-color:transparent") must not become a black colour-table entry.
+bool paints(const QBrush &brush)
+{
+    return brush.style() != Qt::NoBrush && brush.color().alpha() > 0;
+}
+
 QString alignmentWord(Qt::Alignment alignment)
 {
     const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask;
@@ -136,6 +145,30 @@ int numberKind(QTextListFormat::Style style)
     }
 }
 
+// The paragraph's tab stops: a contents page indents its levels and sets its page numbers
+// right with them.
+QString tabStopWords(const QTextBlockFormat &format)
+{
+    QString words;
+    for (const QTextOption::Tab &tab : format.tabPositions()) {
+        switch (tab.type) {
+        case QTextOption::RightTab:
+            words += u"\\tqr"_s;
+            break;
+        case QTextOption::CenterTab:
+            words += u"\\tqc"_s;
+            break;
+        case QTextOption::DelimiterTab:
+            words += u"\\tqdec"_s;
+            break;
+        default:
+            break;
+        }
+        words += u"\\tx"_s + QString::number(std::max(0, twips(tab.position)));
+    }
+    return words;
+}
+
 // A link's target that other programs can follow: web, mail and file addresses. Memo links mean
 // nothing outside the program and stay text.
 QString followableTarget(const QString &target)
@@ -148,6 +181,26 @@ QString followableTarget(const QString &target)
     if (url.isValid() && schemes.contains(url.scheme().toLower()))
         return url.toString(QUrl::FullyEncoded);
     return {};
+}
+
+// The instruction of a field that word processors work out themselves (a followable link, the
+// page number, the page count); empty for one that is written as the text it shows.
+QString fieldInstruction(const QTextCharFormat &format)
+{
+    switch (format.intProperty(TextProperty::FieldKind)) {
+    case TextControl::FieldLink: {
+        const QString target = followableTarget(format.stringProperty(TextProperty::FieldData));
+        if (target.isEmpty())
+            return {};
+        return u"HYPERLINK \""_s + escaped(QString(target).replace(u'"', u"%22"_s)) + u'"';
+    }
+    case TextControl::FieldPageNumber:
+        return u"PAGE"_s;
+    case TextControl::FieldPageCount:
+        return u"NUMPAGES"_s;
+    default:
+        return {};
+    }
 }
 
 class Writer
@@ -329,8 +382,9 @@ QString Writer::paragraphWords(const QTextBlock &block, bool inTable)
         words += u"\\sa"_s + QString::number(twips(format.bottomMargin()));
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         words += u"\\pagebb"_s;
-    if (format.background().style() != Qt::NoBrush)
+    if (paints(format.background()))
         words += u"\\cbpat"_s + QString::number(colorIndex(format.background().color()));
+    words += tabStopWords(format);
     // The paragraph's own character size, so that an empty paragraph keeps its height.
     words += characterWords(block.charFormat());
     return words + u' ';
@@ -370,7 +424,7 @@ QString Writer::characterWords(const QTextCharFormat &format)
         words += u"\\sub"_s;
     if (format.foreground().style() != Qt::NoBrush)
         words += u"\\cf"_s + QString::number(colorIndex(format.foreground().color()));
-    if (format.background().style() != Qt::NoBrush)
+    if (paints(format.background()))
         words += u"\\highlight"_s + QString::number(colorIndex(format.background().color()));
     return words;
 }
@@ -419,26 +473,25 @@ void Writer::writePicture(QString &out, const QTextImageFormat &format)
 
 void Writer::writeRuns(QString &out, const QTextBlock &block)
 {
-    int openLink = 0;
-    const auto closeLink = [&] {
-        if (openLink)
+    // The field whose result is being written: its shown text is the result a reader shows
+    // until it updates the field.
+    int openField = 0;
+    const auto closeField = [&] {
+        if (openField)
             out += u"}}}"_s;
-        openLink = 0;
+        openField = 0;
     };
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat format = fragment.charFormat();
         const int field = format.intProperty(TextProperty::FieldId);
-        const bool link = field > 0 && format.intProperty(TextProperty::FieldKind) == 1;
-        if (field != openLink)
-            closeLink();
-        if (link && !openLink) {
-            const QString target = followableTarget(
-                    format.stringProperty(TextProperty::FieldData));
-            if (!target.isEmpty()) {
-                out += u"{\\field{\\*\\fldinst{HYPERLINK \""_s
-                       + escaped(QString(target).replace(u'"', u"%22"_s)) + u"\"}}{\\fldrslt{"_s;
-                openLink = field;
+        if (field != openField)
+            closeField();
+        if (field > 0 && !openField) {
+            const QString instruction = fieldInstruction(format);
+            if (!instruction.isEmpty()) {
+                out += u"{\\field{\\*\\fldinst{"_s + instruction + u"}}{\\fldrslt{"_s;
+                openField = field;
             }
         }
         const QString text = fragment.text();
@@ -461,7 +514,7 @@ void Writer::writeRuns(QString &out, const QTextBlock &block)
         }
         out += u'{' + characterWords(format) + u' ' + escaped(shown) + u'}';
     }
-    closeLink();
+    closeField();
 }
 
 void Writer::writeBlock(QString &out, const QTextBlock &block, bool inTable, bool lastInCell)
@@ -487,7 +540,7 @@ QString Writer::cellWords(const QTextTable &table, const QTextTableCell &cell, i
         for (const char16_t *side : {u"t", u"l", u"b", u"r"})
             words += u"\\clbrdr"_s + QString::fromUtf16(side) + line;
     }
-    if (format.background().style() != Qt::NoBrush)
+    if (paints(format.background()))
         words += u"\\clcbpat"_s + QString::number(colorIndex(format.background().color()));
     switch (format.verticalAlignment()) {
     case QTextCharFormat::AlignMiddle:
@@ -598,12 +651,14 @@ QByteArray Writer::document()
                     .arg(page.MarginBottom);
     if (page.Orientation == 1)
         body += u"\\landscape"_s;
+    // One distance per section: the first page's parts stand where the others do. \titlepg
+    // is a section word and comes after \sectd, which resets them.
+    body += u"\\sectd\\headery%1\\footery%2"_s.arg(m_parts.Distances.Header)
+                    .arg(m_parts.Distances.Footer);
     const bool firstPageOwn = m_parts.FirstHeader || m_parts.FirstFooter;
     if (firstPageOwn)
         body += u"\\titlepg"_s;
-    // One distance per section: the first page's parts stand where the others do.
-    body += u"\\sectd\\headery%1\\footery%2\n"_s.arg(m_parts.Distances.Header)
-                    .arg(m_parts.Distances.Footer);
+    body += u'\n';
     writePart(body, u"\\header", m_parts.Header);
     writePart(body, u"\\footer", m_parts.Footer);
     if (firstPageOwn) {

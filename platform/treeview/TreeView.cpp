@@ -544,6 +544,16 @@ TreeNode TreeView::nodeAt(double xTwips, double yTwips) const
     return handle(nodeItemAt(QPoint(twipsToPixels(xTwips), twipsToPixels(yTwips))));
 }
 
+bool TreeView::onNodePictures(double xTwips, double yTwips) const
+{
+    const QPoint at(twipsToPixels(xTwips), twipsToPixels(yTwips));
+    QTreeWidgetItem *item = itemAt(at);
+    if (!item || !nodeItemAt(at))
+        return false;
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return at.x() < visualItemRect(item).left() + 2 * margin + tagDecorationSize().width();
+}
+
 // A point left of a node's picture (its expand button, the indentation) hits no node.
 TreeNodeItem *TreeView::nodeItemAt(const QPoint &at) const
 {

@@ -87,6 +87,9 @@ public:
 
     // The node whose row holds the point, from its picture rightwards; invalid elsewhere.
     TreeNode nodeAt(double xTwips, double yTwips) const;
+    // The point lies on a node's picture or on the tag picture beside it (a check-mark tree's
+    // mark), not on its caption.
+    bool onNodePictures(double xTwips, double yTwips) const;
     TreeNode firstVisibleNode() const;
     void setFirstVisibleNode(const TreeNode &node);
     // Rows that fit whole into the client area.

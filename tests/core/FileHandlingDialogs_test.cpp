@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QFile>
+#include <QTest>
 
 using namespace qx;
 using namespace Qt::Literals::StringLiterals;
@@ -115,6 +117,36 @@ TEST_F(FileDialogTest, DefaultNameLosesCharactersFileNamesCannotHold)
     choose({});
     FileHandling::ShowFileDialog(false, folderA, u"Notes: what? now"_s, u"Save"_s, {}, 1, false);
     EXPECT_EQ(seen[0].fileName, u"Notes what now"_s);
+}
+
+TEST_F(FileDialogTest, ChoosingSeveralFilesKeepsNamesWithABarWhole)
+{
+    test::writeFile(folderA + u"a|b.txt"_s, "1");
+    test::writeFile(folderA + u"two.txt"_s, "2");
+    choose({u"a|b.txt"_s, u"two.txt"_s});
+    EXPECT_EQ(FileHandling::ShowOpenFilesDialog(folderA, u"Open"_s, u"Text\0*.txt"_s, 1),
+              (QStringList{folderA + u"a|b.txt"_s, folderA + u"two.txt"_s}));
+    choose({});
+    EXPECT_TRUE(FileHandling::ShowOpenFilesDialog(folderA, u"Open"_s, {}, 1).isEmpty());
+}
+
+// Direct transfers hand a temporary file over and remove it: without a program for it the
+// message names its type and promises no file.
+TEST_F(FileDialogTest, ATemporaryFileNoProgramOpensIsGoneAndItsTypeIsSaid)
+{
+    test::FakeMainWindow mainWindow;
+    Global::TempFolder = env.root() + u"/tmp/"_s;
+    QDir().mkpath(Global::TempFolder);
+    const QString transfer = Global::TempFolder + u"Tabelle.xlsx"_s;
+    test::writeFile(transfer, "PK");
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
+    FileHandling::ShellRunTemporaryFile(transfer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.shown().isEmpty(); }, 5000));
+    EXPECT_EQ(answers.shown()[0].title, u"Error during file access"_s);
+    EXPECT_EQ(answers.shown()[0].prompt,
+              u"No program on this computer opens files of the type \".xlsx\"."_s);
+    EXPECT_FALSE(QFile::exists(transfer));
 }
 
 TEST_F(FileDialogTest, MultipleSelectionEndsEveryNameWithABar)

@@ -1,9 +1,15 @@
-// The help as the user opens it: a help file that is not there is said, not passed over.
+// The help as the user opens it: the page of the window that asked, in the desktop's browser;
+// a page that is not there, or that no program opens, is said, not passed over.
 #include "StartFixture.h"
 
 #include <core/HelpSystem.h>
 
+#include <support/DesktopHelpers.h>
 #include <support/MsgBoxAnswers.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
 
 using namespace qx;
 using namespace Qt::Literals::StringLiterals;
@@ -11,11 +17,49 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 class HelpSystemTest : public test::StartFixture
-{};
+{
+protected:
+    void providePage(int topic)
+    {
+        QDir().mkpath(HelpSystem::HelpFolder());
+        test::writeFile(HelpSystem::HelpPage(topic), "<html><body>Help</body></html>");
+    }
+};
 
 } // namespace
 
-TEST_F(HelpSystemTest, AMissingHelpFileIsSaidWithItsPath)
+TEST_F(HelpSystemTest, EachWindowHasItsPageAndTheBuildShipsIt)
+{
+    const struct
+    {
+        int topic;
+        const char *page;
+    } cases[] = {{0, "frmMDI"},           {1040, "frmMDI"},        {23, "wizExport"},
+                 {21, "wizImport"},       {1090, "frmEinstellungen"}, {1120, "frmMoveCopy"},
+                 {1310, "frmPrintExpSel"}, {1330, "frmText2Table"}, {1340, "frmMwStCalc"},
+                 {1350, "MemoLinksPane"},  {8, "frmPageDlg"},      {14, "frmVorlagenDetails"}};
+    const QString shipped = test::binDir() + u"/res/help/"_s;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        const QString page = QString::fromLatin1(c.page) + u".html"_s;
+        EXPECT_EQ(HelpSystem::HelpPage(c.topic), HelpSystem::HelpFolder() + u'/' + page);
+        EXPECT_TRUE(QFileInfo(shipped + page).isFile()) << "not built into bin/res/help";
+    }
+}
+
+TEST_F(HelpSystemTest, ThePageOfTheTopicGoesToTheDesktopsBrowser)
+{
+    providePage(23);
+    const test::DesktopHelpers desktop(test::DesktopHelpers::Opens);
+    test::MsgBoxAnswers answers;
+    HelpSystem::ShowHelp(23, u"Main"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.calls(u"xdg-open"_s).isEmpty(); }, 5000));
+    EXPECT_EQ(desktop.calls(u"xdg-open"_s).first(), QStringList{HelpSystem::HelpPage(23)});
+    QTest::qWait(50);
+    EXPECT_TRUE(answers.shown().isEmpty());
+}
+
+TEST_F(HelpSystemTest, AMissingPageIsSaidWithItsPath)
 {
     test::MsgBoxAnswers answers;
     answers.answer(1); // OK
@@ -24,18 +68,21 @@ TEST_F(HelpSystemTest, AMissingHelpFileIsSaidWithItsPath)
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown()[0].title, u"Error during file access"_s);
     EXPECT_EQ(answers.shown()[0].prompt,
-              u"The file was not found.\r\n\r\nPlease check the following data path:\r\n"_s
-                      + HelpSystem::HelpFile());
+              u"The file was not found in this data path.\r\n\r\nPlease check the following "
+              "data path:\r\n"_s + HelpSystem::HelpPage(0))
+            << "a program folder without the manual's folder";
 }
 
-TEST_F(HelpSystemTest, AHelpFileNoProgramOpensIsSaid)
+TEST_F(HelpSystemTest, APageNoProgramOpensIsSaidWhenTheBrowserFails)
 {
-    test::writeFile(HelpSystem::HelpFile(), "help");
+    providePage(0);
+    // The process's helpers fail as on a machine without a browser.
     test::MsgBoxAnswers answers;
     answers.answer(1); // OK
     HelpSystem::ShowHelp(1040, {});
-    ASSERT_EQ(answers.shown().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.shown().isEmpty(); }, 5000));
     EXPECT_EQ(answers.shown()[0].title, u"Error during file access"_s);
     EXPECT_TRUE(answers.shown()[0].prompt.startsWith(
             u"The file is not associated with any application."_s));
+    EXPECT_TRUE(answers.shown()[0].prompt.endsWith(HelpSystem::HelpPage(0)));
 }

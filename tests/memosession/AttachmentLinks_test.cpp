@@ -89,6 +89,56 @@ TEST_F(AttachmentLinksTest, EachPathBecomesARowOfItsOwnAndIsStoredExactly)
     }
 }
 
+// Rows written before names with "|" were kept whole read as they always did; a new row of
+// such a name, or with such a comment, reads back as it was written.
+TEST(AttachmentLinkValue, ReadsOldRowsAndKeepsBarsOfNewOnesApart)
+{
+    const struct
+    {
+        const char *name;
+        QString stored;
+        QString path;
+        QString comment;
+        bool hasComment;
+    } old[] = {
+            {"a path alone", u"/srv/Plan.pdf"_s, u"/srv/Plan.pdf"_s, {}, false},
+            {"path and comment", u"Plan.pdf|Endfassung"_s, u"Plan.pdf"_s, u"Endfassung"_s, true},
+            {"a comment that held a bar", u"Plan.pdf|a|b"_s, u"Plan.pdf"_s, {}, false},
+            {"braces that are no object", u"{Plan}.pdf|x"_s, u"{Plan}.pdf"_s, u"x"_s, true},
+    };
+    for (const auto &c : old) {
+        SCOPED_TRACE(c.name);
+        const AttachmentLinks::StoredLink link = AttachmentLinks::ReadStoredValue(c.stored);
+        EXPECT_EQ(link.path, c.path);
+        EXPECT_EQ(link.comment, c.comment);
+        EXPECT_EQ(link.hasComment, c.hasComment);
+    }
+    const struct
+    {
+        const char *name;
+        QString path;
+        QString comment;
+    } written[] = {
+            {"plain", u"/srv/Plan.pdf"_s, {}},
+            {"plain with comment", u"Plan.pdf"_s, u"Endfassung"_s},
+            {"bar in the name", u"/home/zoë/a|b.txt"_s, {}},
+            {"bar in name and comment", u"a|b.txt"_s, u"x|y"_s},
+            {"bar in the comment only", u"Plan.pdf"_s, u"Fassung | alt"_s},
+            {"name beginning with a brace", u"{Plan}.pdf"_s, u"x"_s},
+            {"quotes and backslashes", u"a|\"b\\c\".txt"_s, u"\"q\""_s},
+    };
+    for (const auto &c : written) {
+        SCOPED_TRACE(c.name);
+        const QString value = AttachmentLinks::StoredValue(c.path, c.comment);
+        const AttachmentLinks::StoredLink link = AttachmentLinks::ReadStoredValue(value);
+        EXPECT_EQ(link.path, c.path) << value.toStdString();
+        EXPECT_EQ(link.comment, c.comment) << value.toStdString();
+        EXPECT_EQ(link.hasComment, !c.comment.isEmpty());
+    }
+    EXPECT_EQ(AttachmentLinks::StoredValue(u"Plan.pdf"_s, u"x"_s), u"Plan.pdf|x"_s)
+            << "names without a bar keep the form every older row has";
+}
+
 TEST_F(AttachmentLinksTest, AFailingRowLeavesNoRowOfTheDropBehind)
 {
     // The database refuses the second file, as a full disk or a broken file would.

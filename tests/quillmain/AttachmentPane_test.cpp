@@ -19,6 +19,7 @@
 #include <platform/docking/PaneHost.h>
 #include <platform/reportlist/ReportList.h>
 
+#include <support/DesktopHelpers.h>
 #include <support/GridDropEvents.h>
 #include <support/OpenedAddresses.h>
 #include <support/QtGtest.h>
@@ -28,6 +29,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -215,7 +217,9 @@ TEST_F(AttachmentPane, StoredLinksShowTheirNameCommentTypeAndLocation)
     EXPECT_FALSE(shown(o, sidAnhang::ItemDate).isEmpty());
 
     const int p = byName.value(u"Plan.xls"_s);
-    EXPECT_EQ(shown(p, sidAnhang::ItemLocation), u"..\\Shared\\"_s);
+    // The folder as the user finds it, not the stored relative form.
+    EXPECT_EQ(shown(p, sidAnhang::ItemLocation),
+              QDir::cleanPath(databaseFolder() + u"../Shared"_s) + u'/');
     EXPECT_NE(shown(p, sidAnhang::ItemType), u"<deleted or moved>"_s)
             << "found in the folder beside the database's";
 
@@ -236,6 +240,90 @@ TEST_F(AttachmentPane, StoredLinksShowTheirNameCommentTypeAndLocation)
     program.clickMenuItem(program.mainBars(), u"ktxAnhangPopup"_s, u"AttachOpenLocation"_s);
     EXPECT_EQ(program.answers().shown().size(), 2);
     EXPECT_TRUE(opened.opened.isEmpty());
+}
+
+TEST_F(AttachmentPane, AFileBesideTheDatabaseShowsTheDatabasesFolder)
+{
+    QFile beside(databaseFolder() + u"Notiz.txt"_s);
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    addLink(u"Notiz.txt"_s);
+    reopen();
+    ASSERT_EQ(list().recordCount(), 1);
+    EXPECT_EQ(shown(0, sidAnhang::ItemLocation),
+              QFileInfo(program.databasePath()).absolutePath() + u'/');
+    EXPECT_NE(shown(0, sidAnhang::ItemType), u"<deleted or moved>"_s);
+}
+
+// "|" is an ordinary character of Linux file names; the stored value once split on it.
+TEST_F(AttachmentPane, FileNamesWithABarStayOneAttachmentKeepTheirCommentAndOpen)
+{
+    const QString barred = file(u"a|b.txt"_s, "bar");
+    const QString plain = file(u"c.txt"_s);
+    program.answers().answerWith([&](QDialog &d) {
+        auto &dialog = dynamic_cast<QFileDialog &>(d);
+        dialog.setDirectory(files.path());
+        dialog.findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(u"\"a|b.txt\" \"c.txt\""_s);
+        static_cast<QDialog &>(dialog).done(QDialog::Accepted);
+    });
+    program.clickMenuItem(program.mainBars(), u"SubAttach"_s, u"Attach"_s);
+    reopen();
+    ASSERT_EQ(list().recordCount(), 2) << storedLinks().join(u"  "_s).toStdString();
+    QHash<QString, int> byName;
+    for (int i = 0; i < 2; ++i)
+        byName.insert(shown(i, sidAnhang::ItemFile), i);
+    for (const QString &name : {u"a|b.txt"_s, u"c.txt"_s}) {
+        ASSERT_TRUE(byName.contains(name)) << name.toStdString();
+        EXPECT_EQ(shown(byName.value(name), sidAnhang::ItemComment), u"-"_s);
+        EXPECT_EQ(shown(byName.value(name), sidAnhang::ItemLocation), files.path() + u'/');
+    }
+    EXPECT_TRUE(storedLinks().contains(plain)) << "a plain name keeps the plain form";
+
+    // A comment that holds "|" itself stays apart from the path.
+    const auto focusRowOf = [&](const QString &name) {
+        for (int r = 0; r < list().rowCount(); ++r) {
+            const platform::ReportRecord *record = list().row(r).record();
+            if (record && record->item(sidAnhang::ItemFile).value().toString() == name)
+                clickRow(r);
+        }
+    };
+    focusRowOf(u"a|b.txt"_s);
+    ASSERT_TRUE(list().focusedRow().isValid());
+    ASSERT_EQ(list().focusedRow().record()->item(sidAnhang::ItemFile).value().toString(),
+              u"a|b.txt"_s);
+    ASSERT_EQ(list().selectedRows().size(), 1);
+    answerComment(u"Entwurf | alt"_s);
+    pane().AnhangKommentar();
+    reopen();
+    int barredRow = -1;
+    for (int i = 0; i < list().recordCount(); ++i) {
+        if (shown(i, sidAnhang::ItemFile) == u"a|b.txt"_s)
+            barredRow = i;
+    }
+    ASSERT_GE(barredRow, 0) << storedLinks().join(u"  "_s).toStdString();
+    EXPECT_EQ(shown(barredRow, sidAnhang::ItemComment), u"Entwurf | alt"_s);
+
+    test::OpenedAddresses opened;
+    focusRowOf(u"a|b.txt"_s);
+    key(Qt::Key_Return);
+    EXPECT_EQ(opened.opened, QStringList{QUrl::fromLocalFile(barred).toString()});
+}
+
+TEST_F(AttachmentPane, AFileTheDesktopCannotOpenIsSaidWithItsPath)
+{
+    const QString document = file(u"Bericht.xyz"_s, "data");
+    addLink(document);
+    reopen();
+    // xdg-open's "the action failed" (exit 4), after it took the file.
+    const test::DesktopHelpers desktop(test::DesktopHelpers::FailedAction);
+    program.answers().answer(AnswerOk);
+    clickRow(0);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !program.answers().shown().isEmpty(); }, 5000));
+    EXPECT_EQ(desktop.calls(u"xdg-open"_s), QList<QStringList>{QStringList{document}});
+    EXPECT_EQ(program.answers().shown().last().title, u"Error during file access"_s);
+    EXPECT_TRUE(program.answers().shown().last().prompt.endsWith(document))
+            << program.answers().shown().last().prompt.toStdString();
 }
 
 TEST_F(AttachmentPane, ThreeFilesDroppedOnTheListMakeThreeLinksWithOneRefresh)
@@ -425,7 +513,9 @@ TEST_F(AttachmentPane, ACommentIsStoredOnlyWhenItChanged)
         platform::ado::ExecuteWith(program.database(), u"DELETE FROM Memos_Links"_s, {});
         addLink(c.before);
         reopen();
-        EXPECT_EQ(shown(0, sidAnhang::ItemLocation), u".\\"_s);
+        // Beside the database: its folder as the user knows it.
+        EXPECT_EQ(shown(0, sidAnhang::ItemLocation),
+                  QFileInfo(program.databasePath()).absolutePath() + u'/');
         list().setFocusedRow(list().row(0));
         QString offered;
         answerComment(c.typed, &offered);

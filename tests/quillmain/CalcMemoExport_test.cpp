@@ -185,8 +185,9 @@ TEST_F(CalcMemoExport, DirectTransferSaysSoWhenTheDesktopCannotOpenTheWorkbook)
     platform::shell::SetDocumentOpener({});
     ASSERT_EQ(program.answers().shown().size(), 1);
     EXPECT_EQ(program.answers().shown().first().title, u"Error during file access"_s);
-    EXPECT_TRUE(program.answers().shown().first().prompt.startsWith(
-            u"The file is not associated with any application."_s));
+    // The file is gone: the message names its type and promises no file to open.
+    EXPECT_EQ(program.answers().shown().first().prompt,
+              u"No program on this computer opens files of the type \".xlsx\"."_s);
     ASSERT_FALSE(handed.isEmpty());
     EXPECT_FALSE(QFile::exists(handed));
 }

@@ -7,12 +7,17 @@
 #include <controls/TWXLineHover.h>
 #include <core/GlobalSettings.h>
 
+#include <platform/office/OfficeConverter.h>
+
 #include <support/FakeOffice.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 #include <support/TestFiles.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
+#include <QProcess>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -294,4 +299,131 @@ TEST_F(ExportWizardTree, AnEmptyRootEndsTheWizardWithItsMessage)
     program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
     EXPECT_TRUE(closed);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+namespace {
+
+// The text of a PDF as pdftotext lays it out, pages split at form feeds.
+QStringList laidOutPages(const QString &pdf)
+{
+    QProcess process;
+    process.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    if (!process.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
+}
+
+int indentOf(const QString &page, const QString &entry)
+{
+    for (const QString &line : page.split(u'\n')) {
+        if (line.contains(entry))
+            return int(line.indexOf(entry));
+    }
+    return -1;
+}
+
+} // namespace
+
+// The report as a word processor shows it: LibreOffice reads the RTF, every page counts itself
+// and the pages, the heading shows the titles as the tree has them and the contents indent a
+// deeper entry further.
+TEST(ExportWizardReport, AnRtfReportReadsInLibreOfficeWithPageNumbersHeadingsAndIndents)
+{
+    const QString office = platform::office::FindProgram();
+    if (office.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QTemporaryDir dir;
+    test::RunningProgram program{startWith(dir.path())};
+    program.clickNode(MemoSchema::RootID);
+    const QString folder = program.newFolder(u"Exp: test?"_s);
+    program.clickNode(folder);
+    program.newTextMemo(u"a:b?c<d>e"_s);
+    program.typeText(u"Inhalt des Briefs"_s);
+    program.click(program.memoBars(), u"Save"_s);
+    const QString rootTitle = program.tree().node(MemoSchema::RootID).text();
+    program.clickNode(MemoSchema::RootID);
+
+    const QString report = dir.filePath(u"Bericht.rtf"_s);
+    program.answers()
+            .answerWith([&](QDialog &dialog) {
+                auto &wizard = static_cast<wizExport &>(dialog);
+                wizard.show();
+                wizard.optTyp[0]->click();
+                wizard.cmdAction[2]->click();
+                wizard.treTree->setFocus();
+                QTest::keyClick(wizard.treTree, Qt::Key_Space);
+                wizard.cmdAction[2]->click();
+                QTest::mouseClick(wizard.hovPfad, Qt::LeftButton);
+                wizard.cboVerzeichnis->setCurrentIndex(1); // "Table of Contents - Formal"
+                wizard.chkPageNo->setChecked(true);
+                wizard.chkPageBreak->setChecked(true);
+                wizard.cmdAction[2]->click();
+                wizard.cmdAction[3]->click();
+            })
+            .answerWith(saveAs(report));
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
+    ASSERT_TRUE(QFile::exists(report));
+
+    QTemporaryDir work;
+    const platform::office::ConversionResult pdf
+            = platform::office::Converter(office, work.path())
+                      .convert({contentOf(report),
+                                u"rtf"_s,
+                                u"Rich Text Format"_s,
+                                u"pdf"_s,
+                                u"writer_pdf_Export"_s});
+    ASSERT_TRUE(pdf.Ok) << pdf.Error.toStdString();
+    const QString pdfPath = work.filePath(u"Bericht.pdf"_s);
+    QFile out(pdfPath);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(pdf.Output);
+    out.close();
+    QStringList pages = laidOutPages(pdfPath);
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_EQ(pages.size(), 2) << pages.join(u"\n----\n"_s).toStdString();
+    const QString &contents = pages.at(0);
+    EXPECT_FALSE(contents.contains(u"Page 1 of"_s)) << "the contents page shows no number";
+    EXPECT_TRUE(pages.at(1).contains(u"Page 2 of 2"_s)) << pages.at(1).toStdString();
+    EXPECT_TRUE(pages.at(1).contains(rootTitle + u"\\Exp: test?\\a:b?c<d>e"_s))
+            << pages.at(1).toStdString();
+    const int folderIndent = indentOf(contents, u"Exp: test?"_s);
+    const int memoIndent = indentOf(contents, u"a:b?c<d>e"_s);
+    ASSERT_GE(folderIndent, 0) << contents.toStdString();
+    EXPECT_GT(memoIndent, folderIndent) << contents.toStdString();
+}
+
+// A click on a node's caption only selects it; one on its pictures, or Space, ticks it.
+TEST_F(ExportWizardTree, ACaptionClickSelectsAndAPictureClickTicks)
+{
+    program.clickNode(MemoSchema::RootID);
+    const QString memo = memoIn(MemoSchema::RootID, u"Brief"_s);
+    program.clickNode(MemoSchema::RootID);
+    int afterCaption = -1;
+    int afterPicture = -1;
+    bool captionSelected = false;
+    program.answers().answerWith([&](QDialog &dialog) {
+        auto &wizard = static_cast<wizExport &>(dialog);
+        wizard.show();
+        wizard.optTyp[1]->click();
+        wizard.cmdAction[2]->click();
+        platform::TreeView &tree = *wizard.treTree;
+        const platform::TreeNode node = tree.node(memo);
+        const QList<QTreeWidgetItem *> items
+                = tree.findItems(node.text(), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1);
+        const QRect row = tree.visualItemRect(items.first());
+        const QPoint caption(row.right() - 4, row.center().y());
+        const QPoint picture(row.left() + 4, row.center().y());
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, caption);
+        captionSelected = tree.selectedNode() == node;
+        afterCaption = node.tagPicture();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, picture);
+        afterPicture = node.tagPicture();
+        wizard.reject();
+    });
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
+    EXPECT_TRUE(captionSelected);
+    EXPECT_EQ(afterCaption, wizExport::Unchecked);
+    EXPECT_EQ(afterPicture, wizExport::Checked);
 }

@@ -14,9 +14,11 @@
 #include <tree/MemoTree.h>
 
 #include <support/CpuClock.h>
+#include <support/DesktopHelpers.h>
 #include <support/HostileFiles.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
+#include <support/TestEnvironment.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -325,20 +327,22 @@ struct HelpCase
 class ImportWizardHelp : public ::testing::TestWithParam<HelpCase>
 {};
 
-TEST_P(ImportWizardHelp, OpensTheHelpFile)
+TEST_P(ImportWizardHelp, OpensTheWizardsHelpPage)
 {
     test::RunningProgram program;
+    const test::DesktopHelpers desktop(test::DesktopHelpers::Opens);
     program.clickNode(MemoSchema::RootID);
-    openWizard(program, [&](wizImport &wizard) {
-        // The help file is not installed beside the test program: its absence is said.
-        program.answers().answer(1);
-        GetParam().ask(wizard);
-    });
-    const QList<test::ShownBox> shown = program.answers().shown();
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.last().title, u"Error during file access"_s);
-    EXPECT_TRUE(shown.last().prompt.contains(u"QX_Help.chm"_s))
-            << shown.last().prompt.toStdString();
+    openWizard(program, [&](wizImport &wizard) { GetParam().ask(wizard); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.calls(u"xdg-open"_s).isEmpty(); }, 5000));
+    const QStringList opened = desktop.calls(u"xdg-open"_s).first();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().startsWith(test::binDir() + u"/res/help/"_s))
+            << opened.first().toStdString();
+    if (std::string(GetParam().name) == "TheHelpButton") {
+        EXPECT_EQ(opened.first(), test::binDir() + u"/res/help/wizImport.html"_s);
+    }
+    for (const test::ShownBox &box : program.answers().shown())
+        EXPECT_NE(box.title, u"Error during file access"_s) << box.prompt.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

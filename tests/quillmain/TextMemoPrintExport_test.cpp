@@ -161,8 +161,9 @@ TEST_F(TextMemoPrintExport, TheTransferToWordSaysWhenTheDesktopCannotOpenTheFile
     EXPECT_TRUE(handed[0].endsWith(u".dot"_s));
     ASSERT_EQ(program.answers().shown().size(), 1);
     EXPECT_EQ(program.answers().shown()[0].title, u"Error during file access"_s);
-    EXPECT_TRUE(program.answers().shown()[0].prompt.startsWith(
-            u"The file is not associated with any application."_s));
+    // The file is gone: the message names its type and promises no file to open.
+    EXPECT_EQ(program.answers().shown()[0].prompt,
+              u"No program on this computer opens files of the type \".dot\"."_s);
     EXPECT_FALSE(QFile::exists(handed[0])); // the temporary file does not stay behind
 }
 

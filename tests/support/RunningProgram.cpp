@@ -468,20 +468,20 @@ void RunningProgram::pressKey(const QKeySequence &keys)
     QCoreApplication::processEvents();
 }
 
-QString RunningProgram::newTextMemo()
+QString RunningProgram::newTextMemo(const QString &title)
 {
-    return newElement(u"NeuMemoSplit"_s);
+    return newElement(u"NeuMemoSplit"_s, title);
 }
 
-QString RunningProgram::newFolder()
+QString RunningProgram::newFolder(const QString &title)
 {
-    return newElement(u"NeuOrdner"_s);
+    return newElement(u"NeuOrdner"_s, title);
 }
 
-QString RunningProgram::newElement(const QString &toolKey)
+QString RunningProgram::newElement(const QString &toolKey, const QString &title)
 {
     click(mainBars(), toolKey);
-    return nameNewElement({});
+    return nameNewElement(title);
 }
 
 QString RunningProgram::newCodeMemo(const QString &title)

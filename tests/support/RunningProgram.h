@@ -143,9 +143,10 @@ public:
     // A key press and release on the widget that has the focus (the editor when none has).
     void pressKey(const QKeySequence &keys);
     // The tree toolbar's "New Text Memo" and "New Folder" buttons: a new element after the
-    // current memo, or first in the current folder, opened, its proposed title kept. Its id.
-    QString newTextMemo();
-    QString newFolder();
+    // current memo, or first in the current folder, opened, titled as given (empty: its
+    // proposed title kept). Its id.
+    QString newTextMemo(const QString &title = {});
+    QString newFolder(const QString &title = {});
     // "New Code Memo" from the drop-down of "New Memo", titled as given (empty: the proposed
     // title kept), opened in the code editor. Its id.
     QString newCodeMemo(const QString &title = {});
@@ -186,7 +187,7 @@ private:
     void writeSettings(const Start &start);
     void launch();
     void endRun();
-    QString newElement(const QString &toolKey);
+    QString newElement(const QString &toolKey, const QString &title);
     // The new node's title, in its label edit: Enter keeps the proposed one.
     QString nameNewElement(const QString &title);
     void release();

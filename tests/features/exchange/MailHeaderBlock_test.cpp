@@ -102,6 +102,17 @@ TEST(MailHeaderBlock, AddressRows)
              RowStart
                      + u"To</b></td><td class='Stil1'><a href='mailto:x@example.org%3Fx%3D%3Cy%3E'>"
                        "&lt;b&gt;A&amp;B&lt;/b&gt;</a></td></tr>"_s},
+            {"an address without a name shows the address",
+             {{{}, u"bob@example.org"_s}, {u" "_s, u"carl@example.org"_s}},
+             RowStart
+                     + u"To</b></td><td class='Stil1'><a href='mailto:bob@example.org'>"
+                       "bob@example.org</a>; <a href='mailto:carl@example.org'>carl@example.org"
+                       "</a></td></tr>"_s},
+            {"a name of apostrophes only shows the address",
+             {{u"''"_s, u"x@example.org"_s}},
+             RowStart
+                     + u"To</b></td><td class='Stil1'><a href='mailto:x@example.org'>"
+                       "x@example.org</a></td></tr>"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +153,22 @@ TEST(MailHeaderBlock, TheBlockHasARowPerListThatHasAFirstAddress)
     EXPECT_TRUE(block.contains(RowStart + u"Bcc</b>"_s));
     EXPECT_TRUE(block.contains(u"Saturday, 19. December 2026 · 09:05"_s)) << block.toStdString();
     EXPECT_TRUE(block.endsWith(u"</td></tr></table><br></body></html>"_s));
+}
+
+TEST(MailHeaderBlock, AMailOfBareAddressesShowsThemInEveryRow)
+{
+    const std::optional<M::MailMessage> mail = M::ReadMail(
+            mailWith("From: jo@example.org\r\nTo: <anna@example.org>\r\n"
+                     "Cc: carl@example.org, Dora <dora@example.org>\r\nSubject: S\r\n"));
+    ASSERT_TRUE(mail);
+    const QString block = MailHeaderBlock::Build(*mail);
+    for (const QString &row :
+         {u"From</b></td><td class='Stil1'><a href='mailto:jo@example.org'>jo@example.org</a>"_s,
+          u"To</b></td><td class='Stil1'><a href='mailto:anna@example.org'>anna@example.org</a>"_s,
+          u"Cc</b></td><td class='Stil1'><a href='mailto:carl@example.org'>carl@example.org</a>; "
+          "<a href='mailto:dora@example.org'>Dora</a>"_s}) {
+        EXPECT_TRUE(block.contains(RowStart + row)) << block.toStdString();
+    }
 }
 
 TEST(MailImport, AttachmentNamesAreCleanedBaseNames)

@@ -205,6 +205,28 @@ TEST_F(StructuredExportRun, AFolderLinkLeadingOutsideIsRefused)
     EXPECT_TRUE(QDir(outside.path()).isEmpty());
 }
 
+TEST_F(StructuredExportRun, AFolderThatCannotBeMadeIsLoggedOnceNotForEachMemoInside)
+{
+    // A file where the folder should go.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"Root"_s));
+    QFile blocker(dir.filePath(u"Root/Akten"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    addText(u"{t}"_s, u"Brief"_s);
+    addCode(u"{c}"_s, u"sql"_s, u"SELECT 1"_s);
+    addText(u"{ok}"_s, u"beside"_s);
+    const auto out = run({{u"{root}"_s, u"Root"_s, u"Root"_s, 0, 2},
+                          {u"{f}"_s, u"Root/Akten"_s, u"Akten"_s, 0, 2},
+                          {u"{t}"_s, u"Root/Akten/Brief"_s, u"Brief"_s, 0, 10},
+                          {u"{c}"_s, u"Root/Akten/Abfrage"_s, u"Abfrage"_s, 0, 21},
+                          {u"{ok}"_s, u"Root/Daneben"_s, u"Daneben"_s, 0, 10}});
+    EXPECT_EQ(out.ErrorCount, 1) << out.Log.toStdString();
+    EXPECT_EQ(out.OtherErrorCount, 1);
+    EXPECT_EQ(out.Log, u"The folder could not be created.\r\nRoot/Akten\r\n\r\n"_s);
+    EXPECT_FALSE(out.Log.contains(u"outside"_s));
+    EXPECT_TRUE(file(u"Root/Daneben.txt"_s).contains("beside"));
+}
+
 TEST_F(StructuredExportRun, AWebPageHasItsPicturesBesideIt)
 {
     addTextWithPicture(u"{t}"_s, u"Mit Bild"_s);

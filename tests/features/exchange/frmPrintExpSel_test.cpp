@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
+#include <QScreen>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -289,6 +290,56 @@ TEST_F(FolderContent, TheProgressBoxShowsFromFiveItems)
         EXPECT_EQ(items, c.memos + 1);
         EXPECT_EQ(shownProgress, c.progress);
     }
+}
+
+// The box takes its place from the window's: a window that stood high, partly off the screen,
+// must not take the box with it.
+TEST_F(FolderContent, TheProgressBoxStaysOnTheScreenWhereverTheWindowStood)
+{
+    Database own;
+    for (int i = 0; i < 5; ++i)
+        own.add(MemoSchema::RootID, i + 1, TextMemo, u"Notiz %1"_s.arg(i));
+    QRect box;
+    QRect screen;
+    // Where the window stands while its progress box shows (it leaves the screen afterwards).
+    class BoxWatch final : public QObject
+    {
+    public:
+        BoxWatch(QWidget &window, QRect &box, QRect &screen)
+            : m_window(window)
+            , m_box(box)
+            , m_screen(screen)
+        {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show) {
+                m_box = m_window.geometry();
+                m_screen = m_window.screen()->availableGeometry();
+            }
+            return false;
+        }
+
+    private:
+        QWidget &m_window;
+        QRect &m_box;
+        QRect &m_screen;
+    };
+    std::unique_ptr<BoxWatch> watch;
+    answers.answerWith([&](QDialog &dialog) {
+        auto &shown = static_cast<frmPrintExpSel &>(dialog);
+        FolderContentHooks::PrintOrPreview = [](const QByteArray &, bool, int) {};
+        watch = std::make_unique<BoxWatch>(shown, box, screen);
+        shown.pnlPrint->installEventFilter(watch.get());
+        shown.show();
+        shown.move(shown.x(), -600);
+        shown.treTree->setFocus();
+        QTest::keyClick(shown.treTree, Qt::Key_Space);
+        shown.cmdAktion[0]->click();
+    });
+    frmPrintExpSel(frmPrintExpSel::Folder{&own.session, MemoSchema::RootID, u"Alle"_s, Folder})
+            .Init(false, {}, 0, {});
+    ASSERT_FALSE(box.isNull());
+    EXPECT_TRUE(screen.contains(box)) << box.y() << " in " << screen.height();
 }
 
 TEST_F(FolderContent, OptionsAreStoredOnlyOnceTheWindowIsShown)

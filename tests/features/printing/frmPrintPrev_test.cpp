@@ -320,6 +320,25 @@ TEST_F(TextPrintPreview, TheToolAndTheRulersReopenAsTheyWereLeft)
     }
 }
 
+TEST_F(TextPrintPreview, TheRulersAreOnScreenWithEveryToolWhileTheSettingIsOn)
+{
+    frmPrintPrev form;
+    form.show();
+    const auto *across = form.findChild<platform::TextRuler *>(u"TXRuler"_s);
+    const auto *down = form.findChild<platform::TextRuler *>(u"TXRulerV"_s);
+    ASSERT_TRUE(across && down);
+    for (const QString &tool : {u"ModeHand"_s, u"ModeLupe"_s, u"ModeText"_s}) {
+        SCOPED_TRACE(tool.toStdString());
+        form.pane().command(tool)->trigger();
+        EXPECT_TRUE(across->isVisible());
+        EXPECT_TRUE(down->isVisible());
+    }
+    form.pane().command(u"Ruler"_s)->trigger();
+    form.pane().command(u"ModeHand"_s)->trigger();
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(down->isVisible());
+}
+
 TEST_F(TextPrintPreview, ADirectPrintCancelledInItsDialogPrintsNothing)
 {
     answers.answerWith([](QDialog &dialog) { dialog.reject(); });

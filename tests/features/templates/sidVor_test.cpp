@@ -133,6 +133,26 @@ TEST_F(TemplatesPanel, EnterOnAGroupRowMakesNothingAndOnATemplateRowANewMemo)
     EXPECT_EQ(host.newMemos.first().second, path(u"Office/Letter.qxv"_s));
 }
 
+// Nothing writes or reads PDF templates: their row offers no new memo, and the keys that make
+// one say why instead of doing nothing.
+TEST_F(TemplatesPanel, APdfTemplateOffersNoNewMemoAndReturnSaysWhy)
+{
+    write(u"Office/Letter.qxv"_s);
+    write(u"Office/Scan.mpv"_s);
+    auto p = panel();
+    p->Init(u"Office|Letter"_s);
+    EXPECT_TRUE(enabled(*p, u"NeuAusVorl"_s));
+    p->Init(u"Office|Scan"_s);
+    ASSERT_EQ(focusedTitle(*p), u"Scan"_s);
+    EXPECT_FALSE(enabled(*p, u"NeuAusVorl"_s));
+    EXPECT_TRUE(enabled(*p, u"Details"_s));
+    answers.answer(1);
+    QTest::keyClick(p->rctRep->view(), Qt::Key_Return);
+    EXPECT_TRUE(host.newMemos.isEmpty());
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown().at(0).title, u"New Memo from Template"_s);
+}
+
 TEST_F(TemplatesPanel, InsertIsOfferedOnlyWhereTheOpenMemoCanTakeTheTemplate)
 {
     platform::TextControl letter;

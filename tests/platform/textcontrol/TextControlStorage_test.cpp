@@ -9,6 +9,10 @@
 #include <platform/textcontrol/TextProperties.h>
 #include <platform/textcontrol/TextTables.h>
 
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,6 +20,7 @@
 #include <QTextTable>
 
 #include <support/QtGtest.h>
+#include <support/TestFiles.h>
 
 #include <utility>
 
@@ -524,4 +529,31 @@ TEST(TextControlStorage, ADocumentSavedWithoutDistancesLoadsWithTheStandardOnes)
     for (int i = 0; i < 4; ++i)
         damaged[damaged.size() - DistanceBytes + i] = char(0xff);
     EXPECT_THROW(DocumentContainer::load(damaged), ComError);
+}
+
+// What a PDF reader copies or searches is the text layer: a line at a page's end or start is
+// in it once, on its own page.
+TEST(TextControlStorage, APdfsTextHoldsEachLineOnce)
+{
+    QString text;
+    for (int i = 1; i <= 140; ++i)
+        text += u"Zeile %1\n"_s.arg(i, 3, 10, QChar(u'0'));
+    TextControl control;
+    control.setText(text);
+    ASSERT_GE(control.pageCount(), 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"doc.pdf"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(control.saveToMemory(TextControl::FormatPdf));
+    file.close();
+    const QString written = qx::test::pdfText(path);
+    ASSERT_FALSE(written.isEmpty()) << "pdftotext";
+    QHash<QString, int> seen;
+    const QRegularExpression line(u"Zeile \\d{3}"_s);
+    for (auto it = line.globalMatch(written); it.hasNext();)
+        ++seen[it.next().captured()];
+    EXPECT_EQ(seen.size(), 140);
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
 }
