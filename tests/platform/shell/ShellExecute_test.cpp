@@ -80,7 +80,7 @@ TEST_F(ShellExecuteTest, ProgramRunsOnlyWhenTrustedOrConfirmed)
 {
     const QString script = file(u"run.sh"_s, "#!/bin/sh\n", /*executable*/ true);
     QStringList asked;
-    ShellRequest request{u"Open"_s, script, u"LD:-1 x y"_s, {}, false, {}};
+    ShellRequest request{u"Open"_s, script, u"LD:-1 x y"_s, {}, false, {}, {}};
     EXPECT_EQ(ShellExecute(request), SeCancelled); // nobody to ask: refused
     request.confirmRun = [&](const QString &path) {
         asked << path;
@@ -104,9 +104,13 @@ TEST_F(ShellExecuteTest, ProgramRunsOnlyWhenTrustedOrConfirmed)
 TEST_F(ShellExecuteTest, EditingAScriptShowsItOnlyAfterTheQuestion)
 {
     const QString batch = file(u"run.bat"_s, "@echo off\n");
-    ShellRequest request{u"Edit"_s, batch, {}, {}, false, [](const QString &) {
-                             return true;
-                         }};
+    ShellRequest request{u"Edit"_s,
+                         batch,
+                         {},
+                         {},
+                         false,
+                         [](const QString &) { return true; },
+                         {}};
     EXPECT_EQ(ShellExecute(request), SeOk);
     EXPECT_TRUE(started.isEmpty());
     EXPECT_EQ(opened, QStringList{QUrl::fromLocalFile(batch).toString()});
@@ -127,7 +131,7 @@ TEST_F(ShellExecuteTest, FoldersAndAddressesGoToTheDesktop)
             {QString(), SeFileNotFound},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ShellExecute({u"Open"_s, c.file, {}, {}, false, {}}), c.code)
+        EXPECT_EQ(ShellExecute({u"Open"_s, c.file, {}, {}, false, {}, {}}), c.code)
                 << qPrintable(c.file);
     EXPECT_EQ(opened.size(), 3);
 }
