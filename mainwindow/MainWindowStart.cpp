@@ -74,6 +74,7 @@
 #include <memosession/MemoDocumentHooks.h>
 #include <memosession/MemoMaintenance.h>
 #include <memosession/MemoPageSetup.h>
+#include <memowindow/MemoAttachmentPane.h>
 #include <memowindow/MemoKeyboard.h>
 #include <memowindow/MemoSearchPanel.h>
 #include <memowindow/MemoWindowHooks.h>
@@ -371,7 +372,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
         return new sidDetails(memo.detailsHost());
     };
     MemoWindowHooks::CreateAttachmentPanel = [](frmMemo &memo) -> QWidget * {
-        return new sidAnhang(memo);
+        return AttachmentPane::Create(memo);
     };
     MemoWindowHooks::ViewFolder = [](frmMemo &memo) {
         if (sidAnhang *pane = AttachmentPane::Of(memo))
@@ -646,10 +647,6 @@ void MainWindowStart::Connect(frmMDI &mdi)
     });
     // Deleting elements for good removes their archive containers once the deletion is in.
     MemoMaintenance::DeleteArchiveFilesHook = &ArchiveFiles::DeleteArchiveFiles;
-    // Files dropped on a server memo's attachment pane are checked into its archive.
-    AttachmentPane::ArchiveAdd = [](frmMemo &window, const QString &file) {
-        window.archAdd(file);
-    };
     // Memo links of the current element: the memo links pane, shortcuts, calendar items.
     owners.setEntryPoint(CommandOwner::MemoLinks, [](CommandTool &tool) {
         MemoLinkMaking::Command(Global::CurrentMemoWindow, tool);

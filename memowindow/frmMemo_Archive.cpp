@@ -1,5 +1,7 @@
 #include "frmMemo.h"
 
+#include "MemoAttachmentPane.h"
+
 #include <core/MSubclass.h>
 #include <features/archive/clsCheckIO.h>
 #include <features/archive/sidAnhang.h>
