@@ -58,7 +58,6 @@
 #include <features/details/sidDetails.h>
 #include <features/details/sidFav.h>
 #include <features/exchange/frmPrintExpSel.h>
-#include <features/exchange/wizImport.h>
 #include <features/options/frmAbout.h>
 #include <features/options/frmColorPalette.h>
 #include <features/options/frmHotkeyList.h>
@@ -75,6 +74,7 @@
 #include <memosession/MemoMaintenance.h>
 #include <memosession/MemoPageSetup.h>
 #include <memowindow/MemoAttachmentPane.h>
+#include <memowindow/MemoImportWizard.h>
 #include <memowindow/MemoKeyboard.h>
 #include <memowindow/MemoSearchPanel.h>
 #include <memowindow/MemoWindowHooks.h>
@@ -637,7 +637,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
     });
     owners.setEntryPoint(CommandOwner::ImportExport, [](CommandTool &) {
         if (frmMemo *memo = Global::CurrentMemoWindow)
-            StartImportAssistent(*memo);
+            MemoImportWizard::StartImportAssistent(*memo);
     });
     owners.setEntryPoint(CommandOwner::ExportWizard, [window](CommandTool &) {
         ImportExportCommands::RunExportWizard(Global::CurrentMemoWindow, window);
