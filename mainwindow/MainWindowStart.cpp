@@ -59,7 +59,6 @@
 #include <features/details/sidDetails.h>
 #include <features/details/sidFav.h>
 #include <features/exchange/frmPrintExpSel.h>
-#include <features/exchange/wizImport.h>
 #include <features/options/frmAbout.h>
 #include <features/options/frmColorPalette.h>
 #include <features/options/frmHotkeyList.h>
@@ -75,6 +74,8 @@
 #include <memosession/MemoDocumentHooks.h>
 #include <memosession/MemoMaintenance.h>
 #include <memosession/MemoPageSetup.h>
+#include <memowindow/MemoAttachmentPane.h>
+#include <memowindow/MemoImportWizard.h>
 #include <memowindow/MemoKeyboard.h>
 #include <memowindow/MemoSearchPanel.h>
 #include <memowindow/MemoWindowHooks.h>
@@ -395,7 +396,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
         return new sidDetails(memo.detailsHost());
     };
     MemoWindowHooks::CreateAttachmentPanel = [](frmMemo &memo) -> QWidget * {
-        return new sidAnhang(memo);
+        return AttachmentPane::Create(memo);
     };
     MemoWindowHooks::ViewFolder = [](frmMemo &memo) {
         if (sidAnhang *pane = AttachmentPane::Of(memo))
@@ -660,7 +661,7 @@ void MainWindowStart::Connect(frmMDI &mdi)
     });
     owners.setEntryPoint(CommandOwner::ImportExport, [](CommandTool &) {
         if (frmMemo *memo = Global::CurrentMemoWindow)
-            StartImportAssistent(*memo);
+            MemoImportWizard::StartImportAssistent(*memo);
     });
     owners.setEntryPoint(CommandOwner::ExportWizard, [window](CommandTool &) {
         ImportExportCommands::RunExportWizard(Global::CurrentMemoWindow, window);
@@ -670,10 +671,6 @@ void MainWindowStart::Connect(frmMDI &mdi)
     });
     // Deleting elements for good removes their archive containers once the deletion is in.
     MemoMaintenance::DeleteArchiveFilesHook = &ArchiveFiles::DeleteArchiveFiles;
-    // Files dropped on a server memo's attachment pane are checked into its archive.
-    AttachmentPane::ArchiveAdd = [](frmMemo &window, const QString &file) {
-        window.archAdd(file);
-    };
     // Memo links of the current element: the memo links pane, shortcuts, calendar items.
     owners.setEntryPoint(CommandOwner::MemoLinks, [](CommandTool &tool) {
         MemoLinkMaking::Command(Global::CurrentMemoWindow, tool);

@@ -6,6 +6,7 @@
 #include <editors/calc/CalcMemoEditor.h>
 #include <features/archive/sidAnhang.h>
 #include <memosession/MemoContent.h>
+#include <memowindow/MemoAttachmentPane.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/clsDragDrop.h>
 #include <memowindow/frmMemo.h>

@@ -1,6 +1,9 @@
 #include "frmMemo.h"
 
+#include "MemoAttachmentPane.h"
+
 #include <core/MSubclass.h>
+#include <features/archive/ArchiveInfoHost.h>
 #include <features/archive/clsCheckIO.h>
 #include <features/archive/sidAnhang.h>
 
@@ -13,6 +16,21 @@ std::optional<ArchiveRecord> selectedEntry(const frmMemo &window)
     const sidAnhang *pane = window.IsSQLDB ? AttachmentPane::Of(window) : nullptr;
     return pane ? pane->SelectedArchiveRecord() : std::nullopt;
 }
+
+class MemoWindowArchiveInfoHost final : public ArchiveInfoHost
+{
+public:
+    explicit MemoWindowArchiveInfoHost(frmMemo &window)
+        : m_window(window)
+    {}
+
+    QString windowTitle() const override { return m_window.windowTitle(); }
+    QString elementText() const override { return m_window.aktNode.Text; }
+    void ViewFolder() override { m_window.ViewFolder(); }
+
+private:
+    frmMemo &m_window;
+};
 
 } // namespace
 
@@ -83,8 +101,10 @@ void frmMemo::archDel()
 
 void frmMemo::archInfo()
 {
-    if (const std::optional<ArchiveRecord> entry = selectedEntry(*this))
-        checkIO().archInfo(*entry);
+    if (const std::optional<ArchiveRecord> entry = selectedEntry(*this)) {
+        MemoWindowArchiveInfoHost window(*this);
+        checkIO().archInfo(*entry, &window);
+    }
 }
 
 void frmMemo::archSendMail()

@@ -4,6 +4,7 @@
 
 #include "FolderListRows.h"
 #include "MemoWindowHooks.h"
+#include "MemoWindowMailImportHost.h"
 #include "MemoWindowPanes.h"
 #include "frmRepFieldChooser.h"
 
@@ -558,7 +559,8 @@ void frmMemo::ImportOutlookMails(const QList<QByteArray> &mails,
                                  float Y,
                                  bool InsertAtPoint)
 {
-    MailImport::ImportOutlookMails(*this, mails, X, Y, InsertAtPoint);
+    MemoWindowMailImportHost host(*this);
+    MailImport::ImportOutlookMails(host, mails, X, Y, InsertAtPoint);
 }
 
 } // namespace qx

@@ -19,6 +19,7 @@ class Command;
 namespace qx {
 
 struct MemoSession;
+class ArchiveInfoHost;
 class ArchiveWaitNotice;
 
 // The first selected row of the attachment pane's archive list, by the items it reads.
@@ -71,7 +72,8 @@ public:
     // is needed, another user's check-out refuses), then its container.
     void archDel(const ArchiveRecord &Rows);
     // The entry window with the document's facts and history; nothing without history rows.
-    void archInfo(const ArchiveRecord &Rows);
+    // memoWindow: the memo window it is shown for; null leaves its header lines empty.
+    void archInfo(const ArchiveRecord &Rows, ArchiveInfoHost *memoWindow = nullptr);
     // A new mail with the document attached, through ArchiveMail::Compose.
     void archSendMail(const ArchiveRecord &Rows);
 

@@ -1,5 +1,6 @@
 // The archive entry window filled from the entry's row and its history, newest first.
 #include "ArchiveHistory.h"
+#include "ArchiveInfoHost.h"
 #include "AttachmentRecords.h"
 #include "clsCheckIO.h"
 #include "frmArchHistory.h"
@@ -7,7 +8,6 @@
 #include <core/Global.h>
 #include <core/MainWindowHook.h>
 #include <memosession/MemoSession.h>
-#include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/reportlist/ReportList.h>
@@ -33,7 +33,7 @@ QString stateText(bool checkedIn)
 
 } // namespace
 
-void clsCheckIO::archInfo(const ArchiveRecord &Rows)
+void clsCheckIO::archInfo(const ArchiveRecord &Rows, ArchiveInfoHost *memoWindow)
 {
     if (!m_session || !m_session->DB)
         return;
@@ -49,7 +49,6 @@ void clsCheckIO::archInfo(const ArchiveRecord &Rows)
                 {Rows.ID});
         if (rs.IsEOF())
             return;
-        frmMemo *memoWindow = Global::CurrentMemoWindow;
         frmArchHistory window(Global::MainWindow(), *m_session, [memoWindow] {
             if (memoWindow)
                 memoWindow->ViewFolder();
@@ -58,7 +57,7 @@ void clsCheckIO::archInfo(const ArchiveRecord &Rows)
         window.lblDB->setText(u"Database: "_s
                               + (memoWindow ? memoWindow->windowTitle() : QString()));
         window.lblMemo->setText(u"Memo:         "_s
-                                + (memoWindow ? memoWindow->aktNode.Text : QString()));
+                                + (memoWindow ? memoWindow->elementText() : QString()));
         window.rctRep->clearRecords();
         window.lblCreateDate->setText(platform::vb::Format(rs.Value(2).toDateTime(), u"c"_s));
         window.lblCreateBy->setText(AttachmentRecords::UserName(rs.Value(5).toString()));

@@ -2,6 +2,7 @@
 
 #include "ArchiveContainer.h"
 #include "ArchiveHistory.h"
+#include "AttachmentPaneHost.h"
 #include "AttachmentRecords.h"
 #include "clsCheckIO.h"
 
@@ -14,9 +15,7 @@
 #include <database/MemoSchema.h>
 #include <features/details/frmKommentar.h>
 #include <memosession/AttachmentLinks.h>
-#include <memowindow/MemoWindowHooks.h>
-#include <memowindow/MemoWindowPanes.h>
-#include <memowindow/frmMemo.h>
+#include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/commandbars/CommandBars.h>
@@ -72,16 +71,16 @@ const QStringList ArchiveEntryCommands{u"archOpen"_s,
                                        u"archDel"_s,
                                        u"archInfo"_s};
 
-void setToolEnabled(const QString &key, bool on)
+void setToolEnabled(platform::CommandBars *bars, const QString &key, bool on)
 {
-    if (platform::CommandBars *bars = MemoWindowHooks::mainCommandBars())
+    if (bars)
         if (platform::CommandTool *tool = bars->tool(key))
             tool->setEnabled(on);
 }
 
-void setToolVisible(const QString &key, bool on)
+void setToolVisible(platform::CommandBars *bars, const QString &key, bool on)
 {
-    if (platform::CommandBars *bars = MemoWindowHooks::mainCommandBars())
+    if (bars)
         if (platform::CommandTool *tool = bars->tool(key))
             tool->setVisible(on);
 }
@@ -116,13 +115,13 @@ void setDateItem(platform::ReportItem &item, const QDateTime &date)
     item.setCaption(shownDate(date));
 }
 
-QString databaseFolder(const frmMemo &window)
+QString databaseFolder(const MemoSession &window)
 {
     return FileHandling::PathFromPathAndFileName(window.DBPfad);
 }
 
 // The family name is spliced into the statements: only our own form passes.
-QString familyOf(const frmMemo &window)
+QString familyOf(const MemoSession &window)
 {
     if (!MemoSchema::IsFamilyBaseName(window.MemoTable))
         throw platform::ComError(ado::DB_E_NOTABLE, u"Unknown memo table."_s, u"sidAnhang"_s);
@@ -137,8 +136,9 @@ QString itemText(const ReportRow &row, int item)
 
 } // namespace
 
-sidAnhang::sidAnhang(frmMemo &parent)
-    : Parent(parent)
+sidAnhang::sidAnhang(std::unique_ptr<AttachmentPaneHost> host)
+    : Parent(host->session())
+    , m_host(std::move(host))
 {
     setObjectName(u"sidAnhang"_s);
     setAutoFillBackground(true);
@@ -198,6 +198,8 @@ void sidAnhang::createColumns()
         rctAnhang->addColumn(ItemLocation, u"Location"_s, 400, true);
     }
 }
+
+sidAnhang::~sidAnhang() = default;
 
 bool sidAnhang::canChange() const
 {
@@ -334,8 +336,7 @@ QString sidAnhang::readArchiveEntries(const QString &reselect)
 
 void sidAnhang::showOrHidePane()
 {
-    platform::Pane *pane = Parent.Panes ? Parent.Panes->FindPane(MemoWindowPanes::AttachmentPaneId)
-                                        : nullptr;
+    platform::Pane *pane = m_host->attachmentPane();
     if (!pane)
         return;
     if (rctAnhang->recordCount() == 0) {
@@ -353,10 +354,9 @@ void sidAnhang::showOrHidePane()
 
 void sidAnhang::runArchiveCommand(const QString &key)
 {
-    platform::CommandBars *bars = MemoWindowHooks::mainCommandBars();
-    platform::CommandTool *tool = bars ? bars->tool(key) : nullptr;
-    if (tool && MemoWindowHooks::MainCommandClick)
-        MemoWindowHooks::MainCommandClick(tool);
+    platform::CommandBars *bars = m_host->mainBars();
+    if (platform::CommandTool *tool = bars ? bars->tool(key) : nullptr)
+        m_host->mainCommandClick(*tool);
 }
 
 void sidAnhang::AnhangOeffnen(bool bNurSpeicherordner)
@@ -389,20 +389,22 @@ void sidAnhang::CheckAnhangGridRow(const ReportRow &row)
         rctAnhang->clearSelection();
         rctAnhang->setRowSelected(row, true);
     }
+    platform::CommandBars *bars = m_host->mainBars();
     for (const QString &key : LinkCommands)
-        setToolEnabled(key, row.isValid());
+        setToolEnabled(bars, key, row.isValid());
     // A link is removed only with the right to delete as well.
-    setToolEnabled(u"AttachDel"_s, row.isValid() && canChange() && Parent.rDel);
+    setToolEnabled(bars, u"AttachDel"_s, row.isValid() && canChange() && Parent.rDel);
 }
 
 bool sidAnhang::CheckArchivGridRow(const ReportRow &row)
 {
-    const auto setStates = [](bool entry, bool checkIn, bool checkOut, bool cancel) {
+    platform::CommandBars *bars = m_host->mainBars();
+    const auto setStates = [bars](bool entry, bool checkIn, bool checkOut, bool cancel) {
         for (const QString &key : ArchiveEntryCommands)
-            setToolVisible(key, entry);
-        setToolVisible(u"archCheckIn"_s, checkIn);
-        setToolVisible(u"archCheckOut"_s, checkOut);
-        setToolVisible(u"archCheckCancel"_s, cancel);
+            setToolVisible(bars, key, entry);
+        setToolVisible(bars, u"archCheckIn"_s, checkIn);
+        setToolVisible(bars, u"archCheckOut"_s, checkOut);
+        setToolVisible(bars, u"archCheckCancel"_s, cancel);
     };
     if (!row.isValid()) {
         setStates(false, false, false, false);
@@ -428,13 +430,13 @@ bool sidAnhang::CheckArchivGridRow(const ReportRow &row)
                         u"Therefore, the selection list will be updated."_s,
                         InformationOk,
                         u"For your information!"_s);
-        Parent.ViewFolder();
+        m_host->ViewFolder();
         return false;
     }
     // Another workstation checked it in or out since the list was filled.
     const bool shownOut = !itemText(row, ItemCheckOut).isEmpty();
     if (itemText(row, ItemLocation) != holder || shownOut == checkedIn)
-        Parent.ViewFolder();
+        m_host->ViewFolder();
     const bool mine = holder == ADOZeugs::CurrentUserID;
     setStates(true, !checkedIn, checkedIn, !checkedIn && mine);
     return true;
@@ -476,7 +478,7 @@ void sidAnhang::AnhangEntfernen()
                          u"DELETE FROM %1_Links WHERE ID=?"_s.arg(familyOf(Parent)),
                          {itemText(row, ItemId)});
     });
-    Parent.ViewFolder();
+    m_host->ViewFolder();
 }
 
 void sidAnhang::AnhangKommentar()
@@ -508,7 +510,7 @@ void sidAnhang::AnhangKommentar()
                               itemText(row, ItemId)});
         }
     });
-    Parent.ViewFolder();
+    m_host->ViewFolder();
 }
 
 void sidAnhang::AddDroppedFiles(const QStringList &paths)
@@ -516,18 +518,14 @@ void sidAnhang::AddDroppedFiles(const QStringList &paths)
     if (paths.isEmpty() || !canChange())
         return;
     if (Parent.IsSQLDB) {
-        for (const QString &file : paths) {
-            if (AttachmentPane::ArchiveAdd)
-                AttachmentPane::ArchiveAdd(Parent, file);
-            else
-                runArchiveCommand(u"archAdd"_s);
-        }
+        for (const QString &file : paths)
+            m_host->archAdd(file);
     } else {
         Global::Trap(u"Attachment Drop"_s,
                      [&] { AttachmentLinks::AddFileLinks(Parent, Parent.aktNode.DataKey, paths); });
     }
     QApplication::processEvents();
-    Parent.ViewFolder();
+    m_host->ViewFolder();
 }
 
 // --- what the user does on the list ------------------------------------------------------------
@@ -563,7 +561,7 @@ void sidAnhang::onMouseUp(int button, const QPoint &position)
             return;
         const ReportRow row = rctAnhang->hitTest(position).row;
         const ReportRow recordRow = row.isValid() && row.record() ? row : ReportRow();
-        platform::CommandBars *bars = MemoWindowHooks::mainCommandBars();
+        platform::CommandBars *bars = m_host->mainBars();
         if (!bars)
             return;
         const QPoint at = rctAnhang->mapToGlobal(position);
@@ -618,9 +616,7 @@ void sidAnhang::resizeEvent(QResizeEvent *event)
         const int mouseY = main->mapFromGlobal(QCursor::pos()).y();
         if (mouseY >= main->height() - platform::twipsToPixels(SplitterMarginTwips))
             return;
-        platform::Pane *pane = Parent.Panes
-                                       ? Parent.Panes->FindPane(MemoWindowPanes::AttachmentPaneId)
-                                       : nullptr;
+        platform::Pane *pane = m_host->attachmentPane();
         if (!pane)
             return;
         Global::AttH = pane->widget() ? pane->widget()->height() : pane->height();
@@ -632,14 +628,10 @@ void sidAnhang::resizeEvent(QResizeEvent *event)
 
 namespace AttachmentPane {
 
-sidAnhang *Of(const frmMemo &window)
+void Attach(AttachmentPaneHost &host)
 {
-    return qobject_cast<sidAnhang *>(window.fAnhang.data());
-}
-
-void Attach(frmMemo &window)
-{
-    if (!window.rEdit || !window.aktNode.isValid())
+    MemoSession &session = host.session();
+    if (!session.rEdit || !session.aktNode.isValid())
         return;
     const QStringList files = FileHandling::ShowOpenFilesDialog(
             u"<LastImpPfad>"_s,
@@ -651,9 +643,9 @@ void Attach(frmMemo &window)
             1);
     if (files.isEmpty())
         return;
-    AttachmentLinks::AddFileLinks(window, window.aktNode.DataKey, files);
+    AttachmentLinks::AddFileLinks(session, session.aktNode.DataKey, files);
     QApplication::processEvents();
-    window.ViewFolder();
+    host.ViewFolder();
 }
 
 } // namespace AttachmentPane

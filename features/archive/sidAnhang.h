@@ -3,13 +3,13 @@
 // the context menus, the keys and file drops.
 #pragma once
 
-#include <core/Hook.h>
 #include <platform/reportlist/ReportRow.h>
 
 #include <QIcon>
 #include <QList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 QT_BEGIN_NAMESPACE
@@ -18,8 +18,9 @@ QT_END_NAMESPACE
 
 namespace qx {
 
-class frmMemo;
+class AttachmentPaneHost;
 struct ArchiveRecord;
+struct MemoSession;
 
 namespace platform {
 class CommandBars;
@@ -35,9 +36,11 @@ public:
     // Item positions of a record, which the archive commands read as well.
     enum Item { ItemId = 0, ItemFile, ItemComment, ItemType, ItemDate, ItemLocation, ItemCheckOut };
 
-    explicit sidAnhang(frmMemo &parent);
+    explicit sidAnhang(std::unique_ptr<AttachmentPaneHost> host);
+    ~sidAnhang() override;
 
-    frmMemo &Parent;
+    // The session of the memo window that owns the pane.
+    MemoSession &Parent;
     platform::ReportList *rctAnhang = nullptr;
 
     // Refills the list for the window's current element, then opens or closes the pane.
@@ -75,20 +78,15 @@ private:
     void onDragOver(const QMimeData *data, int &effect);
     void onDrop(const QMimeData *data, int &effect);
 
+    std::unique_ptr<AttachmentPaneHost> m_host;
     QList<QIcon> m_icons;
     int m_previousHeight = 0;
 };
 
 namespace AttachmentPane {
 
-// The archive's check-in of one file into the window's current element (frmMemo.archAdd);
-// while unset a drop on a server pane runs the command "archAdd" instead.
-inline Hook<void(frmMemo &window, const QString &file)> ArchiveAdd{"AttachmentPane::ArchiveAdd"};
-
-// The pane of a memo window; null before it is made (or where another stands in).
-sidAnhang *Of(const frmMemo &window);
 // "Attach": files chosen in the open dialog linked to the window's current element.
-void Attach(frmMemo &window);
+void Attach(AttachmentPaneHost &host);
 
 } // namespace AttachmentPane
 } // namespace qx

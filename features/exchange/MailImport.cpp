@@ -1,6 +1,7 @@
 #include "MailImport.h"
 
 #include "MailHeaderBlock.h"
+#include "MailImportHost.h"
 
 #include <controls/MsgBoxState.h>
 #include <controls/TWXProgress.h>
@@ -15,7 +16,7 @@
 #include <database/GlobalNetworkStart.h>
 #include <features/archive/clsCheckIO.h>
 #include <memosession/MemoContent.h>
-#include <memowindow/frmMemo.h>
+#include <memosession/MemoSession.h>
 #include <platform/mail/MailMessage.h>
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/VBFormat.h>
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,7 +51,7 @@ const QString NotAMailTitle = u"No E-mail Object."_s;
 
 // Runs body with the window marked as importing; false when an import already runs there
 // (a drop that came in while a question of the first one was open).
-bool OneAtATime(frmMemo &window, const std::function<void()> &body)
+bool OneAtATime(QWidget &window, const std::function<void()> &body)
 {
     if (window.property(RunningProperty).toBool())
         return false;
@@ -162,7 +164,7 @@ QString sentInGeneralFormat(const QDateTime &sent)
 
 // Each attachment goes into the archive of the current element, the last one first; a file
 // that cannot be saved is said, the others still go in.
-void archiveAttachments(frmMemo &window, const MailMessage &mail)
+void archiveAttachments(MailImportHost &window, const MailMessage &mail)
 {
     if (mail.attachments.isEmpty() || !Global::EnsureTempFolder())
         return;
@@ -188,7 +190,7 @@ void archiveAttachments(frmMemo &window, const MailMessage &mail)
         window.checkIO().archCheckInSub(path,
                                         true,
                                         Global::MyTools->MakeGUID(),
-                                        window.aktNode.Key,
+                                        window.session().aktNode.Key,
                                         mail.sent.isValid() ? mail.sent
                                                             : QDateTime::currentDateTime(),
                                         note);
@@ -196,7 +198,7 @@ void archiveAttachments(frmMemo &window, const MailMessage &mail)
     }
 }
 
-bool archivingWanted(const frmMemo &window)
+bool archivingWanted(const MemoSession &window)
 {
     return window.IsSQLDB && Global::ReadSetting(u"OLMailAttArch"_s, 0).toInt() != 0
            && Global::ArchiveEnabled();
@@ -205,7 +207,7 @@ bool archivingWanted(const frmMemo &window)
 class ProgressOverWindow
 {
 public:
-    ProgressOverWindow(frmMemo &window, int count)
+    ProgressOverWindow(QWidget &window, int count)
     {
         if (count <= 1)
             return; // one mail shows no progress
@@ -234,9 +236,9 @@ private:
 class Import
 {
 public:
-    Import(frmMemo &window, bool insertAtPoint, float x, float y)
+    Import(MailImportHost &window, bool insertAtPoint, float x, float y)
         : m_window(window)
-        , m_editor(*window.rtfText)
+        , m_editor(window.textEditor())
         , m_insertAtPoint(insertAtPoint)
         , m_x(x)
         , m_y(y)
@@ -254,15 +256,15 @@ public:
                             u"E-mail - Drag & Drop Buffer has been exceeded."_s);
             return;
         }
-        if (m_insertAtPoint ? m_window.aktNode.Picture != MemoContent::TextMemo
-                            : !m_window.MemoChange(m_window.aktNode))
+        if (m_insertAtPoint ? m_window.session().aktNode.Picture != MemoContent::TextMemo
+                            : !m_window.MemoChange())
             return;
-        m_archive = archivingWanted(m_window);
-        m_window.AllowUpdateToolbar = false;
-        platform::TreeView &tree = *m_window.treMemo;
+        m_archive = archivingWanted(m_window.session());
+        m_window.session().AllowUpdateToolbar = false;
+        platform::TreeView &tree = m_window.memoTree().treMemo();
         tree.setRedraw(false);
         const auto finish = qScopeGuard([&] {
-            m_window.AllowUpdateToolbar = true;
+            m_window.session().AllowUpdateToolbar = true;
             tree.setRedraw(true);
             if (const platform::TreeNode node = tree.selectedNode())
                 node.ensureVisible();
@@ -270,7 +272,7 @@ public:
                 m_editor.setFocus();
             m_window.ViewFolder();
         });
-        ProgressOverWindow progress(m_window, int(count));
+        ProgressOverWindow progress(m_window.widget(), int(count));
         for (qsizetype i = 0; i < count; ++i) {
             progress.moveTo(int(i + 1));
             if (!importOne(mails.at(i)))
@@ -314,7 +316,7 @@ private:
                 .NeuesItem(u"NeuMemo"_s, mail.subject.left(TitleLength), id, true, false, tag);
     }
 
-    frmMemo &m_window;
+    MailImportHost &m_window;
     TextControl &m_editor;
     const bool m_insertAtPoint;
     const float m_x;
@@ -337,11 +339,10 @@ QString AttachmentFileName(const QString &name)
 }
 
 void ImportOutlookMails(
-        frmMemo &window, const QList<QByteArray> &mails, float X, float Y, bool InsertAtPoint)
+        MailImportHost &host, const QList<QByteArray> &mails, float X, float Y, bool InsertAtPoint)
 {
-    OneAtATime(window, [&] {
-        Global::Trap(u"ImportOutlookMails"_s,
-                     [&] { Import(window, InsertAtPoint, X, Y).run(mails); });
+    OneAtATime(host.widget(), [&] {
+        Global::Trap(u"ImportOutlookMails"_s, [&] { Import(host, InsertAtPoint, X, Y).run(mails); });
     });
 }
 

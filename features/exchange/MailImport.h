@@ -8,7 +8,7 @@
 
 namespace qx {
 
-class frmMemo;
+class MailImportHost;
 
 namespace MailImport {
 
@@ -22,7 +22,7 @@ QString AttachmentFileName(const QString &name);
 // InsertAtPoint: only the first mail, into the open text memo at (X, Y), twips of the editor,
 // left changed for the user to save. Otherwise every mail becomes a new text memo, saved.
 void ImportOutlookMails(
-        frmMemo &window, const QList<QByteArray> &mails, float X, float Y, bool InsertAtPoint);
+        MailImportHost &host, const QList<QByteArray> &mails, float X, float Y, bool InsertAtPoint);
 
 } // namespace MailImport
 } // namespace qx

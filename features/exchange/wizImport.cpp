@@ -2,6 +2,7 @@
 #include "WizardPicture.h"
 
 #include "ImportRun.h"
+#include "ImportWizardHost.h"
 
 #include <controls/TWXProgress.h>
 #include <core/Global.h>
@@ -9,7 +10,7 @@
 #include <core/GlobalSettings.h>
 #include <core/HelpSystem.h>
 #include <memosession/MemoPageSetup.h>
-#include <memowindow/frmMemo.h>
+#include <memosession/MemoSession.h>
 #include <platform/runtime/DataText.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/treeview/TreeView.h>
@@ -81,9 +82,10 @@ QString fullPathOf(const platform::TreeNode &node)
 
 } // namespace
 
-wizImport::wizImport(frmMemo &memo, QWidget *parent)
+wizImport::wizImport(ImportWizardHost &host, QWidget *parent)
     : QDialog(parent)
-    , m_memo(memo)
+    , m_host(host)
+    , m_memo(host.session())
 {
     build();
     Form_Load();
@@ -299,19 +301,19 @@ void wizImport::Form_Load()
     // The destination is always a folder: a current memo gives way to its folder.
     if (m_memo.aktNode.Picture >= MemoContent::TextMemo) {
         const platform::TreeNode folder
-                = m_memo.memoTree().treMemo().node(m_memo.aktNode.Key).parent();
+                = m_host.memoTree().treMemo().node(m_memo.aktNode.Key).parent();
         if (folder) {
             MemoNode node{folder.key(),
                           folder.dataKey(),
                           folder.text(),
                           folder.picture(),
                           folder.tagPicture()};
-            m_memo.memoTree().treMemo().setSelectedNode(folder);
+            m_host.memoTree().treMemo().setSelectedNode(folder);
             m_memo.aktNode = node;
-            m_memo.MyNodeClick(node, true);
+            m_host.MyNodeClick(node, true);
         }
     }
-    hovZiel->setText(u">>> "_s + fullPathOf(m_memo.memoTree().treMemo().node(m_memo.aktNode.Key)));
+    hovZiel->setText(u">>> "_s + fullPathOf(m_host.memoTree().treMemo().node(m_memo.aktNode.Key)));
     m_loading = false;
 
     if (chkInfo->isChecked()) {
@@ -514,8 +516,8 @@ void wizImport::RunImport()
     };
     const ImportRun::Outcome outcome = ImportRun::Run(m_memo, job, callbacks);
 
-    m_memo.memoTree().EditTree(u"Refresh"_s);
-    if (const platform::TreeNode node = m_memo.memoTree().treMemo().node(m_memo.aktNode.Key))
+    m_host.memoTree().EditTree(u"Refresh"_s);
+    if (const platform::TreeNode node = m_host.memoTree().treMemo().node(m_memo.aktNode.Key))
         node.setExpanded(true);
 
     hovD->hide();
@@ -574,15 +576,15 @@ void wizImport::reject()
         QDialog::reject();
 }
 
-void StartImportAssistent(frmMemo &memo)
+void StartImportAssistent(ImportWizardHost &host)
 {
     // The wizard opens on the current memo's folder: the memo is left as by any other road.
-    if (!memo.MemoChange(memo.aktNode))
+    if (!host.MemoChange())
         return;
     const MemoPageSetup::PrintOptions standard
             = MemoPageSetup::ReadPrintOptions(MemoPageSetup::PageDialog::Code,
-                                              memo.PageSizeCodeList);
-    wizImport wizard(memo, &memo);
+                                              host.session().PageSizeCodeList);
+    wizImport wizard(host, &host.window());
     wizard.CodeImportString.BottomMargin = standard.MarginBottom;
     wizard.CodeImportString.LeftMargin = standard.MarginLeft;
     wizard.CodeImportString.RightMargin = standard.MarginRight;

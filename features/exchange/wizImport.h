@@ -19,8 +19,9 @@ class QStackedWidget;
 
 namespace qx {
 
-class frmMemo;
+class ImportWizardHost;
 class TWXProgress;
+struct MemoSession;
 
 namespace platform {
 class TreeView;
@@ -34,7 +35,7 @@ public:
     enum Page { WelcomePage, TypePage, FolderPage, SummaryPage, RunPage };
     enum Button { CancelButton, BackButton, NextButton, FinishButton };
 
-    wizImport(frmMemo &memo, QWidget *parent = nullptr);
+    wizImport(ImportWizardHost &host, QWidget *parent = nullptr);
     ~wizImport() override;
 
     // The page set-up that imported code memos take.
@@ -72,7 +73,8 @@ private:
     void showHelp();
     QString typeExtensions(int index) const;
 
-    frmMemo &m_memo;
+    ImportWizardHost &m_host;
+    MemoSession &m_memo;
     ImportSelectionTree *m_tree = nullptr;
     ImportSelectionTree::Gathered m_gathered;
     QString m_textExtensions;
@@ -97,6 +99,6 @@ private:
 };
 
 // The File menu's "ImportAssist": the wizard for the memo window, modal.
-void StartImportAssistent(frmMemo &memo);
+void StartImportAssistent(ImportWizardHost &host);
 
 } // namespace qx

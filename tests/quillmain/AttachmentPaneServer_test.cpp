@@ -7,6 +7,7 @@
 #include <features/archive/sidAnhang.h>
 #include <features/details/LimitedTextEdit.h>
 #include <features/details/frmKommentar.h>
+#include <memowindow/MemoAttachmentPane.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>

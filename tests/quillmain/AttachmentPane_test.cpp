@@ -9,6 +9,7 @@
 #include <features/details/LimitedTextEdit.h>
 #include <features/details/frmKommentar.h>
 #include <mainwindow/frmMDI.h>
+#include <memowindow/MemoAttachmentPane.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/MemoWindowPanes.h>
 #include <memowindow/frmMemo.h>

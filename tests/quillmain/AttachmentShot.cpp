@@ -8,6 +8,7 @@
 #include <features/archive/sidAnhang.h>
 #include <mainwindow/frmMDI.h>
 #include <memosession/AttachmentLinks.h>
+#include <memowindow/MemoAttachmentPane.h>
 #include <platform/ado/Command.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/DocumentHost.h>

@@ -16,6 +16,7 @@
 #include <features/archive/clsCheckIO.h>
 #include <features/archive/frmArchHistory.h>
 #include <features/archive/sidAnhang.h>
+#include <memowindow/MemoAttachmentPane.h>
 #include <memowindow/MemoWindowHooks.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
