@@ -380,7 +380,7 @@ void wizImport::endFailedRun()
     hovD->hide();
     lblHeader->setText(u"The import was aborted!"_s);
     // What the run stored before the failure shows in the tree.
-    Global::Trap(u"wizImport.endFailedRun"_s, [this] { m_memo.memoTree().EditTree(u"Refresh"_s); });
+    Global::Trap(u"wizImport.endFailedRun"_s, [this] { m_host.memoTree().EditTree(u"Refresh"_s); });
     cmdWiz[FinishButton]->setText(u"Close"_s);
     cmdWiz[FinishButton]->setEnabled(true);
 }
