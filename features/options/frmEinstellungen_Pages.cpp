@@ -164,6 +164,12 @@ QWidget *frmEinstellungen::buildStartupPage()
     rctAStart->addColumn(0, u"Memo Database Path"_s, 320, true);
     rctAStart->addColumn(1, u"Database Name"_s, 160, true);
     rctAStart->addColumn(2, u"SQLDBListID"_s, 0, false)->setVisible(false);
+    // The rows are in opening order, which the moves change: a sorted or grouped view would
+    // show another order than the one stored and make the row numbers miss their entries.
+    for (int column = 0; column < 3; ++column) {
+        rctAStart->column(column)->setSortable(false);
+        rctAStart->column(column)->setGroupable(false);
+    }
     rctAStart->setMultipleSelection(true);
     rctAStart->setEmptyText(u"No Memo database selected"_s);
     listRow->addWidget(rctAStart, 1);
