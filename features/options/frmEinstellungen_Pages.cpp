@@ -1,5 +1,6 @@
 // The six pages of the options dialog and their controls.
 #include "frmEinstellungen.h"
+#include "OptionFieldRules.h"
 
 #include <controls/TWXLineHover.h>
 #include <platform/reportlist/ReportList.h>
@@ -18,11 +19,45 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
 namespace {
+
+// The up-down arrows beside a length field. A step starts from the length the field shows,
+// not from the box's own value: 10.6 goes up to 11 and down to 10.
+class LengthStepper final : public QSpinBox
+{
+public:
+    LengthStepper(const QLineEdit &field, std::function<void(int)> stepped)
+        : m_field(field)
+        , m_stepped(std::move(stepped))
+    {}
+
+    void stepBy(int steps) override
+    {
+        const double shown = OptionFieldRules::TypedDecimal(m_field.text()).value_or(0.0);
+        const double whole = steps > 0 ? std::floor(shown) : std::ceil(shown);
+        const int target = std::clamp(int(whole) + steps, minimum(), maximum());
+        {
+            const QSignalBlocker quiet(this);
+            setValue(target);
+        }
+        m_stepped(target);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+
+private:
+    const QLineEdit &m_field;
+    std::function<void(int)> m_stepped;
+};
 
 QCheckBox *checkBox(QLayout &layout, const QString &name, const QString &caption)
 {
@@ -360,7 +395,12 @@ QWidget *frmEinstellungen::buildFormatPage()
         field = new QLineEdit;
         field->setObjectName(fieldKey);
         field->installEventFilter(this);
-        spin = new QSpinBox;
+        spin = new LengthStepper(*field, [this, field](int value) {
+            if (m_loading)
+                return;
+            field->setText(QString::number(value));
+            spinLength(*field);
+        });
         spin->setObjectName(spinKey);
         spin->setRange(0, 99);
         spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
@@ -370,13 +410,6 @@ QWidget *frmEinstellungen::buildFormatPage()
         row->addWidget(spin);
         row->addStretch();
         bulletRows->addRow(caption(text), row);
-        QLineEdit *target = field;
-        connect(spin, &QSpinBox::valueChanged, this, [this, target](int value) {
-            if (m_loading)
-                return;
-            target->setText(QString::number(value));
-            spinLength(*target);
-        });
     };
     lengthRow(u"Bullet/Number position:"_s,
               txtBulletPos,
