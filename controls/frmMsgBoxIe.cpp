@@ -407,6 +407,7 @@ void frmMsgBoxIe::chkMsg_Click()
 void frmMsgBoxIe::cmdDetail_Click()
 {
     MsgBoxLayout::Attempt([this] {
+        // keep-in-sync: details-opened-height (MsgBoxLayout::DetailsOpenedHeight)
         double step = double(m_geometry.txtDetail.Height) + 60 + 60;
         if (!m_cmdCopier->isHidden())
             step += double(m_geometry.cmdCopier.Height) + 60;
@@ -415,6 +416,14 @@ void frmMsgBoxIe::cmdDetail_Click()
             m_txtDetail->show();
             m_geometry.OuterHeight += h;
             m_cmdDetail->setText(Tag(m_cmdDetail));
+            // Grown downwards, the box moves up as far as it must to keep its foot on screen.
+            if (const QScreen *shown = screen()) {
+                const QRect area = shown->availableGeometry();
+                const float bottom = float(platform::pixelsToTwips(area.bottom() + 1));
+                const float top = float(platform::pixelsToTwips(area.top()));
+                if (m_geometry.Top + m_geometry.OuterHeight > bottom)
+                    m_geometry.Top = std::max(top, bottom - m_geometry.OuterHeight);
+            }
         } else {
             m_geometry.OuterHeight -= h;
             m_cmdDetail->setText(Tag(m_txtDetail));

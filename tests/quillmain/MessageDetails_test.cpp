@@ -127,3 +127,36 @@ TEST(MessageDetails, ALinkInTheDetailsGoesToTheDesktopAfterItsRelease)
     EXPECT_EQ(desktop.opened, QStringList{u"https://example.org/help"_s})
             << "no call links in the box, and only web and mail addresses";
 }
+
+TEST(MessageDetails, AVeryLongErrorKeepsTheBoxWithItsOpenDetailsOnTheScreenAndScrollsItsText)
+{
+    test::RunningProgram program;
+    QRect closedFrame;
+    QRect openedFrame;
+    QRect screenArea;
+    bool detailsShown = false;
+    bool messageScrolls = false;
+    program.answers().answerWith([&](QDialog &d) {
+        auto &box = dynamic_cast<frmMsgBoxIe &>(d);
+        screenArea = box.screen()->availableGeometry();
+        closedFrame = box.frameGeometry();
+        QTest::mouseClick(box.cmdDetail(), Qt::LeftButton);
+        detailsShown = box.txtDetail()->isVisible();
+        openedFrame = box.frameGeometry();
+        // The label is taller than the area that shows it: the area scrolls.
+        messageScrolls = box.lblMsg()->height() > box.lblMsg()->parentWidget()->height();
+        d.done(1);
+    });
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << u"Zeile %1 der Meldung über Zoës Datenbank"_s.arg(i);
+    const bool ran = Global::Trap(u"frmMemo.SaveMemo"_s, [&] {
+        throw platform::ComError(int(0x80004005u), lines.join(u"\n"_s));
+    });
+    EXPECT_FALSE(ran);
+    ASSERT_TRUE(detailsShown);
+    EXPECT_TRUE(screenArea.contains(closedFrame)) << "closed details";
+    EXPECT_TRUE(screenArea.contains(openedFrame)) << "open details";
+    EXPECT_GT(openedFrame.height(), closedFrame.height());
+    EXPECT_TRUE(messageScrolls);
+}
