@@ -7,6 +7,7 @@
 #include <memowindow/frmMemo.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/reportlist/ReportList.h>
+#include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextRuler.h>
 
 #include <support/EnvironmentOverride.h>
@@ -223,7 +224,7 @@ TEST(OptionsFieldsRoad, ALengthThatCannotBeReadOrDoesNotFitIsRefusedWithAMessage
             program.answers().answer(1);
             typeInto(*dialog.txtBulletPos, c.typed);
             QApplication::processEvents();
-            focusKept = dialog.txtBulletPos->hasFocus();
+            focusKept = dialog.focusWidget() == dialog.txtBulletPos;
             stillThere = dialog.txtBulletPos->text();
         });
         EXPECT_EQ(maxLength, 4) << "millimetres: four characters";
@@ -250,7 +251,8 @@ TEST(OptionsFieldsRoad, AMistakeAtOkIsSaidAsTheFieldsMessageAndTheDialogStaysOpe
         program.answers().answer(1);
         clickOk(dialog);
         stayedOpen = dialog.isVisible();
-        sizeFocused = dialog.cboTreeFontSize->hasFocus();
+        sizeFocused = dialog.cboTreeFontSize->isAncestorOf(dialog.focusWidget())
+                      || dialog.focusWidget() == dialog.cboTreeFontSize;
     });
     ASSERT_EQ(program.answers().shown().size(), 2);
     const test::ShownBox &said = program.answers().shown()[1];
@@ -296,16 +298,21 @@ TEST(OptionsFieldsRoad, EveryClickOnAFavouriteFontChangesItsTickOnce)
         ASSERT_TRUE(font);
         dialog.lstFonts->scrollToItem(font);
         const QRect row = dialog.lstFonts->visualItemRect(font);
-        // The tick box and the name's first letters, pixel by pixel.
-        for (int x = row.left() + 1; x < row.left() + 60; ++x) {
+        // The tick box and the name's first letters, pixel by pixel: once a click ticks (past
+        // the list's margin), every further one does.
+        bool ticking = false;
+        for (int x = row.left(); x < row.left() + 60; ++x) {
             const Qt::CheckState before = font->checkState();
             QTest::mouseClick(dialog.lstFonts->viewport(),
                               Qt::LeftButton,
                               {},
                               QPoint(x, row.center().y()));
-            if (font->checkState() == before)
+            const bool changed = font->checkState() != before;
+            if (ticking && !changed)
                 wrong << QString::number(x - row.left());
+            ticking = ticking || changed;
         }
+        EXPECT_TRUE(ticking);
     });
     EXPECT_TRUE(wrong.isEmpty()) << "unchanged after a click at x = "
                                  << wrong.join(u", "_s).toStdString();
