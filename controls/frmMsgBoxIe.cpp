@@ -293,6 +293,7 @@ void frmMsgBoxIe::setVisible(bool visible)
     QDialog::setVisible(visible);
     if (!visible)
         return;
+    keepOnScreen();
     applyTabOrder();
     for (QWidget *w : std::as_const(m_tabOrder)) {
         if (!w->isHidden() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
@@ -416,20 +417,35 @@ void frmMsgBoxIe::cmdDetail_Click()
             m_txtDetail->show();
             m_geometry.OuterHeight += h;
             m_cmdDetail->setText(Tag(m_cmdDetail));
-            // Grown downwards, the box moves up as far as it must to keep its foot on screen.
-            if (const QScreen *shown = screen()) {
-                const QRect area = shown->availableGeometry();
-                const float bottom = float(platform::pixelsToTwips(area.bottom() + 1));
-                const float top = float(platform::pixelsToTwips(area.top()));
-                if (m_geometry.Top + m_geometry.OuterHeight > bottom)
-                    m_geometry.Top = std::max(top, bottom - m_geometry.OuterHeight);
-            }
         } else {
             m_geometry.OuterHeight -= h;
             m_cmdDetail->setText(Tag(m_txtDetail));
         }
         applyGeometry();
+        keepOnScreen();
     });
+}
+
+void frmMsgBoxIe::keepOnScreen()
+{
+    const QScreen *shown = screen();
+    if (!shown || !isVisible())
+        return;
+    // The window manager's frame counts too: the layout knows only the box itself.
+    const QRect area = shown->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint shift;
+    if (frame.right() > area.right())
+        shift.rx() = area.right() - frame.right();
+    if (frame.bottom() > area.bottom())
+        shift.ry() = area.bottom() - frame.bottom();
+    shift.rx() = std::max(shift.x(), area.left() - frame.left());
+    shift.ry() = std::max(shift.y(), area.top() - frame.top());
+    if (shift.isNull())
+        return;
+    move(pos() + shift);
+    m_geometry.Left += float(platform::pixelsToTwips(shift.x()));
+    m_geometry.Top += float(platform::pixelsToTwips(shift.y()));
 }
 
 QString frmMsgBoxIe::reportText() const

@@ -148,11 +148,10 @@ TEST(MessageDetails, AVeryLongErrorKeepsTheBoxWithItsOpenDetailsOnTheScreenAndSc
         messageScrolls = box.lblMsg()->height() > box.lblMsg()->parentWidget()->height();
         d.done(1);
     });
-    QStringList lines;
-    for (int i = 1; i <= 150; ++i)
-        lines << u"Zeile %1 der Meldung über Zoës Datenbank"_s.arg(i);
     const bool ran = Global::Trap(u"frmMemo.SaveMemo"_s, [&] {
-        throw platform::ComError(int(0x80004005u), lines.join(u"\n"_s));
+        throw platform::ComError(3021,
+                                 u"Die Datenbank von Zoë meldet: "_s
+                                         + u"another session changed the row. "_s.repeated(600));
     });
     EXPECT_FALSE(ran);
     ASSERT_TRUE(detailsShown);
