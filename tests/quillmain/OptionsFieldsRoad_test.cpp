@@ -293,8 +293,8 @@ TEST(OptionsFieldsRoad, EveryClickOnAFavouriteFontChangesItsTickOnce)
     inTheOptionsDialog(program, [&](frmEinstellungen &dialog) {
         showPageOf(dialog, dialog.lstFonts);
         dialog.chkUseAllFonts->setChecked(false);
-        QListWidgetItem *font
-                = dialog.lstFonts->findItems(u"DejaVu Sans"_s, Qt::MatchExactly).value(0);
+        QListWidgetItem *font = dialog.lstFonts->findItems(u"DejaVu Sans"_s, Qt::MatchExactly)
+                                        .value(0);
         ASSERT_TRUE(font);
         dialog.lstFonts->scrollToItem(font);
         const QRect row = dialog.lstFonts->visualItemRect(font);
