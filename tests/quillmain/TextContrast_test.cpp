@@ -145,6 +145,11 @@ struct DesignStyle
     int number;
 };
 
+void PrintTo(const DesignStyle &style, std::ostream *os)
+{
+    *os << style.name;
+}
+
 class TextContrastInStyle : public testing::TestWithParam<DesignStyle>
 {};
 
