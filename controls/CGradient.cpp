@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QPolygon>
 #include <QWidget>
 #include <QtDebug>
 
@@ -42,6 +43,40 @@ int storedColour(int lData)
 int roundHalfEven(double value)
 {
     return int(std::nearbyint(value));
+}
+
+// a / b rounded down, for a positive b.
+qint64 floorDivide(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// The pixels of one sweep line inside a width × height area: one per row of a steep line, one
+// per column of a flat one, each rounded from the line's own start. The painter's line drawing
+// rounds from where it clips the line to the area, so neighbouring lines stop being copies of
+// each other moved by a pixel and leave single pixels out between them; these never do.
+QPolygon linePixels(QPoint from, QPoint to, int width, int height)
+{
+    const bool steep = std::abs(to.y() - from.y()) >= std::abs(to.x() - from.x());
+    const auto major = [steep](const QPoint &p) { return steep ? p.y() : p.x(); };
+    const auto minor = [steep](const QPoint &p) { return steep ? p.x() : p.y(); };
+    if (major(to) < major(from))
+        std::swap(from, to);
+    const qint64 run = major(to) - major(from);
+    const qint64 rise = minor(to) - minor(from);
+    const int majorEnd = std::min(major(to), steep ? height : width);
+    const int minorEnd = steep ? width : height;
+    QPolygon pixels;
+    if (run == 0)
+        return pixels;
+    for (int m = std::max(major(from), 0); m < majorEnd; ++m) {
+        // The nearest pixel to the line, halves rounded up.
+        const int n = minor(from) + int(floorDivide(2 * (m - major(from)) * rise + run, 2 * run));
+        if (n >= 0 && n < minorEnd)
+            pixels << (steep ? QPoint(n, m) : QPoint(m, n));
+    }
+    return pixels;
 }
 
 } // namespace
@@ -209,13 +244,16 @@ bool CGradient::Draw(QPainter &painter, const QSize &size)
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    // A flat cap on a one-pixel pen leaves the end pixel out, as the sweep's lines expect.
-    QPen pen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap);
+    // Both ends of every line lie outside the area, so the left-out end pixel never shows.
+    QPen pen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap);
     int k = 0;
     for (; k <= points.size() - 2; k += 2) {
+        const QPolygon pixels = linePixels(points[k], points[k + 1], width, height);
+        if (pixels.isEmpty())
+            continue;
         pen.setColor(fromColourRef(colours[k / 2]));
         painter.setPen(pen);
-        painter.drawLine(points[k], points[k + 1]);
+        painter.drawPoints(pixels);
     }
     painter.restore();
     return k > 0;

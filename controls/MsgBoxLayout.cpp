@@ -146,6 +146,15 @@ QString WrapMessage(const QString &prompt,
     return lines.join(u"\r\n"_s);
 }
 
+double DetailsOpenedHeight(const Input &in)
+{
+    // keep-in-sync: details-opened-height (frmMsgBoxIe::cmdDetail_Click)
+    double height = double(in.props->textMoreHeight) + 60 + 60;
+    if (in.detailsCopier)
+        height += double(in.props->cmdSendHeight) + 60;
+    return height;
+}
+
 void SizeContent(const Input &in, MsgBoxGeometry &g)
 {
     const MsgBoxProperties &p = *in.props;
@@ -188,9 +197,12 @@ void SizeContent(const Input &in, MsgBoxGeometry &g)
         if (in.workArea.isEmpty())
             return;
         // The strips of the buttons, the details button and the check box below the text.
-        const double below = double(g.FrameHeight) + p.spVup + p.spVmiddle + p.ButtonsHeight
-                             + p.spVdown + p.cmdMoreHeight + p.spVdownMore + p.CheckHeight
-                             + p.spVdownCheck;
+        double below = double(g.FrameHeight) + p.spVup + p.spVmiddle + p.ButtonsHeight
+                       + p.spVdown + p.cmdMoreHeight + p.spVdownMore + p.CheckHeight
+                       + p.spVdownCheck;
+        // The details pane opens below: the box with it open fits the screen too.
+        if (!in.details.isEmpty())
+            below += DetailsOpenedHeight(in);
         const double room = in.workArea.height() - below;
         if (g.lblMsg.Height > room && room >= MinTextHeight) {
             g.lblMsg.Height = float(room);

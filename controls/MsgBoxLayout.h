@@ -65,6 +65,7 @@ struct Input
     QString title;
     QString prompt;
     QString details;
+    bool detailsCopier = false; // the copy/send button under the details pane
     float px = 15; // twips per pixel
     float py = 15;
     TextMeasure measure;
@@ -88,6 +89,8 @@ QString WrapMessage(const QString &prompt,
                     int lineLimit,
                     const TextMeasure &measure);
 
+// How much taller the box grows when its details pane opens, in twips.
+double DetailsOpenedHeight(const Input &in);
 // Message, icon and button row, and the window's size from them.
 void SizeContent(const Input &in, MsgBoxGeometry &g);
 // The details button and, under the visible area, the details pane.

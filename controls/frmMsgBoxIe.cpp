@@ -293,6 +293,7 @@ void frmMsgBoxIe::setVisible(bool visible)
     QDialog::setVisible(visible);
     if (!visible)
         return;
+    keepOnScreen();
     applyTabOrder();
     for (QWidget *w : std::as_const(m_tabOrder)) {
         if (!w->isHidden() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
@@ -407,6 +408,7 @@ void frmMsgBoxIe::chkMsg_Click()
 void frmMsgBoxIe::cmdDetail_Click()
 {
     MsgBoxLayout::Attempt([this] {
+        // keep-in-sync: details-opened-height (MsgBoxLayout::DetailsOpenedHeight)
         double step = double(m_geometry.txtDetail.Height) + 60 + 60;
         if (!m_cmdCopier->isHidden())
             step += double(m_geometry.cmdCopier.Height) + 60;
@@ -420,7 +422,30 @@ void frmMsgBoxIe::cmdDetail_Click()
             m_cmdDetail->setText(Tag(m_txtDetail));
         }
         applyGeometry();
+        keepOnScreen();
     });
+}
+
+void frmMsgBoxIe::keepOnScreen()
+{
+    const QScreen *shown = screen();
+    if (!shown || !isVisible())
+        return;
+    // The window manager's frame counts too: the layout knows only the box itself.
+    const QRect area = shown->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint shift;
+    if (frame.right() > area.right())
+        shift.rx() = area.right() - frame.right();
+    if (frame.bottom() > area.bottom())
+        shift.ry() = area.bottom() - frame.bottom();
+    shift.rx() = std::max(shift.x(), area.left() - frame.left());
+    shift.ry() = std::max(shift.y(), area.top() - frame.top());
+    if (shift.isNull())
+        return;
+    move(pos() + shift);
+    m_geometry.Left += float(platform::pixelsToTwips(shift.x()));
+    m_geometry.Top += float(platform::pixelsToTwips(shift.y()));
 }
 
 QString frmMsgBoxIe::reportText() const

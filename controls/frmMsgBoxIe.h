@@ -93,6 +93,8 @@ private:
     void KeepOnTop(bool OnTop);
     void cmdSys_Click(int index);
     void chkMsg_Click();
+    // Shown, or grown by its details, the box moves as far as it must to stay on its screen.
+    void keepOnScreen();
     void cmdDetail_Click();
     void cmdCopier_Click();
     void txtDetail_HyperlinkClick(const QString &sID, const QString &Href);

@@ -339,6 +339,7 @@ private:
         m_layout.title = m_title;
         m_layout.prompt = a.Prompt;
         m_layout.details = a.Details;
+        m_layout.detailsCopier = a.DetailsCopySendButton;
         m_layout.px = platform::TwipsPerPixel;
         m_layout.py = platform::TwipsPerPixel;
         m_layout.measure = measureSlot() ? measureSlot() : labelMeasure(*m_box->lblMsg());

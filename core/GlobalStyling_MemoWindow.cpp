@@ -4,6 +4,8 @@
 #include "GlobalStyling.h"
 
 #include <platform/commandbars/CommandBars.h>
+#include <platform/icons/SymbolicPicture.h>
+#include <platform/runtime/ReadableColours.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextRuler.h>
 
@@ -101,6 +103,12 @@ void paintTabs(QTabBar *tabs, const TabPaintSettings &paint, int background, int
         colours.setColor(QPalette::Window, fromOle(*paint.colours[background - 1]));
     if (paint.colours[selected - 1])
         colours.setColor(QPalette::Button, fromOle(*paint.colours[selected - 1]));
+    // The tabs' texts and symbolic pictures read on the style's colours.
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText})
+        colours.setColor(role,
+                         platform::ReadableOn(colours.color(role),
+                                              {colours.color(QPalette::Window),
+                                               colours.color(QPalette::Button)}));
     tabs->setPalette(colours);
 }
 
@@ -276,6 +284,16 @@ void StyleMemoWindow(const MemoWindowParts &parts)
             parts.tabNav->setTabToolTip(i, QString::fromUtf16(tabs[i].text));
         }
         paintTabs(parts.tabNav, nav, 1, 2);
+        // The symbolic pictures take a colour that reads on the style's tabs.
+        const QPalette &colours = parts.tabNav->palette();
+        const QColor ink = platform::ReadableOn(colours.color(QPalette::WindowText),
+                                                {colours.color(QPalette::Window),
+                                                 colours.color(QPalette::Button)});
+        for (int i = 0; i < parts.tabNav->count(); ++i)
+            parts.tabNav->setTabIcon(i,
+                                     platform::Icons::InTextColour(parts.tabNav->tabIcon(i),
+                                                                   ink,
+                                                                   parts.tabNav->iconSize()));
         parts.tabNav->show();
     }
 

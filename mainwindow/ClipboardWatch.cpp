@@ -67,6 +67,13 @@ void ClipboardWatch::WatchClipboard(bool on)
         disconnect(&m_clipboard, &QClipboard::dataChanged, this, &ClipboardWatch::clipboardChanged);
 }
 
+void ClipboardWatch::Stop()
+{
+    WatchClipboard(false);
+    if (m_host.stopped)
+        m_host.stopped();
+}
+
 ClipboardWatch::Format ClipboardWatch::offeredFormat(const QMimeData *data)
 {
     if (!data || markedSecret(*data))
@@ -80,13 +87,24 @@ ClipboardWatch::Format ClipboardWatch::offeredFormat(const QMimeData *data)
 
 void ClipboardWatch::clipboardChanged()
 {
-    const Format format = offeredFormat(m_clipboard.mimeData());
-    if (format != Format::None)
-        OnClipboardText(format);
+    // A copy made while an offer shows is not offered, and must not replace the one shown.
+    if (m_asking)
+        return;
+    // Read now: the program that copied may end while the question shows, and its copy with it.
+    const QMimeData *data = m_clipboard.mimeData();
+    const Format format = offeredFormat(data);
+    if (format == Format::None)
+        return;
+    m_offered = {format == Format::RichText ? data->html() : QString(), data->text()};
+    OnClipboardText(format);
+    m_offered = {};
 }
 
 void ClipboardWatch::OnClipboardText(Format format)
 {
+    // An offer without a word in it would store an empty memo.
+    if (m_offered.plainText.trimmed().isEmpty())
+        format = Format::None;
     if (m_asking || format == Format::None || (m_host.mayOffer && !m_host.mayOffer()))
         return;
     m_asking = true;
@@ -100,17 +118,10 @@ void ClipboardWatch::OnClipboardText(Format format)
                                            u"Would you like to create a new Memo?"_s);
         if (m_host.afterOffer)
             m_host.afterOffer();
-        if (answer == AnswerCancel) {
-            WatchClipboard(false);
-            if (m_host.stopped)
-                m_host.stopped();
-        } else if (answer == AnswerYes && m_host.storeAsNewMemo) {
-            const QMimeData *data = m_clipboard.mimeData();
-            if (!data)
-                return;
-            m_host.storeAsNewMemo(format == Format::RichText ? data->html() : QString(),
-                                  data->text());
-        }
+        if (answer == AnswerCancel)
+            Stop();
+        else if (answer == AnswerYes && m_host.storeAsNewMemo)
+            m_host.storeAsNewMemo(m_offered.richText, m_offered.plainText);
     });
     m_asking = false;
 }
@@ -191,8 +202,8 @@ ClipboardWatch &ClipboardWatch::ForMainWindow(frmMDI &mdi)
             StoreAsNewMemo(*memo, richText, plainText);
     };
     host.stopped = [window] {
-        if (window)
-            window->Dock->tool(u"ClipboardWatch"_s)->setChecked(0);
+        if (platform::CommandTool *tool = window ? window->Dock->tool(u"ClipboardWatch"_s) : nullptr)
+            tool->setChecked(0);
     };
     return *new ClipboardWatch(std::move(host), *QApplication::clipboard(), &mdi);
 }

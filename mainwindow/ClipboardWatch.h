@@ -55,8 +55,11 @@ public:
     // already has does nothing.
     void WatchClipboard(bool on);
     bool isWatching() const { return m_watching; }
-    // ClipboardWatch.OnClipboardText: asks whether to store the clipboard's text as a new memo.
-    // Errors inside are reported and never leave it; a second offer while one shows is ignored.
+    // Watching off, and the command's button showing it unchecked.
+    void Stop();
+    // ClipboardWatch.OnClipboardText: asks whether to store the clipboard's text, as it was
+    // when the change was seen, as a new memo; a text of blanks only is not offered. Errors
+    // inside are reported and never leave it; a second offer while one shows is ignored.
     void OnClipboardText(Format format);
 
     // The format to offer for what the clipboard holds; None for no text, or for data that a
@@ -76,8 +79,16 @@ public:
 private:
     void clipboardChanged();
 
+    // What the clipboard held when the change was seen, while it is offered.
+    struct Offered
+    {
+        QString richText;
+        QString plainText;
+    };
+
     Host m_host;
     QClipboard &m_clipboard;
+    Offered m_offered;
     bool m_watching = false;
     bool m_asking = false;
 };

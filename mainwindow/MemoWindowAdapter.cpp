@@ -92,7 +92,8 @@ platform::ado::Connection *MemoWindowAdapter::DB()
 
 bool MemoWindowAdapter::isVisible() const
 {
-    return m_window && m_window->isVisible();
+    // A docked window behind another document's tab is hidden by its tab group, yet open.
+    return m_window && !m_window->isUnloaded();
 }
 
 int MemoWindowAdapter::elementType() const

@@ -2,6 +2,7 @@
 // window and the start-up hold.
 #include "frmMDI.h"
 
+#include "ClipboardWatch.h"
 #include "TrayIcon.h"
 
 #include <editors/text/TableSizeChooser.h>
@@ -64,6 +65,8 @@ void frmMDI::Form_QueryUnload(bool &Cancel)
         return;
     }
     m_closing = true;
+    // No offer may come between the save questions; a cancelled closing leaves the watch off.
+    ClipboardWatch::ForMainWindow(*this).Stop();
     Dock->setRedraw(false);
 
     // Exempt documents stay; the loop ends when only they are left.

@@ -226,6 +226,7 @@ void BuildDockFormat(platform::CommandBars &DockFormat)
         DockFormat.tool(key)->setCheckable(true);
     // The presets of the text bar.
     DockFormat.tool(u"FontName"_s)->setText(u"Arial"_s);
+    DockFormat.tool(u"FontName"_s)->setFavouritesEditable(true);
     DockFormat.tool(u"FontSize"_s)
             ->setComboItems({u"10"_s, u"11"_s, u"12"_s, u"14"_s, u"16"_s, u"18"_s, u"20"_s,
                              u"22"_s, u"24"_s, u"26"_s, u"28"_s, u"36"_s, u"48"_s, u"72"_s});

@@ -49,6 +49,7 @@
 #include <platform/runtime/WindowHandle.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextRuler.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTree.h>
 
@@ -521,6 +522,8 @@ void frmMemo::InstallProviders()
         facts.IsSQLDB = w->IsSQLDB;
         facts.DBPfad = w->DBPfad;
         facts.UserFullName = w->UserFullName;
+        // The ruler shows the unit that the user types lengths in everywhere else too.
+        facts.RulerUnit = w->TXRuler && w->TXRuler->inches() ? 2 : 1;
         return facts;
     });
     Global::CurrentMemoDatabaseHook = []() -> std::optional<Global::CurrentMemoDatabase> {

@@ -54,11 +54,11 @@ const struct
     const char16_t *iconKey;
     const char16_t *themeIcon;
 } Tabs[] = {
-        {u"Tree: Memos and Folders", u"tBaum", u"folder"},
+        {u"Tree: Memos and Folders", u"tBaum", u"folder-symbolic"},
         {u"Memo Search Result List", u"tSuch", u"edit-find-symbolic"},
         {u"Tags", u"tTag", u"emblem-important-symbolic"},
         {u"Favorites", u"tFav", u"emblem-favorite-symbolic"},
-        {u"Templates", u"tVorl", u"folder-templates"},
+        {u"Templates", u"tVorl", u"folder-templates-symbolic"},
 };
 
 // What the placeholder of a side panel says while its feature is not built.

@@ -5,6 +5,7 @@
 #include "FolderElements.h"
 
 #include <controls/TWXProgress.h>
+#include <controls/cFormMinMax.h>
 #include <core/FileHandlingDialogs.h>
 #include <core/Global.h>
 #include <core/GlobalExport.h>
@@ -21,6 +22,7 @@
 #include <platform/runtime/DataText.h>
 #include <platform/runtime/ModalWait.h>
 #include <platform/runtime/Trap.h>
+#include <platform/runtime/WindowHandle.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
@@ -317,7 +319,12 @@ bool frmPrintExpSel::setUp(bool Drucken,
     treTree->setSelectedNode(first);
     treTree->setRedraw(true);
     m_isReady = true;
-    setMinimumSize(px(6300), px(6000));
+    platform::IgnoreErrors([&] {
+        m_sizeLimiter = std::make_unique<TWQXkit2::cFormMinMax>();
+        m_sizeLimiter->setMinTrackHeight(6000);
+        m_sizeLimiter->setMinTrackWidth(6300);
+        m_sizeLimiter->Attach(platform::WindowHandle(this));
+    });
     return true;
 }
 
@@ -428,7 +435,8 @@ void frmPrintExpSel::resizeEvent(QResizeEvent *event)
 void frmPrintExpSel::cmdAktion_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setMinimumSize(0, 0);
+    // The window shrinks to the progress box.
+    m_sizeLimiter.reset();
     setEnabled(false);
     platform::IgnoreErrors([&] { PrepareDocument(); });
     QApplication::restoreOverrideCursor();

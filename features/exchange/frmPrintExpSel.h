@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 QT_BEGIN_NAMESPACE
 class QCheckBox;
@@ -24,6 +25,10 @@ class QPushButton;
 QT_END_NAMESPACE
 
 namespace qx {
+
+namespace TWQXkit2 {
+class cFormMinMax;
+}
 
 class TWXProgress;
 struct MemoSession;
@@ -125,6 +130,8 @@ private:
     bool m_skipNextMouseUp = false;
     platform::TreeChecks m_checks{{Unchecked, PartlyChecked, Checked}};
     QList<FolderAssembly::PrintItem> m_items;
+    // The size limiter, from the set-up to the start of the action.
+    std::unique_ptr<TWQXkit2::cFormMinMax> m_sizeLimiter;
 };
 
 } // namespace qx

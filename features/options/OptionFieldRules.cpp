@@ -69,20 +69,43 @@ QString LengthFormat(bool inches)
 
 int LengthMaxChars(bool inches)
 {
-    return inches ? 6 : 5;
+    return inches ? 6 : 4;
 }
 
-std::optional<NormalisedLength> NormaliseLength(const QString &typed, bool inches)
+Result<NormalisedLength> NormaliseLength(const QString &typed, bool inches)
 {
     static const QRegularExpression pattern(u"^[0-9,.]*$"_s);
+    const auto refused = [](const QString &why) { return Failure{u"Options"_s, why}; };
     if (!pattern.match(typed).hasMatch())
-        return std::nullopt;
-    const double length = qMax(0.0, regionalNumber(typed));
-    const QString shown = vb::Format(length, LengthFormat(inches)).right(LengthMaxChars(inches));
+        return refused(u"A bullet position may only hold digits, commas and points."_s);
+    const std::optional<double> length = TypedDecimal(typed);
+    if (!length)
+        return refused(u"\"%1\" cannot be read as a length: type at most one decimal sign."_s
+                               .arg(typed));
+    const QString shown = vb::Format(*length, LengthFormat(inches));
+    // Cutting the text to the field's width would drop the leading digits of a large length.
+    if (shown.size() > LengthMaxChars(inches))
+        return refused(inches ? u"A bullet position must be less than 100 inches."_s
+                              : u"A bullet position must be less than 100 millimetres."_s);
     NormalisedLength result;
     result.units = Global::LengthTextToUnits(shown);
     result.text = LengthTextOfUnits(result.units, inches);
     return result;
+}
+
+// Users type the decimal sign of their keyboard, not the one of their regional rules.
+std::optional<double> TypedDecimal(const QString &text)
+{
+    static const QRegularExpression pattern(u"^(\\d*)(?:[.,](\\d*))?$"_s);
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0.0;
+    const QRegularExpressionMatch match = pattern.match(trimmed);
+    if (!match.hasMatch() || (match.capturedLength(1) == 0 && match.capturedLength(2) == 0))
+        return std::nullopt;
+    const QString whole = match.capturedLength(1) ? match.captured(1) : u"0"_s;
+    const QString fraction = match.capturedLength(2) ? match.captured(2) : u"0"_s;
+    return (whole + u'.' + fraction).toDouble();
 }
 
 QString LengthTextOfUnits(int units, bool inches)
@@ -122,7 +145,7 @@ std::optional<QString> TaxPercentText(const QString &typed, const QString &store
     static const QRegularExpression leadingNumber(u"^\\d+(?:[.,]\\d+)?"_s);
     if (!pattern.match(typed).hasMatch())
         return std::nullopt;
-    const double value = regionalNumber(leadingNumber.match(typed).captured(0));
+    const double value = TypedDecimal(leadingNumber.match(typed).captured(0)).value_or(0.0);
     QString shown = vb::Format(value, u"#0.##"_s);
     if (shown.endsWith(u',') || shown.endsWith(u'.'))
         shown.chop(1);

@@ -3,6 +3,8 @@
 // default titles and the date and time formats.
 #pragma once
 
+#include <core/Result.h>
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,7 @@ namespace qx::OptionFieldRules {
 
 // "###0.0" for millimetres, "###0.000" for inches.
 QString LengthFormat(bool inches);
-// Characters a length field takes: 5 for millimetres ("10,55"), 6 for inches.
+// Characters a length field takes: 4 for millimetres ("99,9"), 6 for inches ("99.999").
 int LengthMaxChars(bool inches);
 
 struct NormalisedLength
@@ -22,9 +24,13 @@ struct NormalisedLength
     QString text;
 };
 // inches is the current memo window's unit, which the unit conversions of GlobalText follow.
-// A typed length as stored units and the text shown for them; nothing when the text holds
-// anything but digits, commas and points (so a minus is refused).
-std::optional<NormalisedLength> NormaliseLength(const QString &typed, bool inches);
+// A typed length as stored units and the text shown for them, "," and "." both read as the
+// decimal sign. A failure says why the text is refused: anything but digits, commas and points
+// (so a minus is refused), more than one decimal sign, or a length wider than the field.
+Result<NormalisedLength> NormaliseLength(const QString &typed, bool inches);
+// A typed number with "," or "." as its decimal sign; nothing when the text holds more than
+// one sign or no digit (an empty text is 0).
+std::optional<double> TypedDecimal(const QString &typed);
 // The text shown for stored units.
 QString LengthTextOfUnits(int units, bool inches);
 

@@ -48,6 +48,7 @@ namespace {
 constexpr int HelpTopic = 1090;
 constexpr int ButtonYes = 6;
 constexpr int YesNoQuestion = 4 + 32;
+constexpr int ExclamationIcon = 48;
 const char *const TagProperty = "tag";
 
 int settingNumber(const QString &key, int defaultValue)
@@ -507,16 +508,19 @@ bool frmEinstellungen::eventFilter(QObject *watched, QEvent *event)
         tabOption->setFocus();
         return false;
     }
-    if (event->type() == QEvent::FocusOut && !m_loading) {
+    // Focus lost to another window (the refusal's own message among them) is no leaving.
+    if (event->type() == QEvent::FocusOut && !m_loading
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
         bool refused = false;
         QLineEdit *field = qobject_cast<QLineEdit *>(watched);
         if (field == txtBulletPos || field == txtBulletTextPos)
             refused = NormaliseLengthField(*field);
         else if (field == txtMwSt)
             refused = leaveTaxField();
-        // A refused text keeps the focus, as a cancelled validation does.
+        // A refused text keeps the focus, as a cancelled validation does, and says why.
         if (refused && field)
-            QTimer::singleShot(0, field, [field] { field->setFocus(); });
+            QTimer::singleShot(0, field, [this, field] { refuseLeaving(*field); });
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -563,7 +567,7 @@ void frmEinstellungen::cmdHisCLR_Click()
     }
 }
 
-std::optional<QString> frmEinstellungen::firstBadField() const
+std::optional<frmEinstellungen::FieldRefusal> frmEinstellungen::firstBadField() const
 {
     const std::pair<QComboBox *, QString> sizes[] = {{cboTreeFontSize, u"Font of Tree"_s},
                                                      {cboStdFontSize, u"Font for Text Memos"_s},
@@ -572,22 +576,53 @@ std::optional<QString> frmEinstellungen::firstBadField() const
                                                      {cboStdFontSizeCode, u"Font for Code Memos"_s}};
     for (const auto &[box, name] : sizes) {
         if (!Rules::FontSize(box->currentText()))
-            return u"The size of \"%1\" must be a whole number from 0 to 255."_s.arg(name);
+            return FieldRefusal{box,
+                                u"The size of \"%1\" must be a whole number from 0 to 255."_s.arg(
+                                        name)};
     }
-    for (const QLineEdit *field : {txtBulletPos, txtBulletTextPos}) {
-        if (!Rules::NormaliseLength(field->text(), m_inches))
-            return u"A bullet position may only hold digits, commas and points."_s;
+    for (QLineEdit *field : {txtBulletPos, txtBulletTextPos}) {
+        if (const auto length = Rules::NormaliseLength(field->text(), m_inches); !length)
+            return FieldRefusal{field, length.failure().detail};
     }
     if (!Rules::TaxPercentText(txtMwSt->text(), QString()))
-        return u"The percentage for the tax calculator must begin with a digit."_s;
+        return FieldRefusal{txtMwSt,
+                            u"The percentage for the tax calculator must begin with a digit."_s};
     return std::nullopt;
+}
+
+void frmEinstellungen::showRefusal(const FieldRefusal &refusal)
+{
+    for (int page = 0; page < tabOption->count(); ++page) {
+        if (tabOption->widget(page)->isAncestorOf(refusal.field))
+            lstMenu->setCurrentRow(page);
+    }
+    refusal.field->setFocus();
+    Global::ShowMsg(refusal.why, ExclamationIcon, u"Options"_s);
+    refusal.field->setFocus();
+}
+
+void frmEinstellungen::refuseLeaving(QWidget &field)
+{
+    // Cancel discards the text anyway; a message then would only be in the way.
+    if (!isVisible() || focusWidget() == cmdAktion[1]) {
+        field.setFocus();
+        return;
+    }
+    const std::optional<FieldRefusal> refusal = firstBadField();
+    if (refusal && refusal->field == &field)
+        showRefusal(*refusal);
+    else
+        field.setFocus();
 }
 
 bool frmEinstellungen::SaveSettings()
 {
+    // A typing mistake is the user's to mend, not a program error: said, and the dialog stays.
+    if (const auto refusal = firstBadField()) {
+        showRefusal(*refusal);
+        return false;
+    }
     return Global::Trap(u"Save Settings"_s, [this] {
-        if (const auto problem = firstBadField())
-            throw Error(13, *problem);
         // Only a length typed and not yet left is read again: the shown text of stored units
         // is rounded and would move them.
         for (QLineEdit *field : {txtBulletPos, txtBulletTextPos}) {

@@ -132,7 +132,7 @@ public:
     // The stored units a length field holds.
     static QString unitsOf(const QLineEdit &field);
     // OK: checks every field, then writes every setting and updates the open memo windows.
-    // False, with the error reported and nothing written, when a field holds a bad value.
+    // False, with the field's problem said and nothing written, when a field holds a bad value.
     bool SaveSettings();
 
     // The start-up list in its order.
@@ -174,8 +174,18 @@ private:
     bool leaveTaxField();
     void spinLength(QLineEdit &field);
 
-    // A field's problem for the error report; nothing when every field can be written.
-    std::optional<QString> firstBadField() const;
+    // A field whose text cannot be stored, and why.
+    struct FieldRefusal
+    {
+        QWidget *field = nullptr;
+        QString why;
+    };
+    // The first field that cannot be stored; nothing when every field can be written.
+    std::optional<FieldRefusal> firstBadField() const;
+    // The refusal said in a message, its page shown and the field focused.
+    void showRefusal(const FieldRefusal &refusal);
+    // After a refused leaving of a field: the focus back, and the reason unless Cancel took it.
+    void refuseLeaving(QWidget &field);
     void writeSettings();
     void updateMemoWindows();
 

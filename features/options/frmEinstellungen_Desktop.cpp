@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,6 +27,19 @@ constexpr int InformationIcon = 64;
 constexpr int ExclamationIcon = 48;
 const QString LoginStartName = u"quillbox"_s;
 const QString TapperStartName = u"quillbox-tapper"_s;
+
+// Where the list's own check box of an entry lies: a click there ticks it already.
+QRect checkIndicatorRect(const QListWidget &list, const QListWidgetItem &item)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    option.rect = list.visualItemRect(&item);
+    option.font = list.font();
+    option.text = item.text();
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasCheckIndicator;
+    option.checkState = item.checkState();
+    return list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+}
 
 void reportDesktopRefusal(const QString &error)
 {
@@ -110,9 +125,10 @@ bool frmEinstellungen::fontListEvent(QObject *watched, QEvent *event)
         FontsChanged = true;
         const auto &mouse = static_cast<QMouseEvent &>(*event);
         // A click on the name, past the check box, ticks like the box.
-        if (mouse.button() == Qt::LeftButton
-            && mouse.position().x() > platform::twipsToPixels(210)) {
-            if (QListWidgetItem *item = lstFonts->itemAt(mouse.position().toPoint())) {
+        const QPoint at = mouse.position().toPoint();
+        if (mouse.button() == Qt::LeftButton && at.x() > platform::twipsToPixels(210)) {
+            QListWidgetItem *item = lstFonts->itemAt(at);
+            if (item && !checkIndicatorRect(*lstFonts, *item).contains(at)) {
                 lstFonts->setCurrentItem(item);
                 item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
             }

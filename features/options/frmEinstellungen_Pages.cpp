@@ -1,5 +1,6 @@
 // The six pages of the options dialog and their controls.
 #include "frmEinstellungen.h"
+#include "OptionFieldRules.h"
 
 #include <controls/TWXLineHover.h>
 #include <platform/reportlist/ReportList.h>
@@ -18,11 +19,45 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
 namespace {
+
+// The up-down arrows beside a length field. A step starts from the length the field shows,
+// not from the box's own value: 10.6 goes up to 11 and down to 10.
+class LengthStepper final : public QSpinBox
+{
+public:
+    LengthStepper(const QLineEdit &field, std::function<void(int)> stepped)
+        : m_field(field)
+        , m_stepped(std::move(stepped))
+    {}
+
+    void stepBy(int steps) override
+    {
+        const double shown = OptionFieldRules::TypedDecimal(m_field.text()).value_or(0.0);
+        const double whole = steps > 0 ? std::floor(shown) : std::ceil(shown);
+        const int target = std::clamp(int(whole) + steps, minimum(), maximum());
+        {
+            const QSignalBlocker quiet(this);
+            setValue(target);
+        }
+        m_stepped(target);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+
+private:
+    const QLineEdit &m_field;
+    std::function<void(int)> m_stepped;
+};
 
 QCheckBox *checkBox(QLayout &layout, const QString &name, const QString &caption)
 {
@@ -164,6 +199,12 @@ QWidget *frmEinstellungen::buildStartupPage()
     rctAStart->addColumn(0, u"Memo Database Path"_s, 320, true);
     rctAStart->addColumn(1, u"Database Name"_s, 160, true);
     rctAStart->addColumn(2, u"SQLDBListID"_s, 0, false)->setVisible(false);
+    // The rows are in opening order, which the moves change: a sorted or grouped view would
+    // show another order than the one stored and make the row numbers miss their entries.
+    for (int column = 0; column < 3; ++column) {
+        rctAStart->column(column)->setSortable(false);
+        rctAStart->column(column)->setGroupable(false);
+    }
     rctAStart->setMultipleSelection(true);
     rctAStart->setEmptyText(u"No Memo database selected"_s);
     listRow->addWidget(rctAStart, 1);
@@ -354,7 +395,12 @@ QWidget *frmEinstellungen::buildFormatPage()
         field = new QLineEdit;
         field->setObjectName(fieldKey);
         field->installEventFilter(this);
-        spin = new QSpinBox;
+        spin = new LengthStepper(*field, [this, field](int value) {
+            if (m_loading)
+                return;
+            field->setText(QString::number(value));
+            spinLength(*field);
+        });
         spin->setObjectName(spinKey);
         spin->setRange(0, 99);
         spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
@@ -364,13 +410,6 @@ QWidget *frmEinstellungen::buildFormatPage()
         row->addWidget(spin);
         row->addStretch();
         bulletRows->addRow(caption(text), row);
-        QLineEdit *target = field;
-        connect(spin, &QSpinBox::valueChanged, this, [this, target](int value) {
-            if (m_loading)
-                return;
-            target->setText(QString::number(value));
-            spinLength(*target);
-        });
     };
     lengthRow(u"Bullet/Number position:"_s,
               txtBulletPos,

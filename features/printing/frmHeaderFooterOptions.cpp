@@ -4,10 +4,12 @@
 #include <core/GlobalSettings.h>
 #include <database/DatabaseMessages.h>
 #include <platform/runtime/ModalWait.h>
+#include <platform/runtime/Twips.h>
 #include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +33,8 @@ namespace {
 
 // keep-in-sync: modal-answer-properties (tests/support/MsgBoxAnswers.h)
 constexpr char ModalResultProperty[] = "modalResult";
+// The title bar's icon and buttons beside its text.
+constexpr int TitleButtonsTwips = 900;
 
 constexpr int AllParts = TextControl::Header | TextControl::FirstHeader | TextControl::Footer
                          | TextControl::FirstFooter;
@@ -109,6 +113,12 @@ void frmHeaderFooterOptions::createControls()
     layout->addWidget(frame);
     layout->addWidget(chkFirstPageDifferent);
     layout->addLayout(buttons);
+    // The title bar shows the whole title: its text in the bold title font beside the bar's
+    // buttons, the room that the message boxes leave for them too.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    layout->addStrut(QFontMetrics(titleFont).horizontalAdvance(windowTitle())
+                     + platform::twipsToPixels(TitleButtonsTwips));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

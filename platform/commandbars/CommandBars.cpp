@@ -1,5 +1,6 @@
 #include "CommandBars.h"
 
+#include "FavouritesMenu.h"
 #include "FindByKey.h"
 #include "MenuBar.h"
 
@@ -502,6 +503,8 @@ void CommandBars::applyCombo(CommandTool *tool, QComboBox *combo)
     if (combo->isEditable() != tool->ComboEditable()) {
         const QSignalBlocker block(combo);
         combo->setEditable(tool->ComboEditable());
+        if (auto *favourites = combo->findChild<FavouritesMenu *>(QString(), Qt::FindDirectChildrenOnly))
+            favourites->watch();
     }
     if (combo->isEditable() && combo->currentText() != tool->Text()) {
         const QSignalBlocker block(combo);
@@ -790,6 +793,7 @@ void CommandBars::addComboEntry(QToolBar *toolBar, CommandEntry *entry)
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMinimumContentsLength(16);
+    new FavouritesMenu(combo, entry);
     // Choosing an entry runs the command; typing only keeps the tool's text current.
     connect(combo, &QComboBox::textActivated, this, [this, entry, combo](const QString &text) {
         if (combo->isLosingFocus())

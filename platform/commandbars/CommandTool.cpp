@@ -141,6 +141,10 @@ void CommandTool::setFavourites(const QStringList &favourites)
 {
     setAndNotify(m_favourites, favourites);
 }
+void CommandTool::setFavouritesEditable(bool editable)
+{
+    setAndNotify(m_favouritesEditable, editable);
+}
 
 void CommandTool::setChecked(int state)
 {

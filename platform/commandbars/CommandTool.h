@@ -93,6 +93,9 @@ public:
     void setComboItems(const QStringList &items);
     QStringList Favourites() const { return m_favourites; }
     void setFavourites(const QStringList &favourites);
+    // The user may add the box's text to the favourites and remove it (its context menu).
+    bool FavouritesEditable() const { return m_favouritesEditable; }
+    void setFavouritesEditable(bool editable);
     // A combo box takes typed text unless it is a list to choose from; then its text selects
     // the item with that text.
     bool ComboEditable() const { return m_comboEditable; }
@@ -155,6 +158,7 @@ private:
     QString m_label;
     QStringList m_comboItems;
     QStringList m_favourites;
+    bool m_favouritesEditable = false;
     bool m_comboEditable = true;
     QStringList m_comboItemKeys;
     QList<QIcon> m_comboItemPictures;

@@ -25,6 +25,21 @@ double ContrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor ReadableOn(const QColor &preferred, std::initializer_list<QColor> backgrounds)
+{
+    const auto least = [backgrounds](const QColor &colour) {
+        double ratio = 21.0;
+        for (const QColor &back : backgrounds)
+            ratio = std::min(ratio, ContrastRatio(colour, back));
+        return ratio;
+    };
+    if (least(preferred) >= ReadableContrast)
+        return preferred;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return least(black) >= least(white) ? black : white;
+}
+
 QPalette WithReadableSelection(QPalette palette)
 {
     // Each step moves the background 10% away from the text; black or white ends it at last.

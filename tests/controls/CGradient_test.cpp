@@ -220,6 +220,62 @@ TEST(CGradient, DrawCoversTheWholeDiagonalArea)
     EXPECT_EQ(QColor(image.pixel(99, 49)).blue() < 100, true);
 }
 
+namespace {
+
+int unpaintedPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == QColor(Qt::magenta).rgb();
+    return count;
+}
+
+} // namespace
+
+TEST(CGradient, DrawLeavesNoPixelOutAtTheAnglesTheWindowsUse)
+{
+    const struct
+    {
+        const char *name;
+        float angle;
+        int width, height;
+    } cases[] = {
+            {"the error details pane", 285, 484, 150},
+            {"the about box's panes", 90, 420, 60},
+            {"a pane's default", 130, 300, 200},
+            {"an HTML label's default", 270, 200, 40},
+            {"the gradient's default", 315, 100, 50},
+            {"the first diagonal", 45, 484, 150},
+            {"a steep sweep from the right", 330, 484, 150},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CGradient gradient;
+        gradient.setAngle(c.angle);
+        EXPECT_EQ(unpaintedPixels(paintedArea(gradient, c.width, c.height)), 0);
+    }
+}
+
+TEST(CGradient, DrawLeavesNoPixelOutAtAnyAngle)
+{
+    const QSize areas[] = {{97, 31}, {31, 97}, {2, 2}, {3, 7}};
+    for (const QSize &area : areas) {
+        for (float angle = 0; angle < 360; angle += 1) {
+            CGradient gradient;
+            gradient.setAngle(angle);
+            const QImage image = paintedArea(gradient, area.width(), area.height());
+            ASSERT_EQ(unpaintedPixels(image), 0)
+                    << area.width() << "x" << area.height() << " at " << angle;
+        }
+    }
+    for (const float angle : {0.25f, 44.5f, 180.5f, 284.75f, 359.9f}) {
+        CGradient gradient;
+        gradient.setAngle(angle);
+        EXPECT_EQ(unpaintedPixels(paintedArea(gradient, 484, 150)), 0) << angle;
+    }
+}
+
 TEST(CGradient, DrawWithoutSurfaceFailsWithoutDialog)
 {
     QWidget window;

@@ -247,3 +247,57 @@ TEST(ClipboardWatch, OnlyTextThatNoPasswordManagerMarkedSecretIsOffered)
         EXPECT_EQ(ClipboardWatch::offeredFormat(&data), c.offered);
     }
 }
+
+// On X11 a copy lives in the program that made it: when that program ends while the question
+// shows, the clipboard is empty by the time the user answers.
+TEST(ClipboardWatch, TheOfferKeepsTheCopyWhoseProgramEndedAndNeverStoresAnEmptyMemo)
+{
+    test::RunningProgram program;
+    program.answers().answer(AnswerYes);
+    program.click(program.mainBars(), WatchKey);
+    const int before = memoCount(program);
+    program.answers().answerWith([](QDialog &box) {
+        QApplication::clipboard()->clear();
+        QApplication::processEvents();
+        test::MsgBoxAnswers::clickResult(box, AnswerYes);
+    });
+    copyTextElsewhere(u"Zoës letzte Notiz"_s);
+    keepProposedTitle(program);
+    ASSERT_EQ(program.answers().shown().size(), 2);
+    EXPECT_EQ(memoCount(program), before + 1);
+    EXPECT_EQ(program.storedText(program.memoWindow().aktNode.DataKey), u"Zoës letzte Notiz"_s);
+
+    for (const QString &blank : {u" \t\r\n"_s, QString()}) {
+        copyTextElsewhere(blank);
+        EXPECT_EQ(program.answers().shown().size(), 2) << "nothing to offer";
+    }
+    EXPECT_EQ(memoCount(program), before + 1);
+    EXPECT_EQ(program.mainBars().tool(WatchKey)->Checked(), 1);
+}
+
+TEST(ClipboardWatch, ClosingTheMainWindowEndsTheWatchFirstAndACancelledClosingLeavesItOff)
+{
+    test::RunningProgram::Start start;
+    start.autoSave = false; // the closing asks about the changed memo
+    test::RunningProgram program(start);
+    program.answers().answer(AnswerYes);
+    program.click(program.mainBars(), WatchKey);
+    ASSERT_EQ(program.mainBars().tool(WatchKey)->Checked(), 1);
+    program.newTextMemo();
+    program.typeText(u"noch nicht gespeichert"_s);
+
+    bool watchingAtTheQuestion = true;
+    program.answers().answerWith([&](QDialog &box) {
+        watchingAtTheQuestion = ClipboardWatch::ForMainWindow(program.mainWindow()).isWatching();
+        test::MsgBoxAnswers::clickResult(box, AnswerCancel);
+    });
+    program.mainWindow().close();
+    ASSERT_EQ(program.answers().shown().size(), 2) << "the save question";
+    EXPECT_FALSE(watchingAtTheQuestion);
+    EXPECT_TRUE(program.mainWindow().isVisible());
+    EXPECT_EQ(program.mainBars().tool(WatchKey)->Checked(), 0);
+    copyTextElsewhere(u"nach dem Abbruch"_s);
+    EXPECT_EQ(program.answers().shown().size(), 2) << "no offer once the watch is off";
+    EXPECT_TRUE(program.saveEnabled()) << "the typed text is still there";
+    program.answers().answer(AnswerNo); // the closing at the test's end
+}

@@ -11,6 +11,7 @@
 #include <support/RunningProgram.h>
 #include <support/TestFiles.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -70,6 +71,10 @@ protected:
             caption = window.windowTitle();
             action = window.cmdAktion[0]->text();
             actionEnabledBefore = window.cmdAktion[0]->isEnabled();
+            // The user drags the window as small as it goes.
+            window.resize(50, 50);
+            QApplication::processEvents();
+            shrunkTo = window.size();
             window.cboVerzeichnis->setCurrentIndex(contents);
             window.treTree->setFocus();
             QTest::keyClick(window.treTree, Qt::Key_Space);
@@ -82,6 +87,7 @@ protected:
     QString caption;
     QString action;
     bool actionEnabledBefore = true;
+    QSize shrunkTo;
 };
 
 } // namespace
@@ -98,6 +104,8 @@ TEST_F(FolderContentWindow, ThePreviewOfTheRootShowsItsTickedMemos)
     EXPECT_EQ(caption, QChar(0x00A0) + u"Print Folder Content..."_s);
     EXPECT_EQ(action, u"Print Pre&view"_s);
     EXPECT_FALSE(actionEnabledBefore);
+    // 6300 by 6000 twips at 15 twips a pixel.
+    EXPECT_EQ(shrunkTo, QSize(420, 400));
     EXPECT_TRUE(previewText.contains(u"Erster Brief"_s)) << previewText.toStdString();
     EXPECT_TRUE(previewText.contains(u"Zweiter Brief"_s)) << previewText.toStdString();
 }

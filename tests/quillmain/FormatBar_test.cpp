@@ -1,6 +1,7 @@
 // The memo window's format bar on a docked text memo, as a user works it: its buttons and
 // keys, its boxes and drop-down menus, the state it shows for the caret, and the stored
 // document.
+#include <core/GlobalSettings.h>
 #include <database/MemoSchema.h>
 #include <features/options/frmColorPalette.h>
 #include <memowindow/frmMemo.h>
@@ -10,12 +11,17 @@
 
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
+#include <support/TestEnvironment.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextList>
 #include <QToolButton>
@@ -50,6 +56,47 @@ void enter(test::RunningProgram &program, const QString &key, const QString &tex
     QTest::keyClicks(combo->lineEdit(), text);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     QCoreApplication::processEvents();
+}
+
+// The entry of the font box's context menu (opened by a right click into its text) clicked
+// when it can be; whether it could. The menu is closed either way.
+bool clickFontBoxMenuItem(test::RunningProgram &program, const QString &action)
+{
+    QComboBox *combo = box(program, u"FontName"_s);
+    if (!combo || !combo->lineEdit())
+        return false;
+    const QPoint at = combo->lineEdit()->rect().center();
+    QContextMenuEvent right(QContextMenuEvent::Mouse, at, combo->lineEdit()->mapToGlobal(at));
+    QApplication::sendEvent(combo->lineEdit(), &right);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    QAction *item = menu->findChild<QAction *>(action);
+    const bool clickable = item && item->isEnabled();
+    if (clickable)
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    else
+        menu->close();
+    QCoreApplication::processEvents();
+    return clickable;
+}
+
+// The favourites the font box lists above its separator.
+QStringList listedFavourites(test::RunningProgram &program)
+{
+    QStringList favourites;
+    QComboBox *combo = box(program, u"FontName"_s);
+    for (int row = 0; combo && row < combo->count(); ++row) {
+        if (combo->itemData(row, Qt::AccessibleDescriptionRole) == u"separator"_s)
+            return favourites;
+        favourites << combo->itemText(row);
+    }
+    return {};
+}
+
+QString storedFavourites()
+{
+    return Global::ReadSetting(u"FontFav"_s, QString()).toString();
 }
 
 void select(TextControl &editor, int start, int length)
@@ -246,4 +293,53 @@ TEST(FormatBar, TheColourToolsArrowChoosesTheColourThatTheToolThenGivesTheSelect
     select(editor, 0, 4);
     EXPECT_EQ(editor.foreColor(), 0xFF0000);
     program.click(program.memoBars(), u"Save"_s);
+}
+
+TEST(FormatBar, TheFontBoxsMenuAddsAndRemovesFavouritesThatTheNextMemoWindowShowsAndFontFavKeeps)
+{
+    test::RunningProgram program;
+    program.newTextMemo();
+    const QStringList fonts = program.memoBars().tool(u"FontName"_s)->ComboItems();
+    ASSERT_GE(fonts.size(), 2);
+    const QString first = fonts.at(0);
+    const QString second = fonts.at(1);
+    QTemporaryDir dir;
+    const QString other = dir.filePath(u"Andere Notizen.qxr"_s);
+    ASSERT_TRUE(QFile::copy(test::binDir() + u"/res/mem.tpl"_s, other));
+    QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
+
+    // A text that names no font can be neither.
+    enter(program, u"FontName"_s, u"Keine Schrift"_s);
+    EXPECT_FALSE(clickFontBoxMenuItem(program, u"AddToFavourites"_s));
+    EXPECT_FALSE(clickFontBoxMenuItem(program, u"RemoveFromFavourites"_s));
+
+    enter(program, u"FontName"_s, second);
+    EXPECT_FALSE(clickFontBoxMenuItem(program, u"RemoveFromFavourites"_s));
+    EXPECT_TRUE(clickFontBoxMenuItem(program, u"AddToFavourites"_s));
+    EXPECT_FALSE(clickFontBoxMenuItem(program, u"AddToFavourites"_s)) << "a favourite once";
+    enter(program, u"FontName"_s, first);
+    EXPECT_TRUE(clickFontBoxMenuItem(program, u"AddToFavourites"_s));
+    EXPECT_EQ(listedFavourites(program), (QStringList{second, first}));
+    EXPECT_EQ(storedFavourites(), QString()) << "kept when the window stops being the active one";
+
+    // Another memo window becoming the active one keeps them and shows them first.
+    EXPECT_EQ(program.secondStart({other}), 0);
+    ASSERT_EQ(program.memoWindow().DBPfad, other);
+    EXPECT_EQ(storedFavourites(), second + u"¿"_s + first + u"¿"_s);
+    EXPECT_EQ(listedFavourites(program), (QStringList{second, first}));
+
+    enter(program, u"FontName"_s, second);
+    EXPECT_TRUE(clickFontBoxMenuItem(program, u"RemoveFromFavourites"_s));
+    EXPECT_EQ(listedFavourites(program), QStringList{first});
+    EXPECT_EQ(program.secondStart({program.databasePath()}), 0);
+    EXPECT_EQ(storedFavourites(), first + u"¿"_s);
+    EXPECT_EQ(listedFavourites(program), QStringList{first});
+
+    // Removing the last one leaves the box without favourites and "FontFav" empty.
+    enter(program, u"FontName"_s, first);
+    EXPECT_TRUE(clickFontBoxMenuItem(program, u"RemoveFromFavourites"_s));
+    EXPECT_EQ(listedFavourites(program), QStringList());
+    EXPECT_EQ(program.secondStart({other}), 0);
+    EXPECT_EQ(storedFavourites(), QString());
+    EXPECT_TRUE(program.answers().shown().isEmpty());
 }

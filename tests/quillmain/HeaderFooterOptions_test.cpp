@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QProcess>
@@ -95,6 +96,10 @@ TEST(HeaderFooterOptions, TheDistancesShowInMillimetresAndAreKeptWithTheMemo)
     QString shown;
     program.answers().answerWith([&](QDialog &d) {
         EXPECT_EQ(d.objectName(), u"frmHeaderFooterOptions"_s);
+        // Wide enough for its title in bold beside the title bar's buttons.
+        QFont titleFont = d.font();
+        titleFont.setBold(true);
+        EXPECT_GE(d.width(), QFontMetrics(titleFont).horizontalAdvance(d.windowTitle()) + 60);
         shown = field(d, u"txtHeader"_s).text();
         field(d, u"txtHeader"_s).setText(u"10"_s);
         EXPECT_TRUE(test::MsgBoxAnswers::clickResult(d, Accepted));

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -126,4 +127,36 @@ TEST(MessageDetails, ALinkInTheDetailsGoesToTheDesktopAfterItsRelease)
     EXPECT_TRUE(openedAtRelease.isEmpty()) << "opened a moment after the release, not in it";
     EXPECT_EQ(desktop.opened, QStringList{u"https://example.org/help"_s})
             << "no call links in the box, and only web and mail addresses";
+}
+
+TEST(MessageDetails, AVeryLongErrorKeepsTheBoxWithItsOpenDetailsOnTheScreenAndScrollsItsText)
+{
+    test::RunningProgram program;
+    QRect closedFrame;
+    QRect openedFrame;
+    QRect screenArea;
+    bool detailsShown = false;
+    bool messageScrolls = false;
+    program.answers().answerWith([&](QDialog &d) {
+        auto &box = dynamic_cast<frmMsgBoxIe &>(d);
+        screenArea = box.screen()->availableGeometry();
+        closedFrame = box.frameGeometry();
+        QTest::mouseClick(box.cmdDetail(), Qt::LeftButton);
+        detailsShown = box.txtDetail()->isVisible();
+        openedFrame = box.frameGeometry();
+        // The label is taller than the area that shows it: the area scrolls.
+        messageScrolls = box.lblMsg()->height() > box.lblMsg()->parentWidget()->height();
+        d.done(1);
+    });
+    const bool ran = Global::Trap(u"frmMemo.SaveMemo"_s, [&] {
+        throw platform::ComError(3021,
+                                 u"Die Datenbank von Zoë meldet: "_s
+                                         + u"another session changed the row. "_s.repeated(600));
+    });
+    EXPECT_FALSE(ran);
+    ASSERT_TRUE(detailsShown);
+    EXPECT_TRUE(screenArea.contains(closedFrame)) << "closed details";
+    EXPECT_TRUE(screenArea.contains(openedFrame)) << "open details";
+    EXPECT_GT(openedFrame.height(), closedFrame.height());
+    EXPECT_TRUE(messageScrolls);
 }

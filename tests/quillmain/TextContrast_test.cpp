@@ -1,6 +1,6 @@
-// The texts of the running window are readable in the default style: each stands out from its
+// The texts of the running window are readable in every design style: each stands out from its
 // background by at least 4.5:1 (the relative luminance ratio), read from the palette roles the
-// widgets paint with and from the pixels of the widgets that paint texts of their own.
+// widgets paint with and from the pixels of the widgets that paint texts or pictures of their own.
 #include <database/MemoSchema.h>
 #include <features/details/LimitedTextEdit.h>
 #include <features/details/frmKommentarMemo.h>
@@ -31,9 +31,8 @@ namespace {
 using platform::ContrastRatio;
 constexpr double MinimumContrast = 4.5;
 
-// Of the pixels in area: the ratio between the background (the most frequent colour) and the
-// pixel that stands out most from it, the core of a glyph's stroke.
-double renderedContrast(const QImage &image, const QRect &area)
+// The most frequent colour of the pixels in area: the background they are painted on.
+QRgb backgroundOf(const QImage &image, const QRect &area)
 {
     QHash<QRgb, int> counts;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -47,10 +46,23 @@ double renderedContrast(const QImage &image, const QRect &area)
             background = it.key();
         }
     }
+    return background;
+}
+
+// The ratio between the background and the pixel of area that stands out most from it, the
+// core of a glyph's stroke or of a picture's line.
+double strongestContrast(const QImage &image, const QRect &area, QRgb background)
+{
     double best = 1.0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, ContrastRatio(QColor(background), QColor(it.key())));
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, ContrastRatio(QColor(background), QColor(image.pixel(x, y))));
     return best;
+}
+
+double renderedContrast(const QImage &image, const QRect &area)
+{
+    return strongestContrast(image, area, backgroundOf(image, area));
 }
 
 QString where(const QWidget &widget)
@@ -92,24 +104,81 @@ sidDetails &details(test::RunningProgram &program)
     return *panel;
 }
 
-test::RunningProgram::Start withDetailsPane()
+// The pictures of the navigation tabs, each against its own tab's background: the pixels of
+// the picture's square in the middle of the tab against the tab's most frequent colour.
+QStringList unreadableTabPictures(QTabBar &tabs)
+{
+    QStringList unreadable;
+    const QImage shot = tabs.grab().toImage();
+    const qreal scale = shot.devicePixelRatio();
+    for (int i = 0; i < tabs.count(); ++i) {
+        const QRect tab = tabs.tabRect(i);
+        QRect picture(QPoint(), tabs.iconSize());
+        picture.moveCenter(tab.center());
+        const auto pixels = [scale](const QRect &r) {
+            return QRect(r.topLeft() * scale, r.size() * scale);
+        };
+        const QRgb background = backgroundOf(shot, pixels(tab).intersected(shot.rect()));
+        const double best = strongestContrast(shot,
+                                              pixels(picture).intersected(shot.rect()),
+                                              background);
+        if (best < MinimumContrast)
+            unreadable << u"%1 tab %2 (%3): %4"_s.arg(where(tabs))
+                                  .arg(i)
+                                  .arg(tabs.tabToolTip(i))
+                                  .arg(best, 0, 'f', 2);
+    }
+    return unreadable;
+}
+
+test::RunningProgram::Start withDetailsPane(int designStyle = 0)
 {
     test::RunningProgram::Start start;
-    start.settings = {{u"QXDetailsProps"_s, u"0|0|1|0|300|4500|4500"_s}};
+    start.settings = {{u"QXDetailsProps"_s, u"0|0|1|0|300|4500|4500"_s},
+                      {u"DesignStyle"_s, designStyle}};
     return start;
 }
 
+struct DesignStyle
+{
+    const char *name;
+    int number;
+};
+
+void PrintTo(const DesignStyle &style, std::ostream *os)
+{
+    *os << style.name;
+}
+
+class TextContrastInStyle : public testing::TestWithParam<DesignStyle>
+{};
+
 } // namespace
 
-TEST(TextContrast, EveryLabelTabAndListOfTheWindowIsReadable)
+TEST_P(TextContrastInStyle, EveryLabelTabTabPictureAndListOfTheWindowIsReadable)
 {
-    test::RunningProgram program(withDetailsPane());
+    test::RunningProgram program(withDetailsPane(GetParam().number));
     program.newTextMemo();
     QStringList unreadable = unreadableRoles(program.mainWindow());
+    unreadable << unreadableTabPictures(*program.memoWindow().tabNav);
     program.clickNode(MemoSchema::RootID);
     unreadable << unreadableRoles(program.mainWindow());
     EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(TextContrast,
+                         TextContrastInStyle,
+                         testing::Values(DesignStyle{"Standard", 0},
+                                         DesignStyle{"Classic", 1},
+                                         DesignStyle{"Office2003", 2},
+                                         DesignStyle{"OceanFresh", 3},
+                                         DesignStyle{"Safari", 4},
+                                         DesignStyle{"Silvermine", 5},
+                                         DesignStyle{"DarkBlue", 6},
+                                         DesignStyle{"Scenic", 7}),
+                         [](const testing::TestParamInfo<DesignStyle> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(TextContrast, TheFolderListsGroupingHintIsReadable)
 {

@@ -73,6 +73,7 @@ void frmUpdates::downloadLayout()
     placeInTwips(*lstStat, 4080, 1680, 4965, 2010);
     PBar->show();
     lblDatei->show();
+    lblTotal_OLD->show();
 }
 
 bool frmUpdates::closeWhenAsked()

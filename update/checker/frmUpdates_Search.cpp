@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <cmath>
 #include <limits>
@@ -138,6 +139,11 @@ void frmUpdates::searchForUpdate()
                                     "noch einmal."_s));
     Global::Hourglass(false);
     ShowFileAnim(false);
+    // The page shows the failure alone: nothing is in progress, nothing waits.
+    for (QWidget *stale : {static_cast<QWidget *>(lblTotal_OLD),
+                           static_cast<QWidget *>(lblDatei),
+                           static_cast<QWidget *>(cmdDoUpdate)})
+        stale->hide();
     hovAktion[SearchLink]->setEnabled(true);
 }
 

@@ -94,10 +94,94 @@ TEST(LengthRule, AnythingButDigitsCommasAndPointsIsRefused)
         EXPECT_FALSE(Rules::NormaliseLength(typed, false)) << typed.toStdString();
 }
 
-TEST(LengthRule, InchesTakeSixCharactersAndMillimetresFive)
+// Whatever the region, "," and "." are the decimal sign; a text with two is refused rather than
+// read as something else, and so is a length whose shown text would lose its leading digits.
+TEST(LengthRule, EitherDecimalSignIsReadAndWhatCannotBeIsRefusedWithItsReason)
+{
+    const struct
+    {
+        const char *name;
+        QLocale::Language language;
+        QLocale::Territory territory;
+        bool inches;
+        QString typed;
+        QString shownOrReason;
+        bool refused;
+    } cases[] = {
+            {"a comma in the US",
+             QLocale::English,
+             QLocale::UnitedStates,
+             false,
+             u"10,55"_s,
+             u"10.6"_s,
+             false},
+            {"a point in Germany",
+             QLocale::German,
+             QLocale::Germany,
+             false,
+             u"10.55"_s,
+             u"10,6"_s,
+             false},
+            {"a leading sign",
+             QLocale::English,
+             QLocale::UnitedStates,
+             false,
+             u",5"_s,
+             u"0.5"_s,
+             false},
+            {"two signs",
+             QLocale::English,
+             QLocale::UnitedStates,
+             false,
+             u"1,2.3"_s,
+             u"cannot be read"_s,
+             true},
+            {"a sign alone",
+             QLocale::German,
+             QLocale::Germany,
+             false,
+             u","_s,
+             u"cannot be read"_s,
+             true},
+            {"100 mm",
+             QLocale::German,
+             QLocale::Germany,
+             false,
+             u"9999"_s,
+             u"less than 100 millimetres"_s,
+             true},
+            {"99.9 mm fits",
+             QLocale::English,
+             QLocale::UnitedStates,
+             false,
+             u"99.9"_s,
+             u"99.9"_s,
+             false},
+            {"100 inches",
+             QLocale::English,
+             QLocale::UnitedStates,
+             true,
+             u"100"_s,
+             u"less than 100 inches"_s,
+             true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RegionAndUnit region(c.language, c.territory, c.inches);
+        const auto length = Rules::NormaliseLength(c.typed, c.inches);
+        EXPECT_EQ(!length, c.refused);
+        if (length)
+            EXPECT_EQ(length->text, c.shownOrReason);
+        else
+            EXPECT_TRUE(length.failure().detail.contains(c.shownOrReason))
+                    << length.failure().detail.toStdString();
+    }
+}
+
+TEST(LengthRule, InchesTakeSixCharactersAndMillimetresFour)
 {
     EXPECT_EQ(Rules::LengthMaxChars(true), 6);
-    EXPECT_EQ(Rules::LengthMaxChars(false), 5);
+    EXPECT_EQ(Rules::LengthMaxChars(false), 4);
     EXPECT_EQ(Rules::LengthFormat(true), u"###0.000"_s);
     EXPECT_EQ(Rules::LengthFormat(false), u"###0.0"_s);
 }
@@ -135,6 +219,13 @@ TEST(TaxPercent, LeavingTheFieldShowsTheNumberWithoutATrailingSeparator)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Rules::TaxPercentText(c.typed, u"19"_s), c.shown);
     }
+}
+
+TEST(TaxPercent, ACommaInAPointRegionIsTheDecimalSignNotTheStoredRate)
+{
+    RegionAndUnit region(QLocale::English, QLocale::UnitedStates, false);
+    EXPECT_EQ(Rules::TaxPercentText(u"16,5"_s, u"19"_s), u"16.5"_s);
+    EXPECT_EQ(Rules::TaxPercentText(u"16.5"_s, u"19"_s), u"16.5"_s);
 }
 
 TEST(ImportTypes, TypedListsBecomeLowerCaseExtensionsSeparatedBySemicolons)

@@ -161,12 +161,18 @@ TEST_F(OptionsDialog, TheRestartNoteShowsOnlyForAChangeWhileVisibleAndStays)
               u"So that changes become effective,\r\nyou have to restart Quillbox."_s);
 }
 
-TEST_F(OptionsDialog, AnUnwritableFontSizeReportsAndWritesNothing)
+TEST_F(OptionsDialog, AnUnwritableFontSizeIsSaidAndWritesNothing)
 {
     frmEinstellungen dialog(services);
     dialog.cboStdFontSizeGrd->setEditText(u"300"_s);
+    test::MsgBoxAnswers answers;
+    answers.answer(1);
     EXPECT_FALSE(dialog.SaveSettings());
-    EXPECT_EQ(reports, QStringList{u"Save Settings"_s});
+    EXPECT_TRUE(reports.isEmpty()) << "a typing mistake is no program error";
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].title, u"Options"_s);
+    EXPECT_EQ(answers.shown()[0].prompt,
+              u"The size of \"Font for Calculation Memos\" must be a whole number from 0 to 255."_s);
     EXPECT_FALSE(isStored(u"SplashScrn"_s));
     EXPECT_FALSE(isStored(u"StdFontSize"_s));
     EXPECT_EQ(windows[0].exportFolder, QString());
@@ -228,7 +234,7 @@ TEST_F(OptionsDialog, WithoutAMemoWindowLengthsAreMillimetresAndNoWindowChanges)
     };
     frmEinstellungen dialog(services);
     EXPECT_EQ(dialog.LengthFormat, u"###0.0"_s);
-    EXPECT_EQ(dialog.txtBulletPos->maxLength(), 5);
+    EXPECT_EQ(dialog.txtBulletPos->maxLength(), 4);
     EXPECT_TRUE(dialog.SaveSettings());
 }
 
@@ -302,18 +308,24 @@ TEST_F(OptionsDialog, LeavingTheTaxFieldCleansItAndAnEmptyFieldKeepsTheFocus)
     dialog.txtImpTypen->setFocus();
     EXPECT_EQ(dialog.txtMwSt->text(), u"16"_s);
 
+    test::MsgBoxAnswers answers;
+    answers.answer(1).answer(1);
     dialog.txtMwSt->setFocus();
     dialog.txtMwSt->clear();
     dialog.txtImpTypen->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.txtMwSt->hasFocus(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answers.shown().size() == 1; }, 1000));
+    EXPECT_EQ(dialog.focusWidget(), dialog.txtMwSt);
     EXPECT_FALSE(dialog.SaveSettings());
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_EQ(answers.shown()[1].prompt,
+              u"The percentage for the tax calculator must begin with a digit."_s);
 
     dialog.txtMwSt->setText(u"7"_s);
     dialog.txtImpTypen->setText(u".TXT, log;;csv"_s);
-    dialog.txtBulletPos->setText(u"10,55"_s);
+    dialog.txtBulletPos->setText(u"10,5"_s); // four characters in millimetres
     ASSERT_TRUE(dialog.SaveSettings());
-    EXPECT_EQ(dialog.txtBulletPos->text(), u"10,6"_s);
-    EXPECT_EQ(text(u"BulletPos"_s), u"6009"_s);
+    EXPECT_EQ(dialog.txtBulletPos->text(), u"10,5"_s);
+    EXPECT_EQ(text(u"BulletPos"_s), u"5953"_s);
     EXPECT_EQ(text(u"TxtImpTypen"_s), u"txt;log;csv"_s);
     QLocale::setDefault(QLocale::c());
 }

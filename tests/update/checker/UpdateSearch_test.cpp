@@ -179,6 +179,16 @@ TEST_F(UpdateSearchTest, MaintenanceAndNoConnectionSayItInTheStatusArea)
     EXPECT_EQ(window->statusList().geometry(), QRect(272, 200, 331, 101));
     EXPECT_EQ(window->statusLabel().y(), 152);
     EXPECT_FALSE(window->progressBar().isVisible());
+    // The failure alone: nothing says that something is in progress or to wait for.
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->isVisible())
+            continue;
+        EXPECT_FALSE(label->text().contains(u"Please wait"_s)) << label->objectName().toStdString();
+        EXPECT_FALSE(label->text().contains(u"in Progress"_s)) << label->objectName().toStdString();
+    }
+    EXPECT_FALSE(window->updateButton().isVisible());
+    EXPECT_TRUE(window->closeButton().isVisible());
+    EXPECT_TRUE(window->closeButton().isEnabled());
 }
 
 TEST_F(UpdateSearchTest, AvailableUpdatesDuringASearchStartsNoSecondOne)
