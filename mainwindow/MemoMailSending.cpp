@@ -178,13 +178,16 @@ bool SendGridMemoAsMail(frmMemo &memo, const QString &format)
         return send(memoLinkMail(memo, title));
     QByteArray bytes;
     if (isMessageText(format)) {
-        // A plain message text cannot hold the table: it goes as the web page of the grid.
+        // A plain message text cannot hold the table: it goes as the web page of the grid, with
+        // the grid's lines when the user asked for them ("Show Grid when Sending Calculation
+        // Memo E-mail").
         const G::Sheet &sheet = grid.sheet();
         const G::CellRange whole{1,
                                  1,
                                  std::max(1, sheet.dataColumnCount()),
                                  std::max(1, sheet.dataRowCount())};
-        bytes = G::HtmlTable(sheet, whole);
+        const bool gridLines = Global::ReadSetting(u"XLSMailGrid"_s, 0).toInt() != 0;
+        bytes = G::HtmlTable(sheet, whole, gridLines ? G::CellLines::Grey : G::CellLines::None);
     } else if (format == u"XLS") {
         QString error;
         bytes = CalcWorkbookFile::Xls(grid.workbook(), error);

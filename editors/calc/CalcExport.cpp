@@ -107,14 +107,6 @@ G::CellRange askRange(G::SpreadGrid &grid)
     return block;
 }
 
-// Grey lines between the cells of the web page.
-QByteArray withGreyCellLines(const QByteArray &html)
-{
-    QByteArray out = html;
-    out.replace("CELLSPACING=0 CELLPADDING=0", "CELLSPACING=1 BGCOLOR=\"#666666\" CELLPADDING=1");
-    return out;
-}
-
 QByteArray fileBytes(const Format &format,
                      const G::SpreadGrid &grid,
                      const G::CellRange &block,
@@ -126,7 +118,7 @@ QByteArray fileBytes(const Format &format,
     if (format.Key == u"ExcelDirekt")
         return CalcWorkbookFile::Xlsx(grid.workbook(), error);
     if (format.Key == u"ExportWeb")
-        return withGreyCellLines(G::HtmlTable(sheet, block));
+        return G::HtmlTable(sheet, block, G::CellLines::Grey);
     if (format.Key == u"ExportXML")
         return G::XmlRows(sheet, block, u"root"_s, u"node"_s);
     return G::DelimitedText(sheet, block, u";"_s, u"\r"_s);
@@ -179,7 +171,7 @@ QByteArray StoredMemoFile(const QByteArray &stored, const QString &format, QStri
     const G::Sheet &sheet = workbook.sheet(workbook.activeSheet());
     const G::CellRange block = wholeMemo(sheet);
     if (format == u"htm")
-        return withGreyCellLines(G::HtmlTable(sheet, block));
+        return G::HtmlTable(sheet, block, G::CellLines::Grey);
     if (format == u"xml")
         return G::XmlRows(sheet, block, u"root"_s, u"node"_s);
     return G::DelimitedText(sheet, block, u";"_s, u"\r"_s);

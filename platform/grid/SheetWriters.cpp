@@ -8,11 +8,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qx::platform::grid {
 
-QByteArray HtmlTable(const Sheet &sheet, const CellRange &block)
+QByteArray HtmlTable(const Sheet &sheet, const CellRange &block, CellLines lines)
 {
+    // The lines are the table's background showing between cells one pixel apart.
+    const QString table = lines == CellLines::Grey
+                                  ? u"<TABLE CELLSPACING=1 BGCOLOR=\"#666666\" CELLPADDING=1>"_s
+                                  : u"<TABLE CELLSPACING=0 CELLPADDING=0>"_s;
     QString html = u"<HTML>\r\n<HEAD><META HTTP-EQUIV=\"Content-Type\" "
-                   u"CONTENT=\"text/html; charset=utf-8\"></HEAD>\r\n<BODY>\r\n"
-                   u"<TABLE CELLSPACING=0 CELLPADDING=0>\r\n"_s;
+                   u"CONTENT=\"text/html; charset=utf-8\"></HEAD>\r\n<BODY>\r\n"_s
+                   + table + u"\r\n"_s;
     for (int r = block.row; r <= block.row2; ++r) {
         html += u"<TR>"_s;
         for (int c = block.col; c <= block.col2; ++c) {

@@ -11,9 +11,11 @@ namespace qx::platform::grid {
 
 class Sheet;
 
-// A table without header row or column; the table's attributes are "CELLSPACING=0
-// CELLPADDING=0" so that a caller can rewrite them.
-QByteArray HtmlTable(const Sheet &sheet, const CellRange &block);
+// Whether a web page of cells draws lines between them.
+enum class CellLines { None, Grey };
+
+// A table without header row or column.
+QByteArray HtmlTable(const Sheet &sheet, const CellRange &block, CellLines lines = CellLines::None);
 
 // <root><node><cell col="A">text</cell>...</node>...</root> with the given element names.
 QByteArray XmlRows(const Sheet &sheet,

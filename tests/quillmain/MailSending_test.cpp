@@ -136,6 +136,29 @@ TEST(MailSending, AttachmentsAreNamedAfterTheTitleOrDocument)
     EXPECT_EQ(composer.last(u"--subject"_s), u"New Text Memo"_s);
 }
 
+// "Show Grid when Sending Calculation Memo E-mail" decides whether the page draws the cell lines.
+TEST(MailSending, ACalculationMemosPageShowsTheGridOnlyWhenTheOptionAsksForIt)
+{
+    for (const int showGrid : {0, 1}) {
+        SCOPED_TRACE(showGrid);
+        test::RunningProgram::Start start;
+        start.settings = {{u"XLSMailGrid"_s, showGrid}};
+        test::RunningProgram program(start);
+        ComposerCalls composer;
+        program.newCalcMemo(u"Zahlen"_s);
+        program.typeIntoCell(1, 1, u"Preisliste"_s);
+        program.typeIntoCell(2, 2, u"12"_s);
+        program.clickMenuItem(program.mainBars(), MailMenu, u"SendMemoAsMailTXT"_s);
+        ASSERT_EQ(composer.calls.size(), 1);
+        QFile page(composer.last(u"--attach"_s));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QByteArray html = page.readAll();
+        EXPECT_TRUE(html.contains("Preisliste"));
+        EXPECT_EQ(html.contains("BGCOLOR=\"#666666\""), showGrid == 1);
+        program.answers().answer(AnswerNo); // the closing's save question
+    }
+}
+
 TEST(MailSending, CalculationAndCodeMemosHaveTheirOwnMails)
 {
     test::RunningProgram program;
