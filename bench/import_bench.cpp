@@ -48,6 +48,15 @@ QStringList writeFiles(const QTemporaryDir &disk)
     return files;
 }
 
+// The session of one user on a fresh memo file, its commands prepared.
+void openSession(MemoSession &session, test::TempMemoFile &memoFile)
+{
+    session.DB = &memoFile.conn();
+    session.MemoTable = MemoSchema::FamilyBaseName(0);
+    session.UserID = u"{11111111-2222-3333-4444-555555555555}"_s;
+    PrepareMemoCommands(session, {});
+}
+
 void BM_ImportTextFiles(benchmark::State &state)
 {
     QTemporaryDir disk;
@@ -56,10 +65,7 @@ void BM_ImportTextFiles(benchmark::State &state)
         state.PauseTiming();
         test::TempMemoFile memoFile;
         MemoSession session;
-        session.DB = &memoFile.conn();
-        session.MemoTable = MemoSchema::FamilyBaseName(0);
-        session.UserID = u"{11111111-2222-3333-4444-555555555555}"_s;
-        PrepareMemoCommands(session, {});
+        openSession(session, memoFile);
         ImportRun::Job job;
         job.RootFolder = disk.path();
         job.ImportList = files;
@@ -88,10 +94,7 @@ void BM_BareReadConvertInsert(benchmark::State &state)
         state.PauseTiming();
         test::TempMemoFile memoFile;
         MemoSession session;
-        session.DB = &memoFile.conn();
-        session.MemoTable = MemoSchema::FamilyBaseName(0);
-        session.UserID = u"{11111111-2222-3333-4444-555555555555}"_s;
-        PrepareMemoCommands(session, {});
+        openSession(session, memoFile);
         platform::TextControl editor;
         state.ResumeTiming();
         session.DB->BeginTrans();
