@@ -158,8 +158,10 @@ TEST_P(TreeJump, AMemoAtTheBottomOfTwentyThousandNestedFoldersOpensInLinearTime)
     MsgBoxAnswers boxes; // none expected
     const CpuClock cpu;
     EXPECT_TRUE(memo->Jump2TreeNode(bottom));
-    // A server answers each folder's children in a round trip of its own.
-    EXPECT_LT(cpu.elapsed(), isSQL() ? 4000.0 : 1000.0) << "milliseconds of processor time";
+    // A server answers each folder's children in a round trip of its own. A file takes about a
+    // second on a quiet machine; a walk that went over the path again for each level would take
+    // minutes, so twice that still tells the two apart.
+    EXPECT_LT(cpu.elapsed(), isSQL() ? 4000.0 : 2000.0) << "milliseconds of processor time";
     EXPECT_TRUE(node(bottom).selected());
     EXPECT_TRUE(node(chain.first()).expanded());
     EXPECT_TRUE(node(chain.last()).expanded());
