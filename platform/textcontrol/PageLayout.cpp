@@ -27,9 +27,19 @@ struct Span
     qreal bottom;
 };
 
+// A paragraph of the root frame's flow that a page may break inside.
+struct Paragraph
+{
+    Span span;
+    int block;
+};
+
 // The vertical extents of all lines of the document, merged where they overlap: a page may
-// end only between two of them.
-std::vector<Span> lineSpans(const QTextDocument &document, std::vector<qreal> &breaks)
+// end only between two of them. paragraphs gets the root frame's paragraphs of more than one
+// line, from top to bottom.
+std::vector<Span> lineSpans(const QTextDocument &document,
+                            std::vector<qreal> &breaks,
+                            std::vector<Paragraph> &paragraphs)
 {
     std::vector<Span> lines;
     QAbstractTextDocumentLayout *layout = document.documentLayout();
@@ -48,6 +58,9 @@ std::vector<Span> lineSpans(const QTextDocument &document, std::vector<qreal> &b
             }
             if (count == 0)
                 lines.push_back({rect.top(), rect.bottom()});
+            if (count > 1 && document.frameAt(block.position()) == document.rootFrame())
+                paragraphs.push_back({{origin + textLayout->lineAt(0).y(), lines.back().bottom},
+                                      block.blockNumber()});
         } else {
             lines.push_back({rect.top(), rect.bottom()});
         }
@@ -76,6 +89,21 @@ std::vector<Span> lineSpans(const QTextDocument &document, std::vector<qreal> &b
     }
     std::sort(breaks.begin(), breaks.end());
     return merged;
+}
+
+// The paragraph that lines stand in both above and below y; -1: none.
+int continuedAt(const std::vector<Paragraph> &paragraphs, qreal y)
+{
+    const auto after = std::upper_bound(paragraphs.cbegin(),
+                                        paragraphs.cend(),
+                                        y,
+                                        [](qreal at, const Paragraph &p) {
+                                            return at < p.span.top;
+                                        });
+    if (after == paragraphs.cbegin())
+        return -1;
+    const Paragraph &paragraph = *(after - 1);
+    return paragraph.span.top < y - 0.5 && paragraph.span.bottom > y + 0.5 ? paragraph.block : -1;
 }
 
 } // namespace
@@ -122,7 +150,8 @@ void PageLayout::update(const QTextDocument &document, const PageSettings &page)
     m_slices.clear();
 
     std::vector<qreal> breaks;
-    const std::vector<Span> lines = lineSpans(document, breaks);
+    std::vector<Paragraph> paragraphs;
+    const std::vector<Span> lines = lineSpans(document, breaks, paragraphs);
     const qreal pageText = std::max(MinTextHeight, textHeight());
     const qreal end = lines.empty() ? m_origin : lines.back().bottom;
     qreal top = m_origin;
@@ -144,7 +173,7 @@ void PageLayout::update(const QTextDocument &document, const PageSettings &page)
             ++forced;
         if (forced < breaks.size() && breaks[forced] < bottom)
             bottom = breaks[forced];
-        m_slices.append({top, bottom});
+        m_slices.append({top, bottom, continuedAt(paragraphs, top)});
         if (bottom >= end - 0.5)
             break;
         top = bottom;

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <algorithm>
@@ -103,6 +104,23 @@ std::unique_ptr<QTextDocument> withPageNumbers(const QTextDocument &part, int pa
     return copy;
 }
 
+// Whether the screen's caret or a selection lies in block: the layout draws those.
+bool marked(const QAbstractTextDocumentLayout::PaintContext &context, const QTextBlock &block)
+{
+    const int start = block.position();
+    const int end = start + block.length();
+    if (context.cursorPosition >= start && context.cursorPosition < end)
+        return true;
+    return std::any_of(context.selections.cbegin(),
+                       context.selections.cend(),
+                       [&](const QAbstractTextDocumentLayout::Selection &range) {
+                           const QTextCursor &cursor = range.cursor;
+                           if (!cursor.hasSelection())
+                               return cursor.position() >= start && cursor.position() < end;
+                           return cursor.selectionStart() < end && cursor.selectionEnd() > start;
+                       });
+}
+
 } // namespace
 
 PagePainter::PagePainter(const PageLayout &layout, const PageParts &parts)
@@ -164,6 +182,49 @@ void PagePainter::paintPart(QPainter &painter,
     painter.setClipRect(context.clip);
     part->documentLayout()->draw(&painter, context);
     painter.restore();
+}
+
+std::optional<qreal> PagePainter::paintContinued(
+        QPainter &painter,
+        const QAbstractTextDocumentLayout::PaintContext &body,
+        const PageLayout::Slice &slice,
+        const QRectF &shown) const
+{
+    // Qt's text layout draws a paragraph from the last line that lies wholly above its clip:
+    // a PDF would hold the page before's last line once more, out of sight in the margin.
+    if (slice.continued < 0)
+        return std::nullopt;
+    const QTextBlock block = m_parts.Body->findBlockByNumber(slice.continued);
+    if (!block.isValid() || !block.isVisible() || marked(body, block))
+        return std::nullopt;
+    const QRectF rect = m_parts.Body->documentLayout()->blockBoundingRect(block);
+    const QTextLayout *text = block.layout();
+    const QPointF origin = rect.topLeft() - text->boundingRect().topLeft();
+    painter.save();
+    // What the layout would have laid under the paragraph: the frame's and its own background.
+    const QBrush page = m_parts.Body->rootFrame()->frameFormat().background();
+    if (page.style() != Qt::NoBrush)
+        painter.fillRect(QRectF(shown.left(),
+                                shown.top(),
+                                shown.width(),
+                                rect.bottom() - shown.top()),
+                         page);
+    const QBrush background = block.blockFormat().background();
+    if (background.style() != Qt::NoBrush) {
+        painter.setBrushOrigin(rect.topLeft());
+        painter.fillRect(rect, background);
+    }
+    painter.setPen(body.palette.color(QPalette::Text));
+    for (int i = 0; i < text->lineCount(); ++i) {
+        const QTextLine line = text->lineAt(i);
+        const qreal top = origin.y() + line.y();
+        // A line taller than a page is cut and shows on both.
+        if (top + line.height() > slice.top + 0.5 && top < slice.bottom - 0.5)
+            line.draw(&painter, origin);
+    }
+    painter.restore();
+    // Just below the paragraph, so that the layout leaves it out.
+    return rect.bottom() + 0.25;
 }
 
 QRectF PagePainter::frameRect(const TextFrameGeometry &frame) const
@@ -244,7 +305,10 @@ void PagePainter::paint(QPainter &painter,
         context.clip = shown.intersected(band.adjusted(0, inset, 0, -inset));
         if (!context.clip.isEmpty()) {
             painter.setClipRect(shown);
-            m_parts.Body->documentLayout()->draw(&painter, context);
+            if (const std::optional<qreal> below = paintContinued(painter, context, slice, shown))
+                context.clip.setTop(std::max(context.clip.top(), *below));
+            if (context.clip.height() > 0)
+                m_parts.Body->documentLayout()->draw(&painter, context);
             if (index + 1 < m_layout.pageCount())
                 closeCutTables(painter, *m_parts.Body, slice.bottom);
         }

@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QList>
 
+#include <optional>
+
 QT_BEGIN_NAMESPACE
 class QPainter;
 class QTextDocument;
@@ -62,6 +64,13 @@ public:
     static void PaintFrame(QPainter &painter, const QRectF &rect, const PageParts::Frame &frame);
 
 private:
+    // Draws the page's lines of a paragraph that began on an earlier page (shown: the page's
+    // part in document pixels); returns the document y below which the layout draws the rest
+    // of the page, or none to draw it all.
+    std::optional<qreal> paintContinued(QPainter &painter,
+                                        const QAbstractTextDocumentLayout::PaintContext &body,
+                                        const PageLayout::Slice &slice,
+                                        const QRectF &shown) const;
     // Page fields of the part show page index + 1 and the page count.
     void paintPart(QPainter &painter, QTextDocument *shown, const QRectF &rect, int index) const;
 

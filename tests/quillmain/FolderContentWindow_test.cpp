@@ -13,13 +13,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -170,6 +173,34 @@ TEST_F(FolderContentWindow, AnEncryptedFolderExportKeepsItsPermissionsAndTheNext
     qpdf({u"--requires-password"_s, open}, &code);
     EXPECT_EQ(code, 2); // not encrypted
     const QString text = test::pdfText(open);
+    EXPECT_TRUE(text.contains(u"Erster Brief"_s)) << text.toStdString();
+}
+
+// A paragraph pasted in one piece wraps over pages: what a reader copies or searches in the
+// PDF holds each of its lines once.
+TEST_F(FolderContentWindow, APdfsTextHoldsEachLineOfAParagraphThatCrossesPagesOnce)
+{
+    QStringList words;
+    for (int i = 1; i <= 1200; ++i)
+        words << u"Wort%1"_s.arg(i, 4, 10, QChar(u'0'));
+    program.newTextMemo(u"Langer Brief"_s);
+    program.typeText(u"Anfang "_s);
+    QApplication::clipboard()->setText(words.join(u' '));
+    program.pressKey(QKeySequence::Paste);
+    program.click(program.memoBars(), u"Save"_s);
+    program.clickNode(MemoSchema::RootID);
+
+    const QString file = dir.filePath(u"Ordner.pdf"_s);
+    program.answers().answerWith(tickAllAndRun()).answer(AnswerNo).answerWith(saveAs(file));
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportPDF"_s);
+    const QString text = test::pdfText(file);
+    QHash<QString, int> seen;
+    const QRegularExpression word(u"Wort\\d{4}"_s);
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        ++seen[it.next().captured()];
+    EXPECT_EQ(seen.size(), words.size());
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
     EXPECT_TRUE(text.contains(u"Erster Brief"_s)) << text.toStdString();
 }
 

@@ -532,28 +532,43 @@ TEST(TextControlStorage, ADocumentSavedWithoutDistancesLoadsWithTheStandardOnes)
 }
 
 // What a PDF reader copies or searches is the text layer: a line at a page's end or start is
-// in it once, on its own page.
-TEST(TextControlStorage, APdfsTextHoldsEachLineOnce)
+// in it once, on its own page, whether it ends a paragraph or wraps on to the next page.
+struct PdfTextCase
 {
-    QString text;
-    for (int i = 1; i <= 140; ++i)
-        text += u"Zeile %1\n"_s.arg(i, 3, 10, QChar(u'0'));
+    const char *name;
+    QString separator; // between the numbered words
+    int words;
+    friend void PrintTo(const PdfTextCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class PdfTextLayer : public ::testing::TestWithParam<PdfTextCase>
+{};
+
+TEST_P(PdfTextLayer, HoldsEachWordOnce)
+{
+    const PdfTextCase &c = GetParam();
+    QStringList words;
+    for (int i = 1; i <= c.words; ++i)
+        words << u"Wort%1"_s.arg(i, 4, 10, QChar(u'0'));
     TextControl control;
-    control.setText(text);
+    control.setText(words.join(c.separator));
     ASSERT_GE(control.pageCount(), 3);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"doc.pdf"_s);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(control.saveToMemory(TextControl::FormatPdf));
-    file.close();
+    qx::test::writeFile(path, control.saveToMemory(TextControl::FormatPdf));
     const QString written = qx::test::pdfText(path);
     ASSERT_FALSE(written.isEmpty()) << "pdftotext";
     QHash<QString, int> seen;
-    const QRegularExpression line(u"Zeile \\d{3}"_s);
-    for (auto it = line.globalMatch(written); it.hasNext();)
+    const QRegularExpression word(u"Wort\\d{4}"_s);
+    for (auto it = word.globalMatch(written); it.hasNext();)
         ++seen[it.next().captured()];
-    EXPECT_EQ(seen.size(), 140);
+    EXPECT_EQ(seen.size(), c.words);
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(TextControlStorage,
+                         PdfTextLayer,
+                         ::testing::Values(PdfTextCase{"OneParagraphALine", u"\n"_s, 140},
+                                           PdfTextCase{"OneLongWrappedParagraph", u" "_s, 1500}),
+                         [](const auto &info) { return std::string(info.param.name); });
