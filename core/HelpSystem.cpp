@@ -2,7 +2,12 @@
 #include "FileHandlingDialogs.h"
 #include "ProgramFolder.h"
 
+#include <platform/runtime/ModalWait.h>
+
+#include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QShortcut>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,6 +48,20 @@ const struct
 
 const char16_t MainPage[] = u"frmMDI";
 
+// The modal dialog that takes the input now, or the last wait shown without a modal loop of
+// its own (an answerer's).
+QWidget *holdingDialog()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    const QList<platform::ModalWait::OpenWait> waits = platform::ModalWait::OpenWaits();
+    for (auto it = waits.crbegin(); it != waits.crend(); ++it) {
+        if (it->dialog && it->dialog->isVisible())
+            return it->dialog;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QString HelpFolder()
@@ -73,6 +92,21 @@ bool HelpKey(QKeyEvent *event, int topicId)
         return false;
     event->accept();
     ShowHelp(topicId, u"Main"_s);
+    return true;
+}
+
+bool PassHelpKeyOn(QShortcut &shortcut)
+{
+    QWidget *dialog = holdingDialog();
+    const auto *owner = qobject_cast<QWidget *>(shortcut.parent());
+    if (!dialog || (owner && dialog == owner->window()))
+        return false;
+    QWidget *focus = dialog->focusWidget();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    // A key sent is offered to the shortcuts first: this one stands aside meanwhile.
+    shortcut.setEnabled(false);
+    QApplication::sendEvent(focus ? focus : dialog, &press);
+    shortcut.setEnabled(true);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 QT_BEGIN_NAMESPACE
 class QKeyEvent;
+class QShortcut;
 QT_END_NAMESPACE
 
 namespace qx::HelpSystem {
@@ -24,5 +25,11 @@ void ShowHelp(int topicId, const QString &window);
 // A dialog's F1: opens the help at the dialog's topic and takes the key. False for other keys,
 // which the dialog handles itself.
 bool HelpKey(QKeyEvent *event, int topicId);
+
+// F1 that reached a window's F1 shortcut while a dialog holds the program: a dialog that no
+// window manager made the active window leaves the keys' shortcuts with the window behind it.
+// Passes the key on to the dialog's focus widget, which answers it as when it gets the key
+// itself, with the dialog's own page. False when no other window holds the program.
+bool PassHelpKeyOn(QShortcut &shortcut);
 
 } // namespace qx::HelpSystem

@@ -246,9 +246,12 @@ void frmMDI::createControls()
     connect(Dock, &platform::CommandBars::ToolDoubleClick, this, &frmMDI::Dock_ToolDoubleClick);
     Dock->installShortcutFilter(this);
 
-    // F1 opens the help and goes no further.
+    // F1 opens the help and goes no further; while a dialog holds the program, the dialog's.
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, &frmMDI::ShowHelp);
+    connect(help, &QShortcut::activated, this, [this, help] {
+        if (!HelpSystem::PassHelpKeyOn(*help))
+            ShowHelp();
+    });
 
     connect(Dock, &platform::CommandBars::ToolHover, this, [this](CommandTool *tool) {
         Dock_ToolHover(tool, 1);

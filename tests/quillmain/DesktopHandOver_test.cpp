@@ -3,12 +3,15 @@
 // and what the user is told when the desktop has no program for them.
 #include <core/Global.h>
 #include <core/HelpSystem.h>
+#include <mainwindow/frmMDI.h>
 
 #include <support/DesktopHelpers.h>
 #include <support/MsgBoxAnswers.h>
 #include <support/RunningProgram.h>
 #include <support/TestEnvironment.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -48,6 +51,71 @@ TEST(DesktopHandOver, F1AndShowHelpOpenTheMainWindowsPageInTheBrowser)
     EXPECT_TRUE(program.answers().shown().isEmpty());
 }
 
+// F1 in a dialog opens the dialog's page: when the dialog is the active window, and when the
+// main window stays the active one (no window manager activated the dialog) and its F1
+// shortcut meets the key.
+struct DialogHelpCase
+{
+    const char *name;
+    const char *menu;
+    const char *tool;
+    const char *page;
+    bool mainWindowActive;
+    bool textMemoOpen = false; // the page setup of a text memo
+    friend void PrintTo(const DialogHelpCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class DialogHelp : public ::testing::TestWithParam<DialogHelpCase>
+{};
+
+TEST_P(DialogHelp, F1OpensTheDialogsOwnPage)
+{
+    const DialogHelpCase &c = GetParam();
+    test::RunningProgram program;
+    if (c.textMemoOpen)
+        program.newTextMemo();
+    const test::DesktopHelpers desktop(test::DesktopHelpers::Opens);
+    bool opened = false;
+    program.answers().answerWith([&](QDialog &dialog) {
+        if (c.mainWindowActive)
+            QApplication::setActiveWindow(&program.mainWindow());
+        QWidget *focus = dialog.focusWidget();
+        QTest::keyClick(focus ? focus : &dialog, Qt::Key_F1);
+        opened = QTest::qWaitFor([&] { return !desktop.calls(u"xdg-open"_s).isEmpty(); }, WaitMs);
+        dialog.reject();
+    });
+    program.clickMenuItem(program.mainBars(),
+                          QString::fromLatin1(c.menu),
+                          QString::fromLatin1(c.tool));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(desktop.calls(u"xdg-open"_s),
+              QList<QStringList>{{test::binDir() + u"/res/help/"_s + QString::fromLatin1(c.page)}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs,
+                         DialogHelp,
+                         ::testing::Values(DialogHelpCase{"TheExportWizard",
+                                                          "SubExport",
+                                                          "ExportAssist",
+                                                          "wizExport.html",
+                                                          false},
+                                           DialogHelpCase{"TheExportWizardBehindTheMainWindow",
+                                                          "SubExport",
+                                                          "ExportAssist",
+                                                          "wizExport.html",
+                                                          true},
+                                           DialogHelpCase{"TheOptionsBehindTheMainWindow",
+                                                          "mnuExtras",
+                                                          "Options",
+                                                          "frmEinstellungen.html",
+                                                          true},
+                                           DialogHelpCase{"ThePageSetupBehindTheMainWindow",
+                                                          "mnuDatei",
+                                                          "PrintSetting",
+                                                          "frmPageDlg.html",
+                                                          true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST(DesktopHandOver, TheWebSiteAndTheSupportAddressSayWhenNoProgramOpensThem)
 {
     test::RunningProgram program;
@@ -56,8 +124,7 @@ TEST(DesktopHandOver, TheWebSiteAndTheSupportAddressSayWhenNoProgramOpensThem)
     {
         const char *key;
         QString address;
-    } cases[] = {{"TarnwellOnline", u"https://www.tarnwell.com"_s},
-                 {"Feedback", u"mailto:"_s}};
+    } cases[] = {{"TarnwellOnline", u"https://www.tarnwell.com"_s}, {"Feedback", u"mailto:"_s}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
         const qsizetype before = program.answers().shown().size();

@@ -334,13 +334,9 @@ TEST_P(ImportWizardHelp, OpensTheWizardsHelpPage)
     program.clickNode(MemoSchema::RootID);
     openWizard(program, [&](wizImport &wizard) { GetParam().ask(wizard); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.calls(u"xdg-open"_s).isEmpty(); }, 5000));
-    const QStringList opened = desktop.calls(u"xdg-open"_s).first();
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened.first().startsWith(test::binDir() + u"/res/help/"_s))
-            << opened.first().toStdString();
-    if (std::string(GetParam().name) == "TheHelpButton") {
-        EXPECT_EQ(opened.first(), test::binDir() + u"/res/help/wizImport.html"_s);
-    }
+    // Once, and the wizard's page, not the main window's, whichever window has the keys.
+    EXPECT_EQ(desktop.calls(u"xdg-open"_s),
+              QList<QStringList>{{test::binDir() + u"/res/help/wizImport.html"_s}});
     for (const test::ShownBox &box : program.answers().shown())
         EXPECT_NE(box.title, u"Error during file access"_s) << box.prompt.toStdString();
 }
