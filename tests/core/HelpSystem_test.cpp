@@ -6,9 +6,12 @@
 
 #include <support/DesktopHelpers.h>
 #include <support/MsgBoxAnswers.h>
+#include <support/TestFiles.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using namespace qx;
@@ -34,16 +37,59 @@ TEST_F(HelpSystemTest, EachWindowHasItsPageAndTheBuildShipsIt)
     {
         int topic;
         const char *page;
-    } cases[] = {{0, "frmMDI"},           {1040, "frmMDI"},        {23, "wizExport"},
-                 {21, "wizImport"},       {1090, "frmEinstellungen"}, {1120, "frmMoveCopy"},
-                 {1310, "frmPrintExpSel"}, {1330, "frmText2Table"}, {1340, "frmMwStCalc"},
-                 {1350, "MemoLinksPane"},  {8, "frmPageDlg"},      {14, "frmVorlagenDetails"}};
+    } cases[] = {{0, "frmMDI"},
+                 {1040, "frmMDI"},
+                 {23, "wizExport"},
+                 {21, "wizImport"},
+                 {1090, "frmEinstellungen"},
+                 {1120, "frmMoveCopy"},
+                 {1310, "frmPrintExpSel"},
+                 {1330, "frmText2Table"},
+                 {1340, "frmMwStCalc"},
+                 {1350, "MemoLinksPane"},
+                 {8, "frmPageDlg"},
+                 {14, "frmVorlagenDetails"}};
     const QString shipped = test::binDir() + u"/res/help/"_s;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page);
         const QString page = QString::fromLatin1(c.page) + u".html"_s;
         EXPECT_EQ(HelpSystem::HelpPage(c.topic), HelpSystem::HelpFolder() + u'/' + page);
         EXPECT_TRUE(QFileInfo(shipped + page).isFile()) << "not built into bin/res/help";
+    }
+}
+
+// The shipped manual reads as one: every page has the common look and a way back to the
+// contents, the contents reach every page, and no link leads to a page that is not shipped.
+TEST_F(HelpSystemTest, TheManualsPagesLinkOnlyToPagesItShips)
+{
+    const QDir shipped(test::binDir() + u"/res/help"_s);
+    const QStringList pages = shipped.entryList({u"*.html"_s}, QDir::Files);
+    ASSERT_TRUE(pages.contains(u"index.html"_s)) << "not built into bin/res/help";
+    ASSERT_TRUE(QFileInfo(shipped.filePath(u"help.css"_s)).isFile());
+    const QRegularExpression link(uR"(href="([^"#]+)[^"]*")"_s);
+    QSet<QString> fromContents;
+    for (const QString &page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        const QString html = QString::fromUtf8(test::readFile(shipped.filePath(page)));
+        QSet<QString> targets;
+        for (auto it = link.globalMatch(html); it.hasNext();) {
+            targets.insert(it.next().captured(1));
+        }
+        EXPECT_TRUE(targets.contains(u"help.css"_s));
+        if (page == u"index.html") {
+            fromContents = targets;
+        } else {
+            EXPECT_TRUE(targets.contains(u"index.html"_s)) << "no way back to the contents";
+        }
+        for (const QString &target : std::as_const(targets)) {
+            EXPECT_TRUE(QFileInfo(shipped.filePath(target)).isFile()) << target.toStdString();
+        }
+    }
+    for (const QString &page : pages) {
+        if (page != u"index.html") {
+            EXPECT_TRUE(fromContents.contains(page))
+                    << page.toStdString() << " not in the contents";
+        }
     }
 }
 
@@ -69,7 +115,8 @@ TEST_F(HelpSystemTest, AMissingPageIsSaidWithItsPath)
     EXPECT_EQ(answers.shown()[0].title, u"Error during file access"_s);
     EXPECT_EQ(answers.shown()[0].prompt,
               u"The file was not found in this data path.\r\n\r\nPlease check the following "
-              "data path:\r\n"_s + HelpSystem::HelpPage(0))
+              "data path:\r\n"_s
+                      + HelpSystem::HelpPage(0))
             << "a program folder without the manual's folder";
 }
 
