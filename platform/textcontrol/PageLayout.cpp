@@ -27,7 +27,7 @@ struct Span
     qreal bottom;
 };
 
-// A paragraph of the root frame's flow that a page may break inside.
+// A paragraph that a page may break inside: its lines' extent.
 struct Paragraph
 {
     Span span;
@@ -35,8 +35,7 @@ struct Paragraph
 };
 
 // The vertical extents of all lines of the document, merged where they overlap: a page may
-// end only between two of them. paragraphs gets the root frame's paragraphs of more than one
-// line, from top to bottom.
+// end only between two of them. paragraphs gets the paragraphs of more than one line.
 std::vector<Span> lineSpans(const QTextDocument &document,
                             std::vector<qreal> &breaks,
                             std::vector<Paragraph> &paragraphs)
@@ -58,7 +57,7 @@ std::vector<Span> lineSpans(const QTextDocument &document,
             }
             if (count == 0)
                 lines.push_back({rect.top(), rect.bottom()});
-            if (count > 1 && document.frameAt(block.position()) == document.rootFrame())
+            if (count > 1)
                 paragraphs.push_back({{origin + textLayout->lineAt(0).y(), lines.back().bottom},
                                       block.blockNumber()});
         } else {
@@ -91,19 +90,17 @@ std::vector<Span> lineSpans(const QTextDocument &document,
     return merged;
 }
 
-// The paragraph that lines stand in both above and below y; -1: none.
-int continuedAt(const std::vector<Paragraph> &paragraphs, qreal y)
+// Notes each paragraph in the pages whose top it stands across, lines above and below.
+void noteContinued(QList<PageLayout::Slice> &slices, const std::vector<Paragraph> &paragraphs)
 {
-    const auto after = std::upper_bound(paragraphs.cbegin(),
-                                        paragraphs.cend(),
-                                        y,
-                                        [](qreal at, const Paragraph &p) {
-                                            return at < p.span.top;
-                                        });
-    if (after == paragraphs.cbegin())
-        return -1;
-    const Paragraph &paragraph = *(after - 1);
-    return paragraph.span.top < y - 0.5 && paragraph.span.bottom > y + 0.5 ? paragraph.block : -1;
+    for (const Paragraph &paragraph : paragraphs) {
+        auto slice = std::upper_bound(slices.begin(),
+                                      slices.end(),
+                                      paragraph.span.top + 0.5,
+                                      [](qreal y, const PageLayout::Slice &s) { return y < s.top; });
+        for (; slice != slices.end() && slice->top < paragraph.span.bottom - 0.5; ++slice)
+            slice->continued.append(paragraph.block);
+    }
 }
 
 } // namespace
@@ -173,11 +170,12 @@ void PageLayout::update(const QTextDocument &document, const PageSettings &page)
             ++forced;
         if (forced < breaks.size() && breaks[forced] < bottom)
             bottom = breaks[forced];
-        m_slices.append({top, bottom, continuedAt(paragraphs, top)});
+        m_slices.append({top, bottom, {}});
         if (bottom >= end - 0.5)
             break;
         top = bottom;
     }
+    noteContinued(m_slices, paragraphs);
 }
 
 int PageLayout::pageOf(qreal documentY) const

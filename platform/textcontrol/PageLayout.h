@@ -22,9 +22,9 @@ public:
     {
         qreal top = 0;
         qreal bottom = 0;
-        // The block number of a paragraph of the body's own flow (not in a table) that begins
-        // on an earlier page and goes on on this one; -1: none.
-        int continued = -1;
+        // The block numbers of the paragraphs (in the body's flow or in table cells) that begin
+        // on an earlier page and go on on this one.
+        QList<int> continued;
     };
 
     // Breaks a document laid out at the page's text width into pages. A page ends in front of

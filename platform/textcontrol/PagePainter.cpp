@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace qx::platform {
 
@@ -121,6 +122,31 @@ bool marked(const QAbstractTextDocumentLayout::PaintContext &context, const QTex
                        });
 }
 
+// Qt's text layout draws a paragraph from the last line that lies wholly above its clip: a PDF
+// would hold the line before the page once more, out of sight in the margin. The paragraphs
+// that run on over a page's top are left out of the layout's drawing (it skips hidden blocks;
+// the flag alone does not lay the document out again) and drawn line by line.
+class HiddenBlocks final
+{
+public:
+    explicit HiddenBlocks(QList<QTextBlock> blocks)
+        : m_blocks(std::move(blocks))
+    {
+        for (QTextBlock &block : m_blocks)
+            block.setVisible(false);
+    }
+    ~HiddenBlocks()
+    {
+        for (QTextBlock &block : m_blocks)
+            block.setVisible(true);
+    }
+    HiddenBlocks(const HiddenBlocks &) = delete;
+    HiddenBlocks &operator=(const HiddenBlocks &) = delete;
+
+private:
+    QList<QTextBlock> m_blocks;
+};
+
 } // namespace
 
 PagePainter::PagePainter(const PageLayout &layout, const PageParts &parts)
@@ -184,31 +210,27 @@ void PagePainter::paintPart(QPainter &painter,
     painter.restore();
 }
 
-std::optional<qreal> PagePainter::paintContinued(
-        QPainter &painter,
-        const QAbstractTextDocumentLayout::PaintContext &body,
-        const PageLayout::Slice &slice,
-        const QRectF &shown) const
+QList<QTextBlock> PagePainter::continuedBlocks(const QAbstractTextDocumentLayout::PaintContext &body,
+                                               const PageLayout::Slice &slice) const
 {
-    // Qt's text layout draws a paragraph from the last line that lies wholly above its clip:
-    // a PDF would hold the page before's last line once more, out of sight in the margin.
-    if (slice.continued < 0)
-        return std::nullopt;
-    const QTextBlock block = m_parts.Body->findBlockByNumber(slice.continued);
-    if (!block.isValid() || !block.isVisible() || marked(body, block))
-        return std::nullopt;
+    QList<QTextBlock> blocks;
+    for (const int number : slice.continued) {
+        const QTextBlock block = m_parts.Body->findBlockByNumber(number);
+        if (block.isValid() && block.isVisible() && !marked(body, block))
+            blocks.append(block);
+    }
+    return blocks;
+}
+
+void PagePainter::paintContinued(QPainter &painter,
+                                 const QAbstractTextDocumentLayout::PaintContext &body,
+                                 const QTextBlock &block,
+                                 const PageLayout::Slice &slice) const
+{
     const QRectF rect = m_parts.Body->documentLayout()->blockBoundingRect(block);
     const QTextLayout *text = block.layout();
     const QPointF origin = rect.topLeft() - text->boundingRect().topLeft();
     painter.save();
-    // What the layout would have laid under the paragraph: the frame's and its own background.
-    const QBrush page = m_parts.Body->rootFrame()->frameFormat().background();
-    if (page.style() != Qt::NoBrush)
-        painter.fillRect(QRectF(shown.left(),
-                                shown.top(),
-                                shown.width(),
-                                rect.bottom() - shown.top()),
-                         page);
     const QBrush background = block.blockFormat().background();
     if (background.style() != Qt::NoBrush) {
         painter.setBrushOrigin(rect.topLeft());
@@ -223,8 +245,6 @@ std::optional<qreal> PagePainter::paintContinued(
             line.draw(&painter, origin);
     }
     painter.restore();
-    // Just below the paragraph, so that the layout leaves it out.
-    return rect.bottom() + 0.25;
 }
 
 QRectF PagePainter::frameRect(const TextFrameGeometry &frame) const
@@ -305,10 +325,14 @@ void PagePainter::paint(QPainter &painter,
         context.clip = shown.intersected(band.adjusted(0, inset, 0, -inset));
         if (!context.clip.isEmpty()) {
             painter.setClipRect(shown);
-            if (const std::optional<qreal> below = paintContinued(painter, context, slice, shown))
-                context.clip.setTop(std::max(context.clip.top(), *below));
-            if (context.clip.height() > 0)
+            const QList<QTextBlock> continued = continuedBlocks(context, slice);
+            {
+                const HiddenBlocks hidden(continued);
                 m_parts.Body->documentLayout()->draw(&painter, context);
+            }
+            // Over the cells' backgrounds, which the layout has drawn.
+            for (const QTextBlock &block : continued)
+                paintContinued(painter, context, block, slice);
             if (index + 1 < m_layout.pageCount())
                 closeCutTables(painter, *m_parts.Body, slice.bottom);
         }

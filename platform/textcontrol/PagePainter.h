@@ -8,8 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QList>
-
-#include <optional>
+#include <QTextBlock>
 
 QT_BEGIN_NAMESPACE
 class QPainter;
@@ -64,13 +63,15 @@ public:
     static void PaintFrame(QPainter &painter, const QRectF &rect, const PageParts::Frame &frame);
 
 private:
-    // Draws the page's lines of a paragraph that began on an earlier page (shown: the page's
-    // part in document pixels); returns the document y below which the layout draws the rest
-    // of the page, or none to draw it all.
-    std::optional<qreal> paintContinued(QPainter &painter,
-                                        const QAbstractTextDocumentLayout::PaintContext &body,
-                                        const PageLayout::Slice &slice,
-                                        const QRectF &shown) const;
+    // The paragraphs that run on over the top of the page into it, but those that the screen's
+    // caret or a selection marks (the layout draws those: on screen only the page's lines show).
+    QList<QTextBlock> continuedBlocks(const QAbstractTextDocumentLayout::PaintContext &body,
+                                      const PageLayout::Slice &slice) const;
+    // Draws the page's lines of such a paragraph, and its background.
+    void paintContinued(QPainter &painter,
+                        const QAbstractTextDocumentLayout::PaintContext &body,
+                        const QTextBlock &block,
+                        const PageLayout::Slice &slice) const;
     // Page fields of the part show page index + 1 and the page count.
     void paintPart(QPainter &painter, QTextDocument *shown, const QRectF &rect, int index) const;
 

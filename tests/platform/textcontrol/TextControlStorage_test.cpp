@@ -532,12 +532,14 @@ TEST(TextControlStorage, ADocumentSavedWithoutDistancesLoadsWithTheStandardOnes)
 }
 
 // What a PDF reader copies or searches is the text layer: a line at a page's end or start is
-// in it once, on its own page, whether it ends a paragraph or wraps on to the next page.
+// in it once, on its own page, whether it ends a paragraph or wraps on to the next page, in
+// the text's flow or in a table's cell.
 struct PdfTextCase
 {
     const char *name;
     QString separator; // between the numbered words
     int words;
+    int tableRows = 0; // > 0: in the second cell of a table of two columns
     friend void PrintTo(const PdfTextCase &c, std::ostream *os) { *os << c.name; }
 };
 
@@ -551,7 +553,10 @@ TEST_P(PdfTextLayer, HoldsEachWordOnce)
     for (int i = 1; i <= c.words; ++i)
         words << u"Wort%1"_s.arg(i, 4, 10, QChar(u'0'));
     TextControl control;
-    control.setText(words.join(c.separator));
+    if (c.tableRows > 0)
+        write(insertTableAt(control, 0, c.tableRows, 2), 0, 1, words.join(c.separator));
+    else
+        control.setText(words.join(c.separator));
     ASSERT_GE(control.pageCount(), 3);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"doc.pdf"_s);
@@ -570,5 +575,8 @@ TEST_P(PdfTextLayer, HoldsEachWordOnce)
 INSTANTIATE_TEST_SUITE_P(TextControlStorage,
                          PdfTextLayer,
                          ::testing::Values(PdfTextCase{"OneParagraphALine", u"\n"_s, 140},
-                                           PdfTextCase{"OneLongWrappedParagraph", u" "_s, 1500}),
+                                           PdfTextCase{"OneLongWrappedParagraph", u" "_s, 1500},
+                                           PdfTextCase{"AParagraphInATableCell", u" "_s, 1500, 1},
+                                           // laid out by the control's own layout
+                                           PdfTextCase{"AParagraphInALargeTable", u" "_s, 1500, 501}),
                          [](const auto &info) { return std::string(info.param.name); });

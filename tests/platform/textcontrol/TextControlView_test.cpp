@@ -3,6 +3,7 @@
 #include "SampleDocument.h"
 
 #include <platform/textcontrol/PageLayout.h>
+#include <platform/textcontrol/PagePainter.h>
 #include <platform/textcontrol/TableGeometry.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextTables.h>
@@ -10,10 +11,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QTextTable>
 
@@ -328,4 +332,55 @@ TEST(TextControlView, ATableGoingOnOntoTheNextPageIsClosedOnBothPages)
     };
     EXPECT_TRUE(lineAt(0, cut - 1)) << "the first page's part of the table is closed";
     EXPECT_TRUE(lineAt(1, cut)) << "the second page's part starts with its line";
+}
+
+// The lines a paragraph carries on to the next page are drawn there one by one (the text
+// layout would also put the line before into a PDF's text): the page looks as the layout draws
+// it, which it still does when a selection lies in the paragraph, in the flow and in a
+// coloured cell alike.
+TEST(TextControlView, APageThatAParagraphRunsOnToLooksAsTheLayoutDrawsIt)
+{
+    for (const bool inCell : {false, true}) {
+        SCOPED_TRACE(inCell ? "in a coloured cell" : "in the text's flow");
+        TextControl control;
+        control.setViewMode(TextControl::PageView);
+        QStringList words;
+        for (int i = 1; i <= 1500; ++i)
+            words << u"Wort%1"_s.arg(i);
+        if (inCell) {
+            TextTables &tables = control.tables();
+            const int id = tables.insert(1, 2, 0);
+            tables.setCellText(id, 1, 2, words.join(u' '));
+            tables.setCellAttribute(id, 1, 2, TextTables::CellBackColor, 0x80FFFF);
+        } else {
+            control.setText(words.join(u' '));
+        }
+        PageLayout layout;
+        layout.update(*control.document(), control.pageSettings());
+        ASSERT_GE(layout.pageCount(), 2);
+        const QList<int> continued = layout.slices().at(1).continued;
+        ASSERT_EQ(continued.size(), 1);
+
+        PageParts parts;
+        parts.Body = control.document();
+        const PagePainter pages(layout, parts);
+        const auto paint = [&](const QAbstractTextDocumentLayout::PaintContext &context) {
+            QImage image(layout.pageSize().toSize(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            pages.paint(painter, 1, context, {});
+            return image;
+        };
+        const QImage lineByLine = paint({});
+        QAbstractTextDocumentLayout::PaintContext selected;
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = QTextCursor(control.document()->findBlockByNumber(continued.first()));
+        selection.cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        selected.selections.append(selection); // a format that looks like none
+        const QImage byLayout = paint(selected);
+        EXPECT_EQ(lineByLine, byLayout);
+        QImage blank(lineByLine.size(), QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        EXPECT_NE(lineByLine, blank) << "the page shows its text";
+    }
 }
