@@ -14,7 +14,9 @@
 #include <support/RunningProgram.h>
 #include <support/TestFiles.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QProcess>
@@ -172,6 +174,26 @@ TEST_F(ExportWizard, AReportExportAsPdfSavesOneDocumentAndNoAtTheQuestionLeavesI
     EXPECT_TRUE(text.contains(u"Zweiter Brief"_s)) << text.toStdString();
     EXPECT_FALSE(contentOf(report).contains("/Encrypt"));
     EXPECT_EQ(endCaption, u"The export is completed."_s);
+}
+
+// The report's PDF is printed by the same page painter as a memo's: a paragraph that crosses
+// pages has each of its lines once in the text.
+TEST_F(ExportWizard, AReportPdfHoldsEachLineOfAParagraphThatCrossesPagesOnce)
+{
+    const QStringList words = test::numberedWords(1200);
+    program.newTextMemo(u"Langer Brief"_s);
+    program.typeText(u"Anfang "_s);
+    QApplication::clipboard()->setText(words.join(u' '));
+    program.pressKey(QKeySequence::Paste);
+    program.click(program.memoBars(), u"Save"_s);
+    program.clickNode(MemoSchema::RootID);
+
+    const QString report = dir.filePath(u"Bericht.pdf"_s);
+    program.answers().answerWith(workWizard(0, 1, true)).answerWith(saveAs(report)).answer(AnswerNo);
+    program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportAssist"_s);
+    const QString text = test::pdfText(report);
+    EXPECT_EQ(test::wordsNotOnce(text, words), QStringList());
+    EXPECT_TRUE(text.contains(u"Zweiter Brief"_s)) << text.toStdString();
 }
 
 TEST_F(ExportWizard, AReportFileEndingInCapitalDOCXChoosesTheWordFormat)

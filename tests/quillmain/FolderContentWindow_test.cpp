@@ -16,13 +16,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
-#include <QHash>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -180,9 +178,7 @@ TEST_F(FolderContentWindow, AnEncryptedFolderExportKeepsItsPermissionsAndTheNext
 // PDF holds each of its lines once.
 TEST_F(FolderContentWindow, APdfsTextHoldsEachLineOfAParagraphThatCrossesPagesOnce)
 {
-    QStringList words;
-    for (int i = 1; i <= 1200; ++i)
-        words << u"Wort%1"_s.arg(i, 4, 10, QChar(u'0'));
+    const QStringList words = test::numberedWords(1200);
     program.newTextMemo(u"Langer Brief"_s);
     program.typeText(u"Anfang "_s);
     QApplication::clipboard()->setText(words.join(u' '));
@@ -194,13 +190,7 @@ TEST_F(FolderContentWindow, APdfsTextHoldsEachLineOfAParagraphThatCrossesPagesOn
     program.answers().answerWith(tickAllAndRun()).answer(AnswerNo).answerWith(saveAs(file));
     program.clickMenuItem(program.mainBars(), u"SubExport"_s, u"ExportPDF"_s);
     const QString text = test::pdfText(file);
-    QHash<QString, int> seen;
-    const QRegularExpression word(u"Wort\\d{4}"_s);
-    for (auto it = word.globalMatch(text); it.hasNext();)
-        ++seen[it.next().captured()];
-    EXPECT_EQ(seen.size(), words.size());
-    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    EXPECT_EQ(test::wordsNotOnce(text, words), QStringList());
     EXPECT_TRUE(text.contains(u"Erster Brief"_s)) << text.toStdString();
 }
 

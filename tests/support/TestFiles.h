@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace qx::test {
 
@@ -17,5 +18,11 @@ QByteArray pngPicture(int width, int height);
 
 // The text of a PDF file as pdftotext reads it; empty when it cannot.
 QString pdfText(const QString &path);
+
+// "Wort0001", "Wort0002", ... up to count: words that a text read back shows one by one.
+QStringList numberedWords(int count);
+// The words that text does not hold exactly once, each with how often it holds it
+// ("Wort0007 2 times"); empty when each stands there once.
+QStringList wordsNotOnce(const QString &text, const QStringList &words);
 
 } // namespace qx::test

@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -549,9 +548,7 @@ class PdfTextLayer : public ::testing::TestWithParam<PdfTextCase>
 TEST_P(PdfTextLayer, HoldsEachWordOnce)
 {
     const PdfTextCase &c = GetParam();
-    QStringList words;
-    for (int i = 1; i <= c.words; ++i)
-        words << u"Wort%1"_s.arg(i, 4, 10, QChar(u'0'));
+    const QStringList words = qx::test::numberedWords(c.words);
     TextControl control;
     if (c.tableRows > 0)
         write(insertTableAt(control, 0, c.tableRows, 2), 0, 1, words.join(c.separator));
@@ -563,13 +560,7 @@ TEST_P(PdfTextLayer, HoldsEachWordOnce)
     qx::test::writeFile(path, control.saveToMemory(TextControl::FormatPdf));
     const QString written = qx::test::pdfText(path);
     ASSERT_FALSE(written.isEmpty()) << "pdftotext";
-    QHash<QString, int> seen;
-    const QRegularExpression word(u"Wort\\d{4}"_s);
-    for (auto it = word.globalMatch(written); it.hasNext();)
-        ++seen[it.next().captured()];
-    EXPECT_EQ(seen.size(), c.words);
-    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    EXPECT_EQ(qx::test::wordsNotOnce(written, words), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(TextControlStorage,

@@ -22,6 +22,7 @@
 #include <QTextTable>
 
 #include <support/QtGtest.h>
+#include <support/TestFiles.h>
 
 #include <algorithm>
 #include <cmath>
@@ -344,9 +345,7 @@ TEST(TextControlView, APageThatAParagraphRunsOnToLooksAsTheLayoutDrawsIt)
         SCOPED_TRACE(inCell ? "in a coloured cell" : "in the text's flow");
         TextControl control;
         control.setViewMode(TextControl::PageView);
-        QStringList words;
-        for (int i = 1; i <= 1500; ++i)
-            words << u"Wort%1"_s.arg(i);
+        const QStringList words = qx::test::numberedWords(1500);
         if (inCell) {
             TextTables &tables = control.tables();
             const int id = tables.insert(1, 2, 0);
