@@ -7,8 +7,9 @@
 // as its statement runs. So the check gives way: each time the memo window's own connection
 // finds the file locked, the check's statement is interrupted at once (the save waits a few
 // milliseconds), and the check starts again from the beginning once that connection has gone
-// IdleMs without meeting a lock. Another program writing the file waits for one check at most
-// (about a second per gigabyte read from the cache).
+// IdleMs without meeting a lock. Another program's writer is not seen: its commit waits for one
+// check at most (half a second for the largest file from the system's cache, a few seconds from
+// a slow disk), within the five seconds a memo window's statement waits for a lock.
 #pragma once
 
 #include <QObject>
@@ -45,7 +46,7 @@ public:
     bool start();
 
     // Files up to this size are checked.
-    inline static qint64 MaxBytes = qint64(1) << 30;
+    inline static qint64 MaxBytes = qint64(512) << 20;
     // How long the window's connection must have gone without meeting a lock before the check
     // starts, or starts again after it gave way.
     inline static int IdleMs = 2000;

@@ -26,8 +26,8 @@
 #include <core/MainWindowServices.h>
 #include <core/MemoWindowFacts.h>
 #include <core/cTooltips.h>
-#include <database/BackgroundFileCheck.h>
 #include <database/ADOZeugs.h>
+#include <database/BackgroundFileCheck.h>
 #include <database/GlobalDBPassword.h>
 #include <database/MemoSchema.h>
 #include <editors/text/TextMemoEditor.h>
