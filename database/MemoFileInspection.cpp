@@ -130,16 +130,19 @@ QString Damage(ado::Connection &db, const QString &path, bool fullCheck)
             identifier.replace(u'"', u"\"\""_s);
             db.Execute(u"SELECT 1 FROM \"%1\" NOT INDEXED LIMIT 1"_s.arg(identifier));
         }
-        if (!fullCheck)
-            return {};
-        const ado::Recordset rs = db.Execute(u"PRAGMA quick_check(1)"_s);
-        const QString finding = rs.IsEOF() ? QString() : rs.Value(0).toString();
-        return finding.compare(u"ok"_s, Qt::CaseInsensitive) == 0 ? QString() : finding;
+        return fullCheck ? QuickCheck(db) : QString();
     } catch (const ado::DatabaseError &e) {
         if (e.Kind == ado::ErrorKind::Damaged)
             return e.Description;
         throw;
     }
+}
+
+QString QuickCheck(ado::Connection &db)
+{
+    const ado::Recordset rs = db.Execute(u"PRAGMA quick_check(1)"_s);
+    const QString finding = rs.IsEOF() ? QString() : rs.Value(0).toString();
+    return finding.compare(u"ok"_s, Qt::CaseInsensitive) == 0 ? QString() : finding;
 }
 
 QString ElementFault(ado::Connection &db)
@@ -148,11 +151,6 @@ QString ElementFault(ado::Connection &db)
     root.Parameters(root.Append(ado::adVarWChar, 38)).Value = MemoSchema::RootID;
     if (root.Execute().Value(0).toInt() == 0)
         return u"the root element of the memo database is missing"_s;
-    ado::Recordset twins = db.Execute(
-            u"SELECT MIN(ID), MAX(ID) FROM Memos GROUP BY UPPER(ID) HAVING COUNT(*) > 1 LIMIT 1"_s);
-    if (!twins.IsEOF())
-        return u"the element ids %1 and %2 differ only in letter case"_s
-                .arg(twins.Value(0).toString(), twins.Value(1).toString());
     ado::Command filed(
             db,
             u"SELECT ID, Parent FROM Memos WHERE ID IN (?, ?) AND Parent IN (SELECT ID FROM Memos) "
@@ -166,6 +164,16 @@ QString ElementFault(ado::Connection &db)
                                                                          : u"the recycle bin"_s;
     return u"%1 is filed inside the element %2, so the folders form a loop"_s
             .arg(element, rs.Value(1).toString());
+}
+
+QString IdsDifferingInCase(ado::Connection &db)
+{
+    const ado::Recordset twins = db.Execute(
+            u"SELECT MIN(ID), MAX(ID) FROM Memos GROUP BY UPPER(ID) HAVING COUNT(*) > 1 LIMIT 1"_s);
+    if (twins.IsEOF())
+        return {};
+    return u"the element ids %1 and %2 differ only in letter case"_s.arg(
+            twins.Value(0).toString(), twins.Value(1).toString());
 }
 
 } // namespace qx::MemoFileInspection

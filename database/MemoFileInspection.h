@@ -33,9 +33,16 @@ bool LeftOpen(const QString &path);
 // where damage is to be feared). Empty when nothing was found.
 QString Damage(platform::ado::Connection &db, const QString &path, bool fullCheck);
 
-// Element rows the tree cannot show: no root element, ids that differ only in letter case, a
-// root or recycle bin filed inside a folder (the folders then form a loop). Empty when there are
-// none.
+// The first finding of SQLite's quick check of every page; empty when it found nothing.
+QString QuickCheck(platform::ado::Connection &db);
+
+// Element rows the tree cannot show: no root element, a root or recycle bin filed inside a
+// folder (the folders then form a loop). Empty when there are none.
 QString ElementFault(platform::ado::Connection &db);
+
+// Element ids that differ only in letter case, which the tree takes for one. It reads the whole
+// index of the ids, so it is left to the check that runs after the opening. Empty when there are
+// none.
+QString IdsDifferingInCase(platform::ado::Connection &db);
 
 } // namespace qx::MemoFileInspection

@@ -27,6 +27,7 @@
 #include <core/MemoWindowFacts.h>
 #include <core/cTooltips.h>
 #include <database/ADOZeugs.h>
+#include <database/BackgroundFileCheck.h>
 #include <database/GlobalDBPassword.h>
 #include <database/MemoSchema.h>
 #include <editors/text/TextMemoEditor.h>
@@ -385,6 +386,7 @@ bool frmMemo::Init(OpenedMemoDatabase database)
         MemoSessionSetup::RunMaintenance(*this);
         buildTree();
         placePanes();
+        checkFileInBackground();
         if (cTooltips *tips = Global::MainWindowTooltips())
             tips->AddTool(rtfText, this, 0, {});
         if (MemoWindowHooks::RegUnregDragDrop)
@@ -442,6 +444,8 @@ void frmMemo::Form_QueryUnload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    // Before the last saves, which its read would otherwise hold up.
+    m_fileCheck.reset();
     const auto step = [](auto body) {
         Global::Trap(u"frmMemo.Form_QueryUnload"_s, body);
     };

@@ -55,6 +55,7 @@ class TreeView;
 
 namespace qx {
 
+class BackgroundFileCheck;
 class CalcMemoEditor;
 class CodeMemoCommands;
 class CodeMemoFind;
@@ -381,6 +382,8 @@ private:
     // frmMemo_Damage.cpp
     void showReadOnlyNotice();
     void watchForDamage();
+    // Once the tree is there: the pages the opening did not read, checked in the background.
+    void checkFileInBackground();
     void fileFoundDamaged(const QString &description);
     void createControls();
     void createPanes();
@@ -593,6 +596,7 @@ private:
     int CurrentFormatBarWidth = 0;
 
     std::unique_ptr<MemoTree> m_memoTree;
+    std::unique_ptr<BackgroundFileCheck> m_fileCheck;
     std::unique_ptr<clsCheckIO> m_checkIO;
     std::unique_ptr<TextHost> m_textHost;
     std::unique_ptr<TextMemoEditor> m_text;

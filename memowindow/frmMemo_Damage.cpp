@@ -3,6 +3,7 @@
 #include "frmMemo.h"
 
 #include <core/GlobalMessages.h>
+#include <database/BackgroundFileCheck.h>
 #include <platform/ado/Connection.h>
 #include <platform/runtime/Trap.h>
 
@@ -44,6 +45,20 @@ void frmMemo::watchForDamage()
                     window->fileFoundDamaged(description);
             });
     });
+}
+
+// The opening reads only what the tree needs; every other page is read by SQLite's quick check
+// on a connection of its own, which gives way to this window's saves.
+void frmMemo::checkFileInBackground()
+{
+    if (IsSQLDB || isReadOnly() || !DB || DB->State() != platform::ado::adStateOpen)
+        return;
+    m_fileCheck = std::make_unique<BackgroundFileCheck>(DB->dataSource(), *DB);
+    connect(m_fileCheck.get(), &BackgroundFileCheck::Finished, this, [this](const QString &finding) {
+        if (!finding.isEmpty())
+            fileFoundDamaged(finding);
+    });
+    m_fileCheck->start();
 }
 
 void frmMemo::fileFoundDamaged(const QString &description)

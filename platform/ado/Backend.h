@@ -82,6 +82,8 @@ public:
     // first.
     [[noreturn]] void fail(AdoError error);
     std::function<void(const QString &description)> onDamage;
+    // A statement found the database locked by another connection and is about to wait.
+    std::function<void()> onBusy;
 
     void registerStatement(Statement *statement) { m_statements.insert(statement); }
     void unregisterStatement(Statement *statement) { m_statements.remove(statement); }

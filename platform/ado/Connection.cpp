@@ -44,6 +44,11 @@ void Connection::SetDamageHandler(std::function<void(const QString &description)
     openBackend().onDamage = std::move(handler);
 }
 
+void Connection::SetBusyHandler(std::function<void()> handler)
+{
+    openBackend().onBusy = std::move(handler);
+}
+
 Errors &Connection::errors()
 {
     return m_backend ? m_backend->errors : m_closedErrors;

@@ -83,6 +83,11 @@ public:
     // until the connection closes. It must not raise.
     void SetDamageHandler(std::function<void(const QString &description)> handler);
 
+    // SQLite: runs, inside the statement, each time a statement of this connection finds the
+    // file locked by another connection, before it waits (up to busyTimeoutMs) and tries again;
+    // kept until the connection closes. It must not raise.
+    void SetBusyHandler(std::function<void()> handler);
+
     Errors &errors();
 
 private:

@@ -7,6 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx::platform::ado {
@@ -175,8 +178,11 @@ protected:
 
 private:
     void run(const char *sql);
+    // SQLite's own busy timeout, with the connection's busy handler told at every try.
+    static int waitForLock(void *backend, int count);
 
     sqlite3 *m_db = nullptr;
+    int m_busyTimeoutMs = 0;
     QString m_path;
     // The side files that were not there before a look at the file: removed at its end.
     QStringList m_ownSideFiles;
@@ -240,7 +246,8 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
         throw DatabaseError(e);
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, options.busyTimeoutMs);
+    m_busyTimeoutMs = options.busyTimeoutMs;
+    sqlite3_busy_handler(m_db, &SqliteBackend::waitForLock, this);
     // An interrupt that comes just before a statement starts would be lost on SQLite's own
     // flag: the statement looks at the request itself as it runs, and at its time limit.
     sqlite3_progress_handler(
@@ -284,6 +291,27 @@ SqliteBackend::SqliteBackend(const ConnectionOptions &options)
         removeSideFiles(m_ownSideFiles);
         throw;
     }
+}
+
+int SqliteBackend::waitForLock(void *backend, int count)
+{
+    auto *b = static_cast<SqliteBackend *>(backend);
+    if (b->onBusy)
+        b->onBusy();
+    // The steps of sqlite3_busy_timeout: short waits first, then 100 ms each.
+    static constexpr int Delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int Totals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int Steps = int(std::size(Delays));
+    int delay = Delays[std::min(count, Steps - 1)];
+    const int prior = count < Steps ? Totals[count]
+                                    : Totals[Steps - 1] + delay * (count - (Steps - 1));
+    if (prior + delay > b->m_busyTimeoutMs) {
+        delay = b->m_busyTimeoutMs - prior;
+        if (delay <= 0)
+            return 0;
+    }
+    sqlite3_sleep(delay);
+    return 1;
 }
 
 SqliteBackend::~SqliteBackend()

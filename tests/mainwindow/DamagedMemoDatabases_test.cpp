@@ -5,6 +5,7 @@
 #include <mainwindow/frmMDI.h>
 
 #include <controls/cMyTools.h>
+#include <database/BackgroundFileCheck.h>
 #include <core/Global.h>
 #include <core/GlobalStart.h>
 #include <database/MemoFileOpener.h>
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextTable>
 
 #include <cstring>
@@ -275,6 +277,22 @@ void opensReadOnlyBecauseDamaged(const Opened &opened, test::ShownMessages &)
     EXPECT_FALSE(opened.memo->rEdit);
 }
 
+// The opening reads only what the tree needs; the check of every page that starts once the
+// tree is there finds what is damaged: the window turns read-only and says so.
+std::function<void(const Opened &, test::ShownMessages &)> turnsReadOnlyOnceChecked(QString finding)
+{
+    return [finding](const Opened &opened, test::ShownMessages &shown) {
+        EXPECT_TRUE(opened.memo->lblReadOnly->isHidden()) << "the opening found it already";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.memo->lblReadOnly->isHidden(); }, 20000));
+        EXPECT_TRUE(opened.memo->lblReadOnly->text().contains(u"Read-only: the file is damaged"_s))
+                << opened.memo->lblReadOnly->text().toStdString();
+        EXPECT_TRUE(shown.contains({u"The Memo-Database is damaged"_s, finding, u"read-only"_s}))
+                << shown.boxes().join(u" | "_s).toStdString();
+        // SQLite itself refuses every write from now on.
+        EXPECT_THROW(opened.memo->DB->Execute(u"DELETE FROM Memos_Raw"_s), ado::DatabaseError);
+    };
+}
+
 void PrintTo(const DamagedDatabase &c, std::ostream *os)
 {
     *os << c.name;
@@ -397,14 +415,29 @@ std::vector<DamagedDatabase> cases()
             // Rows the tree cannot show.
             {"ElementIdsDifferOnlyInCase",
              [](const QString &p) {
+                 const QString folder = u"{7E57DA7A-0000-4000-8000-0000000000F0}"_s;
                  sql(p,
                      u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) VALUES (?, ?, 1, 10, 'Groß')"_s,
                      {TextMemoId, MemoSchema::RootID});
                  sql(p,
-                     u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) VALUES (?, ?, 2, 10, 'klein')"_s,
-                     {TextMemoId.toLower(), MemoSchema::RootID});
+                     u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) VALUES (?, ?, 2, 2, 'Ordner')"_s,
+                     {folder, MemoSchema::RootID});
+                 sql(p,
+                     u"INSERT INTO Memos (ID, Parent, Pos, Typ, Titel) VALUES (?, ?, 1, 10, 'klein')"_s,
+                     {TextMemoId.toLower(), folder});
              },
-             u"differ only in letter case"_s},
+             {},
+             true,
+             turnsReadOnlyOnceChecked(u"differ only in letter case"_s)},
+            // Nothing that the opening reads is damaged, and no writer left a journal beside it.
+            {"DamagedDeepPage",
+             [](const QString &p) {
+                 addElements(p, 3000);
+                 damageDeepPage(p, u"Memos_Tag"_s);
+             },
+             {},
+             true,
+             turnsReadOnlyOnceChecked(u"Page"_s)},
             {"RootInALoop",
              [](const QString &p) {
                  sql(p,
@@ -416,7 +449,15 @@ std::vector<DamagedDatabase> cases()
             // A statement of the opening that runs past its time limit cancels the opening.
             {"StatementPastItsTimeLimit",
              [](const QString &p) {
-                 addElements(p, 20'000);
+                 // Thousands of tables: the opening's comparison of the schema takes a while.
+                 QString script = u"BEGIN;"_s;
+                 for (int i = 0; i < 3000; ++i)
+                     script += u"CREATE TABLE Ballast%1 (A, B, C, D, E, F, G, H);"_s.arg(i);
+                 ado::Connection conn;
+                 ado::ConnectionOptions options;
+                 options.dataSource = p;
+                 conn.Open(options);
+                 conn.ExecuteScript(script + u"COMMIT"_s);
                  MemoFileOpener::StatementTimeLimitMs = 1;
              },
              u"did not answer within"_s},
@@ -509,6 +550,8 @@ protected:
         Global::ResetState();
         // The build's program folder: the program's files (pictures, tags) as delivered.
         Global::SetProgramFolder(test::binDir());
+        BackgroundFileCheck::ForgetChecked();
+        BackgroundFileCheck::IdleMs = 0;
         test::ProgramSettings before;
         EXPECT_TRUE(before.settings().SetSetting({}, u"UpdRemember"_s, u"0"_s, /*IsNumberValue*/ true));
     }
@@ -516,12 +559,14 @@ protected:
     {
         MemoFileOpener::ReadOnlyProbe = {};
         MemoFileOpener::StatementTimeLimitMs = m_timeLimit;
+        BackgroundFileCheck::IdleMs = m_checkIdleMs;
         test::EndProgramRun();
     }
 
     test::TestEnvironment m_env;
     QTemporaryDir m_data;
     const int m_timeLimit = MemoFileOpener::StatementTimeLimitMs;
+    const int m_checkIdleMs = BackgroundFileCheck::IdleMs;
 };
 
 TEST_P(DamagedMemoDatabase, OpeningEndsWithAClearMessageAndLeavesTheFileAsItWas)

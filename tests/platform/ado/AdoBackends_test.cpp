@@ -496,6 +496,42 @@ TEST(AdoSqlite, SecondConnectionWaitsForTheLockThenReportsBusy)
     EXPECT_EQ(first.Execute(u"PRAGMA journal_mode"_s).Fields(0).Value.toString(), u"delete"_s);
 }
 
+// A background reader lets a writer in when the writer's busy handler asks it to: the write
+// goes through long before its busy timeout, without an error.
+TEST(AdoSqlite, AWriterMeetingALockTellsItsBusyHandlerBeforeItWaits)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"shared.qxr"_s);
+    createFileWithTable(path);
+
+    ado::ConnectionOptions options;
+    options.dataSource = path;
+    options.busyTimeoutMs = 20000;
+    ado::Connection writer, reader;
+    writer.Open(options);
+    reader.Open(options);
+    reader.BeginTrans();
+    reader.Execute(u"SELECT COUNT(*) FROM T"_s); // holds the file's shared lock from here on
+    int calls = 0;
+    writer.SetBusyHandler([&] {
+        ++calls;
+        if (reader.transactionLevel() > 0)
+            reader.CommitTrans();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    writer.Execute(u"INSERT INTO T VALUES (1)"_s);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_GE(calls, 1);
+    EXPECT_EQ(reader.transactionLevel(), 0);
+    EXPECT_EQ(reader.Execute(u"SELECT COUNT(*) FROM T"_s).Fields(0).Value.toInt(), 1);
+
+    // Without a lock in the way the handler is not called.
+    calls = 0;
+    writer.Execute(u"INSERT INTO T VALUES (2)"_s);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST(AdoSqlite, AFileCannotRewriteItsOwnSchemaAndItsSchemaIsNotTrusted)
 {
     QTemporaryDir dir;
