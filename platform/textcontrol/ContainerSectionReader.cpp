@@ -16,6 +16,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -66,6 +67,8 @@ public:
         for (const QTextFormat &stored : std::as_const(m_formats)) {
             m_plainBlock.push_back(stored.isBlockFormat() && stored == QTextBlockFormat());
             m_plainCell.push_back(stored.isCharFormat() && isPlainCell(stored));
+            m_cellsAdopted = m_cellsAdopted
+                             && (!stored.isCharFormat() || TableEdges::AdoptsCell(stored));
         }
         const quint32 listCount = readCount();
         for (quint32 i = 0; i < listCount; ++i) {
@@ -283,7 +286,16 @@ private:
         if (!DocumentLimits::CellsFitBytes(cells, m_in.device()->bytesAvailable()))
             raiseInvalid(u"a table size is out of range"_s);
         enter(cells, /*isTable*/ true);
-        QTextTable *table = cursor.insertTable(int(rows), int(columns), tableFormat);
+        // A table with collapsed borders whose cells all let it take the drawn form is made in
+        // that form and gets its edges while it is filled.
+        const bool adopting = m_cellsAdopted && TableEdges::Adopts(tableFormat);
+        QTextTable *table = cursor.insertTable(int(rows),
+                                               int(columns),
+                                               adopting ? TableEdges::AdoptedFormat(tableFormat)
+                                                        : tableFormat);
+        std::optional<TableEdges::FillingAdoption> adoption;
+        if (adopting)
+            adoption.emplace(*table);
         // The format every new cell has, when it is one of no properties of its own.
         const QTextTableCell firstCell = table->cellAt(0, 0);
         CellPreset preset;
@@ -313,20 +325,34 @@ private:
             const qint32 cellRef = readInt();
             const QTextCharFormat cellFormat = format(cellRef, &QTextFormat::isCharFormat)
                                                        .toCharFormat();
-            if (first && !m_plainCell[size_t(cellRef)])
+            if (first && adoption)
+                presetCells(*table, cellRef, adoption->preset(cellFormat));
+            else if (first && !m_plainCell[size_t(cellRef)])
                 preset = presetCells(*table, cellRef, cellFormat);
             if (rowSpan > 1 || columnSpan > 1)
                 table->mergeCells(int(row), int(column), int(rowSpan), int(columnSpan));
             QTextTableCell cell = table->cellAt(int(row), int(column));
             const bool presetFits = cellRef == preset.ref
                                     || (preset.ref < 0 && m_plainCell[size_t(cellRef)]);
-            if (!presetFits || cell.tableCellFormatIndex() != preset.index)
+            if (adoption)
+                adoption->place(int(row),
+                                int(column),
+                                int(rowSpan),
+                                int(columnSpan),
+                                cellRef,
+                                cellFormat);
+            else if (!presetFits || cell.tableCellFormatIndex() != preset.index)
                 cell.setFormat(cellFormat);
             // Within the edit block a cursor moves without laying anything out.
             cellCursor.setPosition(cell.firstPosition());
             readChildren(cellCursor, Start::Frame);
         }
         m_nesting.leave(/*isTable*/ true);
+        if (adoption) {
+            if (!adoption->started())
+                presetCells(*table, -1, adoption->preset(QTextCharFormat()));
+            adoption->finish();
+        }
         TableEdges::Adopt(*table);
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextCharacter);
@@ -381,6 +407,9 @@ private:
     // Per stored format: whether a paragraph or cell given it keeps what it has when new.
     std::vector<bool> m_plainBlock;
     std::vector<bool> m_plainCell;
+    // Whether every format of the section would let a table with collapsed borders take the
+    // drawn form as a cell's.
+    bool m_cellsAdopted = true;
     int m_plainBlockIndex = -1;
     QList<QTextListFormat> m_listFormats;
     std::vector<QTextList *> m_lists;
