@@ -410,17 +410,39 @@ struct FillingAdoption::State
         }
     }
 
-    // Puts a cell on the grid; its left and top neighbours are placed already.
-    Place &put(int row, int column, int rowSpan, int columnSpan, const QTextFormat &format)
+    // A stored format as a cell has it, and its own line, made once per key.
+    struct Stored
     {
+        int key;
+        QTextTableCellFormat format;
+        std::optional<double> own;
+    };
+    std::vector<Stored> stored;
+
+    const Stored &storedOf(int key, const QTextFormat &format)
+    {
+        for (const Stored &known : stored) {
+            if (known.key == key)
+                return known;
+        }
+        Stored made{key, cellFormatOf(format), {}};
+        plainCollapsedLine(made.format, made.own);
+        stored.push_back(std::move(made));
+        return stored.back();
+    }
+
+    // Puts a cell on the grid; its left and top neighbours are placed already.
+    Place &put(int row, int column, int rowSpan, int columnSpan, int key, const QTextFormat &format)
+    {
+        const Stored &known = storedOf(key, format);
         Place place;
         place.cell = table->cellAt(row, column);
-        place.format = cellFormatOf(format);
+        place.format = known.format;
+        place.own = known.own;
         place.row = row;
         place.column = column;
         place.rowSpan = rowSpan;
         place.columnSpan = columnSpan;
-        plainCollapsedLine(place.format, place.own);
         const int index = int(cells.places.size());
         for (int r = row; r < row + rowSpan; ++r) {
             for (int c = column; c < column + columnSpan; ++c)
@@ -441,6 +463,7 @@ struct FillingAdoption::State
                                  nextSlot % cells.columns,
                                  1,
                                  1,
+                                 UncoveredKey,
                                  firstStored);
             setDrawn(p, UncoveredKey);
         }
@@ -485,7 +508,7 @@ void FillingAdoption::place(
 {
     State &s = *m_state;
     s.putUncoveredBefore(row * s.cells.columns + column);
-    const Place &p = s.put(row, column, rowSpan, columnSpan, format);
+    const Place &p = s.put(row, column, rowSpan, columnSpan, key, format);
     if (rowSpan > 1)
         s.spanningRows.push_back(s.cells.places.size() - 1);
     else

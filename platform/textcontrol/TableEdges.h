@@ -74,7 +74,7 @@ public:
     // with firstCell) is placed.
     QTextCharFormat preset(const QTextCharFormat &firstCell);
     // A cell placed in reading order, merged already and still empty, with its stored format;
-    // key stands for that format (the same key, the same format).
+    // key, 0 or more, stands for that format (the same key, the same format).
     void place(int row,
                int column,
                int rowSpan,
