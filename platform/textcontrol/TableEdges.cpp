@@ -435,14 +435,14 @@ struct FillingAdoption::State
     Place &put(int row, int column, int rowSpan, int columnSpan, int key, const QTextFormat &format)
     {
         const Stored &known = storedOf(key, format);
-        Place place;
-        place.cell = table->cellAt(row, column);
-        place.format = known.format;
-        place.own = known.own;
-        place.row = row;
-        place.column = column;
-        place.rowSpan = rowSpan;
-        place.columnSpan = columnSpan;
+        // Made whole: a cell format made empty first costs an allocation per cell.
+        Place place{table->cellAt(row, column),
+                    known.format,
+                    row,
+                    column,
+                    rowSpan,
+                    columnSpan,
+                    known.own};
         const int index = int(cells.places.size());
         for (int r = row; r < row + rowSpan; ++r) {
             for (int c = column; c < column + columnSpan; ++c)
