@@ -8,6 +8,7 @@
 #include <platform/textcontrol/DocumentContainer.h>
 #include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/FlowLayout.h>
+#include <platform/textcontrol/RawDocument.h>
 #include <platform/textcontrol/SampleDocument.h>
 #include <platform/textcontrol/TableEdges.h>
 #include <platform/textcontrol/TextControl.h>
@@ -174,6 +175,56 @@ void FirstScreenLargestTable(benchmark::State &state)
     const QByteArray bytes = largestTableMemo();
     TextControl target;
     target.resize(1000, 800);
+    target.show();
+    QImage screen(target.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        target.loadFromMemory(bytes, TextControl::FormatStorageAnsi);
+        QPainter painter(&screen);
+        target.viewport()->render(&painter);
+    }
+}
+
+// The largest tables as older memos and full memos store them, loaded into a shown editor and
+// their first screen painted in the normal view and the page view: 0, the editor's own table;
+// 1, stored with collapsed borders (the reader gives its cells lines of their own); 2, text in
+// as many cells as a memo's changes of format allow, each wrapping in its narrow column.
+QByteArray storedLargestTable(int kind)
+{
+    constexpr int Columns = 50;
+    const int rows = int(qx::platform::DocumentLimits::MaxCost / Columns);
+    if (kind == 0)
+        return largestTableMemo();
+    if (kind == 1) {
+        QTextTableFormat collapsed;
+        collapsed.setBorder(1);
+        collapsed.setBorderCollapse(true);
+        collapsed.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        qx::test::RawDocument older({collapsed});
+        older.fullTable(rows, Columns, QString(), qx::test::RawDocument::FirstExtraFormat);
+        return older.bytes();
+    }
+    const qint64 cells = qint64(rows) * Columns;
+    const qint64 texts = std::min(cells, qx::platform::DocumentLimits::MaxRuns);
+    qx::test::RawDocument filled;
+    filled.openTable(rows, Columns);
+    for (qint64 cell = 0; cell < cells; ++cell) {
+        filled.openCell(qint32(cell / Columns), qint32(cell % Columns));
+        if ((cell + 1) * texts / cells > cell * texts / cells)
+            filled.block(QString::number(cell));
+        else
+            filled.paragraph({});
+        filled.closeCell();
+    }
+    filled.closeTable();
+    return filled.bytes();
+}
+
+void FirstScreenStoredLargestTable(benchmark::State &state)
+{
+    const QByteArray bytes = storedLargestTable(int(state.range(0)));
+    TextControl target;
+    target.resize(900, 700);
+    target.setViewMode(int(state.range(1)) ? TextControl::PageView : TextControl::NormalWrap);
     target.show();
     QImage screen(target.viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
@@ -381,6 +432,10 @@ BENCHMARK(SaveLargestTable)->ArgName("filled")->Arg(0)->Arg(1)->Unit(benchmark::
 BENCHMARK(LoadThousandCellTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadNestedTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstScreenLargestTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstScreenStoredLargestTable)
+        ->ArgNames({"kind", "pages"})
+        ->ArgsProduct({{0, 1, 2}, {0, 1}})
+        ->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintLargestTableGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeInLargestTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintLargestTable)->Unit(benchmark::kMillisecond);

@@ -116,6 +116,19 @@ Cells gather(const QTextTable &table)
     return cells;
 }
 
+// A cell's lines are the same on all four sides. A table's lines show from a width of one
+// pixel; at its sides a wider table line shows, between cells a line of one pixel.
+Side sideOf(const std::optional<double> &own, double tableLine, bool outermost)
+{
+    if (own)
+        return {*own, Kind::Own};
+    if (tableLine < 1)
+        return {};
+    if (outermost && tableLine > 1)
+        return {tableLine, Kind::TableBorder};
+    return {1, Kind::Grid};
+}
+
 class Lines
 {
 public:
@@ -149,17 +162,9 @@ public:
     }
 
 private:
-    // A cell's lines are the same on all four sides. A table's lines show from a width of one
-    // pixel; at its sides a wider table line shows, between cells a line of one pixel.
     Side side(const Place &p, bool outermost) const
     {
-        if (p.own)
-            return {*p.own, Kind::Own};
-        if (m_tableLine < 1)
-            return {};
-        if (outermost && m_tableLine > 1)
-            return {m_tableLine, Kind::TableBorder};
-        return {1, Kind::Grid};
+        return sideOf(p.own, m_tableLine, outermost);
     }
 
     const Cells &m_cells;
@@ -183,6 +188,22 @@ void setEdge(QTextTableCellFormat &format, Edge edge, const Side &side, const QB
         format.setProperty(p.brush, tableBrush);
 }
 
+// The format a cell of format before draws its edges with, its own line kept beside them.
+QTextTableCellFormat drawnFormat(const QTextTableCellFormat &before,
+                                 const std::optional<double> &own,
+                                 const std::array<Side, 4> &edges,
+                                 const QBrush &tableBrush)
+{
+    QTextTableCellFormat after = before;
+    if (own)
+        after.setProperty(TextProperty::CellLineWidth, *own);
+    else
+        after.clearProperty(TextProperty::CellLineWidth);
+    for (const Edge edge : {Left, Top, Right, Bottom})
+        setEdge(after, edge, edges[size_t(edge)], tableBrush);
+    return after;
+}
+
 void apply(QTextTable &table, const Cells &cells, double tableLine, const QBrush &tableBrush)
 {
     const Lines lines(cells, tableLine);
@@ -191,14 +212,7 @@ void apply(QTextTable &table, const Cells &cells, double tableLine, const QBrush
     edit.beginEditBlock();
     for (const Place &p : cells.places) {
         const QTextTableCellFormat &before = p.format;
-        QTextTableCellFormat after = before;
-        if (p.own)
-            after.setProperty(TextProperty::CellLineWidth, *p.own);
-        else
-            after.clearProperty(TextProperty::CellLineWidth);
-        const std::array<Side, 4> edges = lines.drawn(p);
-        for (const Edge edge : {Left, Top, Right, Bottom})
-            setEdge(after, edge, edges[size_t(edge)], tableBrush);
+        const QTextTableCellFormat after = drawnFormat(before, p.own, lines.drawn(p), tableBrush);
         if (after != before) {
             QTextTableCell cell = p.cell;
             cell.setFormat(after);
@@ -302,15 +316,215 @@ void Adopt(QTextTable &table)
             return;
     }
     const double line = format.border();
-    format.setProperty(TextProperty::TableLineWidth, line);
-    format.setBorderCollapse(false);
-    format.setBorder(0);
-    format.setCellSpacing(0);
+    format = AdoptedFormat(format);
     QTextCursor edit(table.document());
     edit.beginEditBlock();
     table.setFormat(format);
     apply(table, cells, line, format.borderBrush());
     edit.endEditBlock();
+}
+
+bool Adopts(const QTextFormat &table)
+{
+    return table.isTableFormat() && table.toTableFormat().borderCollapse()
+           && !Drawn(table.toTableFormat());
+}
+
+bool AdoptsCell(const QTextFormat &cell)
+{
+    std::optional<double> line;
+    return plainCollapsedLine(cell.toTableCellFormat(), line);
+}
+
+QTextTableFormat AdoptedFormat(QTextTableFormat format)
+{
+    format.setProperty(TextProperty::TableLineWidth, format.border());
+    format.setBorderCollapse(false);
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    return format;
+}
+
+// The cells placed so far on the grid, and the drawn formats made for them by stored format and
+// edges: a large table has only a few of each.
+struct FillingAdoption::State
+{
+    QTextTable *table = nullptr;
+    double tableLine = 0;
+    QBrush tableBrush;
+    Cells cells;
+    int nextSlot = 0;
+    bool started = false;
+    // The first cell's format, which the table gave every cell before it was filled, and the
+    // drawn format made of it for a cell inside.
+    QTextTableCellFormat firstStored;
+    QTextTableCellFormat preset;
+    std::vector<size_t> spanningRows; // places whose left edge waits for the rows below
+    struct Made
+    {
+        int key;
+        std::array<Side, 4> edges;
+        QTextTableCellFormat format;
+        bool isPreset;
+    };
+    std::vector<Made> made;
+    static constexpr int UncoveredKey = -1;
+
+    // What QTextTableCell::setFormat() makes of a format for a cell without spans.
+    static QTextTableCellFormat cellFormatOf(const QTextFormat &format)
+    {
+        QTextTableCellFormat cell = format.toTableCellFormat();
+        cell.clearProperty(QTextFormat::ObjectIndex);
+        cell.clearProperty(QTextFormat::TableCellRowSpan);
+        cell.clearProperty(QTextFormat::TableCellColumnSpan);
+        cell.setObjectType(QTextFormat::TableCellObject);
+        return cell;
+    }
+
+    static bool sameEdges(const std::array<Side, 4> &a, const std::array<Side, 4> &b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), [](const Side &x, const Side &y) {
+            return x.width == y.width && x.kind == y.kind;
+        });
+    }
+
+    const Made &drawn(const Place &p, int key)
+    {
+        const std::array<Side, 4> edges = Lines(cells, tableLine).drawn(p);
+        for (const Made &m : made) {
+            if (m.key == key && sameEdges(m.edges, edges))
+                return m;
+        }
+        QTextTableCellFormat format = drawnFormat(p.format, p.own, edges, tableBrush);
+        const bool isPreset = format == preset;
+        made.push_back({key, edges, std::move(format), isPreset});
+        return made.back();
+    }
+
+    void setDrawn(const Place &p, int key)
+    {
+        const Made &m = drawn(p, key);
+        if (!m.isPreset) {
+            QTextTableCell cell = p.cell;
+            cell.setFormat(m.format);
+        }
+    }
+
+    // A stored format as a cell has it, and its own line, made once per key.
+    struct Stored
+    {
+        int key;
+        QTextTableCellFormat format;
+        std::optional<double> own;
+    };
+    std::vector<Stored> stored;
+
+    const Stored &storedOf(int key, const QTextFormat &format)
+    {
+        for (const Stored &known : stored) {
+            if (known.key == key)
+                return known;
+        }
+        Stored made{key, cellFormatOf(format), {}};
+        plainCollapsedLine(made.format, made.own);
+        stored.push_back(std::move(made));
+        return stored.back();
+    }
+
+    // Puts a cell on the grid; its left and top neighbours are placed already.
+    Place &put(int row, int column, int rowSpan, int columnSpan, int key, const QTextFormat &format)
+    {
+        const Stored &known = storedOf(key, format);
+        // Made whole: a cell format made empty first costs an allocation per cell.
+        Place place{table->cellAt(row, column),
+                    known.format,
+                    row,
+                    column,
+                    rowSpan,
+                    columnSpan,
+                    known.own};
+        const int index = int(cells.places.size());
+        for (int r = row; r < row + rowSpan; ++r) {
+            for (int c = column; c < column + columnSpan; ++c)
+                cells.owner[size_t(r) * size_t(cells.columns) + size_t(c)] = index;
+        }
+        cells.places.push_back(std::move(place));
+        return cells.places.back();
+    }
+
+    // The places before slot that no stored cell covers: cells as the table made them, with
+    // the format every cell was given first.
+    void putUncoveredBefore(int slot)
+    {
+        for (; nextSlot < slot; ++nextSlot) {
+            if (cells.owner[size_t(nextSlot)] >= 0)
+                continue;
+            const Place &p = put(nextSlot / cells.columns,
+                                 nextSlot % cells.columns,
+                                 1,
+                                 1,
+                                 UncoveredKey,
+                                 firstStored);
+            setDrawn(p, UncoveredKey);
+        }
+    }
+};
+
+FillingAdoption::FillingAdoption(QTextTable &table)
+    : m_state(std::make_unique<State>())
+{
+    const QTextTableFormat format = table.format();
+    m_state->table = &table;
+    m_state->tableLine = TableLine(format);
+    m_state->tableBrush = format.borderBrush();
+    m_state->cells.rows = table.rows();
+    m_state->cells.columns = table.columns();
+    m_state->cells.owner.assign(size_t(m_state->cells.rows) * size_t(m_state->cells.columns), -1);
+    m_state->cells.places.reserve(m_state->cells.owner.size());
+}
+
+FillingAdoption::~FillingAdoption() = default;
+
+bool FillingAdoption::started() const
+{
+    return m_state->started;
+}
+
+QTextCharFormat FillingAdoption::preset(const QTextCharFormat &firstCell)
+{
+    State &s = *m_state;
+    s.started = true;
+    s.firstStored = State::cellFormatOf(firstCell);
+    std::optional<double> own;
+    plainCollapsedLine(s.firstStored, own);
+    // The edges of a cell inside the table whose neighbours have its line.
+    const Side inside = sideOf(own, s.tableLine, /*outermost*/ false);
+    s.preset = drawnFormat(s.firstStored, own, {inside, inside, Side{}, Side{}}, s.tableBrush);
+    return s.preset;
+}
+
+void FillingAdoption::place(
+        int row, int column, int rowSpan, int columnSpan, int key, const QTextCharFormat &format)
+{
+    State &s = *m_state;
+    s.putUncoveredBefore(row * s.cells.columns + column);
+    const Place &p = s.put(row, column, rowSpan, columnSpan, key, format);
+    if (rowSpan > 1)
+        s.spanningRows.push_back(s.cells.places.size() - 1);
+    else
+        s.setDrawn(p, key);
+}
+
+void FillingAdoption::finish()
+{
+    State &s = *m_state;
+    s.putUncoveredBefore(s.cells.rows * s.cells.columns);
+    for (const size_t index : s.spanningRows) {
+        const Place &p = s.cells.places[index];
+        QTextTableCell cell = p.cell;
+        cell.setFormat(
+                drawnFormat(p.format, p.own, Lines(s.cells, s.tableLine).drawn(p), s.tableBrush));
+    }
 }
 
 void AdoptAll(QTextDocument &document)

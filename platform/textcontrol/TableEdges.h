@@ -11,10 +11,13 @@
 
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
 QT_BEGIN_NAMESPACE
+class QTextCharFormat;
 class QTextDocument;
+class QTextFormat;
 class QTextTable;
 class QTextTableCell;
 class QTextTableCellFormat;
@@ -47,6 +50,45 @@ void SetOwnLine(const QTextTable &table, QTextTableCellFormat &format, double wi
 void Adopt(QTextTable &table);
 // Adopt() for every table of the document, nested ones included.
 void AdoptAll(QTextDocument &document);
+
+// Whether Adopt() turns a table of this format into this form, given cells it adopts.
+bool Adopts(const QTextFormat &table);
+// Whether a cell of this format lets its table take this form.
+bool AdoptsCell(const QTextFormat &cell);
+// The format Adopt() gives a table.
+QTextTableFormat AdoptedFormat(QTextTableFormat format);
+
+// Adopt() for a table that a reader makes and fills cell by cell, with the result Adopt() has:
+// the table is made in AdoptedFormat(), all its cells get the most common drawn format in one
+// change before any is filled (preset()), and a cell whose edges differ gets its own when it
+// is placed. A large table so costs no change per cell. Only for a table of Adopts() whose
+// every cell format is AdoptsCell(); tables inside it are read on their own.
+class FillingAdoption final
+{
+public:
+    explicit FillingAdoption(QTextTable &table);
+    ~FillingAdoption();
+
+    bool started() const;
+    // The format to give every cell of the still empty table, before the first cell (stored
+    // with firstCell) is placed.
+    QTextCharFormat preset(const QTextCharFormat &firstCell);
+    // A cell placed in reading order, merged already and still empty, with its stored format;
+    // key, 0 or more, stands for that format (the same key, the same format).
+    void place(int row,
+               int column,
+               int rowSpan,
+               int columnSpan,
+               int key,
+               const QTextCharFormat &format);
+    // Draws the places no stored cell covered and the left edges of cells that span rows, which
+    // wait for the rows below.
+    void finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Draws the lines of a table in this form again after its lines, rows, columns or spans
 // changed. Only cells whose edges change are touched.

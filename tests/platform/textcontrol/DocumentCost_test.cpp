@@ -38,8 +38,8 @@ namespace {
 
 // Generous for a loaded build machine; the work itself takes a fraction of it.
 constexpr double MaxMilliseconds = 1000;
-// Until the largest table loads within the rule (see its test).
-constexpr double LargestTableMilliseconds = 1.5 * MaxMilliseconds;
+// Until the largest table with text in its cells loads within the rule (see its test).
+constexpr double FilledLargestTableMilliseconds = 1.5 * MaxMilliseconds;
 
 struct Shown
 {
@@ -255,19 +255,26 @@ TEST(DocumentCost, TheLargestTableAMemoHoldsLoadsAndPaintsWithinASecond)
     RawDocument older({collapsed});
     older.fullTable(Rows, Columns, QString(), RawDocument::FirstExtraFormat);
 
-    for (const auto &[what, bytes] :
-         {std::pair{"made by the editor", editorTable},
-          std::pair{"stored with collapsed borders", older.bytes()},
-          std::pair{"with text in as many cells as it may hold", filled.bytes()}}) {
+    // With text in its cells, every cell's text is shaped and laid out before the first screen
+    // shows (about 0.7 s on a quiet machine): held to half as much again as the rule, which a
+    // table laid out in more than linear time would still miss by far.
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        double milliseconds;
+    } tables[] = {{"made by the editor", editorTable, MaxMilliseconds},
+                  {"stored with collapsed borders", older.bytes(), MaxMilliseconds},
+                  {"with text in as many cells as it may hold",
+                   filled.bytes(),
+                   FilledLargestTableMilliseconds}};
+    for (const auto &table : tables) {
         for (const int view : {int(TextControl::NormalWrap), int(TextControl::PageView)}) {
-            SCOPED_TRACE(what);
+            SCOPED_TRACE(table.what);
             SCOPED_TRACE(view == TextControl::PageView ? "page view" : "normal view");
-            const Shown shown = loadAndPaint(bytes, view);
+            const Shown shown = loadAndPaint(table.bytes, view);
             EXPECT_TRUE(shown.loaded) << shown.refusal.toStdString();
-            // The largest tables still take about a second here (1.0–1.3 s on a quiet
-            // machine), the rule's own bound: held to half as much again, which a table laid
-            // out in more than linear time would still miss by far.
-            EXPECT_LT(shown.milliseconds, LargestTableMilliseconds);
+            EXPECT_LT(shown.milliseconds, table.milliseconds);
         }
     }
 }

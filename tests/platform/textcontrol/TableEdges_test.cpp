@@ -4,6 +4,7 @@
 #include "RawDocument.h"
 
 #include <platform/runtime/Twips.h>
+#include <platform/textcontrol/DocumentContainer.h>
 #include <platform/textcontrol/DocumentTables.h>
 #include <platform/textcontrol/TableEdges.h>
 #include <platform/textcontrol/TableGeometry.h>
@@ -13,6 +14,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QDebug>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
@@ -243,6 +245,216 @@ TEST(TableEdges, ATableWhoseCellsHaveUnevenLinesKeepsItsCollapsedBorders)
     EXPECT_TRUE(table->format().borderCollapse());
     EXPECT_EQ(table->cellAt(0, 1).format().toTableCellFormat().bottomBorderStyle(),
               QTextFrameFormat::BorderStyle_Dashed);
+}
+
+namespace {
+
+// A cell as a stored table holds it: its place, spans and format (an index into the formats).
+struct StoredCell
+{
+    int row, column, rowSpan, columnSpan, format;
+};
+
+// The table as the reader built it before it made tables drawn while filling them: every
+// place first with the first stored cell's format, each stored cell merged and given its own,
+// filled, then adopted as a whole.
+std::unique_ptr<QTextDocument> adoptedAfterFilling(int rows,
+                                                   int columns,
+                                                   const QTextTableFormat &tableFormat,
+                                                   const QList<QTextFormat> &formats,
+                                                   const QList<StoredCell> &cells)
+{
+    auto document = std::make_unique<QTextDocument>();
+    QTextTable *table = QTextCursor(document.get()).insertTable(rows, columns, tableFormat);
+    const QTextCharFormat first = cells.isEmpty() ? QTextCharFormat()
+                                                  : formats.at(cells.first().format).toCharFormat();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c)
+            table->cellAt(r, c).setFormat(first);
+    }
+    for (const StoredCell &cell : cells) {
+        if (cell.rowSpan > 1 || cell.columnSpan > 1)
+            table->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+        QTextTableCell made = table->cellAt(cell.row, cell.column);
+        made.setFormat(formats.at(cell.format).toCharFormat());
+        made.firstCursorPosition().insertText(u"Zelle"_s);
+    }
+    TableEdges::Adopt(*table);
+    return document;
+}
+
+// A format's properties but its object index, readable in a failure.
+std::string propertiesOf(const QTextFormat &format)
+{
+    QString text;
+    QDebug out(&text);
+    out.nospace() << "type " << format.type();
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        if (it.key() != QTextFormat::ObjectIndex)
+            out << ", " << Qt::hex << it.key() << Qt::dec << "=" << it.value();
+    }
+    return text.toStdString();
+}
+
+} // namespace
+
+// A stored table with collapsed borders is made drawn while the reader fills it, most of its
+// cells in one change: the table, every cell's place and format come out as adopting the filled
+// table makes them.
+TEST(TableEdges, AStoredTableWithCollapsedBordersReadsAsAdoptingItFilledMakesIt)
+{
+    QTextTableFormat brushed = collapsedTableFormat(3);
+    brushed.setBorderBrush(Qt::darkBlue);
+    QTextTableCellFormat shaded = ownCollapsedLine(2);
+    shaded.setBackground(Qt::yellow);
+    QTextTableCellFormat dashed = ownCollapsedLine(2);
+    dashed.setBorderStyle(QTextFrameFormat::BorderStyle_Dashed);
+    QTextTableCellFormat padded;
+    padded.setLeftPadding(7);
+    // Formats past the document's own four.
+    enum : int {
+        Plain = qx::test::RawDocument::CharFormat,
+        OneLine = qx::test::RawDocument::FirstExtraFormat,
+        WideLine,
+        BrushedWide,
+        OwnThree,
+        OwnHalf,
+        Shaded,
+        Padded,
+        Dashed,
+    };
+    const QList<QTextFormat> extra{collapsedTableFormat(1),
+                                   collapsedTableFormat(4),
+                                   brushed,
+                                   ownCollapsedLine(3),
+                                   ownCollapsedLine(0.5),
+                                   shaded,
+                                   padded};
+    // A format that no cell need use keeps every table of its document collapsed until it is
+    // filled, as the reader made all of them before.
+    QList<QTextFormat> withDashed = extra;
+    withDashed.append(dashed);
+    const auto full = [](int rows, int columns, const std::function<int(int, int)> &format) {
+        QList<StoredCell> cells;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                cells.append({r, c, 1, 1, format(r, c)});
+        }
+        return cells;
+    };
+    const struct
+    {
+        const char *what;
+        int table;
+        int rows, columns;
+        QList<StoredCell> cells;
+    } cases[] = {
+            {"plain cells in a grid of one pixel",
+             OneLine,
+             4,
+             5,
+             full(4, 5, [](int, int) { return int(Plain); })},
+            {"a wider table line at the sides",
+             WideLine,
+             3,
+             3,
+             full(3, 3, [](int, int) { return int(Plain); })},
+            {"a coloured table line",
+             BrushedWide,
+             3,
+             4,
+             full(3, 4, [](int, int) { return int(Plain); })},
+            {"cells with lines of their own, wider and narrower",
+             OneLine,
+             4,
+             4,
+             full(4,
+                  4,
+                  [](int r, int c) {
+                      return r == 1 && c == 1   ? int(OwnThree)
+                             : r == 2 && c == 3 ? int(OwnHalf)
+                             : c == 0           ? int(Padded)
+                                                : int(Plain);
+                  })},
+            {"a first cell with a shaded line of its own, like all cells",
+             OneLine,
+             3,
+             3,
+             full(3, 3, [](int, int) { return int(Shaded); })},
+            {"cells spanning columns and rows beside lines of their own",
+             OneLine,
+             4,
+             4,
+             {{0, 0, 1, 2, Plain},
+              {0, 2, 1, 1, OwnThree},
+              {0, 3, 3, 1, Plain},
+              {1, 0, 1, 1, OwnThree},
+              {1, 1, 2, 2, OwnHalf},
+              {2, 0, 1, 1, Plain},
+              {3, 0, 1, 4, Padded}}},
+            {"places no stored cell covers, after a shaded first cell",
+             OneLine,
+             3,
+             4,
+             {{0, 1, 1, 1, Shaded}, {1, 2, 2, 1, OwnThree}, {2, 0, 1, 1, Plain}}},
+            {"no stored cell at all", WideLine, 2, 3, {}},
+            {"a cell with a dashed line, which keeps the borders collapsed",
+             OneLine,
+             3,
+             3,
+             full(3, 3, [](int r, int c) { return r == 1 && c == 2 ? int(Dashed) : int(Plain); })},
+    };
+    const auto stored = [](const QList<QTextFormat> &formats, const auto &c) {
+        qx::test::RawDocument raw(formats);
+        raw.openTable(c.rows, c.columns, c.table);
+        for (const StoredCell &cell : c.cells) {
+            raw.openCell(cell.row, cell.column, cell.rowSpan, cell.columnSpan, cell.format);
+            raw.block(u"Zelle"_s);
+            raw.closeCell();
+        }
+        raw.closeTable();
+        return raw.bytes();
+    };
+    const auto saved = [](const DocumentContent &content) {
+        DocumentParts parts;
+        parts.Body = content.Body.get();
+        return DocumentContainer::save(parts, /*formatTag*/ 3);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool usesDashed = std::any_of(c.cells.cbegin(),
+                                            c.cells.cend(),
+                                            [](const StoredCell &cell) {
+                                                return cell.format == Dashed;
+                                            });
+        const DocumentContent read = DocumentContainer::load(
+                stored(usesDashed ? withDashed : extra, c));
+        QTextTable *table = firstTable(*read.Body);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(saved(read), saved(DocumentContainer::load(stored(withDashed, c))))
+                << "stored again as the table filled before it was drawn";
+
+        QList<QTextFormat> formats{QTextBlockFormat(), QTextCharFormat()};
+        formats.resize(qx::test::RawDocument::FirstExtraFormat);
+        formats.append(withDashed);
+        const std::unique_ptr<QTextDocument> expected = adoptedAfterFilling(
+                c.rows, c.columns, extra.at(c.table - OneLine).toTableFormat(), formats, c.cells);
+        QTextTable *expectedTable = firstTable(*expected);
+        EXPECT_EQ(propertiesOf(table->format()), propertiesOf(expectedTable->format()));
+        for (int r = 0; r < c.rows; ++r) {
+            for (int col = 0; col < c.columns; ++col) {
+                SCOPED_TRACE(testing::Message() << "cell " << r << ", " << col);
+                const QTextTableCell cell = table->cellAt(r, col);
+                const QTextTableCell expectedCell = expectedTable->cellAt(r, col);
+                EXPECT_EQ(cell.row(), expectedCell.row());
+                EXPECT_EQ(cell.column(), expectedCell.column());
+                EXPECT_EQ(cell.rowSpan(), expectedCell.rowSpan());
+                EXPECT_EQ(cell.columnSpan(), expectedCell.columnSpan());
+                EXPECT_EQ(propertiesOf(cell.format()), propertiesOf(expectedCell.format()));
+            }
+        }
+    }
 }
 
 TEST(TableEdges, AnOlderMemosTableOpensDrawnAndKeepsItsLinesThroughSaving)
