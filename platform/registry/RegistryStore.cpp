@@ -193,7 +193,6 @@ Lookup<RegistryKey> RegistryStore::loadUnlocked() const
     }
     if (std::optional<RegistryKey> known = parsedStores().find(m_file, *now))
         return {Status::Ok, std::move(*known)};
-    tellDiskAccess(Operation::Read, m_root);
     Lookup<RegistryKey> result{Status::Ok, {}};
     if (const QString why = readTree(&result.value); !why.isEmpty()) {
         qWarning("registry: %s is left as it is: %s", qPrintable(m_file), qPrintable(why));
@@ -207,6 +206,7 @@ Lookup<RegistryKey> RegistryStore::loadUnlocked() const
 
 QString RegistryStore::readTree(RegistryKey *tree) const
 {
+    tellDiskAccess(Operation::Read, m_root);
     const OutsideRead read = ReadOutsideFile(m_file, kMaxStoreBytes);
     if (!read.ok())
         return read.Error;
@@ -225,8 +225,15 @@ QString RegistryStore::damage() const
 {
     if (!isSupported() || (!QFileInfo(m_file).exists() && !QFileInfo(m_file).isSymLink()))
         return {};
+    // A sound file is kept as parsed, so the start's first lookup does not read it again.
+    const std::optional<FileIdentity> before = identityOf(m_file);
+    if (before && parsedStores().find(m_file, *before))
+        return {};
     RegistryKey tree;
-    return readTree(&tree);
+    const QString why = readTree(&tree);
+    if (why.isEmpty() && before && identityOf(m_file) == before)
+        parsedStores().keep(m_file, *before, tree);
+    return why;
 }
 
 QString RegistryStore::setAside()
