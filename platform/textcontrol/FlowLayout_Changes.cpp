@@ -1,0 +1,116 @@
+// What a change to the document undoes in the text control's own layout: the blocks and frames
+// it lies in are laid out again, a table's unchanged cells keep their measures.
+#include "FlowLayoutEngine.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
+
+namespace qx::platform {
+
+using namespace flow;
+
+FlowLayout::Engine::Box &FlowLayout::Engine::box(const QTextFrame *frame)
+{
+    auto found = m_boxes.find(frame);
+    if (found != m_boxes.end())
+        return found->second;
+    // A frame taken out of the document goes with its box, so no later frame finds it.
+    QObject::connect(frame, &QObject::destroyed, &m_layout, [this, frame] { m_boxes.erase(frame); });
+    return m_boxes[frame];
+}
+
+FlowLayout::Engine::BlockState &FlowLayout::Engine::state(const QTextBlock &block)
+{
+    const auto index = size_t(block.fragmentIndex());
+    if (index >= m_blocks.size())
+        m_blocks.resize(std::max(index + 1, m_blocks.size() * 2));
+    return m_blocks[index];
+}
+
+void FlowLayout::Engine::invalidate(int from, int charsRemoved, int charsAdded)
+{
+    // Only the page's width or height changed: what is measured stays, everything is placed
+    // again, and a block or cell laid out at the same width keeps its lines. A page without a
+    // width lays text out unwrapped, which measures it otherwise.
+    const int length = document().characterCount();
+    const QSizeF page = document().pageSize();
+    const bool onlyPageChanged = from == 0 && charsRemoved == 0 && charsAdded == length
+                                 && length == m_laidLength && page != m_laidPageSize
+                                 && (page.width() < 0) == (m_laidPageSize.width() < 0);
+    m_laidLength = length;
+    m_laidPageSize = page;
+    if (onlyPageChanged) {
+        for (auto &[frame, place] : m_boxes)
+            place.laidWidth = -1;
+        m_rootLaidOut = false;
+        return;
+    }
+    // What is left of the change: from `from` to `end` in the document as it is now. The block
+    // at `from` changed even when only text was taken out of it.
+    const int end = from + charsAdded;
+    // The default font, text option or margins changed: every empty line may be another.
+    if (from == 0 && end >= document().characterCount() - 1)
+        m_bareLines.clear();
+    QTextBlock block = document().findBlock(from);
+    const QTextBlock last = document().findBlock(end);
+    const QTextBlock stop = last.isValid() ? last.next() : QTextBlock();
+    for (; block.isValid() && block != stop; block = block.next()) {
+        block.clearLayout();
+        state(block) = {};
+    }
+    // Every frame the change lies in is laid out again; the others keep their geometry. In a
+    // table only the cells that hold the change are measured again, unless it reached beyond.
+    std::vector<QTextFrame *> frames{document().rootFrame()};
+    while (!frames.empty()) {
+        QTextFrame *frame = frames.back();
+        frames.pop_back();
+        if (frame->firstPosition() > end || frame->lastPosition() < from)
+            continue;
+        Box &place = box(frame);
+        place.laidWidth = -1;
+        place.measured = false;
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            invalidateCells(*table, place, from, end);
+        const QList<QTextFrame *> children = frame->childFrames();
+        frames.insert(frames.end(), children.begin(), children.end());
+    }
+    m_rootLaidOut = false;
+}
+
+void FlowLayout::Engine::invalidateCells(QTextTable &table, Box &place, int from, int end)
+{
+    if (place.structureDirty)
+        return;
+    // A cell's own format lies on the character before its text: a change of it, one character
+    // long, reaches from the cell before into the cell itself.
+    const auto mark = [&](const QTextTableCell &cell) {
+        Cell *known = place.cellOf(cell);
+        if (!known || known->rowSpan != cell.rowSpan() || known->columnSpan != cell.columnSpan())
+            return false;
+        known->dirty = true;
+        return true;
+    };
+    if (table.rows() == place.rows && table.columns() == place.columns) {
+        const QTextTableCell first = table.cellAt(from);
+        const QTextTableCell last = table.cellAt(end);
+        if (first.isValid() && last.isValid()) {
+            if (first == last && mark(first))
+                return;
+            if (first != last && end - from <= 1 && mark(first) && mark(last))
+                return;
+        }
+    }
+    place.structureDirty = true;
+}
+
+void FlowLayout::Engine::ensureLaidOut()
+{
+    if (m_rootLaidOut || document().pageSize().isNull())
+        return;
+    layOutRoot();
+    closeOpenLines(); // nothing stays open beyond one pass
+    m_rootLaidOut = true;
+}
+
+} // namespace qx::platform
