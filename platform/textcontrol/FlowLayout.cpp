@@ -48,7 +48,10 @@ bool FlowLayout::Suits(const TableLoad &load)
 
 bool FlowLayout::Suits(const QTextDocument &document)
 {
-    return Suits(LoadOf(document));
+    // Qt's layout lays a long text out to its end in timer steps after the first screen, a
+    // quarter of a second of the main thread for 1 MB; this layout only what is shown.
+    constexpr int LongText = 64 * 1024;
+    return document.characterCount() > LongText || Suits(LoadOf(document));
 }
 
 void FlowLayout::InstallIfSuited(QTextDocument &document)
@@ -121,6 +124,26 @@ QRectF FlowLayout::oneLineRect(const QTextBlock &block) const
     return m_engine->oneLineRect(block);
 }
 
+void FlowLayout::reportSizeLater()
+{
+    if (m_sizeReportQueued)
+        return;
+    m_sizeReportQueued = true;
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_sizeReportQueued = false;
+                if (document()->pageSize().isNull())
+                    return;
+                const QSizeF size = m_engine->size();
+                if (size != m_reportedSize) {
+                    m_reportedSize = size;
+                    Q_EMIT documentSizeChanged(size);
+                }
+            },
+            Qt::QueuedConnection);
+}
+
 void FlowLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     m_engine->invalidate(from, charsRemoved, charsAdded);
@@ -131,7 +154,7 @@ void FlowLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         m_reportedSize = size;
         Q_EMIT documentSizeChanged(size);
     }
-    Q_EMIT update(QRectF(0, 0, qreal(INT_MAX), qreal(INT_MAX)));
+    Q_EMIT update(m_engine->changedArea());
 }
 
 } // namespace qx::platform

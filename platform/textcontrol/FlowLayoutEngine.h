@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -55,6 +56,12 @@ public:
     QTextDocument &document() const { return *m_layout.document(); }
 
     void invalidate(int from, int charsRemoved, int charsAdded);
+    // What the last change asks to be drawn again, once laid out: the band of the one block of
+    // the root flow it changed when that kept its height, else everything from there down.
+    QRectF changedArea();
+    // Lays the root frame's flow out from the top until it has passed y and the item that holds
+    // position; what lies below waits, its height estimated from the text laid out so far.
+    void layOutRootTo(qreal y, int position = -1);
     void ensureLaidOut();
 
     void draw(QPainter &painter, const PaintContext &context);
@@ -172,8 +179,53 @@ private:
     qreal blockIndent(const QTextBlockFormat &format) const;
     QTextOption optionFor(const QTextBlockFormat &format, Qt::LayoutDirection direction) const;
 
-    void layOutRoot();
+    // What the place of a flow's next item depends on besides the flow.
+    struct FlowStep
+    {
+        QTextBlockFormat previousFormat; // of the last block, frames in between or not
+        bool havePrevious = false;
+        QTextFrame *previousFrame = nullptr; // the item right before, when a frame
+        QTextBlock previousBlock;            // the item right before, when a block
+    };
     void layOutFlow(FlowItems it, Flow &flow, qreal frameWidth);
+    void layOutItem(FlowItems &it, Flow &flow, qreal frameWidth, FlowStep &step);
+
+    // One item of the root frame's flow as laid out: its first block (a frame's first block for
+    // a frame) and the band of the flow from where it starts to where the next item starts.
+    struct RootItem
+    {
+        QTextBlock first;
+        qreal top = 0;
+        qreal bottom = 0;
+    };
+    // How far the root frame's flow is laid out, and what it goes on from.
+    struct RootFront
+    {
+        std::optional<FlowItems> next; // the first item not laid out; none: not started
+        Flow flow;
+        FlowStep step;
+        qreal top = 0; // where the flow starts
+        qreal widestChild = 0;
+        bool done = false;
+    };
+    // The root item that starts with block, among the laid-out ones; -1 when none.
+    ptrdiff_t rootItemOf(const QTextBlock &block) const;
+    // Whether the change of a block leaves what lies around it as it was: a block of the root
+    // flow between two others, with lines that stay inside its band.
+    bool changesAlone(const QTextBlock &block) const;
+    void startRoot();
+    void restartRoot();
+    void advanceRoot();
+    // The document position the first item not laid out starts at; INT_MAX when all are.
+    int nextRootPosition() const;
+    QTextBlock nextRootBlock() const;
+    // The root box's size: what is laid out, and an estimate of the rest.
+    void placeRoot();
+    qreal estimatedRest() const;
+    // The laid-out root items whose bands reach from top to bottom, with one more on each side:
+    // an empty block beside a table is drawn and hit together with the table.
+    FlowItems rootItemsAcross(qreal top, qreal bottom);
+    FlowItems rootRange(const QTextBlock &first, const QTextBlock &end);
     void layOutBlock(const QTextBlock &block,
                      const QTextBlockFormat &format,
                      Flow &flow,
@@ -255,6 +307,10 @@ private:
                 int *position,
                 QTextLayout **layout,
                 Qt::HitTestAccuracy accuracy);
+    Hit hitRoot(const QPointF &point,
+                int *position,
+                QTextLayout **layout,
+                Qt::HitTestAccuracy accuracy);
     Hit hitBlock(const QTextBlock &block,
                  const QPointF &point,
                  int *position,
@@ -277,7 +333,16 @@ private:
     std::unordered_map<quint64, BareLine> m_bareLines; // by block and character format index
     std::vector<QTextBlock> m_openLines; // measured in this pass, their one line kept open
     const QPaintDevice *m_bareLinesDevice = nullptr;
-    bool m_rootLaidOut = false;
+    bool m_rootLaidOut = false; // the root box is placed as far as the front has come
+    RootFront m_root;
+    std::vector<RootItem> m_rootItems;
+    // The lowest point asked for since the page's width changed: laid out again after a change,
+    // so that the size reported after a change does not fall back to an estimate.
+    qreal m_reachY = 0;
+    // The one root block the last change lay in, and its band before the change.
+    QTextBlock m_changedBlock;
+    RootItem m_changedBand;
+    int m_laidBlocks = -1; // the document's blocks at the last change
     int m_laidLength = -1; // the document's length at the last change
     QSizeF m_laidPageSize; // and its page size
     qreal m_idealWidth = 0;

@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <climits>
+
 namespace qx::platform {
 
 using namespace flow;
@@ -40,10 +42,17 @@ void FlowLayout::Engine::invalidate(int from, int charsRemoved, int charsAdded)
                                  && (page.width() < 0) == (m_laidPageSize.width() < 0);
     m_laidLength = length;
     m_laidPageSize = page;
+    const int blocks = document().blockCount();
+    const bool sameBlocks = blocks == m_laidBlocks;
+    m_laidBlocks = blocks;
+    m_changedBlock = QTextBlock();
     if (onlyPageChanged) {
         for (auto &[frame, place] : m_boxes)
             place.laidWidth = -1;
-        m_rootLaidOut = false;
+        restartRoot();
+        // What was asked for at the old width says nothing about the new one: a window made
+        // narrower lays out what it shows, not all that was shown before.
+        m_reachY = 0;
         return;
     }
     // What is left of the change: from `from` to `end` in the document as it is now. The block
@@ -55,6 +64,12 @@ void FlowLayout::Engine::invalidate(int from, int charsRemoved, int charsAdded)
     QTextBlock block = document().findBlock(from);
     const QTextBlock last = document().findBlock(end);
     const QTextBlock stop = last.isValid() ? last.next() : QTextBlock();
+    if (sameBlocks && block == last && changesAlone(block)) {
+        if (const ptrdiff_t item = rootItemOf(block); item >= 0) {
+            m_changedBlock = block;
+            m_changedBand = m_rootItems[size_t(item)];
+        }
+    }
     for (; block.isValid() && block != stop; block = block.next()) {
         block.clearLayout();
         state(block) = {};
@@ -75,7 +90,39 @@ void FlowLayout::Engine::invalidate(int from, int charsRemoved, int charsAdded)
         const QList<QTextFrame *> children = frame->childFrames();
         frames.insert(frames.end(), children.begin(), children.end());
     }
-    m_rootLaidOut = false;
+    restartRoot();
+}
+
+bool FlowLayout::Engine::changesAlone(const QTextBlock &block) const
+{
+    QTextFrame *root = document().rootFrame();
+    const QTextBlock before = block.previous();
+    const QTextBlock after = block.next();
+    const int lineHeight = block.blockFormat().lineHeightType();
+    return document().frameAt(block.position()) == root
+           && (!before.isValid() || document().frameAt(before.position()) == root)
+           && (!after.isValid() || document().frameAt(after.position()) == root)
+           && lineHeight != QTextBlockFormat::FixedHeight
+           && lineHeight != QTextBlockFormat::MinimumHeight;
+}
+
+QRectF FlowLayout::Engine::changedArea()
+{
+    const QRectF everything(0, 0, qreal(INT_MAX), qreal(INT_MAX));
+    if (!m_changedBlock.isValid())
+        return everything;
+    const QTextBlock block = m_changedBlock;
+    m_changedBlock = QTextBlock();
+    layOutRootTo(-Unbounded, block.position());
+    const ptrdiff_t item = rootItemOf(block);
+    if (item < 0)
+        return everything;
+    const RootItem &now = m_rootItems[size_t(item)];
+    if (now.top != m_changedBand.top)
+        return everything;
+    if (now.bottom != m_changedBand.bottom)
+        return QRectF(0, now.top, qreal(INT_MAX), qreal(INT_MAX));
+    return QRectF(0, now.top, qreal(INT_MAX), now.bottom - now.top);
 }
 
 void FlowLayout::Engine::invalidateCells(QTextTable &table, Box &place, int from, int end)
@@ -102,15 +149,6 @@ void FlowLayout::Engine::invalidateCells(QTextTable &table, Box &place, int from
         }
     }
     place.structureDirty = true;
-}
-
-void FlowLayout::Engine::ensureLaidOut()
-{
-    if (m_rootLaidOut || document().pageSize().isNull())
-        return;
-    layOutRoot();
-    closeOpenLines(); // nothing stays open beyond one pass
-    m_rootLaidOut = true;
 }
 
 } // namespace qx::platform

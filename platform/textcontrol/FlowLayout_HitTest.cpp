@@ -120,6 +120,8 @@ FlowLayout::Engine::Hit FlowLayout::Engine::hitFrame(QTextFrame *frame,
                        layout,
                        accuracy);
     }
+    if (frame == document().rootFrame())
+        return hitRoot(relative, position, layout, accuracy);
     QTextFrame::iterator it = frame->begin();
     if (it.atEnd())
         return Hit::Before;
@@ -128,9 +130,24 @@ FlowLayout::Engine::Hit FlowLayout::Engine::hitFrame(QTextFrame *frame,
     return hitFlow(FlowItems(it), Hit::Before, relative, position, layout, accuracy);
 }
 
+// Only the root items about the point are tried: the items above it end before it and those
+// below it start after it, which is what trying them all would find.
+FlowLayout::Engine::Hit FlowLayout::Engine::hitRoot(const QPointF &point,
+                                                    int *position,
+                                                    QTextLayout **layout,
+                                                    Qt::HitTestAccuracy accuracy)
+{
+    FlowItems it = rootItemsAcross(point.y(), point.y());
+    if (it.atEnd())
+        return Hit::Before;
+    *position = it.currentFrame() ? it.currentFrame()->firstPosition()
+                                  : it.currentBlock().position();
+    return hitFlow(it, Hit::Before, point, position, layout, accuracy);
+}
+
 int FlowLayout::Engine::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy)
 {
-    ensureLaidOut();
+    layOutRootTo(point.y());
     if (!m_rootLaidOut)
         return -1;
     QTextFrame *root = document().rootFrame();

@@ -66,7 +66,12 @@ void fillBackground(QPainter &painter,
 
 void FlowLayout::Engine::draw(QPainter &painter, const PaintContext &context)
 {
-    ensureLaidOut();
+    // What is shown and a screen below it, so that the next screen is ready when scrolled to;
+    // without a clip, everything.
+    if (context.clip.isValid())
+        layOutRootTo(context.clip.bottom() + context.clip.height());
+    else
+        ensureLaidOut();
     if (!m_rootLaidOut)
         return;
     drawFrame(painter, context, document().rootFrame(), QPointF());
@@ -92,13 +97,17 @@ void FlowLayout::Engine::drawFrame(QPainter &painter,
     QPointF repaintOffset = origin;
     if (table)
         drawTable(painter, context, *table, rect, &repaint, &repaintOffset);
-    else
+    else if (!frame->parentFrame())
         drawFlow(painter,
                  context,
-                 FlowItems(frame->begin()),
-                 !frame->parentFrame(),
+                 context.clip.isValid() ? rootItemsAcross(context.clip.top() - origin.y(),
+                                                          context.clip.bottom() - origin.y())
+                                        : rootItemsAcross(-Unbounded, Unbounded),
+                 true,
                  origin,
                  &repaint);
+    else
+        drawFlow(painter, context, FlowItems(frame->begin()), false, origin, &repaint);
     if (repaint.isValid()) {
         ensureLines(repaint);
         painter.save();

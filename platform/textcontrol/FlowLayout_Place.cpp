@@ -70,96 +70,66 @@ QTextOption FlowLayout::Engine::optionFor(const QTextBlockFormat &format,
     return option;
 }
 
-void FlowLayout::Engine::layOutRoot()
-{
-    QTextFrame *root = document().rootFrame();
-    Box &place = box(root);
-    const QTextFrameFormat format = root->frameFormat();
-    const qreal inset = format.border() + format.padding();
-    const qreal width = std::max(qreal(0), document().pageSize().width());
-    const qreal contentsWidth = width - 2 * inset - format.leftMargin() - format.rightMargin();
-
-    Flow flow;
-    flow.left = format.leftMargin() + inset;
-    flow.right = flow.left + contentsWidth;
-    flow.y = format.topMargin() + inset;
-    layOutFlow(FlowItems(root->begin()), flow, 0);
-
-    qreal widestChild = 0;
-    for (QTextFrame *child : root->childFrames())
-        widestChild = std::max(widestChild, box(child).size.width());
-    qreal actualWidth = std::max({contentsWidth, widestChild, flow.contentsWidth});
-    if (contentsWidth <= 0)
-        actualWidth = contentsWidth;
-    place.position = {};
-    place.size = QSizeF(actualWidth + 2 * inset + format.leftMargin() + format.rightMargin(),
-                        flow.y + inset + format.bottomMargin());
-    place.laidWidth = width;
-    m_idealWidth = std::max(widestChild, flow.contentsWidth) + 2 * inset + format.leftMargin()
-                   + format.rightMargin();
-    m_clip = QRectF(QPointF(), place.size).adjusted(format.leftMargin(), 0, -format.rightMargin(), 0);
-}
-
 void FlowLayout::Engine::layOutFlow(FlowItems it, Flow &flow, qreal frameWidth)
 {
-    QTextBlockFormat previousFormat;
-    bool havePrevious = false;
-    QTextFrame *previousFrame = nullptr;
-    QTextBlock previousBlock;
-    while (!it.atEnd()) {
-        if (QTextFrame *frame = it.currentFrame()) {
-            Box &place = box(frame);
-            QPointF position(flow.left, flow.y);
-            if (auto *table = qobject_cast<QTextTable *>(frame)) {
-                // In a cell a table takes the cell's width; elsewhere its format's share of the flow.
-                qreal width = frameWidth;
-                if (width == 0) {
-                    const QTextLength length = table->format().width();
-                    width = length.value(flow.right - flow.left);
-                }
-                if (place.laidWidth != width)
-                    layOutTable(*table, width);
-                const Qt::Alignment alignment = table->format().alignment()
-                                                & Qt::AlignHorizontal_Mask;
-                if (flow.right - flow.left > place.size.width()) {
-                    if (alignment & Qt::AlignRight)
-                        position.rx() += flow.right - place.size.width();
-                    else if (alignment & Qt::AlignHCenter)
-                        position.rx() += (flow.right - place.size.width()) / 2;
-                }
+    FlowStep step;
+    while (!it.atEnd())
+        layOutItem(it, flow, frameWidth, step);
+}
+
+void FlowLayout::Engine::layOutItem(FlowItems &it, Flow &flow, qreal frameWidth, FlowStep &step)
+{
+    if (QTextFrame *frame = it.currentFrame()) {
+        Box &place = box(frame);
+        QPointF position(flow.left, flow.y);
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            // In a cell a table takes the cell's width; elsewhere its format's share of the flow.
+            qreal width = frameWidth;
+            if (width == 0) {
+                const QTextLength length = table->format().width();
+                width = length.value(flow.right - flow.left);
             }
-            place.position = position;
-            place.cell = flow.cell;
-            flow.y += place.size.height();
-            previousFrame = frame;
-            previousBlock = QTextBlock();
-            ++it;
-            continue;
+            if (place.laidWidth != width)
+                layOutTable(*table, width);
+            const Qt::Alignment alignment = table->format().alignment() & Qt::AlignHorizontal_Mask;
+            if (flow.right - flow.left > place.size.width()) {
+                if (alignment & Qt::AlignRight)
+                    position.rx() += flow.right - place.size.width();
+                else if (alignment & Qt::AlignHCenter)
+                    position.rx() += (flow.right - place.size.width()) / 2;
+            }
         }
-        const QTextBlock block = it.currentBlock();
+        place.position = position;
+        place.cell = flow.cell;
+        flow.y += place.size.height();
+        step.previousFrame = frame;
+        step.previousBlock = QTextBlock();
         ++it;
-        const QTextBlockFormat format = block.blockFormat();
-        const qreal top = flow.y;
-        layOutBlock(block, format, flow, havePrevious ? &previousFormat : nullptr);
-        if (isEmptyBlockBeforeTable(block, format, it)) {
-            const qreal bottomMargin = previousBlock.isValid()
-                                               ? previousBlock.blockFormat().bottomMargin()
-                                               : 0;
-            flow.y = top + std::max(bottomMargin, format.topMargin());
-        } else if (isEmptyBlockAfterTable(block, previousFrame)) {
-            ensureLines(block);
-            const Box &table = box(previousFrame);
-            QTextLayout *layout = block.layout();
-            layout->setPosition(QPointF(table.position.x() + table.size.width(),
-                                        table.position.y() + table.size.height()
-                                                - layout->boundingRect().height()));
-            flow.y = top;
-        }
-        previousFormat = format;
-        havePrevious = true;
-        previousBlock = block;
-        previousFrame = nullptr;
+        return;
     }
+    const QTextBlock block = it.currentBlock();
+    ++it;
+    const QTextBlockFormat format = block.blockFormat();
+    const qreal top = flow.y;
+    layOutBlock(block, format, flow, step.havePrevious ? &step.previousFormat : nullptr);
+    if (isEmptyBlockBeforeTable(block, format, it)) {
+        const qreal bottomMargin = step.previousBlock.isValid()
+                                           ? step.previousBlock.blockFormat().bottomMargin()
+                                           : 0;
+        flow.y = top + std::max(bottomMargin, format.topMargin());
+    } else if (isEmptyBlockAfterTable(block, step.previousFrame)) {
+        ensureLines(block);
+        const Box &table = box(step.previousFrame);
+        QTextLayout *layout = block.layout();
+        layout->setPosition(QPointF(table.position.x() + table.size.width(),
+                                    table.position.y() + table.size.height()
+                                            - layout->boundingRect().height()));
+        flow.y = top;
+    }
+    step.previousFormat = format;
+    step.havePrevious = true;
+    step.previousBlock = block;
+    step.previousFrame = nullptr;
 }
 
 void FlowLayout::Engine::layOutBlock(const QTextBlock &block,

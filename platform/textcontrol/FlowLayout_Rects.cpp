@@ -13,7 +13,10 @@ using namespace flow;
 
 QSizeF FlowLayout::Engine::size()
 {
-    ensureLaidOut();
+    // At least a few screens: a short document is measured exactly, a long one from what its
+    // first screens hold.
+    constexpr qreal MeasuredHeight = 3000;
+    layOutRootTo(std::max(m_reachY, MeasuredHeight));
     return m_rootLaidOut ? box(document().rootFrame()).size : QSizeF();
 }
 
@@ -25,7 +28,9 @@ qreal FlowLayout::Engine::idealWidth()
 
 QRectF FlowLayout::Engine::frameRect(QTextFrame *frame)
 {
-    ensureLaidOut();
+    if (!frame->parentFrame())
+        return {QPointF(), size()};
+    layOutRootTo(-Unbounded, frame->firstPosition());
     if (!m_rootLaidOut)
         return {};
     QPointF position;
@@ -44,7 +49,8 @@ QRectF FlowLayout::Engine::frameRect(QTextFrame *frame)
 
 QRectF FlowLayout::Engine::blockRect(const QTextBlock &block)
 {
-    ensureLaidOut();
+    if (block.isValid())
+        layOutRootTo(-Unbounded, block.position());
     if (!m_rootLaidOut || !block.isValid() || !block.isVisible())
         return {};
     ensureLines(block);
@@ -77,7 +83,8 @@ QPointF FlowLayout::Engine::flowOrigin(const QTextBlock &block)
 
 QRectF FlowLayout::Engine::oneLineRect(const QTextBlock &block)
 {
-    ensureLaidOut();
+    if (block.isValid())
+        layOutRootTo(-Unbounded, block.position());
     if (!m_rootLaidOut || !block.isValid() || !block.isVisible())
         return {};
     const BlockState &known = state(block);

@@ -1,0 +1,181 @@
+// Laying out the root frame's flow from the top only as far as it is asked for (what is shown,
+// a block or frame whose rectangle is read), and estimating the height of the rest from the
+// text laid out so far: a long text opens at the cost of its first screens, and the rest is
+// laid out when it is scrolled to.
+#include "FlowLayoutEngine.h"
+
+#include <QFontMetricsF>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+
+#include <climits>
+
+namespace qx::platform {
+
+using namespace flow;
+
+void FlowLayout::Engine::ensureLaidOut()
+{
+    layOutRootTo(Unbounded, INT_MAX);
+}
+
+void FlowLayout::Engine::layOutRootTo(qreal y, int position)
+{
+    if (document().pageSize().isNull())
+        return;
+    if (!m_root.next)
+        startRoot();
+    const bool advancing = !m_root.done && (m_root.flow.y <= y || nextRootPosition() <= position);
+    if (m_rootLaidOut && !advancing)
+        return;
+    const QSizeF before = box(document().rootFrame()).size;
+    while (!m_root.done && (m_root.flow.y <= y || nextRootPosition() <= position))
+        advanceRoot();
+    closeOpenLines(); // nothing stays open beyond one pass
+    m_reachY = std::max(m_reachY, m_root.flow.y);
+    placeRoot();
+    m_rootLaidOut = true;
+    // Laid out further while drawing or being asked: the estimate of the rest changed.
+    if (advancing && box(document().rootFrame()).size != before)
+        m_layout.reportSizeLater();
+}
+
+void FlowLayout::Engine::restartRoot()
+{
+    m_root = {};
+    m_rootItems.clear();
+    m_rootLaidOut = false;
+}
+
+void FlowLayout::Engine::startRoot()
+{
+    QTextFrame *root = document().rootFrame();
+    const QTextFrameFormat format = root->frameFormat();
+    const qreal inset = format.border() + format.padding();
+    const qreal width = std::max(qreal(0), document().pageSize().width());
+    const qreal contentsWidth = width - 2 * inset - format.leftMargin() - format.rightMargin();
+    m_root = {};
+    m_rootItems.clear();
+    m_root.flow.left = format.leftMargin() + inset;
+    m_root.flow.right = m_root.flow.left + contentsWidth;
+    m_root.flow.y = format.topMargin() + inset;
+    m_root.top = m_root.flow.y;
+    m_root.next = rootRange(document().begin(), QTextBlock());
+    m_root.done = m_root.next->atEnd();
+}
+
+void FlowLayout::Engine::advanceRoot()
+{
+    FlowItems &it = *m_root.next;
+    QTextFrame *frame = it.currentFrame();
+    RootItem item;
+    item.first = nextRootBlock();
+    item.top = m_root.flow.y;
+    layOutItem(it, m_root.flow, 0, m_root.step);
+    if (frame)
+        m_root.widestChild = std::max(m_root.widestChild, box(frame).size.width());
+    item.bottom = m_root.flow.y;
+    m_rootItems.push_back(item);
+    m_root.done = it.atEnd();
+}
+
+int FlowLayout::Engine::nextRootPosition() const
+{
+    if (!m_root.next || m_root.next->atEnd())
+        return INT_MAX;
+    const QTextFrame *frame = m_root.next->currentFrame();
+    return frame ? frame->firstPosition() : m_root.next->currentBlock().position();
+}
+
+ptrdiff_t FlowLayout::Engine::rootItemOf(const QTextBlock &block) const
+{
+    const int position = block.position();
+    const auto after = std::upper_bound(m_rootItems.begin(),
+                                        m_rootItems.end(),
+                                        position,
+                                        [](int at, const RootItem &item) {
+                                            return at < item.first.position();
+                                        });
+    if (after == m_rootItems.begin() || (after - 1)->first != block)
+        return -1;
+    return after - 1 - m_rootItems.begin();
+}
+
+QTextBlock FlowLayout::Engine::nextRootBlock() const
+{
+    if (!m_root.next || m_root.next->atEnd())
+        return {};
+    const QTextFrame *frame = m_root.next->currentFrame();
+    return frame ? document().findBlock(frame->firstPosition()) : m_root.next->currentBlock();
+}
+
+void FlowLayout::Engine::placeRoot()
+{
+    QTextFrame *root = document().rootFrame();
+    Box &place = box(root);
+    const QTextFrameFormat format = root->frameFormat();
+    const qreal inset = format.border() + format.padding();
+    const qreal width = std::max(qreal(0), document().pageSize().width());
+    const qreal contentsWidth = width - 2 * inset - format.leftMargin() - format.rightMargin();
+    const Flow &flow = m_root.flow;
+    qreal actualWidth = std::max({contentsWidth, m_root.widestChild, flow.contentsWidth});
+    if (contentsWidth <= 0)
+        actualWidth = contentsWidth;
+    place.position = {};
+    place.size = QSizeF(actualWidth + 2 * inset + format.leftMargin() + format.rightMargin(),
+                        flow.y + estimatedRest() + inset + format.bottomMargin());
+    place.laidWidth = width;
+    m_idealWidth = std::max(m_root.widestChild, flow.contentsWidth) + 2 * inset
+                   + format.leftMargin() + format.rightMargin();
+    m_clip = QRectF(QPointF(), place.size).adjusted(format.leftMargin(), 0, -format.rightMargin(), 0);
+}
+
+qreal FlowLayout::Engine::estimatedRest() const
+{
+    if (m_root.done)
+        return 0;
+    const int laid = nextRootPosition();
+    const int rest = document().characterCount() - laid;
+    if (rest <= 0)
+        return 0;
+    const qreal laidHeight = m_root.flow.y - m_root.top;
+    if (laid > 0 && laidHeight > 0)
+        return rest * laidHeight / laid;
+    // Nothing laid out yet: lines of the default font's average characters.
+    const QFontMetricsF metrics = m_layout.paintDevice() ? QFontMetricsF(document().defaultFont(),
+                                                                         m_layout.paintDevice())
+                                                         : QFontMetricsF(document().defaultFont());
+    const qreal lineWidth = std::max(m_root.flow.right - m_root.flow.left,
+                                     metrics.averageCharWidth());
+    return rest * metrics.averageCharWidth() / lineWidth * metrics.lineSpacing();
+}
+
+FlowLayout::Engine::FlowItems FlowLayout::Engine::rootRange(const QTextBlock &first,
+                                                            const QTextBlock &end)
+{
+    QTextFrame *root = document().rootFrame();
+    return FlowItems(document(), root, first, end, !root->childFrames().isEmpty());
+}
+
+FlowLayout::Engine::FlowItems FlowLayout::Engine::rootItemsAcross(qreal top, qreal bottom)
+{
+    const auto reaching = std::lower_bound(m_rootItems.begin(),
+                                           m_rootItems.end(),
+                                           top,
+                                           [](const RootItem &item, qreal y) {
+                                               return item.bottom < y;
+                                           });
+    const auto below = std::upper_bound(m_rootItems.begin(),
+                                        m_rootItems.end(),
+                                        bottom,
+                                        [](qreal y, const RootItem &item) { return y < item.top; });
+    const size_t first = size_t(std::max(reaching - m_rootItems.begin() - 1, ptrdiff_t(0)));
+    const size_t end = std::min(size_t(below - m_rootItems.begin()) + 1, m_rootItems.size());
+    if (first >= end)
+        return rootRange({}, {});
+    return rootRange(m_rootItems[first].first,
+                     end < m_rootItems.size() ? m_rootItems[end].first : nextRootBlock());
+}
+
+} // namespace qx::platform
