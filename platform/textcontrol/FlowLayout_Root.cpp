@@ -26,14 +26,22 @@ void FlowLayout::Engine::layOutRootTo(qreal y, int position)
         return;
     if (!m_root.next)
         startRoot();
-    const bool advancing = !m_root.done && (m_root.flow.y <= y || nextRootPosition() <= position);
+    // A frame is never the last item laid out: the empty block after a table lies in its
+    // bottom right corner.
+    const auto wanting = [&] {
+        return m_root.flow.y <= y || nextRootPosition() <= position || m_root.step.previousFrame;
+    };
+    const bool advancing = !m_root.done && wanting();
     if (m_rootLaidOut && !advancing)
         return;
     const QSizeF before = box(document().rootFrame()).size;
-    while (!m_root.done && (m_root.flow.y <= y || nextRootPosition() <= position))
+    while (!m_root.done && wanting())
         advanceRoot();
     closeOpenLines(); // nothing stays open beyond one pass
-    m_reachY = std::max(m_reachY, m_root.flow.y);
+    // Where the last item laid out starts, not where it ends: asked for again, that point
+    // needs no further item.
+    if (!m_rootItems.empty())
+        m_reachY = std::max(m_reachY, m_rootItems.back().top);
     placeRoot();
     m_rootLaidOut = true;
     // Laid out further while drawing or being asked: the estimate of the rest changed.
