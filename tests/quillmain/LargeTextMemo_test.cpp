@@ -8,6 +8,7 @@
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextTables.h>
 
+#include <support/CpuClock.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 #include <support/ViewportResizes.h>
@@ -166,8 +167,13 @@ TEST(LargeTextMemo, ALongTextOpensLaidOutAtItsTopAndWhatIsTypedAtItsEndAndMiddle
     program.pressKey(QKeySequence::Save);
     program.newTextMemo();
 
+    const test::CpuClock clock;
     program.clickNode(id);
     standOpen();
+    const double opening = clock.elapsed();
+    RecordProperty("open_cpu_ms", int(opening));
+    // Qt's layout took a quarter of a second for the text alone, in its timer steps.
+    EXPECT_LT(opening, 150) << "the opening with everything it set off, in milliseconds";
     TextControl &editor = program.editor();
     QTextDocument &document = *editor.document();
     ASSERT_TRUE(document.toPlainText().startsWith(u"Anfang "_s));
