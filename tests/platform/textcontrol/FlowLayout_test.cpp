@@ -837,13 +837,14 @@ INSTANTIATE_TEST_SUITE_P(
                    + (std::get<1>(info.param) ? "_LaidToTheEnd" : "_FirstScreenLaidOut");
         });
 
-// A long memo in the editor: it takes the own layout when it opens, or once typing or a paste
-// makes it long, and what is typed at its end is there when it is saved and read again; a
-// screen reader finds the characters there.
+// A long memo in the editor: it takes the own layout when it opens, or once a paste makes it
+// long; a word near its end is found and shown, what is typed at its end is there when it is
+// saved and read again, and a screen reader finds the characters there.
 TEST(FlowLayoutInTheEditor, ALongMemoTakesTheOwnLayoutAndWhatIsTypedAtItsEndIsSaved)
 {
     qx::platform::TextControl source;
     qx::test::fillLargeDocument(source, 200 * 1024, /*tableAndPictures*/ false);
+    QTextCursor(source.document()->lastBlock()).insertText(QStringLiteral("Schlusswort "));
     qx::platform::TextControl control;
     control.resize(800, 600);
     control.show();
@@ -852,6 +853,12 @@ TEST(FlowLayoutInTheEditor, ALongMemoTakesTheOwnLayoutAndWhatIsTypedAtItsEndIsSa
     QCoreApplication::processEvents();
     ASSERT_TRUE(qobject_cast<FlowLayout *>(control.document()->documentLayout()));
     EXPECT_EQ(control.document()->lastBlock().layout()->lineCount(), 0);
+
+    // Found far below what is laid out, and shown.
+    const int found = control.find(QStringLiteral("Schlusswort"), 0, 0);
+    EXPECT_EQ(found, control.document()->lastBlock().position());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(control.viewport()->rect().contains(control.cursorRect()));
 
     control.setFocus();
     QTest::keyClick(&control, Qt::Key_End, Qt::ControlModifier);
