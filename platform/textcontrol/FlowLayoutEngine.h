@@ -191,12 +191,17 @@ private:
     void layOutItem(FlowItems &it, Flow &flow, qreal frameWidth, FlowStep &step);
 
     // One item of the root frame's flow as laid out: its first block (a frame's first block for
-    // a frame) and the band of the flow from where it starts to where the next item starts.
+    // a frame) and the band of the flow from where it starts to where the next item starts;
+    // and what the flow had reached before it, to go on from it after a change below.
     struct RootItem
     {
         QTextBlock first;
+        QTextFrame *frame = nullptr;
+        int position = 0; // where it started when laid out: true for all before a change
         qreal top = 0;
         qreal bottom = 0;
+        qreal contentsWidth = 0;
+        qreal widestChild = 0;
     };
     // How far the root frame's flow is laid out, and what it goes on from.
     struct RootFront
@@ -215,6 +220,9 @@ private:
     bool changesAlone(const QTextBlock &block) const;
     void startRoot();
     void restartRoot();
+    // Forgets the root items from the one before the item that holds position on, and goes on
+    // from there: what lies above a change stays laid out.
+    void resumeRootBefore(int position);
     void advanceRoot();
     // The document position the first item not laid out starts at; INT_MAX when all are.
     int nextRootPosition() const;

@@ -90,7 +90,7 @@ void FlowLayout::Engine::invalidate(int from, int charsRemoved, int charsAdded)
         const QList<QTextFrame *> children = frame->childFrames();
         frames.insert(frames.end(), children.begin(), children.end());
     }
-    restartRoot();
+    resumeRootBefore(from);
 }
 
 bool FlowLayout::Engine::changesAlone(const QTextBlock &block) const

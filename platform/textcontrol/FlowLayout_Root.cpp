@@ -56,6 +56,44 @@ void FlowLayout::Engine::restartRoot()
     m_rootLaidOut = false;
 }
 
+void FlowLayout::Engine::resumeRootBefore(int position)
+{
+    const auto holding = std::upper_bound(m_rootItems.begin(),
+                                          m_rootItems.end(),
+                                          position,
+                                          [](int at, const RootItem &item) {
+                                              return at < item.position;
+                                          });
+    // The item before the one that holds the change is laid out again too: an empty block
+    // before a table, and the margin between two blocks, depend on the item after them.
+    const ptrdiff_t resumed = holding - m_rootItems.begin() - 2;
+    if (!m_root.next || resumed <= 0) {
+        restartRoot();
+        return;
+    }
+    const RootItem &item = m_rootItems[size_t(resumed)];
+    m_root.flow.y = item.top;
+    m_root.flow.contentsWidth = item.contentsWidth;
+    m_root.widestChild = item.widestChild;
+    m_root.step = {};
+    const RootItem &before = m_rootItems[size_t(resumed - 1)];
+    if (before.frame)
+        m_root.step.previousFrame = before.frame;
+    else
+        m_root.step.previousBlock = before.first;
+    for (ptrdiff_t i = resumed - 1; i >= 0; --i) {
+        if (!m_rootItems[size_t(i)].frame) {
+            m_root.step.previousFormat = m_rootItems[size_t(i)].first.blockFormat();
+            m_root.step.havePrevious = true;
+            break;
+        }
+    }
+    m_root.next = rootRange(item.first, QTextBlock());
+    m_root.done = m_root.next->atEnd();
+    m_rootItems.resize(size_t(resumed));
+    m_rootLaidOut = false;
+}
+
 void FlowLayout::Engine::startRoot()
 {
     QTextFrame *root = document().rootFrame();
@@ -79,7 +117,11 @@ void FlowLayout::Engine::advanceRoot()
     QTextFrame *frame = it.currentFrame();
     RootItem item;
     item.first = nextRootBlock();
+    item.frame = frame;
+    item.position = nextRootPosition();
     item.top = m_root.flow.y;
+    item.contentsWidth = m_root.flow.contentsWidth;
+    item.widestChild = m_root.widestChild;
     layOutItem(it, m_root.flow, 0, m_root.step);
     if (frame)
         m_root.widestChild = std::max(m_root.widestChild, box(frame).size.width());
@@ -103,7 +145,7 @@ ptrdiff_t FlowLayout::Engine::rootItemOf(const QTextBlock &block) const
                                         m_rootItems.end(),
                                         position,
                                         [](int at, const RootItem &item) {
-                                            return at < item.first.position();
+                                            return at < item.position;
                                         });
     if (after == m_rootItems.begin() || (after - 1)->first != block)
         return -1;

@@ -775,6 +775,16 @@ const LongChange longChanges[] = {
          [](QTextDocument &document) {
              at(document, document.characterCount() * 3 / 4).insertText(QStringLiteral("x"));
          }},
+        {"ALetterAfterAParagraphWithMargins",
+         [](QTextDocument &document) {
+             at(document, document.findBlockByNumber(403).position()).insertText(QStringLiteral("x"));
+         }},
+        {"ALetterBelowATable",
+         [](QTextDocument &document) {
+             QTextFrame *table = document.rootFrame()->childFrames().at(2);
+             const QTextBlock after = document.findBlock(table->lastPosition() + 1).next();
+             at(document, after.position()).insertText(QStringLiteral("x"));
+         }},
         {"ALetterAtTheEnd",
          [](QTextDocument &document) {
              at(document, document.characterCount() - 1).insertText(QStringLiteral("x"));
