@@ -121,7 +121,7 @@ QRectF FlowLayout::Engine::changedArea()
     if (now.top != m_changedBand.top)
         return everything;
     if (now.bottom != m_changedBand.bottom)
-        return QRectF(0, now.top, qreal(INT_MAX), qreal(INT_MAX));
+        return QRectF(0, now.top, qreal(INT_MAX), qreal(INT_MAX) - now.top);
     return QRectF(0, now.top, qreal(INT_MAX), now.bottom - now.top);
 }
 
