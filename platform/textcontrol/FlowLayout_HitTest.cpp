@@ -113,12 +113,18 @@ FlowLayout::Engine::Hit FlowLayout::Engine::hitFrame(QTextFrame *frame,
             return Hit::Before;
         const QTextTableCell cell = table->cellAt(known->row, known->column);
         *position = cell.firstPosition();
-        return hitFlow(itemsOf(*table, place, *known),
-                       Hit::Inside,
-                       relative - place.cellOrigin(*known),
-                       position,
-                       layout,
-                       accuracy);
+        const Hit hit = hitFlow(itemsOf(*table, place, *known),
+                                Hit::Inside,
+                                relative - place.cellOrigin(*known),
+                                position,
+                                layout,
+                                accuracy);
+        if (hit == Hit::Exact)
+            return hit;
+        // As in Qt's layout, a point in a cell stays in it: under its text, at its text's end.
+        if (hit == Hit::After)
+            *position = cell.lastPosition();
+        return Hit::Inside;
     }
     if (frame == document().rootFrame())
         return hitRoot(relative, position, layout, accuracy);

@@ -648,9 +648,6 @@ TEST_F(FlowLayoutLongText, PointsBelowWhatIsLaidOutAreHitAsQtHitsThem)
             continue;
         const QRectF rect = qtLayout->blockBoundingRect(a);
         points.push_back(rect.topLeft() + QPointF(5, 3));
-        // Around the paragraphs; a table's cells are hit by what lays them out in any text.
-        if (qobject_cast<QTextTable *>(qt->frameAt(a.position())))
-            continue;
         points.push_back({1, rect.center().y()});                 // in the left margin
         points.push_back({LongTextWidth - 2, rect.bottom() - 2}); // right of the last line
         points.push_back({rect.center().x(), rect.bottom() + 1}); // between paragraphs
@@ -662,10 +659,9 @@ TEST_F(FlowLayoutLongText, PointsBelowWhatIsLaidOutAreHitAsQtHitsThem)
                 << point.x() << "," << point.y() << " \""
                 << qt->findBlock(qtHit).text().left(20).toStdString() << "\"";
     }
-    // Exactly on a character of the text around the tables, as a link under the mouse is found.
+    // Exactly on a character, as a link under the mouse is found.
     for (QTextBlock a = qt->begin(); a.isValid(); a = a.next()) {
-        if (a.blockNumber() % 7 != 0 || a.length() < 4 || a.layout()->lineCount() == 0
-            || qobject_cast<QTextTable *>(qt->frameAt(a.position())))
+        if (a.blockNumber() % 7 != 0 || a.length() < 4 || a.layout()->lineCount() == 0)
             continue;
         const QPointF point = qtLayout->blockBoundingRect(a).topLeft()
                               + QPointF(a.layout()->lineAt(0).cursorToX(2), 3);
