@@ -159,9 +159,9 @@ TEST(LargeTextMemo, ALongTextOpensLaidOutAtItsTopAndWhatIsTypedAtItsEndAndMiddle
     {
         TextControl source;
         test::fillLargeDocument(source, 850 * 1024, /*tableAndPictures*/ true);
-        program.memoWindow().rtfText->loadFromMemory(
-                source.saveToMemory(TextControl::FormatStorageAnsi),
-                TextControl::FormatStorageAnsi);
+        program.memoWindow().rtfText->loadFromMemory(source.saveToMemory(
+                                                             TextControl::FormatStorageAnsi),
+                                                     TextControl::FormatStorageAnsi);
     }
     program.typeText(u"Anfang "_s);
     program.pressKey(QKeySequence::Save);
@@ -186,7 +186,8 @@ TEST(LargeTextMemo, ALongTextOpensLaidOutAtItsTopAndWhatIsTypedAtItsEndAndMiddle
     editor.setFocus(Qt::MouseFocusReason);
     program.pressKey(QKeySequence(Qt::CTRL | Qt::Key_End));
     standOpen();
-    EXPECT_GE(bar.value(), bar.maximum() - editor.cursorRect().height()) << "the view shows the end";
+    EXPECT_GE(bar.value(), bar.maximum() - editor.cursorRect().height())
+            << "the view shows the end";
     EXPECT_TRUE(editor.viewport()->rect().contains(editor.cursorRect()));
     EXPECT_NEAR(estimated, bar.maximum(), bar.maximum() / 4)
             << "the scroll bar was about as long before the end was laid out";

@@ -554,7 +554,9 @@ void longText(QTextCursor &cursor)
         }
         if (i % 150 == 75) {
             cursor.insertBlock(QTextBlockFormat());
-            QTextTable *table = cursor.insertTable(3, 3, qx::platform::TableEdges::NewTableFormat(1));
+            QTextTable *table = cursor.insertTable(3,
+                                                   3,
+                                                   qx::platform::TableEdges::NewTableFormat(1));
             qx::platform::TableEdges::Derive(*table);
             fill(*table);
             cursor.movePosition(QTextCursor::End);
@@ -766,7 +768,9 @@ QTextCursor at(QTextDocument &document, int position)
 
 const LongChange longChanges[] = {
         {"ALetterOnTheFirstScreen",
-         [](QTextDocument &document) { at(document, 5).insertText(QStringLiteral("x")); }},
+         [](QTextDocument &document) {
+             at(document, 5).insertText(QStringLiteral("x"));
+         }},
         {"ALetterFarBelowTheFirstScreen",
          [](QTextDocument &document) {
              at(document, document.characterCount() * 3 / 4).insertText(QStringLiteral("x"));
@@ -786,7 +790,9 @@ const LongChange longChanges[] = {
              at(document, document.characterCount() - 1).insertText(QStringLiteral("x"));
          }},
         {"AParagraphSplitOnTheFirstScreen",
-         [](QTextDocument &document) { at(document, 40).insertBlock(); }},
+         [](QTextDocument &document) {
+             at(document, 40).insertBlock();
+         }},
         {"TwoParagraphsJoinedOnTheFirstScreen",
          [](QTextDocument &document) {
              at(document, document.findBlockByNumber(3).position()).deletePreviousChar();
@@ -813,7 +819,10 @@ const LongChange longChanges[] = {
              cursor.select(QTextCursor::Document);
              cursor.insertText(QStringLiteral("kurz"));
          }},
-        {"ANarrowerPage", [](QTextDocument &document) { document.setTextWidth(350); }},
+        {"ANarrowerPage",
+         [](QTextDocument &document) {
+             document.setTextWidth(350);
+         }},
 };
 
 class FlowLayoutLongTextChanges : public testing::TestWithParam<std::tuple<LongChange, bool>>
@@ -834,14 +843,14 @@ TEST_P(FlowLayoutLongTextChanges, EverythingIsWhereQtPutsItAfterTheChange)
     expectPlacedAsQtDoes(ours, ours.textWidth());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-        Changes,
-        FlowLayoutLongTextChanges,
-        testing::Combine(testing::ValuesIn(longChanges), testing::Bool()),
-        [](const testing::TestParamInfo<std::tuple<LongChange, bool>> &info) {
-            return std::string(std::get<0>(info.param).name)
-                   + (std::get<1>(info.param) ? "_LaidToTheEnd" : "_FirstScreenLaidOut");
-        });
+INSTANTIATE_TEST_SUITE_P(Changes,
+                         FlowLayoutLongTextChanges,
+                         testing::Combine(testing::ValuesIn(longChanges), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<LongChange, bool>> &info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) ? "_LaidToTheEnd"
+                                                               : "_FirstScreenLaidOut");
+                         });
 
 // A long memo in the editor: it takes the own layout when it opens, or once a paste makes it
 // long; a word near its end is found and shown, what is typed at its end is there when it is
