@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -161,6 +162,34 @@ void TypeAtEndOfLongMemo(benchmark::State &state)
     typeLetters(state, editor);
 }
 
+// A letter typed at the top of a memo of 20,000 short lines (about 800 KB), after a jump to
+// its end laid all of it out.
+void TypeAtTopOfManyLinesAfterTheEnd(benchmark::State &state)
+{
+    ShownEditor editor;
+    {
+        TextControl source;
+        QTextCursor cursor(source.document());
+        cursor.beginEditBlock();
+        for (int line = 0; line < 20'000; ++line) {
+            if (line > 0)
+                cursor.insertBlock();
+            cursor.insertText(QStringLiteral("Zeile %1 mit ein paar Wörtern darin.").arg(line));
+        }
+        cursor.endEditBlock();
+        editor.control.loadFromMemory(source.saveToMemory(TextControl::FormatStorageAnsi),
+                                      TextControl::FormatStorageAnsi);
+    }
+    paint(editor.control, editor.screen);
+    editor.control.moveCursor(QTextCursor::End);
+    paint(editor.control, editor.screen);
+    untilIdle();
+    editor.control.moveCursor(QTextCursor::Start);
+    paint(editor.control, editor.screen);
+    untilIdle();
+    typeLetters(state, editor);
+}
+
 // Ctrl+End right after the long memo opened: the text up to its end is laid out.
 void JumpToEndOfLongMemo(benchmark::State &state)
 {
@@ -206,6 +235,10 @@ BENCHMARK(OpenMemo)
         ->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeAtTopOfLongMemo)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeAtEndOfLongMemo)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeAtTopOfManyLinesAfterTheEnd)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
 BENCHMARK(JumpToEndOfLongMemo)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageDownLongMemo)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 

@@ -202,6 +202,7 @@ private:
         qreal bottom = 0;
         qreal contentsWidth = 0;
         qreal widestChild = 0;
+        qreal bottomMargin = 0; // a block's, which the next item's place depends on
     };
     // How far the root frame's flow is laid out, and what it goes on from.
     struct RootFront
@@ -350,6 +351,17 @@ private:
     // The one root block the last change lay in, and its band before the change.
     QTextBlock m_changedBlock;
     RootItem m_changedBand;
+    // What lay below that block: taken back as it was once the block is laid out again and
+    // ends where it ended, with the same margin.
+    struct Below
+    {
+        size_t index = 0; // the changed block's item
+        std::vector<RootItem> items;
+        RootFront front;
+        int shift = 0; // how far the change moved the positions after it
+    };
+    std::optional<Below> m_below;
+    void takeBackBelow(const RootItem &changed);
     int m_laidBlocks = -1; // the document's blocks at the last change
     int m_laidLength = -1; // the document's length at the last change
     QSizeF m_laidPageSize; // and its page size

@@ -46,6 +46,7 @@ void FlowLayout::Engine::invalidate(int from, int charsRemoved, int charsAdded)
     const bool sameBlocks = blocks == m_laidBlocks;
     m_laidBlocks = blocks;
     m_changedBlock = QTextBlock();
+    m_below.reset();
     if (onlyPageChanged) {
         for (auto &[frame, place] : m_boxes)
             place.laidWidth = -1;
@@ -68,6 +69,14 @@ void FlowLayout::Engine::invalidate(int from, int charsRemoved, int charsAdded)
         if (const ptrdiff_t item = rootItemOf(block); item >= 0) {
             m_changedBlock = block;
             m_changedBand = m_rootItems[size_t(item)];
+            // Typing in one paragraph seldom moves what lies below it: kept, not laid out
+            // again, unless the paragraph's height changes.
+            Below below;
+            below.index = size_t(item);
+            below.items.assign(m_rootItems.begin() + item + 1, m_rootItems.end());
+            below.front = m_root;
+            below.shift = charsAdded - charsRemoved;
+            m_below = std::move(below);
         }
     }
     for (; block.isValid() && block != stop; block = block.next()) {

@@ -122,12 +122,38 @@ void FlowLayout::Engine::advanceRoot()
     item.top = m_root.flow.y;
     item.contentsWidth = m_root.flow.contentsWidth;
     item.widestChild = m_root.widestChild;
+    if (!frame)
+        item.bottomMargin = item.first.blockFormat().bottomMargin();
     layOutItem(it, m_root.flow, 0, m_root.step);
     if (frame)
         m_root.widestChild = std::max(m_root.widestChild, box(frame).size.width());
     item.bottom = m_root.flow.y;
     m_rootItems.push_back(item);
     m_root.done = it.atEnd();
+    if (m_below && m_rootItems.size() == m_below->index + 1)
+        takeBackBelow(item);
+}
+
+void FlowLayout::Engine::takeBackBelow(const RootItem &changed)
+{
+    Below below = std::move(*m_below);
+    m_below.reset();
+    if (below.items.empty() || changed.first != m_changedBand.first
+        || changed.top != m_changedBand.top || changed.bottom != m_changedBand.bottom
+        || changed.bottomMargin != m_changedBand.bottomMargin
+        || m_root.flow.contentsWidth < below.items.front().contentsWidth
+        || nextRootBlock() != below.items.front().first)
+        return;
+    // The widest line so far may have grown with the change, never shrunk: what lies below
+    // is measured against it again.
+    const qreal widest = m_root.flow.contentsWidth;
+    for (RootItem &item : below.items) {
+        item.position += below.shift;
+        item.contentsWidth = std::max(item.contentsWidth, widest);
+    }
+    m_rootItems.insert(m_rootItems.end(), below.items.begin(), below.items.end());
+    m_root = std::move(below.front);
+    m_root.flow.contentsWidth = std::max(m_root.flow.contentsWidth, widest);
 }
 
 int FlowLayout::Engine::nextRootPosition() const

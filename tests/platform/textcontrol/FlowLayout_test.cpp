@@ -785,6 +785,13 @@ const LongChange longChanges[] = {
              const QTextBlock after = document.findBlock(table->lastPosition() + 1).next();
              at(document, after.position()).insertText(QStringLiteral("x"));
          }},
+        {"AMarginBelowAParagraphOnTheFirstScreen",
+         [](QTextDocument &document) {
+             QTextCursor cursor = at(document, document.findBlockByNumber(5).position());
+             QTextBlockFormat format = cursor.blockFormat();
+             format.setBottomMargin(14);
+             cursor.setBlockFormat(format);
+         }},
         {"ALetterAtTheEnd",
          [](QTextDocument &document) {
              at(document, document.characterCount() - 1).insertText(QStringLiteral("x"));
