@@ -7,6 +7,10 @@
 // from its cells' measures, and lays out again only the frames a change lies in; a table whose
 // cells did not change and whose width stayed keeps its geometry.
 //
+// The root frame's flow is laid out from the top only as far as it is shown or asked for; the
+// height of the rest is estimated from what is laid out, so a long text costs its first screens
+// until it is scrolled through.
+//
 // Positions follow Qt's layout: a block's text layout sits relative to the flow that holds it
 // (the root frame, or a cell's content), a table relative to the flow around it; so the
 // positions the rest of the control reads (block and frame rectangles, text lines) mean the same.
@@ -26,9 +30,10 @@ public:
     explicit FlowLayout(QTextDocument *document);
     ~FlowLayout() override;
 
-    // Whether the document's tables are large or deep enough that Qt's own layout, which lays
-    // out a table as a whole after any change in it and a nested table twice per level, would
-    // make the document slow to show and to edit. Such documents get this layout.
+    // Whether the document's text is long, or its tables are large or deep enough that Qt's own
+    // layout, which lays out a table as a whole after any change in it and a nested table twice
+    // per level, would make the document slow to show and to edit. Such documents get this
+    // layout.
     static bool Suits(const QTextDocument &document);
     // The tables of a document: their cells, and how deep they lie in each other.
     struct TableLoad
@@ -66,8 +71,13 @@ protected:
 
 private:
     class Engine;
+    // The size tells how far the layout has come: laid out further while drawing, the layout
+    // says so once the paint is over.
+    void reportSizeLater();
+
     std::unique_ptr<Engine> m_engine;
     QSizeF m_reportedSize;
+    bool m_sizeReportQueued = false;
 };
 
 } // namespace qx::platform

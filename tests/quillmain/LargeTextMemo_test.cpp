@@ -1,20 +1,27 @@
 // A large text memo as a user makes it in the real window: a table of the dialog's largest
 // size is saved, opened again and the same, and opening it lays it out once.
 #include <editors/text/frmTableInsert.h>
+#include <memowindow/frmMemo.h>
+#include <platform/textcontrol/FlowLayout.h>
+#include <platform/textcontrol/SampleDocument.h>
 #include <platform/textcontrol/TableEdges.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextTables.h>
 
+#include <support/CpuClock.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 #include <support/ViewportResizes.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -30,6 +37,15 @@ void enterSize(QComboBox &box, int size)
     box.setCurrentText(QString::number(size));
     QFocusEvent left(QEvent::FocusOut);
     QApplication::sendEvent(box.lineEdit(), &left);
+}
+
+// The event loop run for a while, as a window stands open: time for layout steps on timers.
+void standOpen()
+{
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(10);
+        QApplication::processEvents();
+    }
 }
 
 } // namespace
@@ -131,4 +147,71 @@ TEST(LargeTextMemo, ALargeTableFromTheDialogIsLaidOutAtTheWidthItKeeps)
     EXPECT_EQ(editor.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_FALSE(resizes.changedUnder(*editor.document()));
     program.pressKey(QKeySequence::Save);
+}
+
+// A text of about 1 MB opened from the tree: the window lays out its first screens and leaves
+// the rest until it is scrolled to, with a scroll bar of about its length; what is typed at its
+// end after Ctrl+End and in its middle after a drag of the scroll bar and a click is saved.
+TEST(LargeTextMemo, ALongTextOpensLaidOutAtItsTopAndWhatIsTypedAtItsEndAndMiddleIsSaved)
+{
+    test::RunningProgram program;
+    const QString id = program.newTextMemo();
+    {
+        TextControl source;
+        test::fillLargeDocument(source, 850 * 1024, /*tableAndPictures*/ true);
+        program.memoWindow().rtfText->loadFromMemory(source.saveToMemory(
+                                                             TextControl::FormatStorageAnsi),
+                                                     TextControl::FormatStorageAnsi);
+    }
+    program.typeText(u"Anfang "_s);
+    program.pressKey(QKeySequence::Save);
+    program.newTextMemo();
+
+    const test::CpuClock clock;
+    program.clickNode(id);
+    standOpen();
+    const double opening = clock.elapsed();
+    RecordProperty("open_cpu_ms", int(opening));
+    // Qt's layout took a quarter of a second for the text alone, in its timer steps.
+    EXPECT_LT(opening, 150) << "the opening with everything it set off, in milliseconds";
+    TextControl &editor = program.editor();
+    QTextDocument &document = *editor.document();
+    ASSERT_TRUE(document.toPlainText().startsWith(u"Anfang "_s));
+    ASSERT_TRUE(qobject_cast<platform::FlowLayout *>(document.documentLayout()));
+    EXPECT_EQ(document.lastBlock().layout()->lineCount(), 0)
+            << "the text's end waits until it is scrolled to";
+    QScrollBar &bar = *editor.verticalScrollBar();
+    const int estimated = bar.maximum();
+
+    editor.setFocus(Qt::MouseFocusReason);
+    program.pressKey(QKeySequence(Qt::CTRL | Qt::Key_End));
+    standOpen();
+    EXPECT_GE(bar.value(), bar.maximum() - editor.cursorRect().height())
+            << "the view shows the end";
+    EXPECT_TRUE(editor.viewport()->rect().contains(editor.cursorRect()));
+    EXPECT_NEAR(estimated, bar.maximum(), bar.maximum() / 4)
+            << "the scroll bar was about as long before the end was laid out";
+    program.typeText(u" Schluss"_s);
+    EXPECT_TRUE(editor.viewport()->rect().contains(editor.cursorRect()));
+
+    bar.setValue(bar.maximum() / 2);
+    QApplication::processEvents();
+    const QPoint middle = editor.viewport()->rect().center();
+    editor.setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, middle);
+    const int clicked = editor.textCursor().position();
+    EXPECT_GT(clicked, document.characterCount() / 4);
+    EXPECT_LT(clicked, document.characterCount() * 3 / 4);
+    EXPECT_LE(std::abs(editor.cursorRect().center().y() - middle.y()), editor.cursorRect().height())
+            << "the cursor is where the click was";
+    program.typeText(u"Mitte"_s);
+    EXPECT_EQ(document.toPlainText().mid(clicked, 5), u"Mitte"_s);
+    EXPECT_TRUE(editor.cursorRect().intersects(editor.viewport()->rect()));
+
+    program.pressKey(QKeySequence::Save);
+    EXPECT_FALSE(program.saveEnabled());
+    const QString made = editor.text();
+    EXPECT_TRUE(made.startsWith(u"Anfang "_s));
+    EXPECT_TRUE(made.endsWith(u" Schluss"_s) || made.endsWith(u" Schluss\n"_s));
+    EXPECT_TRUE(program.storedDocument(id)->text() == made) << "the stored text is the shown one";
 }
