@@ -6,6 +6,7 @@
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/FolderEntry.h>
 #include <platform/runtime/OutsideFile.h>
+#include <platform/runtime/Win1252.h>
 
 #include <QDir>
 #include <QFile>
@@ -125,7 +126,7 @@ QString ReadTextFile(const QString &path, bool checkExists)
     if (checkExists && !FileExists(path))
         return {};
     const platform::OutsideRead read = platform::ReadOutsideFile(path, MaxTextFileBytes);
-    return read.ok() ? QString::fromUtf8(read.Bytes) : QString();
+    return read.ok() ? platform::FromUtf8OrWin1252(read.Bytes) : QString();
 }
 
 bool WriteTextFile(const QString &path, const QString &text)
