@@ -173,7 +173,8 @@ frmTextExtract::RawText frmTextExtract::pdfText(const QString &path)
     DOSOutputs dos;
     if (!dos.KonvertierePDF(converted)) {
         RawText raw;
-        raw.errorText = dos.lastEnd() == DOSOutputs::RunEnd::Cancelled
+        raw.errorText = !dos.refusal().isEmpty() ? dos.refusal()
+                        : dos.lastEnd() == DOSOutputs::RunEnd::Cancelled
                                 ? u"The text extraction was cancelled."_s
                                 : noText;
         return raw;
