@@ -129,6 +129,19 @@ QString ReadTextFile(const QString &path, bool checkExists)
     return read.ok() ? platform::FromUtf8OrWin1252(read.Bytes) : QString();
 }
 
+std::optional<QStringList> ReadTextLines(const QString &path)
+{
+    const platform::OutsideRead read = platform::ReadOutsideFile(path, MaxTextFileBytes);
+    if (!read.ok())
+        return std::nullopt;
+    QStringList lines = platform::FromUtf8OrWin1252(read.Bytes)
+                                .replace(u"\r\n"_s, u"\n"_s)
+                                .split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 bool WriteTextFile(const QString &path, const QString &text)
 {
     // Written beside the old file and renamed over it, so a failed write leaves the old one.
