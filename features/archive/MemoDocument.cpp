@@ -48,11 +48,18 @@ QByteArray headerBytes(const DocumentHeader &header)
     return bag.Contents();
 }
 
-// Within the limits of a stored memo, judged by the sizes the container records: a content
-// that packs far tighter than anything the editor writes is refused before it is inflated.
-bool fitsDocumentLimits(qint64 size, qint64 packedSize)
+// Within the limits of a stored memo of the type, judged by the sizes the container records: a
+// text memo's body is deflated already and a code memo's text is bounded, so their content
+// cannot pack far tighter than deflate packs a body, and one that does is refused before it is
+// inflated. A calculation memo stores its cells as they are, which can pack as tight as
+// deflate goes: only the size bound holds for it.
+platform::zip::SizeCheck documentLimitsOf(int type)
 {
-    return platform::DocumentCompression::Plausible(packedSize, size);
+    if (type == CalcMemo)
+        return {};
+    return [](qint64 size, qint64 packedSize) {
+        return platform::DocumentCompression::Plausible(packedSize, size);
+    };
 }
 
 // The whole-number value of a bag entry; null when it holds none.
@@ -179,7 +186,7 @@ ReadResult Read(const QString &path, const PasswordAsk &askPassword)
                                                         ContentMember,
                                                         password,
                                                         MaxContentBytes,
-                                                        fitsDocumentLimits);
+                                                        documentLimitsOf(result.Header.Type));
     if (!content) {
         result.Outcome = ReadOutcome::Damaged;
         return result;

@@ -204,9 +204,10 @@ TEST_F(MemoDocumentFile, DocumentsThatCannotBeImportedAreRefusedWithTheirReason)
     }
 }
 
-// A content the editor never writes costs no memory: one that packs far tighter than any memo
-// is judged by the sizes the zip records, before it is inflated, and one that inflates beyond
-// its recorded size is cut off there. A large content that packs as memos do reads back whole.
+// A content the editor never writes costs no memory: one that packs far tighter than any text
+// memo is judged by the sizes the zip records, before it is inflated, and one that inflates
+// beyond its recorded size is cut off there. Large contents that pack as memos of their kind do
+// read back whole.
 TEST_F(MemoDocumentFile, AContentBeyondTheDocumentLimitsIsRefusedBeforeItIsInflated)
 {
     const MemoDocument::DocumentHeader header{SomeGuid, MemoDocument::TextMemo, u"Zoë"_s, {}};
@@ -220,14 +221,23 @@ TEST_F(MemoDocumentFile, AContentBeyondTheDocumentLimitsIsRefusedBeforeItIsInfla
                                   noise.size() / qsizetype(sizeof(quint32)));
     const QString large = path(u"large.qxo"_s);
     ASSERT_TRUE(MemoDocument::Write(large, header, noise, nullptr));
+    // Cells are stored as they are: a large sheet of like cells packs as tight as deflate goes.
+    const QByteArray cells = QByteArray("\x01\x00cell").repeated(4 << 20);
+    const QString sheet = path(u"sheet.qxo"_s);
+    ASSERT_TRUE(MemoDocument::Write(sheet,
+                                    {SomeGuid, MemoDocument::CalcMemo, u"Zoë"_s, {}},
+                                    cells,
+                                    nullptr));
     const struct
     {
         const char *name;
         QString file;
         ReadOutcome outcome;
-    } cases[] = {{"packs far tighter than any memo", tight, ReadOutcome::Damaged},
-                 {"inflates beyond its recorded size", lying, ReadOutcome::Damaged},
-                 {"large and packed as memos are", large, ReadOutcome::Read}};
+        const QByteArray *content;
+    } cases[] = {{"packs far tighter than any memo", tight, ReadOutcome::Damaged, nullptr},
+                 {"inflates beyond its recorded size", lying, ReadOutcome::Damaged, nullptr},
+                 {"large and packed as memos are", large, ReadOutcome::Read, &noise},
+                 {"a large sheet of like cells", sheet, ReadOutcome::Read, &cells}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const qint64 before = test::residentBytes();
@@ -236,8 +246,8 @@ TEST_F(MemoDocumentFile, AContentBeyondTheDocumentLimitsIsRefusedBeforeItIsInfla
         const MemoDocument::ReadResult back = read(c.file);
         EXPECT_LT(clock.elapsed(), 1000);
         EXPECT_EQ(back.Outcome, c.outcome);
-        if (c.outcome == ReadOutcome::Read)
-            EXPECT_TRUE(back.Content == noise);
+        if (c.content)
+            EXPECT_TRUE(back.Content == *c.content);
         else
             EXPECT_LT(test::residentBytes() - before, qint64(4) << 20);
     }
