@@ -18,6 +18,7 @@
 #include <support/RunningProgram.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -195,6 +196,58 @@ TEST(OutsideFileRoadsOfMail, AMailFileThatIsAFifoOrADeviceBecomesAnAttachmentUnr
         EXPECT_EQ(memoCount(program), memos) << "no mail memo";
         EXPECT_EQ(program.answers().shown().size(), shown);
     }
+}
+
+// A text file dropped on a text memo is decoded as every text from outside is: a byte-order
+// mark decides, then UTF-8, then Windows-1252; a text that holds NUL is refused, not cut.
+TEST(OutsideFileRoadsOfText, ADroppedTextFileKeepsEveryCharacterOrIsRefused)
+{
+    test::RunningProgram program;
+    QTemporaryDir dir;
+    program.newTextMemo(u"Ablage"_s);
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    };
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const QChar c : u"Grüße aus Köln"_s)
+        utf16 += QByteArray(1, char(c.unicode() & 0xFF)) + QByteArray(1, char(c.unicode() >> 8));
+    const struct
+    {
+        const char *name;
+        QString file;
+        QString shown; // null: refused
+    } cases[] = {
+            {"UTF-16 with its mark", write(u"utf16.txt"_s, utf16), u"Grüße aus Köln"_s},
+            {"Windows-1252", write(u"ansi.txt"_s, "Gr\xF6\xDF" "e"), u"Größe"_s},
+            {"holding NUL", write(u"nul.txt"_s, QByteArray("vorher\0nachher", 14)), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        program.editor().setText({});
+        const qsizetype shown = program.answers().shown().size();
+        if (c.shown.isNull()) {
+            dropOnText(program, c.file);
+            ASSERT_EQ(program.answers().shown().size(), shown + 2);
+            const QString prompt = program.answers().shown().last().prompt;
+            EXPECT_TRUE(prompt.contains(u"NUL"_s)) << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains(c.file)) << prompt.toStdString();
+            EXPECT_EQ(program.editor().text(), QString());
+        } else {
+            constexpr int Embed = 30;
+            program.answers().answer(Embed);
+            program.memoWindow().OnDropFiles(0, {c.file}, 1, 100, 50);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(program.answers().shown().size(), shown + 1);
+            EXPECT_TRUE(program.editor().text().contains(c.shown))
+                    << program.editor().text().toStdString();
+        }
+    }
+    // Closing asks about the embedded texts; they are not kept.
+    program.answers().answer(7);
 }
 
 } // namespace
