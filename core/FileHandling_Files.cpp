@@ -134,9 +134,8 @@ std::optional<QStringList> ReadTextLines(const QString &path)
     const platform::OutsideRead read = platform::ReadOutsideFile(path, MaxTextFileBytes);
     if (!read.ok())
         return std::nullopt;
-    QStringList lines = platform::FromUtf8OrWin1252(read.Bytes)
-                                .replace(u"\r\n"_s, u"\n"_s)
-                                .split(u'\n');
+    QStringList lines
+            = platform::FromUtf8OrWin1252(read.Bytes).replace(u"\r\n"_s, u"\n"_s).split(u'\n');
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;

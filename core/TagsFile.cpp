@@ -76,8 +76,8 @@ platform::PropertyBag Read(const QString &path)
     if (!QFileInfo::exists(path))
         throw platform::ComError(53, u"File not found: "_s + path, Source);
     // A file larger than any bag is never read into memory, nor one that is no file at all.
-    const platform::OutsideRead read = platform::ReadOutsideFile(
-            path, platform::PropertyBag::MaxContentsBytes);
+    const platform::OutsideRead read
+            = platform::ReadOutsideFile(path, platform::PropertyBag::MaxContentsBytes);
     if (!read.ok())
         throw platform::ComError(13, u"Type mismatch: "_s + path, Source);
     platform::PropertyBag bag;

@@ -107,8 +107,7 @@ bool frmMemo::NewMemoFromFile(int iTyp,
                               const QString &sTitel,
                               const QString &sNewGUID)
 {
-    platform::OutsideRead read = platform::ReadOutsideFile(sFileName,
-                                                         MemoDocument::MaxContentBytes);
+    platform::OutsideRead read = platform::ReadOutsideFile(sFileName, MemoDocument::MaxContentBytes);
     // A missing code file gives an empty code memo.
     const bool missingCode = !read.ok() && iTyp == MC::CodeMemo
                              && !QFileInfo(sFileName).isSymLink() && !QFileInfo::exists(sFileName);

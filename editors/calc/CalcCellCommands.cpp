@@ -81,8 +81,8 @@ void insertImage(CalcMemoEditor &editor)
     if (path.isEmpty())
         return;
     // A FIFO, a device or a file that holds no picture is named, and the sheet stays as it was.
-    const platform::OutsideRead picture = platform::ReadOutsidePicture(
-            path, G::BlockCodec::MaxPictureBytes);
+    const platform::OutsideRead picture
+            = platform::ReadOutsidePicture(path, G::BlockCodec::MaxPictureBytes);
     if (!picture.ok()) {
         MSubclass::Hourglass(false);
         Global::ShowMsg(picture.Error, /*vbExclamation*/ 48, PictureTitle);

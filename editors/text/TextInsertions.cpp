@@ -88,8 +88,8 @@ void insertPicture(TextMemoHost &host)
         return;
     // A FIFO, a device or a file no reader here knows (a Windows Metafile among them) is named
     // as such, and the memo stays as it was.
-    const platform::OutsideRead picture = platform::ReadOutsidePicture(
-            path, platform::TextControl::MaxPictureFileBytes);
+    const platform::OutsideRead picture
+            = platform::ReadOutsidePicture(path, platform::TextControl::MaxPictureFileBytes);
     if (!picture.ok()) {
         Global::ShowMsg(picture.Error, /*vbExclamation*/ 48, u"Insert Picture or Graphic"_s);
         return;

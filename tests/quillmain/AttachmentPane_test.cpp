@@ -22,8 +22,8 @@
 
 #include <support/CpuClock.h>
 #include <support/DesktopHelpers.h>
-#include <support/HostileFiles.h>
 #include <support/GridDropEvents.h>
+#include <support/HostileFiles.h>
 #include <support/OpenedAddresses.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>

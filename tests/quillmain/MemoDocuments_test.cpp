@@ -275,11 +275,13 @@ TEST(MemoDocuments, ADocumentWithDamagedContentChangesNothingInTheDatabase)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString file = dir.filePath(u"Beschädigt "_s + QString::fromLatin1(c.name) + u".qxo"_s);
-        ASSERT_TRUE(MemoDocument::Write(file,
-                                        {u"{0A1B2C3D-0000-1111-2222-333344445577}"_s, c.type, {}, {}},
-                                        c.content,
-                                        nullptr));
+        const QString file = dir.filePath(u"Beschädigt "_s + QString::fromLatin1(c.name)
+                                          + u".qxo"_s);
+        ASSERT_TRUE(
+                MemoDocument::Write(file,
+                                    {u"{0A1B2C3D-0000-1111-2222-333344445577}"_s, c.type, {}, {}},
+                                    c.content,
+                                    nullptr));
         const int before = rows();
         importDocument(program, file, {AnswerOk});
         ASSERT_FALSE(program.answers().shown().isEmpty());

@@ -125,8 +125,9 @@ TEST_P(OutsideFileRoads, AFifoAndALinkToAnEndlessDeviceAreRefusedAtOnceNamingWha
     const int memos = memoCount(program);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
-        const QString text = program.hasMemoWindow() && program.memoWindow().aktNode.Picture
-                                                                == MemoContent::TextMemo
+        const QString text = program.hasMemoWindow()
+                                             && program.memoWindow().aktNode.Picture
+                                                        == MemoContent::TextMemo
                                      ? program.editor().text()
                                      : QString();
         const qsizetype shown = program.answers().shown().size();
@@ -222,7 +223,11 @@ TEST(OutsideFileRoadsOfText, ADroppedTextFileKeepsEveryCharacterOrIsRefused)
         QString shown; // null: refused
     } cases[] = {
             {"UTF-16 with its mark", write(u"utf16.txt"_s, utf16), u"Grüße aus Köln"_s},
-            {"Windows-1252", write(u"ansi.txt"_s, "Gr\xF6\xDF" "e"), u"Größe"_s},
+            {"Windows-1252",
+             write(u"ansi.txt"_s,
+                   "Gr\xF6\xDF"
+                   "e"),
+             u"Größe"_s},
             {"holding NUL", write(u"nul.txt"_s, QByteArray("vorher\0nachher", 14)), QString()},
     };
     for (const auto &c : cases) {

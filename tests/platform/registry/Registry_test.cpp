@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <functional>
-
 using namespace Qt::Literals::StringLiterals;
 using namespace qx::platform::registry;
 
@@ -219,14 +217,16 @@ TEST_F(RegistryTest, AStoreFileThatIsADeviceOrAFifoIsRefusedAtOnce)
     const struct
     {
         const char *kind;
-        std::function<void()> make;
-    } cases[] = {{"a device", [&] { qx::test::makeLink(u"/dev/zero"_s, file); }},
-                 {"a FIFO", [&] { qx::test::makeFifo(file); }}};
+        bool fifo; // else a link to /dev/zero
+    } cases[] = {{"a device", false}, {"a FIFO", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
         ASSERT_EQ(writeValue(CurrentUser, key, u"A"_s, Value::dword(1)), Status::Ok);
         QFile::remove(file);
-        c.make();
+        if (c.fifo)
+            qx::test::makeFifo(file);
+        else
+            qx::test::makeLink(u"/dev/zero"_s, file);
         Status status = Status::Ok;
         bool waited = false;
         {

@@ -71,7 +71,7 @@ const Reader Readers[] = {
         {"a zip container's checksum",
          [](const QString &path) {
              return zip::CRCCheck(path, u"m.~d"_s, {}) == zip::CrcNoContainer ? u"refused"_s
-                                                                               : QString();
+                                                                              : QString();
          },
          false},
 };
