@@ -5,6 +5,8 @@
 #include "GlobalMessages.h"
 #include "GlobalTempFolder.h"
 
+#include <platform/runtime/OutsideFile.h>
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -195,6 +197,12 @@ DOSOutputs::RunEnd DOSOutputs::run(const QString &watchedFile)
 
 bool DOSOutputs::KonvertierePDF(QString &QuellPfadMitDatei)
 {
+    // The extractor would wait on a FIFO for good and read a device without end.
+    m_refusal = platform::NotARegularFile(QuellPfadMitDatei);
+    if (!m_refusal.isEmpty()) {
+        m_lastEnd = RunEnd::NotStarted;
+        return false;
+    }
     if (!Global::EnsureTempFolder())
         return false;
     // Never the PDF's own name: a PDF in the temp folder would be overwritten by its text.

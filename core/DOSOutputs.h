@@ -51,8 +51,12 @@ public:
 
     // Extracts the text of the PDF at QuellPfadMitDatei into a new ".txt" file in the temp
     // folder. True when the text file holds text; QuellPfadMitDatei then names it. The text
-    // file is bounded as the output is; the extractor is ended past it or on Cancel.
+    // file is bounded as the output is; the extractor is ended past it or on Cancel. A PDF
+    // that is no regular file (a FIFO, a link to a device) is not handed to the extractor:
+    // refusal() then says why.
     bool KonvertierePDF(QString &QuellPfadMitDatei);
+    // Why the last KonvertierePDF did not run the extractor; empty when it did.
+    const QString &refusal() const { return m_refusal; }
 
     // The extractor's program; "pdftotext" from the search path unless set.
     static QString PdfExtractor();
@@ -71,6 +75,7 @@ private:
     int m_timeoutMs = DefaultTimeoutMs;
     qint64 m_maxOutputBytes = DefaultMaxOutputBytes;
     QString m_noticeText;
+    QString m_refusal;
     RunEnd m_lastEnd = RunEnd::Finished;
 };
 

@@ -5,6 +5,9 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace qx::FileHandling {
 
@@ -48,9 +51,12 @@ bool FileExists(const QString &path, bool tryOpen = false);
 bool FolderExists(const QString &path);
 // Text files past this are no text the program wrote: they read as "".
 inline constexpr qint64 MaxTextFileBytes = qint64(16) * 1024 * 1024;
-// The whole file as text (UTF-8); "" when it cannot be read, is no regular file or is past
+// The whole file as text (UTF-8, else Windows-1252); "" when it cannot be read, is no regular file or is past
 // MaxTextFileBytes, or with checkExists when it is not there.
 QString ReadTextFile(const QString &path, bool checkExists = false);
+// The file's lines as ReadTextFile reads it (ended by CR LF or LF; the end of the last line
+// makes no empty one); null when it cannot be read.
+std::optional<QStringList> ReadTextLines(const QString &path);
 // Replaces the file with text followed by CR LF; false (and the old file kept) on any failure.
 bool WriteTextFile(const QString &path, const QString &text);
 // Length in bytes; -1 for a missing file or one that cannot be read.

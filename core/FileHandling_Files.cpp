@@ -6,6 +6,7 @@
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/FolderEntry.h>
 #include <platform/runtime/OutsideFile.h>
+#include <platform/runtime/Win1252.h>
 
 #include <QDir>
 #include <QFile>
@@ -125,7 +126,19 @@ QString ReadTextFile(const QString &path, bool checkExists)
     if (checkExists && !FileExists(path))
         return {};
     const platform::OutsideRead read = platform::ReadOutsideFile(path, MaxTextFileBytes);
-    return read.ok() ? QString::fromUtf8(read.Bytes) : QString();
+    return read.ok() ? platform::FromUtf8OrWin1252(read.Bytes) : QString();
+}
+
+std::optional<QStringList> ReadTextLines(const QString &path)
+{
+    const platform::OutsideRead read = platform::ReadOutsideFile(path, MaxTextFileBytes);
+    if (!read.ok())
+        return std::nullopt;
+    QStringList lines
+            = platform::FromUtf8OrWin1252(read.Bytes).replace(u"\r\n"_s, u"\n"_s).split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 bool WriteTextFile(const QString &path, const QString &text)

@@ -1,5 +1,6 @@
 #include "GlobalStyling.h"
 
+#include "FileHandling.h"
 #include "Global.h"
 #include "GlobalSettings.h"
 #include "MainWindowHook.h"
@@ -82,9 +83,10 @@ void LoadSaveReportLayout(platform::ReportList &list,
         return;
     }
     if (!fileName.isEmpty() && !Global::SettingPath.isEmpty()) {
-        QFile file(layoutPath(fileName));
-        if (file.open(QIODevice::ReadOnly))
-            list.loadLayout(QString::fromUtf8(file.readAll()));
+        // Bounded, and only a regular file: the settings folder is the user's to change.
+        if (const QString layout = FileHandling::ReadTextFile(layoutPath(fileName));
+            !layout.isEmpty())
+            list.loadLayout(layout);
     }
     list.setGroupBoxText(u"In order for a column to group, drag the column header here."_s);
     list.setEmptyText(emptyText);

@@ -1,4 +1,5 @@
 #include "GlobalWindows.h"
+#include "FileHandling.h"
 #include "Global.h"
 #include "GlobalSettings.h"
 #include "GlobalText.h"
@@ -229,13 +230,12 @@ std::optional<FontListFill> FontListEntries()
         fill.entries = screenFontList();
         return fill;
     }
-    QFile file(SettingPath + u"System/UserFont.fcf"_s);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    std::optional<QStringList> lines = FileHandling::ReadTextLines(SettingPath
+                                                                   + u"System/UserFont.fcf"_s);
+    if (!lines)
         return std::nullopt;
     fill.replace = true;
-    fill.entries = QString::fromUtf8(file.readAll()).split(u'\n');
-    if (!fill.entries.isEmpty() && fill.entries.last().isEmpty())
-        fill.entries.removeLast(); // the end of the last line
+    fill.entries = std::move(*lines);
     return fill;
 }
 

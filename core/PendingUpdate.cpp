@@ -3,6 +3,7 @@
 #include "GlobalText.h"
 #include "UpdateSignature.h"
 
+#include <platform/runtime/OutsideFile.h>
 #include <platform/runtime/VBConvert.h>
 #include <platform/shell/Programs.h>
 
@@ -84,6 +85,9 @@ Result<QString> VerifiedSetup(const QString &updateFolder, const QByteArray &pub
                        u"The version file in %1 names no checksum of the setup."_s.arg(
                                updateFolder)};
     const QString setup = updateFolder + u'/' + QString::fromLatin1(SetupName);
+    // Hashed as it is read; a FIFO or a device there is no setup (and would hang the start).
+    if (const QString why = platform::NotARegularFile(setup); !why.isEmpty())
+        return Failure{RefusedTitle, why};
     QFile file(setup);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))

@@ -4,6 +4,7 @@
 #include "ProgramFolder.h"
 
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/OutsideFile.h>
 
 #include <QDir>
 #include <QFile>
@@ -72,17 +73,15 @@ platform::PropertyBag UserBag(const QList<MenuEntry> &menu, const platform::Prop
 
 platform::PropertyBag Read(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         throw platform::ComError(53, u"File not found: "_s + path, Source);
-    // A file larger than any bag is never read into memory.
-    if (file.size() > platform::PropertyBag::MaxContentsBytes || !file.open(QIODevice::ReadOnly))
-        throw platform::ComError(13, u"Type mismatch: "_s + path, Source);
-    const QByteArray bytes = file.read(platform::PropertyBag::MaxContentsBytes + 1);
-    if (file.error() != QFileDevice::NoError)
+    // A file larger than any bag is never read into memory, nor one that is no file at all.
+    const platform::OutsideRead read
+            = platform::ReadOutsideFile(path, platform::PropertyBag::MaxContentsBytes);
+    if (!read.ok())
         throw platform::ComError(13, u"Type mismatch: "_s + path, Source);
     platform::PropertyBag bag;
-    bag.setContents(bytes);
+    bag.setContents(read.Bytes);
     return bag;
 }
 

@@ -1,5 +1,7 @@
 #include "UpdateSignature.h"
 
+#include <platform/runtime/OutsideFile.h>
+
 #include <QFile>
 
 #include <cctype>
@@ -18,13 +20,11 @@ const QString UntrustedTitle = u"The update's version file is not trusted."_s;
 
 Result<QByteArray> readAtMost(const QString &path, qsizetype limit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Failure{UntrustedTitle, u"%1 cannot be read."_s.arg(path)};
-    QByteArray bytes = file.read(limit + 1);
-    if (bytes.size() > limit)
-        return Failure{UntrustedTitle, u"%1 is too large."_s.arg(path)};
-    return bytes;
+    // The reason names the file and what was wrong (missing, no regular file, too large).
+    platform::OutsideRead read = platform::ReadOutsideFile(path, limit);
+    if (!read.ok())
+        return Failure{UntrustedTitle, read.Error};
+    return std::move(read.Bytes);
 }
 
 QByteArray &testKey()

@@ -6,6 +6,7 @@
 #include <core/Global.h>
 #include <core/GlobalMessages.h>
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/OutsideFile.h>
 #include <platform/runtime/Win1252.h>
 
 #include <QFile>
@@ -175,11 +176,13 @@ void ReadClientConfig(const QString &programFolder)
             reportDamagedFile(path, u"it is far larger than a client configuration"_s);
             return;
         }
-        if (!file.open(QIODevice::ReadOnly)) {
-            reportDamagedFile(path, u"it cannot be read ("_s + file.errorString() + u")"_s);
+        // Regular files only, never past the bound, whatever the size said a moment ago.
+        const platform::OutsideRead read = platform::ReadOutsideFile(path, MaxFileBytes);
+        if (!read.ok()) {
+            reportDamagedFile(path, u"it cannot be read ("_s + read.Error + u")"_s);
             return;
         }
-        text = platform::FromWin1252(file.readAll());
+        text = platform::FromWin1252(read.Bytes);
     }
     const ClientConfigFile::Lines lines = ClientConfigFile::SplitLines(text);
     if (lines.complete < 1) {

@@ -197,7 +197,11 @@ void Run(frmMemo *memo, platform::CommandTool &Command)
         DOSOutputs converter;
         if (!converter.KonvertierePDF(path)) {
             // The user's own Cancel needs no message.
-            if (converter.lastEnd() != DOSOutputs::RunEnd::Cancelled)
+            if (!converter.refusal().isEmpty())
+                Global::ShowMsg(converter.refusal(),
+                                ExclamationOk,
+                                u"PDF import is not possible."_s);
+            else if (converter.lastEnd() != DOSOutputs::RunEnd::Cancelled)
                 Global::ShowMsg(u"This document is not a valid PDF file or contains protected or "
                                 "no text information:\r\n\r>> '"_s
                                         + path + u"'"_s,

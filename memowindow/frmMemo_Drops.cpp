@@ -323,9 +323,11 @@ void frmMemo::embedDroppedFile(QString path, const EmbeddableKind &kind)
             // The user's own Cancel needs no message.
             if (converter.lastEnd() == DOSOutputs::RunEnd::Cancelled)
                 return;
-            Global::ShowMsg(u"This document is not a valid PDF file or contains protected or no "
-                            "text information:\r\n\r\n>> '"_s
-                                    + path + u"'"_s,
+            Global::ShowMsg(!converter.refusal().isEmpty()
+                                    ? converter.refusal()
+                                    : u"This document is not a valid PDF file or contains "
+                                      "protected or no text information:\r\n\r\n>> '"_s
+                                              + path + u"'"_s,
                             ExclamationOk,
                             u"PDF import is not possible."_s);
             return;

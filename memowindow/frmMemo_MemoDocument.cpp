@@ -3,6 +3,7 @@
 
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/code/CodeMemoSettings.h>
+#include <features/archive/MemoDocument.h>
 #include <features/archive/MemoDocumentIO.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoStorage.h>
@@ -12,6 +13,7 @@
 #include <core/GlobalMessages.h>
 #include <core/GlobalWindows.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/grid/BlockCodec.h>
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/OutsideFile.h>
 #include <platform/runtime/Trap.h>
@@ -33,8 +35,6 @@ namespace MC = MemoContent;
 
 constexpr int ExclamationOk = 48;
 constexpr int White = 0xFFFFFF;
-// Content files past this are no memo this program wrote.
-constexpr qint64 MaxContentFileBytes = qint64(512) * 1024 * 1024;
 const QString CodeTextMarker = u"\u00AC"_s;
 
 class WindowOfDocuments final : public MemoDocumentWindow
@@ -107,7 +107,7 @@ bool frmMemo::NewMemoFromFile(int iTyp,
                               const QString &sTitel,
                               const QString &sNewGUID)
 {
-    platform::OutsideRead read = platform::ReadOutsideFile(sFileName, MaxContentFileBytes);
+    platform::OutsideRead read = platform::ReadOutsideFile(sFileName, MemoDocument::MaxContentBytes);
     // A missing code file gives an empty code memo.
     const bool missingCode = !read.ok() && iTyp == MC::CodeMemo
                              && !QFileInfo(sFileName).isSymLink() && !QFileInfo::exists(sFileName);
@@ -143,8 +143,11 @@ bool frmMemo::NewMemoFromContent(int iTyp,
     if (wasNeu.isEmpty())
         return false;
     // Content that cannot be read makes no memo at all: it is tried before the element is made.
-    if (iTyp == MC::TextMemo && !content.isEmpty() && !platform::Attempt([&] {
-            platform::DocumentContainer::load(content);
+    if (!content.isEmpty() && !platform::Attempt([&] {
+            if (iTyp == MC::TextMemo)
+                platform::DocumentContainer::load(content);
+            else if (iTyp == MC::CalcMemo)
+                platform::grid::BlockCodec::loadWorkbook(content);
         })) {
         Global::ShowMsg(u"The content of the memo could not be read; no memo was made:\r"_s
                                 + platform::Err().Description,

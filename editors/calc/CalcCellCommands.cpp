@@ -17,8 +17,10 @@
 #include <memosession/MemoSession.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/grid/BlockCodec.h>
 #include <platform/grid/GridMetrics.h>
 #include <platform/grid/SpreadGrid.h>
+#include <platform/runtime/OutsideFile.h>
 
 #include <QFile>
 #include <QImage>
@@ -67,18 +69,6 @@ bool mayEdit(CalcMemoEditor &editor)
     return editor.host().session().rEdit;
 }
 
-// The file's bytes when it holds a picture that can be shown; none otherwise.
-std::optional<QByteArray> readPicture(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (QImage::fromData(bytes).isNull())
-        return std::nullopt;
-    return bytes;
-}
-
 void insertImage(CalcMemoEditor &editor)
 {
     const QString path = FileHandling::ShowFileDialog(true,
@@ -90,12 +80,12 @@ void insertImage(CalcMemoEditor &editor)
                                                       false);
     if (path.isEmpty())
         return;
-    const std::optional<QByteArray> picture = readPicture(path);
-    if (!picture) {
+    // A FIFO, a device or a file that holds no picture is named, and the sheet stays as it was.
+    const platform::OutsideRead picture
+            = platform::ReadOutsidePicture(path, G::BlockCodec::MaxPictureBytes);
+    if (!picture.ok()) {
         MSubclass::Hourglass(false);
-        Global::ShowMsg(u"The file could not be read as a picture:\r\r"_s + path,
-                        /*vbExclamation*/ 48,
-                        PictureTitle);
+        Global::ShowMsg(picture.Error, /*vbExclamation*/ 48, PictureTitle);
         return;
     }
     G::SpreadGrid &grid = *editor.sprGrid;
@@ -105,7 +95,7 @@ void insertImage(CalcMemoEditor &editor)
         return;
     G::Sheet &sheet = grid.sheet();
     sheet.applyFormat(CellRange::cell(c, r), G::FormatLayer().setType(G::CellType::Picture));
-    sheet.setPicture(c, r, *picture);
+    sheet.setPicture(c, r, picture.Bytes);
     sheet.setColumnWidth(c, G::GridMetrics::columnWidthNeeded(sheet, c));
     sheet.setRowHeight(r, G::GridMetrics::rowHeightNeeded(sheet, r));
 }

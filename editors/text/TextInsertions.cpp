@@ -18,7 +18,6 @@
 #include <platform/textcontrol/TextControl.h>
 
 #include <QApplication>
-#include <QImageReader>
 
 #include <cmath>
 
@@ -87,20 +86,15 @@ void insertPicture(TextMemoHost &host)
                                                       /*multiSelect*/ false);
     if (path.size() < 2)
         return;
-    // A FIFO or a device would block the reader or never end.
-    if (const QString why = platform::NotARegularFile(path); !why.isEmpty()) {
-        Global::ShowMsg(why, /*vbExclamation*/ 48, u"Insert Picture or Graphic"_s);
+    // A FIFO, a device or a file no reader here knows (a Windows Metafile among them) is named
+    // as such, and the memo stays as it was.
+    const platform::OutsideRead picture
+            = platform::ReadOutsidePicture(path, platform::TextControl::MaxPictureFileBytes);
+    if (!picture.ok()) {
+        Global::ShowMsg(picture.Error, /*vbExclamation*/ 48, u"Insert Picture or Graphic"_s);
         return;
     }
-    // A file no reader here knows (a Windows Metafile among them) is named as such, and the
-    // memo stays as it was.
-    if (!QImageReader(path).canRead()) {
-        Global::ShowMsg(u"The file could not be read as a picture:\r\r"_s + path,
-                        /*vbExclamation*/ 48,
-                        u"Insert Picture or Graphic"_s);
-        return;
-    }
-    host.rtfText().imageInsert(path, -1, 100, 100);
+    host.rtfText().imageInsert(picture.Bytes, -1, 100, 100);
 }
 
 void screenCapture(TextMemoHost &host)

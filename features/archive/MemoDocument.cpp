@@ -3,6 +3,7 @@
 #include <core/Global.h>
 #include <core/GlobalTempFolder.h>
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/OutsideFile.h>
 #include <platform/runtime/PropertyBag.h>
 #include <platform/zip/ZipContainer.h>
 
@@ -47,12 +48,18 @@ QByteArray headerBytes(const DocumentHeader &header)
     return bag.Contents();
 }
 
-std::optional<QByteArray> readFile(const QString &path, qint64 maxSize)
+// Within the limits of a stored memo of the type, judged by the sizes the container records: a
+// text memo's body is deflated already and a code memo's text is bounded, so their content
+// cannot pack far tighter than deflate packs a body, and one that does is refused before it is
+// inflated. A calculation memo stores its cells as they are, which can pack as tight as
+// deflate goes: only the size bound holds for it.
+platform::zip::SizeCheck documentLimitsOf(int type)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxSize)
-        return std::nullopt;
-    return file.readAll();
+    if (type == CalcMemo)
+        return {};
+    return [](qint64 size, qint64 packedSize) {
+        return platform::DocumentCompression::Plausible(packedSize, size);
+    };
 }
 
 // The whole-number value of a bag entry; null when it holds none.
@@ -104,12 +111,24 @@ ReadResult Read(const QString &path, const PasswordAsk &askPassword)
 {
     namespace zip = platform::zip;
     ReadResult result;
+    // A FIFO or a device is named; a missing file is simply no document.
+    if (QFileInfo::exists(path)) {
+        if (QString why = platform::NotARegularFile(path); !why.isEmpty()) {
+            result.Outcome = ReadOutcome::NoRegularFile;
+            result.Reason = std::move(why);
+            return result;
+        }
+    }
     QString password;
     int asked = 0;
     for (;;) {
-        const int check = zip::CRCCheck(path, HeaderMember, password);
+        const int check = zip::CRCCheck(path, HeaderMember, password, MaxHeaderBytes);
         if (check == zip::CrcNoContainer || check == zip::CrcNoMember) {
             result.Outcome = ReadOutcome::NotADocument;
+            return result;
+        }
+        if (check == zip::CrcSizeDiffers) {
+            result.Outcome = ReadOutcome::Damaged;
             return result;
         }
         if (check == zip::CrcIntact)
@@ -131,19 +150,17 @@ ReadResult Read(const QString &path, const PasswordAsk &askPassword)
         result.Outcome = ReadOutcome::Damaged;
         return result;
     }
-    const QTemporaryDir work(workFolderTemplate());
-    if (!work.isValid()
-        || zip::Extract(path, HeaderMember, work.path(), password, MaxHeaderBytes) != 1
-        || zip::Extract(path, ContentMember, work.path(), password, MaxContentBytes) != 1) {
+    const std::optional<QByteArray> headerBytes = zip::ReadMember(path,
+                                                                  HeaderMember,
+                                                                  password,
+                                                                  MaxHeaderBytes);
+    if (!headerBytes) {
         result.Outcome = ReadOutcome::Damaged;
         return result;
     }
-    const std::optional<QByteArray> headerFile = readFile(work.filePath(HeaderMember),
-                                                          MaxHeaderBytes);
     platform::PropertyBag bag;
     try {
-        if (headerFile)
-            bag.setContents(*headerFile);
+        bag.setContents(*headerBytes);
     } catch (const platform::ComError &) {
         // An unreadable bag has no version: the header cannot be read.
     }
@@ -165,13 +182,16 @@ ReadResult Read(const QString &path, const PasswordAsk &askPassword)
         result.Outcome = ReadOutcome::UnsupportedType;
         return result;
     }
-    const std::optional<QByteArray> content = readFile(work.filePath(ContentMember),
-                                                       MaxContentBytes);
+    std::optional<QByteArray> content = zip::ReadMember(path,
+                                                        ContentMember,
+                                                        password,
+                                                        MaxContentBytes,
+                                                        documentLimitsOf(result.Header.Type));
     if (!content) {
         result.Outcome = ReadOutcome::Damaged;
         return result;
     }
-    result.Content = *content;
+    result.Content = std::move(*content);
     result.Outcome = ReadOutcome::Read;
     return result;
 }

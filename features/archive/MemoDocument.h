@@ -1,8 +1,11 @@
 // The memo document file (".qxo"): one memo carried out of a memo database. A zip of exactly two
 // members, "m.~i" (a property bag with the header) and "m.~d" (the memo's content), with an
 // archive comment naming format, type, date and writer. Reading trusts nothing in the file: it
-// extracts only those two members, with capped sizes, into a fresh private folder.
+// reads only those two members, and only when the sizes the zip records for them fit the limits
+// of a stored memo; no read goes past the recorded size.
 #pragma once
+
+#include <platform/textcontrol/DocumentCompression.h>
 
 #include <QByteArray>
 #include <QDate>
@@ -22,7 +25,8 @@ enum ElementType : int { TextMemo = 10, CalcMemo = 15, CodeMemo = 21, PdfMemo = 
 bool IsImportableType(int type);
 
 inline constexpr qint64 MaxHeaderBytes = 64 * 1024;
-inline constexpr qint64 MaxContentBytes = qint64(512) * 1024 * 1024;
+// No memo of the editor comes near this: the largest body a stored text memo may hold.
+inline constexpr qint64 MaxContentBytes = platform::DocumentCompression::MaxBodyBytes;
 
 struct DocumentHeader
 {
@@ -51,11 +55,13 @@ enum class ReadOutcome {
     HeaderUnreadable, // no header bag, or a version below 100
     NewerVersion,     // a header version above 100
     UnsupportedType,  // a type that cannot be imported (a PDF memo, a newer kind)
+    NoRegularFile,    // a FIFO, a device, a socket or a folder (Reason names it)
 };
 
 struct ReadResult
 {
     ReadOutcome Outcome = ReadOutcome::Damaged;
+    QString Reason; // for NoRegularFile: what the path is instead
     DocumentHeader Header;
     QByteArray Content;
 };

@@ -69,9 +69,12 @@ QString newGuid()
 }
 
 // The messages of a document that is not imported; false for a stop the user chose.
-void reportRefusal(ReadOutcome outcome)
+void reportRefusal(const MemoDocument::ReadResult &read)
 {
-    switch (outcome) {
+    switch (read.Outcome) {
+    case ReadOutcome::NoRegularFile:
+        Global::ShowMsg(read.Reason, ExclamationOk, u"Document can not be opened."_s);
+        break;
     case ReadOutcome::NotADocument:
         Global::ShowMsg(u"Unrecognizable document format."_s,
                         ExclamationOk,
@@ -152,7 +155,7 @@ bool MemoFileOpen(MemoDocumentWindow &window, const QString &sFile, const Questi
                                                              ask.password ? ask.password
                                                                           : askPassword);
     if (read.Outcome != ReadOutcome::Read) {
-        reportRefusal(read.Outcome);
+        reportRefusal(read);
         return false;
     }
     QString title = MemoDocument::TitleOf(sFile);

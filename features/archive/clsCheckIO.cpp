@@ -16,6 +16,7 @@
 #include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
+#include <platform/runtime/OutsideFile.h>
 #include <platform/runtime/VBFormat.h>
 #include <platform/zip/ZipContainer.h>
 
@@ -347,7 +348,16 @@ bool clsCheckIO::archCheckIn(const QString &MemoID, const ArchiveRecord *Rows, c
                                                 1,
                                                 false);
         }
-        if (file.isEmpty() || !FileHandling::FileExists(file))
+        if (file.isEmpty())
+            return;
+        // A FIFO or a device is named: packing it would hang or never end.
+        if (QFileInfo::exists(file)) {
+            if (const QString why = platform::NotARegularFile(file); !why.isEmpty()) {
+                warn(why, DismissedTitle);
+                return;
+            }
+        }
+        if (!FileHandling::FileExists(file))
             return;
         QString entryId;
         if (!Rows) {

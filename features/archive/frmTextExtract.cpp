@@ -173,7 +173,8 @@ frmTextExtract::RawText frmTextExtract::pdfText(const QString &path)
     DOSOutputs dos;
     if (!dos.KonvertierePDF(converted)) {
         RawText raw;
-        raw.errorText = dos.lastEnd() == DOSOutputs::RunEnd::Cancelled
+        raw.errorText = !dos.refusal().isEmpty() ? dos.refusal()
+                        : dos.lastEnd() == DOSOutputs::RunEnd::Cancelled
                                 ? u"The text extraction was cancelled."_s
                                 : noText;
         return raw;
@@ -186,6 +187,15 @@ frmTextExtract::RawText frmTextExtract::pdfText(const QString &path)
 
 frmTextExtract::RawText frmTextExtract::ReadRawText(const QString &path, const QString &extension)
 {
+    // A FIFO or a device is named, whatever its name says it holds; no reader or converter
+    // gets it.
+    if (QFileInfo::exists(path)) {
+        if (QString why = platform::NotARegularFile(path); !why.isEmpty()) {
+            RawText raw;
+            raw.errorText = std::move(why);
+            return raw;
+        }
+    }
     const QString e = extension.toLower();
     if (e == u"doc" || e == u"dot" || e == u"docx" || e == u"dotx") {
         setStatus(u"Analyze Word Document..."_s);

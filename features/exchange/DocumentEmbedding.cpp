@@ -67,11 +67,23 @@ Loaded Read(const QString &path, int loadFormat)
         return result;
     }
     const QByteArray &bytes = read.Bytes;
-    if (loadFormat == TextControl::FormatText && !FitsAMemo(QString::fromUtf8(bytes))) {
-        result.Error = u"The file is too large to be imported:\r"_s + path;
+    if (loadFormat == TextControl::FormatText) {
+        // The decoder of every text from outside: byte-order marks, then UTF-8, then
+        // Windows-1252; a text that holds NUL is refused rather than cut.
+        const platform::OutsideText decoded = platform::DecodeOutsideText(bytes);
+        if (!decoded.ok()) {
+            result.Error = u"The file cannot be imported:\r"_s + path + u"\r\r"_s + decoded.Error;
+            return result;
+        }
+        if (!FitsAMemo(decoded.Text)) {
+            result.Error = u"The file is too large to be imported:\r"_s + path;
+            return result;
+        }
+        result.Bytes = decoded.Text.toUtf8();
+        result.Format = loadFormat;
         return result;
     }
-    if (loadFormat == TextControl::FormatText || loadFormat == TextControl::FormatHtml) {
+    if (loadFormat == TextControl::FormatHtml) {
         result.Bytes = bytes;
         result.Format = loadFormat;
         return result;

@@ -1,9 +1,9 @@
 #include "FavouriteFonts.h"
 
+#include <core/FileHandling.h>
 #include <core/Global.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -18,13 +18,7 @@ QString FilePath()
 
 QStringList Read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return FileHandling::ReadTextLines(path).value_or(QStringList());
 }
 
 QList<int> TickedRows(const QStringList &fonts, const QStringList &favourites)

@@ -107,12 +107,11 @@ Failure MoveTemplate(const QString &from, const QString &to, bool replace)
     if (renamed(from, to))
         return {};
     // Another file system: copy, then remove the original only once the copy is complete.
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return source.errorString();
-    if (const Failure failure = WriteTemplate(to, source.readAll()); !failure.isEmpty())
+    const platform::OutsideRead source = ReadTemplate(from);
+    if (!source.ok())
+        return source.Error;
+    if (const Failure failure = WriteTemplate(to, source.Bytes); !failure.isEmpty())
         return failure;
-    source.close();
     if (!QFile::remove(from))
         return u"The old template could not be removed: "_s + from;
     return {};

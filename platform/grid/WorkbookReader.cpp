@@ -1,8 +1,8 @@
 #include "WorkbookReader.h"
 
 #include <platform/office/OfficeConverter.h>
+#include <platform/runtime/OutsideFile.h>
 
-#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,16 +16,16 @@ WorkbookReader::WorkbookReader(QString officeProgram, QString workFolder)
 
 std::optional<QList<QStringList>> WorkbookReader::read(const QString &path, QString *error) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const OutsideRead file = ReadOutsideFile(path, MaxWorkbookFileBytes);
+    if (!file.ok()) {
         if (error)
-            *error = file.errorString();
+            *error = file.Error;
         return std::nullopt;
     }
     const QString extension = QFileInfo(path).suffix().toLower() == u"xlsx" ? u"xlsx"_s : u"xls"_s;
     const office::Converter converter(m_program, m_workFolder);
     const office::ConversionResult converted = converter.convert(
-            office::WorkbookToCsv(file.readAll(), extension));
+            office::WorkbookToCsv(file.Bytes, extension));
     if (!converted.Ok) {
         if (error)
             *error = converted.Error;

@@ -16,8 +16,12 @@ public:
     // program and workFolder as platform::office::Converter takes them.
     WorkbookReader(QString officeProgram, QString workFolder);
 
+    // A workbook file past this is not read.
+    static constexpr qint64 MaxWorkbookFileBytes = qint64(256) * 1024 * 1024;
+
     // The first sheet's rows, each cell's text as the sheet shows it; nullopt (with error set)
-    // when the file is no workbook LibreOffice can read.
+    // when the file is no regular file, is past MaxWorkbookFileBytes or is no workbook
+    // LibreOffice can read.
     std::optional<QList<QStringList>> read(const QString &path, QString *error = nullptr) const;
 
     // The rows of comma-separated text with double-quoted cells ("" inside quotes is one ").

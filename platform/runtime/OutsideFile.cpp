@@ -2,7 +2,9 @@
 
 #include "Win1252.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QStringConverter>
 
 #include <cerrno>
@@ -115,6 +117,18 @@ OutsideRead ReadOutsideFile(const QString &path, qint64 maxBytes)
             return {{}, tooLarge};
     }
     return {bytes, {}};
+}
+
+OutsideRead ReadOutsidePicture(const QString &path, qint64 maxBytes)
+{
+    OutsideRead read = ReadOutsideFile(path, maxBytes);
+    if (!read.ok())
+        return read;
+    QBuffer buffer(&read.Bytes);
+    buffer.open(QIODevice::ReadOnly);
+    if (!QImageReader(&buffer).canRead())
+        return {{}, u"The file could not be read as a picture:\r\r"_s + path};
+    return read;
 }
 
 OutsideText DecodeOutsideText(const QByteArray &bytes)

@@ -22,6 +22,10 @@ struct OutsideRead
 // The whole file, refused when it is no regular file or holds more than maxBytes.
 OutsideRead ReadOutsideFile(const QString &path, qint64 maxBytes);
 
+// As ReadOutsideFile, and refused as well when the bytes hold no picture that a reader here
+// knows (told by its header; nothing is decoded).
+OutsideRead ReadOutsidePicture(const QString &path, qint64 maxBytes);
+
 struct OutsideText
 {
     QString Text;

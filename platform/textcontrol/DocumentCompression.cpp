@@ -76,14 +76,20 @@ QByteArray Deflate(const QByteArray &plain, Dictionary dictionary)
     return compressed;
 }
 
+bool Plausible(qint64 packedBytes, qint64 expandedBytes)
+{
+    return expandedBytes >= 0 && packedBytes >= 0 && expandedBytes <= MaxBodyBytes
+           && expandedBytes <= MaxRatio * packedBytes + 1024
+           && (expandedBytes <= MaxCheapBytes || expandedBytes <= MaxLargeRatio * packedBytes);
+}
+
 std::optional<QByteArray> Inflate(const QByteArray &compressed,
                                   qint64 expectedSize,
                                   Dictionary dictionary)
 {
     const qint64 packed = compressed.size();
-    if (expectedSize < 0 || expectedSize > MaxBodyBytes || packed < MinStreamBytes
-        || packed > std::numeric_limits<uInt>::max() || expectedSize > MaxRatio * packed + 1024
-        || (expectedSize > MaxCheapBytes && expectedSize > MaxLargeRatio * packed))
+    if (packed < MinStreamBytes || packed > std::numeric_limits<uInt>::max()
+        || !Plausible(packed, expectedSize))
         return std::nullopt;
     QByteArray plain(qsizetype(expectedSize), Qt::Uninitialized);
     z_stream stream{};

@@ -17,6 +17,10 @@ inline constexpr qint64 MaxLargeRatio = 64;
 // No document of the editor comes near this; a claimed size above it is refused unread.
 inline constexpr qint64 MaxBodyBytes = qint64(256) << 20;
 
+// Whether packedBytes of deflate can hold expandedBytes within the bounds above: what a stream
+// claims is judged before anything is inflated.
+bool Plausible(qint64 packedBytes, qint64 expandedBytes);
+
 // Deflate primed with what every stored body holds (page settings, the default font, the
 // formats of plain text): a short memo then takes little more than its words.
 enum class Dictionary { None, Body };

@@ -235,8 +235,11 @@ public:
     bool tableGridLines() const { return m_gridLines; }
     void setTableGridLines(bool on);
 
+    // A picture file past this is no picture a memo takes.
+    static constexpr qint64 MaxPictureFileBytes = qint64(64) * 1024 * 1024;
     // Inserts a picture file at the position (-1: caret), scaled in percent horizontally and
-    // vertically; returns its object id. Throws ComError for a file that is no readable picture.
+    // vertically; returns its object id. Throws ComError for a file that is no readable picture
+    // (no regular file among them, or one past MaxPictureFileBytes).
     int imageInsert(const QString &path, int position = -1, int scaleX = 100, int scaleY = -1);
     int imageInsert(const QByteArray &encoded, int position = -1, int scaleX = 100, int scaleY = -1);
     // Scale of a picture in percent (0 for no such picture); setting it is one undo step.

@@ -10,8 +10,8 @@
 #include "TextProperties.h"
 
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/OutsideFile.h>
 
-#include <QFile>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -320,13 +320,10 @@ QString TextControl::registerImage(const QByteArray &encoded, QImage *decoded)
 
 int TextControl::imageInsert(const QString &path, int position, int scaleX, int scaleY)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw ComError(TextControlError::FileNotFound,
-                       u"The picture file \"%1\" cannot be read: %2"_s.arg(path, file.errorString()),
-                       u"TextControl"_s);
-    }
-    return imageInsert(file.readAll(), position, scaleX, scaleY);
+    const OutsideRead read = ReadOutsideFile(path, MaxPictureFileBytes);
+    if (!read.ok())
+        throw ComError(TextControlError::FileNotFound, read.Error, u"TextControl"_s);
+    return imageInsert(read.Bytes, position, scaleX, scaleY);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "ZipContainer.h"
 
+#include <platform/runtime/OutsideFile.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,12 +79,28 @@ bool grantUserMode(const QString &path, QString *error)
     return false;
 }
 
+// Only a regular file, opened without blocking: a container swapped for a FIFO meanwhile
+// cannot hang the reader.
 Archive openForReading(const QString &containerPath)
 {
     if (!QFileInfo(containerPath).isFile())
         return nullptr;
+    const int fd = ::open(QFile::encodeName(containerPath).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    struct stat info
+    {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
     int code = 0;
-    return Archive(zip_open(QFile::encodeName(containerPath).constData(), ZIP_RDONLY, &code));
+    // zip_fdopen takes the descriptor over on success only.
+    zip_t *archive = zip_fdopen(fd, 0, &code);
+    if (!archive)
+        ::close(fd);
+    return Archive(archive);
 }
 
 // The index of the member named exactly name (case counts), or -1.
@@ -141,7 +159,12 @@ QString ZipToTemporary(const QString &containerPath,
 {
     const QFileInfo source(sourcePath);
     const QString memberName = source.fileName();
-    if (!source.isFile() || !IsBareMemberName(memberName)) {
+    // A FIFO or a device would hang the packing or never end: named, not packed.
+    if (const QString why = NotARegularFile(sourcePath); !why.isEmpty()) {
+        setError(error, why);
+        return {};
+    }
+    if (!IsBareMemberName(memberName)) {
         setError(error, u"The file to pack cannot be read."_s);
         return {};
     }
@@ -362,7 +385,10 @@ QStringList MemberNames(const QString &containerPath)
     return names;
 }
 
-int CRCCheck(const QString &containerPath, const QString &memberName, const QString &password)
+int CRCCheck(const QString &containerPath,
+             const QString &memberName,
+             const QString &password,
+             qint64 maxSize)
 {
     const Archive archive = openForReading(containerPath);
     if (!archive)
@@ -374,13 +400,49 @@ int CRCCheck(const QString &containerPath, const QString &memberName, const QStr
     zip_stat_init(&stat);
     if (zip_stat_index(archive.get(), zip_uint64_t(index), 0, &stat) != 0)
         return CrcUnreadable;
+    const qint64 size = qint64(stat.size);
+    if (size > maxSize)
+        return CrcSizeDiffers;
     const MemberFile file = openMember(archive.get(), index, password);
     if (!file)
         return CrcUnreadable;
-    const qint64 size = qint64(stat.size);
     return readMember(file.get(), size, size, {}, [](const char *, qint64) { return true; })
                    ? CrcIntact
                    : CrcUnreadable;
+}
+
+std::optional<QByteArray> ReadMember(const QString &containerPath,
+                                     const QString &memberName,
+                                     const QString &password,
+                                     qint64 maxSize,
+                                     const SizeCheck &accept)
+{
+    const Archive archive = openForReading(containerPath);
+    if (!archive)
+        return std::nullopt;
+    const zip_int64_t index = memberIndex(archive.get(), memberName);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (index < 0 || zip_stat_index(archive.get(), zip_uint64_t(index), 0, &stat) != 0
+        || !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE))
+        return std::nullopt;
+    const qint64 size = qint64(stat.size);
+    // Judged by what the container records, before anything is inflated.
+    if (size < 0 || size > maxSize || (accept && !accept(size, qint64(stat.comp_size))))
+        return std::nullopt;
+    const MemberFile file = openMember(archive.get(), index, password);
+    if (!file)
+        return std::nullopt;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(size));
+    // Never more than the member claims: a stream that inflates beyond it is refused.
+    const bool read = readMember(file.get(), size, size, {}, [&](const char *data, qint64 n) {
+        bytes.append(data, qsizetype(n));
+        return true;
+    });
+    if (!read)
+        return std::nullopt;
+    return bytes;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace qx::platform::zip {
 
@@ -59,11 +60,28 @@ bool ReplaceContainer(const QString &temporaryPath, const QString &containerPath
 // both as they were.
 bool PlaceContainer(const QString &temporaryPath, const QString &containerPath);
 
-// Reads the member in full, checking its checksum (and, with AES, its authentication code).
-int CRCCheck(const QString &containerPath, const QString &memberName, const QString &password);
-
 // The largest member Extract writes, unless the caller gives its own bound.
 inline constexpr qint64 DefaultMaxMemberSize = qint64(4) * 1024 * 1024 * 1024;
+
+// Reads the member in full, checking its checksum (and, with AES, its authentication code).
+// A member recorded as larger than maxSize is not read: CrcSizeDiffers.
+int CRCCheck(const QString &containerPath,
+             const QString &memberName,
+             const QString &password,
+             qint64 maxSize = DefaultMaxMemberSize);
+
+// Whether a member of size bytes, stored in packedSize bytes, may be read at all.
+using SizeCheck = std::function<bool(qint64 size, qint64 packedSize)>;
+
+// The bytes of the member named exactly memberName, read straight into memory and checked as
+// CRCCheck does. Nothing when the sizes the container records for it pass maxSize or accept
+// refuses them, which is judged before anything is inflated; the read stops at the recorded
+// size, so a member that inflates beyond it is refused too.
+std::optional<QByteArray> ReadMember(const QString &containerPath,
+                                     const QString &memberName,
+                                     const QString &password,
+                                     qint64 maxSize,
+                                     const SizeCheck &accept = {});
 
 // Extracts the member named exactly memberName (a bare file name: names with folders, "..",
 // or an absolute path are refused) into targetFolder, overwriting a file of that name. The

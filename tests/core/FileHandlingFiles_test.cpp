@@ -3,6 +3,7 @@
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Trap.h>
 
+#include <support/HostileFiles.h>
 #include <support/QtGtest.h>
 #include <support/TestFiles.h>
 
@@ -83,6 +84,19 @@ TEST_F(FileHandlingFiles, WriteThenReadGivesTheTextWithCrLf)
     // Writing again replaces the old contents.
     ASSERT_TRUE(FileHandling::WriteTextFile(file, u"kurz"_s));
     EXPECT_EQ(FileHandling::ReadTextFile(file), u"kurz\r\n"_s);
+}
+
+// Lines end with CR LF or LF alike; a file that cannot be read, a FIFO among them, has none.
+TEST_F(FileHandlingFiles, ReadTextLinesSplitsAtEitherLineEnd)
+{
+    EXPECT_EQ(FileHandling::ReadTextLines(makeFile(u"fonts"_s, "Arial\r\nDejaVu Sans\nZoë\r\n")),
+              (QStringList{u"Arial"_s, u"DejaVu Sans"_s, u"Zoë"_s}));
+    EXPECT_EQ(FileHandling::ReadTextLines(makeFile(u"open"_s, "a\n\nb")),
+              (QStringList{u"a"_s, QString(), u"b"_s}));
+    EXPECT_EQ(FileHandling::ReadTextLines(makeFile(u"empty"_s, QByteArray())), QStringList());
+    EXPECT_EQ(FileHandling::ReadTextLines(path(u"missing"_s)), std::nullopt);
+    test::makeFifo(path(u"fifo"_s));
+    EXPECT_EQ(FileHandling::ReadTextLines(path(u"fifo"_s)), std::nullopt);
 }
 
 TEST_F(FileHandlingFiles, ReadTextFileOfEmptyOrMissingFile)

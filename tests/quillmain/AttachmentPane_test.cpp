@@ -20,8 +20,10 @@
 #include <platform/docking/PaneHost.h>
 #include <platform/reportlist/ReportList.h>
 
+#include <support/CpuClock.h>
 #include <support/DesktopHelpers.h>
 #include <support/GridDropEvents.h>
+#include <support/HostileFiles.h>
 #include <support/OpenedAddresses.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
@@ -193,6 +195,36 @@ TEST_F(AttachmentPane, FilesChosenInTheOpenDialogBecomeLinksThatThePaneShows)
     program.clickNode(memoId);
     EXPECT_TRUE(paneOpen());
     Q_UNUSED(other)
+}
+
+// Links to a FIFO and to an endless device: the pane lists them at once, its type and date
+// looked up without reading them, and nothing waits on the FIFO.
+TEST_F(AttachmentPane, LinksToAFifoAndAnEndlessDeviceAreListedWithoutBeingRead)
+{
+    const QString fifo = files.filePath(u"Rohr.txt"_s);
+    const QString zero = files.filePath(u"Null.pdf"_s);
+    test::makeFifo(fifo);
+    test::makeLink(u"/dev/zero"_s, zero);
+    addLink(fifo);
+    addLink(zero);
+    double cpu = 0;
+    bool waited = false;
+    {
+        const test::MemoryCeiling ceiling;
+        const test::FifoWatchdog watchdog(fifo);
+        const test::CpuClock clock;
+        reopen();
+        cpu = clock.elapsed();
+        waited = watchdog.fired();
+    }
+    EXPECT_LT(cpu, 1000);
+    EXPECT_FALSE(waited) << "the pane opened the FIFO and waited on it";
+    ASSERT_EQ(list().recordCount(), 2);
+    QStringList names;
+    for (int i = 0; i < 2; ++i)
+        names << shown(i, sidAnhang::ItemFile);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{u"Null.pdf"_s, u"Rohr.txt"_s}));
 }
 
 TEST_F(AttachmentPane, StoredLinksShowTheirNameCommentTypeAndLocation)

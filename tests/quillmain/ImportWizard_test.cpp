@@ -510,6 +510,8 @@ TEST(ImportWizard, HostileFilesInTheFolderLeaveTheRunAndTheProgramWhole)
     QString log;
     QString closeText;
     double cpu = 0;
+    const test::MemoryCeiling ceiling;
+    const test::FifoWatchdog watchdog(fixture + u"/fifo.txt"_s);
     openWizard(program, [&](wizImport &wizard) {
         toTheFolderPage(wizard);
         const platform::TreeNode folder = homeFolder(wizard, u"Fremd"_s);
@@ -527,6 +529,7 @@ TEST(ImportWizard, HostileFilesInTheFolderLeaveTheRunAndTheProgramWhole)
 
     EXPECT_EQ(summary, u"0 0 2 0 0 = 2"_s);
     EXPECT_LT(cpu, 2000);
+    EXPECT_FALSE(watchdog.fired()) << "the run opened the FIFO and waited on it";
     EXPECT_TRUE(log.contains(u"The text is too large for a memo"_s)) << log.toStdString();
     EXPECT_TRUE(log.contains(fixture + u"/gross.txt"_s)) << log.toStdString();
     EXPECT_TRUE(log.contains(u"1 Import Errors."_s)) << log.toStdString();

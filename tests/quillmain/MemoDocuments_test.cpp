@@ -9,6 +9,7 @@
 #include <platform/ado/Recordset.h>
 #include <platform/grid/Sheet.h>
 #include <platform/grid/SpreadGrid.h>
+#include <platform/grid/Workbook.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/zip/ZipContainer.h>
@@ -247,32 +248,47 @@ TEST(MemoDocuments, RefusedDocumentsSayWhyAndMakeNoMemo)
     }
 }
 
-// A document whose text content is damaged: the message says so and the database is as it was,
-// without an empty memo.
+// A document whose text or calculation content is damaged: the message says so and the
+// database is as it was, without an empty memo.
 TEST(MemoDocuments, ADocumentWithDamagedContentChangesNothingInTheDatabase)
 {
+    QByteArray text = textMemoContent(u"Grüße aus Köln"_s);
+    text.truncate(text.size() / 2);
+    QByteArray calc = [] {
+        platform::grid::Workbook book;
+        book.sheet(book.activeSheet()).setText(1, 1, u"Summe"_s);
+        return book.save();
+    }();
+    calc.truncate(calc.size() / 2);
+    const struct
+    {
+        const char *name;
+        int type;
+        QByteArray content;
+    } cases[] = {{"text memo", MemoDocument::TextMemo, text},
+                 {"calculation memo", MemoDocument::CalcMemo, calc}};
     QTemporaryDir dir;
-    QByteArray damaged = textMemoContent(u"Grüße aus Köln"_s);
-    damaged.truncate(damaged.size() / 2);
-    const QString file = dir.filePath(u"Beschädigt.qxo"_s);
-    ASSERT_TRUE(MemoDocument::Write(file,
-                                    {u"{0A1B2C3D-0000-1111-2222-333344445577}"_s,
-                                     MemoDocument::TextMemo,
-                                     {},
-                                     {}},
-                                    damaged,
-                                    nullptr));
     test::RunningProgram program;
     const QString current = program.newTextMemo();
     const auto rows = [&] {
         return program.database().Execute(u"SELECT COUNT(*) FROM Memos"_s).Value(0).toInt();
     };
-    const int before = rows();
-    importDocument(program, file, {AnswerOk});
-    ASSERT_FALSE(program.answers().shown().isEmpty());
-    EXPECT_TRUE(program.answers().shown().last().prompt.startsWith(
-            u"The content of the memo could not be read; no memo was made"_s))
-            << program.answers().shown().last().prompt.toStdString();
-    EXPECT_EQ(rows(), before);
-    EXPECT_EQ(program.memoWindow().aktNode.DataKey, current);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(u"Beschädigt "_s + QString::fromLatin1(c.name)
+                                          + u".qxo"_s);
+        ASSERT_TRUE(
+                MemoDocument::Write(file,
+                                    {u"{0A1B2C3D-0000-1111-2222-333344445577}"_s, c.type, {}, {}},
+                                    c.content,
+                                    nullptr));
+        const int before = rows();
+        importDocument(program, file, {AnswerOk});
+        ASSERT_FALSE(program.answers().shown().isEmpty());
+        EXPECT_TRUE(program.answers().shown().last().prompt.startsWith(
+                u"The content of the memo could not be read; no memo was made"_s))
+                << program.answers().shown().last().prompt.toStdString();
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(program.memoWindow().aktNode.DataKey, current);
+    }
 }

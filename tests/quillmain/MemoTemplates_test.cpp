@@ -287,9 +287,11 @@ TEST(MemoTemplates, ATemplateThatIsAFifoOrADeviceIsRefusedAtOnce)
         entry->setParameter(u"Letters|"_s + title + u"|"_s + QString::fromLatin1(c.extension));
         const qsizetype shown = program.answers().shown().size();
         program.answers().answer(1);
+        const test::HostileReadGuard guard(letters + title + QString::fromLatin1(c.extension));
         const test::CpuClock clock;
         program.mainWindow().Dock_CommandClick(entry);
         EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(guard.waitedOnFifo());
         ASSERT_EQ(program.answers().shown().size(), shown + 1);
         const QString prompt = program.answers().shown().last().prompt;
         EXPECT_TRUE(prompt.contains(QString::fromLatin1(c.kind))) << prompt.toStdString();

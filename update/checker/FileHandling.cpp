@@ -1,26 +1,11 @@
 #include "FileHandling.h"
 
-#include <platform/runtime/Win1252.h>
-
 #include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx::lookout::FileHandling {
-
-namespace {
-// The checker reads only version files and its own pages; anything larger is no such file.
-constexpr qint64 MaxTextFileBytes = 4 * 1024 * 1024;
-} // namespace
-
-QString ReadTextFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxTextFileBytes)
-        return {};
-    return platform::FromUtf8OrWin1252(file.read(MaxTextFileBytes));
-}
 
 bool CopyFileTo(const QString &source, const QString &target)
 {

@@ -4,6 +4,7 @@
 #include <core/GlobalTempFolder.h>
 #include <core/PendingUpdate.h>
 #include <core/UpdateSignature.h>
+#include <platform/runtime/OutsideFile.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,10 +29,10 @@ const QString VersionFileName = u"ver.txt"_s;
 // Copies a small file whole; false when it is missing, too large or cannot be written.
 bool copySmallFile(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly) || in.size() > MaxVersionFileBytes)
+    const platform::OutsideRead in = platform::ReadOutsideFile(source, MaxVersionFileBytes);
+    if (!in.ok())
         return false;
-    const QByteArray bytes = in.read(MaxVersionFileBytes);
+    const QByteArray &bytes = in.Bytes;
     QFile out(target);
     return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size()
            && out.flush();
@@ -40,6 +41,9 @@ bool copySmallFile(const QString &source, const QString &target)
 // Copies source to target and returns the SHA-256 of the bytes written; empty on failure.
 QByteArray copyHashing(const QString &source, const QString &target)
 {
+    // Read as it is copied, so only a regular file: a FIFO or a device would never end.
+    if (!platform::NotARegularFile(source).isEmpty())
+        return {};
     QFile in(source);
     QFile out(target);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))

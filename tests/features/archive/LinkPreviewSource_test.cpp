@@ -10,6 +10,8 @@
 #include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
 
+#include <support/CpuClock.h>
+#include <support/HostileFiles.h>
 #include <support/MemoDatabaseFixture.h>
 #include <support/MsgBoxAnswers.h>
 #include <support/ProgramSettings.h>
@@ -17,6 +19,7 @@
 #include <support/TestEnvironment.h>
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -265,4 +268,24 @@ TEST(LinkPreviewOnAServer, OnlyADatabaseTheUserMayOpenWithoutAPasswordIsShown)
     }
     (void) ADOZeugs::Connection.release();
     ADOZeugs::ResetState();
+}
+
+// A link whose memo database is a FIFO or a link to an endless device: the preview opens
+// neither and says the database is not there, at once.
+TEST_F(LinkPreviewSourceTest, ADatabaseThatIsAFifoOrADeviceIsNotOpened)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(u"Rohr.qxr"_s);
+    const QString zero = dir.filePath(u"Null.qxr"_s);
+    test::makeFifo(fifo);
+    test::makeLink(u"/dev/zero"_s, zero);
+    for (const QString &path : {fifo, zero}) {
+        SCOPED_TRACE(path.toStdString());
+        const test::HostileReadGuard guard(path);
+        const test::CpuClock clock;
+        const LinkPreview p = LinkPreviewSource::Load(link(u'M', TextId, path), {});
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(guard.waitedOnFifo());
+        EXPECT_EQ(p.notice, Notice::DBDelted);
+    }
 }

@@ -2,9 +2,15 @@
 #include <platform/runtime/PropertyBag.h>
 #include <platform/zip/ZipContainer.h>
 
+#include <support/CpuClock.h>
+#include <support/HostileFiles.h>
+#include <support/ResidentMemory.h>
+
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +66,31 @@ protected:
 };
 
 const QString SomeGuid = u"{0A1B2C3D-0000-1111-2222-333344445555}"_s;
+
+// Makes the zip at path record size as the member's inflated size, in its local header and in
+// the central directory, whatever its data inflates to: a document whose header lies.
+void recordSize(const QString &path, const QByteArray &member, quint32 size)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray zip = file.readAll();
+    int patched = 0;
+    for (qsizetype at = 0; at + 46 <= zip.size(); ++at) {
+        const bool central = zip.mid(at, 4) == QByteArray("PK\x01\x02", 4);
+        const bool local = zip.mid(at, 4) == QByteArray("PK\x03\x04", 4);
+        if (!central && !local)
+            continue;
+        const qsizetype nameLength = qFromLittleEndian<quint16>(zip.constData() + at
+                                                                + (central ? 28 : 26));
+        if (zip.mid(at + (central ? 46 : 30), nameLength) != member)
+            continue;
+        qToLittleEndian<quint32>(size, zip.data() + at + (central ? 24 : 22));
+        ++patched;
+    }
+    ASSERT_EQ(patched, 2);
+    file.seek(0);
+    file.write(zip);
+}
 
 } // namespace
 
@@ -170,6 +201,79 @@ TEST_F(MemoDocumentFile, DocumentsThatCannotBeImportedAreRefusedWithTheirReason)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(read(c.file).Outcome, c.outcome);
+    }
+}
+
+// A content the editor never writes costs no memory: one that packs far tighter than any text
+// memo is judged by the sizes the zip records, before it is inflated, and one that inflates
+// beyond its recorded size is cut off there. Large contents that pack as memos of their kind do
+// read back whole.
+TEST_F(MemoDocumentFile, AContentBeyondTheDocumentLimitsIsRefusedBeforeItIsInflated)
+{
+    const MemoDocument::DocumentHeader header{SomeGuid, MemoDocument::TextMemo, u"Zoë"_s, {}};
+    const QString tight = path(u"tight.qxo"_s);
+    ASSERT_TRUE(MemoDocument::Write(tight, header, QByteArray(40 << 20, '\0'), nullptr));
+    const QString lying = path(u"lying.qxo"_s);
+    ASSERT_TRUE(MemoDocument::Write(lying, header, QByteArray(8 << 20, 'x'), nullptr));
+    recordSize(lying, MemoDocument::ContentMember.toUtf8(), 1000);
+    QByteArray noise(20 << 20, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()),
+                                  noise.size() / qsizetype(sizeof(quint32)));
+    const QString large = path(u"large.qxo"_s);
+    ASSERT_TRUE(MemoDocument::Write(large, header, noise, nullptr));
+    // Cells are stored as they are: a large sheet of like cells packs as tight as deflate goes.
+    const QByteArray cells = QByteArray("\x01\x00cell").repeated(4 << 20);
+    const QString sheet = path(u"sheet.qxo"_s);
+    ASSERT_TRUE(MemoDocument::Write(sheet,
+                                    {SomeGuid, MemoDocument::CalcMemo, u"Zoë"_s, {}},
+                                    cells,
+                                    nullptr));
+    const struct
+    {
+        const char *name;
+        QString file;
+        ReadOutcome outcome;
+        const QByteArray *content;
+    } cases[] = {{"packs far tighter than any memo", tight, ReadOutcome::Damaged, nullptr},
+                 {"inflates beyond its recorded size", lying, ReadOutcome::Damaged, nullptr},
+                 {"large and packed as memos are", large, ReadOutcome::Read, &noise},
+                 {"a large sheet of like cells", sheet, ReadOutcome::Read, &cells}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 before = test::residentBytes();
+        const test::MemoryCeiling ceiling;
+        const test::CpuClock clock;
+        const MemoDocument::ReadResult back = read(c.file);
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_EQ(back.Outcome, c.outcome);
+        if (c.content)
+            EXPECT_TRUE(back.Content == *c.content);
+        else
+            EXPECT_LT(test::residentBytes() - before, qint64(4) << 20);
+    }
+}
+
+TEST_F(MemoDocumentFile, AFifoOrALinkToADeviceIsNamedAndNeverOpened)
+{
+    const QString fifo = path(u"Rohr.qxo"_s);
+    const QString zero = path(u"Null.qxo"_s);
+    test::makeFifo(fifo);
+    test::makeLink(u"/dev/zero"_s, zero);
+    const struct
+    {
+        QString file;
+        const char *kind;
+    } cases[] = {{fifo, "a FIFO"}, {zero, "a device"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const test::HostileReadGuard guard(c.file);
+        const test::CpuClock clock;
+        const MemoDocument::ReadResult back = read(c.file);
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(guard.waitedOnFifo());
+        EXPECT_EQ(back.Outcome, ReadOutcome::NoRegularFile);
+        EXPECT_TRUE(back.Reason.contains(QString::fromLatin1(c.kind))) << back.Reason.toStdString();
+        EXPECT_TRUE(back.Reason.contains(c.file)) << back.Reason.toStdString();
     }
 }
 

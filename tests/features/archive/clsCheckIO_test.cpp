@@ -9,6 +9,8 @@
 #include <memosession/MemoSession.h>
 #include <platform/ado/Command.h>
 #include <platform/zip/ZipContainer.h>
+#include <support/CpuClock.h>
+#include <support/HostileFiles.h>
 #include <support/MemoDatabaseFixture.h>
 #include <support/MsgBoxAnswers.h>
 #include <support/ProgramSettings.h>
@@ -123,6 +125,43 @@ TEST(ArchiveCheckIn, ANewDocumentIsPackedIntoItsMonthFolderAndRecordedCheckedIn)
                     {EntryId, f.userId}),
               1);
     EXPECT_EQ(f.rows(u"_ArchRaw"_s), 0); // indexing is off
+}
+
+// A FIFO or a link to an endless device chosen for the archive: named at once, nothing packed
+// and no row written.
+TEST(ArchiveCheckIn, AFifoOrADeviceIsNamedAndNothingIsArchived)
+{
+    QX_REQUIRE_PG(pg);
+    ArchiveFixture f(pg);
+    const QString fifo = f.files.filePath(u"Rohr.pdf"_s);
+    const QString zero = f.files.filePath(u"Null.pdf"_s);
+    test::makeFifo(fifo);
+    test::makeLink(u"/dev/zero"_s, zero);
+    const struct
+    {
+        QString file;
+        const char *kind;
+    } cases[] = {{fifo, "a FIFO"}, {zero, "a device"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        test::MsgBoxAnswers answers;
+        answers.answer(1);
+        bool waited = false;
+        {
+            const test::HostileReadGuard guard(c.file);
+            const test::CpuClock clock;
+            EXPECT_FALSE(f.checkIO.archCheckIn(MemoId, nullptr, c.file));
+            EXPECT_LT(clock.elapsed(), 1000);
+            waited = guard.waitedOnFifo();
+        }
+        EXPECT_FALSE(waited) << "the check-in opened the FIFO and waited on it";
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_TRUE(answers.shown().first().prompt.contains(QString::fromLatin1(c.kind)))
+                << answers.shown().first().prompt.toStdString();
+        EXPECT_EQ(answers.shown().first().title, u"Check-In was dismissed."_s);
+        EXPECT_TRUE(f.containers().isEmpty());
+        EXPECT_EQ(f.rows(u"_Arch"_s), 0);
+    }
 }
 
 TEST(ArchiveCheckIn, ANewVersionGoesToTheFolderOfTheEntrysCreationAndAddsAHistoryRow)

@@ -230,6 +230,44 @@ TEST(ArchiveTextExtraction, TextFilesKeepEveryCharacterOrAreRefusedWithTheReason
     }
 }
 
+// A FIFO or a link to an endless device under the name of any indexed kind: refused at once,
+// naming what it is, with nothing waiting on the FIFO and nothing stored.
+TEST(ArchiveTextExtraction, AFifoOrADeviceOfAnyKindIsNamedAndNotRead)
+{
+    IndexFixture f;
+    for (const QString &extension : {u"txt"_s, u"pdf"_s, u"xls"_s, u"doc"_s, u"html"_s}) {
+        const QString fifo = f.files.filePath(u"Rohr."_s + extension);
+        const QString zero = f.files.filePath(u"Null."_s + extension);
+        test::makeFifo(fifo);
+        test::makeLink(u"/dev/zero"_s, zero);
+        const struct
+        {
+            QString path;
+            const char *kind;
+        } cases[] = {{fifo, "a FIFO"}, {zero, "a device"}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.path.toStdString());
+            test::MsgBoxAnswers answers;
+            answers.answer(1);
+            bool waited = false;
+            {
+                const test::HostileReadGuard guard(c.path);
+                const test::CpuClock clock;
+                frmTextExtract extract(f.session);
+                extract.Init(EntryId, c.path, extension);
+                EXPECT_LT(clock.elapsed(), 1000);
+                waited = guard.waitedOnFifo();
+            }
+            EXPECT_FALSE(waited) << "the indexing opened the FIFO and waited on it";
+            ASSERT_EQ(answers.shown().size(), 1);
+            const QString prompt = answers.shown().first().prompt;
+            EXPECT_TRUE(prompt.contains(QString::fromLatin1(c.kind))) << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains(c.path)) << prompt.toStdString();
+            EXPECT_EQ(f.rows(), 0);
+        }
+    }
+}
+
 TEST(ArchiveTextExtraction, AWorkbookGivesItsNonEmptyCellsBetweenBars)
 {
     QX_REQUIRE_OFFICE_SPREADSHEET(program);

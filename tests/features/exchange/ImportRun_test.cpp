@@ -439,9 +439,12 @@ TEST_F(ImportRunTest, HostileFilesAreLoggedAndTheOtherDocumentsImported)
     for (const auto &r : refused)
         files << QString::fromLatin1(r.file);
     files << u"good.txt"_s;
+    const test::MemoryCeiling ceiling;
+    const test::FifoWatchdog watchdog(disk.filePath(u"fifo.txt"_s));
     const test::CpuClock clock;
     const ImportRun::Outcome outcome = import(files);
     EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(watchdog.fired()) << "the run opened the FIFO and waited on it";
     EXPECT_FALSE(outcome.Stopped);
     EXPECT_EQ(outcome.Reached, files.size());
     EXPECT_EQ(outcome.ImportErrorCount, int(std::size(refused)));

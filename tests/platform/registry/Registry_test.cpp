@@ -1,5 +1,7 @@
 #include <platform/registry/Registry.h>
 
+#include <support/CpuClock.h>
+#include <support/HostileFiles.h>
 #include <support/QtGtest.h>
 #include <support/TestEnvironment.h>
 
@@ -212,13 +214,37 @@ TEST_F(RegistryTest, ADamagedFileSaysWhatIsWrongAndCanBeSetAside)
 TEST_F(RegistryTest, AStoreFileThatIsADeviceOrAFifoIsRefusedAtOnce)
 {
     const QString file = storeFile(CurrentUser);
-    ASSERT_EQ(writeValue(CurrentUser, key, u"A"_s, Value::dword(1)), Status::Ok);
-    QFile::remove(file);
-    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, file));
-    EXPECT_EQ(readValue(CurrentUser, key, u"A"_s).status, Status::Failed);
-    EXPECT_TRUE(storeDamage(CurrentUser).contains(u"a device"_s));
-    EXPECT_FALSE(setStoreAside(CurrentUser).isEmpty());
-    EXPECT_EQ(readValue(CurrentUser, key, u"A"_s).status, Status::NotFound);
+    const struct
+    {
+        const char *kind;
+        bool fifo; // else a link to /dev/zero
+    } cases[] = {{"a device", false}, {"a FIFO", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_EQ(writeValue(CurrentUser, key, u"A"_s, Value::dword(1)), Status::Ok);
+        QFile::remove(file);
+        if (c.fifo)
+            qx::test::makeFifo(file);
+        else
+            qx::test::makeLink(u"/dev/zero"_s, file);
+        Status status = Status::Ok;
+        bool waited = false;
+        {
+            const qx::test::HostileReadGuard guard(file);
+            const qx::test::CpuClock clock;
+            status = readValue(CurrentUser, key, u"A"_s).status;
+            EXPECT_LT(clock.elapsed(), 1000);
+            waited = guard.waitedOnFifo();
+        }
+        EXPECT_EQ(status, Status::Failed);
+        EXPECT_FALSE(waited) << "the store opened the FIFO and waited on it";
+        EXPECT_TRUE(storeDamage(CurrentUser).contains(QString::fromLatin1(c.kind)))
+                << storeDamage(CurrentUser).toStdString();
+        const QString aside = setStoreAside(CurrentUser);
+        EXPECT_FALSE(aside.isEmpty());
+        QFile::remove(aside);
+        EXPECT_EQ(readValue(CurrentUser, key, u"A"_s).status, Status::NotFound);
+    }
 }
 
 TEST_F(RegistryTest, InjectedFailuresHitOnlyTheChosenOperation)
