@@ -8,8 +8,11 @@
 #include <platform/runtime/ItemViewAccessible.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,6 +53,12 @@ TreeView::TreeView(QWidget *parent)
     setEditTriggers(EditKeyPressed | SelectedClicked);
     setAnimated(false);
     setItemDelegate(new TreeViewDelegate(*this));
+    // Wrapped titles take other lines in another width; the view measures its rows again only
+    // when it lays them out.
+    connect(header(), &QHeaderView::sectionResized, this, [this] {
+        if (m_maxLines > 1)
+            scheduleDelayedItemsLayout();
+    });
 
     // Each completed change ends a step; the next change is asked about afresh.
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { m_askedTarget = 0; });
@@ -70,6 +79,19 @@ TreeView::~TreeView()
         QApplication::restoreOverrideCursor();
     // The items unregister themselves, so they must go while the indexes still exist.
     clear();
+}
+
+void TreeView::setMaxLines(int lines)
+{
+    lines = std::max(lines, 1);
+    if (lines == m_maxLines)
+        return;
+    m_maxLines = lines;
+    // Rows of one line keep uniform heights, so that a folder of thousands of nodes is laid out
+    // without measuring each; wrapped rows are measured as they come into view.
+    setUniformRowHeights(lines == 1);
+    scheduleDelayedItemsLayout();
+    viewport()->update();
 }
 
 // ---- nodes ----

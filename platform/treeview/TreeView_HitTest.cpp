@@ -6,6 +6,8 @@
 
 #include <platform/runtime/Twips.h>
 
+#include <algorithm>
+
 namespace qx::platform {
 
 TreeNode TreeView::nodeAt(double xTwips, double yTwips) const
@@ -44,8 +46,25 @@ void TreeView::setFirstVisibleNode(const TreeNode &node)
 int TreeView::visibleCount() const
 {
     QTreeWidgetItem *first = itemAt(0, 0);
-    const int rowHeight = first ? visualItemRect(first).height() : sizeHintForRow(0);
-    return rowHeight > 0 ? viewport()->height() / rowHeight : 0;
+    int rowHeight = first ? visualItemRect(first).height() : sizeHintForRow(0);
+    if (rowHeight <= 0)
+        return 0;
+    const int height = viewport()->height();
+    if (uniformRowHeights())
+        return height / rowHeight;
+    // Rows of wrapped titles differ: those of the nodes in view that fit whole, then the empty
+    // rows below the last node, as high as the lowest row.
+    int rows = 0;
+    int bottom = 0;
+    for (QTreeWidgetItem *item = first; item; item = itemBelow(item)) {
+        const QRect row = visualItemRect(item);
+        if (row.bottom() >= height)
+            return rows;
+        ++rows;
+        bottom = row.bottom() + 1;
+        rowHeight = std::min(rowHeight, row.height());
+    }
+    return rows + std::max(height - bottom, 0) / rowHeight;
 }
 
 TreeNode TreeView::visibleNode(int row) const
