@@ -336,8 +336,11 @@ void MainWindowStart::Connect(frmMDI &mdi)
 
     // --- the memo windows: what they reach of the main window -----------------------------------
     frmMemo::InstallProviders();
-    ShowHotkeyListHook = [](MemoSession &session, QWidget *owner) {
-        frmHotkeyList::Show(session, &TreePictures::picture, owner);
+    ShowHotkeyListHook = [window](MemoSession &session, QWidget *owner) {
+        const QList<HotkeyListRow> programKeys = window ? HotkeyListRows::ProgramKeys(
+                                                         window->Dock->tools())
+                                                        : QList<HotkeyListRow>();
+        frmHotkeyList::Show(session, &TreePictures::picture, programKeys, owner);
     };
     ShowColourPaletteHook =
             [](QWidget *owner, const QRect &box, int defaultColour, std::function<void(int)> apply) {

@@ -11,6 +11,10 @@ namespace qx {
 
 struct MemoSession;
 
+namespace platform {
+class CommandTool;
+}
+
 struct HotkeyListRow
 {
     QString keyText; // "   " and the key combination
@@ -34,6 +38,9 @@ public:
     // The reader of the session's rights: every element of a memo file, on a server those with
     // the read right.
     static Readable ReadRightOf(MemoSession &session);
+    // The program's own keys: one row per shortcut of each tool, the tool's caption under the
+    // program's name in place of the element's path, and no type.
+    static QList<HotkeyListRow> ProgramKeys(const QList<platform::CommandTool *> &tools);
 };
 
 } // namespace qx
