@@ -96,9 +96,8 @@ TEST(HeaderFooterOptions, TheDistancesShowInMillimetresAndAreKeptWithTheMemo)
     QString shown;
     program.answers().answerWith([&](QDialog &d) {
         EXPECT_EQ(d.objectName(), u"frmHeaderFooterOptions"_s);
-        // Wide enough for its title in bold beside the title bar's buttons.
-        QFont titleFont = d.font();
-        titleFont.setBold(true);
+        // Wide enough for its title in the title bar's font beside the title bar's buttons.
+        const QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
         EXPECT_GE(d.width(), QFontMetrics(titleFont).horizontalAdvance(d.windowTitle()) + 60);
         shown = field(d, u"txtHeader"_s).text();
         field(d, u"txtHeader"_s).setText(u"10"_s);
