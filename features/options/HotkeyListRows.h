@@ -1,5 +1,5 @@
-// The hot keys of a memo database as the hot-key list shows them: one row per key of the
-// current user or global, with the path of the element it opens.
+// The hot keys as the hot-key list shows them: one row per key of the memo database (the
+// current user's or global) with the path of the element it opens, and the program's own keys.
 #pragma once
 
 #include <QList>
