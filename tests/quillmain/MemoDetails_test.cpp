@@ -459,10 +459,13 @@ TEST(MemoDetails, WithoutTheHotKeyToolTheListOpensFromItsTabWithTheProgramsOwnKe
             {u"   Strg + Tab"_s, u"HotKeyStrgTab"_s},
             {u"   Strg + N"_s, u"NeuOrdner"_s},
             {u"   F1"_s, u"Help"_s},
+            {u"   Strg + B"_s, u"Bold"_s},
     };
     for (const auto &e : expected) {
         SCOPED_TRACE(e.keys.toStdString());
         const platform::CommandTool *tool = program.mainBars().tool(e.command);
+        if (!tool)
+            tool = program.memoBars().tool(e.command);
         ASSERT_TRUE(tool);
         EXPECT_EQ(keys.value(e.keys), QStringList{u"Quillbox\\"_s + tool->commandName()});
     }
