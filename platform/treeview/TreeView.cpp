@@ -1,4 +1,5 @@
-// The tree control: its construction, its nodes by key and handle, expanding and load on demand.
+// The tree control: its construction, the lines of its titles, its nodes by key and handle,
+// expanding and load on demand.
 #include "TreeView.h"
 
 #include "TreeNodeItem.h"
