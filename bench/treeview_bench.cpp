@@ -28,14 +28,17 @@ QStringList childKeys(int count)
 }
 
 // What loading one level does per row: a node as last child, then the folder settings.
-void addChildren(TreeView &tree, const TreeNode &folder, const QStringList &keys)
+void addChildren(TreeView &tree,
+                 const TreeNode &folder,
+                 const QStringList &keys,
+                 const QString &title = u"Element %1"_s)
 {
     for (int i = 0; i < keys.size(); ++i) {
         const bool isFolder = i % 4 == 0;
         const TreeNode node = tree.add(folder,
                                        TreeRelation::Child,
                                        keys[i],
-                                       u"Element %1"_s.arg(i),
+                                       title.arg(i),
                                        isFolder ? 2 : 10,
                                        isFolder ? 0 : 11,
                                        keys[i]);
@@ -116,6 +119,48 @@ void BM_ExpandFolderAndPaint(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ExpandFolderAndPaint)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Titles over up to eight lines: only the rows that come into view are measured, so a folder
+// of 100,000 nodes opens, paints and scrolls to its end about as fast as with single lines.
+void BM_ExpandFolderWrappedAndPaint(benchmark::State &state)
+{
+    ShownTree shown;
+    shown.tree.setMaxLines(state.range(1));
+    const QStringList keys = childKeys(int(state.range(0)));
+    QObject::connect(&shown.tree, &TreeView::Expand, [&](const TreeNode &node) {
+        if (node != shown.folder)
+            return;
+        shown.tree.setRedraw(false);
+        addChildren(shown.tree,
+                    node,
+                    keys,
+                    u"Element %1 of the folder, its title long enough for two lines"_s);
+        shown.tree.setRedraw(true);
+    });
+    for (auto _ : state) {
+        shown.folder.setExpanded(true);
+        shown.tree.viewport()->repaint();
+        shown.tree.node(keys.last()).ensureVisible();
+        shown.tree.viewport()->repaint();
+        state.PauseTiming();
+        // A new folder: taking 100,000 children one by one off the front costs far more.
+        shown.tree.remove(shown.folder);
+        shown.folder = shown.tree.add(shown.root,
+                                      TreeRelation::Child,
+                                      u"{FOLDER}"_s,
+                                      u"Folder"_s,
+                                      2,
+                                      0,
+                                      u"{FOLDER}"_s);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ExpandFolderWrappedAndPaint)
+        ->Args({100000, 1})
+        ->Args({100000, 8})
+        ->Unit(benchmark::kMillisecond);
 
 // Dropping the children again, as collapsing a folder does.
 void BM_CollapseFolder(benchmark::State &state)

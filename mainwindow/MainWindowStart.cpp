@@ -336,8 +336,17 @@ void MainWindowStart::Connect(frmMDI &mdi)
 
     // --- the memo windows: what they reach of the main window -----------------------------------
     frmMemo::InstallProviders();
-    ShowHotkeyListHook = [](MemoSession &session, QWidget *owner) {
-        frmHotkeyList::Show(session, &TreePictures::picture, owner);
+    ShowHotkeyListHook = [window](MemoSession &session, QWidget *owner) {
+        // The program's keys: the main window's and those of the memo window's own bars.
+        QList<HotkeyListRow> programKeys;
+        if (window) {
+            programKeys = HotkeyListRows::ProgramKeys(window->Dock->tools());
+            for (frmMemo *memo : dockedMemoWindows(*window)) {
+                if (static_cast<MemoSession *>(memo) == &session && memo->DockFormat)
+                    programKeys += HotkeyListRows::ProgramKeys(memo->DockFormat->tools());
+            }
+        }
+        frmHotkeyList::Show(session, &TreePictures::picture, programKeys, owner);
     };
     ShowColourPaletteHook =
             [](QWidget *owner, const QRect &box, int defaultColour, std::function<void(int)> apply) {

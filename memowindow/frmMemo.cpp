@@ -380,6 +380,9 @@ bool frmMemo::Init(OpenedMemoDatabase database)
         else
             watchForDamage();
         ShowSearchScope(*DockFormat, SuchOption + 1);
+        treMemo->setMaxLines(Global::ReadSetting(u"Tree1Line"_s, 1).toInt() == 0
+                                     ? platform::TreeView::WrappedTitleLines
+                                     : 1);
         createPanes();
         setUpFolderList();
         applyMainWindowTools();

@@ -10,10 +10,8 @@
 #include "frmKeywords.h"
 
 #include <core/Global.h>
-#include <core/GlobalCompanions.h>
 #include <core/GlobalMessages.h>
 #include <core/GlobalStyling.h>
-#include <core/FileHandling.h>
 #include <database/MemoSchema.h>
 #include <memosession/MemoSession.h>
 #include <platform/commandbars/CommandBar.h>
@@ -80,13 +78,6 @@ const struct
         {sidDetails::HotKeyTab, u"HotkeyList", u"", u"Übersicht bereits verwendeter Hotkeys",
          u"address-book-new"},
 };
-
-// The hot-key tab is offered only where the hot-key tool is installed: without it a key
-// combination would do nothing.
-bool hotKeyToolInstalled()
-{
-    return FileHandling::FileExists(Global::CompanionProgramFile(u"QXTAPPER_TRAY"_s));
-}
 
 } // namespace
 
@@ -204,7 +195,9 @@ void sidDetails::createTools()
 void sidDetails::Form_Load()
 {
     Global::Trap(u"Comment initialization"_s, [&] {
-        tabDetails->setTabVisible(HotKeyTab, hotKeyToolInstalled());
+        // The hot-key tab is always offered: its list shows the program's own keys, which apply
+        // with or without the hot-key tool, beside those the tool was given.
+        tabDetails->setTabVisible(HotKeyTab, true);
         setUpKeywordList();
         m_comments = std::make_unique<CommentStore>(*oParent.session);
         setUpCommentList();

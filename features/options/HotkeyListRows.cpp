@@ -8,8 +8,11 @@
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/ado/Recordset.h>
+#include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/ComError.h>
+#include <platform/runtime/VirtualKeys.h>
 
+#include <QKeySequence>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -80,7 +83,37 @@ private:
     const HotkeyListRows::Readable &m_readable;
 };
 
+// A key in the list's own words ("Strg + V") where the key list names it, else as the desktop
+// writes it.
+QString keyText(const QKeySequence &keys)
+{
+    if (keys.count() == 1) {
+        const QKeyCombination combination = keys[0];
+        const int keyB = platform::VirtualKeys::fromQtKey(combination.key());
+        const int keyA = platform::VirtualKeys::shiftState(combination.keyboardModifiers());
+        if (keyB != 0
+            && HotKeys::KeyList().contains(HotKeys::KeysToText(HotKeys::KeyNameOnly, keyB)))
+            return HotKeys::KeysToText(keyA, keyB);
+    }
+    return keys.toString(QKeySequence::NativeText);
+}
+
 } // namespace
+
+QList<HotkeyListRow> HotkeyListRows::ProgramKeys(const QList<platform::CommandTool *> &tools)
+{
+    QList<HotkeyListRow> rows;
+    for (const platform::CommandTool *tool : tools) {
+        if (!tool)
+            continue;
+        for (const QKeySequence &keys : tool->Shortcuts()) {
+            if (keys.isEmpty())
+                continue;
+            rows.append({u"   "_s + keyText(keys), u"Quillbox\\"_s + tool->commandName(), 0});
+        }
+    }
+    return rows;
+}
 
 QList<HotkeyListRow> HotkeyListRows::Read(MemoSession &session, const Readable &readable)
 {

@@ -1,5 +1,5 @@
-// The hot keys of a memo database as the hot-key list shows them: one row per key of the
-// current user or global, with the path of the element it opens.
+// The hot keys as the hot-key list shows them: one row per key of the memo database (the
+// current user's or global) with the path of the element it opens, and the program's own keys.
 #pragma once
 
 #include <QList>
@@ -10,6 +10,10 @@
 namespace qx {
 
 struct MemoSession;
+
+namespace platform {
+class CommandTool;
+}
 
 struct HotkeyListRow
 {
@@ -34,6 +38,9 @@ public:
     // The reader of the session's rights: every element of a memo file, on a server those with
     // the read right.
     static Readable ReadRightOf(MemoSession &session);
+    // The program's own keys: one row per shortcut of each tool, the tool's caption under the
+    // program's name in place of the element's path, and no type.
+    static QList<HotkeyListRow> ProgramKeys(const QList<platform::CommandTool *> &tools);
 };
 
 } // namespace qx

@@ -18,6 +18,7 @@
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VBConvert.h>
 #include <platform/runtime/VBFormat.h>
+#include <platform/treeview/TreeView.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -742,7 +743,7 @@ void frmEinstellungen::updateMemoWindows()
     if (!m_services.memoWindows)
         return;
     const QString exportFolder = hovPfad[2]->Caption();
-    const int lines = chkTree1Line->isChecked() ? 1 : 8;
+    const int lines = chkTree1Line->isChecked() ? 1 : platform::TreeView::WrappedTitleLines;
     for (const OptionsMemoWindow &window : m_services.memoWindows()) {
         if (window.setExportFolder)
             window.setExportFolder(exportFolder);

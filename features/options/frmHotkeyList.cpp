@@ -1,5 +1,4 @@
 #include "frmHotkeyList.h"
-#include "HotkeyListRows.h"
 
 #include <core/Global.h>
 #include <core/GlobalSettings.h>
@@ -28,6 +27,7 @@ constexpr int ElementTypes[] = {2, 10, 15, 21};
 
 frmHotkeyList::frmHotkeyList(MemoSession &session,
                              std::function<QIcon(int type)> picture,
+                             const QList<HotkeyListRow> &programKeys,
                              QWidget *parent)
     : QDialog(parent)
 {
@@ -48,10 +48,12 @@ frmHotkeyList::frmHotkeyList(MemoSession &session,
     layout->addWidget(lblInf);
     layout->addWidget(rctHKeys, 1);
     layout->addWidget(cmdClose, 0, Qt::AlignRight);
-    Load(session, picture);
+    Load(session, picture, programKeys);
 }
 
-void frmHotkeyList::Load(MemoSession &session, const std::function<QIcon(int type)> &picture)
+void frmHotkeyList::Load(MemoSession &session,
+                         const std::function<QIcon(int type)> &picture,
+                         const QList<HotkeyListRow> &programKeys)
 {
     MSubclass::Hourglass(true);
     Global::PlaceOnMonitor(*this, true, false);
@@ -67,28 +69,36 @@ void frmHotkeyList::Load(MemoSession &session, const std::function<QIcon(int typ
             true,
             u"In dieser Memo-Datenbank sind derzeit keine Tastenkombinationen vergeben."_s);
     rctHKeys->setGroupOrder({{ColElement, true}});
+    for (const HotkeyListRow &row : programKeys)
+        addRow(row);
     Global::Trap(u"HotkeyList"_s, [&] {
         const QList<HotkeyListRow> rows = HotkeyListRows::Read(session,
                                                                HotkeyListRows::ReadRightOf(session));
-        rctHKeys->reserveRecords(int(rows.size()));
-        for (const HotkeyListRow &row : rows) {
-            platform::ReportRecord &record = rctHKeys->addRecord();
-            record.addItem(row.keyText);
-            record.addItem(row.path);
-            record.item(ColKey).setIcon(KeyIcon);
-            record.item(ColElement).setIcon(row.type);
-        }
+        rctHKeys->reserveRecords(int(programKeys.size() + rows.size()));
+        for (const HotkeyListRow &row : rows)
+            addRow(row);
     });
     rctHKeys->populate();
     rctHKeys->expandAll();
     MSubclass::Hourglass(false);
 }
 
+void frmHotkeyList::addRow(const HotkeyListRow &row)
+{
+    platform::ReportRecord &record = rctHKeys->addRecord();
+    record.addItem(row.keyText);
+    record.addItem(row.path);
+    record.item(ColKey).setIcon(KeyIcon);
+    if (row.type != 0)
+        record.item(ColElement).setIcon(row.type);
+}
+
 void frmHotkeyList::Show(MemoSession &session,
                          std::function<QIcon(int type)> picture,
+                         const QList<HotkeyListRow> &programKeys,
                          QWidget *parent)
 {
-    frmHotkeyList list(session, std::move(picture), parent);
+    frmHotkeyList list(session, std::move(picture), programKeys, parent);
     platform::ModalWait::Exec(list, u"hotkeylist"_s);
 }
 

@@ -9,6 +9,7 @@
 #include <platform/textcontrol/TextControl.h>
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -113,11 +114,10 @@ void frmHeaderFooterOptions::createControls()
     layout->addWidget(frame);
     layout->addWidget(chkFirstPageDifferent);
     layout->addLayout(buttons);
-    // The title bar shows the whole title: its text in the bold title font beside the bar's
-    // buttons, the room that the message boxes leave for them too.
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    layout->addStrut(QFontMetrics(titleFont).horizontalAdvance(windowTitle())
+    // The title bar shows the whole title: its text in the desktop's title bar font beside the
+    // bar's icon and buttons, the room that the message boxes leave for them too.
+    layout->addStrut(QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont))
+                             .horizontalAdvance(windowTitle())
                      + platform::twipsToPixels(TitleButtonsTwips));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -77,13 +77,13 @@ public:
     // 0: a click on the selected node starts a label edit; 1: it does not.
     int labelEditMode() const { return m_labelEditMode; }
     void setLabelEditMode(int mode) { m_labelEditMode = mode; }
-    // The most text lines a node's title takes.
+    // The most text lines a node's title takes. Above 1 a title wraps at word boundaries within
+    // the tree's width, its row as high as its lines, and the last line shown ends in an
+    // ellipsis when the title goes on; at 1 a title is one line, cut off with an ellipsis.
     int MaxLines() const { return m_maxLines; }
-    void setMaxLines(int lines)
-    {
-        m_maxLines = lines;
-        viewport()->update();
-    }
+    void setMaxLines(int lines);
+    // The titles' lines when the program lets them wrap (its single-row option off).
+    static constexpr int WrappedTitleLines = 8;
 
     // The node whose row holds the point, from its picture rightwards; invalid elsewhere.
     TreeNode nodeAt(double xTwips, double yTwips) const;

@@ -9,14 +9,17 @@
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -96,10 +99,6 @@ TEST(HeaderFooterOptions, TheDistancesShowInMillimetresAndAreKeptWithTheMemo)
     QString shown;
     program.answers().answerWith([&](QDialog &d) {
         EXPECT_EQ(d.objectName(), u"frmHeaderFooterOptions"_s);
-        // Wide enough for its title in bold beside the title bar's buttons.
-        QFont titleFont = d.font();
-        titleFont.setBold(true);
-        EXPECT_GE(d.width(), QFontMetrics(titleFont).horizontalAdvance(d.windowTitle()) + 60);
         shown = field(d, u"txtHeader"_s).text();
         field(d, u"txtHeader"_s).setText(u"10"_s);
         EXPECT_TRUE(test::MsgBoxAnswers::clickResult(d, Accepted));
@@ -115,6 +114,29 @@ TEST(HeaderFooterOptions, TheDistancesShowInMillimetresAndAreKeptWithTheMemo)
     EXPECT_EQ(stored->headerDocument()->toPlainText(), u"Kopf"_s);
     // The printed header stands 10 mm (28.35 points) below the sheet's top edge.
     EXPECT_NEAR(printedTop(*stored, u"Kopf"_s), 28.35, 3);
+}
+
+// The title bar's font is the desktop's, whatever the program's own font: in a small one the
+// dialog's fields take less room than its title.
+TEST(HeaderFooterOptions, TheDialogIsAsWideAsItsTitleInTheTitleBarsFont)
+{
+    test::RunningProgram program;
+    editingPart(program, TextControl::Header | TextControl::Footer, TextControl::Header);
+    const QFont programFont = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(programFont); });
+    QFont small = programFont;
+    small.setPointSize(6);
+    QApplication::setFont(small);
+    int width = 0;
+    int needed = -1;
+    program.answers().answerWith([&](QDialog &d) {
+        const QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        needed = QFontMetrics(titleFont).horizontalAdvance(d.windowTitle()) + 60;
+        width = d.width();
+        d.reject();
+    });
+    openFromTheToolbar(program);
+    EXPECT_GE(width, needed) << "its title beside the title bar's buttons";
 }
 
 TEST(HeaderFooterOptions, OpenedOnAFirstPagePartTheFieldsShowAndSetTheFirstPagePair)

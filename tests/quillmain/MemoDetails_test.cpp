@@ -17,8 +17,10 @@
 #include <controls/cRegSettings.h>
 #include <core/GlobalSettings.h>
 #include <platform/commandbars/CommandBars.h>
+#include <platform/commandbars/CommandTool.h>
 #include <platform/ipc/CopyDataWindow.h>
 #include <platform/reportlist/ReportList.h>
+#include <platform/reportlist/ReportRecord.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 #include <tree/MemoTreeNodes.h>
@@ -36,6 +38,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPushButton>
@@ -126,6 +129,17 @@ void type(QWidget *widget, const QString &text)
     widget->setFocus(Qt::MouseFocusReason);
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// The hot-key list's rows: each key's text with the element paths (or commands) it opens.
+QMap<QString, QStringList> listedKeys(frmHotkeyList &list)
+{
+    QMap<QString, QStringList> keys;
+    for (int i = 0; i < list.rctHKeys->recordCount(); ++i) {
+        const platform::ReportRecord &record = list.rctHKeys->record(i);
+        keys[record.item(0).value().toString()] << record.item(1).value().toString();
+    }
+    return keys;
 }
 
 void clickTab(QTabBar *tabs, int index)
@@ -382,8 +396,9 @@ TEST(MemoDetails, TheHotKeyListShowsTheKeysInUseByElementPath)
     program.answers().answerWith([&shownPath](QDialog &dialog) {
         auto &list = static_cast<frmHotkeyList &>(dialog);
         EXPECT_EQ(list.windowTitle(), u" Verwendete Tastenkombinationen"_s);
-        ASSERT_EQ(list.rctHKeys->recordCount(), 1);
-        shownPath = list.rctHKeys->record(0).item(1).value().toString();
+        const QMap<QString, QStringList> keys = listedKeys(list);
+        ASSERT_EQ(keys.value(u"   Strg + F5"_s).size(), 1);
+        shownPath = keys.value(u"   Strg + F5"_s).first();
         QTest::mouseClick(list.cmdClose, Qt::LeftButton);
     });
     program.click(*panel.Dock, u"HotkeyList"_s);
@@ -417,10 +432,44 @@ TEST(MemoDetails, TheHotKeysColourButtonDropsThePaletteDownBelowItsBox)
     EXPECT_EQ(pane.Stored()->TColor, 0xFF0000);
 }
 
-TEST(MemoDetails, WithoutTheHotKeyToolItsTabIsNotOffered)
+// The program's own keys apply without the hot-key tool: its tab is there and its list shows
+// them, each under the command it runs.
+TEST(MemoDetails, WithoutTheHotKeyToolTheListOpensFromItsTabWithTheProgramsOwnKeys)
 {
     test::RunningProgram program(withDetailsPane());
-    EXPECT_FALSE(details(program).tabDetails->isTabVisible(sidDetails::HotKeyTab));
+    sidDetails &panel = details(program);
+    ASSERT_TRUE(panel.tabDetails->isTabVisible(sidDetails::HotKeyTab));
+    clickTab(panel.tabDetails, sidDetails::HotKeyTab);
+    ASSERT_TRUE(panel.panTapper->isVisible());
+    QMap<QString, QStringList> keys;
+    program.answers().answerWith([&keys](QDialog &dialog) {
+        auto &list = static_cast<frmHotkeyList &>(dialog);
+        EXPECT_TRUE(list.isVisible());
+        keys = listedKeys(list);
+        QTest::mouseClick(list.cmdClose, Qt::LeftButton);
+    });
+    program.click(*panel.Dock, u"HotkeyList"_s);
+    const struct
+    {
+        QString keys;
+        QString command;
+    } expected[] = {
+            {u"   Strg + V"_s, u"HotKeyEinfügen"_s},
+            {u"   Shift + Einfg"_s, u"HotKeyEinfügen"_s},
+            {u"   Strg + Tab"_s, u"HotKeyStrgTab"_s},
+            {u"   Strg + N"_s, u"NeuOrdner"_s},
+            {u"   F1"_s, u"Help"_s},
+            {u"   Strg + B"_s, u"Bold"_s},
+    };
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.keys.toStdString());
+        const platform::CommandTool *tool = program.mainBars().tool(e.command);
+        if (!tool)
+            tool = program.memoBars().tool(e.command);
+        ASSERT_TRUE(tool);
+        EXPECT_EQ(keys.value(e.keys), QStringList{u"Quillbox\\"_s + tool->commandName()});
+    }
+    EXPECT_EQ(program.answers().shown().size(), 1) << "the list alone, no notice";
 }
 
 // The notice's Cancel reopened the memo inside the editor's keystroke: the new, empty memo's

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidgetItemIterator>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -174,4 +176,71 @@ TEST(OptionsDialogRoad, TheNextStartOpensTheListedDatabasesAndOffersTheFavourite
     }
     EXPECT_EQ(opened, (QStringList{second.path(), first.path()}));
     EXPECT_EQ(program.memoBars().tool(u"FontName"_s)->ComboItems(), QStringList{u"DejaVu Sans"_s});
+}
+
+namespace {
+
+int rowHeight(platform::TreeView &tree, const platform::TreeNode &node)
+{
+    int position = 1;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it, ++position) {
+        if (position == node.index())
+            return tree.visualItemRect(*it).height();
+    }
+    return -1;
+}
+
+platform::TreeNode nodeOf(platform::TreeView &tree, const QString &elementId)
+{
+    for (const platform::TreeNode &node : tree.allNodes()) {
+        if (node.dataKey() == elementId)
+            return node;
+    }
+    return {};
+}
+
+} // namespace
+
+// "Always Display Folder and Memo Titles Single-Rowed" off: a long title wraps in the tree, and
+// a memo window opened later starts so; on again, every row is one line.
+TEST(OptionsDialogRoad, TheSingleRowOptionDecidesWhetherTreeTitlesWrap)
+{
+    test::RunningProgram program;
+    frmMemo &first = program.memoWindow();
+    const QString title = u"A title long enough to need several lines in the memo tree of the "
+                          u"window, whatever the width of its pane, with a few more words"_s;
+    const QString id = program.newTextMemo(title);
+    platform::TreeView &tree = *first.treMemo;
+    const platform::TreeNode node = nodeOf(tree, id);
+    ASSERT_TRUE(node);
+    const int single = rowHeight(tree, tree.firstNode());
+    ASSERT_EQ(rowHeight(tree, node), single);
+
+    const auto setSingleRowed = [&](bool on) {
+        program.answers().answerWith([&](QDialog &d) {
+            auto &dialog = dynamic_cast<frmEinstellungen &>(d);
+            EXPECT_EQ(dialog.chkTree1Line->isChecked(), !on);
+            dialog.chkTree1Line->setChecked(on);
+            QTest::mouseClick(dialog.cmdAktion[0], Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isHidden(); }, 5000));
+        });
+        program.clickMenuItem(program.mainBars(), u"mnuExtras"_s, u"Options"_s);
+        QCoreApplication::processEvents();
+    };
+    setSingleRowed(false);
+    EXPECT_EQ(Global::ReadSetting(u"Tree1Line"_s, {}).toInt(), 0);
+    const int lineHeight = QFontMetrics(tree.font()).lineSpacing();
+    EXPECT_GE(rowHeight(tree, node), single + lineHeight) << "the title wraps";
+    EXPECT_EQ(rowHeight(tree, tree.firstNode()), single) << "a short title keeps one line";
+
+    test::TempMemoFile other;
+    program.mainWindow().OeffneMemo(other.path());
+    frmMemo &second = program.memoWindow();
+    ASSERT_NE(&second, &first);
+    EXPECT_EQ(second.treMemo->MaxLines(), 8) << "the new window reads the setting";
+
+    setSingleRowed(true);
+    EXPECT_EQ(Global::ReadSetting(u"Tree1Line"_s, {}).toInt(), 1);
+    EXPECT_EQ(rowHeight(tree, node), single);
+    EXPECT_EQ(second.treMemo->MaxLines(), 1);
 }

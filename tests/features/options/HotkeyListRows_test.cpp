@@ -2,11 +2,14 @@
 #include <features/options/frmHotkeyList.h>
 
 #include <database/MemoSchema.h>
+#include <platform/commandbars/CommandTool.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/runtime/ComError.h>
 #include <platform/runtime/Trap.h>
 
 #include <DetailsFixture.h>
+
+#include <QKeySequence>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +153,37 @@ TEST_P(HotkeyList, AMemoTableThatIsNoPlainNameIsRefused)
 }
 
 QX_INSTANTIATE_FOR_BOTH_MEMO_DATABASES(HotkeyList);
+
+// The program's own keys: in the list's words where its key names reach, else as the desktop
+// writes them; one row per key, under the command's name.
+TEST(HotkeyListProgramKeys, EachShortcutIsARowUnderItsCommand)
+{
+    platform::CommandTool paste(u"HotKeyEinfügen"_s, platform::ToolKind::Button);
+    paste.setCaption(u"&Paste"_s);
+    paste.setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
+    platform::CommandTool help(u"Help"_s, platform::ToolKind::Button);
+    help.setShortcuts({QKeySequence(Qt::Key_F1)});
+    platform::CommandTool media(u"Media"_s, platform::ToolKind::Button);
+    media.setCaption(u"Play..."_s);
+    media.setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_MediaPlay)});
+    platform::CommandTool none(u"None"_s, platform::ToolKind::Button);
+
+    const QList<HotkeyListRow> rows = HotkeyListRows::ProgramKeys({&paste, &help, &media, &none});
+    QStringList shown;
+    for (const HotkeyListRow &row : rows) {
+        shown << row.keyText + u" | "_s + row.path;
+        EXPECT_EQ(row.type, 0);
+    }
+    EXPECT_EQ(shown,
+              (QStringList{u"   Strg + V | Quillbox\\Paste"_s,
+                           u"   Shift + Einfg | Quillbox\\Paste"_s,
+                           u"   F1 | Quillbox\\Help"_s,
+                           u"   "_s
+                                   + QKeySequence(Qt::CTRL | Qt::Key_MediaPlay)
+                                             .toString(QKeySequence::NativeText)
+                                   + u" | Quillbox\\Play"_s}));
+}
 
 } // namespace
 } // namespace qx
