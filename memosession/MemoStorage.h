@@ -14,6 +14,10 @@
 
 namespace qx {
 
+namespace platform::ado {
+class Connection;
+}
+
 struct MemoSession;
 
 namespace MemoStorage {
@@ -34,8 +38,13 @@ std::optional<ElementStamp> ReadStamp(MemoSession &session, const QString &eleme
 QVariant LoadedLastEditValue(const MemoSession &session);
 QVariant LoadedLastUsrValue(const MemoSession &session);
 
-// The content column of a memo; null when it has no content row yet.
+// The content column of a memo, as a document that reads alone (StoredContent undone); null
+// when it has no content row yet.
 std::optional<QByteArray> ReadContent(MemoSession &session, const QString &elementId);
+// The same on any connection to the memo table family memoTable.
+std::optional<QByteArray> ReadContent(platform::ado::Connection &db,
+                                      const QString &memoTable,
+                                      const QString &elementId);
 
 // The plain-text column of a memo (a code memo's code); null when it has no such row yet.
 std::optional<QString> ReadPlainText(MemoSession &session, const QString &elementId);
@@ -50,6 +59,11 @@ struct ContentRows
     // The editor's new-document marker was set: the rows are expected not to exist yet.
     bool IsNew = false;
 };
+
+// The content column as a memo file stores it beside plainText: a text memo's document is
+// compressed with its plain text as well, which the file holds beside it anyway. Any other
+// content, and all content of a server database, as it is.
+QVariant StoredContent(const MemoSession &session, const QVariant &content, const QString &plainText);
 
 struct SaveRequest
 {

@@ -31,7 +31,15 @@ class DocumentContainer final
 public:
     static constexpr quint16 Version = 2;
     // keep-in-sync: body-compression. Stored numbers.
-    enum class Compression : quint8 { Stored = 0, Deflate = 1, DeflateWithDictionary = 2 };
+    // DeflateWithText primes deflate with the body dictionary and the document's own text: a
+    // memo keeps that text beside its document as its plain-text copy, so the document then
+    // takes little more than its formats. Such bytes read only together with that text.
+    enum class Compression : quint8 {
+        Stored = 0,
+        Deflate = 1,
+        DeflateWithDictionary = 2,
+        DeflateWithText = 3
+    };
 
     static bool isContainer(const QByteArray &bytes);
     // The tag a container was saved with; 0 when bytes are no container.
@@ -45,6 +53,17 @@ public:
     // Throws ComError (TextControlError::InvalidDocument, NewerDocument) for bytes it cannot
     // read, a damaged or over-long compressed body among them; nothing is half-loaded then.
     static DocumentContent load(const QByteArray &bytes);
+
+    // Whether bytes are compressed with their text (load refuses them alone).
+    static bool needsText(const QByteArray &bytes);
+    // bytes compressed with text as well, when that makes them smaller; otherwise, and for
+    // bytes of any other kind, bytes as they are. The result reads back with exactly this text,
+    // or not at all.
+    static QByteArray primedWithText(const QByteArray &bytes, const QString &text);
+    // Bytes compressed with their text as a container that reads alone (its body stored);
+    // bytes of any other kind as they are. Throws ComError (TextControlError::InvalidDocument)
+    // when text is not the one they were compressed with, or they are damaged.
+    static QByteArray withoutText(const QByteArray &bytes, const QString &text);
 
     // Why the document would be refused by save() once the addition is made at the cursor;
     // empty when it still fits. parts are all its texts (body, header, footer, input fields,

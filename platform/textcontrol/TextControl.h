@@ -310,6 +310,16 @@ public:
     // laid out, so that an export of many memos does not lay each one out. Throw as
     // loadFromMemory does.
     static QString StoredPlainText(const QByteArray &bytes, int format);
+    // A plain text in an own storage format, as loadFromMemory(format 1) followed by
+    // saveToMemory(format) would give it from a reset control, with its plain-text copy, but
+    // without a layout and without touching this control's content: an import of many texts
+    // lays none of them out. Throws ComError for a text a memo cannot hold.
+    struct StoredText
+    {
+        QByteArray Bytes;
+        QString PlainText;
+    };
+    StoredText storedFromPlainText(const QString &text, int format) const;
     static QString StoredHtmlWithPictureFiles(const QByteArray &bytes,
                                               int format,
                                               const QString &baseName,
@@ -484,6 +494,9 @@ private:
     };
 
     void applyContent(DocumentContent &&content);
+    // A text of format 1 or 4 read into a document with this control's defaults, checked
+    // against the limits of what can be stored.
+    DocumentContent foreignContent(const QString &text, int format) const;
     QTextDocument *stepTarget(bool forward) const;
     // A copy of the text laid out at the page's text width, as it prints.
     std::unique_ptr<QTextDocument> printCopy() const;
