@@ -192,13 +192,14 @@ std::optional<QString> ReadPlainText(MemoSession &s, const QString &elementId)
 
 QVariant StoredContent(const MemoSession &s, const QVariant &content, const QString &plainText)
 {
-    if (s.IsSQLDB || content.typeId() != QMetaType::QByteArray)
+    if (content.typeId() != QMetaType::QByteArray)
         return content;
     // The plain text must come back from the file exactly as it is now: the file stores it as
     // UTF-8.
-    if (plainText.contains(QChar(0)) || QString::fromUtf8(plainText.toUtf8()) != plainText)
-        return content;
-    return platform::DocumentContainer::primedWithText(content.toByteArray(), plainText);
+    const bool withText = !s.IsSQLDB && !plainText.contains(QChar(0))
+                          && QString::fromUtf8(plainText.toUtf8()) == plainText;
+    return platform::DocumentContainer::compressed(content.toByteArray(),
+                                                   withText ? plainText : QString());
 }
 
 bool ElementExists(MemoSession &s, const QString &elementId)

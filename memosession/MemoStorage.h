@@ -60,9 +60,9 @@ struct ContentRows
     bool IsNew = false;
 };
 
-// The content column as a memo file stores it beside plainText: a text memo's document is
-// compressed with its plain text as well, which the file holds beside it anyway. Any other
-// content, and all content of a server database, as it is.
+// The content column as the database stores it beside plainText: a text memo's document is
+// compressed, in a memo file with its plain text as well, which the file holds beside it
+// anyway (what a server database is given is compressed without). Any other content as it is.
 QVariant StoredContent(const MemoSession &session, const QVariant &content, const QString &plainText);
 
 struct SaveRequest

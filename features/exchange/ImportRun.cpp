@@ -384,19 +384,13 @@ private:
 
     Converted convertText(const QString &path, const DocumentKind &kind)
     {
-        m_editor.resetContents();
         const QByteArray bytes = readDocument(path);
         const int storageFormat = MemoContent::TextStorageFormat(Global::StorageFormat);
+        if (kind.RunNumber == TextControl::FormatText)
+            return convertPlainText(decodedText(bytes, path, true), path, storageFormat);
+        m_editor.resetContents();
         try {
             switch (kind.RunNumber) {
-            case TextControl::FormatText: {
-                // Stored straight from the text: an editor would lay out every document.
-                TextControl::StoredText stored = m_editor.storedFromPlainText(
-                        decodedText(bytes, path, true), storageFormat);
-                if (stored.PlainText.trimmed().isEmpty())
-                    return {};
-                return {std::move(stored.Bytes), std::move(stored.PlainText)};
-            }
             case TextControl::FormatHtml:
                 m_editor.loadFromMemory(bytes, TextControl::FormatHtml);
                 break;
@@ -410,6 +404,20 @@ private:
             return {m_editor.saveToMemory(storageFormat), plain};
         } catch (const ComError &error) {
             m_editor.resetContents();
+            throw ReadFailure(logEntry(error.Number, error.Description, path));
+        }
+    }
+
+    // Stored straight from the text: the editor would lay out every document. It only lends
+    // its defaults.
+    Converted convertPlainText(const QString &text, const QString &path, int storageFormat)
+    {
+        try {
+            TextControl::StoredText stored = m_editor.storedFromPlainText(text, storageFormat);
+            if (stored.PlainText.trimmed().isEmpty())
+                return {};
+            return {std::move(stored.Bytes), std::move(stored.PlainText)};
+        } catch (const ComError &error) {
             throw ReadFailure(logEntry(error.Number, error.Description, path));
         }
     }

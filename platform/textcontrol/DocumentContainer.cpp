@@ -1297,8 +1297,8 @@ QString DocumentContainer::refusal(const QList<const QTextDocument *> &parts,
 
 namespace {
 
-// Priming with the text pays off only while the body's text lies within deflate's reach of
-// the dictionary; a larger body is left as it is, which also bounds the cost of a save.
+// The text in the dictionary pays off only while the body's text lies within deflate's reach
+// of it; a larger body keeps its compression, which also bounds the cost of a save.
 constexpr qint64 MaxPrimedBody = 256 * 1024;
 
 // The compressed part of a container of version 2 or later.
@@ -1376,21 +1376,28 @@ bool DocumentContainer::needsText(const QByteArray &bytes)
     return packed && packed->compression == quint8(Compression::DeflateWithText);
 }
 
-QByteArray DocumentContainer::primedWithText(const QByteArray &bytes, const QString &text)
+QByteArray DocumentContainer::compressed(const QByteArray &bytes, const QString &text)
 {
     const std::optional<Packed> packed = packedOf(bytes);
-    if (!packed || text.isEmpty() || packed->bodySize > MaxPrimedBody
-        || packed->compression == quint8(Compression::DeflateWithText))
+    if (!packed || packed->compression == quint8(Compression::DeflateWithText))
+        return bytes;
+    const bool withText = !text.isEmpty() && packed->bodySize <= MaxPrimedBody;
+    if (!withText && packed->compression != quint8(Compression::Stored))
         return bytes;
     const std::optional<QByteArray> body = inflatedBody(*packed, {});
     if (!body)
         return bytes;
+    if (!withText)
+        return repacked(bytes,
+                        Compression::DeflateWithDictionary,
+                        packed->bodySize,
+                        DocumentCompression::Deflate(*body, DocumentCompression::Dictionary::Body));
     const QByteArray dictionary
             = DocumentCompression::BodyAndTextDictionary(encodedAsIn(bytes, text));
-    const QByteArray payload = DocumentCompression::Deflate(*body, dictionary);
-    if (payload.size() >= packed->payload.size())
-        return bytes;
-    return repacked(bytes, Compression::DeflateWithText, packed->bodySize, payload);
+    return repacked(bytes,
+                    Compression::DeflateWithText,
+                    packed->bodySize,
+                    DocumentCompression::Deflate(*body, dictionary));
 }
 
 QByteArray DocumentContainer::withoutText(const QByteArray &bytes, const QString &text)

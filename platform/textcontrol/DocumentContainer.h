@@ -56,10 +56,11 @@ public:
 
     // Whether bytes are compressed with their text (load refuses them alone).
     static bool needsText(const QByteArray &bytes);
-    // bytes compressed with text as well, when that makes them smaller; otherwise, and for
-    // bytes of any other kind, bytes as they are. The result reads back with exactly this text,
-    // or not at all.
-    static QByteArray primedWithText(const QByteArray &bytes, const QString &text);
+    // bytes compressed as a database stores them: with text as well when there is one and the
+    // body is small enough for it to pay (the result then reads back with exactly this text,
+    // or not at all), otherwise a stored body with the body dictionary alone. Bytes of any
+    // other kind, and bytes compressed already that are not to get the text, as they are.
+    static QByteArray compressed(const QByteArray &bytes, const QString &text = {});
     // Bytes compressed with their text as a container that reads alone (its body stored);
     // bytes of any other kind as they are. Throws ComError (TextControlError::InvalidDocument)
     // when text is not the one they were compressed with, or they are damaged.

@@ -310,20 +310,22 @@ public:
     // laid out, so that an export of many memos does not lay each one out. Throw as
     // loadFromMemory does.
     static QString StoredPlainText(const QByteArray &bytes, int format);
+    static QString StoredHtmlWithPictureFiles(const QByteArray &bytes,
+                                              int format,
+                                              const QString &baseName,
+                                              QHash<QString, QByteArray> &pictures);
     // A plain text in an own storage format, as loadFromMemory(format 1) followed by
     // saveToMemory(format) would give it from a reset control, with its plain-text copy, but
     // without a layout and without touching this control's content: an import of many texts
-    // lays none of them out. Throws ComError for a text a memo cannot hold.
+    // lays none of them out. The body is stored uncompressed, for the database's storage to
+    // compress it once (DocumentContainer::compressed). Throws ComError for a text a memo
+    // cannot hold.
     struct StoredText
     {
         QByteArray Bytes;
         QString PlainText;
     };
     StoredText storedFromPlainText(const QString &text, int format) const;
-    static QString StoredHtmlWithPictureFiles(const QByteArray &bytes,
-                                              int format,
-                                              const QString &baseName,
-                                              QHash<QString, QByteArray> &pictures);
 
     const PageSettings &pageSettings() const { return m_page; }
     void setPageSettings(const PageSettings &page);

@@ -463,7 +463,8 @@ TextControl::StoredText TextControl::storedFromPlainText(const QString &text, in
     DocumentParts parts;
     parts.Body = content.Body.get();
     parts.Page = content.Page;
-    return {DocumentContainer::save(parts, format), plainTextOf(*content.Body)};
+    return {DocumentContainer::save(parts, format, DocumentContainer::Compression::Stored),
+            plainTextOf(*content.Body)};
 }
 
 int TextControl::contentWidth() const

@@ -175,7 +175,7 @@ TEST(DocumentCompression, ADocumentPrimedWithItsTextReadsBackWithIt)
         fill(control, c);
         const QByteArray saved = control.saveToMemory(c.format);
         const QString text = control.plainTextExport();
-        const QByteArray primed = DocumentContainer::primedWithText(saved, text);
+        const QByteArray primed = DocumentContainer::compressed(saved, text);
         ASSERT_TRUE(DocumentContainer::needsText(primed));
         EXPECT_LT(primed.size(), saved.size());
         if (!c.sample) {
@@ -197,7 +197,7 @@ TEST(DocumentCompression, APrimedDocumentRefusesAnyOtherText)
     TextControl control;
     control.setText(words(300));
     const QString text = control.plainTextExport();
-    const QByteArray primed = DocumentContainer::primedWithText(
+    const QByteArray primed = DocumentContainer::compressed(
             control.saveToMemory(TextControl::FormatStorageAnsi), text);
     ASSERT_TRUE(DocumentContainer::needsText(primed));
     QString changed = text;
@@ -223,30 +223,35 @@ TEST(DocumentCompression, APrimedDocumentRefusesAnyOtherText)
     }
 }
 
-TEST(DocumentCompression, OnlyADocumentThatGainsIsPrimed)
+TEST(DocumentCompression, OnlyASmallDocumentWithATextIsCompressedWithIt)
 {
     TextControl control;
     control.setText(words(300));
     const QByteArray saved = control.saveToMemory(TextControl::FormatStorageAnsi);
+    const QString text = control.plainTextExport();
     TextControl large;
     large.setText(words(60000));
     const QByteArray largeSaved = large.saveToMemory(TextControl::FormatStorageAnsi);
-    const QByteArray primed = DocumentContainer::primedWithText(saved, control.plainTextExport());
+    const QByteArray primed = DocumentContainer::compressed(saved, text);
 
     const struct
     {
         const char *what;
         QByteArray bytes;
         QString text;
+        QByteArray expected;
     } cases[] = {
-            {"bytes of no document", "grid block bytes", u"grid block bytes"_s},
-            {"a document without text", saved, QString()},
-            {"a body too large to gain much", largeSaved, large.plainTextExport()},
-            {"a document already primed", primed, control.plainTextExport()},
+            {"bytes of no document", "grid block bytes", u"grid block bytes"_s, "grid block bytes"},
+            {"a document without text", saved, QString(), saved},
+            {"a body too large to gain much", largeSaved, large.plainTextExport(), largeSaved},
+            {"a document compressed with its text already", primed, text, primed},
+            {"a stored body without text", qx::test::uncompressed(saved), QString(), saved},
+            {"a stored body too large", qx::test::uncompressed(largeSaved), text, largeSaved},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(DocumentContainer::primedWithText(c.bytes, c.text), c.bytes);
+        EXPECT_EQ(DocumentContainer::compressed(c.bytes, c.text), c.expected);
     }
+    EXPECT_EQ(DocumentContainer::compressed(qx::test::uncompressed(saved), text), primed);
     EXPECT_EQ(DocumentContainer::withoutText(saved, u"beliebig"_s), saved);
 }

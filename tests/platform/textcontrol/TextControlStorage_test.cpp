@@ -473,7 +473,7 @@ TEST(TextControlStorage, APlainTextStoredWithoutLoadingIsWhatTheLoadedControlSav
 
             TextControl loaded;
             loaded.loadFromMemory(c.text.toUtf8(), TextControl::FormatText);
-            EXPECT_EQ(stored.Bytes, loaded.saveToMemory(format));
+            EXPECT_EQ(DocumentContainer::compressed(stored.Bytes), loaded.saveToMemory(format));
             EXPECT_EQ(stored.PlainText, loaded.plainTextExport());
         }
     }
