@@ -180,9 +180,24 @@ std::optional<QByteArray> ReadContent(platform::ado::Connection &db,
                                       const QString &memoTable,
                                       const QString &elementId)
 {
-    Command cmd(db, u"SELECT RTF FROM %1_Texte WHERE MemoID=?"_s.arg(memoTable));
-    cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = elementId;
-    return readContent(cmd, db, memoTable, elementId);
+    return ContentReader(db, memoTable).read(elementId);
+}
+
+ContentReader::ContentReader(platform::ado::Connection &db, const QString &memoTable)
+    : m_db(db)
+    , m_memoTable(memoTable)
+    , m_select(std::make_unique<Command>(
+              db, u"SELECT RTF FROM %1_Texte WHERE MemoID=?"_s.arg(memoTable)))
+{
+    m_select->Append(platform::ado::adGUID);
+}
+
+ContentReader::~ContentReader() = default;
+
+std::optional<QByteArray> ContentReader::read(const QString &elementId)
+{
+    m_select->Parameters(0).Value = elementId;
+    return readContent(*m_select, m_db, m_memoTable, elementId);
 }
 
 std::optional<QString> ReadPlainText(MemoSession &s, const QString &elementId)

@@ -10,11 +10,13 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qx {
 
 namespace platform::ado {
+class Command;
 class Connection;
 }
 
@@ -45,6 +47,23 @@ std::optional<QByteArray> ReadContent(MemoSession &session, const QString &eleme
 std::optional<QByteArray> ReadContent(platform::ado::Connection &db,
                                       const QString &memoTable,
                                       const QString &elementId);
+
+// ReadContent for many memos in a row, its statement prepared once.
+class ContentReader final
+{
+public:
+    ContentReader(platform::ado::Connection &db, const QString &memoTable);
+    ~ContentReader();
+    ContentReader(const ContentReader &) = delete;
+    ContentReader &operator=(const ContentReader &) = delete;
+
+    std::optional<QByteArray> read(const QString &elementId);
+
+private:
+    platform::ado::Connection &m_db;
+    QString m_memoTable;
+    std::unique_ptr<platform::ado::Command> m_select;
+};
 
 // The plain-text column of a memo (a code memo's code); null when it has no such row yet.
 std::optional<QString> ReadPlainText(MemoSession &session, const QString &elementId);

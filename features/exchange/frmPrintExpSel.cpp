@@ -518,7 +518,7 @@ void frmPrintExpSel::PrepareDocument()
     options.PageBreak = chkPageBreak->isChecked();
     MemoSession &session = *m_folder.session;
     const auto read = [&session](const QString &key) {
-        return MemoStorage::ReadContent(session, key);
+        return MemoStorage::ReadContent(*session.DB, session.MemoTable, key);
     };
     const auto progress = [&](int index) {
         if (withProgress)

@@ -679,7 +679,8 @@ void wizExport::RunStructuredExport()
     const QList<StructuredExport::ExportItem> items = collect();
     QApplication::processEvents();
     MemoSession &session = *m_folder.session;
-    // Prepared once for the run, executed once per memo, as the session's content command.
+    // Both prepared once for the run, executed once per memo.
+    MemoStorage::ContentReader stored(*session.DB, session.MemoTable);
     platform::ado::Command code(*session.DB,
                                 u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s.arg(session.MemoTable));
     code.Append(platform::ado::adGUID);
@@ -692,7 +693,7 @@ void wizExport::RunStructuredExport()
         return rs.Value(0);
     };
     StructuredExport::Contents contents;
-    contents.Stored = [&](const QString &key) { return MemoStorage::ReadContent(session, key); };
+    contents.Stored = [&](const QString &key) { return stored.read(key); };
     contents.CodeText = [&](const QString &key) -> std::optional<QString> {
         const std::optional<QVariant> v = column(code, key);
         return v ? std::optional<QString>(v->toString()) : std::nullopt;
@@ -741,7 +742,7 @@ void wizExport::RunReportExport()
                 {item.Key, item.Path, item.Title, 0, item.Typ >= StructuredExport::TextMemo});
     MemoSession &session = *m_folder.session;
     const auto read = [&session](const QString &key) {
-        return MemoStorage::ReadContent(session, key);
+        return MemoStorage::ReadContent(*session.DB, session.MemoTable, key);
     };
     FolderAssembly::Options options;
     options.Contents = cboVerzeichnis->currentIndex();
