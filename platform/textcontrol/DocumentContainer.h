@@ -16,8 +16,8 @@ namespace qx::platform {
 // document was saved under; from version 2 on a compression byte (0 stored, 1 zlib deflate,
 // 2 deflate with the body dictionary of DocumentCompression, 3 deflate with that and the
 // document's own text) and the 32-bit length of the body, then the body, compressed or not.
-// The body is a QDataStream (Qt 6.4) with page settings, page colour, pictures and the body, header and
-// footer sections; version 2 adds the first-page header and footer, the texts of embedded
+// The body is a QDataStream (Qt 6.4) with page settings, page colour, pictures and the body,
+// header and footer sections; version 2 adds the first-page header and footer, the texts of embedded
 // input fields, the text frames and the styles. A section holds the document's default font,
 // the formats its runs use (each once), its lists and its frame tree: blocks with their runs,
 // tables with their cells, and nested frames. Every format property survives, so fields,
