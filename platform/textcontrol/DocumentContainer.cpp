@@ -1431,7 +1431,7 @@ DocumentContent DocumentContainer::load(const QByteArray &bytes)
     if (!packed)
         raiseInvalid(u"it ends early"_s);
     if (packed->compression == quint8(Compression::DeflateWithText))
-        raiseInvalid(u"it reads only together with its plain text"_s);
+        raiseInvalid(u"it was stored with its plain text, which is missing or no longer the same"_s);
     if (packed->compression > quint8(Compression::DeflateWithText))
         raiseInvalid(u"it is compressed in an unknown way"_s);
     const std::optional<QByteArray> body = inflatedBody(*packed, {});
