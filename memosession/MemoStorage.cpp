@@ -4,6 +4,8 @@
 
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
+#include <platform/runtime/ComError.h>
+#include <platform/textcontrol/DocumentContainer.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -128,26 +130,91 @@ QVariant LoadedLastUsrValue(const MemoSession &s)
     return s.LoadedLastUsr.isEmpty() ? QVariant() : QVariant(s.LoadedLastUsr);
 }
 
-std::optional<QByteArray> ReadContent(MemoSession &s, const QString &elementId)
-{
-    Command &cmd = *s.Commands.cmdSelectTexte;
-    cmd.Parameters(0).Value = elementId;
-    const platform::ado::Recordset rs = cmd.Execute();
-    if (rs.IsEOF())
-        return std::nullopt;
-    const QVariant value = rs.Value(0);
-    return value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                   : value.toString().toUtf8();
-}
+namespace {
 
-std::optional<QString> ReadPlainText(MemoSession &s, const QString &elementId)
+std::optional<QString> readPlainText(platform::ado::Connection &db,
+                                     const QString &memoTable,
+                                     const QString &elementId)
 {
-    Command cmd(*s.DB, u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s.arg(s.MemoTable));
+    Command cmd(db, u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s.arg(memoTable));
     cmd.Parameters(cmd.Append(platform::ado::adGUID)).Value = elementId;
     const platform::ado::Recordset rs = cmd.Execute();
     if (rs.IsEOF())
         return std::nullopt;
     return rs.Value(0).toString();
+}
+
+// The content column of the row that select (its one parameter set) finds, read alone.
+std::optional<QByteArray> readContent(Command &select,
+                                      platform::ado::Connection &db,
+                                      const QString &memoTable,
+                                      const QString &elementId)
+{
+    const platform::ado::Recordset rs = select.Execute();
+    if (rs.IsEOF())
+        return std::nullopt;
+    const QVariant value = rs.Value(0);
+    const QByteArray stored = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
+                                                                      : value.toString().toUtf8();
+    if (!platform::DocumentContainer::needsText(stored))
+        return stored;
+    try {
+        return platform::DocumentContainer::withoutText(
+                stored, readPlainText(db, memoTable, elementId).value_or(QString()));
+    } catch (const platform::ComError &) {
+        // Left as it is, the document fails to load with the reason.
+        return stored;
+    }
+}
+
+} // namespace
+
+std::optional<QByteArray> ReadContent(MemoSession &s, const QString &elementId)
+{
+    Command &cmd = *s.Commands.cmdSelectTexte;
+    cmd.Parameters(0).Value = elementId;
+    return readContent(cmd, *s.DB, s.MemoTable, elementId);
+}
+
+std::optional<QByteArray> ReadContent(platform::ado::Connection &db,
+                                      const QString &memoTable,
+                                      const QString &elementId)
+{
+    return ContentReader(db, memoTable).read(elementId);
+}
+
+ContentReader::ContentReader(platform::ado::Connection &db, const QString &memoTable)
+    : m_db(db)
+    , m_memoTable(memoTable)
+    , m_select(std::make_unique<Command>(
+              db, u"SELECT RTF FROM %1_Texte WHERE MemoID=?"_s.arg(memoTable)))
+{
+    m_select->Append(platform::ado::adGUID);
+}
+
+ContentReader::~ContentReader() = default;
+
+std::optional<QByteArray> ContentReader::read(const QString &elementId)
+{
+    m_select->Parameters(0).Value = elementId;
+    return readContent(*m_select, m_db, m_memoTable, elementId);
+}
+
+std::optional<QString> ReadPlainText(MemoSession &s, const QString &elementId)
+{
+    return readPlainText(*s.DB, s.MemoTable, elementId);
+}
+
+QVariant StoredContent(const MemoSession &s, const QVariant &content, const QString &plainText)
+{
+    if (content.typeId() != QMetaType::QByteArray)
+        return content;
+    // The plain text must come back from the file exactly as it is now: the file stores it as
+    // UTF-8.
+    const bool withText = !s.IsSQLDB && !plainText.contains(QChar(0))
+                          && QString::fromUtf8(plainText.toUtf8()) == plainText;
+    return platform::DocumentContainer::compressed(content.toByteArray(),
+                                                   withText ? plainText : QString());
 }
 
 bool ElementExists(MemoSession &s, const QString &elementId)
@@ -178,7 +245,11 @@ SaveOutcome Save(MemoSession &s, const SaveRequest &r)
         reached(SaveStep::StampClaimed);
     }
     if (r.Rows) {
-        writeRow(*c.cmdUpdateTexte, *c.cmdInsertTexte, r.ElementId, r.Rows->Content, r.Rows->IsNew);
+        writeRow(*c.cmdUpdateTexte,
+                 *c.cmdInsertTexte,
+                 r.ElementId,
+                 StoredContent(s, r.Rows->Content, r.Rows->PlainText),
+                 r.Rows->IsNew);
         reached(SaveStep::ContentWritten);
         writeRow(*c.cmdUpdateRaw, *c.cmdInsertRaw, r.ElementId, r.Rows->PlainText, r.Rows->IsNew);
         reached(SaveStep::PlainTextWritten);

@@ -10,9 +10,15 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qx {
+
+namespace platform::ado {
+class Command;
+class Connection;
+}
 
 struct MemoSession;
 
@@ -34,8 +40,30 @@ std::optional<ElementStamp> ReadStamp(MemoSession &session, const QString &eleme
 QVariant LoadedLastEditValue(const MemoSession &session);
 QVariant LoadedLastUsrValue(const MemoSession &session);
 
-// The content column of a memo; null when it has no content row yet.
+// The content column of a memo, as a document that reads alone (StoredContent undone); null
+// when it has no content row yet.
 std::optional<QByteArray> ReadContent(MemoSession &session, const QString &elementId);
+// The same on any connection to the memo table family memoTable.
+std::optional<QByteArray> ReadContent(platform::ado::Connection &db,
+                                      const QString &memoTable,
+                                      const QString &elementId);
+
+// ReadContent for many memos in a row, its statement prepared once.
+class ContentReader final
+{
+public:
+    ContentReader(platform::ado::Connection &db, const QString &memoTable);
+    ~ContentReader();
+    ContentReader(const ContentReader &) = delete;
+    ContentReader &operator=(const ContentReader &) = delete;
+
+    std::optional<QByteArray> read(const QString &elementId);
+
+private:
+    platform::ado::Connection &m_db;
+    QString m_memoTable;
+    std::unique_ptr<platform::ado::Command> m_select;
+};
 
 // The plain-text column of a memo (a code memo's code); null when it has no such row yet.
 std::optional<QString> ReadPlainText(MemoSession &session, const QString &elementId);
@@ -50,6 +78,11 @@ struct ContentRows
     // The editor's new-document marker was set: the rows are expected not to exist yet.
     bool IsNew = false;
 };
+
+// The content column as the database stores it beside plainText: a text memo's document is
+// compressed, in a memo file with its plain text as well, which the file holds beside it
+// anyway (what a server database is given is compressed without). Any other content as it is.
+QVariant StoredContent(const MemoSession &session, const QVariant &content, const QString &plainText);
 
 struct SaveRequest
 {

@@ -8,6 +8,7 @@
 #include <database/MemoSchema.h>
 #include <memosession/MemoCommands.h>
 #include <memosession/MemoSession.h>
+#include <memosession/MemoStorage.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/runtime/ComError.h>
@@ -362,7 +363,9 @@ private:
     {
         platform::ado::Command &content = *m_session.Commands.cmdInsertTexte;
         content.Parameters(0).Value = id;
-        content.Parameters(1).Value = converted.Content;
+        content.Parameters(1).Value = MemoStorage::StoredContent(m_session,
+                                                                 converted.Content,
+                                                                 converted.PlainText);
         content.Execute();
         platform::ado::Command &plain = *m_session.Commands.cmdInsertRaw;
         plain.Parameters(0).Value = id;
@@ -381,15 +384,13 @@ private:
 
     Converted convertText(const QString &path, const DocumentKind &kind)
     {
-        m_editor.resetContents();
         const QByteArray bytes = readDocument(path);
+        const int storageFormat = MemoContent::TextStorageFormat(Global::StorageFormat);
+        if (kind.RunNumber == TextControl::FormatText)
+            return convertPlainText(decodedText(bytes, path, true), path, storageFormat);
+        m_editor.resetContents();
         try {
             switch (kind.RunNumber) {
-            case TextControl::FormatText:
-                // Built as a document of its own and laid out once, not edit by edit.
-                m_editor.loadFromMemory(decodedText(bytes, path, true).toUtf8(),
-                                        TextControl::FormatText);
-                break;
             case TextControl::FormatHtml:
                 m_editor.loadFromMemory(bytes, TextControl::FormatHtml);
                 break;
@@ -400,10 +401,23 @@ private:
             const QString plain = MemoContent::TextMemoPlainText(m_editor);
             if (plain.trimmed().isEmpty())
                 return {};
-            return {m_editor.saveToMemory(MemoContent::TextStorageFormat(Global::StorageFormat)),
-                    plain};
+            return {m_editor.saveToMemory(storageFormat), plain};
         } catch (const ComError &error) {
             m_editor.resetContents();
+            throw ReadFailure(logEntry(error.Number, error.Description, path));
+        }
+    }
+
+    // Stored straight from the text: the editor would lay out every document. It only lends
+    // its defaults.
+    Converted convertPlainText(const QString &text, const QString &path, int storageFormat)
+    {
+        try {
+            TextControl::StoredText stored = m_editor.storedFromPlainText(text, storageFormat);
+            if (stored.PlainText.trimmed().isEmpty())
+                return {};
+            return {std::move(stored.Bytes), std::move(stored.PlainText)};
+        } catch (const ComError &error) {
             throw ReadFailure(logEntry(error.Number, error.Description, path));
         }
     }

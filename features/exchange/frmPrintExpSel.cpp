@@ -16,6 +16,7 @@
 #include <database/ADOZeugs.h>
 #include <memosession/MemoContent.h>
 #include <memosession/MemoSession.h>
+#include <memosession/MemoStorage.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Recordset.h>
 #include <platform/icons/Icons.h>
@@ -516,15 +517,8 @@ void frmPrintExpSel::PrepareDocument()
     options.Contents = cboVerzeichnis->isHidden() ? 0 : cboVerzeichnis->currentIndex();
     options.PageBreak = chkPageBreak->isChecked();
     MemoSession &session = *m_folder.session;
-    const auto read = [&session](const QString &key) -> std::optional<QByteArray> {
-        platform::ado::Command select(*session.DB,
-                                      u"SELECT RTF FROM %1_Texte WHERE MemoID=?"_s.arg(
-                                              session.MemoTable));
-        select.Parameters(select.Append(platform::ado::adGUID)).Value = key;
-        platform::ado::Recordset rs = select.Execute();
-        if (rs.IsEOF())
-            return std::nullopt;
-        return rs.Value(0).toByteArray();
+    const auto read = [&session](const QString &key) {
+        return MemoStorage::ReadContent(*session.DB, session.MemoTable, key);
     };
     const auto progress = [&](int index) {
         if (withProgress)

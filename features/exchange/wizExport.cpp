@@ -18,6 +18,7 @@
 #include <core/MSubclass.h>
 #include <database/ADOZeugs.h>
 #include <memosession/MemoSession.h>
+#include <memosession/MemoStorage.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Recordset.h>
 #include <platform/icons/Icons.h>
@@ -679,10 +680,7 @@ void wizExport::RunStructuredExport()
     QApplication::processEvents();
     MemoSession &session = *m_folder.session;
     // Both prepared once for the run, executed once per memo.
-    platform::ado::Command stored(*session.DB,
-                                  u"SELECT RTF FROM %1_Texte WHERE MemoID=?"_s.arg(
-                                          session.MemoTable));
-    stored.Append(platform::ado::adGUID);
+    MemoStorage::ContentReader stored(*session.DB, session.MemoTable);
     platform::ado::Command code(*session.DB,
                                 u"SELECT Raw FROM %1_Raw WHERE MemoID=?"_s.arg(session.MemoTable));
     code.Append(platform::ado::adGUID);
@@ -695,10 +693,7 @@ void wizExport::RunStructuredExport()
         return rs.Value(0);
     };
     StructuredExport::Contents contents;
-    contents.Stored = [&](const QString &key) -> std::optional<QByteArray> {
-        const std::optional<QVariant> v = column(stored, key);
-        return v ? std::optional<QByteArray>(v->toByteArray()) : std::nullopt;
-    };
+    contents.Stored = [&](const QString &key) { return stored.read(key); };
     contents.CodeText = [&](const QString &key) -> std::optional<QString> {
         const std::optional<QVariant> v = column(code, key);
         return v ? std::optional<QString>(v->toString()) : std::nullopt;
@@ -746,15 +741,8 @@ void wizExport::RunReportExport()
         printItems.append(
                 {item.Key, item.Path, item.Title, 0, item.Typ >= StructuredExport::TextMemo});
     MemoSession &session = *m_folder.session;
-    const auto read = [&session](const QString &key) -> std::optional<QByteArray> {
-        platform::ado::Command select(*session.DB,
-                                      u"SELECT RTF FROM %1_Texte WHERE MemoID=?"_s.arg(
-                                              session.MemoTable));
-        select.Parameters(select.Append(platform::ado::adGUID)).Value = key;
-        platform::ado::Recordset rs = select.Execute();
-        if (rs.IsEOF())
-            return std::nullopt;
-        return rs.Value(0).toByteArray();
+    const auto read = [&session](const QString &key) {
+        return MemoStorage::ReadContent(*session.DB, session.MemoTable, key);
     };
     FolderAssembly::Options options;
     options.Contents = cboVerzeichnis->currentIndex();

@@ -46,21 +46,48 @@ constexpr unsigned char BodyDictionary[] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
 };
 
-void prime(z_stream &stream, Dictionary dictionary, int (*set)(z_streamp, const Bytef *, uInt))
+QByteArray bodyDictionary()
 {
-    if (dictionary == Dictionary::Body)
-        set(&stream, BodyDictionary, uInt(sizeof BodyDictionary));
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(BodyDictionary),
+                                   qsizetype(sizeof BodyDictionary));
 }
+
+// Deflate looks back at most this far, into the dictionary too.
+constexpr qsizetype WindowBytes = 32768;
+// What a body holds before its first text (page settings, formats) stays within this.
+constexpr qsizetype LeadBytes = 4096;
 
 } // namespace
 
+QByteArray BodyAndTextDictionary(const QByteArray &text)
+{
+    return bodyDictionary() + text.left(WindowBytes - qsizetype(sizeof BodyDictionary) - LeadBytes);
+}
+
 QByteArray Deflate(const QByteArray &plain, Dictionary dictionary)
+{
+    return Deflate(plain, dictionary == Dictionary::Body ? bodyDictionary() : QByteArray());
+}
+
+std::optional<QByteArray> Inflate(const QByteArray &compressed,
+                                  qint64 expectedSize,
+                                  Dictionary dictionary)
+{
+    return Inflate(compressed,
+                   expectedSize,
+                   dictionary == Dictionary::Body ? bodyDictionary() : QByteArray());
+}
+
+QByteArray Deflate(const QByteArray &plain, const QByteArray &dictionary)
 {
     z_stream stream{};
     // Only a lack of memory makes these fail, which ends a Qt program anyway.
     if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK)
         qFatal("DocumentCompression: deflate cannot start");
-    prime(stream, dictionary, deflateSetDictionary);
+    if (!dictionary.isEmpty())
+        deflateSetDictionary(&stream,
+                             reinterpret_cast<const Bytef *>(dictionary.constData()),
+                             uInt(dictionary.size()));
     QByteArray compressed(qsizetype(deflateBound(&stream, uLong(plain.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
     stream.avail_in = uInt(plain.size());
@@ -85,7 +112,7 @@ bool Plausible(qint64 packedBytes, qint64 expandedBytes)
 
 std::optional<QByteArray> Inflate(const QByteArray &compressed,
                                   qint64 expectedSize,
-                                  Dictionary dictionary)
+                                  const QByteArray &dictionary)
 {
     const qint64 packed = compressed.size();
     if (packed < MinStreamBytes || packed > std::numeric_limits<uInt>::max()
@@ -100,8 +127,12 @@ std::optional<QByteArray> Inflate(const QByteArray &compressed,
     stream.next_out = reinterpret_cast<Bytef *>(plain.data());
     stream.avail_out = uInt(expectedSize);
     int result = inflate(&stream, Z_FINISH);
-    if (result == Z_NEED_DICT && dictionary == Dictionary::Body
-        && inflateSetDictionary(&stream, BodyDictionary, uInt(sizeof BodyDictionary)) == Z_OK)
+    // zlib checks that the dictionary is the one the stream was made with (its checksum).
+    if (result == Z_NEED_DICT && !dictionary.isEmpty()
+        && inflateSetDictionary(&stream,
+                                reinterpret_cast<const Bytef *>(dictionary.constData()),
+                                uInt(dictionary.size()))
+                   == Z_OK)
         result = inflate(&stream, Z_FINISH);
     const bool complete = result == Z_STREAM_END && stream.avail_out == 0
                           && stream.avail_in == 0;

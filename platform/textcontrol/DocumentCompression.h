@@ -27,6 +27,15 @@ enum class Dictionary { None, Body };
 
 QByteArray Deflate(const QByteArray &plain, Dictionary dictionary = Dictionary::None);
 
+// The dictionary of a body primed with the document's own text as well: the body dictionary
+// followed by the head of text, as much as lets the body's first text still reach back to it.
+QByteArray BodyAndTextDictionary(const QByteArray &text);
+// The same two with a dictionary of the caller's.
+QByteArray Deflate(const QByteArray &plain, const QByteArray &dictionary);
+std::optional<QByteArray> Inflate(const QByteArray &compressed,
+                                  qint64 expectedSize,
+                                  const QByteArray &dictionary);
+
 // The bytes that compressed inflates to, when they are exactly expectedSize bytes and the
 // stream is complete and undamaged; nothing otherwise. Never allocates more than
 // expectedSize, and refuses an expectedSize outside the bounds above.

@@ -19,6 +19,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <vector>
 
@@ -323,6 +324,122 @@ QByteArray DocumentContainer::save(const DocumentParts &content,
     return bytes;
 }
 
+namespace {
+
+// The text in the dictionary pays off only while the body's text lies within deflate's reach
+// of it; a larger body keeps its compression, which also bounds the cost of a save.
+constexpr qint64 MaxPrimedBody = 256 * 1024;
+
+// The compressed part of a container of version 2 or later.
+struct Packed
+{
+    quint8 compression = 0;
+    quint32 bodySize = 0;
+    QByteArray payload;
+};
+
+std::optional<Packed> packedOf(const QByteArray &bytes)
+{
+    if (!DocumentContainer::isContainer(bytes) || bytes.size() < HeaderSize + 5)
+        return std::nullopt;
+    const quint16 version = quint8(bytes[4]) | (quint8(bytes[5]) << 8);
+    if (version < 2 || version > DocumentContainer::Version)
+        return std::nullopt;
+    Packed packed;
+    packed.compression = quint8(bytes[HeaderSize]);
+    std::memcpy(&packed.bodySize, bytes.constData() + HeaderSize + 1, sizeof packed.bodySize);
+    packed.bodySize = qFromLittleEndian(packed.bodySize);
+    packed.payload = bytes.mid(HeaderSize + 5);
+    return packed;
+}
+
+QByteArray repacked(const QByteArray &bytes,
+                    DocumentContainer::Compression compression,
+                    quint32 bodySize,
+                    const QByteArray &payload)
+{
+    QByteArray result = bytes.left(HeaderSize);
+    result.reserve(HeaderSize + 5 + payload.size());
+    result.append(char(compression));
+    const quint32 size = qToLittleEndian(bodySize);
+    result.append(reinterpret_cast<const char *>(&size), sizeof size);
+    result.append(payload);
+    return result;
+}
+
+// The text as the body of a container with this format tag holds its runs' texts.
+QByteArray encodedAsIn(const QByteArray &bytes, const QString &text)
+{
+    if (!storesUtf16(DocumentContainer::formatTag(bytes)))
+        return text.toUtf8();
+    QByteArray encoded(text.size() * 2, Qt::Uninitialized);
+    qToLittleEndian<char16_t>(text.utf16(), text.size(), encoded.data());
+    return encoded;
+}
+
+std::optional<QByteArray> inflatedBody(const Packed &packed, const QByteArray &encodedText)
+{
+    using DocumentCompression::Dictionary;
+    switch (DocumentContainer::Compression(packed.compression)) {
+    case DocumentContainer::Compression::Stored:
+        if (packed.payload.size() != qsizetype(packed.bodySize))
+            return std::nullopt;
+        return packed.payload;
+    case DocumentContainer::Compression::Deflate:
+        return DocumentCompression::Inflate(packed.payload, packed.bodySize, Dictionary::None);
+    case DocumentContainer::Compression::DeflateWithDictionary:
+        return DocumentCompression::Inflate(packed.payload, packed.bodySize, Dictionary::Body);
+    case DocumentContainer::Compression::DeflateWithText:
+        return DocumentCompression::Inflate(packed.payload,
+                                            packed.bodySize,
+                                            DocumentCompression::BodyAndTextDictionary(encodedText));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool DocumentContainer::needsText(const QByteArray &bytes)
+{
+    const std::optional<Packed> packed = packedOf(bytes);
+    return packed && packed->compression == quint8(Compression::DeflateWithText);
+}
+
+QByteArray DocumentContainer::compressed(const QByteArray &bytes, const QString &text)
+{
+    const std::optional<Packed> packed = packedOf(bytes);
+    if (!packed || packed->compression == quint8(Compression::DeflateWithText))
+        return bytes;
+    const bool withText = !text.isEmpty() && packed->bodySize <= MaxPrimedBody;
+    if (!withText && packed->compression != quint8(Compression::Stored))
+        return bytes;
+    const std::optional<QByteArray> body = inflatedBody(*packed, {});
+    if (!body)
+        return bytes;
+    if (!withText)
+        return repacked(bytes,
+                        Compression::DeflateWithDictionary,
+                        packed->bodySize,
+                        DocumentCompression::Deflate(*body, DocumentCompression::Dictionary::Body));
+    const QByteArray dictionary
+            = DocumentCompression::BodyAndTextDictionary(encodedAsIn(bytes, text));
+    return repacked(bytes,
+                    Compression::DeflateWithText,
+                    packed->bodySize,
+                    DocumentCompression::Deflate(*body, dictionary));
+}
+
+QByteArray DocumentContainer::withoutText(const QByteArray &bytes, const QString &text)
+{
+    if (!needsText(bytes))
+        return bytes;
+    const Packed packed = *packedOf(bytes);
+    const std::optional<QByteArray> body = inflatedBody(packed, encodedAsIn(bytes, text));
+    if (!body)
+        raiseInvalid(u"its compressed content is damaged or does not fit its plain text"_s);
+    return repacked(bytes, Compression::Stored, packed.bodySize, *body);
+}
+
 DocumentContent DocumentContainer::load(const QByteArray &bytes)
 {
     if (!isContainer(bytes))
@@ -339,28 +456,18 @@ DocumentContent DocumentContainer::load(const QByteArray &bytes)
         return readBody(bytes.mid(HeaderSize), utf16, /*withExtraParts*/ false);
 
     // The body's length comes first: nothing is inflated beyond it.
-    if (bytes.size() < HeaderSize + 5)
+    const std::optional<Packed> packed = packedOf(bytes);
+    if (!packed)
         raiseInvalid(u"it ends early"_s);
-    const quint8 compression = quint8(bytes[HeaderSize]);
-    quint32 bodySize = 0;
-    std::memcpy(&bodySize, bytes.constData() + HeaderSize + 1, sizeof bodySize);
-    bodySize = qFromLittleEndian(bodySize);
-    const QByteArray payload = bytes.mid(HeaderSize + 5);
-    if (compression == quint8(Compression::Stored)) {
-        if (payload.size() != qsizetype(bodySize))
-            raiseInvalid(u"its length is wrong"_s);
-        return readBody(payload, utf16, /*withExtraParts*/ true);
-    }
-    if (compression != quint8(Compression::Deflate)
-        && compression != quint8(Compression::DeflateWithDictionary))
+    if (packed->compression == quint8(Compression::DeflateWithText))
+        raiseInvalid(u"it was stored with its plain text, which is missing or no longer the same"_s);
+    if (packed->compression > quint8(Compression::DeflateWithText))
         raiseInvalid(u"it is compressed in an unknown way"_s);
-    const std::optional<QByteArray> body = DocumentCompression::Inflate(
-            payload,
-            bodySize,
-            compression == quint8(Compression::Deflate) ? DocumentCompression::Dictionary::None
-                                                        : DocumentCompression::Dictionary::Body);
+    const std::optional<QByteArray> body = inflatedBody(*packed, {});
     if (!body)
-        raiseInvalid(u"its compressed content is damaged"_s);
+        raiseInvalid(packed->compression == quint8(Compression::Stored)
+                             ? u"its length is wrong"_s
+                             : u"its compressed content is damaged"_s);
     return readBody(*body, utf16, /*withExtraParts*/ true);
 }
 

@@ -317,6 +317,18 @@ public:
                                               int format,
                                               const QString &baseName,
                                               QHash<QString, QByteArray> &pictures);
+    // A plain text in an own storage format, as loadFromMemory(format 1) followed by
+    // saveToMemory(format) would give it from a reset control, with its plain-text copy, but
+    // without a layout and without touching this control's content: an import of many texts
+    // lays none of them out. The body is stored uncompressed, for the database's storage to
+    // compress it once (DocumentContainer::compressed). Throws ComError for a text a memo
+    // cannot hold.
+    struct StoredText
+    {
+        QByteArray Bytes;
+        QString PlainText;
+    };
+    StoredText storedFromPlainText(const QString &text, int format) const;
 
     const PageSettings &pageSettings() const { return m_page; }
     void setPageSettings(const PageSettings &page);
@@ -487,6 +499,9 @@ private:
     };
 
     void applyContent(DocumentContent &&content);
+    // A text of format 1 or 4 read into a document with this control's defaults, checked
+    // against the limits of what can be stored.
+    DocumentContent foreignContent(const QString &text, int format) const;
     QTextDocument *stepTarget(bool forward) const;
     // A copy of the text laid out at the page's text width, as it prints.
     std::unique_ptr<QTextDocument> printCopy() const;

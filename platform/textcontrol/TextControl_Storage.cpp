@@ -422,31 +422,49 @@ QByteArray TextControl::pdfOf() const
     return bytes;
 }
 
+DocumentContent TextControl::foreignContent(const QString &text, int format) const
+{
+    DocumentContent content;
+    content.Body = emptyDocumentLike(*document());
+    content.Body->setUndoRedoEnabled(false);
+    if (format == FormatText) {
+        content.Body->setPlainText(text);
+    } else {
+        raiseWhenRefused(ForeignHtml::Refusal(text));
+        content.Body->setHtml(text);
+        adoptDataUriImages(*content.Body, content.Images);
+    }
+    splitLongParagraphs(*content.Body);
+    DocumentAddition whole;
+    whole.content = content.Body.get();
+    raiseWhenRefused(DocumentContainer::refusal({}, /*textFrames*/ 0, QTextCursor(), whole));
+    content.Page = m_page;
+    return content;
+}
+
 void TextControl::loadFromMemory(const QByteArray &bytes, int format)
 {
     DocumentContent content;
-    if (isOwnFormat(format)) {
+    if (isOwnFormat(format))
         content = DocumentContainer::load(bytes);
-    } else if (format == FormatText || format == FormatHtml) {
-        content.Body = emptyDocumentLike(*document());
-        content.Body->setUndoRedoEnabled(false);
-        if (format == FormatText) {
-            content.Body->setPlainText(QString::fromUtf8(bytes));
-        } else {
-            const QString html = QString::fromUtf8(bytes);
-            raiseWhenRefused(ForeignHtml::Refusal(html));
-            content.Body->setHtml(html);
-            adoptDataUriImages(*content.Body, content.Images);
-        }
-        splitLongParagraphs(*content.Body);
-        DocumentAddition whole;
-        whole.content = content.Body.get();
-        raiseWhenRefused(DocumentContainer::refusal({}, /*textFrames*/ 0, QTextCursor(), whole));
-        content.Page = m_page;
-    } else {
+    else if (format == FormatText || format == FormatHtml)
+        content = foreignContent(QString::fromUtf8(bytes), format);
+    else
         raiseUnsupported(format);
-    }
     applyContent(std::move(content));
+}
+
+TextControl::StoredText TextControl::storedFromPlainText(const QString &text, int format) const
+{
+    if (!isOwnFormat(format))
+        raiseUnsupported(format);
+    const DocumentContent content = foreignContent(text, FormatText);
+    // What a reset control holds besides the loaded text: its page settings, nothing else.
+    DocumentParts parts;
+    parts.Body = content.Body.get();
+    parts.Page = content.Page;
+    return {DocumentContainer::save(parts, format, DocumentContainer::Compression::Stored),
+            plainTextOf(*content.Body)};
 }
 
 int TextControl::contentWidth() const

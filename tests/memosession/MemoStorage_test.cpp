@@ -1,8 +1,12 @@
 // Saving memo content against concurrent changes, on both kinds of memo database.
 #include "MemoSessionFixture.h"
 
+#include <memosession/MemoContent.h>
 #include <memosession/MemoStorage.h>
 #include <platform/runtime/ComError.h>
+#include <platform/textcontrol/DocumentContainer.h>
+#include <platform/textcontrol/TextControl.h>
+#include <platform/textcontrol/TextControlError.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qx;
@@ -213,6 +217,70 @@ TEST_P(MemoStorageTest, ASaveInAGrownFileOfSmallPagesRewritesNothing)
     EXPECT_EQ(value(u"PRAGMA page_size"_s).toLongLong(), pageSize);
     EXPECT_LE(value(u"PRAGMA page_count"_s).toLongLong(), pages + 4) << "the file was rewritten";
     EXPECT_EQ(raw(), u"neu"_s);
+}
+
+// A text memo's document is stored compressed with its plain-text copy in a memo file, and
+// reads back as its editor saved it; the text its copy cannot give back exactly is stored as
+// it came.
+TEST_P(MemoStorageTest, ATextMemoReadsBackAsItsEditorSavedIt)
+{
+    QString note;
+    for (int i = 0; i < 300; ++i)
+        note += (i % 7 ? u"Termin "_s : u"Müller prüft "_s) + QString::number(i % 13);
+    const struct
+    {
+        const char *what;
+        QString text;
+        bool compressedWithText; // in a memo file
+    } cases[] = {
+            {"a note of 300 words", note, true},
+            {"a note with a lone surrogate", note + QChar(0xD800) + u"Ende"_s, false},
+            {"a short note", u"Äpfel"_s, true},
+    };
+    bool isNew = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::TextControl editor;
+        editor.setText(c.text);
+        const QByteArray saved = editor.saveToMemory(platform::TextControl::FormatStorageAnsi);
+        ASSERT_EQ(MemoStorage::Save(*session,
+                                    request(saved, MemoContent::TextMemoPlainText(editor), isNew)),
+                  SaveOutcome::Saved);
+        isNew = false;
+        platform::TextControl loaded;
+        loaded.loadFromMemory(content(), platform::TextControl::FormatStorageAnsi);
+        EXPECT_EQ(loaded.saveToMemory(platform::TextControl::FormatStorageAnsi), saved);
+        const QByteArray column
+                = value(u"SELECT RTF FROM %1_Texte WHERE MemoID=?"_s.arg(table()), {Memo})
+                          .toByteArray();
+        EXPECT_EQ(platform::DocumentContainer::needsText(column),
+                  c.compressedWithText && !isSQL());
+        EXPECT_LE(column.size(), saved.size());
+    }
+}
+
+// The document and its plain-text copy belong together: a copy changed behind the program's
+// back makes the document refuse to load rather than show wrong text.
+TEST_P(MemoStorageTest, ADocumentWhosePlainTextWasChangedIsRefused)
+{
+    if (isSQL())
+        GTEST_SKIP() << "a server database stores documents as they are";
+    platform::TextControl editor;
+    editor.setText(u"Besprechung mit dem Kunden über das Angebot, "_s.repeated(20));
+    ASSERT_EQ(MemoStorage::Save(*session,
+                                request(editor.saveToMemory(
+                                                platform::TextControl::FormatStorageAnsi),
+                                        MemoContent::TextMemoPlainText(editor),
+                                        true)),
+              SaveOutcome::Saved);
+    run(u"UPDATE %1_Raw SET Raw='anders' WHERE MemoID=?"_s.arg(table()), {Memo});
+    platform::TextControl loaded;
+    try {
+        loaded.loadFromMemory(content(), platform::TextControl::FormatStorageAnsi);
+        ADD_FAILURE() << "loaded";
+    } catch (const platform::ComError &error) {
+        EXPECT_EQ(error.Number, platform::TextControlError::InvalidDocument);
+    }
 }
 
 TEST(MemoStorage, NextStampIsNowButAlwaysAfterTheLoadedOne)

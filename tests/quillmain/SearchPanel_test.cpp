@@ -9,6 +9,7 @@
 #include <controls/cRegSettings.h>
 #include <core/GlobalSettings.h>
 #include <database/MemoSchema.h>
+#include <memosession/MemoStorage.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/docking/Pane.h>
@@ -201,12 +202,21 @@ TEST_F(SearchPanel, AHistoryTextWithAnInvertedQuestionMarkComesBackWholeAfterARe
 
 TEST_F(SearchPanel, TheTitleAndEntryFormScopesOpenHitsWithoutAMatchList)
 {
-    // An entry form: its plain text holds its fields, each after "¿".
+    // An entry form: its plain text holds its fields, each after "¿". The document is stored
+    // as one that reads alone, for its plain text no longer to be the one it was saved with.
+    const std::optional<QByteArray> document
+            = MemoStorage::ReadContent(program->database(), u"Memos"_s, ids[u"Angebot"_s]);
+    ASSERT_TRUE(document);
     platform::ado::Command form(program->database(),
                                 u"UPDATE Memos_Raw SET Raw=? WHERE MemoID=?"_s);
     form.Parameters(form.Append(platform::ado::adVarWChar)).Value = u"¿Angebot¿"_s;
     form.Parameters(form.Append(platform::ado::adGUID)).Value = ids[u"Angebot"_s];
     form.Execute();
+    platform::ado::Command alone(program->database(),
+                                 u"UPDATE Memos_Texte SET RTF=? WHERE MemoID=?"_s);
+    alone.Parameters(alone.Append(platform::ado::adLongVarBinary)).Value = *document;
+    alone.Parameters(alone.Append(platform::ado::adGUID)).Value = ids[u"Angebot"_s];
+    alone.Execute();
     const struct
     {
         const char16_t *entry;

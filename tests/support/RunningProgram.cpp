@@ -12,7 +12,9 @@
 #include <editors/calc/CalcMemoEditor.h>
 #include <mainwindow/MainWindowStart.h>
 #include <mainwindow/frmMDI.h>
+#include <database/MemoSchema.h>
 #include <memosession/MemoContent.h>
+#include <memosession/MemoStorage.h>
 #include <memowindow/frmMemo.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
@@ -299,12 +301,9 @@ QString RunningProgram::storedText(const QString &memoId)
 std::unique_ptr<platform::TextControl> RunningProgram::storedDocument(const QString &memoId)
 {
     auto document = std::make_unique<platform::TextControl>();
-    platform::ado::Command read(database(), u"SELECT RTF FROM Memos_Texte WHERE MemoID=?"_s);
-    read.Parameters(read.Append(platform::ado::adGUID)).Value = memoId;
-    const platform::ado::Recordset rs = read.Execute();
-    if (!rs.IsEOF())
-        document->loadFromMemory(rs.Value(0).toByteArray(),
-                                 MemoContent::TextStorageFormat(Global::StorageFormat));
+    if (const std::optional<QByteArray> stored
+        = MemoStorage::ReadContent(database(), MemoSchema::FamilyBaseName(0), memoId))
+        document->loadFromMemory(*stored, MemoContent::TextStorageFormat(Global::StorageFormat));
     return document;
 }
 

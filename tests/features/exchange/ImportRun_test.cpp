@@ -7,9 +7,12 @@
 #include <database/admin/ServerAdmin.h>
 #include <memosession/MemoCommands.h>
 #include <memosession/MemoSession.h>
+#include <memosession/MemoStorage.h>
 #include <platform/ado/Command.h>
 #include <platform/ado/Recordset.h>
 #include <platform/runtime/Win1252.h>
+#include <platform/textcontrol/DocumentContainer.h>
+#include <platform/textcontrol/TextControl.h>
 #include <support/CpuClock.h>
 #include <support/HostileFiles.h>
 #include <support/MemoDatabaseFixture.h>
@@ -497,7 +500,19 @@ TEST_F(ImportRunTest, ByteOrderMarksAreHonouredForTextAndCode)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         const QString title = QString::fromLatin1(c.file).section(u'.', 0, 0);
-        EXPECT_EQ(column(u"_Raw"_s, u"Raw"_s, childId(Root, title)).toString().trimmed(), text);
+        const QString id = childId(Root, title);
+        EXPECT_EQ(column(u"_Raw"_s, u"Raw"_s, id).toString().trimmed(), text);
+        if (QString::fromLatin1(c.file).endsWith(u".py"_s))
+            continue;
+        // The document the memo opens with, stored beside its plain text, holds them too.
+        EXPECT_TRUE(platform::DocumentContainer::needsText(
+                column(u"_Texte"_s, u"RTF"_s, id).toByteArray()));
+        const std::optional<QByteArray> stored
+                = MemoStorage::ReadContent(*session.DB, session.MemoTable, id);
+        ASSERT_TRUE(stored);
+        platform::TextControl opened;
+        opened.loadFromMemory(*stored, platform::TextControl::FormatStorageAnsi);
+        EXPECT_EQ(opened.text().trimmed(), text);
     }
 }
 

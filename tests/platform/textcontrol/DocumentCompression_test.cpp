@@ -114,6 +114,7 @@ TEST(DocumentCompression, DamagedOrHostileBodiesAreRefused)
             {"no stream", container(2, size, {})},
             {"a stream that needs the dictionary, read without", container(1, size, stream)},
             {"an unknown compression", container(7, size, stream)},
+            {"a stream primed with its text, read without it", container(3, size, stream)},
             {"a stored body of the wrong length", container(0, size + 4, body)},
             {"a decompression bomb", container(1, quint32(zeros.size()), bomb)},
     };
@@ -135,4 +136,122 @@ TEST(DocumentCompression, InflateNeverGoesBeyondTheStatedSize)
     EXPECT_FALSE(DocumentCompression::Inflate(packed, plain.size() / 2));
     EXPECT_FALSE(DocumentCompression::Inflate(packed, -1));
     EXPECT_FALSE(DocumentCompression::Inflate(QByteArray(), 0));
+}
+
+namespace {
+
+struct PrimedCase
+{
+    const char *what;
+    int format;
+    bool sample; // tables, pictures, frames and fields besides the text
+};
+
+void fill(TextControl &control, const PrimedCase &c)
+{
+    if (c.sample)
+        qx::test::fillSampleDocument(control);
+    else
+        control.setText(words(300));
+}
+
+} // namespace
+
+// A memo's document compressed with its plain-text copy as well takes little more than its
+// formats, and reads back, given that text, exactly as the editor saved it.
+TEST(DocumentCompression, ADocumentPrimedWithItsTextReadsBackWithIt)
+{
+    const PrimedCase cases[] = {
+            {"a note of 300 words", TextControl::FormatStorageAnsi, false},
+            {"a note of 300 words in UTF-16", TextControl::FormatStorageUnicode, false},
+            {"a document with tables and pictures", TextControl::FormatStorageAnsi, true},
+            {"a document with tables and pictures in UTF-16",
+             TextControl::FormatStorageUnicode,
+             true},
+    };
+    for (const PrimedCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TextControl control;
+        fill(control, c);
+        const QByteArray saved = control.saveToMemory(c.format);
+        const QString text = control.plainTextExport();
+        const QByteArray primed = DocumentContainer::compressed(saved, text);
+        ASSERT_TRUE(DocumentContainer::needsText(primed));
+        EXPECT_LT(primed.size(), saved.size());
+        if (!c.sample) {
+            // The formats and references into the text, not the text once more.
+            EXPECT_LT(primed.size(), text.toUtf8().size() / 8);
+        }
+        expectRefusedQuickly(primed);
+
+        const QByteArray alone = DocumentContainer::withoutText(primed, text);
+        EXPECT_FALSE(DocumentContainer::needsText(alone));
+        TextControl loaded;
+        loaded.loadFromMemory(alone, c.format);
+        EXPECT_EQ(loaded.saveToMemory(c.format), saved);
+    }
+}
+
+TEST(DocumentCompression, APrimedDocumentRefusesAnyOtherText)
+{
+    TextControl control;
+    control.setText(words(300));
+    const QString text = control.plainTextExport();
+    const QByteArray primed = DocumentContainer::compressed(
+            control.saveToMemory(TextControl::FormatStorageAnsi), text);
+    ASSERT_TRUE(DocumentContainer::needsText(primed));
+    QString changed = text;
+    changed[10] = u'X';
+    const struct
+    {
+        const char *what;
+        QString text;
+    } cases[] = {
+            {"no text", QString()},
+            {"one letter changed", changed},
+            {"the text cut short", text.left(text.size() - 1)},
+            {"the text in other letter case", text.toUpper()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            DocumentContainer::withoutText(primed, c.text);
+            ADD_FAILURE() << "read with another text";
+        } catch (const ComError &error) {
+            EXPECT_EQ(error.Number, TextControlError::InvalidDocument);
+        }
+    }
+}
+
+TEST(DocumentCompression, OnlyASmallDocumentWithATextIsCompressedWithIt)
+{
+    TextControl control;
+    control.setText(words(300));
+    const QByteArray saved = control.saveToMemory(TextControl::FormatStorageAnsi);
+    const QString text = control.plainTextExport();
+    TextControl large;
+    large.setText(words(60000));
+    const QByteArray largeSaved = large.saveToMemory(TextControl::FormatStorageAnsi);
+    const QByteArray primed = DocumentContainer::compressed(saved, text);
+
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QString text;
+        QByteArray expected;
+    } cases[] = {
+            {"bytes of no document", "grid block bytes", u"grid block bytes"_s, "grid block bytes"},
+            {"a document without text", saved, QString(), saved},
+            {"a body too large to gain much", largeSaved, large.plainTextExport(), largeSaved},
+            {"a document compressed with its text already", primed, text, primed},
+            {"a stored body without text", qx::test::uncompressed(saved), QString(), saved},
+            {"a stored body too large", qx::test::uncompressed(largeSaved), text, largeSaved},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DocumentContainer::compressed(c.bytes, c.text), c.expected);
+    }
+    EXPECT_EQ(DocumentContainer::compressed(qx::test::uncompressed(saved), text), primed);
+    EXPECT_EQ(DocumentContainer::withoutText(saved, u"beliebig"_s), saved);
 }

@@ -4,6 +4,7 @@
 
 #include <platform/runtime/ComError.h>
 #include <platform/textcontrol/DocumentContainer.h>
+#include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/textcontrol/TextControlError.h>
 #include <platform/textcontrol/TextProperties.h>
@@ -442,6 +443,52 @@ TEST(TextControlStorage, AStoredDocumentGivesTheLoadedControlsTextAndWebPageWith
             EXPECT_EQ(fromStore, fromControl);
         }
     }
+}
+
+// A plain text stored straight from the text is byte for byte what the control gives after
+// loading it, plain-text copy included, and the control keeps what it holds.
+TEST(TextControlStorage, APlainTextStoredWithoutLoadingIsWhatTheLoadedControlSaves)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+    } cases[] = {
+            {"lines with tabs and umlauts", u"Zeile 1\tÄpfel\nZeile 2 \n\nEnde"_s},
+            {"Windows line ends and a lone carriage return", u"eins\r\nzwei\rdrei\r\n"_s},
+            {"line and paragraph separators", u"a\u2028b\u2029c"_s},
+            {"a paragraph longer than a stored one may be", u"wort "_s.repeated(8000)},
+            {"characters outside the basic plane", u"Noten \U0001D11E und \U0001F600"_s},
+            {"a picture placeholder character", u"vor\uFFFCnach"_s},
+            {"nothing", QString()},
+    };
+    for (const int format : {TextControl::FormatStorageAnsi, TextControl::FormatStorageUnicode}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            TextControl model;
+            model.setText(u"bleibt"_s);
+            const TextControl::StoredText stored = model.storedFromPlainText(c.text, format);
+            EXPECT_EQ(model.text(), u"bleibt"_s);
+
+            TextControl loaded;
+            loaded.loadFromMemory(c.text.toUtf8(), TextControl::FormatText);
+            EXPECT_EQ(DocumentContainer::compressed(stored.Bytes), loaded.saveToMemory(format));
+            EXPECT_EQ(stored.PlainText, loaded.plainTextExport());
+        }
+    }
+}
+
+TEST(TextControlStorage, APlainTextTooLargeForAMemoIsRefusedWhenStoredWithoutLoading)
+{
+    TextControl model;
+    try {
+        model.storedFromPlainText(u"x\n"_s.repeated(qsizetype(DocumentLimits::MaxParagraphs) + 10),
+                                  TextControl::FormatStorageAnsi);
+        ADD_FAILURE() << "stored";
+    } catch (const qx::platform::ComError &error) {
+        EXPECT_EQ(error.Number, TextControlError::DocumentTooLarge);
+    }
+    EXPECT_THROW(model.storedFromPlainText(u"x"_s, TextControl::FormatText), qx::platform::ComError);
 }
 
 TEST(TextControlStorage, AStoredDocumentThatIsDamagedOrOfAnotherFormatRaises)
