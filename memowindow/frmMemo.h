@@ -3,6 +3,7 @@
 // pane, the editor area (PaneF), the details and attachment panes.
 #pragma once
 
+#include "MemoTabBar.h"
 #include "MemoWindowTree.h"
 
 #include <core/modMouseOut.h>
@@ -295,13 +296,13 @@ public:
     // slid-out one slides back.
     void HideDetailsPane();
 
-    // frmMemo_TabBar.cpp: the memo tab bar.
-    // Brings the bar in line with the current element (aktNode).
-    void SyncMemoTab();
-    // The pin button: pins or unpins the current element's tab.
-    void cmdDck_Click();
-    // The first tab of the element gets the caption (the element was renamed).
-    void RenameMemoTab(const QString &elementId, const QString &caption);
+    // The memo tab bar (MemoTabBar.h).
+    void SyncMemoTab() { m_memoTabs->SyncMemoTab(); }
+    void cmdDck_Click() { m_memoTabs->cmdDck_Click(); }
+    void RenameMemoTab(const QString &elementId, const QString &caption)
+    {
+        m_memoTabs->RenameMemoTab(elementId, caption);
+    }
 
     // frmMemo_ListView.cpp: the list view rctAuswahl.
     // The children of aktNode (the root without one); a folder that vanished meanwhile is
@@ -356,7 +357,8 @@ public:
     void ApplyEditorView();
     QPointer<QWidget> fDetails;
     QPointer<QWidget> fAnhang;
-    // The memo tab bar over the editors, with the pin button in its page at the bar's left end.
+    // The memo tab bar's controls (its part owns them), with the pin button in its page at the
+    // bar's left end.
     platform::TabBar *tabMemos = nullptr;
     QWidget *pnlTabMemos = nullptr;
     QToolButton *cmdDck = nullptr;
@@ -419,24 +421,8 @@ private:
     void bringNavPaneToFront();
     void saveDetailsPlacement();
     // frmMemo_TabBar.cpp
+    class TabBarHost;
     void createTabBar();
-    void tabMemos_TabSelecting(int Item, bool &Cancel);
-    void tabMemos_TabSelected(int Item);
-    void tabMemos_CloseButton(int Button, bool &Cancel);
-    void tabMemos_TabClose(int Item);
-    void tabMemos_TabMoved(int Item);
-    void tabMemos_ContextMenu(int Button, Qt::KeyboardModifiers Shift, const QPoint &Position);
-    void tabMemos_DragOver(const QMimeData *Data, int Item);
-    // The new-tab tab's command: an empty tab with the choice panel.
-    void newMemoTab();
-    // The tab bar's context menu commands "MemoTabPin" and "MemoTabClose"; true when the key
-    // was one of them.
-    bool memoTabCommand(const QString &key);
-    // A tab's element opened through the tree; false when it is gone.
-    bool openTabElement(int index);
-    bool jumpFromTab(const QString &elementId);
-    void showTabIcon(int index);
-    void showPinState(bool pinned);
     // The tabs of elements that left the tree (deleted, or into the recycle bin) go.
     void dropTabsOfDeletedElements();
     void SetTrashState();
@@ -445,10 +431,10 @@ private:
     void createEditLock();
     void endMouseModes();
     void focusMemoSearchBox();
-    void typeAhead(int keyCode);
-    QComboBox *openFormatCombo() const;
     void showLockedNotice();
     void showForeignChange(const ForeignChange &change);
+    void typeAhead(int keyCode);
+    QComboBox *openFormatCombo() const;
 
     // frmMemo_Text.cpp
     class TextHost;
@@ -621,11 +607,9 @@ private:
     int m_collapsedNavPane = 0;
     int m_detailsWidth = 0; // pixels, as the placement setting gave it
     bool m_layingOut = false;
-    // The tab that the open tab context menu belongs to.
-    int m_tabMenuIndex = -1;
-    // During one drag over the tab bar: the tab whose switch was refused, or is under way.
-    QString m_dragRefusedTag;
-    bool m_dragSwitchRunning = false;
+    // The host before its part: the part goes first.
+    std::unique_ptr<MemoTabBar::Host> m_tabBarHost;
+    std::unique_ptr<MemoTabBar> m_memoTabs;
 };
 
 } // namespace qx

@@ -442,7 +442,7 @@ bool frmMemo::viewCommand(CommandTool &tool)
         StartBoxSearch();
         return true;
     }
-    if (memoTabCommand(key))
+    if (m_memoTabs->memoTabCommand(key))
         return true;
     return runListCommand(key);
 }
