@@ -122,6 +122,27 @@ frmMemo::frmMemo(QWidget *parent)
     qApp->installEventFilter(this); // the key preview
 }
 
+void frmMemo::createEditLock()
+{
+    MemoEditLock::Hooks hooks;
+    hooks.saveTool = [this] {
+        return DockFormat->tool(u"Save"_s);
+    };
+    hooks.redrawBars = [this] {
+        DockFormat->setRedraw(true);
+        if (platform::CommandBars *main = MemoWindowHooks::mainCommandBars())
+            main->setRedraw(true);
+    };
+    hooks.reopenMemo = [this] {
+        MyNodeClick(aktNode, true);
+    };
+    hooks.reopenTreeRoot = [this] {
+        reopenTreeRoot();
+    };
+    m_editLock = new MemoEditLock(*this, std::move(hooks), this);
+    tmrEdit = m_editLock->timer();
+}
+
 frmMemo::~frmMemo()
 {
     Form_QueryUnload();

@@ -3,6 +3,7 @@
 // pane, the editor area (PaneF), the details and attachment panes.
 #pragma once
 
+#include "MemoEditLock.h"
 #include "MemoTabBar.h"
 #include "MemoWindowTree.h"
 
@@ -70,7 +71,6 @@ class TextMemoEditor;
 class TextMemoFind;
 class frmMemoLocked;
 class MemoTree;
-struct ForeignChange;
 struct PasswordTarget;
 
 namespace DropKinds {
@@ -159,17 +159,17 @@ public:
     // The Save command for the current node: a memo takes its edit lock on the first change
     // (or waits behind the locked notice while someone else holds it) and releases it when its
     // changes are saved or dropped.
-    void SaveButtonStatus(bool bEnabled);
+    void SaveButtonStatus(bool bEnabled) { m_editLock->SaveButtonStatus(bEnabled); }
     // The move/copy dialog for the tree's selected element ("NodeMove", "NodeCopy"; the list's
     // "NodesMove" and "NodesCopy" act on the same element).
     void NodesMoveCopy(bool doMove);
     // Deletes the rows selected in the folder list, with one summary question: the list's
     // command "SelRowsDelete" and its Delete key. Shift held: for good.
     void SelRowsDelete(const QList<SelectionDeletion::Row> &rows);
-    // The heartbeat of the edit lock.
+    // The heartbeat of the edit lock (MemoEditLock.h).
     EditLockTimer *tmrEdit = nullptr;
     // The locked notice while it is shown.
-    frmMemoLocked *lockedNotice() const;
+    frmMemoLocked *lockedNotice() const { return m_editLock->lockedNotice(); }
 
     // frmMemo_Calc.cpp: the calculation memo editor (grid, function bar, journal) and its
     // command handler, the main window's commands while a calculation memo is open. The
@@ -431,8 +431,6 @@ private:
     void createEditLock();
     void endMouseModes();
     void focusMemoSearchBox();
-    void showLockedNotice();
-    void showForeignChange(const ForeignChange &change);
     void typeAhead(int keyCode);
     QComboBox *openFormatCombo() const;
 
@@ -596,12 +594,10 @@ private:
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_savingBeforeClosing = false;
-    QPointer<frmMemoLocked> m_lockedNotice;
-    bool m_reopenPending = false; // the lock's release loads the memo again from the event loop
+    MemoEditLock *m_editLock = nullptr;
     QStackedWidget *m_sidePage = nullptr; // the side-panel pane's page: the panel in front
     int m_navTab = 0;                     // the tab whose pane or panel is in front
     int m_stripTab = 0;                   // the strip's selected tab before a selection
-    QString m_pendingNoticeUser;          // the holder's caption, set before the notice shows
     QString m_lastRightsSignature;
     // The pane (9 or 10) that was in front when the navigation column was collapsed.
     int m_collapsedNavPane = 0;
