@@ -242,9 +242,7 @@ void frmMemo::createControls()
     layout->addWidget(lblReadOnly);
     m_editorStack = new QStackedWidget(PaneF);
     layout->addWidget(m_editorStack);
-    rctAuswahl = new platform::ReportList(m_editorStack);
-    rctAuswahl->setObjectName(u"rctAuswahl"_s);
-    connectFolderList();
+    createFolderList(m_editorStack);
     fraRTF = new QFrame(m_editorStack);
     fraRTF->setObjectName(u"fraRTF"_s);
     NoAccess = new platform::MarkupLabel(m_editorStack);
@@ -401,7 +399,7 @@ bool frmMemo::Init(OpenedMemoDatabase database)
             watchForDamage();
         ShowSearchScope(*DockFormat, SuchOption + 1);
         createPanes();
-        setUpFolderList();
+        m_folderList->setUpFolderList();
         applyMainWindowTools();
         MemoSessionSetup::RunMaintenance(*this);
         buildTree();

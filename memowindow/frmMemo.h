@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MemoEditLock.h"
+#include "MemoFolderList.h"
 #include "MemoTabBar.h"
 #include "MemoWindowTree.h"
 
@@ -35,9 +36,6 @@ class QToolButton;
 QT_END_NAMESPACE
 
 namespace qx::platform {
-namespace ado {
-class Recordset;
-}
 class CommandBars;
 class CommandTool;
 class SyntaxEdit;
@@ -50,7 +48,6 @@ class TabBar;
 enum class PaneAction;
 enum class PaneContainer;
 class ReportList;
-class ReportRow;
 class TreeNode;
 class TreeView;
 } // namespace qx::platform
@@ -304,15 +301,13 @@ public:
         m_memoTabs->RenameMemoTab(elementId, caption);
     }
 
-    // frmMemo_ListView.cpp: the list view rctAuswahl.
-    // The children of aktNode (the root without one); a folder that vanished meanwhile is
-    // reported and the root opens.
-    void ShowFolderList();
-    // The current user's recycle bin.
-    void ShowTrashList();
-    // Elements a side panel hands over, SubIDs as 'A','B'; shows the list in place of the
-    // editors.
-    void ShowElementsInRecordControlGroup(const QString &SubIDs);
+    // The list view rctAuswahl (MemoFolderList.h).
+    void ShowFolderList() { m_folderList->ShowFolderList(); }
+    void ShowTrashList() { m_folderList->ShowTrashList(); }
+    void ShowElementsInRecordControlGroup(const QString &SubIDs)
+    {
+        m_folderList->ShowElementsInRecordControlGroup(SubIDs);
+    }
 
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
@@ -467,29 +462,8 @@ private:
     bool formatBarKey(QWidget *target, const QKeyEvent &key);
     platform::CommandTool *formatComboTool(const QWidget *widget) const;
     // frmMemo_ListView.cpp
-    void setUpFolderList();
-    void connectFolderList();
-    bool runListCommand(const QString &key);
-    // The list's selected rows for the tree's deletion of a list selection.
-    void deleteListSelection();
-    void fillList(const QString &tag, const std::function<void(platform::ReportList &)> &read);
-    void showRecords(platform::ReportList &list, platform::ado::Recordset &rs);
-    // The element that the last "New ..." made becomes the list's selection when it is listed.
-    void selectNewestElement();
-    void setListCommandsEnabled(bool enabled);
-    void writeStatusCounts(qint64 folders, qint64 memos);
-    void saveListLayout();
-    void selectGroupingEntry(int position);
-    int groupingKey() const;
-    void rctAuswahl_KeyDown(int &KeyCode, int Shift);
-    void rctAuswahl_RowDblClick(const platform::ReportRow &Row, int Column);
-    void rctAuswahl_SelectionChanged();
-    void rctAuswahl_MouseUp(int Button, int Shift, const QPoint &Position);
-    void rctAuswahl_OLEDragOver(const QMimeData *Data, int &Effect, int State);
-    void rctAuswahl_OLEDragDrop(const QMimeData *Data, int &Effect);
-    void listMouseUp(int Button, int Shift, const QPoint &Position);
-    void openListRow();
-    void focusAfterListOpening(bool searchTabChecked);
+    class FolderListHost;
+    void createFolderList(QWidget *parent);
 
     // frmMemo_Open.cpp
     struct MemoPosEntry
@@ -606,6 +580,8 @@ private:
     // The host before its part: the part goes first.
     std::unique_ptr<MemoTabBar::Host> m_tabBarHost;
     std::unique_ptr<MemoTabBar> m_memoTabs;
+    std::unique_ptr<MemoFolderList::Host> m_folderListHost;
+    std::unique_ptr<MemoFolderList> m_folderList;
 };
 
 } // namespace qx

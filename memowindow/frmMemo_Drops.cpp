@@ -3,6 +3,7 @@
 #include "frmMemo.h"
 
 #include "MemoWindowHooks.h"
+#include "MemoWindowMailImportHost.h"
 #include "clsDragDrop.h"
 
 #include <core/DOSOutputs.h>
@@ -12,8 +13,11 @@
 #include <core/clsTaskMsgBox.h>
 #include <features/exchange/DocumentEmbedding.h>
 #include <features/exchange/DropKinds.h>
+#include <features/exchange/MailImport.h>
 #include <memosession/AttachmentLinks.h>
 #include <memosession/MemoContent.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/Twips.h>
 #include <platform/runtime/VirtualKeys.h>
@@ -26,6 +30,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextCursor>
 
 using namespace Qt::Literals::StringLiterals;
@@ -380,6 +385,43 @@ void frmMemo::OnDropFiles(int /*hWnd*/, const QStringList &files, int count, int
         QCoreApplication::processEvents();
         ViewFolder();
     }
+}
+
+void frmMemo::dropMemoDatabase(const QMimeData *Data, int &Effect)
+{
+    Effect = openDroppedMemoDatabase(MemoFolderList::droppedMemoDatabase(Data)) ? EffectMove
+                                                                                : EffectNone;
+}
+
+bool frmMemo::openDroppedMemoDatabase(const QString &path)
+{
+    // Only a regular file is opened as a memo database, no device or folder named ".qxr".
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    platform::CommandBars *main = MemoWindowHooks::mainCommandBars();
+    platform::CommandTool *open = main ? main->tool(u"OpenDBFromDragDrop"_s) : nullptr;
+    if (!open || !MemoWindowHooks::MainCommandClick)
+        return false;
+    // The database opens after the drop has ended, not inside the drag's own events.
+    QMetaObject::invokeMethod(
+            this,
+            [open = QPointer<platform::CommandTool>(open), path] {
+                if (open && MemoWindowHooks::MainCommandClick) {
+                    open->setParameter(path);
+                    MemoWindowHooks::MainCommandClick(open);
+                }
+            },
+            Qt::QueuedConnection);
+    return true;
+}
+
+void frmMemo::ImportOutlookMails(const QList<QByteArray> &mails,
+                                 float X,
+                                 float Y,
+                                 bool InsertAtPoint)
+{
+    MemoWindowMailImportHost host(*this);
+    MailImport::ImportOutlookMails(host, mails, X, Y, InsertAtPoint);
 }
 
 } // namespace qx

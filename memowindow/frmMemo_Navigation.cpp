@@ -444,7 +444,7 @@ bool frmMemo::viewCommand(CommandTool &tool)
     }
     if (m_memoTabs->memoTabCommand(key))
         return true;
-    return runListCommand(key);
+    return m_folderList->runListCommand(key);
 }
 
 void frmMemo::DockFormat_ToolKeyDown(CommandTool *Tool, int &Key)
