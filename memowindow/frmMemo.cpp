@@ -470,7 +470,7 @@ void frmMemo::Form_QueryUnload()
     step([&] { saveDetailsPlacement(); });
     step([&] {
         // The side panels run their closing steps while the connection is still there.
-        for (QPointer<QWidget> &panel : SidePanels) {
+        for (QPointer<QWidget> &panel : SidePanels()) {
             if (panel)
                 panel->close();
             delete panel;

@@ -5,6 +5,7 @@
 
 #include "MemoEditLock.h"
 #include "MemoFolderList.h"
+#include "MemoNavigation.h"
 #include "MemoTabBar.h"
 #include "MemoWindowTree.h"
 
@@ -20,7 +21,6 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -266,13 +266,10 @@ public:
     // the nearest named control around the focus; empty when the focus is outside the window.
     QString activeControlName() const;
 
-    // frmMemo_Navigation.cpp: the navigation tab strip and the search box.
-    // Back to the tree: tab 0 selected, the tree focused.
-    void ShowTreeTab();
-    // The tags tab, editing the tags of the current element.
-    void KennungenEdit();
-    // The search panel lists the places of the text in the current memo.
-    void SucheAnHitlist(const QString &Suchbegriff);
+    // The navigation tab strip (MemoNavigation.h) and the search box (frmMemo_Navigation.cpp).
+    void ShowTreeTab() { m_navigation->ShowTreeTab(); }
+    void KennungenEdit() { m_navigation->KennungenEdit(); }
+    void SucheAnHitlist(const QString &Suchbegriff) { m_navigation->SucheAnHitlist(Suchbegriff); }
     // Runs the search panel's search with the search box's text.
     void StartBoxSearch();
     // Leaves the search-result view: the toolbar of the current element's kind again.
@@ -325,7 +322,7 @@ public:
     QTabBar *tabNav = nullptr;
     // The side panels by navigation tab 1 to 4 (search, tags, favourites, templates), each made
     // on first use and kept for the window's life.
-    std::array<QPointer<QWidget>, 4> SidePanels;
+    MemoNavigation::SidePanelList &SidePanels() const { return m_navigation->panels(); }
     // The navigation pane in front: the tree pane (9) or the side-panel pane (10).
     platform::Pane *NavPane = nullptr;
     // Kept for the focus bounce of the original toolbar host, which ours does not need.
@@ -438,13 +435,9 @@ private:
     void paintColourTool(platform::CommandTool &tool);
 
     // frmMemo_Navigation.cpp
+    class NavigationHost;
     void createNavigation();
     void connectFormatBar();
-    void tabNav_TabSelecting(int Item);
-    QWidget *sidePanel(int tab);
-    void placeNavigationStrip(platform::Pane &pane);
-    // Selects a tab of the strip from code, without a second tab switch.
-    void selectStripTab(int tab);
     // The format bar's search box and the list view's commands; true when the tool is one.
     bool viewCommand(platform::CommandTool &tool);
     // The search assistant on the search box's text; true when it left a query to search.
@@ -569,9 +562,6 @@ private:
     bool m_unloaded = false;
     bool m_savingBeforeClosing = false;
     MemoEditLock *m_editLock = nullptr;
-    QStackedWidget *m_sidePage = nullptr; // the side-panel pane's page: the panel in front
-    int m_navTab = 0;                     // the tab whose pane or panel is in front
-    int m_stripTab = 0;                   // the strip's selected tab before a selection
     QString m_lastRightsSignature;
     // The pane (9 or 10) that was in front when the navigation column was collapsed.
     int m_collapsedNavPane = 0;
@@ -582,6 +572,8 @@ private:
     std::unique_ptr<MemoTabBar> m_memoTabs;
     std::unique_ptr<MemoFolderList::Host> m_folderListHost;
     std::unique_ptr<MemoFolderList> m_folderList;
+    std::unique_ptr<MemoNavigation::Host> m_navigationHost;
+    std::unique_ptr<MemoNavigation> m_navigation;
 };
 
 } // namespace qx

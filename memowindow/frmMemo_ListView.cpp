@@ -57,8 +57,8 @@ public:
         m_w.openTreeNode(node, memoVisible);
     }
     bool jumpToElement(const QString &elementId) override { return m_w.Jump2TreeNode(elementId); }
-    int navigationTab() const override { return m_w.m_navTab; }
-    QWidget *sidePanel(int tab) const override { return m_w.SidePanels[size_t(tab - 1)]; }
+    int navigationTab() const override { return m_w.m_navigation->currentTab(); }
+    QWidget *sidePanel(int tab) const override { return m_w.SidePanels()[size_t(tab - 1)]; }
     void ShowTreeTab() override { m_w.ShowTreeTab(); }
     void NodesMoveCopy(bool doMove) override { m_w.NodesMoveCopy(doMove); }
     void SelRowsDelete(const QList<SelectionDeletion::Row> &rows) override

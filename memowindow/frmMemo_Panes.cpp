@@ -188,7 +188,7 @@ void frmMemo::placePanes()
     tree->setTitle(u"Navigation"_s);
     tree->setCaptionVisible(false);
     platform::Pane *side = Panes->CreatePane(SidePaneId, 0, 0, platform::PaneDirection::Left);
-    side->attach(m_sidePage->parentWidget());
+    side->attach(m_navigation->sidePage());
     side->setTitle(u"Side Panel"_s);
     tabifyDockWidget(tree, side);
     side->Close();
@@ -398,7 +398,7 @@ void frmMemo::bringNavPaneToFront()
     NavPane->Open();
     if (behind)
         behind->hide();
-    placeNavigationStrip(*NavPane);
+    m_navigation->placeNavigationStrip(*NavPane);
 }
 
 // --- the layout of the client area -------------------------------------------------------------

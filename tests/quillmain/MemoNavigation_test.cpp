@@ -97,7 +97,7 @@ TEST_F(MemoNavigation, APanelIsMadeOnFirstUseAndInitialisedOnEverySwitchToItsTab
     clickTab(3);
     EXPECT_EQ(made, QList<int>{3});
     EXPECT_EQ(panels[3]->inits, 2);
-    EXPECT_EQ(memo->SidePanels[2].data(), panels[3]);
+    EXPECT_EQ(memo->SidePanels()[2].data(), panels[3]);
 }
 
 TEST_F(MemoNavigation, TheSearchPanelLearnsTheNodeLeftInTheTreeButNotFromAnotherPanel)
@@ -232,7 +232,7 @@ TEST_F(MemoNavigation, APanelWhoseFeatureIsMissingSaysWhatComes)
 {
     withPanels = false;
     clickTab(4);
-    auto *placeholder = qobject_cast<qx::SidePanelPlaceholder *>(memo->SidePanels[3].data());
+    auto *placeholder = qobject_cast<qx::SidePanelPlaceholder *>(memo->SidePanels()[3].data());
     ASSERT_TRUE(placeholder);
     EXPECT_EQ(pane(10)->Title(), u"Templates"_s);
     EXPECT_TRUE(placeholder->findChild<QLabel *>()->text().contains(u"is not connected"_s));
