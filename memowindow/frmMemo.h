@@ -68,6 +68,7 @@ class TextMemoEditor;
 class TextMemoFind;
 class frmMemoLocked;
 class MemoTree;
+class MemoTextDrops;
 struct PasswordTarget;
 
 namespace DropKinds {
@@ -330,8 +331,6 @@ public:
     QWidget *PanTree = nullptr;
     QWidget *PaneF = nullptr;
     QFrame *fraRTF = nullptr;
-    // The drop marker: a red outline at the character under a drag over the text editor.
-    QFrame *shapeTextFrame = nullptr;
     platform::MarkupLabel *NoAccess = nullptr;
     // Shown above the editor area while the memo database is open read-only, with the reason.
     QLabel *lblReadOnly = nullptr;
@@ -480,13 +479,6 @@ private:
     // Each document file a new memo through the main window's "NeuAusDragDrop", in order.
     void newMemosFromFiles(const QStringList &files);
     bool textTakesDrops() const;
-    void fraRTF_OLEDragOver(
-            const QMimeData *Data, int &Effect, int Shift, double X, double Y, int State);
-    void fraRTF_OLEDragDrop(const QMimeData *Data, int &Effect, int Shift, double X, double Y);
-    void showDropMarker(int X, int Y);
-    // Where a drop at (X, Y) goes in: the position on the line there, the end of the text
-    // below the last line, else the first position straight above; -1 when none is.
-    int textInsertionPoint(int X, int Y) const;
     int askForDroppedFile(const QString &path, const QString &kindName);
     bool keepDroppedFile(const QString &path);
     void embedDroppedFile(QString path, const DropKinds::EmbeddableKind &kind);
@@ -549,6 +541,7 @@ private:
     std::unique_ptr<TextMemoEditor> m_text;
     std::unique_ptr<TextMemoFind> m_textFind;
     clsDragDrop *m_textDrops = nullptr;
+    MemoTextDrops *m_textDrags = nullptr; // the drags over the text, with the drop marker
     std::unique_ptr<CodeMemoFind> m_codeFind;
     std::unique_ptr<CodeMemoHost> m_codeHost;
     std::unique_ptr<CodeMemoCommands> m_code;

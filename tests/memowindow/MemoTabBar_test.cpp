@@ -99,7 +99,9 @@ TEST(MemoTabBarPart, TheUnpinnedTabFollowsTheElementShownAndPinnedTabsStay)
             {"back to the pinned one drops the unpinned tab",
              [](FakeWindow &f) { f.show(u"b"_s); },
              {u"1B"_s, u"*"_s}},
-            {"unpinned again", [](FakeWindow &f) { f.tabs.pinButton()->click(); }, {u"0b"_s, u"*"_s}},
+            {"unpinned again",
+             [](FakeWindow &f) { f.tabs.pinButton()->click(); },
+             {u"0b"_s, u"*"_s}},
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.step);
