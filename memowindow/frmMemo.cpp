@@ -273,6 +273,7 @@ void frmMemo::createControls()
 
     Panes = new platform::PaneHost(*this);
     Panes->setObjectName(u"Panes"_s);
+    createDetailsPaneButtons();
     // Before the first pane: its docking rules are asked when it is made.
     connect(Panes, &platform::PaneHost::Action, this, &frmMemo::Panes_PaneAction);
     connect(Panes, &platform::PaneHost::ClientAreaChanged, this, [this](const QRect &area) {

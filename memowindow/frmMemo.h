@@ -3,6 +3,7 @@
 // pane, the editor area (PaneF), the details and attachment panes.
 #pragma once
 
+#include "MemoDetailsPane.h"
 #include "MemoEditLock.h"
 #include "MemoFolderList.h"
 #include "MemoNavigation.h"
@@ -284,12 +285,10 @@ public:
     // Collapses the navigation column, and restores it with the pane in front that was.
     void butSplitV_Click();
     void butSplitVR_Click();
-    // The auto-hidden details pane's strip: slides the pane out or back, and docks it again.
-    void SideChoice_Click();
-    void SideChoiceDock_Click();
-    // The details panel's own button: a docked details pane goes into auto-hide mode, a
-    // slid-out one slides back.
-    void HideDetailsPane();
+    // The details pane (MemoDetailsPane.h): its strip's buttons and the panel's own.
+    void SideChoice_Click() { m_detailsPane->SideChoice_Click(); }
+    void SideChoiceDock_Click() { m_detailsPane->SideChoiceDock_Click(); }
+    void HideDetailsPane() { m_detailsPane->HideDetailsPane(); }
 
     // The memo tab bar (MemoTabBar.h).
     void SyncMemoTab() { m_memoTabs->SyncMemoTab(); }
@@ -357,8 +356,8 @@ public:
     // restore button (at the left edge of the window while the column is collapsed).
     QToolButton *butSplitV = nullptr;
     QToolButton *butSplitVR = nullptr;
-    // The strip of the auto-hidden details pane: the button that docks it again above the one
-    // that slides it out and back.
+    // The strip of the auto-hidden details pane (its part owns them): the button that docks it
+    // again above the one that slides it out and back.
     QToolButton *SideChoiceDock = nullptr;
     QToolButton *SideChoice = nullptr;
     // The widths of bars "Format" and "FormatXL" in one row, twips.
@@ -401,6 +400,7 @@ private:
     void placePanes();
     // The navigation column and a docked details pane at the widths they are to have.
     void sizeDocks();
+    void createDetailsPaneButtons();
     void createDetailsPane();
     void Panes_PaneAction(platform::PaneAction Action,
                           platform::Pane *Pane,
@@ -410,7 +410,7 @@ private:
     bool isNavigationCollapsed() const;
     // The navigation pane in front shows, the other one waits hidden in the same place.
     void bringNavPaneToFront();
-    void saveDetailsPlacement();
+    void saveDetailsPlacement() { m_detailsPane->saveDetailsPlacement(); }
     // frmMemo_TabBar.cpp
     class TabBarHost;
     void createTabBar();
@@ -555,10 +555,10 @@ private:
     bool m_unloaded = false;
     bool m_savingBeforeClosing = false;
     MemoEditLock *m_editLock = nullptr;
+    MemoDetailsPane *m_detailsPane = nullptr;
     QString m_lastRightsSignature;
     // The pane (9 or 10) that was in front when the navigation column was collapsed.
     int m_collapsedNavPane = 0;
-    int m_detailsWidth = 0; // pixels, as the placement setting gave it
     bool m_layingOut = false;
     // The host before its part: the part goes first.
     std::unique_ptr<MemoTabBar::Host> m_tabBarHost;
