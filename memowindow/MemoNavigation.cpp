@@ -2,6 +2,7 @@
 // and the side panels, and the entry points that jump to a tab.
 #include "MemoNavigation.h"
 
+#include "MemoDetailsPane.h"
 #include "MemoWindowPanes.h"
 #include "SidePanelPlaceholder.h"
 
@@ -21,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,6 +34,8 @@ using platform::CommandTool;
 namespace {
 
 using namespace MemoWindowPanes;
+
+constexpr int RestoreButtonWidth = 7;
 
 const struct
 {
@@ -80,11 +84,31 @@ QWidget *MemoNavigation::sidePage() const
     return m_sidePage->parentWidget();
 }
 
-MemoNavigation::MemoNavigation(Host &host,
-                               QWidget *treePage,
-                               QWidget *collapseButton,
-                               QWidget *window)
+MemoNavigation::MemoNavigation(Host &host, QWidget *window)
     : m_host(host)
+    , m_window(window)
+{
+    platform::Icons::mapToTheme(u"Memo.SplitV"_s, u"go-previous-symbolic"_s);
+    platform::Icons::mapToTheme(u"Memo.SplitVR"_s, u"go-next-symbolic"_s);
+
+    butSplitV = MemoDetailsPane::stripToolButton(u"butSplitV"_s, window);
+    butSplitV->setIcon(platform::Icons::picture(u"Memo.SplitV"_s));
+    butSplitV->setIconSize(QSize(10, 10));
+    butSplitV->setToolTip(u"Hide Navigation"_s);
+    connect(butSplitV, &QToolButton::clicked, this, &MemoNavigation::butSplitV_Click);
+
+    butSplitVR = MemoDetailsPane::stripToolButton(u"butSplitVR"_s, window);
+    butSplitVR->setIcon(platform::Icons::picture(u"Memo.SplitVR"_s));
+    butSplitVR->setIconSize(QSize(RestoreButtonWidth, 12));
+    butSplitVR->setToolTip(u"Show Navigation"_s);
+    butSplitVR->setFixedWidth(RestoreButtonWidth);
+    butSplitVR->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    butSplitVR->setAutoRaise(false);
+    butSplitVR->hide();
+    connect(butSplitVR, &QToolButton::clicked, this, &MemoNavigation::butSplitVR_Click);
+}
+
+void MemoNavigation::createStrip(QWidget *treePage)
 {
     m_treePage = treePage;
     tabNav = new QTabBar(treePage);
@@ -110,7 +134,7 @@ MemoNavigation::MemoNavigation(Host &host,
     stripLayout->setContentsMargins(0, 0, 0, 0);
     stripLayout->setSpacing(0);
     stripLayout->addWidget(tabNav, 1);
-    stripLayout->addWidget(collapseButton, 0, Qt::AlignBottom);
+    stripLayout->addWidget(butSplitV, 0, Qt::AlignBottom);
     treePage->layout()->addWidget(strip);
     // Every click switches, also on the tab already selected: after a hand-over to the match
     // list the strip may show another tab than the pane in front.
@@ -123,7 +147,7 @@ MemoNavigation::MemoNavigation(Host &host,
         m_stripTab = index;
     });
 
-    auto *side = new QWidget(window);
+    auto *side = new QWidget(m_window);
     side->setObjectName(u"PanSide"_s);
     auto *sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
@@ -187,7 +211,7 @@ void MemoNavigation::tabNav_TabSelecting(int Item)
         side->setTitle(panel->windowTitle());
         m_sidePage->setCurrentWidget(panel);
         QMetaObject::invokeMethod(panel, "Init", Qt::DirectConnection);
-        m_host.setNavPane(side);
+        m_navPane = side;
     });
     if (!switched) {
         MSubclass::Hourglass(false);
@@ -195,11 +219,11 @@ void MemoNavigation::tabNav_TabSelecting(int Item)
     }
     if (Item == TreeTab) {
         platform::IgnoreErrors([&] {
-            m_host.setNavPane(tree);
+            m_navPane = tree;
             m_host.showTree();
         });
     }
-    platform::IgnoreErrors([&] { m_host.bringNavPaneToFront(); });
+    platform::IgnoreErrors([&] { bringNavPaneToFront(); });
     m_navTab = Item;
     MSubclass::Hourglass(false);
 }
@@ -250,6 +274,58 @@ void MemoNavigation::SucheAnHitlist(const QString &Suchbegriff)
         words->setText(Suchbegriff);
     // As if Enter had been typed into the match box.
     QMetaObject::invokeMethod(panel, "txtHit_KeyPress", Qt::DirectConnection, Q_ARG(int, 13));
+}
+
+// --- the column's collapse ---------------------------------------------------------------------
+
+void MemoNavigation::butSplitV_Click()
+{
+    if (isNavigationCollapsed())
+        return;
+    platform::Pane *tree = m_host.pane(TreePaneId);
+    platform::Pane *side = m_host.pane(SidePaneId);
+    if (!tree || !side)
+        return;
+    m_collapsedNavPane = m_navPane ? m_navPane->Id() : TreePaneId;
+    tree->Close();
+    side->Close();
+    butSplitV->hide();
+    butSplitVR->show();
+}
+
+void MemoNavigation::butSplitVR_Click()
+{
+    if (!isNavigationCollapsed())
+        return;
+    platform::Pane *front = m_host.pane(m_collapsedNavPane);
+    platform::Pane *behind = m_host.pane(m_collapsedNavPane == TreePaneId ? SidePaneId : TreePaneId);
+    if (!front || !behind)
+        return;
+    // Both open again, the one in front last.
+    behind->Open();
+    front->Open();
+    m_navPane = front;
+    bringNavPaneToFront();
+    m_host.resizeColumn(*front);
+}
+
+void MemoNavigation::bringNavPaneToFront()
+{
+    if (!m_navPane)
+        return;
+    // A tab switch while the column is collapsed opens the column again.
+    if (isNavigationCollapsed()) {
+        m_collapsedNavPane = 0;
+        butSplitVR->hide();
+        butSplitV->show();
+    }
+    platform::Pane *tree = m_host.pane(TreePaneId);
+    platform::Pane *side = m_host.pane(SidePaneId);
+    platform::Pane *behind = m_navPane == tree ? side : tree;
+    m_navPane->Open();
+    if (behind)
+        behind->hide();
+    placeNavigationStrip(*m_navPane);
 }
 
 } // namespace qx

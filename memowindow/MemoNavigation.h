@@ -1,6 +1,7 @@
-// The navigation column's tab strip (tabNav) that switches between the tree pane and the side
-// panels (search, tags, favourites, templates), the side panels themselves, each made on the
-// first use of its tab, and the entry points that jump to a tab.
+// The navigation column: its tab strip (tabNav) that switches between the tree pane and the
+// side panels (search, tags, favourites, templates), the side panels themselves, each made on
+// the first use of its tab, the entry points that jump to a tab, and the column's collapse
+// behind a thin button at the window's left edge.
 #pragma once
 
 #include <QObject>
@@ -12,6 +13,7 @@
 QT_BEGIN_NAMESPACE
 class QStackedWidget;
 class QTabBar;
+class QToolButton;
 class QWidget;
 QT_END_NAMESPACE
 
@@ -40,9 +42,8 @@ public:
         virtual QString currentElementId() const = 0;
         // The panel of tab 1 to 4 that the program plugs in; null when none is.
         virtual QWidget *createSidePanel(int tab) = 0;
-        // The navigation pane in front changed (the tree pane or the side-panel pane).
-        virtual void setNavPane(platform::Pane *pane) = 0;
-        virtual void bringNavPaneToFront() = 0;
+        // The pane opened again at the column's width.
+        virtual void resizeColumn(platform::Pane &pane) = 0;
         // Back on the tree tab: the tree shows its selection, and the editor or the tree takes
         // the focus.
         virtual void showTree() = 0;
@@ -51,11 +52,16 @@ public:
 
     using SidePanelList = std::array<QPointer<QWidget>, 4>;
 
+    // The column's collapse and restore buttons are made in window.
+    MemoNavigation(Host &host, QWidget *window);
     // The strip in treePage with the collapse button at its end, and the side-panel page
-    // ("PanSide") in window.
-    MemoNavigation(Host &host, QWidget *treePage, QWidget *collapseButton, QWidget *window);
+    // ("PanSide") in the window.
+    void createStrip(QWidget *treePage);
 
     QTabBar *strip() const { return tabNav; }
+    // The collapse button at the strip's end and the restore button of the collapsed column.
+    QToolButton *collapseButton() const { return butSplitV; }
+    QToolButton *restoreButton() const { return butSplitVR; }
     // The side panels by tab 1 to 4, kept for the window's life once made.
     SidePanelList &panels() { return m_panels; }
     // The side-panel pane's page.
@@ -76,10 +82,26 @@ public:
     // The strip goes with the pane in front.
     void placeNavigationStrip(platform::Pane &pane);
 
+    // The navigation pane in front: the tree pane (9) or the side-panel pane (10).
+    platform::Pane *navPane() const { return m_navPane; }
+    void setNavPane(platform::Pane *pane) { m_navPane = pane; }
+    bool isNavigationCollapsed() const { return m_collapsedNavPane != 0; }
+    // Collapses the column, and restores it with the pane in front that was.
+    void butSplitV_Click();
+    void butSplitVR_Click();
+
 private:
     QWidget *sidePanel(int tab);
+    // The navigation pane in front shows, the other one waits hidden in the same place.
+    void bringNavPaneToFront();
 
     Host &m_host;
+    QWidget *m_window;
+    QToolButton *butSplitV = nullptr;
+    QToolButton *butSplitVR = nullptr;
+    platform::Pane *m_navPane = nullptr;
+    // The pane (9 or 10) that was in front when the column was collapsed.
+    int m_collapsedNavPane = 0;
     QWidget *m_treePage = nullptr;
     QTabBar *tabNav = nullptr;
     SidePanelList m_panels;

@@ -215,7 +215,7 @@ void frmMemo::createControls()
     auto *page = new QHBoxLayout(PaneF);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    createPaneControls();
+    createNavigationColumn();
     page->addWidget(butSplitVR);
     auto *layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);

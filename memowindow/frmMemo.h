@@ -283,8 +283,8 @@ public:
     // The layout of the free client area between the panes (twips of the window).
     void Panes_ClientAreaChanged(int Left, int Top, int Right, int Bottom);
     // Collapses the navigation column, and restores it with the pane in front that was.
-    void butSplitV_Click();
-    void butSplitVR_Click();
+    void butSplitV_Click() { m_navigation->butSplitV_Click(); }
+    void butSplitVR_Click() { m_navigation->butSplitVR_Click(); }
     // The details pane (MemoDetailsPane.h): its strip's buttons and the panel's own.
     void SideChoice_Click() { m_detailsPane->SideChoice_Click(); }
     void SideChoiceDock_Click() { m_detailsPane->SideChoiceDock_Click(); }
@@ -324,7 +324,7 @@ public:
     // on first use and kept for the window's life.
     MemoNavigation::SidePanelList &SidePanels() const { return m_navigation->panels(); }
     // The navigation pane in front: the tree pane (9) or the side-panel pane (10).
-    platform::Pane *NavPane = nullptr;
+    platform::Pane *NavPane() const { return m_navigation->navPane(); }
     // Kept for the focus bounce of the original toolbar host, which ours does not need.
     bool SearchBoxFocusBounce = false;
     QWidget *PanTree = nullptr;
@@ -396,7 +396,6 @@ private:
     // Opens the root and reads the tree below it again.
     void reopenTreeRoot();
     // frmMemo_Panes.cpp
-    void createPaneControls();
     void placePanes();
     // The navigation column and a docked details pane at the widths they are to have.
     void sizeDocks();
@@ -407,9 +406,6 @@ private:
                           platform::PaneContainer Target,
                           bool &Cancel);
     void layoutFormatBar(int a);
-    bool isNavigationCollapsed() const;
-    // The navigation pane in front shows, the other one waits hidden in the same place.
-    void bringNavPaneToFront();
     void saveDetailsPlacement() { m_detailsPane->saveDetailsPlacement(); }
     // frmMemo_TabBar.cpp
     class TabBarHost;
@@ -435,6 +431,7 @@ private:
 
     // frmMemo_Navigation.cpp
     class NavigationHost;
+    void createNavigationColumn();
     void createNavigation();
     void connectFormatBar();
     // The format bar's search box and the list view's commands; true when the tool is one.
@@ -557,8 +554,6 @@ private:
     MemoEditLock *m_editLock = nullptr;
     MemoDetailsPane *m_detailsPane = nullptr;
     QString m_lastRightsSignature;
-    // The pane (9 or 10) that was in front when the navigation column was collapsed.
-    int m_collapsedNavPane = 0;
     bool m_layingOut = false;
     // The host before its part: the part goes first.
     std::unique_ptr<MemoTabBar::Host> m_tabBarHost;

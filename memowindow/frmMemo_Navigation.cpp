@@ -20,6 +20,7 @@
 #include <platform/icons/Icons.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/runtime/Trap.h>
+#include <platform/runtime/Twips.h>
 #include <platform/runtime/VirtualKeys.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
@@ -62,8 +63,12 @@ public:
         return MemoWindowHooks::CreateSidePanel ? MemoWindowHooks::CreateSidePanel(m_w, tab)
                                                 : nullptr;
     }
-    void setNavPane(platform::Pane *pane) override { m_w.NavPane = pane; }
-    void bringNavPaneToFront() override { m_w.bringNavPaneToFront(); }
+    void resizeColumn(platform::Pane &pane) override
+    {
+        m_w.resizeDocks({&pane},
+                        {qRound(double(m_w.TreeWidth) / platform::TwipsPerPixel)},
+                        Qt::Horizontal);
+    }
     void focusTree() override { m_w.treMemo->setFocus(); }
 
     void showTree() override
@@ -91,10 +96,17 @@ private:
     frmMemo &m_w;
 };
 
-void frmMemo::createNavigation()
+void frmMemo::createNavigationColumn()
 {
     m_navigationHost = std::make_unique<NavigationHost>(*this);
-    m_navigation = std::make_unique<MemoNavigation>(*m_navigationHost, PanTree, butSplitV, this);
+    m_navigation = std::make_unique<MemoNavigation>(*m_navigationHost, this);
+    butSplitV = m_navigation->collapseButton();
+    butSplitVR = m_navigation->restoreButton();
+}
+
+void frmMemo::createNavigation()
+{
+    m_navigation->createStrip(PanTree);
     tabNav = m_navigation->strip();
 }
 

@@ -1,7 +1,7 @@
 // The memo window's docking panes and the layout of its client area: the attachment strip at
-// the bottom, the navigation column at the left that collapses behind a thin button, the
-// details pane at the right, docked or auto-hidden behind a strip of its own, and the measures
-// of the format bar that follow the free area between the panes.
+// the bottom, the places of the navigation column at the left (MemoNavigation.h) and of the
+// details pane at the right (MemoDetailsPane.h), and the measures of the format bar that
+// follow the free area between the panes.
 #include "frmMemo.h"
 
 #include "MemoPaneLayout.h"
@@ -13,7 +13,6 @@
 #include <platform/commandbars/CommandBars.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
-#include <platform/icons/Icons.h>
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/Twips.h>
 #include <platform/textcontrol/TextControl.h>
@@ -22,7 +21,6 @@
 #include <QDockWidget>
 #include <QScopedValueRollback>
 #include <QToolBar>
-#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,31 +33,7 @@ namespace {
 
 using namespace MemoWindowPanes;
 
-constexpr int RestoreButtonWidth = 7;
-
 } // namespace
-
-void frmMemo::createPaneControls()
-{
-    platform::Icons::mapToTheme(u"Memo.SplitV"_s, u"go-previous-symbolic"_s);
-    platform::Icons::mapToTheme(u"Memo.SplitVR"_s, u"go-next-symbolic"_s);
-
-    butSplitV = MemoDetailsPane::stripToolButton(u"butSplitV"_s, this);
-    butSplitV->setIcon(platform::Icons::picture(u"Memo.SplitV"_s));
-    butSplitV->setIconSize(QSize(10, 10));
-    butSplitV->setToolTip(u"Hide Navigation"_s);
-    connect(butSplitV, &QToolButton::clicked, this, &frmMemo::butSplitV_Click);
-
-    butSplitVR = MemoDetailsPane::stripToolButton(u"butSplitVR"_s, this);
-    butSplitVR->setIcon(platform::Icons::picture(u"Memo.SplitVR"_s));
-    butSplitVR->setIconSize(QSize(RestoreButtonWidth, 12));
-    butSplitVR->setToolTip(u"Show Navigation"_s);
-    butSplitVR->setFixedWidth(RestoreButtonWidth);
-    butSplitVR->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    butSplitVR->setAutoRaise(false);
-    butSplitVR->hide();
-    connect(butSplitVR, &QToolButton::clicked, this, &frmMemo::butSplitVR_Click);
-}
 
 void frmMemo::createDetailsPaneButtons()
 {
@@ -126,7 +100,7 @@ void frmMemo::placePanes()
     side->setTitle(u"Side Panel"_s);
     tabifyDockWidget(tree, side);
     side->Close();
-    NavPane = tree;
+    m_navigation->setNavPane(tree);
 
     m_detailsPane->place();
     resizeDocks({tree}, {pixels(TreeWidth)}, Qt::Horizontal);
@@ -139,7 +113,8 @@ void frmMemo::sizeDocks()
 {
     QList<QDockWidget *> docks;
     QList<int> widths;
-    if (platform::Pane *tree = Panes->FindPane(TreePaneId); tree && !isNavigationCollapsed()) {
+    if (platform::Pane *tree = Panes->FindPane(TreePaneId);
+        tree && !m_navigation->isNavigationCollapsed()) {
         docks << tree;
         widths << qRound(double(TreeWidth) / platform::TwipsPerPixel);
     }
@@ -186,62 +161,6 @@ void frmMemo::Panes_PaneAction(platform::PaneAction Action,
 
 // --- the navigation column ---------------------------------------------------------------------
 
-bool frmMemo::isNavigationCollapsed() const
-{
-    return m_collapsedNavPane != 0;
-}
-
-void frmMemo::butSplitV_Click()
-{
-    if (isNavigationCollapsed())
-        return;
-    platform::Pane *tree = Panes->FindPane(TreePaneId);
-    platform::Pane *side = Panes->FindPane(SidePaneId);
-    if (!tree || !side)
-        return;
-    m_collapsedNavPane = NavPane ? NavPane->Id() : TreePaneId;
-    tree->Close();
-    side->Close();
-    butSplitV->hide();
-    butSplitVR->show();
-}
-
-void frmMemo::butSplitVR_Click()
-{
-    if (!isNavigationCollapsed())
-        return;
-    platform::Pane *front = Panes->FindPane(m_collapsedNavPane);
-    platform::Pane *behind = Panes->FindPane(m_collapsedNavPane == TreePaneId ? SidePaneId
-                                                                              : TreePaneId);
-    if (!front || !behind)
-        return;
-    // Both open again, the one in front last.
-    behind->Open();
-    front->Open();
-    NavPane = front;
-    bringNavPaneToFront();
-    resizeDocks({front}, {qRound(double(TreeWidth) / platform::TwipsPerPixel)}, Qt::Horizontal);
-}
-
-void frmMemo::bringNavPaneToFront()
-{
-    if (!NavPane)
-        return;
-    // A tab switch while the column is collapsed opens the column again.
-    if (isNavigationCollapsed()) {
-        m_collapsedNavPane = 0;
-        butSplitVR->hide();
-        butSplitV->show();
-    }
-    platform::Pane *tree = Panes->FindPane(TreePaneId);
-    platform::Pane *side = Panes->FindPane(SidePaneId);
-    platform::Pane *behind = NavPane == tree ? side : tree;
-    NavPane->Open();
-    if (behind)
-        behind->hide();
-    m_navigation->placeNavigationStrip(*NavPane);
-}
-
 // --- the layout of the client area -------------------------------------------------------------
 
 void frmMemo::PaneResizeErzwingen()
@@ -268,7 +187,9 @@ void frmMemo::Panes_ClientAreaChanged(int Left, int Top, int Right, int Bottom)
     // width it had, and so does one whose window does not show its editor area yet (the docks
     // take all the room until then).
     platform::IgnoreErrors([&] {
-        if (NavPane && PaneF->isVisible() && NavPane->isVisible() && !isNavigationCollapsed())
+        platform::Pane *NavPane = m_navigation->navPane();
+        if (NavPane && PaneF->isVisible() && NavPane->isVisible()
+            && !m_navigation->isNavigationCollapsed())
             TreeWidth = pixelsToTwips(NavPane->width());
     });
     platform::IgnoreErrors([&] { layoutFormatBar(Left); });

@@ -28,13 +28,13 @@ public:
     {
         auto *treePage = new QWidget(&window);
         new QVBoxLayout(treePage);
-        auto *collapse = new QToolButton(&window);
-        navigation = std::make_unique<MemoNavigation>(*this, treePage, collapse, &window);
+        navigation = std::make_unique<MemoNavigation>(*this, &window);
+        navigation->createStrip(treePage);
         tree = panes.CreatePane(TreePaneId, 200, 0, platform::PaneDirection::Left);
         tree->attach(treePage);
         side = panes.CreatePane(SidePaneId, 0, 0, platform::PaneDirection::Left);
         side->attach(navigation->sidePage());
-        navPane = tree;
+        navigation->setNavPane(tree);
     }
 
     void choose(int tab) { navigation->strip()->setCurrentIndex(tab); }
@@ -53,8 +53,7 @@ public:
         panel->setWindowTitle(u"Panel %1"_s.arg(tab));
         return panel;
     }
-    void setNavPane(platform::Pane *pane) override { navPane = pane; }
-    void bringNavPaneToFront() override { navigation->placeNavigationStrip(*navPane); }
+    void resizeColumn(platform::Pane &) override { ++resized; }
     void showTree() override { ++treeShown; }
     void focusTree() override {}
 
@@ -62,9 +61,9 @@ public:
     platform::PaneHost panes;
     platform::Pane *tree = nullptr;
     platform::Pane *side = nullptr;
-    platform::Pane *navPane = nullptr;
     QHash<int, int> made;
     int treeShown = 0;
+    int resized = 0;
     std::unique_ptr<MemoNavigation> navigation;
 };
 
@@ -76,13 +75,13 @@ TEST(MemoNavigationPart, ASidePanelIsMadeOnItsTabsFirstUseAndKeptAndTheStripGoes
     w.choose(TagsTab);
     QWidget *tags = w.navigation->panels()[TagsTab - 1];
     ASSERT_NE(tags, nullptr);
-    EXPECT_EQ(w.navPane, w.side);
+    EXPECT_EQ(w.navigation->navPane(), w.side);
     EXPECT_EQ(w.side->windowTitle(), u"Panel 2"_s);
     EXPECT_EQ(w.navigation->currentTab(), int(TagsTab));
     EXPECT_TRUE(w.side->isAncestorOf(w.navigation->strip()));
 
     w.choose(TreeTab);
-    EXPECT_EQ(w.navPane, w.tree);
+    EXPECT_EQ(w.navigation->navPane(), w.tree);
     EXPECT_EQ(w.treeShown, 1);
     EXPECT_TRUE(w.tree->isAncestorOf(w.navigation->strip()));
 
@@ -108,4 +107,33 @@ TEST(MemoNavigationPart, ShowTreeTabSelectsTheTreeTabWithoutASecondSwitch)
     EXPECT_EQ(w.navigation->strip()->currentIndex(), int(TreeTab));
     EXPECT_EQ(w.navigation->currentTab(), int(TreeTab));
     EXPECT_EQ(w.treeShown, 1);
+}
+
+TEST(MemoNavigationPart, TheCollapsedColumnComesBackWithThePaneThatWasInFront)
+{
+    FakeWindow w;
+    w.window.show();
+    w.choose(FavouritesTab);
+    MemoNavigation &n = *w.navigation;
+    n.collapseButton()->click();
+    EXPECT_TRUE(n.isNavigationCollapsed());
+    EXPECT_TRUE(w.tree->IsClosed());
+    EXPECT_TRUE(w.side->IsClosed());
+    EXPECT_FALSE(n.restoreButton()->isHidden());
+    EXPECT_TRUE(n.collapseButton()->isHidden());
+
+    n.restoreButton()->click();
+    EXPECT_FALSE(n.isNavigationCollapsed());
+    EXPECT_EQ(n.navPane(), w.side);
+    EXPECT_FALSE(w.side->IsClosed());
+    EXPECT_EQ(w.resized, 1);
+    EXPECT_TRUE(n.restoreButton()->isHidden());
+
+    // A tab switch while the column is collapsed opens it again.
+    n.collapseButton()->click();
+    w.choose(TreeTab);
+    EXPECT_FALSE(n.isNavigationCollapsed());
+    EXPECT_EQ(n.navPane(), w.tree);
+    EXPECT_FALSE(w.tree->IsClosed());
+    EXPECT_TRUE(n.restoreButton()->isHidden());
 }
