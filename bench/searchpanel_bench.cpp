@@ -39,7 +39,7 @@ struct Program
 
     qx::sidSch *panel() const
     {
-        return qobject_cast<qx::sidSch *>(program.memoWindow().SidePanels[0].data());
+        return qobject_cast<qx::sidSch *>(program.memoWindow().SidePanels()[0].data());
     }
 
     // Enter in the box with the text; true once the first hit is open.

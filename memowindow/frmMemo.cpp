@@ -123,6 +123,27 @@ frmMemo::frmMemo(QWidget *parent)
     qApp->installEventFilter(this); // the key preview
 }
 
+void frmMemo::createEditLock()
+{
+    MemoEditLock::Hooks hooks;
+    hooks.saveTool = [this] {
+        return DockFormat->tool(u"Save"_s);
+    };
+    hooks.redrawBars = [this] {
+        DockFormat->setRedraw(true);
+        if (platform::CommandBars *main = MemoWindowHooks::mainCommandBars())
+            main->setRedraw(true);
+    };
+    hooks.reopenMemo = [this] {
+        MyNodeClick(aktNode, true);
+    };
+    hooks.reopenTreeRoot = [this] {
+        reopenTreeRoot();
+    };
+    m_editLock = new MemoEditLock(*this, std::move(hooks), this);
+    tmrEdit = m_editLock->timer();
+}
+
 frmMemo::~frmMemo()
 {
     Form_QueryUnload();
@@ -195,7 +216,7 @@ void frmMemo::createControls()
     auto *page = new QHBoxLayout(PaneF);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    createPaneControls();
+    createNavigationColumn();
     page->addWidget(butSplitVR);
     auto *layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
@@ -222,9 +243,7 @@ void frmMemo::createControls()
     layout->addWidget(lblReadOnly);
     m_editorStack = new QStackedWidget(PaneF);
     layout->addWidget(m_editorStack);
-    rctAuswahl = new platform::ReportList(m_editorStack);
-    rctAuswahl->setObjectName(u"rctAuswahl"_s);
-    connectFolderList();
+    createFolderList(m_editorStack);
     fraRTF = new QFrame(m_editorStack);
     fraRTF->setObjectName(u"fraRTF"_s);
     NoAccess = new platform::MarkupLabel(m_editorStack);
@@ -255,6 +274,7 @@ void frmMemo::createControls()
 
     Panes = new platform::PaneHost(*this);
     Panes->setObjectName(u"Panes"_s);
+    createDetailsPaneButtons();
     // Before the first pane: its docking rules are asked when it is made.
     connect(Panes, &platform::PaneHost::Action, this, &frmMemo::Panes_PaneAction);
     connect(Panes, &platform::PaneHost::ClientAreaChanged, this, [this](const QRect &area) {
@@ -384,7 +404,7 @@ bool frmMemo::Init(OpenedMemoDatabase database)
                                      ? platform::TreeView::WrappedTitleLines
                                      : 1);
         createPanes();
-        setUpFolderList();
+        m_folderList->setUpFolderList();
         applyMainWindowTools();
         MemoSessionSetup::RunMaintenance(*this);
         buildTree();
@@ -458,7 +478,7 @@ void frmMemo::Form_QueryUnload()
     step([&] { saveDetailsPlacement(); });
     step([&] {
         // The side panels run their closing steps while the connection is still there.
-        for (QPointer<QWidget> &panel : SidePanels) {
+        for (QPointer<QWidget> &panel : SidePanels()) {
             if (panel)
                 panel->close();
             delete panel;

@@ -3,6 +3,11 @@
 // pane, the editor area (PaneF), the details and attachment panes.
 #pragma once
 
+#include "MemoDetailsPane.h"
+#include "MemoEditLock.h"
+#include "MemoFolderList.h"
+#include "MemoNavigation.h"
+#include "MemoTabBar.h"
 #include "MemoWindowTree.h"
 
 #include <core/modMouseOut.h>
@@ -17,7 +22,6 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -33,9 +37,6 @@ class QToolButton;
 QT_END_NAMESPACE
 
 namespace qx::platform {
-namespace ado {
-class Recordset;
-}
 class CommandBars;
 class CommandTool;
 class SyntaxEdit;
@@ -48,7 +49,6 @@ class TabBar;
 enum class PaneAction;
 enum class PaneContainer;
 class ReportList;
-class ReportRow;
 class TreeNode;
 class TreeView;
 } // namespace qx::platform
@@ -70,7 +70,7 @@ class TextMemoEditor;
 class TextMemoFind;
 class frmMemoLocked;
 class MemoTree;
-struct ForeignChange;
+class MemoTextDrops;
 struct PasswordTarget;
 
 namespace DropKinds {
@@ -159,17 +159,17 @@ public:
     // The Save command for the current node: a memo takes its edit lock on the first change
     // (or waits behind the locked notice while someone else holds it) and releases it when its
     // changes are saved or dropped.
-    void SaveButtonStatus(bool bEnabled);
+    void SaveButtonStatus(bool bEnabled) { m_editLock->SaveButtonStatus(bEnabled); }
     // The move/copy dialog for the tree's selected element ("NodeMove", "NodeCopy"; the list's
     // "NodesMove" and "NodesCopy" act on the same element).
     void NodesMoveCopy(bool doMove);
     // Deletes the rows selected in the folder list, with one summary question: the list's
     // command "SelRowsDelete" and its Delete key. Shift held: for good.
     void SelRowsDelete(const QList<SelectionDeletion::Row> &rows);
-    // The heartbeat of the edit lock.
+    // The heartbeat of the edit lock (MemoEditLock.h).
     EditLockTimer *tmrEdit = nullptr;
     // The locked notice while it is shown.
-    frmMemoLocked *lockedNotice() const;
+    frmMemoLocked *lockedNotice() const { return m_editLock->lockedNotice(); }
 
     // frmMemo_Calc.cpp: the calculation memo editor (grid, function bar, journal) and its
     // command handler, the main window's commands while a calculation memo is open. The
@@ -269,13 +269,10 @@ public:
     // the nearest named control around the focus; empty when the focus is outside the window.
     QString activeControlName() const;
 
-    // frmMemo_Navigation.cpp: the navigation tab strip and the search box.
-    // Back to the tree: tab 0 selected, the tree focused.
-    void ShowTreeTab();
-    // The tags tab, editing the tags of the current element.
-    void KennungenEdit();
-    // The search panel lists the places of the text in the current memo.
-    void SucheAnHitlist(const QString &Suchbegriff);
+    // The navigation tab strip (MemoNavigation.h) and the search box (frmMemo_Navigation.cpp).
+    void ShowTreeTab() { m_navigation->ShowTreeTab(); }
+    void KennungenEdit() { m_navigation->KennungenEdit(); }
+    void SucheAnHitlist(const QString &Suchbegriff) { m_navigation->SucheAnHitlist(Suchbegriff); }
     // Runs the search panel's search with the search box's text.
     void StartBoxSearch();
     // Leaves the search-result view: the toolbar of the current element's kind again.
@@ -287,32 +284,28 @@ public:
     // The layout of the free client area between the panes (twips of the window).
     void Panes_ClientAreaChanged(int Left, int Top, int Right, int Bottom);
     // Collapses the navigation column, and restores it with the pane in front that was.
-    void butSplitV_Click();
-    void butSplitVR_Click();
-    // The auto-hidden details pane's strip: slides the pane out or back, and docks it again.
-    void SideChoice_Click();
-    void SideChoiceDock_Click();
-    // The details panel's own button: a docked details pane goes into auto-hide mode, a
-    // slid-out one slides back.
-    void HideDetailsPane();
+    void butSplitV_Click() { m_navigation->butSplitV_Click(); }
+    void butSplitVR_Click() { m_navigation->butSplitVR_Click(); }
+    // The details pane (MemoDetailsPane.h): its strip's buttons and the panel's own.
+    void SideChoice_Click() { m_detailsPane->SideChoice_Click(); }
+    void SideChoiceDock_Click() { m_detailsPane->SideChoiceDock_Click(); }
+    void HideDetailsPane() { m_detailsPane->HideDetailsPane(); }
 
-    // frmMemo_TabBar.cpp: the memo tab bar.
-    // Brings the bar in line with the current element (aktNode).
-    void SyncMemoTab();
-    // The pin button: pins or unpins the current element's tab.
-    void cmdDck_Click();
-    // The first tab of the element gets the caption (the element was renamed).
-    void RenameMemoTab(const QString &elementId, const QString &caption);
+    // The memo tab bar (MemoTabBar.h).
+    void SyncMemoTab() { m_memoTabs->SyncMemoTab(); }
+    void cmdDck_Click() { m_memoTabs->cmdDck_Click(); }
+    void RenameMemoTab(const QString &elementId, const QString &caption)
+    {
+        m_memoTabs->RenameMemoTab(elementId, caption);
+    }
 
-    // frmMemo_ListView.cpp: the list view rctAuswahl.
-    // The children of aktNode (the root without one); a folder that vanished meanwhile is
-    // reported and the root opens.
-    void ShowFolderList();
-    // The current user's recycle bin.
-    void ShowTrashList();
-    // Elements a side panel hands over, SubIDs as 'A','B'; shows the list in place of the
-    // editors.
-    void ShowElementsInRecordControlGroup(const QString &SubIDs);
+    // The list view rctAuswahl (MemoFolderList.h).
+    void ShowFolderList() { m_folderList->ShowFolderList(); }
+    void ShowTrashList() { m_folderList->ShowTrashList(); }
+    void ShowElementsInRecordControlGroup(const QString &SubIDs)
+    {
+        m_folderList->ShowElementsInRecordControlGroup(SubIDs);
+    }
 
     // 1, 2, 3, ...: the number in this window's document key.
     int WindowHandle() const { return m_handle; }
@@ -330,16 +323,14 @@ public:
     QTabBar *tabNav = nullptr;
     // The side panels by navigation tab 1 to 4 (search, tags, favourites, templates), each made
     // on first use and kept for the window's life.
-    std::array<QPointer<QWidget>, 4> SidePanels;
+    MemoNavigation::SidePanelList &SidePanels() const { return m_navigation->panels(); }
     // The navigation pane in front: the tree pane (9) or the side-panel pane (10).
-    platform::Pane *NavPane = nullptr;
+    platform::Pane *NavPane() const { return m_navigation->navPane(); }
     // Kept for the focus bounce of the original toolbar host, which ours does not need.
     bool SearchBoxFocusBounce = false;
     QWidget *PanTree = nullptr;
     QWidget *PaneF = nullptr;
     QFrame *fraRTF = nullptr;
-    // The drop marker: a red outline at the character under a drag over the text editor.
-    QFrame *shapeTextFrame = nullptr;
     platform::MarkupLabel *NoAccess = nullptr;
     // Shown above the editor area while the memo database is open read-only, with the reason.
     QLabel *lblReadOnly = nullptr;
@@ -357,7 +348,8 @@ public:
     void ApplyEditorView();
     QPointer<QWidget> fDetails;
     QPointer<QWidget> fAnhang;
-    // The memo tab bar over the editors, with the pin button in its page at the bar's left end.
+    // The memo tab bar's controls (its part owns them), with the pin button in its page at the
+    // bar's left end.
     platform::TabBar *tabMemos = nullptr;
     QWidget *pnlTabMemos = nullptr;
     QToolButton *cmdDck = nullptr;
@@ -365,8 +357,8 @@ public:
     // restore button (at the left edge of the window while the column is collapsed).
     QToolButton *butSplitV = nullptr;
     QToolButton *butSplitVR = nullptr;
-    // The strip of the auto-hidden details pane: the button that docks it again above the one
-    // that slides it out and back.
+    // The strip of the auto-hidden details pane (its part owns them): the button that docks it
+    // again above the one that slides it out and back.
     QToolButton *SideChoiceDock = nullptr;
     QToolButton *SideChoice = nullptr;
     // The widths of bars "Format" and "FormatXL" in one row, twips.
@@ -407,39 +399,20 @@ private:
     // Opens the root and reads the tree below it again.
     void reopenTreeRoot();
     // frmMemo_Panes.cpp
-    void createPaneControls();
     void placePanes();
     // The navigation column and a docked details pane at the widths they are to have.
     void sizeDocks();
+    void createDetailsPaneButtons();
     void createDetailsPane();
     void Panes_PaneAction(platform::PaneAction Action,
                           platform::Pane *Pane,
                           platform::PaneContainer Target,
                           bool &Cancel);
     void layoutFormatBar(int a);
-    bool isNavigationCollapsed() const;
-    // The navigation pane in front shows, the other one waits hidden in the same place.
-    void bringNavPaneToFront();
-    void saveDetailsPlacement();
+    void saveDetailsPlacement() { m_detailsPane->saveDetailsPlacement(); }
     // frmMemo_TabBar.cpp
+    class TabBarHost;
     void createTabBar();
-    void tabMemos_TabSelecting(int Item, bool &Cancel);
-    void tabMemos_TabSelected(int Item);
-    void tabMemos_CloseButton(int Button, bool &Cancel);
-    void tabMemos_TabClose(int Item);
-    void tabMemos_TabMoved(int Item);
-    void tabMemos_ContextMenu(int Button, Qt::KeyboardModifiers Shift, const QPoint &Position);
-    void tabMemos_DragOver(const QMimeData *Data, int Item);
-    // The new-tab tab's command: an empty tab with the choice panel.
-    void newMemoTab();
-    // The tab bar's context menu commands "MemoTabPin" and "MemoTabClose"; true when the key
-    // was one of them.
-    bool memoTabCommand(const QString &key);
-    // A tab's element opened through the tree; false when it is gone.
-    bool openTabElement(int index);
-    bool jumpFromTab(const QString &elementId);
-    void showTabIcon(int index);
-    void showPinState(bool pinned);
     // The tabs of elements that left the tree (deleted, or into the recycle bin) go.
     void dropTabsOfDeletedElements();
     void SetTrashState();
@@ -450,8 +423,6 @@ private:
     void focusMemoSearchBox();
     void typeAhead(int keyCode);
     QComboBox *openFormatCombo() const;
-    void showLockedNotice();
-    void showForeignChange(const ForeignChange &change);
 
     // frmMemo_Text.cpp
     class TextHost;
@@ -462,13 +433,10 @@ private:
     void paintColourTool(platform::CommandTool &tool);
 
     // frmMemo_Navigation.cpp
+    class NavigationHost;
+    void createNavigationColumn();
     void createNavigation();
     void connectFormatBar();
-    void tabNav_TabSelecting(int Item);
-    QWidget *sidePanel(int tab);
-    void placeNavigationStrip(platform::Pane &pane);
-    // Selects a tab of the strip from code, without a second tab switch.
-    void selectStripTab(int tab);
     // The format bar's search box and the list view's commands; true when the tool is one.
     bool viewCommand(platform::CommandTool &tool);
     // The search assistant on the search box's text; true when it left a query to search.
@@ -486,29 +454,8 @@ private:
     bool formatBarKey(QWidget *target, const QKeyEvent &key);
     platform::CommandTool *formatComboTool(const QWidget *widget) const;
     // frmMemo_ListView.cpp
-    void setUpFolderList();
-    void connectFolderList();
-    bool runListCommand(const QString &key);
-    // The list's selected rows for the tree's deletion of a list selection.
-    void deleteListSelection();
-    void fillList(const QString &tag, const std::function<void(platform::ReportList &)> &read);
-    void showRecords(platform::ReportList &list, platform::ado::Recordset &rs);
-    // The element that the last "New ..." made becomes the list's selection when it is listed.
-    void selectNewestElement();
-    void setListCommandsEnabled(bool enabled);
-    void writeStatusCounts(qint64 folders, qint64 memos);
-    void saveListLayout();
-    void selectGroupingEntry(int position);
-    int groupingKey() const;
-    void rctAuswahl_KeyDown(int &KeyCode, int Shift);
-    void rctAuswahl_RowDblClick(const platform::ReportRow &Row, int Column);
-    void rctAuswahl_SelectionChanged();
-    void rctAuswahl_MouseUp(int Button, int Shift, const QPoint &Position);
-    void rctAuswahl_OLEDragOver(const QMimeData *Data, int &Effect, int State);
-    void rctAuswahl_OLEDragDrop(const QMimeData *Data, int &Effect);
-    void listMouseUp(int Button, int Shift, const QPoint &Position);
-    void openListRow();
-    void focusAfterListOpening(bool searchTabChecked);
+    class FolderListHost;
+    void createFolderList(QWidget *parent);
 
     // frmMemo_Open.cpp
     struct MemoPosEntry
@@ -532,13 +479,6 @@ private:
     // Each document file a new memo through the main window's "NeuAusDragDrop", in order.
     void newMemosFromFiles(const QStringList &files);
     bool textTakesDrops() const;
-    void fraRTF_OLEDragOver(
-            const QMimeData *Data, int &Effect, int Shift, double X, double Y, int State);
-    void fraRTF_OLEDragDrop(const QMimeData *Data, int &Effect, int Shift, double X, double Y);
-    void showDropMarker(int X, int Y);
-    // Where a drop at (X, Y) goes in: the position on the line there, the end of the text
-    // below the last line, else the first position straight above; -1 when none is.
-    int textInsertionPoint(int X, int Y) const;
     int askForDroppedFile(const QString &path, const QString &kindName);
     bool keepDroppedFile(const QString &path);
     void embedDroppedFile(QString path, const DropKinds::EmbeddableKind &kind);
@@ -602,6 +542,7 @@ private:
     std::unique_ptr<TextMemoEditor> m_text;
     std::unique_ptr<TextMemoFind> m_textFind;
     clsDragDrop *m_textDrops = nullptr;
+    MemoTextDrops *m_textDrags = nullptr; // the drags over the text, with the drop marker
     std::unique_ptr<CodeMemoFind> m_codeFind;
     std::unique_ptr<CodeMemoHost> m_codeHost;
     std::unique_ptr<CodeMemoCommands> m_code;
@@ -614,22 +555,17 @@ private:
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_savingBeforeClosing = false;
-    QPointer<frmMemoLocked> m_lockedNotice;
-    bool m_reopenPending = false; // the lock's release loads the memo again from the event loop
-    QStackedWidget *m_sidePage = nullptr; // the side-panel pane's page: the panel in front
-    int m_navTab = 0;                     // the tab whose pane or panel is in front
-    int m_stripTab = 0;                   // the strip's selected tab before a selection
-    QString m_pendingNoticeUser;          // the holder's caption, set before the notice shows
+    MemoEditLock *m_editLock = nullptr;
+    MemoDetailsPane *m_detailsPane = nullptr;
     QString m_lastRightsSignature;
-    // The pane (9 or 10) that was in front when the navigation column was collapsed.
-    int m_collapsedNavPane = 0;
-    int m_detailsWidth = 0; // pixels, as the placement setting gave it
     bool m_layingOut = false;
-    // The tab that the open tab context menu belongs to.
-    int m_tabMenuIndex = -1;
-    // During one drag over the tab bar: the tab whose switch was refused, or is under way.
-    QString m_dragRefusedTag;
-    bool m_dragSwitchRunning = false;
+    // The host before its part: the part goes first.
+    std::unique_ptr<MemoTabBar::Host> m_tabBarHost;
+    std::unique_ptr<MemoTabBar> m_memoTabs;
+    std::unique_ptr<MemoFolderList::Host> m_folderListHost;
+    std::unique_ptr<MemoFolderList> m_folderList;
+    std::unique_ptr<MemoNavigation::Host> m_navigationHost;
+    std::unique_ptr<MemoNavigation> m_navigation;
 };
 
 } // namespace qx

@@ -2,7 +2,9 @@
 // effect, the drop routine of both editors, and the files dropped on a memo.
 #include "frmMemo.h"
 
+#include "MemoTextDrops.h"
 #include "MemoWindowHooks.h"
+#include "MemoWindowMailImportHost.h"
 #include "clsDragDrop.h"
 
 #include <core/DOSOutputs.h>
@@ -12,21 +14,21 @@
 #include <core/clsTaskMsgBox.h>
 #include <features/exchange/DocumentEmbedding.h>
 #include <features/exchange/DropKinds.h>
+#include <features/exchange/MailImport.h>
 #include <memosession/AttachmentLinks.h>
 #include <memosession/MemoContent.h>
+#include <platform/commandbars/CommandBars.h>
+#include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/Trap.h>
-#include <platform/runtime/Twips.h>
-#include <platform/runtime/VirtualKeys.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
 
 #include <QApplication>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QTextCursor>
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,99 +40,23 @@ using namespace DropKinds;
 namespace {
 
 constexpr int ExclamationOk = 48;
-constexpr int DragLeave = 1;
-constexpr int MarkerWidthTwips = 30;
-constexpr int UpwardStepTwips = 15;
 // Task dialog answers.
 constexpr int EmbedAnswer = 30;
 constexpr int KeepAnswer = 20;
 constexpr int SkipBelow = 11;
 
-// The text area's frame takes the drags that its text editor cannot: while the editor is
-// switched off (the program in the background), a drag over it reaches the frame instead.
-// The points are passed on in the editor's own coordinates.
-class FrameDrops final : public QObject
-{
-public:
-    FrameDrops(QFrame &frame, platform::TextControl &editor)
-        : QObject(&frame)
-        , m_editor(editor)
-    {
-        frame.setAcceptDrops(true);
-        frame.installEventFilter(this);
-    }
-
-    std::function<void(const QMimeData *, int &, int, double, double, int)> dragOver;
-    std::function<void(const QMimeData *, int &, int, double, double)> drop;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::DragLeave) {
-            int effect = EffectNone;
-            dragOver(nullptr, effect, 0, 0, 0, DragLeave);
-            return true;
-        }
-        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-            return QObject::eventFilter(watched, event);
-        auto &drag = *static_cast<QDropEvent *>(event);
-        const QPoint at = m_editor.viewport()->mapFrom(static_cast<QWidget *>(watched),
-                                                       drag.position().toPoint());
-        const double x = platform::pixelsToTwips(at.x());
-        const double y = platform::pixelsToTwips(at.y());
-        const int shift = platform::VirtualKeys::shiftState(drag.modifiers());
-        int effect = int(type == QEvent::Drop ? drag.dropAction() : drag.possibleActions())
-                     & (EffectCopy | EffectMove | EffectLink);
-        if (type == QEvent::Drop)
-            drop(drag.mimeData(), effect, shift, x, y);
-        else
-            dragOver(drag.mimeData(), effect, shift, x, y, type == QEvent::DragEnter ? 0 : 2);
-        if (effect == EffectNone) {
-            drag.setDropAction(Qt::IgnoreAction);
-            drag.ignore();
-        } else {
-            drag.setDropAction(Qt::DropAction(effect));
-            drag.accept();
-        }
-        return true;
-    }
-
-private:
-    platform::TextControl &m_editor;
-};
-
 } // namespace
 
 void frmMemo::createTextDrops()
 {
-    auto *frame = new FrameDrops(*fraRTF, *rtfText);
-    frame->dragOver =
-            [this](const QMimeData *data, int &effect, int shift, double x, double y, int state) {
-                fraRTF_OLEDragOver(data, effect, shift, x, y, state);
-            };
-    frame->drop = [this](const QMimeData *data, int &effect, int shift, double x, double y) {
-        fraRTF_OLEDragDrop(data, effect, shift, x, y);
+    MemoTextDrops::Hooks hooks;
+    hooks.takesDrops = [this] {
+        return textTakesDrops();
     };
-    rtfText->setOLEDropMode(1);
-    shapeTextFrame = new QFrame(rtfText->viewport());
-    shapeTextFrame->setObjectName(u"shapeTextFrame"_s);
-    shapeTextFrame->setStyleSheet(u"border: 1px solid #FF0000; background: transparent;"_s);
-    shapeTextFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    shapeTextFrame->hide();
-    connect(rtfText,
-            &platform::TextControl::OLEDragOver,
-            this,
-            &frmMemo::fraRTF_OLEDragOver,
-            Qt::DirectConnection);
-    connect(
-            rtfText,
-            &platform::TextControl::OLEDragDrop,
-            this,
-            [this](const QMimeData *data, int &effect, int shift, double x, double y) {
-                fraRTF_OLEDragDrop(data, effect, shift, x, y);
-            },
-            Qt::DirectConnection);
+    hooks.drop = [this](const DroppedData &data, int effect, int shift, float x, float y) {
+        return OLEDragDropAllround(data, effect, shift, x, y);
+    };
+    m_textDrags = new MemoTextDrops(*fraRTF, *rtfText, std::move(hooks));
 }
 
 bool frmMemo::textTakesDrops() const
@@ -141,76 +67,11 @@ bool frmMemo::textTakesDrops() const
            && rtfText->editMode() == platform::TextControl::Editable;
 }
 
-void frmMemo::fraRTF_OLEDragOver(
-        const QMimeData *Data, int &Effect, int Shift, double X, double Y, int State)
-{
-    if (State == DragLeave || !Data) {
-        shapeTextFrame->hide();
-        return;
-    }
-    const bool offered = Data->hasText() || Data->hasFormat(u"text/rtf"_s)
-                         || Data->hasFormat(u"application/rtf"_s) || Data->hasUrls()
-                         || Data->hasFormat(u"message/rfc822"_s);
-    if (!textTakesDrops() || !offered) {
-        Global::OleDragOverText = false;
-        Effect = EffectNone;
-        shapeTextFrame->hide();
-        return;
-    }
-    Global::OleDragOverText = true;
-    Effect = EditorDragOverEffect(Shift, Effect);
-    if (DroppedData::offersLocalFiles(*Data))
-        Effect = FileDropEffect(Effect);
-    platform::IgnoreErrors([&] { showDropMarker(int(X), int(Y)); });
-}
-
-void frmMemo::showDropMarker(int X, int Y)
-{
-    const int p = rtfText->positionOnLineAt(X, Y);
-    if (p < 1) {
-        shapeTextFrame->hide();
-        return;
-    }
-    QTextCursor at(rtfText->document());
-    at.setPosition(p);
-    const QRect caret = rtfText->cursorRect(at);
-    const int width = platform::twipsToPixels(MarkerWidthTwips);
-    shapeTextFrame->setGeometry(caret.left() - 1, caret.top(), width, caret.height());
-    shapeTextFrame->raise();
-    shapeTextFrame->show();
-}
-
-void frmMemo::fraRTF_OLEDragDrop(const QMimeData *Data, int &Effect, int Shift, double X, double Y)
-{
-    if (!Data) {
-        Effect = EffectNone;
-        return;
-    }
-    Effect = OLEDragDropAllround(DroppedData::read(*Data, Shift), Effect, Shift, float(X), float(Y));
-}
-
-int frmMemo::textInsertionPoint(int X, int Y) const
-{
-    const int p = rtfText->positionOnLineAt(X, Y);
-    if (p >= 0)
-        return p;
-    QTextCursor end(rtfText->document());
-    end.movePosition(QTextCursor::End);
-    const int endTop = platform::pixelsToTwips(rtfText->cursorRect(end).top());
-    if (Y >= endTop)
-        return rtfText->textLength();
-    for (int y = Y - UpwardStepTwips; y >= 0; y -= UpwardStepTwips) {
-        if (const int found = rtfText->positionOnLineAt(X, y); found >= 0)
-            return found;
-    }
-    return -1;
-}
-
 int frmMemo::OLEDragDropAllround(const DroppedData &data, int Effect, int Shift, float X, float Y)
 {
     Global::OleDragOverText = false;
-    if (shapeTextFrame)
-        shapeTextFrame->hide();
+    if (m_textDrags)
+        m_textDrags->hideMarker();
     // The drop ends the drag, whatever becomes of it: the editor takes the keys again.
     if (m_textDrops)
         m_textDrops->SwitchEditorOn();
@@ -236,7 +97,7 @@ int frmMemo::OLEDragDropAllround(const DroppedData &data, int Effect, int Shift,
         return openDroppedMemoDatabase(database) ? taken : EffectNone;
     Effect = EditorDropEffect(Shift, Effect);
     if (textMemo) {
-        const int at = textInsertionPoint(int(X), int(Y));
+        const int at = m_textDrags->textInsertionPoint(int(X), int(Y));
         // Nothing goes in: a move reported would let the source delete its data.
         if (at < 0)
             return EffectNone;
@@ -382,6 +243,43 @@ void frmMemo::OnDropFiles(int /*hWnd*/, const QStringList &files, int count, int
         QCoreApplication::processEvents();
         ViewFolder();
     }
+}
+
+void frmMemo::dropMemoDatabase(const QMimeData *Data, int &Effect)
+{
+    Effect = openDroppedMemoDatabase(MemoFolderList::droppedMemoDatabase(Data)) ? EffectMove
+                                                                                : EffectNone;
+}
+
+bool frmMemo::openDroppedMemoDatabase(const QString &path)
+{
+    // Only a regular file is opened as a memo database, no device or folder named ".qxr".
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    platform::CommandBars *main = MemoWindowHooks::mainCommandBars();
+    platform::CommandTool *open = main ? main->tool(u"OpenDBFromDragDrop"_s) : nullptr;
+    if (!open || !MemoWindowHooks::MainCommandClick)
+        return false;
+    // The database opens after the drop has ended, not inside the drag's own events.
+    QMetaObject::invokeMethod(
+            this,
+            [open = QPointer<platform::CommandTool>(open), path] {
+                if (open && MemoWindowHooks::MainCommandClick) {
+                    open->setParameter(path);
+                    MemoWindowHooks::MainCommandClick(open);
+                }
+            },
+            Qt::QueuedConnection);
+    return true;
+}
+
+void frmMemo::ImportOutlookMails(const QList<QByteArray> &mails,
+                                 float X,
+                                 float Y,
+                                 bool InsertAtPoint)
+{
+    MemoWindowMailImportHost host(*this);
+    MailImport::ImportOutlookMails(host, mails, X, Y, InsertAtPoint);
 }
 
 } // namespace qx

@@ -1,16 +1,14 @@
-// The navigation column of the memo window: the tab strip that switches between the tree pane
-// and the side panels, the entry points that jump to a tab, and the search box on the format
-// bar with the format bar's focus, key and hover events.
+// The navigation column's side of the memo window (what its tab strip asks of the window), and
+// the search box on the format bar with the format bar's focus, key and hover events.
 #include "frmMemo.h"
 
 #include "MemoWindowHooks.h"
 #include "MemoWindowPanes.h"
-#include "SidePanelPlaceholder.h"
 
 #include <core/Global.h>
-#include <editors/text/TextMemoEditor.h>
 #include <core/MSubclass.h>
 #include <core/MainWindowHook.h>
+#include <editors/text/TextMemoEditor.h>
 #include <features/search/SearchScope.h>
 #include <features/search/frmSuchAssist.h>
 #include <memosession/UserSettingsRow.h>
@@ -22,21 +20,17 @@
 #include <platform/icons/Icons.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/runtime/Trap.h>
+#include <platform/runtime/Twips.h>
 #include <platform/runtime/VirtualKeys.h>
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
 #include <QAction>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProxyStyle>
-#include <QStackedWidget>
-#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,229 +42,72 @@ namespace {
 
 using namespace MemoWindowPanes;
 
-const struct
-{
-    const char16_t *toolTip;
-    const char16_t *iconKey;
-    const char16_t *themeIcon;
-} Tabs[] = {
-        {u"Tree: Memos and Folders", u"tBaum", u"folder-symbolic"},
-        {u"Memo Search Result List", u"tSuch", u"edit-find-symbolic"},
-        {u"Tags", u"tTag", u"emblem-important-symbolic"},
-        {u"Favorites", u"tFav", u"emblem-favorite-symbolic"},
-        {u"Templates", u"tVorl", u"folder-templates-symbolic"},
-};
-
-// What the placeholder of a side panel says while its feature is not built.
-const struct
-{
-    const char16_t *feature;
-    const char16_t *shows;
-} Placeholders[] = {
-        {u"Search", u"The elements found for the text of the search box will be listed here."},
-        {u"Tags", u"The elements that carry a tag will be listed here."},
-        {u"Favorites", u"Your favourite elements will be listed here."},
-        {u"Templates", u"The memo templates will be listed here."},
-};
-
 const QString HelpLine = u"Press <F1> for help."_s;
-
-// The strip's tabs show pictures only: less room beside each leaves room for the collapse
-// button at the strip's end in a column of the standard width.
-class NavigationTabStyle final : public QProxyStyle
-{
-public:
-    int pixelMetric(PixelMetric metric,
-                    const QStyleOption *option,
-                    const QWidget *widget) const override
-    {
-        if (metric == PM_TabBarTabHSpace)
-            return 14;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
 
 } // namespace
 
+class frmMemo::NavigationHost final : public MemoNavigation::Host
+{
+public:
+    explicit NavigationHost(frmMemo &window)
+        : m_w(window)
+    {}
+
+    QWidget &form() override { return m_w; }
+    void HideResultToolbar() override { m_w.HideResultToolbar(); }
+    platform::Pane *pane(int id) override { return m_w.Panes->FindPane(id); }
+    bool mayRead() const override { return m_w.rRead; }
+    QString currentElementId() const override { return m_w.aktNode.DataKey; }
+    QWidget *createSidePanel(int tab) override
+    {
+        return MemoWindowHooks::CreateSidePanel ? MemoWindowHooks::CreateSidePanel(m_w, tab)
+                                                : nullptr;
+    }
+    void resizeColumn(platform::Pane &pane) override
+    {
+        m_w.resizeDocks({&pane},
+                        {qRound(double(m_w.TreeWidth) / platform::TwipsPerPixel)},
+                        Qt::Horizontal);
+    }
+    void focusTree() override { m_w.treMemo->setFocus(); }
+
+    void showTree() override
+    {
+        platform::TreeView *treMemo = m_w.treMemo;
+        treMemo->setRedraw(true);
+        if (const platform::TreeNode first = treMemo->firstNode())
+            first.ensureVisible();
+        if (const platform::TreeNode current = treMemo->selectedNode())
+            current.ensureVisible();
+        treMemo->Tag.clear();
+        treMemo->setVisible(true);
+        platform::TextControl *rtfText = m_w.rtfText;
+        if (m_w.fraRTF->isVisible() && rtfText->isVisible()) {
+            // A search or an opened hit may have held the editor off: it takes the focus.
+            rtfText->setEnabled(true);
+            rtfText->setSelLength(0);
+            rtfText->setFocus();
+        } else {
+            treMemo->setFocus();
+        }
+    }
+
+private:
+    frmMemo &m_w;
+};
+
+void frmMemo::createNavigationColumn()
+{
+    m_navigationHost = std::make_unique<NavigationHost>(*this);
+    m_navigation = std::make_unique<MemoNavigation>(*m_navigationHost, this);
+    butSplitV = m_navigation->collapseButton();
+    butSplitVR = m_navigation->restoreButton();
+}
+
 void frmMemo::createNavigation()
 {
-    tabNav = new QTabBar(PanTree);
-    tabNav->setObjectName(u"tabNav"_s);
-    tabNav->setShape(QTabBar::RoundedSouth);
-    tabNav->setExpanding(false);
-    tabNav->setDrawBase(false);
-    // All five tabs are always in reach: the column is never narrower than they are.
-    tabNav->setUsesScrollButtons(false);
-    auto *style = new NavigationTabStyle;
-    style->setParent(tabNav);
-    tabNav->setStyle(style);
-    for (const auto &t : Tabs) {
-        const QString key = QString::fromUtf16(t.iconKey);
-        platform::Icons::mapToTheme(key, QString::fromUtf16(t.themeIcon));
-        const int index = tabNav->addTab(platform::Icons::picture(key), QString());
-        tabNav->setTabToolTip(index, QString::fromUtf16(t.toolTip));
-    }
-    // The strip with the column's collapse button at its right end goes with the pane in front.
-    auto *strip = new QWidget(PanTree);
-    strip->setObjectName(u"pnlNavStrip"_s);
-    auto *stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(0, 0, 0, 0);
-    stripLayout->setSpacing(0);
-    stripLayout->addWidget(tabNav, 1);
-    stripLayout->addWidget(butSplitV, 0, Qt::AlignBottom);
-    PanTree->layout()->addWidget(strip);
-    // Every click switches, also on the tab already selected: after a hand-over to the match
-    // list the strip may show another tab than the pane in front.
-    connect(tabNav, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0 && index == tabNav->currentIndex())
-            tabNav_TabSelecting(index);
-    });
-    connect(tabNav, &QTabBar::currentChanged, this, [this](int index) {
-        tabNav_TabSelecting(index);
-        m_stripTab = index;
-    });
-
-    auto *side = new QWidget(this);
-    side->setObjectName(u"PanSide"_s);
-    auto *sideLayout = new QVBoxLayout(side);
-    sideLayout->setContentsMargins(0, 0, 0, 0);
-    sideLayout->setSpacing(0);
-    m_sidePage = new QStackedWidget(side);
-    sideLayout->addWidget(m_sidePage);
-}
-
-QWidget *frmMemo::sidePanel(int tab)
-{
-    QPointer<QWidget> &slot = SidePanels[size_t(tab - 1)];
-    if (slot)
-        return slot;
-    QWidget *panel = MemoWindowHooks::CreateSidePanel ? MemoWindowHooks::CreateSidePanel(*this, tab)
-                                                      : nullptr;
-    if (!panel) {
-        const auto &p = Placeholders[tab - 1];
-        panel = new SidePanelPlaceholder(QString::fromUtf16(Tabs[tab].toolTip),
-                                         QString::fromUtf16(p.feature),
-                                         QString::fromUtf16(p.shows));
-    }
-    m_sidePage->addWidget(panel);
-    slot = panel;
-    return panel;
-}
-
-void frmMemo::placeNavigationStrip(platform::Pane &pane)
-{
-    QWidget *page = pane.Id() == TreePaneId ? PanTree : m_sidePage->parentWidget();
-    QWidget *strip = tabNav->parentWidget();
-    if (strip->parentWidget() == page)
-        return;
-    if (QLayout *old = strip->parentWidget() ? strip->parentWidget()->layout() : nullptr)
-        old->removeWidget(strip);
-    page->layout()->addWidget(strip);
-    strip->show();
-}
-
-void frmMemo::tabNav_TabSelecting(int Item)
-{
-    if (Item < TreeTab || Item > TemplatesTab)
-        return;
-    platform::IgnoreErrors([&] {
-        MSubclass::Hourglass(true);
-        if (const auto *result = findChild<QToolBar *>(u"tbResult"_s); result && result->isVisible())
-            HideResultToolbar();
-    });
-    platform::Pane *tree = Panes->FindPane(TreePaneId);
-    platform::Pane *side = Panes->FindPane(SidePaneId);
-    const bool switched = Global::Trap(u"Error in Hov module"_s, [&] {
-        if (QWidget *main = Global::MainWindow()) {
-            if (auto *treeBar = main->findChild<QToolBar *>(u"tbTree"_s))
-                treeBar->setEnabled(rRead && Item == TreeTab);
-        }
-        if (Item == TreeTab)
-            return;
-        QWidget *panel = sidePanel(Item);
-        // The search panel learns which node was current when the tree was left.
-        if (Item == SearchTab && m_stripTab == TreeTab)
-            panel->setProperty("LastSelectedNode", aktNode.DataKey);
-        side->setTitle(panel->windowTitle());
-        m_sidePage->setCurrentWidget(panel);
-        QMetaObject::invokeMethod(panel, "Init", Qt::DirectConnection);
-        NavPane = side;
-    });
-    if (!switched) {
-        MSubclass::Hourglass(false);
-        return;
-    }
-    if (Item == TreeTab) {
-        platform::IgnoreErrors([&] {
-            NavPane = tree;
-            treMemo->setRedraw(true);
-            if (const platform::TreeNode first = treMemo->firstNode())
-                first.ensureVisible();
-            if (const platform::TreeNode current = treMemo->selectedNode())
-                current.ensureVisible();
-            treMemo->Tag.clear();
-            treMemo->setVisible(true);
-            if (fraRTF->isVisible() && rtfText->isVisible()) {
-                // A search or an opened hit may have held the editor off: it takes the focus.
-                rtfText->setEnabled(true);
-                rtfText->setSelLength(0);
-                rtfText->setFocus();
-            } else {
-                treMemo->setFocus();
-            }
-        });
-    }
-    platform::IgnoreErrors([&] { bringNavPaneToFront(); });
-    m_navTab = Item;
-    MSubclass::Hourglass(false);
-}
-
-void frmMemo::selectStripTab(int tab)
-{
-    const QSignalBlocker quiet(tabNav);
-    tabNav->setCurrentIndex(tab);
-    m_stripTab = tab;
-}
-
-void frmMemo::ShowTreeTab()
-{
-    platform::IgnoreErrors([&] {
-        tabNav_TabSelecting(TreeTab);
-        selectStripTab(TreeTab);
-        treMemo->setFocus();
-    });
-}
-
-void frmMemo::KennungenEdit()
-{
-    platform::IgnoreErrors([&] {
-        tabNav_TabSelecting(TagsTab);
-        selectStripTab(TagsTab);
-        // The tags panel's bar starts its editor from its "Edit" tool switched off.
-        QWidget *panel = SidePanels[TagsTab - 1];
-        auto *dock = panel ? panel->findChild<platform::CommandBars *>(u"Dock"_s) : nullptr;
-        if (CommandTool *edit = dock ? dock->tool(u"Edit"_s) : nullptr) {
-            edit->setChecked(0);
-            Q_EMIT dock->CommandClick(edit);
-        }
-    });
-}
-
-void frmMemo::SucheAnHitlist(const QString &Suchbegriff)
-{
-    tabNav_TabSelecting(SearchTab);
-    QWidget *panel = SidePanels[SearchTab - 1];
-    if (!panel)
-        return;
-    if (auto *hits = panel->findChild<platform::ReportList *>(u"rctRep"_s)) {
-        hits->clearRecords();
-        hits->setEmptyText(u"No Elements to show in this view."_s);
-        hits->populate();
-    }
-    if (auto *words = panel->findChild<QLineEdit *>(u"txtHit"_s))
-        words->setText(Suchbegriff);
-    // As if Enter had been typed into the match box.
-    QMetaObject::invokeMethod(panel, "txtHit_KeyPress", Qt::DirectConnection, Q_ARG(int, 13));
+    m_navigation->createStrip(PanTree);
+    tabNav = m_navigation->strip();
 }
 
 void frmMemo::StartBoxSearch()
@@ -279,9 +116,9 @@ void frmMemo::StartBoxSearch()
         // Enabled again when the pointer comes back over the text (see eventFilter).
         const bool wasEnabled = rtfText->isEnabled();
         rtfText->setEnabled(false);
-        tabNav_TabSelecting(SearchTab);
-        selectStripTab(SearchTab);
-        QWidget *panel = SidePanels[SearchTab - 1];
+        m_navigation->tabNav_TabSelecting(SearchTab);
+        m_navigation->selectStripTab(SearchTab);
+        QWidget *panel = m_navigation->panels()[SearchTab - 1];
         if (panel)
             QMetaObject::invokeMethod(panel, "Suchen", Qt::DirectConnection);
         // A search that finds nothing opens no hit: the editor stays as it was.
@@ -442,9 +279,9 @@ bool frmMemo::viewCommand(CommandTool &tool)
         StartBoxSearch();
         return true;
     }
-    if (memoTabCommand(key))
+    if (m_memoTabs->memoTabCommand(key))
         return true;
-    return runListCommand(key);
+    return m_folderList->runListCommand(key);
 }
 
 void frmMemo::DockFormat_ToolKeyDown(CommandTool *Tool, int &Key)
@@ -473,7 +310,7 @@ void frmMemo::DockFormat_ToolKeyDown(CommandTool *Tool, int &Key)
         if (Key == 13) {
             StartBoxSearch();
             // The Enter that started the search is not a key for the hit list.
-            if (QWidget *panel = SidePanels[SearchTab - 1]) {
+            if (QWidget *panel = m_navigation->panels()[SearchTab - 1]) {
                 if (auto *hits = panel->findChild<platform::ReportList *>(u"rctRep"_s))
                     hits->Tag = u" "_s;
             }

@@ -198,12 +198,12 @@ bool frmMemo::TextHost::SearchAssistant()
 // that is reached all the same hands them back to the tab bar.
 void frmMemo::TextHost::MemoTabPin()
 {
-    m_w.memoTabCommand(u"MemoTabPin"_s);
+    m_w.m_memoTabs->memoTabCommand(u"MemoTabPin"_s);
 }
 
 void frmMemo::TextHost::MemoTabClose()
 {
-    m_w.memoTabCommand(u"MemoTabClose"_s);
+    m_w.m_memoTabs->memoTabCommand(u"MemoTabClose"_s);
 }
 
 void frmMemo::TextHost::ShowPalette(platform::CommandTool &Command, int defaultColor)

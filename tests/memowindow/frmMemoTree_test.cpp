@@ -174,7 +174,7 @@ TEST_P(MemoWindowTree, TreeOperationsWhosePanelIsNotConnectedSaySo)
     // the program) says that it is missing.
     window->memoTree().EditTree(u"KennEdit"_s);
     EXPECT_EQ(window->tabNav->currentIndex(), 2);
-    QWidget *tags = window->SidePanels[1];
+    QWidget *tags = window->SidePanels()[1];
     ASSERT_TRUE(tags);
     const QLabel *notice = tags->findChild<QLabel *>();
     ASSERT_TRUE(notice);

@@ -46,7 +46,7 @@ QWidget *openSideTab(frmMemo &memo, int tab)
     QTabBar *strip = memo.tabNav;
     QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(tab).center());
     QCoreApplication::processEvents();
-    return memo.SidePanels[tab - 1].data();
+    return memo.SidePanels()[tab - 1].data();
 }
 
 CommandBars *barsOf(QWidget *form, const QString &name)

@@ -204,7 +204,7 @@ int main(int argc, char *argv[])
         // The favourites tab, grouped by type.
         qx::frmMemo *memo = qx::Global::CurrentMemoWindow;
         memo->tabNav->setCurrentIndex(3);
-        if (auto *favourites = qobject_cast<qx::sidFav *>(memo->SidePanels[2])) {
+        if (auto *favourites = qobject_cast<qx::sidFav *>(memo->SidePanels()[2])) {
             qx::platform::CommandTool *grouping = favourites->Dock->tool(u"cboGrpTyp"_s);
             grouping->setText(u"by Type"_s);
             favourites->Dock->Execute(grouping);

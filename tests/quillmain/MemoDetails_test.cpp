@@ -278,7 +278,7 @@ TEST(MemoDetails, AFavouriteAddedFromTheTreesMenuIsOpenedFromTheFavouritesTab)
     program.clickNode(MemoSchema::RootID);
     QTest::mouseClick(memo.tabNav, Qt::LeftButton, {}, memo.tabNav->tabRect(3).center());
     QCoreApplication::processEvents();
-    auto *favourites = qobject_cast<sidFav *>(memo.SidePanels[2]);
+    auto *favourites = qobject_cast<sidFav *>(memo.SidePanels()[2]);
     ASSERT_NE(favourites, nullptr) << "the favourites tab shows the favourites panel";
     EXPECT_EQ(favourites->windowTitle(), u"1 Favorite"_s);
     ASSERT_EQ(favourites->rctRep->rowCount(), 1);
@@ -302,7 +302,7 @@ TEST(MemoDetails, AGroupOfFavouritesChosenOnTheirTabIsShownInTheListView)
     }
     QTest::mouseClick(memo.tabNav, Qt::LeftButton, {}, memo.tabNav->tabRect(3).center());
     QCoreApplication::processEvents();
-    auto *favourites = qobject_cast<sidFav *>(memo.SidePanels[2]);
+    auto *favourites = qobject_cast<sidFav *>(memo.SidePanels()[2]);
     ASSERT_NE(favourites, nullptr);
     auto *grouping = favourites->findChild<QComboBox *>();
     ASSERT_NE(grouping, nullptr);

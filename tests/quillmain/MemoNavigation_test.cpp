@@ -87,7 +87,7 @@ TEST_F(MemoNavigation, APanelIsMadeOnFirstUseAndInitialisedOnEverySwitchToItsTab
     EXPECT_EQ(pane(10)->Title(), u"Favorites"_s);
     EXPECT_TRUE(panels[3]->isVisible());
     EXPECT_FALSE(pane(9)->isVisible());
-    EXPECT_EQ(memo->NavPane, pane(10));
+    EXPECT_EQ(memo->NavPane(), pane(10));
     EXPECT_TRUE(pane(10)->isAncestorOf(memo->tabNav)); // the strip stays under the pane in front
 
     clickTab(0);
@@ -97,7 +97,7 @@ TEST_F(MemoNavigation, APanelIsMadeOnFirstUseAndInitialisedOnEverySwitchToItsTab
     clickTab(3);
     EXPECT_EQ(made, QList<int>{3});
     EXPECT_EQ(panels[3]->inits, 2);
-    EXPECT_EQ(memo->SidePanels[2].data(), panels[3]);
+    EXPECT_EQ(memo->SidePanels()[2].data(), panels[3]);
 }
 
 TEST_F(MemoNavigation, TheSearchPanelLearnsTheNodeLeftInTheTreeButNotFromAnotherPanel)
@@ -232,7 +232,7 @@ TEST_F(MemoNavigation, APanelWhoseFeatureIsMissingSaysWhatComes)
 {
     withPanels = false;
     clickTab(4);
-    auto *placeholder = qobject_cast<qx::SidePanelPlaceholder *>(memo->SidePanels[3].data());
+    auto *placeholder = qobject_cast<qx::SidePanelPlaceholder *>(memo->SidePanels()[3].data());
     ASSERT_TRUE(placeholder);
     EXPECT_EQ(pane(10)->Title(), u"Templates"_s);
     EXPECT_TRUE(placeholder->findChild<QLabel *>()->text().contains(u"is not connected"_s));
@@ -275,13 +275,13 @@ TEST_F(MemoNavigation, AHandedOverTextGoesToTheMatchListWithoutSelectingTheTab)
     memo->SucheAnHitlist(u"Straße"_s);
     ASSERT_TRUE(panels.contains(1));
     EXPECT_EQ(memo->tabNav->currentIndex(), 0);
-    EXPECT_EQ(memo->NavPane, pane(10));
+    EXPECT_EQ(memo->NavPane(), pane(10));
     EXPECT_EQ(panels[1]->hits->emptyText(), u"No Elements to show in this view."_s);
     EXPECT_EQ(panels[1]->words->text(), u"Straße"_s);
     EXPECT_EQ(panels[1]->keys, QList<int>{13});
     // The strip's tree tab, selected already, brings the tree back.
     clickTab(0);
-    EXPECT_EQ(memo->NavPane, pane(9));
+    EXPECT_EQ(memo->NavPane(), pane(9));
 }
 
 TEST_F(MemoNavigation, HoveringANumberedResultToolNamesItsMatch)

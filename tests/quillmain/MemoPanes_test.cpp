@@ -148,7 +148,7 @@ TEST(MemoPanes, ClosingTheSidePanelPaneIsRefusedAndShowsTheTree)
     p.click(close);
     EXPECT_FALSE(side.IsClosed());
     EXPECT_EQ(memo.tabNav->currentIndex(), int(TreeTab));
-    EXPECT_EQ(memo.NavPane, &p.pane(TreePaneId));
+    EXPECT_EQ(memo.NavPane(), &p.pane(TreePaneId));
     EXPECT_TRUE(memo.treMemo->isVisible());
 }
 
@@ -170,7 +170,7 @@ TEST(MemoPanes, TheCollapsedColumnComesBackWithThePaneThatWasInFront)
     EXPECT_FALSE(memo.butSplitVR->isVisible());
     EXPECT_FALSE(p.pane(TreePaneId).IsClosed());
     EXPECT_FALSE(p.pane(SidePaneId).IsClosed());
-    EXPECT_EQ(memo.NavPane, &p.pane(SidePaneId));
+    EXPECT_EQ(memo.NavPane(), &p.pane(SidePaneId));
     EXPECT_TRUE(p.pane(SidePaneId).isVisible());
     EXPECT_EQ(memo.tabNav->currentIndex(), int(TagsTab));
     EXPECT_TRUE(memo.butSplitV->isVisible());

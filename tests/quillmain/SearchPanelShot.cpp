@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
     box->setFocus();
     QTest::keyClicks(box->lineEdit(), u"Angebot"_s);
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-    auto *panel = qobject_cast<qx::sidSch *>(memo.SidePanels[0].data());
+    auto *panel = qobject_cast<qx::sidSch *>(memo.SidePanels()[0].data());
     if (!panel || !QTest::qWaitFor([panel] { return !panel->isSearching(); }, 10000))
         return 1;
     QTest::qWait(500); // let the window settle before the picture

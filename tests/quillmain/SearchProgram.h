@@ -86,7 +86,7 @@ protected:
         return qobject_cast<QComboBox *>(
                 dock->widgetOf(dock->bar(QStringLiteral("tbSuche"))->entry(QStringLiteral("cboSuch"))));
     }
-    sidSch *panel() const { return qobject_cast<sidSch *>(memo->SidePanels[0].data()); }
+    sidSch *panel() const { return qobject_cast<sidSch *>(memo->SidePanels()[0].data()); }
     platform::ReportList &hits() const { return *panel()->rctRep; }
 
     // Key by key, letters outside ASCII too.

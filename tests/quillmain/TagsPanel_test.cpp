@@ -165,7 +165,7 @@ protected:
     }
     sidTag &shownPanel()
     {
-        auto *panel = qobject_cast<sidTag *>(memo().SidePanels[MemoWindowPanes::TagsTab - 1].data());
+        auto *panel = qobject_cast<sidTag *>(memo().SidePanels()[MemoWindowPanes::TagsTab - 1].data());
         EXPECT_TRUE(panel && panel->isVisible()) << "the tags panel is in front";
         return *panel;
     }

@@ -47,7 +47,7 @@ sidVor *openTemplatesTab(frmMemo &memo)
 {
     QTest::mouseClick(memo.tabNav, Qt::LeftButton, {}, memo.tabNav->tabRect(4).center());
     QCoreApplication::processEvents();
-    return qobject_cast<sidVor *>(memo.SidePanels[3].data());
+    return qobject_cast<sidVor *>(memo.SidePanels()[3].data());
 }
 
 QString focusedTitle(const sidVor &panel)

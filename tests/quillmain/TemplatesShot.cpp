@@ -69,7 +69,7 @@ void showPanelAndDetails(const QString &out, const std::function<void()> &done)
         return done();
     QTest::mouseClick(memo->tabNav, Qt::LeftButton, {}, memo->tabNav->tabRect(4).center());
     QCoreApplication::processEvents();
-    auto *panel = qobject_cast<sidVor *>(memo->SidePanels[3].data());
+    auto *panel = qobject_cast<sidVor *>(memo->SidePanels()[3].data());
     if (!panel)
         return done();
     panel->Init(u"Letters|Offer to Müller"_s);

@@ -1,32 +1,27 @@
 // The memo window's edit lock: the Save command that takes and releases it, the locked notice
 // while another user holds it, and the messages of a change made elsewhere since loading.
-#include "frmMemo.h"
+#include "MemoEditLock.h"
 
-#include "MemoWindowHooks.h"
 #include "frmMemoLocked.h"
 
-#include <memosession/EditLockTimer.h>
-
 #include <core/MainWindowHook.h>
-#include <platform/commandbars/CommandBars.h>
+#include <memosession/EditLockTimer.h>
 #include <platform/commandbars/CommandTool.h>
 #include <platform/runtime/ModalWait.h>
-#include <platform/treeview/TreeView.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace qx {
 
-void frmMemo::createEditLock()
+MemoEditLock::MemoEditLock(MemoSession &session, Hooks windowHooks, QObject *parent)
+    : QObject(parent)
+    , m_hooks(std::move(windowHooks))
 {
-    const auto saveTool = [this] {
-        return DockFormat->tool(u"Save"_s);
-    };
+    const auto saveTool = m_hooks.saveTool;
     EditLockHooks hooks;
     hooks.isSaveEnabled = [saveTool] {
         const platform::CommandTool *save = saveTool();
@@ -60,7 +55,7 @@ void frmMemo::createEditLock()
         m_reopenPending = true;
         QTimer::singleShot(0, this, [this] {
             m_reopenPending = false;
-            MyNodeClick(aktNode, true);
+            m_hooks.reopenMemo();
         });
     };
     hooks.reportError = [](const QString &description) {
@@ -71,15 +66,15 @@ void frmMemo::createEditLock()
                         Global::MainWindow());
         platform::ModalWait::Exec(box, u"msgbox"_s);
     };
-    tmrEdit = new EditLockTimer(*this, std::move(hooks), this);
+    tmrEdit = new EditLockTimer(session, std::move(hooks), this);
 }
 
-frmMemoLocked *frmMemo::lockedNotice() const
+frmMemoLocked *MemoEditLock::lockedNotice() const
 {
     return m_lockedNotice;
 }
 
-void frmMemo::SaveButtonStatus(bool bEnabled)
+void MemoEditLock::SaveButtonStatus(bool bEnabled)
 {
     // A change of the version that is about to be replaced by the stored one.
     if (bEnabled && m_reopenPending)
@@ -87,12 +82,9 @@ void frmMemo::SaveButtonStatus(bool bEnabled)
     tmrEdit->SaveButtonStatus(bEnabled);
 }
 
-void frmMemo::showLockedNotice()
+void MemoEditLock::showLockedNotice()
 {
-    // The bars show their state again while the notice waits in front of them.
-    DockFormat->setRedraw(true);
-    if (platform::CommandBars *main = MemoWindowHooks::mainCommandBars())
-        main->setRedraw(true);
+    m_hooks.redrawBars();
     frmMemoLocked notice(Global::MainWindow());
     if (!m_pendingNoticeUser.isEmpty())
         notice.setUser(m_pendingNoticeUser);
@@ -106,7 +98,7 @@ void frmMemo::showLockedNotice()
         tmrEdit->CancelWaiting();
 }
 
-void frmMemo::showForeignChange(const ForeignChange &change)
+void MemoEditLock::showForeignChange(const ForeignChange &change)
 {
     QApplication::beep();
     if (change.kind == ForeignChange::Deleted) {
@@ -117,7 +109,7 @@ void frmMemo::showForeignChange(const ForeignChange &change)
                         QMessageBox::Ok,
                         Global::MainWindow());
         platform::ModalWait::Exec(box, u"msgbox"_s);
-        reopenTreeRoot();
+        m_hooks.reopenTreeRoot();
         return;
     }
     QMessageBox box(QMessageBox::Information,
@@ -127,7 +119,7 @@ void frmMemo::showForeignChange(const ForeignChange &change)
                     QMessageBox::Ok,
                     Global::MainWindow());
     platform::ModalWait::Exec(box, u"msgbox"_s);
-    MyNodeClick(aktNode, true);
+    m_hooks.reopenMemo();
 }
 
 } // namespace qx
