@@ -1,5 +1,7 @@
 // Painting the grid: one screen of a 100,000-row sheet must paint in under 16 ms, scrolled
 // anywhere.
+#include "QtBenchmarkMain.h"
+
 #include <platform/grid/SpreadGrid.h>
 
 #include <QApplication>
@@ -68,12 +70,5 @@ BENCHMARK(PaintOneScreen)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    grid.reset();
-    return 0;
+    return runQtBenchmarks(argc, argv, [] { grid.reset(); });
 }

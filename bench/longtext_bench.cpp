@@ -3,6 +3,8 @@
 // layout step that follows on the event loop until the editor is idle. Targets: a memo of about
 // 300 words opens in under 10 ms, a 1 MB memo (850 KB of text with a table and two pictures) in
 // under 60 ms; a letter typed into the long memo is laid out and painted in a few milliseconds.
+#include "QtBenchmarkMain.h"
+
 #include <platform/textcontrol/SampleDocument.h>
 #include <platform/textcontrol/TextControl.h>
 
@@ -244,11 +246,5 @@ BENCHMARK(PageDownLongMemo)->UseManualTime()->Iterations(20)->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

@@ -5,6 +5,8 @@
 // tables nested at the depth limit load and lay out in well under a second (with text in half of
 // its cells too), and a letter typed into that table is laid out in a few milliseconds. Qt's own layout of large tables and deep nesting, beside the text control's own
 // layout of 25,000 to 200,000 cells, shows why memos with such tables are laid out by the latter.
+#include "QtBenchmarkMain.h"
+
 #include <platform/textcontrol/DocumentContainer.h>
 #include <platform/textcontrol/DocumentLimits.h>
 #include <platform/textcontrol/FlowLayout.h>
@@ -470,12 +472,5 @@ BENCHMARK(QtHtmlRead)->Arg(LargeMemoText)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    memos.clear();
-    return 0;
+    return runQtBenchmarks(argc, argv, [] { memos.clear(); });
 }

@@ -2,6 +2,8 @@
 // one folder of 1,000 children (query and nodes), on databases of 100,000 and 1,000,000
 // elements. Both databases have the same first level and folders; the larger one holds its
 // extra elements one level further down, so that the times show what the size costs.
+#include "QtBenchmarkMain.h"
+
 #include <tree/MemoTree.h>
 
 #include <database/MemoSchema.h>
@@ -181,11 +183,5 @@ BENCHMARK(BM_ExpandFolderOf1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMi
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

@@ -1,4 +1,6 @@
 // Cost of filling one folder of the tree control, against plain QTreeWidget items.
+#include "QtBenchmarkMain.h"
+
 #include <platform/treeview/TreeView.h>
 
 #include <QApplication>
@@ -203,11 +205,5 @@ BENCHMARK(BM_PlainQTreeWidgetItems)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }
