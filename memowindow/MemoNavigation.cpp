@@ -50,7 +50,7 @@ const struct
         {u"Templates", u"tVorl", u"folder-templates-symbolic"},
 };
 
-// What the placeholder of a side panel says while its feature is not built.
+// What the placeholder says of a side panel whose hook the start-up left unset.
 const struct
 {
     const char16_t *feature;
