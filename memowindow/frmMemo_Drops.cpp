@@ -19,6 +19,7 @@
 #include <memosession/MemoContent.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandTool.h>
+#include <platform/runtime/OutsideFile.h>
 #include <platform/runtime/Trap.h>
 #include <platform/syntaxedit/SyntaxEdit.h>
 #include <platform/textcontrol/TextControl.h>
@@ -229,6 +230,11 @@ void frmMemo::OnDropFiles(int /*hWnd*/, const QStringList &files, int count, int
         const std::optional<EmbeddableKind> kind = textMemo ? EditorKind(path, pdf) : std::nullopt;
         if (!kind) {
             kept = keepDroppedFile(path) || kept;
+            continue;
+        }
+        // A FIFO or a device is refused before the question: its contents could never come in.
+        if (const QString refusal = platform::NotARegularFile(path); !refusal.isEmpty()) {
+            Global::ShowMsg(refusal, ExclamationOk, u"Document Import"_s);
             continue;
         }
         const int answer = askForDroppedFile(path, kind->KindName);

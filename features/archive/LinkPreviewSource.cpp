@@ -16,7 +16,10 @@
 #include <platform/ado/Command.h>
 #include <platform/ado/Connection.h>
 #include <platform/ado/Recordset.h>
+#include <platform/runtime/OutsideFile.h>
 #include <platform/runtime/Trap.h>
+
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -96,8 +99,14 @@ LinkPreview readElement(MemoSession &s, LinkPreview::Kind kind, const Target &t)
 
 LinkPreview readFile(LinkPreview::Kind kind, const Target &t)
 {
-    if (!FileHandling::FileExists(t.path))
-        return notice(Notice::DBDelted);
+    if (!FileHandling::FileExists(t.path)) {
+        // Something there that is no file (a FIFO, a device) is named, not taken for gone.
+        if (!QFileInfo::exists(t.path))
+            return notice(Notice::DBDelted);
+        LinkPreview p = notice(Notice::NotAFile);
+        p.noticeText = platform::NotARegularFile(t.path);
+        return p;
+    }
     MemoSession other;
     if (!ADOZeugs::OpenConnection(other.OwnConnection, t.path, {}, u"~.~"_s, /*readOnly*/ true))
         return notice(Notice::Wait); // the opening reported why

@@ -16,10 +16,11 @@ struct MemoSession;
 struct LinkPreview
 {
     // keep-in-sync: link-preview-notices (frmLinkToolTip's notice table)
-    enum class Notice { None, Wait, IsPW, QXDelted, DBDelted, Error, NoSQLConnect };
+    enum class Notice { None, Wait, IsPW, QXDelted, DBDelted, NotAFile, Error, NoSQLConnect };
     enum class Kind { Text, Calc, Code, Other };
 
     Notice notice = Notice::None; // None: the content below
+    QString noticeText; // NotAFile: the sentence naming the database and what it is instead
     // What "Wait" stands for here: a database that could not be opened (reported by the
     // opening) leaves the waiting notice, as there is nothing else to say.
     Kind kind = Kind::Other;

@@ -52,6 +52,7 @@ constexpr NoticeRow Notices[] = {
         {Notice::IsPW, u"Preview for password-protected Databases not possible.", 4845},
         {Notice::QXDelted, u"The Destination Memo was deleted in the meantime.", 3795},
         {Notice::DBDelted, u"The database, to which this link refers, has been deleted or moved.", 4860},
+        {Notice::NotAFile, u"The database, to which this link refers, is no file.", 4860},
         {Notice::Error, u"Access error!", 1530},
         {Notice::NoSQLConnect, u"There is no connection to the SQL Server.", 4110},
 };
@@ -61,7 +62,7 @@ const NoticeRow &rowOf(Notice key)
     for (const NoticeRow &row : Notices)
         if (row.key == key)
             return row;
-    return Notices[4]; // "Access error!"
+    return Notices[5]; // "Access error!"
 }
 
 QColor colour(int oleColor)
@@ -139,7 +140,7 @@ void frmLinkToolTip::LoadLinkTarget(const QString &text)
     if (preview.notice == Notice::Wait)
         return;
     if (preview.notice != Notice::None) {
-        ShowNotice(preview.notice);
+        ShowNotice(preview.notice, preview.noticeText);
         return;
     }
     // A content the controls cannot read is an access error like any other.
@@ -196,10 +197,10 @@ void frmLinkToolTip::showContent(const LinkPreview &preview)
         rtfText->fieldGoTo(platform::TextControl::FieldLinkTarget, preview.position);
 }
 
-void frmLinkToolTip::ShowNotice(Notice key)
+void frmLinkToolTip::ShowNotice(Notice key, const QString &text)
 {
     const NoticeRow &row = rowOf(key);
-    lblInf->setText(QString::fromUtf16(row.text));
+    lblInf->setText(text.isEmpty() ? QString::fromUtf16(row.text) : text);
     lblInf->show();
     if (key != Notice::Wait)
         setBackground(NoticeColor);

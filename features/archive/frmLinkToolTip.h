@@ -48,7 +48,8 @@ public:
     // Shows the preview of the memo link near the mouse and loads it.
     void Init(const QString &sLink);
     void LoadLinkTarget(const QString &text);
-    void ShowNotice(LinkPreview::Notice key);
+    // text, when given, says more than the notice's own sentence.
+    void ShowNotice(LinkPreview::Notice key, const QString &text = {});
     // Moves the pop-up to the kept position (kept on the screen) with the size, twips.
     void PlacePopup(int height, int width);
 

@@ -383,12 +383,17 @@ void sidAnhang::AnhangOeffnen(bool bNurSpeicherordner)
     FileHandling::ShellRunFile(resolved);
 }
 
+void sidAnhang::selectAlone(const ReportRow &row)
+{
+    // The row becomes the focused one as well: the commands act on the focused row, which a
+    // refill (after the attach dialog) leaves unset and a release without its press never sets.
+    rctAnhang->setFocusedRow(row);
+}
+
 void sidAnhang::CheckAnhangGridRow(const ReportRow &row)
 {
-    if (row.isValid()) {
-        rctAnhang->clearSelection();
-        rctAnhang->setRowSelected(row, true);
-    }
+    if (row.isValid())
+        selectAlone(row);
     platform::CommandBars *bars = m_host->mainBars();
     for (const QString &key : LinkCommands)
         setToolEnabled(bars, key, row.isValid());
@@ -410,8 +415,7 @@ bool sidAnhang::CheckArchivGridRow(const ReportRow &row)
         setStates(false, false, false, false);
         return true;
     }
-    rctAnhang->clearSelection();
-    rctAnhang->setRowSelected(row, true);
+    selectAlone(row);
     bool exists = true;
     bool checkedIn = true;
     QString holder;

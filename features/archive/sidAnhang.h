@@ -72,6 +72,8 @@ private:
     int iconOf(const QString &path);
     void runArchiveCommand(const QString &key);
     bool canChange() const;
+    // Row alone selected and focused.
+    void selectAlone(const platform::ReportRow &row);
 
     void onKeyDown(int &keyCode, int shift);
     void onMouseUp(int button, const QPoint &position);

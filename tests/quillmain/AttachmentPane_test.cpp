@@ -416,6 +416,55 @@ TEST_F(AttachmentPane, TheContextMenuFollowsTheRowUnderTheMouse)
     EXPECT_TRUE(enabled(u"AttachComment"_s));
 }
 
+// After the attach dialog the list is filled anew and no row is focused. A right click whose
+// press went elsewhere (it closed another menu, as X11 delivers it) brings only its release:
+// the row under it is the one "Comment..." is enabled for and the one it comments, not another.
+TEST_F(AttachmentPane, AfterTheAttachDialogTheRightClickedRowIsTheOneCommented)
+{
+    for (const QString &name : {u"a.txt"_s, u"b.txt"_s, u"c.txt"_s})
+        file(name);
+    program.answers().answerWith([&](QDialog &d) {
+        auto &dialog = dynamic_cast<QFileDialog &>(d);
+        dialog.setDirectory(files.path());
+        dialog.findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(u"\"a.txt\" \"b.txt\" \"c.txt\""_s);
+        static_cast<QDialog &>(dialog).done(QDialog::Accepted);
+    });
+    program.click(program.mainBars(), u"SubAttach"_s);
+    ASSERT_EQ(list().rowCount(), 3);
+    // The pane here is two rows high: the rows clicked are kept in view.
+    const auto releaseOnly = [&](int row) {
+        list().view()->scrollToTop();
+        QTest::mouseRelease(list().view()->viewport(), Qt::RightButton, {}, rowCentre(row));
+        QApplication::processEvents();
+    };
+    const auto fileOf = [&](int row) {
+        return list().row(row).record()->item(sidAnhang::ItemFile).value().toString();
+    };
+
+    for (const int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        releaseOnly(row);
+        ASSERT_TRUE(linkMenu()->isVisible());
+        EXPECT_TRUE(enabled(u"AttachComment"_s));
+        const QString name = fileOf(row);
+        QString offered = u"not asked"_s;
+        answerComment(u"Nummer "_s + name, &offered);
+        program.clickMenuItem(program.mainBars(), u"ktxAnhangPopup"_s, u"AttachComment"_s);
+        EXPECT_EQ(offered, QString());
+        EXPECT_TRUE(storedLinks().contains(files.filePath(name) + u"|Nummer "_s + name))
+                << storedLinks().join(u' ').toStdString();
+        EXPECT_EQ(storedLinks().filter(u"|"_s).size(), row + 1) << "another row commented";
+    }
+    // The toolbar's drop-down goes with the row the context menu chose.
+    QMenu *menu = program.mainBars().popupMenu(u"SubAttach"_s);
+    releaseOnly(0);
+    linkMenu()->hide();
+    menu->popup(program.mainWindow().mapToGlobal(QPoint(40, 40)));
+    QApplication::processEvents();
+    EXPECT_TRUE(enabled(u"AttachComment"_s));
+    menu->hide();
+}
+
 TEST_F(AttachmentPane, EnterOpensTheFileAndAScriptAsksBeforeItRuns)
 {
     const QString document = file(u"note.txt"_s, "hello");

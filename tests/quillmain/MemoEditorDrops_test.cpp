@@ -16,6 +16,7 @@
 #include <platform/textcontrol/TextControl.h>
 
 #include <support/GridDropEvents.h>
+#include <support/HostileFiles.h>
 #include <support/QtGtest.h>
 #include <support/RunningProgram.h>
 
@@ -116,6 +117,45 @@ TEST_F(MemoEditorDrops, APictureIsKeptSilentlyWhileTextAndWordFilesAreAskedFor)
     // The picture and the Word file the user kept are links, in the order of the drop.
     EXPECT_EQ(linkedFiles(memoId), (QStringList{u"Foto.jpg"_s, u"O'Neil.docx"_s}));
     EXPECT_TRUE(program.saveEnabled());
+}
+
+// Files of a kind that could be embedded but that are no files (a FIFO, a link to an endless
+// device) are refused with what they are, before any question; the files beside them in the
+// same drag are asked for as always.
+TEST_F(MemoEditorDrops, AFifoOrADeviceIsRefusedNamingWhatItIsBeforeAnyQuestion)
+{
+    const QString fifo = dir.filePath(u"Rohr.txt"_s);
+    const QString zero = dir.filePath(u"Null.docx"_s);
+    test::makeFifo(fifo);
+    test::makeLink(u"/dev/zero"_s, zero);
+    const QString text = file(u"Echt.txt"_s, "Zeile aus der Datei");
+    program.answers().answer(AnswerOk).answer(AnswerOk).answer(Embed);
+    bool waited = false;
+    {
+        const test::HostileReadGuard guard(fifo);
+        test::dropOnWidget(textArea(), {40, 10}, *test::filesData({fifo, zero, text}));
+        waited = guard.waitedOnFifo();
+    }
+    EXPECT_FALSE(waited) << "the drop opened the FIFO and waited on it";
+
+    const QList<test::ShownBox> &shown = program.answers().shown();
+    ASSERT_EQ(shown.size(), 3);
+    const struct
+    {
+        QString path;
+        QString kind;
+    } refused[] = {{fifo, u"is a FIFO"_s}, {zero, u"is a device"_s}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(refused[i].kind.toStdString());
+        EXPECT_NE(shown[i].kind, u"taskdialog"_s) << "asked before it was refused";
+        EXPECT_TRUE(shown[i].prompt.contains(refused[i].path)) << shown[i].prompt.toStdString();
+        EXPECT_TRUE(shown[i].prompt.contains(refused[i].kind)) << shown[i].prompt.toStdString();
+    }
+    EXPECT_TRUE(shown[2].prompt.contains(u"You have a Text File on the text field of the Memo"_s))
+            << shown[2].prompt.toStdString();
+    EXPECT_TRUE(program.editor().text().contains(u"Zeile aus der Datei"_s));
+    EXPECT_TRUE(linkedFiles(memoId).isEmpty());
+    EXPECT_EQ(program.answers().pending(), 0);
 }
 
 TEST_F(MemoEditorDrops, FileDragsWithTheirUrlsAsTextAreFileDropsAndTheSourceKeepsItsFiles)

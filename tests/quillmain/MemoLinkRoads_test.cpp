@@ -14,6 +14,7 @@
 #include <platform/treeview/TreeView.h>
 
 #include <support/GridMouse.h>
+#include <support/HostileFiles.h>
 #include <support/ManualTipTimers.h>
 #include <support/OpenedAddresses.h>
 #include <support/QtGtest.h>
@@ -165,6 +166,41 @@ TEST(MemoLinkPreview, FollowingFromAPreviewInATextMemoAsksFirstAndCancelStays)
     EXPECT_TRUE(program.editor().text().contains(u"neu"_s));
     EXPECT_TRUE(program.saveEnabled());
     program.answers().answer(AnswerNo);
+}
+
+// The preview of a link whose memo database is a FIFO or a link to an endless device names
+// the file and what it is, rather than calling it deleted or moved.
+TEST_F(MemoLinkRoads, ThePreviewOfALinkIntoAFifoOrADeviceSaysWhatStandsThere)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(u"Rohr.qxr"_s);
+    const QString zero = dir.filePath(u"Null.qxr"_s);
+    test::makeFifo(fifo);
+    test::makeLink(u"/dev/zero"_s, zero);
+    const struct
+    {
+        QString path;
+        QString kind;
+    } cases[] = {{fifo, u"is a FIFO"_s}, {zero, u"is a device"_s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        const QString elsewhere = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+        const QString target = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+        putLink(1, 1, u"L|M"_s + c.path + u"|"_s + elsewhere + u"|"_s + target + u"|<PipeEnd>|"_s);
+        program.grid().setActiveCell(1, 1);
+        {
+            const test::HostileReadGuard guard(c.path);
+            program.clickMenuItem(program.mainBars(), u"Links"_s, u"Preview"_s);
+            EXPECT_FALSE(guard.waitedOnFifo());
+        }
+        auto *preview = program.mainWindow().findChild<frmLinkToolTip *>(u"frmLinkToolTip"_s);
+        ASSERT_TRUE(preview && preview->lblInf->isVisible());
+        const QString said = preview->lblInf->text();
+        EXPECT_TRUE(said.contains(c.path)) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.kind)) << said.toStdString();
+        EXPECT_FALSE(said.contains(u"deleted or moved"_s)) << said.toStdString();
+        preview->hide();
+    }
 }
 
 TEST_F(MemoLinkRoads, ALinkIntoAClosedReadOnlyDatabaseFileOpensItForReading)

@@ -52,11 +52,10 @@ void insertPicture(test::RunningProgram &program, const QString &path)
     program.clickMenuItem(program.mainBars(), u"mnuInsert"_s, u"InsertImage"_s);
 }
 
-// A file dropped on the text memo, embedded as its contents when the window asks.
+// A file dropped on the text memo: refused before the window asks how to take it.
 void dropOnText(test::RunningProgram &program, const QString &path)
 {
-    constexpr int Embed = 30;
-    program.answers().answer(Embed).answer(1);
+    program.answers().answer(1);
     program.memoWindow().OnDropFiles(0, {path}, 1, 100, 50);
     QCoreApplication::processEvents();
 }
@@ -230,19 +229,21 @@ TEST(OutsideFileRoadsOfText, ADroppedTextFileKeepsEveryCharacterOrIsRefused)
              u"Größe"_s},
             {"holding NUL", write(u"nul.txt"_s, QByteArray("vorher\0nachher", 14)), QString()},
     };
+    constexpr int Embed = 30;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         program.editor().setText({});
         const qsizetype shown = program.answers().shown().size();
         if (c.shown.isNull()) {
-            dropOnText(program, c.file);
+            program.answers().answer(Embed).answer(1);
+            program.memoWindow().OnDropFiles(0, {c.file}, 1, 100, 50);
+            QCoreApplication::processEvents();
             ASSERT_EQ(program.answers().shown().size(), shown + 2);
             const QString prompt = program.answers().shown().last().prompt;
             EXPECT_TRUE(prompt.contains(u"NUL"_s)) << prompt.toStdString();
             EXPECT_TRUE(prompt.contains(c.file)) << prompt.toStdString();
             EXPECT_EQ(program.editor().text(), QString());
         } else {
-            constexpr int Embed = 30;
             program.answers().answer(Embed);
             program.memoWindow().OnDropFiles(0, {c.file}, 1, 100, 50);
             QCoreApplication::processEvents();

@@ -271,7 +271,7 @@ TEST(LinkPreviewOnAServer, OnlyADatabaseTheUserMayOpenWithoutAPasswordIsShown)
 }
 
 // A link whose memo database is a FIFO or a link to an endless device: the preview opens
-// neither and says the database is not there, at once.
+// neither and says at once what stands there instead.
 TEST_F(LinkPreviewSourceTest, ADatabaseThatIsAFifoOrADeviceIsNotOpened)
 {
     QTemporaryDir dir;
@@ -279,13 +279,24 @@ TEST_F(LinkPreviewSourceTest, ADatabaseThatIsAFifoOrADeviceIsNotOpened)
     const QString zero = dir.filePath(u"Null.qxr"_s);
     test::makeFifo(fifo);
     test::makeLink(u"/dev/zero"_s, zero);
-    for (const QString &path : {fifo, zero}) {
-        SCOPED_TRACE(path.toStdString());
-        const test::HostileReadGuard guard(path);
+    const struct
+    {
+        QString path;
+        QString kind;
+    } cases[] = {{fifo, u"is a FIFO"_s}, {zero, u"is a device"_s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        const test::HostileReadGuard guard(c.path);
         const test::CpuClock clock;
-        const LinkPreview p = LinkPreviewSource::Load(link(u'M', TextId, path), {});
+        const LinkPreview p = LinkPreviewSource::Load(link(u'M', TextId, c.path), {});
         EXPECT_LT(clock.elapsed(), 1000);
         EXPECT_FALSE(guard.waitedOnFifo());
-        EXPECT_EQ(p.notice, Notice::DBDelted);
+        EXPECT_EQ(p.notice, Notice::NotAFile);
+        EXPECT_TRUE(p.noticeText.contains(c.path)) << p.noticeText.toStdString();
+        EXPECT_TRUE(p.noticeText.contains(c.kind)) << p.noticeText.toStdString();
     }
+    // A link left dangling is a database that went away.
+    const QString dangling = dir.filePath(u"Weg.qxr"_s);
+    test::makeLink(dir.filePath(u"fehlt.qxr"_s), dangling);
+    EXPECT_EQ(LinkPreviewSource::Load(link(u'M', TextId, dangling), {}).notice, Notice::DBDelted);
 }
