@@ -8,6 +8,7 @@
 #include "MemoFolderList.h"
 #include "MemoNavigation.h"
 #include "MemoTabBar.h"
+#include "MemoTreeColumn.h"
 #include "MemoWindowTree.h"
 
 #include <core/modMouseOut.h>
@@ -148,11 +149,11 @@ public:
     // Page setup for the current element's kind; new defaults go into the page lists.
     void DruckerEinrichtung();
     // The memo tree: loading, navigation, node history, tree commands, new elements, renaming.
-    MemoTree &memoTree() const { return *m_memoTree; }
+    MemoTree &memoTree() const { return m_treeColumn->memoTree(); }
     // The mouse-leave notice: the pointer left the tree, no node stays underlined.
     void FlashEvent(int hwnd1, int Item) override;
     // Selects and opens an element by its id, loading its path; true when its node was found.
-    bool Jump2TreeNode(const QString &sMemoID);
+    bool Jump2TreeNode(const QString &sMemoID) { return m_treeColumn->Jump2TreeNode(sMemoID); }
     // The database and the current element as the password dialog works on them; a changed
     // memo password shows on the element's node and opens the element again.
     PasswordTarget passwordTarget();
@@ -382,22 +383,18 @@ private:
     // The attachment strip of an element whose content is not shown.
     void closeAttachmentPane();
     void applyMainWindowTools();
-    // frmMemo_Tree.cpp
+    // frmMemo_Tree.cpp: the tree column (MemoTreeColumn.h) and what its MemoTree calls back.
+    class TreeColumnHost;
     void createTree(QWidget *parent);
     void setTreeHooks();
     void buildTree();
-    void openStartElement();
-    void openTreeNode(const platform::TreeNode &node, bool memoVisible);
     // The tree's memo password command on aktNode.
     void MemoPassSet();
     // After a memo password change: the element's new tag picture, and the element opened again.
     void showNodeWithTagPicture(int tagPicture);
-    bool isRootSelected() const;
     bool isNoAccessShown() const;
     // The empty tab is selected: the notice shows the choice panel.
     bool isChoicePanelShown() const;
-    // Opens the root and reads the tree below it again.
-    void reopenTreeRoot();
     // frmMemo_Panes.cpp
     void placePanes();
     // The navigation column and a docked details pane at the widths they are to have.
@@ -535,7 +532,9 @@ private:
     int MemoPosCurrent = 0;
     int CurrentFormatBarWidth = 0;
 
-    std::unique_ptr<MemoTree> m_memoTree;
+    // The host before its part: the part goes first.
+    std::unique_ptr<MemoTreeColumn::Host> m_treeColumnHost;
+    std::unique_ptr<MemoTreeColumn> m_treeColumn;
     std::unique_ptr<BackgroundFileCheck> m_fileCheck;
     std::unique_ptr<clsCheckIO> m_checkIO;
     std::unique_ptr<TextHost> m_textHost;

@@ -101,7 +101,7 @@ void frmMemo::TextHost::endTreeLabelEdit()
 
 void frmMemo::TextHost::Jump2Node(int position)
 {
-    m_w.m_memoTree->NodeHistorie().Jump2Node(position);
+    m_w.memoTree().NodeHistorie().Jump2Node(position);
 }
 
 int frmMemo::TextHost::zoomFactor() const
