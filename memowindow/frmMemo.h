@@ -7,6 +7,7 @@
 #include "MemoEditLock.h"
 #include "MemoFolderList.h"
 #include "MemoNavigation.h"
+#include "MemoSearchBox.h"
 #include "MemoTabBar.h"
 #include "MemoTreeColumn.h"
 #include "MemoWindowTree.h"
@@ -434,16 +435,11 @@ private:
     void createNavigationColumn();
     void createNavigation();
     void connectFormatBar();
+    class SearchBoxHost;
     // The format bar's search box and the list view's commands; true when the tool is one.
     bool viewCommand(platform::CommandTool &tool);
-    // The search assistant on the search box's text; true when it left a query to search.
-    bool RunSearchAssistant();
     void DockFormat_ToolKeyDown(platform::CommandTool *Tool, int &Key);
-    void DockFormat_ToolGotFocus(platform::CommandTool *Tool);
-    void DockFormat_ToolLostFocus(platform::CommandTool *Tool);
-    void DockFormat_LostFocus();
     void DockFormat_ToolHover(platform::CommandTool *Tool, int State);
-    void showSearchBoxPlaceholder(bool shown);
     // The events of the format bar's boxes and bars, and of the text frame, that the window's
     // event filter sees.
     void formatBarEvent(QObject *watched, QEvent &event);
@@ -565,6 +561,8 @@ private:
     std::unique_ptr<MemoFolderList> m_folderList;
     std::unique_ptr<MemoNavigation::Host> m_navigationHost;
     std::unique_ptr<MemoNavigation> m_navigation;
+    std::unique_ptr<MemoSearchBox::Host> m_searchBoxHost;
+    std::unique_ptr<MemoSearchBox> m_searchBox;
 };
 
 } // namespace qx
