@@ -138,7 +138,7 @@ void frmMemo::createEditLock()
         MyNodeClick(aktNode, true);
     };
     hooks.reopenTreeRoot = [this] {
-        reopenTreeRoot();
+        m_treeColumn->reopenTreeRoot();
     };
     m_editLock = new MemoEditLock(*this, std::move(hooks), this);
     tmrEdit = m_editLock->timer();
@@ -453,7 +453,7 @@ void frmMemo::Form_Activate()
     m_rulerTag.clear();
     // Dock sizes hold only once the window has its size.
     sizeDocks();
-    if (isRootSelected())
+    if (m_treeColumn->isRootSelected())
         fraRTF->setVisible(false);
     treMemo->setFocus();
     PaneF->setVisible(true);

@@ -7,7 +7,9 @@
 #include "MemoEditLock.h"
 #include "MemoFolderList.h"
 #include "MemoNavigation.h"
+#include "MemoSearchBox.h"
 #include "MemoTabBar.h"
+#include "MemoTreeColumn.h"
 #include "MemoWindowTree.h"
 
 #include <core/modMouseOut.h>
@@ -148,11 +150,11 @@ public:
     // Page setup for the current element's kind; new defaults go into the page lists.
     void DruckerEinrichtung();
     // The memo tree: loading, navigation, node history, tree commands, new elements, renaming.
-    MemoTree &memoTree() const { return *m_memoTree; }
+    MemoTree &memoTree() const { return m_treeColumn->memoTree(); }
     // The mouse-leave notice: the pointer left the tree, no node stays underlined.
     void FlashEvent(int hwnd1, int Item) override;
     // Selects and opens an element by its id, loading its path; true when its node was found.
-    bool Jump2TreeNode(const QString &sMemoID);
+    bool Jump2TreeNode(const QString &sMemoID) { return m_treeColumn->Jump2TreeNode(sMemoID); }
     // The database and the current element as the password dialog works on them; a changed
     // memo password shows on the element's node and opens the element again.
     PasswordTarget passwordTarget();
@@ -382,22 +384,18 @@ private:
     // The attachment strip of an element whose content is not shown.
     void closeAttachmentPane();
     void applyMainWindowTools();
-    // frmMemo_Tree.cpp
+    // frmMemo_Tree.cpp: the tree column (MemoTreeColumn.h) and what its MemoTree calls back.
+    class TreeColumnHost;
     void createTree(QWidget *parent);
     void setTreeHooks();
     void buildTree();
-    void openStartElement();
-    void openTreeNode(const platform::TreeNode &node, bool memoVisible);
     // The tree's memo password command on aktNode.
     void MemoPassSet();
     // After a memo password change: the element's new tag picture, and the element opened again.
     void showNodeWithTagPicture(int tagPicture);
-    bool isRootSelected() const;
     bool isNoAccessShown() const;
     // The empty tab is selected: the notice shows the choice panel.
     bool isChoicePanelShown() const;
-    // Opens the root and reads the tree below it again.
-    void reopenTreeRoot();
     // frmMemo_Panes.cpp
     void placePanes();
     // The navigation column and a docked details pane at the widths they are to have.
@@ -437,16 +435,11 @@ private:
     void createNavigationColumn();
     void createNavigation();
     void connectFormatBar();
+    class SearchBoxHost;
     // The format bar's search box and the list view's commands; true when the tool is one.
     bool viewCommand(platform::CommandTool &tool);
-    // The search assistant on the search box's text; true when it left a query to search.
-    bool RunSearchAssistant();
     void DockFormat_ToolKeyDown(platform::CommandTool *Tool, int &Key);
-    void DockFormat_ToolGotFocus(platform::CommandTool *Tool);
-    void DockFormat_ToolLostFocus(platform::CommandTool *Tool);
-    void DockFormat_LostFocus();
     void DockFormat_ToolHover(platform::CommandTool *Tool, int State);
-    void showSearchBoxPlaceholder(bool shown);
     // The events of the format bar's boxes and bars, and of the text frame, that the window's
     // event filter sees.
     void formatBarEvent(QObject *watched, QEvent &event);
@@ -535,7 +528,9 @@ private:
     int MemoPosCurrent = 0;
     int CurrentFormatBarWidth = 0;
 
-    std::unique_ptr<MemoTree> m_memoTree;
+    // The host before its part: the part goes first.
+    std::unique_ptr<MemoTreeColumn::Host> m_treeColumnHost;
+    std::unique_ptr<MemoTreeColumn> m_treeColumn;
     std::unique_ptr<BackgroundFileCheck> m_fileCheck;
     std::unique_ptr<clsCheckIO> m_checkIO;
     std::unique_ptr<TextHost> m_textHost;
@@ -566,6 +561,8 @@ private:
     std::unique_ptr<MemoFolderList> m_folderList;
     std::unique_ptr<MemoNavigation::Host> m_navigationHost;
     std::unique_ptr<MemoNavigation> m_navigation;
+    std::unique_ptr<MemoSearchBox::Host> m_searchBoxHost;
+    std::unique_ptr<MemoSearchBox> m_searchBox;
 };
 
 } // namespace qx

@@ -68,7 +68,7 @@ void frmMemo::MemoWindowCommand(platform::CommandTool &Command)
     } else if (key == u"SuchAssist") {
         DockFormat_CommandClick(DockFormat->tool(key));
     } else if (key == u"TrashCLR") {
-        m_memoTree->EmptyRecycleBin();
+        memoTree().EmptyRecycleBin();
     }
 }
 

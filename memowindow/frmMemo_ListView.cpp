@@ -24,7 +24,7 @@ public:
     QWidget &form() override { return m_w; }
     platform::CommandBars &commands() override { return *m_w.DockFormat; }
     platform::TreeView &tree() override { return *m_w.treMemo; }
-    NewElement &newElement() override { return m_w.m_memoTree->newElement(); }
+    NewElement &newElement() override { return m_w.memoTree().newElement(); }
 
     platform::Pane *attachmentPane() override
     {
@@ -38,7 +38,7 @@ public:
             return;
         m_w.aktNode = MemoTreeNodes::toMemoNode(root);
         m_w.treMemo->setSelectedNode(root);
-        m_w.m_memoTree->EditTree(u"Collapse"_s);
+        m_w.memoTree().EditTree(u"Collapse"_s);
         m_w.MyNodeClick(m_w.aktNode, true);
     }
 
@@ -54,7 +54,7 @@ public:
     void showListPage() override { m_w.showPage(m_w.rctAuswahl); }
     void openTreeNode(const platform::TreeNode &node, bool memoVisible) override
     {
-        m_w.openTreeNode(node, memoVisible);
+        m_w.m_treeColumn->openTreeNode(node, memoVisible);
     }
     bool jumpToElement(const QString &elementId) override { return m_w.Jump2TreeNode(elementId); }
     int navigationTab() const override { return m_w.m_navigation->currentTab(); }

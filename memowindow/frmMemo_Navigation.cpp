@@ -1,5 +1,5 @@
-// The navigation column's side of the memo window (what its tab strip asks of the window), and
-// the search box on the format bar with the format bar's focus, key and hover events.
+// The navigation column's side of the memo window (what its tab strip asks of the window), the
+// search box's host (MemoSearchBox.h), and the format bar's focus, key and hover events.
 #include "frmMemo.h"
 
 #include "MemoWindowHooks.h"
@@ -9,15 +9,11 @@
 #include <core/MSubclass.h>
 #include <core/MainWindowHook.h>
 #include <editors/text/TextMemoEditor.h>
-#include <features/search/SearchScope.h>
-#include <features/search/frmSuchAssist.h>
-#include <memosession/UserSettingsRow.h>
 #include <platform/commandbars/CommandBar.h>
 #include <platform/commandbars/CommandBars.h>
 #include <platform/commandbars/CommandEntry.h>
 #include <platform/docking/Pane.h>
 #include <platform/docking/PaneHost.h>
-#include <platform/icons/Icons.h>
 #include <platform/reportlist/ReportList.h>
 #include <platform/runtime/Trap.h>
 #include <platform/runtime/Twips.h>
@@ -25,10 +21,8 @@
 #include <platform/textcontrol/TextControl.h>
 #include <platform/treeview/TreeView.h>
 
-#include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -91,6 +85,29 @@ public:
             treMemo->setFocus();
         }
     }
+
+private:
+    frmMemo &m_w;
+};
+
+class frmMemo::SearchBoxHost final : public MemoSearchBox::Host
+{
+public:
+    explicit SearchBoxHost(frmMemo &window)
+        : m_w(window)
+    {}
+
+    MemoSession &session() override { return m_w; }
+    QWidget &form() override { return m_w; }
+    void startSearch() override { m_w.StartBoxSearch(); }
+    void swallowEnterInHits() override
+    {
+        if (QWidget *panel = m_w.m_navigation->panels()[SearchTab - 1]) {
+            if (auto *hits = panel->findChild<platform::ReportList *>(u"rctRep"_s))
+                hits->Tag = u" "_s;
+        }
+    }
+    void focusTree() override { m_w.treMemo->setFocus(); }
 
 private:
     frmMemo &m_w;
@@ -165,14 +182,9 @@ void frmMemo::connectFormatBar()
     });
     for (QToolBar *bar : findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly))
         bar->installEventFilter(this);
-    if (QComboBox *box = DockFormat->comboBox(u"cboSuch"_s)) {
-        if (QLineEdit *edit = box->lineEdit()) {
-            QAction *picture = edit->addAction(platform::Icons::picture(u"Memo.SuchAssist"_s),
-                                               QLineEdit::LeadingPosition);
-            picture->setObjectName(u"picCboFocus"_s);
-            picture->setEnabled(false);
-        }
-    }
+    m_searchBoxHost = std::make_unique<SearchBoxHost>(*this);
+    m_searchBox = std::make_unique<MemoSearchBox>(*m_searchBoxHost, *DockFormat);
+    m_searchBox->addPlaceholder();
     // The grouping choice is a list, not a text to type.
     if (QComboBox *grouping = DockFormat->comboBox(u"cboGrpTyp"_s))
         grouping->setEditable(false);
@@ -210,12 +222,12 @@ void frmMemo::formatBarEvent(QObject *watched, QEvent &event)
     switch (event.type()) {
     case QEvent::FocusIn:
         if (CommandTool *tool = formatComboTool(widget))
-            DockFormat_ToolGotFocus(tool);
+            m_searchBox->gotFocus(*tool);
         break;
     case QEvent::FocusOut:
         if (CommandTool *tool = formatComboTool(widget)) {
-            DockFormat_ToolLostFocus(tool);
-            DockFormat_LostFocus();
+            m_searchBox->lostFocus(*tool);
+            m_searchBox->barLostFocus();
         }
         break;
     case QEvent::Leave:
@@ -233,52 +245,11 @@ void frmMemo::formatBarEvent(QObject *watched, QEvent &event)
     }
 }
 
-void frmMemo::showSearchBoxPlaceholder(bool shown)
-{
-    QComboBox *box = DockFormat->comboBox(u"cboSuch"_s);
-    QLineEdit *edit = box ? box->lineEdit() : nullptr;
-    if (auto *picture = edit ? edit->findChild<QAction *>(u"picCboFocus"_s) : nullptr)
-        picture->setVisible(shown);
-}
-
-bool frmMemo::RunSearchAssistant()
-{
-    CommandTool *box = DockFormat->tool(u"cboSuch"_s);
-    if (!box)
-        return false;
-    frmSuchAssist assistant(*this, this);
-    assistant.Init(box->Text().trimmed());
-    if (!assistant.applied())
-        return false;
-    box->setText(assistant.queryText());
-    if (assistant.queryText().isEmpty()) {
-        showSearchBoxPlaceholder(true);
-        return false;
-    }
-    return true;
-}
-
 bool frmMemo::viewCommand(CommandTool &tool)
 {
     const QString key = tool.key();
-    if (const int scope = SearchScopePosition(key)) {
-        // A scope entry of the scope button: the user's choice, then the search with it.
-        SuchOption = qint16(scope - 1);
-        ShowSearchScope(*DockFormat, scope);
-        UserSettingsRow::StoreSuchOption(*this, scope - 1);
-        return viewCommand(*DockFormat->tool(u"cboSuch"_s));
-    }
-    if (key == u"SuchAssist") {
-        if (RunSearchAssistant())
-            viewCommand(*DockFormat->tool(u"cboSuch"_s));
+    if (m_searchBox->command(tool))
         return true;
-    }
-    if (key == u"cboSuch" || key == u"splSearch") {
-        if (const CommandTool *box = DockFormat->tool(u"cboSuch"_s); box && !box->Text().isEmpty())
-            showSearchBoxPlaceholder(false);
-        StartBoxSearch();
-        return true;
-    }
     if (m_memoTabs->memoTabCommand(key))
         return true;
     return m_folderList->runListCommand(key);
@@ -305,58 +276,7 @@ void frmMemo::DockFormat_ToolKeyDown(CommandTool *Tool, int &Key)
             Key = 0;
             return;
         }
-        if (Tool->key() != u"cboSuch")
-            return;
-        if (Key == 13) {
-            StartBoxSearch();
-            // The Enter that started the search is not a key for the hit list.
-            if (QWidget *panel = m_navigation->panels()[SearchTab - 1]) {
-                if (auto *hits = panel->findChild<platform::ReportList *>(u"rctRep"_s))
-                    hits->Tag = u" "_s;
-            }
-            Key = 0;
-        } else if (Key == 27) {
-            treMemo->setFocus();
-            Key = 0;
-        }
-        showSearchBoxPlaceholder(false);
-    });
-}
-
-void frmMemo::DockFormat_ToolGotFocus(CommandTool *Tool)
-{
-    if (!Tool || Tool->key() != u"cboSuch")
-        return;
-    // The toolbar host gives the box the keyboard focus itself: no focus bounce needed.
-    platform::IgnoreErrors([&] {
-        showSearchBoxPlaceholder(false);
-        // The main window's quick search bar has a command host of its own.
-        QWidget *main = Global::MainWindow();
-        auto *quickBar = main ? main->findChild<platform::CommandBars *>(u"DockSuch"_s) : nullptr;
-        if (quickBar) {
-            if (CommandTool *quick = quickBar->tool(u"cboSuche"_s))
-                quick->setText(QString());
-            for (const auto &[key, picture] : {std::pair{u"TextSucheNext"_s, u"SNxt"_s},
-                                               std::pair{u"TextSuchePrev"_s, u"SPrv"_s}}) {
-                if (CommandTool *find = quickBar->tool(key))
-                    find->setPicture(picture, platform::Icons::picture(picture));
-            }
-        }
-    });
-}
-
-void frmMemo::DockFormat_ToolLostFocus(CommandTool *Tool)
-{
-    if (!Tool || Tool->key() != u"cboSuch")
-        return;
-    showSearchBoxPlaceholder(Tool->Text().isEmpty());
-}
-
-void frmMemo::DockFormat_LostFocus()
-{
-    platform::IgnoreErrors([&] {
-        if (const CommandTool *box = DockFormat->tool(u"cboSuch"_s); box && box->Text().isEmpty())
-            showSearchBoxPlaceholder(true);
+        m_searchBox->keyDown(*Tool, Key);
     });
 }
 

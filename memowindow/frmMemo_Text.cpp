@@ -101,7 +101,7 @@ void frmMemo::TextHost::endTreeLabelEdit()
 
 void frmMemo::TextHost::Jump2Node(int position)
 {
-    m_w.m_memoTree->NodeHistorie().Jump2Node(position);
+    m_w.memoTree().NodeHistorie().Jump2Node(position);
 }
 
 int frmMemo::TextHost::zoomFactor() const
@@ -191,7 +191,7 @@ void frmMemo::TextHost::CodeDockClick(platform::CommandTool &Command)
 
 bool frmMemo::TextHost::SearchAssistant()
 {
-    return m_w.RunSearchAssistant();
+    return m_w.m_searchBox->RunSearchAssistant();
 }
 
 // The memo window takes the tab commands before the text editor's router sees them; a router

@@ -1,13 +1,11 @@
-// The memo window's tree: the tree control with its MemoTree, the window's routines the tree
-// calls back, and the tree's first filling when the window opens.
+// The memo window's side of its tree column (MemoTreeColumn.h): the window's routines the tree
+// calls back, and the tree's commands that reach into the window.
 #include "frmMemo.h"
 
 #include "MemoWindowHooks.h"
-#include "TreePictures.h"
 
 #include <editors/calc/CalcMemoEditor.h>
 #include <editors/calc/clsSpread.h>
-#include <memosession/MemoSessionSetup.h>
 #include <memosession/UserSettingsRow.h>
 
 #include <core/Global.h>
@@ -45,25 +43,36 @@ constexpr int MsgExclamation = 48;
 
 } // namespace
 
+class frmMemo::TreeColumnHost final : public MemoTreeColumn::Host
+{
+public:
+    explicit TreeColumnHost(frmMemo &window)
+        : m_w(window)
+    {}
+
+    void MyNodeClick(MemoNode &node, bool memoVisible) override
+    {
+        m_w.MyNodeClick(node, memoVisible);
+    }
+
+private:
+    frmMemo &m_w;
+};
+
 void frmMemo::createTree(QWidget *parent)
 {
-    treMemo = new platform::TreeView(parent);
-    treMemo->setObjectName(u"treMemo"_s);
-    treMemo->setHeaderHidden(true);
-    treMemo->setPictureSource(&TreePictures::picture);
-    // The first window of a run reads the tags files; each gets the pictures.
-    if (MemoWindowHooks::LoadTreePics)
-        MemoWindowHooks::LoadTreePics(*treMemo);
-    m_memoTree = std::make_unique<MemoTree>(*this, *treMemo);
+    m_treeColumnHost = std::make_unique<TreeColumnHost>(*this);
+    m_treeColumn = std::make_unique<MemoTreeColumn>(*this, *m_treeColumnHost, parent);
+    treMemo = m_treeColumn->view();
     setTreeHooks();
     createTreeDrops();
 }
 
 void frmMemo::setTreeHooks()
 {
-    MemoTreeHooks &h = m_memoTree->hooks();
+    MemoTreeHooks &h = memoTree().hooks();
     h.MyNodeClick = [this](const TreeNode &node, bool memoVisible) {
-        openTreeNode(node, memoVisible);
+        m_treeColumn->openTreeNode(node, memoVisible);
     };
     h.MemoChange = [this](const TreeNode &node) {
         MemoNode next = MemoTreeNodes::toMemoNode(node);
@@ -209,14 +218,7 @@ void frmMemo::showNodeWithTagPicture(int tagPicture)
 
 void frmMemo::buildTree()
 {
-    // A database without its root stops the set-up (the tree would show an empty root).
-    MemoSessionSetup::RootTitle(*this);
-    treMemo->setRedraw(false);
-    m_memoTree->InitRoot();
-    openStartElement();
-    m_memoTree->AddBinNode();
-    SetTrashState();
-    treMemo->setRedraw(true);
+    m_treeColumn->fill();
     if (modMouseOut *watch = Global::MainWindowMouseOut())
         watch->AddMouseOutWatch(treMemo, this);
 }
@@ -225,51 +227,8 @@ void frmMemo::FlashEvent(int hwnd1, int Item)
 {
     if (Item != PointerLeft || hwnd1 != platform::WindowHandle(treMemo))
         return;
-    if (platform::TreeNode &hover = m_memoTree->nodeDrag().HoverNode)
+    if (platform::TreeNode &hover = memoTree().nodeDrag().HoverNode)
         hover.setUnderline(false);
-}
-
-void frmMemo::openStartElement()
-{
-    if (MerkeLastDataKey.isEmpty() || !Global::StartArgument.isEmpty()) {
-        openTreeNode(treMemo->selectedNode(), true);
-        return;
-    }
-    const bool found = m_memoTree->Jump2TreeNode(MerkeLastDataKey);
-    const QString selectedKey = treMemo->selectedNode().dataKey();
-    treMemo->Tag.clear();
-    if (!found || selectedKey.compare(MerkeLastDataKey, Qt::CaseInsensitive) != 0)
-        MemoSessionSetup::ForgetStartElement(*this);
-}
-
-bool frmMemo::Jump2TreeNode(const QString &sMemoID)
-{
-    const bool found = m_memoTree->Jump2TreeNode(sMemoID);
-    treMemo->Tag.clear();
-    return found;
-}
-
-void frmMemo::openTreeNode(const TreeNode &node, bool memoVisible)
-{
-    if (!node)
-        return;
-    aktNode = MemoTreeNodes::toMemoNode(node);
-    m_memoTree->NodeHistorie().AddEntry(node);
-    MyNodeClick(aktNode, memoVisible);
-}
-
-void frmMemo::reopenTreeRoot()
-{
-    const TreeNode root = treMemo->firstNode();
-    treMemo->setSelectedNode(root);
-    openTreeNode(root, true);
-    m_memoTree->EditTree(u"Refresh"_s);
-}
-
-bool frmMemo::isRootSelected() const
-{
-    const TreeNode selected = treMemo->selectedNode();
-    return selected && selected.dataKey() == MemoSchema::RootID;
 }
 
 bool frmMemo::isNoAccessShown() const
@@ -282,11 +241,11 @@ void frmMemo::NodesMoveCopy(bool doMove)
     QList<frmMoveCopy::MemoWindow> others;
     if (MemoWindowHooks::DocumentMemoWindows) {
         for (const auto &[window, caption] : MemoWindowHooks::DocumentMemoWindows()) {
-            if (window != this && window->m_memoTree)
-                others.append({caption, window, window->m_memoTree.get()});
+            if (window != this && window->m_treeColumn)
+                others.append({caption, window, &window->memoTree()});
         }
     }
-    frmMoveCopy dialog({windowTitle(), this, m_memoTree.get()}, others, window());
+    frmMoveCopy dialog({windowTitle(), this, &memoTree()}, others, window());
     dialog.Init(doMove, /*bIsAuswahl*/ false);
 }
 
@@ -296,12 +255,12 @@ void frmMemo::SelRowsDelete(const QList<SelectionDeletion::Row> &rows)
     if (platform::CommandTool *command = DockFormat->tool(u"SelRowsDelete"_s))
         command->setEnabled(false);
     const bool shiftHeld = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-    m_memoTree->SelRowsDelete(rows, shiftHeld);
+    memoTree().SelRowsDelete(rows, shiftHeld);
 }
 
 void frmMemo::SetTrashState()
 {
-    m_memoTree->SetTrashState();
+    memoTree().SetTrashState();
 }
 
 } // namespace qx

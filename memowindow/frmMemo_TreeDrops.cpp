@@ -84,7 +84,7 @@ void frmMemo::treMemo_OLEDragOver(const QMimeData *Data, int &Effect, double X, 
     // A drag that leaves keeps its highlight; the line goes by its timer.
     if (!Data || State == DragLeave)
         return;
-    NodeDragDrop &feedback = m_memoTree->nodeDrag();
+    NodeDragDrop &feedback = memoTree().nodeDrag();
     if (offersMails(*Data)) {
         Effect = EffectCopy;
     } else if (const QString first = firstLocalFile(*Data); !first.isEmpty()) {
@@ -122,7 +122,7 @@ bool frmMemo::mayCreateIn(const TreeNode &place)
 
 void frmMemo::treMemo_OLEDragDrop(const DroppedData &data, int &Effect)
 {
-    NodeDragDrop &feedback = m_memoTree->nodeDrag();
+    NodeDragDrop &feedback = memoTree().nodeDrag();
     if (const QString database = data.memoDatabase(); !database.isEmpty()) {
         Effect = openDroppedMemoDatabase(database) ? EffectCopy : EffectNone;
         return;
@@ -154,7 +154,7 @@ void frmMemo::treMemo_OLEDragDrop(const DroppedData &data, int &Effect)
     const auto redraw = qScopeGuard([this] { treMemo->setRedraw(true); });
     feedback.clearDropTarget();
     treMemo->setSelectedNode(place);
-    openTreeNode(place, true);
+    m_treeColumn->openTreeNode(place, true);
     if (!data.mails.isEmpty()) {
         ImportOutlookMails(data.mails, 1, 1, false);
         return;
